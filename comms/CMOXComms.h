@@ -315,6 +315,39 @@ struct CMOXFolderQuestions {
     std::function<void(const CZQString& error)> tell;
 };
 
+// A branch made a baseline (makeBaseline; includeRelated: its workspace
+// ancestors too) or given to another owner, optionally renamed, as the
+// change-branch-type request carries it. Ids of 0xFFFFFFFF are not known.
+struct CMOXBranchTypeChange {
+    CZQString repository;
+    CZQString branch;
+    uint32_t branchId = 0xFFFFFFFFu;
+    CZQString currentOwner;
+    uint32_t currentOwnerId = 0xFFFFFFFFu;
+    CZQString newOwner;
+    uint32_t newOwnerId = 0xFFFFFFFFu;
+    CZQString newName;  // empty: the name stays
+    CZQString comment;
+    bool makeBaseline = false;
+    bool includeRelated = false;
+};
+
+// One member of a bundle of check-outs whose local copies already are the
+// version (the request names it as the local version, so no contents
+// travel), and the server's answer to it.
+struct CMOXRecordedCheckout {
+    CZQString filePath;  // repository and name
+    CZQString branch;
+    CZQString version;
+    eEOLFormat eolFormat = kEOLUnix;
+    // The answer: the member's status, whether the server refused it (then
+    // its own text, empty when it sent none).
+    bool answered = false;
+    uint8_t status = 0;
+    bool refused = false;
+    CZQString errorText;
+};
+
 // eDefaultUserOptionsWanted: 0 none; 1 apply all of them; 2 only the required.
 using eDefaultUserOptionsWanted = int32_t;
 
@@ -474,6 +507,9 @@ public:
                          const CZQString* mergeBranch = nullptr, const CZQString* mergeVersion = nullptr);
     // A caller-built request; the whole reply, of any class; no local work.
     uint8_t CheckoutFile(CMOXRequestCheckoutFile& request, CZQRequestResponse*& reply);
+    // Checks the files out in one bundle, in order, each file's answer set;
+    // the bundle's own failure is the result. No local work.
+    CMOXResult CheckoutRecorded(std::vector<CMOXRecordedCheckout>& files);
     // The add engine over this connection: every entry as the options say
     // (CMOXTransferEngine::Add), as GetFiles.
     uint8_t AddFiles(const std::vector<CMOXAddEntry>& entries, const CMOXAddOptions& options,
@@ -575,6 +611,7 @@ public:
     uint8_t PromoteFile(CMOXRequestPromoteFile& request, CMOXRequestPromoteFileResp*& reply,
                         CMOXProgressTarget* progress);
     uint8_t ChangeBranchType(CMOXRequestChangeBranchType& request);
+    CMOXResult ChangeBranchType(const CMOXBranchTypeChange& change);
     uint8_t FreezeBranch(const CZQString& mainline, const CZQString& branch);
     uint8_t UnfreezeBranch(const CZQString& mainline, const CZQString& branch);
     // The progress target is used only when a mainline is renamed.
@@ -946,6 +983,10 @@ public:
     // The caller's request; progress is the cancellable generic target.
     uint8_t GetLabeledFilesReport(CMOXRequestLabeledFilesReport& request, CLabelReportRepoItem*& tree,
                                   CMOXProgressTarget* progress);
+    // The same for a label over a repository (and those below it when
+    // recursive) on a branch.
+    CMOXResult GetLabeledFilesReport(const CZQString& repository, const CZQString& branch, const CZQString& label,
+                                     bool recursive, CLabelReportRepoItem*& tree, CMOXProgressTarget* progress);
     // Legacy labels; progress is the generic target, busy cursor suppressed.
     uint8_t GetLegacyLabelList(const CZQString& mainline, CMOXLabelList*& labels, CMOXProgressTarget* progress);
     uint8_t DeleteLegacyLabelList(const CZQString& mainline, const std::vector<int32_t>* labelIds,

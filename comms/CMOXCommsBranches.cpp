@@ -105,6 +105,22 @@ uint8_t CMOXComms::ChangeBranchType(CMOXRequestChangeBranchType& request) {
     return StatusOf(*this, request, nullptr, false);
 }
 
+CMOXResult CMOXComms::ChangeBranchType(const CMOXBranchTypeChange& change) {
+    CMOXRequestChangeBranchType request;
+    request.m_repository = change.repository;
+    request.m_branch = change.branch;
+    request.m_branchId = change.branchId;
+    request.m_currentOwner = change.currentOwner;
+    request.m_currentOwnerId = change.currentOwnerId;
+    request.m_newOwner = change.newOwner;
+    request.m_newOwnerId = change.newOwnerId;
+    request.m_newBranchName = change.newName;
+    request.m_comment = change.comment;
+    request.m_makeBaseline = change.makeBaseline ? 1 : 0;
+    request.m_includeRelated = change.includeRelated ? 1 : 0;
+    return ResultOf(ChangeBranchType(request));
+}
+
 uint8_t CMOXComms::FreezeBranch(const CZQString& mainline, const CZQString& branch) {
     CMOXRequestFreezeBranch request;
     request.m_mainline = mainline;

@@ -265,6 +265,37 @@ uint8_t CMOXComms::CheckoutFile(CMOXRequestCheckoutFile& request, CZQRequestResp
     return status;
 }
 
+CMOXResult CMOXComms::CheckoutRecorded(std::vector<CMOXRecordedCheckout>& files) {
+    // A refused member carries this flag.
+    constexpr uint32_t kRefusedFlag = 0x80000000u;
+    if (files.empty()) return CMOXResult();
+    CMOXRequestBundledRequests bundle;
+    for (const CMOXRecordedCheckout& file : files) {
+        auto* request = new CMOXRequestCheckoutFile();
+        request->m_filePath = file.filePath;
+        request->m_branch = file.branch;
+        request->m_version = file.version;
+        request->m_eolFormat = static_cast<uint8_t>(file.eolFormat);
+        request->m_localVersion = file.version;
+        bundle.AddRequest(request);
+    }
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    const uint8_t status = ProcessBundledRequestWithResponse(&bundle, raw);
+    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    const CMOXResult result = ResultOf(status);
+    if (status != CMOXCommsStatus::kOK || !reply) return result;
+    for (uint32_t i = 1; i <= reply->GetResponseCount() && i <= files.size(); ++i) {
+        const CZQRequestResponse* member = reply->GetResponseAt(i);
+        if (!member) continue;
+        CMOXRecordedCheckout& file = files[i - 1];
+        file.answered = true;
+        file.status = member->GetCommandStatus();
+        file.refused = member->HasRequestFlags(kRefusedFlag);
+        file.errorText = member->GetErrorTextRef();
+    }
+    return result;
+}
+
 uint8_t CMOXComms::CheckoutFile(const CZQString& branch, const CZQString& filePath, eEOLFormat eol,
                                 const CZQString& version, const CZQString& localPath, FileDate fileDate,
                                 bool exclusive, const CZQString& localVersion, bool keepLocal,

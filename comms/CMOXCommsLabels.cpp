@@ -264,6 +264,17 @@ uint8_t CMOXComms::GetLabeledFilesReport(CMOXRequestLabeledFilesReport& request,
                                                            });
 }
 
+CMOXResult CMOXComms::GetLabeledFilesReport(const CZQString& repository, const CZQString& branch,
+                                            const CZQString& label, bool recursive, CLabelReportRepoItem*& tree,
+                                            CMOXProgressTarget* progress) {
+    CMOXRequestLabeledFilesReport request;
+    request.m_repository = repository;
+    request.m_branch = branch;
+    request.m_label = label;
+    request.m_recursive = recursive ? 1 : 0;
+    return ResultOf(GetLabeledFilesReport(request, tree, progress));
+}
+
 uint8_t CMOXComms::GetLegacyLabelList(const CZQString& mainline, CMOXLabelList*& labels,
                                       CMOXProgressTarget* progress) {
     labels = nullptr;

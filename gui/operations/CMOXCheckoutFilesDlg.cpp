@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
@@ -78,37 +79,37 @@ CMOXCheckoutFilesDlg::CMOXCheckoutFilesDlg(CMOXClientDoc* doc, const CMOXFileLis
                                            const CZQString& branch, const CZQString& mainline,
                                            bool multiRepository, QWidget* parent)
     : CVRCheckoutFilesDlg(parent, doc),
-      CMOXGetCheckoutCommonDlg(repositoryItem, branch, multiRepository, this, mainline) {}
+      m_common(repositoryItem, branch, multiRepository, this, mainline) {}
 
 CMOXCheckoutFilesDlg::CMOXCheckoutFilesDlg(CMOXClientDoc* doc, const CZQString& branch, const CZQString& mainline,
                                            const CZQString& repositoryFilePath, const CZQString& version,
                                            const CZQString& localDirectory, QWidget* parent)
     : CVRCheckoutFilesDlg(parent, doc),
-      CMOXGetCheckoutCommonDlg(branch, repositoryFilePath, version, localDirectory, this, mainline) {}
+      m_common(branch, repositoryFilePath, version, localDirectory, this, mainline) {}
 
-CMOXCheckoutFilesDlg::~CMOXCheckoutFilesDlg() { SetFilesToRetrieve(nullptr, false); }
+CMOXCheckoutFilesDlg::~CMOXCheckoutFilesDlg() { m_common.SetFilesToRetrieve(nullptr, false); }
 
 bool CMOXCheckoutFilesDlg::HasTextFileOrRepository() const {
-    if (!m_fileList) return false;
-    for (uint32_t i = 1; i <= m_fileList->GetCount(); ++i) {
-        const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
+    if (!m_common.m_fileList) return false;
+    for (uint32_t i = 1; i <= m_common.m_fileList->GetCount(); ++i) {
+        const CMOXFileListObj* item = m_common.m_fileList->FetchMOXFileListObjAt(i);
         if (item && (item->IsRepository() || MOXIsTextFileType(item->m_fileType))) return true;
     }
     return false;
 }
 
 void CMOXCheckoutFilesDlg::InitializeCtrls() {
-    CVRCheckoutFilesDlg::InitializeCtrls(GetMainlineName());
+    CVRCheckoutFilesDlg::InitializeCtrls(m_common.GetMainlineName());
     m_checkoutCancelled = false;
-    m_workingFolder = m_historyMode ? m_defaultLocation : MOXRepositoryWorkingDir(m_repositoryItem);
+    m_workingFolder = m_common.m_historyMode ? m_common.m_defaultLocation : MOXRepositoryWorkingDir(m_common.m_repositoryItem);
     // Binary files are always checked out exclusively.
-    if (!m_historyMode && !HasTextFileOrRepository()) {
+    if (!m_common.m_historyMode && !HasTextFileOrRepository()) {
         m_checkExclusiveCheckout->setChecked(true);
         m_checkExclusiveCheckout->setEnabled(false);
     }
-    m_editBranch->setText(ToQString(m_branch));
-    BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
-    m_checkRecursive->setEnabled(m_repositoryMode);
+    m_editBranch->setText(ToQString(m_common.m_branch));
+    m_common.BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
+    m_checkRecursive->setEnabled(m_common.m_repositoryMode);
     m_texteditComments->setAcceptRichText(false);
     connect(m_checkCheckInChangelist, &QCheckBox::toggled, this,
             [this](bool) { slotCheckInChangelistToggled(kMOXNoChangelist); });
@@ -119,11 +120,11 @@ void CMOXCheckoutFilesDlg::InitializeCtrls() {
 
 int CMOXCheckoutFilesDlg::exec() {
     InitializeCtrls();
-    if (!m_historyMode && !m_repositoryItem && !m_flag) {
+    if (!m_common.m_historyMode && !m_common.m_repositoryItem && !m_common.m_flag) {
         VRMessageBox(CZQString(kMOXCheckoutNoRepositoryText), this, QMessageBox::NoIcon);
         return 0;
     }
-    if (!m_historyMode && (!m_fileList || m_fileList->GetCount() == 0)) {
+    if (!m_common.m_historyMode && (!m_common.m_fileList || m_common.m_fileList->GetCount() == 0)) {
         CZQString text;
         MOXGetDefaultErrorTextForCmdStatus(kCmdStatusRecordNotFound, text);
         VRMessageBox(text, this, QMessageBox::Warning);
@@ -131,11 +132,11 @@ int CMOXCheckoutFilesDlg::exec() {
     }
     CMOXClientDoc* doc = GetClientDoc();
     CMOXBranchTreeModel* branches = doc ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
-    if (m_fileList && branches) {
-        const uint32_t branchId = branches->FindBranchIDByName(m_branch, GetMainlineName());
+    if (m_common.m_fileList && branches) {
+        const uint32_t branchId = branches->FindBranchIDByName(m_common.m_branch, m_common.GetMainlineName());
         bool anySet = branchId == 0xFFFFFFFFu;
-        for (uint32_t i = 1; !anySet && i <= m_fileList->GetCount(); ++i) {
-            const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
+        for (uint32_t i = 1; !anySet && i <= m_common.m_fileList->GetCount(); ++i) {
+            const CMOXFileListObj* item = m_common.m_fileList->FetchMOXFileListObjAt(i);
             anySet = item && doc->ClientCache()->IsWorkingDirectorySet(branchId, item->m_repositoryPath);
         }
         if (!anySet) {
@@ -147,47 +148,47 @@ int CMOXCheckoutFilesDlg::exec() {
 }
 
 CZQString CMOXCheckoutFilesDlg::ChangelistMainline() const {
-    if (m_repositoryItem) return MOXMainlineOf(m_repositoryItem->m_repositoryPath);
-    const CMOXFileListObj* first = m_fileList ? m_fileList->FetchMOXFileListObjAt(1) : nullptr;
+    if (m_common.m_repositoryItem) return MOXMainlineOf(m_common.m_repositoryItem->m_repositoryPath);
+    const CMOXFileListObj* first = m_common.m_fileList ? m_common.m_fileList->FetchMOXFileListObjAt(1) : nullptr;
     if (first) return MOXMainlineOf(first->m_repositoryPath);
-    return MOXMainlineOf(m_repositoryFilePath);
+    return MOXMainlineOf(m_common.m_repositoryFilePath);
 }
 
 void CMOXCheckoutFilesDlg::slotCheckInChangelistToggled(uint32_t select) {
-    m_changelist->Load(m_branch, ChangelistMainline(), select);
+    m_changelist->Load(m_common.m_branch, ChangelistMainline(), select);
     m_changelist->Toggled(false, CZQString(), this);
 }
 
 bool CMOXCheckoutFilesDlg::ProcessChangeListSelection(CZQString mainline) {
     const bool wantsNew = m_checkCheckInChangelist->isChecked() && m_comboChangelistName->currentIndex() <= 0;
     if (wantsNew && mainline.IsEmpty()) {
-        const CMOXFileListObj* first = m_fileList ? m_fileList->FetchMOXFileListObjAt(1) : nullptr;
-        if (m_repositoryItem) mainline = MOXMainlineOf(m_repositoryItem->m_repositoryPath);
+        const CMOXFileListObj* first = m_common.m_fileList ? m_common.m_fileList->FetchMOXFileListObjAt(1) : nullptr;
+        if (m_common.m_repositoryItem) mainline = MOXMainlineOf(m_common.m_repositoryItem->m_repositoryPath);
         else if (first) mainline = MOXMainlineOf(first->m_repositoryPath);
         else return false;
     }
     CMOXChangelistSettleRules rules;
     rules.mainline = mainline;
-    rules.branch = m_branch;
+    rules.branch = m_common.m_branch;
     rules.parent = this;
     rules.offerAttach = true;
     rules.newNeedsLocalDirectory = true;
     rules.hasLocalDirectory = !m_workingFolder.IsEmpty();
-    rules.files = m_fileList;
+    rules.files = m_common.m_fileList;
     rules.checkEveryRecord = true;
     rules.conflictTitle = "Check Out Files";
-    for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
-        if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
+    for (uint32_t i = 1; m_common.m_fileList && i <= m_common.m_fileList->GetCount(); ++i)
+        if (const CMOXFileListObj* item = m_common.m_fileList->FetchMOXFileListObjAt(i))
             rules.integrationRepositories.AddStringToList(item->m_repositoryPath);
-    if (m_historyMode) {
-        const int slash = m_repositoryFilePath.ReverseFind('/');
-        if (slash > 0) rules.integrationRepositories.AddStringToList(m_repositoryFilePath.Left(slash));
+    if (m_common.m_historyMode) {
+        const int slash = m_common.m_repositoryFilePath.ReverseFind('/');
+        if (slash > 0) rules.integrationRepositories.AddStringToList(m_common.m_repositoryFilePath.Left(slash));
     }
     return m_changelist->Settle(rules);
 }
 
 void CMOXCheckoutFilesDlg::accept() {
-    if (!m_historyMode && (!m_fileList || m_fileList->GetCount() == 0)) {
+    if (!m_common.m_historyMode && (!m_common.m_fileList || m_common.m_fileList->GetCount() == 0)) {
         VRMessageBox(CZQString(kMOXCheckoutNothingSelectedText), this, QMessageBox::Warning);
         return;
     }
@@ -199,30 +200,30 @@ void CMOXCheckoutFilesDlg::accept() {
         m_texteditComments->setFocus();
         return;
     }
-    const CZQString mainline = MOXMainlineOf(m_historyMode ? m_repositoryFilePath
-                                      : m_repositoryItem ? m_repositoryItem->m_repositoryPath
+    const CZQString mainline = MOXMainlineOf(m_common.m_historyMode ? m_common.m_repositoryFilePath
+                                      : m_common.m_repositoryItem ? m_common.m_repositoryItem->m_repositoryPath
                                                          : CZQString());
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
     CMOXConnectionScope connection(*doc);
     if (!connection.IsConnected()) {
-        const CZQString why = doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-        VRMessageIfErrorBox(connection.Status(), CZQString(), this, nullptr, &why);
+        const uint8_t status = connection.Status();
+        MOXShowFailure(this, CZQString(), doc->Comms() ? doc->Comms()->ResultOf(status) : CMOXResult::Of(status));
         return;
     }
     g_fReportCopyErrors = true;
     bool found = true;
-    uint8_t status = BuildFinalFileList(doc, found, nullptr, nullptr, 0, m_checkRecursive->isChecked(), false,
+    uint8_t status = m_common.BuildFinalFileList(doc, found, nullptr, nullptr, 0, m_checkRecursive->isChecked(), false,
                                         nullptr, false, 0);
     // Staying open, the selection is left as it was for the next try.
     if (status != kCmdStatusOK) {
         TakeOffRepositoryEntry();
-        const CZQString why = doc->Comms()->GetLastErrorMessage();
+        const CMOXResult listed = doc->Comms()->ResultOf(status);
         connection.Release();
-        VRMessageIfErrorBox(status, CZQString(kMOXCheckoutErrorPrefix), this, g_ppixmapCheckOut, &why);
+        MOXShowFailure(this, CZQString(kMOXCheckoutErrorPrefix), listed, g_ppixmapCheckOut);
         return;
     }
-    if (!ProcessChangeListSelection(m_historyMode ? mainline : CZQString())) {
+    if (!ProcessChangeListSelection(m_common.m_historyMode ? mainline : CZQString())) {
         TakeOffRepositoryEntry();
         return;
     }
@@ -238,12 +239,12 @@ void CMOXCheckoutFilesDlg::accept() {
         CMOXProgressDlg progress(this, CZQString("Checking Out Files..."), true, g_ppixmapCheckOut);
         progress.SetLabelText(CZQString("Getting Files..."));
         progress.m_transferDirection = CMOXCommsChannel::kReceiving;
-        int maximum = m_historyMode ? 1 : static_cast<int>(m_fileList ? m_fileList->GetCount() : 0);
-        if (m_repositoryMode && !m_historyMode) ++maximum;
+        int maximum = m_common.m_historyMode ? 1 : static_cast<int>(m_common.m_fileList ? m_common.m_fileList->GetCount() : 0);
+        if (m_common.m_repositoryMode && !m_common.m_historyMode) ++maximum;
         progress.SetRange(0, maximum);
         // As the get: one file's transfer is followed in bytes, a list of
         // files counted.
-        progress.SetSingleFileMode(m_historyMode || (m_fileList && m_fileList->GetFileCount() == 1));
+        progress.SetSingleFileMode(m_common.m_historyMode || (m_common.m_fileList && m_common.m_fileList->GetFileCount() == 1));
         progress.show();
         status = CheckoutFiles(progress, options, errorText);
         if (status == kCmdStatusOK) SendNewChangelistActions();
@@ -262,7 +263,7 @@ void CMOXCheckoutFilesDlg::accept() {
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
         CMOXOperationDialogs::ShowChangelists(doc, this, ChangelistMainline(), m_changelist->m_chosenId);
     if (status != kCmdStatusOK) {
-        VRMessageIfErrorBox(status, CZQString(kMOXCheckoutErrorPrefix), this, g_ppixmapCheckOut, &errorText);
+        MOXShowFailure(this, CZQString(kMOXCheckoutErrorPrefix), CMOXResult::Of(status, errorText), g_ppixmapCheckOut);
         reject();
         return;
     }
@@ -278,28 +279,28 @@ void CMOXCheckoutFilesDlg::SendNewChangelistActions() {
     CMOXClientDoc* doc = GetClientDoc();
     uint8_t attachStatus = 0;
     CZQString attachError;
-    const uint8_t sent = doc->Comms()->AttachToBrindel(*attach, *fix, attachStatus, attachError, 0);
-    if (sent == kCmdStatusOK) return;
+    const CMOXResult sent =
+        doc->Comms()->ResultOf(doc->Comms()->AttachToBrindel(*attach, *fix, attachStatus, attachError, 0));
+    if (sent.Ok()) return;
     CZQString prefix(kMOXCheckoutAttachFixFailedText);
     QtReplaceRenamableFieldCodesInCZQString(prefix, doc);
-    const CZQString why = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(sent, prefix, this, nullptr, &why);
+    MOXShowFailure(this, prefix, sent);
 }
 
 void CMOXCheckoutFilesDlg::TakeOffRepositoryEntry() {
-    if (m_repositoryMode || !m_repositoryItem || !m_fileList) return;
-    CMOXFileListObj* head = m_fileList->FetchMOXFileListObjAt(1);
+    if (m_common.m_repositoryMode || !m_common.m_repositoryItem || !m_common.m_fileList) return;
+    CMOXFileListObj* head = m_common.m_fileList->FetchMOXFileListObjAt(1);
     if (!head || !head->IsRepository()) return;
-    m_fileList->RemoveItemsAt(1, 1);
-    if (m_ownsList) delete head;
+    m_common.m_fileList->RemoveItemsAt(1, 1);
+    if (m_common.m_ownsList) delete head;
 }
 
 uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMOXCheckOutEventOptions& options,
                                             CZQString& errorText) {
-    if (m_workingFolder.IsEmpty() && !m_flag) return kCmdStatusNoWorkingDirectory;
+    if (m_workingFolder.IsEmpty() && !m_common.m_flag) return kCmdStatusNoWorkingDirectory;
     CMOXClientDoc* doc = GetClientDoc();
     CMOXCheckoutOptions run;
-    run.branch = m_branch;
+    run.branch = m_common.m_branch;
     run.comment = TrimmedRight(options.GetComment());
     run.exclusive = options.m_exclusive;
     run.force = options.m_forceFetch;
@@ -308,20 +309,20 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
     policies.writable = policies.modified = policies.checkedOut =
         static_cast<WritableFileOperation>(options.m_writableFileOperation);
     uint8_t status = kCmdStatusOK;
-    if (m_historyMode) {
-        progress.SetLabelText(m_repositoryFilePath);
-        run.version = m_versionText;
+    if (m_common.m_historyMode) {
+        progress.SetLabelText(m_common.m_repositoryFilePath);
+        run.version = m_common.m_versionText;
         run.localDirectory = m_workingFolder;
         const int maximum = progress.Maximum();
-        status = HandleCheckoutOnSingleFile(&progress, doc, &progress, m_repositoryFilePath, run, policies,
+        status = CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(&progress, doc, &progress, m_common.m_repositoryFilePath, run, policies,
                                             m_changelist->m_chosenId, nullptr, errorText);
         if (status == kCmdStatusCancelled) return status;
         if (status != kCmdStatusOK) status = ReportHistoricalFailure(status, progress, maximum, errorText);
-    } else if (m_fileList) {
-        if (m_fileList->GetCount() == 0) return kCmdStatusOK;
+    } else if (m_common.m_fileList) {
+        if (m_common.m_fileList->GetCount() == 0) return kCmdStatusOK;
         CZQStringList branches;
-        branches.AddStringToList(m_branch);
-        status = ProcessCheckout(&progress, doc, progress, branches, m_fileList, options, m_mainlineId, errorText,
+        branches.AddStringToList(m_common.m_branch);
+        status = ProcessCheckout(&progress, doc, progress, branches, m_common.m_fileList, options, m_common.m_mainlineId, errorText,
                                  m_changelist->m_chosenId, CZQString());
         TakeOffRepositoryEntry();
     } else {
@@ -335,24 +336,24 @@ uint8_t CMOXCheckoutFilesDlg::ReportHistoricalFailure(uint8_t status, CMOXProgre
                                                       const CZQString& errorText) {
     CZQString text;
     if (status == kCmdStatusErrorCopyingFiles) {
-        const int slash = m_repositoryFilePath.ReverseFind('/');
+        const int slash = m_common.m_repositoryFilePath.ReverseFind('/');
         CZQString localPath = m_workingFolder;
         if (localPath.Right(1) != "/") localPath += "/";
-        localPath += m_repositoryFilePath.Mid(slash + 1, static_cast<int>(m_repositoryFilePath.GetLength()) - slash - 1);
+        localPath += m_common.m_repositoryFilePath.Mid(slash + 1, static_cast<int>(m_common.m_repositoryFilePath.GetLength()) - slash - 1);
         const bool writable = ::access(localPath.GetSafeStringPtr(), W_OK) == 0;
-        text = WithPath(writable ? kMOXCheckoutCopyFailedText : kMOXCheckoutCopyDeniedText, m_repositoryFilePath);
+        text = WithPath(writable ? kMOXCheckoutCopyFailedText : kMOXCheckoutCopyDeniedText, m_common.m_repositoryFilePath);
     } else {
         CZQString why = GetClientDoc() && GetClientDoc()->Comms() ? GetClientDoc()->Comms()->GetLastErrorMessage()
                                                                  : CZQString();
         if (why.IsEmpty()) why = errorText;
-        text = CheckoutRefusalText(status, m_repositoryFilePath, why);
+        text = CMOXGetCheckoutCommonDlg::CheckoutRefusalText(status, m_common.m_repositoryFilePath, why);
     }
     std::vector<CVRMessageBox::ButtonId> buttons = {CVRMessageBox::MBOK};
     if (maximum > 1) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
-    return Ask(&progress, text, buttons) == CVRMessageBox::MBCancel ? kCmdStatusCancelled : kCmdStatusOK;
+    return CMOXGetCheckoutCommonDlg::Ask(&progress, text, buttons) == CVRMessageBox::MBCancel ? kCmdStatusCancelled : kCmdStatusOK;
 }
 
 void CMOXCheckoutFilesDlg::resizeEvent(QResizeEvent* event) {
     CVRCheckoutFilesDlg::resizeEvent(event);
-    if (m_editFiles) BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
+    if (m_editFiles) m_common.BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
 }

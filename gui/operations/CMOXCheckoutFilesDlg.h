@@ -29,7 +29,7 @@ extern const char* const kMOXCheckoutCommentTooLongText;
 extern const char* const kMOXCheckoutErrorPrefix;
 extern const char* const kMOXCheckoutAttachFixFailedText;
 
-class CMOXCheckoutFilesDlg : public CVRCheckoutFilesDlg, public CMOXGetCheckoutCommonDlg {
+class CMOXCheckoutFilesDlg : public CVRCheckoutFilesDlg {
     Q_OBJECT
 
 public:
@@ -42,6 +42,13 @@ public:
                          const CZQString& repositoryFilePath, const CZQString& version,
                          const CZQString& localDirectory, QWidget* parent);
     ~CMOXCheckoutFilesDlg() override;
+
+    // The selection's list (owned when owns).
+    void SetFilesToRetrieve(CMOXFileList* list, bool owns) { m_common.SetFilesToRetrieve(list, owns); }
+    CMOXFileList* GetFileList() const { return m_common.GetFileList(); }
+    bool IsMultiRepository() const { return m_common.IsMultiRepository(); }
+    bool IsRepositoryMode() const { return m_common.IsRepositoryMode(); }
+    void SetHistoricalFileListObj(const CMOXFileListObj* item) { m_common.SetHistoricalFileListObj(item); }
 
     int exec() override;
     void accept() override;
@@ -72,5 +79,7 @@ private:
     uint8_t ReportHistoricalFailure(uint8_t status, CMOXProgressDlg& progress, int maximum,
                                     const CZQString& errorText);
 
+    // The selection, and the questions and reports of the runs.
+    CMOXGetCheckoutCommonDlg m_common;
     bool m_checkoutCancelled = false;
 };

@@ -335,12 +335,14 @@ CMOXTransferContext Start(Run& run, CMOXGetOptions& options, CMOXLocalFilePolici
     return Context(run, policies);
 }
 
-uint8_t Finish(Run& run, uint8_t status, CZQString& errorText) {
+// The run's end: the activity log's blank line, Cancel's status, and the
+// failures' texts as they came (else the result's own).
+uint8_t Finish(Run& run, const CMOXResult& result, CZQString& errorText) {
+    uint8_t status = result.status;
     if (run.doc) run.doc->AddActivityLogBlankLine();
     if (run.cancelled && status != 0) status = kCmdStatusCancelled;
     errorText = run.errorText;
-    if (errorText.IsEmpty() && status != 0 && status != kCmdStatusCancelled && run.doc && run.doc->Comms())
-        errorText = run.doc->Comms()->GetLastErrorMessage();
+    if (errorText.IsEmpty() && status != 0 && status != kCmdStatusCancelled) errorText = result.text;
     return status;
 }
 
@@ -629,9 +631,9 @@ uint8_t CMOXGetCheckoutCommonDlg::AddCheckedOutFilesToChangelist(CMOXClientDoc* 
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     CMOXChangelistEventList events;
     for (const CMOXTransferEvent& file : checkedOut) events.AddEvent(CheckInEventFromDefaults(*doc, options, file));
-    const uint8_t added = doc->Comms()->AddEventsToChangelist(changelistId, &events);
-    if (added != kCmdStatusOK) errorText = doc->Comms()->GetLastErrorMessage();
-    return added;
+    const CMOXResult added = doc->Comms()->ResultOf(doc->Comms()->AddEventsToChangelist(changelistId, &events));
+    if (!added.Ok()) errorText = added.text;
+    return added.status;
 }
 
 uint8_t CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(QWidget* parent, CMOXClientDoc* doc,
@@ -814,7 +816,7 @@ CMOXResult CMOXGetCheckoutCommonDlg::RunGet(QWidget* parent, CMOXClientDoc* doc,
     if (hooks && hooks->notFound && get.ItemNotFound() && !otherFailure &&
         result.status == kCmdStatusErrorCopyingFiles)
         result = CMOXResult();
-    result.status = Finish(run, result.status, errorText);
+    result.status = Finish(run, result, errorText);
     return result;
 }
 
@@ -907,13 +909,13 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
     // bundle checked out are undone again, their local copies left as they are.
     std::vector<CMOXTransferEvent> undo;
     if (!singleFile) options.cancelledBundle = [&undo](const std::vector<CMOXTransferEvent>& files) { undo = files; };
-    uint8_t status = doc->Comms()->CheckoutFiles(items, options, context, progress);
+    CMOXResult result = doc->Comms()->ResultOf(doc->Comms()->CheckoutFiles(items, options, context, progress));
     writeLine();
     if (!undo.empty()) {
         UndoCheckouts(parent, doc, undo, options.listedMainlineId);
-        status = kCmdStatusCancelled;
+        result = CMOXResult::Of(kCmdStatusCancelled);
     }
-    return Finish(run, status, errorText);
+    return Finish(run, result, errorText);
 }
 
 void CMOXGetCheckoutCommonDlg::UndoCheckouts(QWidget* parent, CMOXClientDoc* doc,

@@ -1,7 +1,7 @@
-// CMOXGetCheckoutCommonDlg: the desktop client's get and check-out engine.
-// The work (listing, comparing, bundling, placing, recording) is the
-// transfer engine's (CMOXComms::GetFiles and CheckoutFiles); this layer adds
-// what only the desktop client has:
+// CMOXGetCheckoutCommonDlg: what the get and check-out dialogs hold beside
+// their forms. The work (listing, comparing, bundling, placing, recording)
+// is the transfer engine's (CMOXGetRun, CMOXComms::CheckoutFiles); this
+// layer adds what only the desktop client has:
 //
 //   the policies for local files (writable, checked out, modified, removed
 //   and modified), each answered for the rest of the run by an "All" answer
@@ -9,17 +9,18 @@
 //     -> Cancel of the progress dialog, read between files and bundles
 //     -> the activity log and the copy-failure and check-out reports.
 //
-// The engine object, a base of the get and check-out dialogs, holds their
-// selection and turns it into the final list of a run:
+// The object holds a dialog's selection; a check-out turns it into the
+// final list of its run:
 //
 //   the selection (files of one repository item, or the item itself)
 //     -> shown in the dialog's files field (repository mode decided there;
 //        the server's current records of selected files fetched once)
-//     -> BuildFinalFileList: the repository's listing (or a label,
-//        timestamp or state snapshot), cloaked repositories dropped
+//     -> BuildFinalFileList: the repository's listing, cloaked
+//        repositories dropped
 //     -> FilterFileListByDirectories: every repository's local folder made
 //        (or the repository skipped, cloaked, the walk cancelled), metadata
 //        files created where the working directories are used.
+// A get hands its selection to the engine as it stands (RunGet).
 //
 // Everything runs on the GUI thread; a run uses the document's one
 // connection.
@@ -161,7 +162,13 @@ struct CMOXGetHooks {
     bool anyFile = false;
 };
 
+// Held by the get and check-out dialogs (never their base): the selection
+// a dialog shows, and the desktop client's questions, reports and activity
+// log around the runs of comms/.
 class CMOXGetCheckoutCommonDlg : public CVRDialog {
+    friend class CMOXGetFilesDlg;
+    friend class CMOXCheckoutFilesDlg;
+
 public:
     // The location that stands for the working directories.
     static constexpr const char* kWorkingDirectoryLocation = "<Working Directory>";

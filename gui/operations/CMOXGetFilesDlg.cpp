@@ -84,7 +84,7 @@ std::vector<CVRMessageBox::ButtonId> SkipButtons(const CMOXProgressDlg& progress
 CMOXGetFilesDlg::CMOXGetFilesDlg(CMOXClientDoc* doc, const CMOXFileListObj* repositoryItem, const CZQString& branch,
                                  bool multiRepository, QWidget* parent, uint32_t securityBranchId)
     : CVRGetFilesDlg(parent, doc),
-      CMOXGetCheckoutCommonDlg(repositoryItem, branch, multiRepository, this,
+      m_common(repositoryItem, branch, multiRepository, this,
                                MOXMainlineOf(repositoryItem ? repositoryItem->m_repositoryPath : CZQString())),
       m_securityBranchId(securityBranchId) {
     m_mainline = MOXMainlineOf(repositoryItem ? repositoryItem->m_repositoryPath : CZQString());
@@ -94,48 +94,48 @@ CMOXGetFilesDlg::CMOXGetFilesDlg(CMOXClientDoc* doc, const CMOXFileListObj* repo
 CMOXGetFilesDlg::CMOXGetFilesDlg(CMOXClientDoc* doc, const CZQString& branch, const CZQString& repositoryFilePath,
                                  const CZQString& version, const CZQString& defaultLocation, QWidget* parent)
     : CVRGetFilesDlg(parent, doc),
-      CMOXGetCheckoutCommonDlg(branch, repositoryFilePath, version, defaultLocation, this,
+      m_common(branch, repositoryFilePath, version, defaultLocation, this,
                                MOXMainlineOf(repositoryFilePath)) {
     m_mainline = MOXMainlineOf(repositoryFilePath);
     CVRGetFilesDlg::m_branch = branch;
 }
 
-CMOXGetFilesDlg::~CMOXGetFilesDlg() { SetFilesToRetrieve(nullptr, false); }
+CMOXGetFilesDlg::~CMOXGetFilesDlg() { m_common.SetFilesToRetrieve(nullptr, false); }
 
 void CMOXGetFilesDlg::SetFilesToRetrieve(CMOXFileList* list, bool owns) {
-    CMOXGetCheckoutCommonDlg::SetFilesToRetrieve(list, owns);
+    m_common.SetFilesToRetrieve(list, owns);
     const CMOXFileListObj* only = list && list->GetCount() == 1 ? list->FetchMOXFileListObjAt(1) : nullptr;
     if (only) m_filePath = FullPath(*only);
 }
 
 void CMOXGetFilesDlg::InitializeCtrls() {
     CVRGetFilesDlg::InitializeCtrls();
-    if (m_historyMode) m_frameGetBasedOn->hide();
+    if (m_common.m_historyMode) m_frameGetBasedOn->hide();
     CZQString location;
-    if (m_flag) {
-        location = kWorkingDirectoryLocation;
-    } else if (!m_historyMode && !MOXRepositoryWorkingDir(m_repositoryItem).IsEmpty()) {
-        location = MOXRepositoryWorkingDir(m_repositoryItem);
-    } else if (m_defaultLocation.IsEmpty()) {
+    if (m_common.m_flag) {
+        location = CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation;
+    } else if (!m_common.m_historyMode && !MOXRepositoryWorkingDir(m_common.m_repositoryItem).IsEmpty()) {
+        location = MOXRepositoryWorkingDir(m_common.m_repositoryItem);
+    } else if (m_common.m_defaultLocation.IsEmpty()) {
         if (CMOXClientDoc* doc = GetClientDoc())
             location = CZQStringFromQString(
                 doc->GetBrowsePathMgr().GetStoredDefaultOpenDir(CMOXBrowsePathMgr::kGetFileBrowse));
     } else {
-        location = m_defaultLocation;
+        location = m_common.m_defaultLocation;
     }
     m_editLocation->setText(ToQString(location));
-    m_editBranch->setText(ToQString(CMOXGetCheckoutCommonDlg::m_branch));
-    BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
-    m_checkRecursive->setEnabled(m_repositoryMode);
+    m_editBranch->setText(ToQString(m_common.m_branch));
+    m_common.BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
+    m_checkRecursive->setEnabled(m_common.m_repositoryMode);
 }
 
 int CMOXGetFilesDlg::exec() {
     InitializeCtrls();
-    if (!m_repositoryItem && !m_historyMode && !m_flag) {
+    if (!m_common.m_repositoryItem && !m_common.m_historyMode && !m_common.m_flag) {
         VRMessageBox(CZQString(kMOXGetNoRepositoryText), this, QMessageBox::NoIcon);
         return -1;
     }
-    if ((m_fileList && m_fileList->GetCount() > 0) || m_historyMode) return CMOXDialog::exec();
+    if ((m_common.m_fileList && m_common.m_fileList->GetCount() > 0) || m_common.m_historyMode) return CMOXDialog::exec();
     show();
     CZQString text;
     MOXGetDefaultErrorTextForCmdStatus(kCmdStatusRecordNotFound, text);
@@ -144,16 +144,16 @@ int CMOXGetFilesDlg::exec() {
 }
 
 void CMOXGetFilesDlg::accept() {
-    if (!m_historyMode && (!m_fileList || m_fileList->GetCount() == 0)) {
+    if (!m_common.m_historyMode && (!m_common.m_fileList || m_common.m_fileList->GetCount() == 0)) {
         VRMessageBox(CZQString(kMOXGetNothingSelectedText), this, QMessageBox::NoIcon);
         return;
     }
     const CZQString location = CZQStringFromQString(m_editLocation->text());
-    if (location.IsEmpty() && !m_flag) {
+    if (location.IsEmpty() && !m_common.m_flag) {
         VRMessageBox(CZQString(kMOXGetNoLocationText), this, QMessageBox::NoIcon);
         return;
     }
-    const int kind = m_historyMode ? 0 : m_comboGetByType->currentIndex();
+    const int kind = m_common.m_historyMode ? 0 : m_comboGetByType->currentIndex();
     m_labelName = CZQString();
     m_stateId = 0;
     m_includeRemoved = kind != 0 && m_checkIncludeRemoved->isChecked();
@@ -176,15 +176,16 @@ void CMOXGetFilesDlg::accept() {
     CZQString errorText;
     CMOXConnectionScope connection(doc);
     uint8_t status = connection.Status();
+    if (!connection.IsConnected() && doc && doc->Comms()) errorText = doc->Comms()->ResultOf(status).text;
     if (connection.IsConnected()) {
         g_fReportCopyErrors = true;
         // The listing, the folders and their metadata files are the get's
         // own; only a historical file's target folder is made first. Under
         // "<Working Directory>" it has none: none is made (the get then
         // says so).
-        if (m_historyMode && !(location == kWorkingDirectoryLocation))
-            status = CreateDirHistorical(doc, this, location.IsEmpty() ? m_defaultLocation : location);
-        if (status == kCmdStatusOK && (m_fileList || m_historyMode)) {
+        if (m_common.m_historyMode && !(location == CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation))
+            status = CMOXGetCheckoutCommonDlg::CreateDirHistorical(doc, this, location.IsEmpty() ? m_common.m_defaultLocation : location);
+        if (status == kCmdStatusOK && (m_common.m_fileList || m_common.m_historyMode)) {
             CMOXLocalFilePolicies policies;
             policies.writable = policies.checkedOut = policies.modified = policies.removedModified =
                 static_cast<WritableFileOperation>(ComboValue(m_comboWritableFiles, kMOXWritableFileTexts, 3));
@@ -196,24 +197,22 @@ void CMOXGetFilesDlg::accept() {
             // entries and the repository entry before them; one file's
             // transfer is followed in bytes (a historical file's likewise,
             // in GetFiles).
-            int maximum = m_historyMode ? 1 : m_repositoryMode ? 2 : static_cast<int>(SelectionEntries());
+            int maximum = m_common.m_historyMode ? 1 : m_common.m_repositoryMode ? 2 : static_cast<int>(SelectionEntries());
             progress.SetRange(0, maximum);
-            if (!m_historyMode && !m_repositoryMode) progress.SetSingleFileMode(m_fileList->GetFileCount() == 1);
+            if (!m_common.m_historyMode && !m_common.m_repositoryMode) progress.SetSingleFileMode(m_common.m_fileList->GetFileCount() == 1);
             progress.show();
             bool inWorkingDirectory;
-            if (m_flag) inWorkingDirectory = location.IsEmpty() || location == kWorkingDirectoryLocation;
-            else if (m_repositoryItem)
-                inWorkingDirectory = !MOXRepositoryWorkingDir(m_repositoryItem).IsEmpty() &&
-                                     MOXRepositoryWorkingDir(m_repositoryItem).Compare(location, true) == 0;
-            else inWorkingDirectory = m_defaultLocation.Compare(location, true) == 0;
+            if (m_common.m_flag) inWorkingDirectory = location.IsEmpty() || location == CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation;
+            else if (m_common.m_repositoryItem)
+                inWorkingDirectory = !MOXRepositoryWorkingDir(m_common.m_repositoryItem).IsEmpty() &&
+                                     MOXRepositoryWorkingDir(m_common.m_repositoryItem).Compare(location, true) == 0;
+            else inWorkingDirectory = m_common.m_defaultLocation.Compare(location, true) == 0;
             status = GetFiles(progress, policies, fileDate, inWorkingDirectory, errorText,
                               m_checkRecursive->isChecked(), historicNames);
         }
         connection.Release();
     }
-    if (status != kCmdStatusOK && errorText.IsEmpty() && doc && doc->Comms())
-        errorText = doc->Comms()->GetLastErrorMessage();
-    if (!m_historyMode && status == kCmdStatusOK && !m_fileList) {
+    if (!m_common.m_historyMode && status == kCmdStatusOK && !m_common.m_fileList) {
         status = kCmdStatusGeneralError;
         if (errorText.IsEmpty()) errorText = "Unknown error.";
     }
@@ -228,7 +227,7 @@ uint8_t CMOXGetFilesDlg::GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolici
                                   bool historicNames) {
     uint8_t status;
     const int kind = m_comboGetByType->currentIndex();
-    if (m_historyMode) {
+    if (m_common.m_historyMode) {
         progress.SetSingleFileMode(true);
         status = GetHistoricalFile(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
     } else if (kind == 2 && !m_comboLabel->currentText().isEmpty()) {
@@ -240,7 +239,7 @@ uint8_t CMOXGetFilesDlg::GetFiles(CMOXProgressDlg& progress, CMOXLocalFilePolici
         status = GetFilesByState(progress, policies, fileDate, locationIsWorkingDirectory, errorText);
     } else {
         status = WalkSelection(Walk::kLatest, progress, policies, fileDate, locationIsWorkingDirectory,
-                               recursive || m_flag, errorText);
+                               recursive || m_common.m_flag, errorText);
     }
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.Maximum());
@@ -253,7 +252,7 @@ uint8_t CMOXGetFilesDlg::GetFilesByLabel(CMOXProgressDlg& progress, CMOXLocalFil
                                          bool historicNames) {
     m_historicNames = historicNames;
     const uint8_t status = WalkSelection(Walk::kLabel, progress, policies, fileDate, locationIsWorkingDirectory,
-                                         m_checkRecursive->isChecked() || m_flag, errorText);
+                                         m_checkRecursive->isChecked() || m_common.m_flag, errorText);
     m_historicNames = false;
     return status;
 }
@@ -263,7 +262,7 @@ uint8_t CMOXGetFilesDlg::GetFilesByTimestamp(CMOXProgressDlg& progress, CMOXLoca
                                              CZQString& errorText, bool historicNames) {
     m_historicNames = historicNames;
     const uint8_t status = WalkSelection(Walk::kTimestamp, progress, policies, fileDate,
-                                         locationIsWorkingDirectory, m_checkRecursive->isChecked() || m_flag,
+                                         locationIsWorkingDirectory, m_checkRecursive->isChecked() || m_common.m_flag,
                                          errorText);
     m_historicNames = false;
     return status;
@@ -272,23 +271,23 @@ uint8_t CMOXGetFilesDlg::GetFilesByTimestamp(CMOXProgressDlg& progress, CMOXLoca
 uint8_t CMOXGetFilesDlg::GetFilesByState(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
                                          FileDate fileDate, bool locationIsWorkingDirectory, CZQString& errorText) {
     return WalkSelection(Walk::kState, progress, policies, fileDate, locationIsWorkingDirectory,
-                         m_checkRecursive->isChecked() || m_flag, errorText);
+                         m_checkRecursive->isChecked() || m_common.m_flag, errorText);
 }
 
 uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
                                            FileDate fileDate, bool locationIsWorkingDirectory,
                                            CZQString& errorText) {
-    if (!m_historyMode) return kCmdStatusClientFailure;
-    progress.SetLabelText(m_repositoryFilePath);
+    if (!m_common.m_historyMode) return kCmdStatusClientFailure;
+    progress.SetLabelText(m_common.m_repositoryFilePath);
     progress.ProcessEvents();
     CZQString location = CZQStringFromQString(m_editLocation->text());
-    if (location == kWorkingDirectoryLocation) location = CZQString();
+    if (location == CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation) location = CZQString();
     uint8_t status = kCmdStatusOK;
     if (location.IsEmpty()) {
-        VRMessageBox(WithPath(kMOXGetNoDirectoryText, m_repositoryFilePath), &progress, QMessageBox::Warning);
+        VRMessageBox(WithPath(kMOXGetNoDirectoryText, m_common.m_repositoryFilePath), &progress, QMessageBox::Warning);
     } else {
-        const int slash = m_repositoryFilePath.ReverseFind('/');
-        const CZQString name = slash < 0 ? m_repositoryFilePath : m_repositoryFilePath.Right(static_cast<int>(m_repositoryFilePath.GetLength()) - slash - 1);
+        const int slash = m_common.m_repositoryFilePath.ReverseFind('/');
+        const CZQString name = slash < 0 ? m_common.m_repositoryFilePath : m_common.m_repositoryFilePath.Right(static_cast<int>(m_common.m_repositoryFilePath.GetLength()) - slash - 1);
         const CZQString localPath = Joined(location, name);
         // The engine places the file in the repository's working directory
         // when told the location is it, so it is told only when it is.
@@ -296,20 +295,20 @@ uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalF
         CMOXClientDoc* doc = GetClientDoc();
         CMOXBranchTreeModel* branches = doc ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
         const uint32_t branchId =
-            branches ? branches->FindBranchIDByName(CMOXGetCheckoutCommonDlg::m_branch, m_mainline) : 0xFFFFFFFFu;
+            branches ? branches->FindBranchIDByName(m_common.m_branch, m_mainline) : 0xFFFFFFFFu;
         locationIsWorkingDirectory =
             locationIsWorkingDirectory && doc &&
-            doc->ClientCache()->GetLocalWorkingDirectory(m_repositoryFilePath.Left(slash), false, branchId, workDir) &&
+            doc->ClientCache()->GetLocalWorkingDirectory(m_common.m_repositoryFilePath.Left(slash), false, branchId, workDir) &&
             workDir.Compare(location, true) == 0;
         // Chosen before the transfer, which may set the range to its bytes.
         const std::vector<CVRMessageBox::ButtonId> buttons = SkipButtons(progress);
-        status = HandleGetOnSingleFile(&progress, GetClientDoc(), &progress, CMOXGetCheckoutCommonDlg::m_branch,
-                                       m_repositoryFilePath, m_versionText, localPath, policies.writable, fileDate,
+        status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(&progress, GetClientDoc(), &progress, m_common.m_branch,
+                                       m_common.m_repositoryFilePath, m_common.m_versionText, localPath, policies.writable, fileDate,
                                        m_checkMakeWritable->isChecked(), m_checkForce->isChecked(),
                                        locationIsWorkingDirectory, errorText);
         if (status == kCmdStatusErrorCopyingFiles) {
             const bool writable = ::access(localPath.GetSafeStringPtr(), W_OK) == 0;
-            const int answer = Ask(&progress, WithPath(writable ? kMOXGetCopyFailedText
+            const int answer = CMOXGetCheckoutCommonDlg::Ask(&progress, WithPath(writable ? kMOXGetCopyFailedText
                                                                 : kMOXGetHistoricalAccessText,
                                                        name),
                                    buttons);
@@ -329,26 +328,26 @@ bool CMOXGetFilesDlg::MayGet(const CZQString& repository) {
 
 CZQString CMOXGetFilesDlg::TargetFolder(const CZQString& repository, bool locationIsWorkingDirectory) const {
     const CZQString location = CZQStringFromQString(m_editLocation->text());
-    if (locationIsWorkingDirectory || location.IsEmpty() || location == kWorkingDirectoryLocation) return CZQString();
+    if (locationIsWorkingDirectory || location.IsEmpty() || location == CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation) return CZQString();
     CZQString folder;
-    if (!m_repositoryItem ||
-        !MapFullRepositoryIntoClientFullDirectory(repository, m_repositoryItem->m_repositoryPath, location, folder))
+    if (!m_common.m_repositoryItem ||
+        !MapFullRepositoryIntoClientFullDirectory(repository, m_common.m_repositoryItem->m_repositoryPath, location, folder))
         return location;
     return folder;
 }
 
 bool CMOXGetFilesDlg::AskNoDirectory(const CZQString& path, bool& ask, const CMOXProgressDlg& progress) {
     if (!ask) return true;
-    const int answer = Ask(const_cast<CMOXProgressDlg*>(&progress), WithPath(kMOXGetNoDirectoryText, path),
+    const int answer = CMOXGetCheckoutCommonDlg::Ask(const_cast<CMOXProgressDlg*>(&progress), WithPath(kMOXGetNoDirectoryText, path),
                            SkipButtons(progress));
     if (answer == CVRMessageBox::MBSkipAll) ask = false;
     return answer != CVRMessageBox::MBCancel;
 }
 
 uint32_t CMOXGetFilesDlg::SelectionEntries() const {
-    if (!m_fileList) return 0;
-    const CMOXFileListObj* head = m_fileList->FetchMOXFileListObjAt(1);
-    return m_fileList->GetCount() + (m_repositoryItem && (!head || !head->IsRepository()) ? 1 : 0);
+    if (!m_common.m_fileList) return 0;
+    const CMOXFileListObj* head = m_common.m_fileList->FetchMOXFileListObjAt(1);
+    return m_common.m_fileList->GetCount() + (m_common.m_repositoryItem && (!head || !head->IsRepository()) ? 1 : 0);
 }
 
 uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZQString& repository,
@@ -356,7 +355,7 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
                                   CMOXLocalFilePolicies& policies, FileDate fileDate, CZQString& errorText) {
     if (names.empty()) return kCmdStatusOK;
     CMOXGetOptions options;
-    options.branch = CMOXGetCheckoutCommonDlg::m_branch;
+    options.branch = m_common.m_branch;
     options.repository = repository;
     options.recursive = recursive;
     options.fileDate = fileDate;
@@ -391,13 +390,13 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
     const bool silently = doc && doc->GetUserOptions().GetAlwaysCreateLocalDir();
     hooks.foldersFirst = true;
     hooks.askFolder = [&](const CZQString& target, const CZQString& repositoryPath) {
-        for (const CZQString& passed : m_skippedRepositories)
+        for (const CZQString& passed : m_common.m_skippedRepositories)
             if (passed == repositoryPath) return CMOXFolderAnswer::kSkip;
-        const uint32_t answer = CreateDir(doc, this, target, options.branch, repositoryPath, ask, silently,
+        const uint32_t answer = CMOXGetCheckoutCommonDlg::CreateDir(doc, this, target, options.branch, repositoryPath, ask, silently,
                                           g_ppixmapGet);
         if (answer == CMOXCreateDirAnswer::kCancel) return CMOXFolderAnswer::kCancel;
         if (answer != CMOXCreateDirAnswer::kSkip) return CMOXFolderAnswer::kCreate;
-        m_skippedRepositories.push_back(repositoryPath);
+        m_common.m_skippedRepositories.push_back(repositoryPath);
         return CMOXFolderAnswer::kSkip;
     };
     if (m_securityBranchId != kNoSecurityBranch)
@@ -406,30 +405,30 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
     // Skip All, Cancel); one a state lacks is passed over.
     hooks.notFound = [&](const CZQString& folderPath, const CZQString& name) {
         if (walk == Walk::kState || !m_askMissing) return true;
-        const int answer = Ask(&progress,
+        const int answer = CMOXGetCheckoutCommonDlg::Ask(&progress,
                                WithPath(walk == Walk::kLabel ? kMOXGetNotInLabelText : kMOXGetNotAtTimestampText,
                                         Joined(folderPath, name)),
                                {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel});
         if (answer == CVRMessageBox::MBSkipAll) m_askMissing = false;
         return answer != CVRMessageBox::MBCancel;
     };
-    hooks.listingDecides = m_repositoryMode;
-    if (m_repositoryMode) hooks.stepsBeyondListing = 2;
-    const size_t skippedBefore = m_skippedRepositories.size();
+    hooks.listingDecides = m_common.m_repositoryMode;
+    if (m_common.m_repositoryMode) hooks.stepsBeyondListing = 2;
+    const size_t skippedBefore = m_common.m_skippedRepositories.size();
     const CMOXResult result =
-        RunGet(&progress, doc, &progress, names, options, policies, errorText, m_checkAutoMergeFirst->isChecked(),
+        CMOXGetCheckoutCommonDlg::RunGet(&progress, doc, &progress, names, options, policies, errorText, m_checkAutoMergeFirst->isChecked(),
                false, walk == Walk::kLatest ? &m_labels : nullptr, &hooks);
-    if (m_skippedRepositories.size() != skippedBefore && doc) doc->SetSavedOptions(nullptr);
+    if (m_common.m_skippedRepositories.size() != skippedBefore && doc) doc->SetSavedOptions(nullptr);
     return result.status;
 }
 
 uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
                                        FileDate fileDate, bool locationIsWorkingDirectory, bool recursive,
                                        CZQString& errorText) {
-    const CZQString repository = m_repositoryItem ? m_repositoryItem->m_repositoryPath : CZQString();
+    const CZQString repository = m_common.m_repositoryItem ? m_common.m_repositoryItem->m_repositoryPath : CZQString();
     if (!MayGet(repository)) return kCmdStatusOK;
     const CZQString folder = TargetFolder(repository, locationIsWorkingDirectory);
-    if (folder.IsEmpty() && MOXRepositoryWorkingDir(m_repositoryItem).IsEmpty()) {
+    if (folder.IsEmpty() && MOXRepositoryWorkingDir(m_common.m_repositoryItem).IsEmpty()) {
         bool ask = true;
         return AskNoDirectory(repository, ask, progress) ? kCmdStatusOK : kCmdStatusCancelled;
     }
@@ -441,13 +440,13 @@ uint8_t CMOXGetFilesDlg::GetRepository(Walk walk, CMOXProgressDlg& progress, CMO
 uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMOXLocalFilePolicies& policies,
                                        FileDate fileDate, bool locationIsWorkingDirectory, bool recursive,
                                        CZQString& errorText) {
-    if (!m_fileList) return kCmdStatusClientFailure;
+    if (!m_common.m_fileList) return kCmdStatusClientFailure;
     m_labels = CMOXProgressLabels();
-    m_labels.entries = m_repositoryMode ? 0 : SelectionEntries();
+    m_labels.entries = m_common.m_repositoryMode ? 0 : SelectionEntries();
     m_labels.force = m_checkForce->isChecked();
-    m_skippedRepositories.clear();
+    m_common.m_skippedRepositories.clear();
     m_askMissing = true;
-    if (m_repositoryMode)
+    if (m_common.m_repositoryMode)
         return GetRepository(walk, progress, policies, fileDate, locationIsWorkingDirectory, recursive, errorText);
     // Each repository entry stands before its files; the files of one
     // repository go to the get together, which lists each of them by the
@@ -462,15 +461,15 @@ uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMO
         folder = TargetFolder(repository, locationIsWorkingDirectory);
         if (folder.IsEmpty()) folder = MOXRepositoryWorkingDir(item);
     };
-    const CMOXFileListObj* head = m_fileList->FetchMOXFileListObjAt(1);
-    if (m_repositoryItem && (!head || !head->IsRepository())) enter(*m_repositoryItem);
+    const CMOXFileListObj* head = m_common.m_fileList->FetchMOXFileListObjAt(1);
+    if (m_common.m_repositoryItem && (!head || !head->IsRepository())) enter(*m_common.m_repositoryItem);
     auto flush = [&]() {
         const uint8_t sent = Transfer(walk, progress, repository, names, folder, false, policies, fileDate, errorText);
         names.clear();
         return sent;
     };
-    for (uint32_t i = 1; status == kCmdStatusOK && !progress.WasCancelled() && i <= m_fileList->GetCount(); ++i) {
-        const CMOXFileListObj* entry = m_fileList->FetchMOXFileListObjAt(i);
+    for (uint32_t i = 1; status == kCmdStatusOK && !progress.WasCancelled() && i <= m_common.m_fileList->GetCount(); ++i) {
+        const CMOXFileListObj* entry = m_common.m_fileList->FetchMOXFileListObjAt(i);
         if (!entry) break;
         if (entry->IsRepository()) {
             status = flush();
@@ -490,5 +489,5 @@ uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMO
 
 void CMOXGetFilesDlg::resizeEvent(QResizeEvent* event) {
     CVRGetFilesDlg::resizeEvent(event);
-    if (m_editFiles) BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
+    if (m_editFiles) m_common.BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
 }

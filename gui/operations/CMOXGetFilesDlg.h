@@ -1,5 +1,5 @@
-// CMOXGetFilesDlg: the get dialog, the get form joined with the get and
-// check-out engine. It gets the latest version of the selected files or
+// CMOXGetFilesDlg: the get dialog, the get form holding the selection and
+// the desktop client's questions (CMOXGetCheckoutCommonDlg). It gets the latest version of the selected files or
 // repositories, their versions at a time stamp, in a label or the latest in a
 // workflow state, or one historical version of one file:
 //
@@ -40,7 +40,7 @@ extern const char* const kMOXGetNotInLabelText;
 extern const char* const kMOXGetNotAtTimestampText;
 extern const char* const kMOXGetHistoricalAccessText;
 
-class CMOXGetFilesDlg : public CVRGetFilesDlg, public CMOXGetCheckoutCommonDlg {
+class CMOXGetFilesDlg : public CVRGetFilesDlg {
     Q_OBJECT
 
 public:
@@ -57,8 +57,20 @@ public:
                     const CZQString& version, const CZQString& defaultLocation, QWidget* parent);
     ~CMOXGetFilesDlg() override;
 
-    // The engine's list; with one entry the form's single-file path is set.
+    // The selection's list; with one entry the form's single-file path is set.
     void SetFilesToRetrieve(CMOXFileList* list, bool owns);
+    CMOXFileList* GetFileList() const { return m_common.GetFileList(); }
+    bool IsMultiRepository() const { return m_common.IsMultiRepository(); }
+    bool IsRepositoryMode() const { return m_common.IsRepositoryMode(); }
+    void SetHistoricalFileListObj(const CMOXFileListObj* item) { m_common.SetHistoricalFileListObj(item); }
+    // The selection's final list as a check-out builds it (see
+    // CMOXGetCheckoutCommonDlg::BuildFinalFileList).
+    uint8_t BuildFinalFileList(CMOXClientDoc* doc, bool& found, const char* label, const CVRDateTime* timestamp,
+                               uint32_t stateId, bool recursive, bool includeRemoved, const CZQString* location,
+                               bool getFlag, uint32_t securityCommand) {
+        return m_common.BuildFinalFileList(doc, found, label, timestamp, stateId, recursive, includeRemoved,
+                                           location, getFlag, securityCommand);
+    }
 
     // -1 without a valid repository (not shown), 1 for an empty selection
     // (warned), else the modal run's result.
@@ -107,6 +119,8 @@ private:
     // OK alone for one file); false on Cancel.
     bool AskNoDirectory(const CZQString& path, bool& ask, const CMOXProgressDlg& progress);
 
+    // The selection, and the questions and reports of the runs.
+    CMOXGetCheckoutCommonDlg m_common;
     // The label counter of a latest-version get.
     CMOXProgressLabels m_labels;
     uint32_t m_securityBranchId = kNoSecurityBranch;

@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -274,8 +275,8 @@ uint8_t CMOXUndoCheckoutDlg::ExecuteBundledRequest(QWidget* parent, CMOXClientDo
         const uint32_t at = answer.file.index;
         if (results && at >= 1 && at <= results->size()) (*results)[at - 1] = answer.status;
         if (answer.status == kCmdStatusOK) continue;
-        VRMessageIfErrorBox(answer.status, CZQString(kMOXUndoErrorPrefix), parent, g_ppixmapUndoCheckOut,
-                            answer.errorText.IsEmpty() ? nullptr : &answer.errorText);
+        MOXShowFailure(parent, CZQString(kMOXUndoErrorPrefix), CMOXResult::Of(answer.status, answer.errorText),
+                       g_ppixmapUndoCheckOut);
         status = kCmdStatusSelectionPartlyFailed;
     }
     return status;
@@ -553,16 +554,12 @@ void CMOXUndoCheckoutDlg::accept() {
         branches.AddStringToList(m_branch);
         CMOXCachedClientHiddenFile* cache = nullptr;
         const bool writable = m_checkMakeWritable->isEnabled() && m_checkMakeWritable->isChecked();
-        const uint8_t status = ProcessUndoCheckout(this, doc, branches, m_files, cache, m_mainlineId, overwrite,
-                                                   writable, true, m_listOwnsItems, nullptr, nullptr, true,
-                                                   &m_results, nullptr, m_removeFromChangelist);
+        const CMOXResult result = doc->Comms()->ResultOf(
+            ProcessUndoCheckout(this, doc, branches, m_files, cache, m_mainlineId, overwrite, writable, true,
+                                m_listOwnsItems, nullptr, nullptr, true, &m_results, nullptr, m_removeFromChangelist));
         delete cache;
-        if (status != kCmdStatusOK && status != kCmdStatusSelectionPartlyFailed && status != kCmdStatusCancelled) {
-            const CZQString& lastError = doc->Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString(kMOXUndoErrorPrefix), this, g_ppixmapUndoCheckOut,
-                                lastError.IsEmpty() ? nullptr : &lastError);
-            close = false;
-        }
+        // Each refused file was shown as its answer came.
+        if (MOXShowFailure(this, CZQString(kMOXUndoErrorPrefix), result, g_ppixmapUndoCheckOut)) close = false;
     }
     connection.Release();
     if (close) CMOXDialog::accept();

@@ -17,6 +17,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CShadowFolderStub.h"
@@ -226,13 +227,12 @@ void CAddEditShadowFolderDlg::accept() {
             CMOXDialog::accept();
             return;
         }
-        const uint8_t status = comms->UpdateShadowFolder(m_record, timestamp, format, recursive);
-        if (status == 0) {
+        const CMOXResult result = comms->ResultOf(comms->UpdateShadowFolder(m_record, timestamp, format, recursive));
+        if (result.Ok()) {
             CMOXDialog::accept();
             return;
         }
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error updating shadow folder: "), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error updating shadow folder: "), result);
         RestoreFromBackup();
         CMOXDialog::reject();
         return;
@@ -243,16 +243,15 @@ void CAddEditShadowFolderDlg::accept() {
                      this, QMessageBox::Critical, nullptr, CZQString("Add Shadow Folder"));
         return;
     }
-    const uint8_t status =
+    const CMOXResult result = comms->ResultOf(
         comms->AddShadowFolder(m_record->m_shadowPath.GetSafeStringPtr(), m_record->m_repository.GetSafeStringPtr(),
                                m_record->m_branch.GetSafeStringPtr(), m_record->m_fileDate, m_record->m_eolFormat,
-                               m_record->m_recursive);
-    if (status == 0) {
+                               m_record->m_recursive));
+    if (result.Ok()) {
         CMOXDialog::accept();
         return;
     }
-    const CZQString error = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error adding shadow folder: "), this, nullptr, &error);
+    MOXShowFailure(this, CZQString("Error adding shadow folder: "), result);
 }
 
 void CAddEditShadowFolderDlg::reject() {

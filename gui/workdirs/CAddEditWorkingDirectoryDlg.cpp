@@ -18,6 +18,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
@@ -212,26 +213,27 @@ void CAddEditWorkingDirectoryDlg::accept() {
     if (m_mode == kEdit) m_mapping.WriteMembersToReqBuffer(backup);
     m_mapping.m_recursive = m_checkRecursive->isChecked() ? 1 : 0;
     m_mapping.m_localDirectory = CZQStringFromQString(m_peditWorkingDir->text());
-    uint8_t status = 0;
+    CMOXComms* comms = doc->Comms();
+    CMOXResult result;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
-        status = Send(0);
+        result = comms->ResultOf(Send(0));
     }
+    uint8_t status = result.status;
     const CZQString title(m_mode == kEdit ? "Edit Working Directory" : "Add Working Directory");
     const CZQString lead(m_mode == kEdit ? "Error updating working directory: "
                                          : "Error adding working directory: ");
-    CMOXComms* comms = doc->Comms();
     if (status == kCmdStatusDataValidationError) {
-        CZQString question(comms->GetLastErrorMessage());
+        CZQString question(result.text);
         question +=
             " A working directory can only be used by one branch and repository at a time. Do you want to "
             "remove the existing setting when assigning the working directory?";
         const int answer = VRAskBox(question, this, QMessageBox::Warning, "&Remove", "&Don't Remove",
                                     "&Cancel", title, 0, 2);
         if (answer == 0 || answer == 1) {
-            status = Send(answer == 0 ? 1 : 2);
-            const CZQString error = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, lead, this, nullptr, &error);
+            result = comms->ResultOf(Send(answer == 0 ? 1 : 2));
+            status = result.status;
+            MOXShowFailure(this, lead, result);
         }
     } else if (status == kCmdStatusCannotEditHiddenFile) {
         VRMessageBox(
@@ -240,9 +242,8 @@ void CAddEditWorkingDirectoryDlg::accept() {
                       "directory, and that the drive is not full.  This may affect your ability to use "
                       "this repository."),
             this, QMessageBox::Warning);
-    } else if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, lead, this, nullptr, &error);
+    } else {
+        MOXShowFailure(this, lead, result);
     }
     if (status == 0 || status == kCmdStatusCannotEditHiddenFile) return CMOXDialog::accept();
     if (m_mode == kEdit) {

@@ -14,10 +14,10 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "protocol/CMOXRequestBranchAttributes.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXUserDetail.h"
 #include "records/MOX_Constants.h"
@@ -186,11 +186,10 @@ void CChangeBranchTypeDlg::slotBranchTypeOrOwnerChanged() {
     m_editComments->setFocusPolicy(Qt::WheelFocus);
 }
 
-bool CChangeBranchTypeDlg::ReportFailure(uint8_t status) {
-    CMOXComms* comms = GetClientDoc()->Comms();
-    const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
+bool CChangeBranchTypeDlg::ReportFailure(const CMOXResult& result) {
+    const uint8_t status = result.status;
     if (status == kStatusIllegalName || status == kStatusNameNotUnique) m_editNewName->setFocus();
-    VRMessageIfErrorBox(status, CZQString("Error changing branch: "), this, nullptr, &error);
+    MOXShowFailure(this, CZQString("Error changing branch: "), result);
     return status == kStatusIllegalName || status == kStatusNameNotUnique || status == kStatusCacheBusy;
 }
 
@@ -198,32 +197,32 @@ void CChangeBranchTypeDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms() || !m_branch) return;
     CMOXComms* comms = doc->Comms();
-    CMOXRequestChangeBranchType request;
-    request.m_repository = FirstText(*m_branch);
-    request.m_branch = m_branch->m_name;
-    request.m_branchId = m_branch->GetDBRecordID();
-    request.m_currentOwner = m_currentOwner;
-    request.m_currentOwnerId = m_branch->m_ownerUserID;
+    CMOXBranchTypeChange change;
+    change.repository = FirstText(*m_branch);
+    change.branch = m_branch->m_name;
+    change.branchId = m_branch->GetDBRecordID();
+    change.currentOwner = m_currentOwner;
+    change.currentOwnerId = m_branch->m_ownerUserID;
     QString comment = m_editComments->toPlainText();
     int lead = 0;
     while (lead < comment.size() && comment.at(lead).isSpace()) ++lead;
-    request.m_comment = CZQStringFromQString(comment.mid(lead));
+    change.comment = CZQStringFromQString(comment.mid(lead));
     const CZQString newName = CZQStringFromQString(m_editNewName->text());
     const bool renamed = !newName.IsEmpty() && newName != m_branch->m_name;
-    if (renamed) request.m_newBranchName = newName;
+    if (renamed) change.newName = newName;
     CZQString mainline;
     GetRootFromRepoPath(m_branch->m_rootRepositoryPath, mainline);
     if (mainline.IsEmpty()) mainline = m_branch->m_name;
     if (!doc->ClientCache() ||
-        !doc->ClientCache()->VerifyAndReportRequiredComments(request.m_comment.GetSafeStringPtr(), this, mainline,
+        !doc->ClientCache()->VerifyAndReportRequiredComments(change.comment.GetSafeStringPtr(), this, mainline,
                                                              kCommentForBranchActions))
         return;
 
     uint32_t newOwner = kNoID;
     if (m_comboType->currentIndex() == 1) {
-        request.m_makeBaseline = 1;
-        uint8_t status = comms->ChangeBranchType(request);
-        if (status == kStatusWorkspaceAncestors) {
+        change.makeBaseline = true;
+        CMOXResult result = comms->ChangeBranchType(change);
+        if (result.status == kStatusWorkspaceAncestors) {
             const bool yes = VRMessageBoxYesNo(
                 CZQString("The selected branch has ancestors that are also workspace branches.\nThese branches will "
                           "also need to be made baselines.\n\nDo you want to make all related branches baselines?"),
@@ -232,11 +231,11 @@ void CChangeBranchTypeDlg::accept() {
                 reject();
                 return;
             }
-            request.m_includeRelated = 1;
-            status = comms->ChangeBranchType(request);
+            change.includeRelated = true;
+            result = comms->ChangeBranchType(change);
         }
-        if (status != 0) {
-            if (!ReportFailure(status)) reject();
+        if (!result.Ok()) {
+            if (!ReportFailure(result)) reject();
             return;
         }
     } else {
@@ -253,11 +252,11 @@ void CChangeBranchTypeDlg::accept() {
             m_comboOwner->setFocus();
             return;
         }
-        request.m_newOwnerId = newOwner;
-        request.m_newOwner = CZQStringFromQString(m_comboOwner->currentText());
-        const uint8_t status = comms->ChangeBranchType(request);
-        if (status != 0) {
-            if (!ReportFailure(status)) reject();
+        change.newOwnerId = newOwner;
+        change.newOwner = CZQStringFromQString(m_comboOwner->currentText());
+        const CMOXResult result = comms->ChangeBranchType(change);
+        if (!result.Ok()) {
+            if (!ReportFailure(result)) reject();
             return;
         }
     }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "comms/CMOXResult.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
 class CMOXBranch;
@@ -51,7 +52,7 @@ public slots:
 private:
     void FillOwners();
     // The status's message; true when the dialog stays open.
-    bool ReportFailure(uint8_t status);
+    bool ReportFailure(const CMOXResult& result);
 
     CMOXBranch* m_branch;
     CZQString m_currentOwner;

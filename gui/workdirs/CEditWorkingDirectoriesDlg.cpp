@@ -16,6 +16,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -314,17 +315,18 @@ void CEditWorkingDirectoriesDlg::slotactionClickedDelete() {
         for (QTreeWidgetItem* row : m_treewidgetWorkDirs->selectedItems()) {
             CMOXWorkingDirListObj* mapping = MappingOf(row);
             if (!mapping) continue;
-            uint8_t status = 0;
+            CMOXResult result;
             {
                 CVRChangeCursor wait(Qt::WaitCursor);
-                status = doc->ClientCache()->RemoveWorkingDirectory(
-                    mapping->m_repositoryPath, mapping->m_branchId, &mapping->m_machineName);
+                result = doc->Comms()->ResultOf(doc->ClientCache()->RemoveWorkingDirectory(
+                    mapping->m_repositoryPath, mapping->m_branchId, &mapping->m_machineName));
             }
-            if (status == 0) {
+            if (result.Ok()) {
                 m_changed = true;
             } else {
-                VRMessageIfErrorBox(status, doc->Comms()->GetLastErrorMessage(), this);
-                if (status != kCmdStatusRecordNotFound) continue;
+                // The server's text leads the status's own.
+                MOXShowFailure(this, result.text, CMOXResult::Of(result.status));
+                if (result.status != kCmdStatusRecordNotFound) continue;
             }
             for (uint32_t i = 1; i <= m_mappings->GetCount(); ++i) {
                 if (m_mappings->FetchMOXWorkingDirListObjAt(i) != mapping) continue;

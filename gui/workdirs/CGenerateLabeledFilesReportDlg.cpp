@@ -21,9 +21,9 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "protocol/CMOXRequestLabeledFilesReport.h"
 #include "records/CLabelReportItem.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEnhancedLabel.h"
@@ -147,15 +147,14 @@ void CGenerateLabeledFilesReportDlg::UpdateLabels(QWidget* parent) {
     const CZQString branch = CZQStringFromQString(meditBranch->text());
     CMOXEnhancedLabelList* raw = nullptr;
     bool pending = false;
-    uint8_t status = 0;
+    CMOXResult listed;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
-        status = comms->GetEnhancedLabelList(raw, pending, mainline, branch, CZQString());
+        listed = comms->ResultOf(comms->GetEnhancedLabelList(raw, pending, mainline, branch, CZQString()));
     }
     std::unique_ptr<CMOXEnhancedLabelList> labels(raw);
-    if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error: Could not retrieve label list: "), messages, nullptr, &error);
+    if (!listed.Ok()) {
+        MOXShowFailure(messages, CZQString("Error: Could not retrieve label list: "), listed);
         m_buttonOk->setEnabled(false);
         return;
     }
@@ -228,14 +227,12 @@ void CGenerateLabeledFilesReportDlg::accept() {
     CVRProgressDlg progress(this, CZQStringFromQString(windowTitle()), CZQString("Working..."), true, nullptr,
                             g_ppixmapReports, true);
     std::unique_ptr<CVRChangeCursor> wait(new CVRChangeCursor(Qt::WaitCursor));
-    CMOXRequestLabeledFilesReport request;
-    request.m_repository = CZQStringFromQString(meditRepository->text());
-    request.m_branch = CZQStringFromQString(meditBranch->text());
-    request.m_label = CZQStringFromQString(mcboLabel->currentText());
-    request.m_recursive = mcheckRecursive->isChecked() ? 1 : 0;
     const CVRDateTime reportDate(kDateTimeNowGMT);
     CLabelReportRepoItem* raw = nullptr;
-    const uint8_t status = comms->GetLabeledFilesReport(request, raw, &progress);
+    const CZQString branch = CZQStringFromQString(meditBranch->text());
+    const CZQString label = CZQStringFromQString(mcboLabel->currentText());
+    const CMOXResult result = comms->GetLabeledFilesReport(CZQStringFromQString(meditRepository->text()), branch,
+                                                           label, mcheckRecursive->isChecked(), raw, &progress);
     std::unique_ptr<CLabelReportRepoItem> report(raw);
     const bool cancelled = progress.wasCanceled();
     if (progress.isVisible()) {
@@ -244,13 +241,12 @@ void CGenerateLabeledFilesReportDlg::accept() {
         QApplication::processEvents();
     }
     bool written = false;
-    if (status != 0) {
+    if (!result.Ok()) {
         wait.reset();
-        const CZQString& error = comms->GetLastErrorMessage();
-        if (!error.IsEmpty())
-            VRMessageBox(error, this, QMessageBox::Critical);
+        if (!result.text.IsEmpty())
+            VRMessageBox(result.text, this, QMessageBox::Critical);
         else
-            VRMessageIfErrorBox(status, CZQString("Error: Could not generate labeled files report: "), this);
+            MOXShowFailure(this, CZQString("Error: Could not generate labeled files report: "), result);
     } else if (report) {
         // A file left from an earlier OK the caller did not take goes first.
         if (m_outputFile) {
@@ -258,7 +254,7 @@ void CGenerateLabeledFilesReportDlg::accept() {
             delete m_outputFile;
             m_outputFile = nullptr;
         }
-        CMOXLabeledFilesReportFormatter formatter(report.get(), reportDate, request.m_branch, request.m_label,
+        CMOXLabeledFilesReportFormatter formatter(report.get(), reportDate, branch, label,
                                                   mcheckRecursive->isChecked(), mcheckHideReposWithoutFiles->isChecked(),
                                                   m_outputFile, kEOLTypeLF, CZQString());
         written = formatter.FormatReport();

@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -227,19 +228,19 @@ void CMOXSetWorkingDirectoryDlg::accept() {
         m_editWorkingDir->setFocus(Qt::OtherFocusReason);
         return;
     }
-    uint8_t status = kCmdStatusClientFailure;
+    CMOXResult result = CMOXResult::Of(kCmdStatusClientFailure);
     bool closeOnCancel = true;
     // A path that cannot be made full, or a folder the user declined to
     // make (or that could not be made), sets nothing: the dialog then ends
     // as Rejected, so that no caller takes the folder as set.
     bool nothingSet = false;
-    m_getError = CZQString();
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         if (m_mapping && fieldEmpty) {
-            status = doc->ClientCache()->RemoveWorkingDirectory(m_mapping->m_repositoryPath, m_mapping->m_branchId,
-                                                                &m_mapping->m_machineName);
-        } else if (CMOXConnectionScope connection(*doc); (status = connection.Status()) == kCmdStatusOK) {
+            result = doc->Comms()->ResultOf(doc->ClientCache()->RemoveWorkingDirectory(
+                m_mapping->m_repositoryPath, m_mapping->m_branchId, &m_mapping->m_machineName));
+        } else if (CMOXConnectionScope connection(*doc);
+                   (result = doc->Comms()->ResultOf(connection.Status())).Ok()) {
             const CZQString typed =
                 CZQStringFromQString(QDir::toNativeSeparators(m_editWorkingDir->text()).trimmed());
             CZQString fullPath;
@@ -247,21 +248,21 @@ void CMOXSetWorkingDirectoryDlg::accept() {
                 VRMessageBox(CZQString("Error setting working directory: Could not get the\nfull directory path "
                                        "from the relative directory entered."),
                              this, QMessageBox::Warning);
-                status = kCmdStatusCancelled;
+                result = CMOXResult::Of(kCmdStatusCancelled);
                 nothingSet = true;
             } else {
-                status = SetDirectory(fullPath, closeOnCancel);
-                nothingSet = status == kCmdStatusCancelled;
-                if (status == kCmdStatusOK) {
+                result = SetDirectory(fullPath, closeOnCancel);
+                nothingSet = result.Cancelled();
+                if (result.Ok()) {
                     if (CMOXAsyncCommsManager* async = doc->AsyncCommsManager())
                         async->UpdateAsyncCommsConnectionInfo();
                     m_workingDir = fullPath;
-                    if (m_checkGetFiles->isChecked()) status = GetFilesToWorkingDirectory();
+                    if (m_checkGetFiles->isChecked()) result = GetFilesToWorkingDirectory();
                 }
             }
         }
     }
-    if (!Report(status, closeOnCancel)) return;
+    if (!Report(result, closeOnCancel)) return;
     if (nothingSet)
         reject();
     else
@@ -276,10 +277,11 @@ uint8_t CMOXSetWorkingDirectoryDlg::Send(const CZQString& fullPath, uint32_t con
                                                    doc->GetUserOptions().GetAlwaysCreateLocalDir());
 }
 
-uint8_t CMOXSetWorkingDirectoryDlg::SetDirectory(const CZQString& fullPath, bool& closeOnCancel) {
-    uint8_t status = Send(fullPath, 0);
-    if (status != kCmdStatusDataValidationError) return status;
-    CZQString question(GetClientDoc()->Comms()->GetLastErrorMessage());
+CMOXResult CMOXSetWorkingDirectoryDlg::SetDirectory(const CZQString& fullPath, bool& closeOnCancel) {
+    CMOXComms* comms = GetClientDoc()->Comms();
+    const CMOXResult result = comms->ResultOf(Send(fullPath, 0));
+    if (result.status != kCmdStatusDataValidationError) return result;
+    CZQString question(result.text);
     question +=
         " A working directory can only be used by one branch and repository at a time. Do you want to remove the "
         "existing setting when assigning the working directory?";
@@ -287,17 +289,17 @@ uint8_t CMOXSetWorkingDirectoryDlg::SetDirectory(const CZQString& fullPath, bool
                                 CZQString("Set Working Directory"), 0, 2);
     if (answer != 0 && answer != 1) {
         closeOnCancel = false;
-        return kCmdStatusCancelled;
+        return CMOXResult::Of(kCmdStatusCancelled);
     }
     closeOnCancel = true;
-    return Send(fullPath, answer == 0 ? 1 : 2);
+    return comms->ResultOf(Send(fullPath, answer == 0 ? 1 : 2));
 }
 
-uint8_t CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
+CMOXResult CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
     CMOXClientDoc* doc = GetClientDoc();
     const CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
     const CMOXRepoTreeModelItem* node = model ? model->FindModelItemForRepo(m_branch, m_repository) : nullptr;
-    if (!node || !node->GetRepository()) return kCmdStatusOK;
+    if (!node || !node->GetRepository()) return CMOXResult();
     // The get dialog's defaults, into the working folders the server now
     // records (the new one included).
     const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();
@@ -316,30 +318,29 @@ uint8_t CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
     progress.SetRange(0, 2);
     progress.show();
     bool anyFile = false;
-    const CMOXResult result = CMOXGetCheckoutCommonDlg::GetIntoWorkingDirectories(
-        this, doc, &progress, {CZQString("/")}, options, policies, m_getError,
+    // The get's own text (every failure it met), else the result's.
+    CZQString getError;
+    CMOXResult result = CMOXGetCheckoutCommonDlg::GetIntoWorkingDirectories(
+        this, doc, &progress, {CZQString("/")}, options, policies, getError,
         defaults.GetFlag(CMOXDialogDefaults::kGetAutoMergeFirst), anyFile);
+    if (!getError.IsEmpty()) result.text = getError;
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.Maximum());
     doc->AddActivityLogBlankLine();
     // The repository's listing itself failed: the folder is set, only its
     // files did not come.
     if (!anyFile && !result.Ok() && !result.Cancelled() && result.status != kCmdStatusErrorCopyingFiles) {
-        const CZQString error = m_getError.IsEmpty() ? result.text : m_getError;
-        m_getError = CZQString();
-        VRMessageIfErrorBox(result.status, CZQString("Error getting files to working directory: "), this, nullptr,
-                            &error);
-        return kCmdStatusOK;
+        MOXShowFailure(this, CZQString("Error getting files to working directory: "), result);
+        return CMOXResult();
     }
-    return result.status;
+    return result;
 }
 
-bool CMOXSetWorkingDirectoryDlg::Report(uint8_t status, bool closeOnCancel) {
-    if (status == kCmdStatusCannotEditHiddenFile) {
+bool CMOXSetWorkingDirectoryDlg::Report(const CMOXResult& result, bool closeOnCancel) {
+    if (result.status == kCmdStatusCannotEditHiddenFile) {
         VRMessageBox(CZQString(kMetadataFilesText), this, QMessageBox::Warning);
         return true;
     }
-    const CZQString error = m_getError.IsEmpty() ? GetClientDoc()->Comms()->GetLastErrorMessage() : m_getError;
-    VRMessageIfErrorBox(status, CZQString(kErrorPrefix), this, nullptr, &error);
-    return status == kCmdStatusOK || (status == kCmdStatusCancelled && closeOnCancel);
+    MOXShowFailure(this, CZQString(kErrorPrefix), result);
+    return result.Ok() || (result.Cancelled() && closeOnCancel);
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "foundation/text/CZQString.h"
+#include "comms/CMOXResult.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
 class CMOXWorkingDirListObj;
@@ -73,12 +74,12 @@ protected:
 private:
     // The set request; 23 is asked about and sent again. closeOnCancel is
     // false when the user cancelled that question.
-    uint8_t SetDirectory(const CZQString& fullPath, bool& closeOnCancel);
+    CMOXResult SetDirectory(const CZQString& fullPath, bool& closeOnCancel);
     uint8_t Send(const CZQString& fullPath, uint32_t conflictChoice);
     // Gets the repository's files into the new folder.
-    uint8_t GetFilesToWorkingDirectory();
-    // The status's message; true when the dialog closes.
-    bool Report(uint8_t status, bool closeOnCancel);
+    CMOXResult GetFilesToWorkingDirectory();
+    // The result's message; true when the dialog closes.
+    bool Report(const CMOXResult& result, bool closeOnCancel);
 
     CZQString m_branch;
     CZQString m_repository;
@@ -88,6 +89,5 @@ private:
     CZQString m_parentWorkingDir;
     const CMOXWorkingDirListObj* m_mapping;
     bool m_offerGetFiles;
-    CZQString m_getError;  // the get's own error text
     CVRLineEditValidator* m_validator = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -68,9 +69,9 @@ CZQString Joined(const CZQString& folder, const CZQString& name) {
     return full;
 }
 
+// The failure of a step that has just returned status.
 void Tell(uint8_t status, const char* prefix, CMOXClientDoc* doc, QWidget* parent) {
-    const CZQString why = doc->Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(prefix), parent, nullptr, why.IsEmpty() ? nullptr : &why);
+    MOXShowFailure(parent, CZQString(prefix), doc->Comms()->ResultOf(status));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@
 class CMOXActions;
 class CMOXBranch;
 class CMOXProgressDlg;
-class CMOXRequestBundledRequests;
+struct CMOXRecordedCheckout;
 class CZQStringList;
 class CMOXPopupMenu;
 class CMOXFileListObj;
@@ -116,8 +116,9 @@ public:
     void ProcessCheckOuts(CMOXProgressDlg* progress, const CZQStringList& versions,
                           const std::vector<CMOXFileListObj*>& files,
                           std::vector<CMOXFileListObj*>& received);
+    // Sends the bundle (emptied afterwards) and marks the files it checked out.
     void ProcessCheckOutBundle(CMOXProgressDlg* progress, bool& keepPrompting,
-                               std::unique_ptr<CMOXRequestBundledRequests>& bundle,
+                               std::vector<CMOXRecordedCheckout>& bundle,
                                const std::vector<CMOXFileListObj*>& files,
                                std::vector<CMOXFileListObj*>& received);
 

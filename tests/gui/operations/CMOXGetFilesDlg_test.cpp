@@ -1,4 +1,5 @@
-// The get dialog: its refusals before it shows and at OK, its controls by
+// The get dialog: its refusals before it shows and at OK, the server's
+// refusal of its listing, its controls by
 // mode, and end to end through the devserver a repository got by local file
 // state and overwrite option, a file removed on the server by local state,
 // a file got by each basis (latest, label, time
@@ -22,6 +23,7 @@
 #include "gui/operations/CMOXCreateDirectoryDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "records/CMOXFileListObj.h"
 #include "support/ImmutableFile.h"
 #include "support/TestSupport.h"
@@ -174,6 +176,32 @@ private slots:
             QVERIFY2(shown == QStringList{row.message}, row.name);
             QVERIFY2(sel.dialog.result() == 0, row.name);
             QVERIFY2(s.record.Count(CMOXRequestGetFile::kType) == 0, row.name);
+            QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
+        }
+    }
+
+    // The server refusing the listing of a get: one warning box, the
+    // prefix and the server's text as it came, the dialog rejected,
+    // nothing got; a repository and a selected file alike.
+    void refusedByTheServer() {
+        struct Row {
+            const char* name;
+            std::vector<std::string> files;  // none: the repository
+        };
+        const Row rows[] = {{"repository", {}}, {"selected file", {"a.txt"}}};
+        const std::string type = std::to_string(CMOXRequestGetFileList::kType);
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 a\\n"}, false, {"--fault", "error-type=" + type});
+            QVERIFY(s.ok);
+            Selection sel(s.work.path(), s.doc, row.files);
+            tmoxqtest::PromptScript script;
+            int result = -1;
+            const QStringList shown = RunWithOK(sel.dialog, result);
+            QVERIFY2(shown == QStringList{QString::fromStdString("Error getting files: Fault switch: error reply for "
+                                                                 "request type " + type + ".")},
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == 0, row.name);
+            QVERIFY2(script.asked.empty(), row.name);
             QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
         }
     }
