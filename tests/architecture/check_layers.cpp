@@ -55,9 +55,6 @@ const std::set<std::string> kRequestHeadersWaived = {
     "gui/review/CMOXCodeReviewFilePaneHistory.cpp",
     "gui/review/CMOXCodeReviewFileVersionList.cpp",
     "gui/review/CMOXCodeReviewWindowFiles.cpp",
-    "gui/workdirs/CChangeBranchTypeDlg.cpp",
-    "gui/workdirs/CGenerateLabeledFilesReportDlg.cpp",
-    "gui/workdirs/CMOXWorkingDirDiffDlgCheckOut.cpp",
 };
 
 }  // namespace
