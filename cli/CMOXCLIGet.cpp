@@ -291,6 +291,7 @@ bool CMOXCLIGet::ProcessCommand() {
 
     CMOXCLITransferChannel channel;
     CMOXGetRun run(context);
+    run.SetKeepFiles(false);  // each file is reported as it comes
     std::vector<CZQString> items;
     for (uint32_t i = 1; i <= m_items.GetCount(); ++i) items.push_back(*m_items.GetStringAt(i));
     const bool ok = run.Run(channel, items, m_get).Ok() && !g_interrupted;

@@ -12,6 +12,7 @@ CMOXGetRun::CMOXGetRun(CMOXTransferContext context) : m_context(std::move(contex
 void CMOXGetRun::Note(const CMOXTransferEvent& event) {
     switch (event.kind) {
         case CMOXTransferEvent::kFile: {
+            if (!m_keepFiles) break;
             CMOXGetFileResult file;
             file.path = event.path;
             file.version = event.version;

@@ -45,8 +45,11 @@ public:
     CMOXResult Run(CMOXComms& comms, const std::vector<CZQString>& items, const CMOXGetOptions& options,
                    CMOXProgressTarget* progress = nullptr);
 
-    // The outcome of each file reported, in order.
+    // The outcome of each file reported, in order; empty after a run told
+    // not to keep them (a front end that shows each report as it comes needs
+    // no list growing with the tree).
     const std::vector<CMOXGetFileResult>& Files() const { return m_files; }
+    void SetKeepFiles(bool keep) { m_keepFiles = keep; }
     bool WasCancelled() const { return m_cancelled; }
     // An item matched no file (reported as kNotFound; the others were got).
     bool ItemNotFound() const { return m_itemNotFound; }
@@ -56,6 +59,7 @@ private:
 
     CMOXTransferContext m_context;
     std::vector<CMOXGetFileResult> m_files;
+    bool m_keepFiles = true;
     bool m_cancelled = false;
     bool m_itemNotFound = false;
     // The texts of the failures as they came.

@@ -97,6 +97,15 @@ TEST(GetRunTest, ListsOnceThenFetchesAndHandsBackEachFile) {
     EXPECT_EQ((std::vector<std::string>{"a.txt:" + current + ":1", "b.txt:" + current + ":3"}), Outcomes(run));
     EXPECT_EQ(2u, s.record.Count(CMOXRequestGetFileList::kType));
     EXPECT_EQ(1u, s.record.BundleSizes(CMOXRequestGetFile::kType).size());
+
+    // A run told not to keep the outcomes still reports each file, and
+    // hands back none.
+    CMOXGetRun reporting(context);
+    reporting.SetKeepFiles(false);
+    told = 0;
+    EXPECT_TRUE(reporting.Run(s.comms, {CZQString("/")}, s.Options()).Ok());
+    EXPECT_EQ(2, told);
+    EXPECT_TRUE(reporting.Files().empty());
 }
 
 // How a get fails: the status the front ends saw before, with the text of
