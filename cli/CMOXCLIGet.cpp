@@ -327,13 +327,16 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
                                                    " not deleted locally\n", " - unable to delete\n",
                                                    " - [local copy kept]\n"};
             // Written straight into the output (a no-op get writes one per file).
-            m_helpOut.Append("  ");
+            // The fixed ASCII parts go in as they are; the path and version
+            // through the text check.
+            m_helpOut.AppendRawBytes("  ", 2);
             m_helpOut.Append(event.path.GetSafeStringPtr());
             if (m_displayVersion && !event.version.IsEmpty()) {
-                m_helpOut.Append(" v");
+                m_helpOut.AppendRawBytes(" v", 2);
                 m_helpOut.Append(event.version.GetSafeStringPtr());
             }
-            m_helpOut.Append(kEndings[event.outcome]);
+            const char* const ending = kEndings[event.outcome];
+            m_helpOut.AppendRawBytes(ending, static_cast<int>(std::strlen(ending)));
             mayHold = true;
             break;
         }
