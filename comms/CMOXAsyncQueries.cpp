@@ -4,11 +4,14 @@
 #include <exception>
 
 #include "comms/CMOXAsyncComms.h"
+#include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CRepositoryFile.h"
+#include "records/CRepositoryObj.h"
 #include "records/MOXCmdStatus.h"
 
 namespace {
@@ -92,6 +95,11 @@ uint8_t CMOXCommsThreadQuery_History::ProcessQuery(CMOXAsyncComms* comms) {
     return Finish(*comms, status);
 }
 
+std::unique_ptr<CMOXFileHistory> CMOXCommsThreadQuery_History::TakeFileHistory() {
+    auto* reply = m_status == kCmdStatusOK ? dynamic_cast<CMOXRequestHistoryResp*>(m_reply.get()) : nullptr;
+    return reply ? MOXFileHistoryOf(*reply) : nullptr;
+}
+
 CMOXCommsThreadQuery_Properties::CMOXCommsThreadQuery_Properties(const CZQString& branch,
                                                                  const CZQString& repository,
                                                                  const CZQString& fileName)
@@ -117,6 +125,16 @@ uint8_t CMOXCommsThreadQuery_Properties::ProcessQuery(CMOXAsyncComms* comms) {
     const uint8_t status = comms->GetOrSetProperties(request, reply);
     SetResponse(reply);
     return Finish(*comms, status);
+}
+
+CMOXItemProperties CMOXCommsThreadQuery_Properties::TakeProperties() {
+    CMOXItemProperties out;
+    if (auto* reply = m_status == kCmdStatusOK ? dynamic_cast<CMOXRequestPropertyResp*>(m_reply.get()) : nullptr) {
+        out.file.reset(reply->TakeFile());
+        out.repository.reset(reply->TakeRepository());
+        out.complete = reply->IsComplete();
+    }
+    return out;
 }
 
 CMOXCommsThreadQuery_GetRepoTree::CMOXCommsThreadQuery_GetRepoTree(CMOXBranch* branch,

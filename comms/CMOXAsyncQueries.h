@@ -19,6 +19,8 @@
 #include <memory>
 #include <mutex>
 
+#include "comms/CMOXItemValues.h"
+#include "comms/CMOXResult.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 
@@ -55,12 +57,16 @@ public:
     // The caller owns the reply.
     CZQRequestResponse* TakeResponse();
     CZQRequestResponse* GetResponse() const { return m_reply.get(); }
+    // How the query ended, with the failure's text as the worker's
+    // connection gave it when the query failed (the general error until the
+    // query has run).
+    CMOXResult Result() const { return CMOXResult::Of(m_status, m_errorText); }
     uint8_t GetStatus() const { return m_status; }
     const CZQString& GetErrorText() const { return m_errorText; }
 
 protected:
     // Stores the operation's status and, on a failure, the connection's
-    // last error text.
+    // last error text, on the worker's thread.
     uint8_t Finish(CMOXAsyncComms& comms, uint8_t status);
 
     CZQString m_errorText;
@@ -80,6 +86,9 @@ public:
     // Branch, mainline, repository, then file name (byte-wise).
     int CompareTo(const CMOXAbstractAsyncCommsQuery* other) const override;
     uint8_t ProcessQuery(CMOXAsyncComms* comms) override;
+    // The history read (null when the query failed or the reply was of
+    // another class); the caller owns it.
+    std::unique_ptr<CMOXFileHistory> TakeFileHistory();
 
     const CZQString m_branch, m_mainline, m_repository, m_fileName;
     const bool m_snapshotBranch;
@@ -93,6 +102,9 @@ public:
     // Branch, repository, then file name (byte-wise).
     int CompareTo(const CMOXAbstractAsyncCommsQuery* other) const override;
     uint8_t ProcessQuery(CMOXAsyncComms* comms) override;
+    // The records read (empty when the query failed or the reply was of
+    // another class).
+    CMOXItemProperties TakeProperties();
 
     const CZQString m_branch, m_repository, m_fileName;
 };

@@ -18,6 +18,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -33,8 +34,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("BranchDiff", 
 
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-constexpr uint8_t kNotConnected = 255;
-constexpr uint8_t kCancelled = 76;
 constexpr int kProgressDelayMs = 4000;
 
 void Describe(QWidget* widget, const char* name, const char* description) {
@@ -252,18 +251,18 @@ void CMOXBranchDiffDlg::slotDoBranchDiff() {
     m_recursive = m_checkboxRecursive->isChecked();
     if (!m_window) return;
     CMOXComms* comms = m_window->Comms();
-    uint8_t status = kNotConnected;
-    if (comms) status = comms->ServerConnect(false);
+    CMOXResult result = CMOXResult::Of(kCmdStatusClientFailure);
+    if (comms) result = comms->ResultOf(comms->ServerConnect(false));
     CMOXBranchDiffResultsList* results = nullptr;
-    if (comms && status == 0 && m_branch1 && m_branch2) {
+    if (comms && result.Ok() && m_branch1 && m_branch2) {
         CVRProgressDlg progress(this, CZQString("Branch Differences"), CZQString("Retrieving branch differences..."),
                                 true, nullptr, g_ppixmapBranchDiff, true);
         progress.setMinimumDuration(kProgressDelayMs);
-        status = comms->GetBranchDiff(m_branch1->m_name, m_branch2->m_name, m_repositoryPath, m_recursive, results,
-                                      &progress);
+        result = comms->ResultOf(comms->GetBranchDiff(m_branch1->m_name, m_branch2->m_name, m_repositoryPath,
+                                                      m_recursive, results, &progress));
         comms->ServerDisconnect(false);
         progress.close();
-        if (status == 0) {
+        if (result.Ok()) {
             // The results window deletes branch 2 from now on.
             m_ownsBranch2 = false;
             CMOXBranch* branch2 = m_branch2;
@@ -290,9 +289,6 @@ void CMOXBranchDiffDlg::slotDoBranchDiff() {
         results->EmptyListAndDeleteContents();
         delete results;
     }
-    if (comms && status != 0 && status != kCancelled) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error during branch difference operation: "), this, nullptr, &error);
-    }
-    if (status == 0 || status == kCancelled) accept();
+    if (comms) MOXShowFailure(this, CZQString("Error during branch difference operation: "), result);
+    if (result.Ok() || result.Cancelled()) accept();
 }

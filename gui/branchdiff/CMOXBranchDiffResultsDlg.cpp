@@ -38,6 +38,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/views/CVRQDifferencesTextEdit.h"
@@ -49,6 +50,7 @@
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -1068,7 +1070,7 @@ void CMOXBranchDiffResultsDlg::RefreshResultsFromServer() {
     setEnabled(false);
     m_pBranchDiffTreeViewBranch1->setUpdatesEnabled(false);
     m_pBranchDiffTreeViewBranch2->setUpdatesEnabled(false);
-    uint8_t status = 255;
+    uint8_t status = kCmdStatusClientFailure;
     if (m_model) {
         CVRProgressDlg progress(this, CZQString("Branch Differences"), CZQString("Refreshing branch differences..."),
                                 true, nullptr, g_ppixmapBranchDiff, true);
@@ -1077,7 +1079,7 @@ void CMOXBranchDiffResultsDlg::RefreshResultsFromServer() {
         progress.setValue(0);
         status = m_model->FullRefresh(&progress);
     }
-    if (status == 0) {
+    if (status == kCmdStatusOK) {
         m_sortFilter->SetFilterOptions(m_show[0], m_show[1], m_show[2], m_show[3], m_show[4], m_show[5],
                                        m_hideMissingOrRemovedInBoth);
         UpdateDisplayCounters();
@@ -1085,10 +1087,9 @@ void CMOXBranchDiffResultsDlg::RefreshResultsFromServer() {
         UpdateButtonEnables();
         UpdateExpandCollapseButtonEnables();
     } else {
-        CZQString error;
-        if (m_window && m_window->Comms()) error = m_window->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error refreshing branch difference results: "), this, nullptr,
-                            m_window && m_window->Comms() ? &error : nullptr);
+        CMOXComms* comms = m_window ? m_window->Comms() : nullptr;
+        MOXShowFailure(this, CZQString("Error refreshing branch difference results: "),
+                       comms ? comms->ResultOf(status) : CMOXResult::Of(status));
     }
     m_pBranchDiffTreeViewBranch1->setUpdatesEnabled(true);
     m_pBranchDiffTreeViewBranch2->setUpdatesEnabled(true);

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -30,6 +31,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
@@ -47,12 +49,12 @@
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/reports/CMOXPreview.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
-#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXNewSecurity.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 namespace {
@@ -179,8 +181,8 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffDifferences() {
     const Row* row = items.size() == 1 ? items[0]->GetRow() : nullptr;
     if (!row || !row->GetItem1() || !row->GetItem2() || !m_window || !m_window->Comms()) return;
     const uint8_t status = m_window->ServerConnect(false);
-    if (status != 0) {
-        VRMessageIfErrorBox(status, CZQString("Error connecting to server: "), this);
+    if (status != kCmdStatusOK) {
+        MOXShowFailure(this, CZQString("Error connecting to server: "), CMOXResult::Of(status));
         return;
     }
     const Obj& one = *row->GetItem1();
@@ -428,9 +430,9 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffRestore() {
     const bool recursive = mode == 1 && dialog.GetOptionalCheckboxIsChecked();
     CMOXComms* comms = m_window->Comms();
     const uint8_t connected = m_window->ServerConnect(false);
-    if (connected != 0) {
-        VRMessageIfErrorBox(connected, CZQString("Error attempting to restore - could not connect: "), this,
-                            g_ppixmapBranchDiff);
+    if (connected != kCmdStatusOK) {
+        MOXShowFailure(this, CZQString("Error attempting to restore - could not connect: "),
+                       CMOXResult::Of(connected), g_ppixmapBranchDiff);
         return;
     }
     {
@@ -439,24 +441,18 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffRestore() {
             const Row* row = item->GetRow();
             const Obj* record = SideOf(row, s);
             if (!record) continue;
-            CMOXRequestUndeleteFileOrDirectory request;
-            request.m_branch = branch->m_name;
+            CZQString repository = record->m_repositoryPath;
             if (record->IsRepository()) {
                 const std::unique_ptr<Obj> effective = EffectiveRecord(*row, *record, s);
-                request.m_repository = ParentOf(effective->m_repositoryPath);
-            } else {
-                request.m_repository = record->m_repositoryPath;
+                repository = ParentOf(effective->m_repositoryPath);
             }
-            request.m_name = record->m_name;
-            request.m_comment = comment;
-            if (mode == 1) request.m_recursive = recursive ? 1 : 0;
-            CZQString error;
-            const uint8_t status = comms->RestoreFileOrDir(request, error);
-            if (status != 0) {
+            const CMOXResult result = MOXRestoreFileOrDirectory(*comms, branch->m_name, repository, record->m_name,
+                                                                comment, mode == 1 && recursive);
+            if (!result.Ok()) {
                 CZQString prefix("Error attempting to restore ");
                 prefix += record->m_name;
                 prefix += ": ";
-                VRMessageIfErrorBox(status, prefix, this, g_ppixmapBranchDiff, &error);
+                MOXShowFailure(this, prefix, result, g_ppixmapBranchDiff);
                 break;
             }
         }
@@ -612,13 +608,13 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffDiffReport() {
                                                     difference, error)
                 : comms->GetFileVersionDiff(FullPath(*one), m_branch1->m_name, one->m_version, m_branch2->m_name,
                                             two->m_version, eol, m_reportOptions, difference, error);
-        if (status != 0) {
+        if (status != kCmdStatusOK) {
             CZQString prefix("Error getting file diff for: ");
             prefix += FullPath(*one);
             prefix += " - ";
             prefix += error;
             prefix += " ";
-            VRMessageIfErrorBox(status, prefix, this);
+            MOXShowFailure(this, prefix, CMOXResult::Of(status));
             DropFile(m_lastReportFile);
             return;
         }

@@ -10,6 +10,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -591,13 +592,13 @@ uint8_t CMOXBranchDiffTreeModel::FullRefresh(CMOXProgressTarget* progress) {
     uint8_t status = 0;
     if (m_doc) {
         status = m_doc->ServerConnect(false);
-        if (status == 0) {
+        if (status == kCmdStatusOK) {
             CMOXBranchDiffResultsList* fetched = nullptr;
             status = m_doc->Comms()->GetBranchDiff(m_branch1->m_name, m_branch2->m_name, m_repositoryPath,
                                                    m_recursive, fetched, progress);
             m_doc->Comms()->ServerDisconnect(false);
             std::unique_ptr<CMOXBranchDiffResultsList> fresh(fetched);
-            if (status == 0 && fresh && m_root) {
+            if (status == kCmdStatusOK && fresh && m_root) {
                 CMOXBranchDiffResultsListShared shared;
                 shared.KeepSorted();
                 for (uint32_t i = 1; i <= fresh->GetCount(); ++i)

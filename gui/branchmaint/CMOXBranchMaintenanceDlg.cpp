@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/branchmaint/CMOXBranchIndexDetailsDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
@@ -27,6 +28,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -34,7 +36,6 @@
 #include "gui/framework/widgets/models/MOXExportCells.h"
 #include "gui/workdirs/CChangeBranchTypeDlg.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
-#include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXUserDetail.h"
 #include "records/MOXCmdStatus.h"
@@ -428,8 +429,7 @@ bool CMOXBranchMaintenanceDlg::RetrieveDataFromServer() {
     const uint8_t status = doc->Comms()->GetBranchListForRestoreDestroy(fetched, nullptr);
     std::unique_ptr<CMOXBranchList> list(fetched);
     if (status != kCmdStatusOK) {
-        const CZQString error = doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, kListFailure, parentWidget(), nullptr, error.IsEmpty() ? nullptr : &error);
+        MOXShowFailure(parentWidget(), kListFailure, doc->Comms()->ResultOf(status));
         return false;
     }
     if (!list) {
@@ -571,10 +571,8 @@ void CMOXBranchMaintenanceDlg::slotRefresh() {
 
 // ---------------------------------------------------------------- requests
 
-void CMOXBranchMaintenanceDlg::ReportFailure(uint8_t status, const char* prefix) {
-    CMOXClientDoc* doc = GetClientDoc();
-    const CZQString error = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-    VRMessageIfErrorBox(status, prefix, this, nullptr, error.IsEmpty() ? nullptr : &error);
+void CMOXBranchMaintenanceDlg::ReportFailure(const CMOXResult& result, const char* prefix) {
+    MOXShowFailure(this, prefix, result);
 }
 
 QString CMOXBranchMaintenanceDlg::JoinedNames(const std::vector<CMOXBranchMaintenanceTreeViewItem*>& items) const {
@@ -605,17 +603,11 @@ bool CMOXBranchMaintenanceDlg::AskComment(const QString& title, const CMOXBranch
     return true;
 }
 
-uint8_t CMOXBranchMaintenanceDlg::SendRemove(const CMOXBranch& branch, const CZQString& comment, bool destroy) {
-    CMOXRequestRemoveBranch request;
-    request.m_branch = branch.m_name;
-    request.m_repository = branch.m_rootRepositoryPath;
-    request.m_comment = comment;
-    request.m_destroy = destroy ? 1 : 0;
-    if (branch.m_type == 0) {
-        request.m_ownerIdGiven = 1;
-        request.m_ownerId = branch.m_ownerUserID;
-    }
-    return GetClientDoc()->Comms()->RemoveBranch(request);
+CMOXResult CMOXBranchMaintenanceDlg::SendRemove(const CMOXBranch& branch, const CZQString& comment, bool destroy) {
+    // A private branch names its owner.
+    const uint32_t owner = branch.m_ownerUserID;
+    return MOXRemoveBranch(*GetClientDoc()->Comms(), branch.m_name, branch.m_rootRepositoryPath, comment, destroy,
+                           branch.m_type == 0 ? &owner : nullptr);
 }
 
 void CMOXBranchMaintenanceDlg::slotRemove() {
@@ -633,9 +625,9 @@ void CMOXBranchMaintenanceDlg::slotRemove() {
             if (!AskComment(Tr("Remove Branch"), *branch, names, comment)) break;
             asked = true;
         }
-        const uint8_t status = SendRemove(*branch, comment, false);
-        if (status != kCmdStatusOK) {
-            ReportFailure(status, "Error removing branch: ");
+        const CMOXResult result = SendRemove(*branch, comment, false);
+        if (!result.Ok()) {
+            ReportFailure(result, "Error removing branch: ");
             break;
         }
         branch->SetMarkedForDeletion(true);
@@ -693,9 +685,9 @@ void CMOXBranchMaintenanceDlg::slotDestroy() {
             if (!AskComment(Tr("Destroy Branch"), *branch, names, comment)) break;
             asked = true;
         }
-        const uint8_t status = SendRemove(*branch, comment, true);
-        if (status != kCmdStatusOK) {
-            ReportFailure(status, "Error destroying branch: ");
+        const CMOXResult result = SendRemove(*branch, comment, true);
+        if (!result.Ok()) {
+            ReportFailure(result, "Error destroying branch: ");
             break;
         }
         // A destroyed row leaves the selection too: a later command on the
@@ -733,7 +725,7 @@ void CMOXBranchMaintenanceDlg::slotRestore() {
                                                            branch->m_name.GetSafeStringPtr(),
                                                            comment.GetSafeStringPtr(), branch->m_ownerUserID);
         if (status != kCmdStatusOK) {
-            ReportFailure(status, "Error restoring branch: ");
+            ReportFailure(doc->Comms()->ResultOf(status), "Error restoring branch: ");
             break;
         }
         branch->SetMarkedForDeletion(false);
@@ -753,7 +745,7 @@ void CMOXBranchMaintenanceDlg::slotChangeType() {
         const uint8_t status = doc->Comms()->GetBranchListForRestoreDestroy(raw, nullptr);
         std::unique_ptr<CMOXBranchList> fresh(raw);
         if (status != kCmdStatusOK) {
-            ReportFailure(status, kListFailure);
+            ReportFailure(doc->Comms()->ResultOf(status), kListFailure);
         } else if (!fresh) {
             VRMessageBox(CZQString(kNoListReturned), this, QMessageBox::Warning);
         } else if (const CMOXBranch* found = fresh->FindBranch(branch->GetDBRecordID(), MainlineOf(*branch))) {
@@ -769,11 +761,12 @@ void CMOXBranchMaintenanceDlg::slotChangeType() {
     Finish();
 }
 
-uint8_t CMOXBranchMaintenanceDlg::SendAttribute(const CMOXBranch& branch, uint32_t mask, bool set,
-                                                CMOXProgressTarget* progress) {
-    return GetClientDoc()->Comms()->SetBranchAttributes(IdentifierOf(branch), branch.GetDBRecordID(),
-                                                        branch.m_ownerUserID, mask, set ? mask : 0, false,
-                                                        CZQString(), progress);
+CMOXResult CMOXBranchMaintenanceDlg::SendAttribute(const CMOXBranch& branch, uint32_t mask, bool set,
+                                                   CMOXProgressTarget* progress) {
+    CMOXComms* comms = GetClientDoc()->Comms();
+    return comms->ResultOf(comms->SetBranchAttributes(IdentifierOf(branch), branch.GetDBRecordID(),
+                                                      branch.m_ownerUserID, mask, set ? mask : 0, false, CZQString(),
+                                                      progress));
 }
 
 bool CMOXBranchMaintenanceDlg::ToggleAttribute(uint32_t mask, const std::function<bool(const CMOXBranch&, bool)>& ask,
@@ -786,9 +779,9 @@ bool CMOXBranchMaintenanceDlg::ToggleAttribute(uint32_t mask, const std::functio
         if (!branch) break;
         const bool set = !Has(*branch, mask);
         if (!ask(*branch, set)) return false;
-        const uint8_t status = SendAttribute(*branch, mask, set, nullptr);
-        if (status != kCmdStatusOK) {
-            ReportFailure(status, "Error setting branch attribute: ");
+        const CMOXResult result = SendAttribute(*branch, mask, set, nullptr);
+        if (!result.Ok()) {
+            ReportFailure(result, "Error setting branch attribute: ");
             break;
         }
         branch->m_flags ^= mask;
@@ -882,7 +875,7 @@ void CMOXBranchMaintenanceDlg::slotToggleActive() {
             }
             if (branchNo) continue;
         }
-        uint8_t status = kCmdStatusOK;
+        CMOXResult result;
         {
             CVRProgressDlg progress(this, CZQString("Branch Maintenance"), CZQString(g_cpszWorking), false, nullptr,
                                     g_ppixmapBranchMaintenance, true);
@@ -891,15 +884,16 @@ void CMOXBranchMaintenanceDlg::slotToggleActive() {
                 progress.setValue(0);
                 progress.setMinimumDuration(2000);
             }
-            status = SendAttribute(*branch, CMOXBranch::kFlagInactive, inactivate, mainlineActivated ? &progress : nullptr);
+            result = SendAttribute(*branch, CMOXBranch::kFlagInactive, inactivate, mainlineActivated ? &progress : nullptr);
             if (mainlineActivated) {
                 progress.setValue(10);
                 progress.hide();
             }
         }
-        if (inactivate && status == kCmdStatusMainlineInactive) status = kCmdStatusOK;
-        if (status != kCmdStatusOK) {
-            ReportFailure(status, "Error setting branch attribute: ");
+        // Inactivating a branch whose mainline is inactive already is done.
+        if (inactivate && result.status == kCmdStatusMainlineInactive) result = CMOXResult();
+        if (!result.Ok()) {
+            ReportFailure(result, "Error setting branch attribute: ");
             break;
         }
         if (!isMainline) {

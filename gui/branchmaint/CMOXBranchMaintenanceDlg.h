@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
@@ -140,10 +141,10 @@ private:
     bool AskComment(const QString& title, const CMOXBranch& first, const QString& names, CZQString& comment);
     QString JoinedNames(const std::vector<CMOXBranchMaintenanceTreeViewItem*>& items) const;
     // The remove (destroy false) or destroy request of one branch.
-    uint8_t SendRemove(const CMOXBranch& branch, const CZQString& comment, bool destroy);
+    CMOXResult SendRemove(const CMOXBranch& branch, const CZQString& comment, bool destroy);
     // One attribute request: the bit of mask set or cleared.
-    uint8_t SendAttribute(const CMOXBranch& branch, uint32_t mask, bool set, CMOXProgressTarget* progress);
-    void ReportFailure(uint8_t status, const char* prefix);
+    CMOXResult SendAttribute(const CMOXBranch& branch, uint32_t mask, bool set, CMOXProgressTarget* progress);
+    void ReportFailure(const CMOXResult& result, const char* prefix);
     // The attribute toggles but Active: ask(branch, set) is asked before each
     // branch and stops the run when false; the value last sent is returned
     // in lastSet.

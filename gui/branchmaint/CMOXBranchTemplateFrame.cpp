@@ -17,6 +17,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -279,10 +280,7 @@ uint8_t CMOXBranchTemplateFrame::submitTemplateChanges() {
     } else {
         return kCmdStatusOK;
     }
-    if (status != kCmdStatusOK) {
-        const CZQString error = m_doc->Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, kModifyError, this, nullptr, error.IsEmpty() ? nullptr : &error);
-    }
+    if (status != kCmdStatusOK) MOXShowFailure(this, kModifyError, m_doc->Comms()->ResultOf(status));
     return status;
 }
 

@@ -11,6 +11,7 @@
 
 #include "comms/CMOXAsyncQueries.h"
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/browse/CMOXSourceView.h"
@@ -28,8 +29,6 @@
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
-#include "protocol/CMOXRequestHistory.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CRepositoryFile.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCheckoutInfo.h"
@@ -449,11 +448,11 @@ void CMOXSourceFileDetailsPane::slotCommsThreadResult(CMOXAbstractAsyncCommsQuer
     std::unique_ptr<CMOXAbstractAsyncCommsQuery> owned(query);
     auto* history = dynamic_cast<CMOXCommsThreadQuery_History*>(query);
     if (!history || !m_tabWidget) return;
-    CMOXRequestHistoryResp* response = nullptr;
-    if (history->GetStatus() == 0) response = dynamic_cast<CMOXRequestHistoryResp*>(history->TakeResponse());
-    // The pane copies the records and takes the reply.
+    // The pane copies the records and takes the history (without one it
+    // asks itself).
     m_fileHistoryPane->SetItemToHistory(history->m_branch, history->m_snapshotBranch,
-                                        history->m_repositoryRecord.get(), history->m_fileRecord.get(), response);
+                                        history->m_repositoryRecord.get(), history->m_fileRecord.get(),
+                                        history->TakeFileHistory().release());
     m_historySpinner->stop();
     if (m_stacks[kTabHistory]->currentIndex() == kPageStale) m_stacks[kTabHistory]->setCurrentIndex(kPageContent);
 }
@@ -471,16 +470,11 @@ void CMOXSourceFileDetailsPane::FillCheckOutAndSharing(const CMOXFileListObj& fi
     m_sharedBaseEdit->clear();
     m_sharedBaseRow->hide();
     if (CMOXConnectionScope connection(*m_document); connection.IsConnected()) {
-        CMOXRequestProperty request;
-        request.m_location = file.m_repositoryPath;
-        request.m_branch = m_sourceView->GetCurrentBranchName();
-        request.m_itemName = file.m_name;
-        CZQRequestResponse* raw = nullptr;
-        const uint8_t status = m_document->Comms()->GetOrSetProperties(request, raw);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-        const CRepositoryFile* object = properties ? properties->GetFile() : nullptr;
-        if (status == 0 && object) {
+        CMOXItemProperties properties;
+        const CMOXResult result = MOXGetItemProperties(
+            *m_document->Comms(), file.m_repositoryPath, m_sourceView->GetCurrentBranchName(), file.m_name, properties);
+        const CRepositoryFile* object = properties.file.get();
+        if (result.Ok() && object) {
             if (const CMOXCheckoutInfoList* checkouts = object->GetCheckoutInfoList()) {
                 for (uint32_t at = 1; at <= checkouts->GetCount(); ++at) {
                     const CMOXCheckoutInfo* info = checkouts->FetchMOXCheckoutInfoAt(at);
@@ -520,15 +514,10 @@ void CMOXSourceFileDetailsPane::FillCustomFields(const CMOXFileListObj& file) {
     // asked.
     std::unique_ptr<CMOXCustomFieldValueList> values;
     if (CMOXConnectionScope connection(*m_document); connection.IsConnected()) {
-        CMOXRequestProperty request;
-        request.m_location = file.m_repositoryPath;
-        request.m_branch = m_sourceView->GetCurrentBranchName();
-        request.m_itemName = file.m_name;
-        CZQRequestResponse* raw = nullptr;
-        const uint8_t status = m_document->Comms()->GetOrSetProperties(request, raw);
-        std::unique_ptr<CZQRequestResponse> reply(raw);
-        auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-        if (const CRepositoryFile* object = status == 0 && properties ? properties->GetFile() : nullptr)
+        CMOXItemProperties properties;
+        const CMOXResult result = MOXGetItemProperties(
+            *m_document->Comms(), file.m_repositoryPath, m_sourceView->GetCurrentBranchName(), file.m_name, properties);
+        if (const CRepositoryFile* object = result.Ok() ? properties.file.get() : nullptr)
             values.reset(object->GetCustomFieldValues() ? object->GetCustomFieldValues()->Clone()
                                                         : new CMOXCustomFieldValueList());
     }

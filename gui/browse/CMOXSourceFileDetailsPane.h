@@ -23,7 +23,6 @@ class CMOXAbstractAsyncCommsQuery;
 class CMOXClientDoc;
 class CMOXFileHistoryPane;
 class CMOXFileListObj;
-class CMOXRequestHistoryResp;
 class CMOXSetCustomFieldValuesPane;
 class CMOXSingleQueryAsyncCommsWorker;
 class CMOXSourceView;

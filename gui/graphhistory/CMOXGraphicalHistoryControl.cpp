@@ -23,6 +23,7 @@
 #include <set>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
@@ -39,8 +40,6 @@
 #include "gui/framework/widgets/CVRQTabWidget.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryItems.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
-#include "protocol/CMOXRequestGetThumbnails.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEventKinds.h"
@@ -48,6 +47,7 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CRepositoryFile.h"
+#include "records/CVRThumbnailList.h"
 
 namespace {
 constexpr uint32_t kNoBranch = 0xFFFFFFFFu;
@@ -426,21 +426,12 @@ void CMOXGraphicalHistoryControl::LoadEventDataForBranch(const CMOXBranch* branc
     CMOXGraphicalHistoryBranchItem* row = m_items->FindBranchItemByID(branch->GetDBRecordID());
     const CMOXArchiveObjLocationData* where = m_locations->FindByBranchId(branch->GetDBRecordID());
     if (!where) return;
-    CMOXRequestProperty request;
-    request.m_branch = branch->m_name;
-    request.m_location = where->m_repositoryPath;
-    request.m_itemName = where->m_fileName;
-    request.m_branchLocationFetch = 1;
-    request.m_setFileType = 0;
-    request.m_setKeywordExpansion = 0;
-    CZQRequestResponse* raw = nullptr;
-    const uint8_t status = comms->GetOrSetProperties(request, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* properties = status == 0 ? dynamic_cast<CMOXRequestPropertyResp*>(raw) : nullptr;
+    CMOXItemProperties properties;
+    const CMOXResult result =
+        MOXGetItemProperties(*comms, where->m_repositoryPath, branch->m_name, where->m_fileName, properties, true);
     // A reply cut short is not taken: the row stays as it was.
-    if (!properties || !properties->IsComplete()) return;
-    CRepositoryFile* file = properties->TakeFile();
-    reply.reset();
+    if (!result.Ok() || !properties.complete) return;
+    CRepositoryFile* file = properties.file.release();
     if (!file) return;
     if (row) {
         row->UpdateBranchItem(file, branch->Clone());
@@ -455,17 +446,18 @@ void CMOXGraphicalHistoryControl::LoadEventDataForBranch(const CMOXBranch* branc
     CZQStringList versions;
     row->GetListOfNodesMissingThumbnails(versions);
     if (versions.GetCount() == 0) return;
-    CMOXRequestGetThumbnails ask;
-    ask.m_branch = branch->m_name;
     CZQString path;
     GetFullFilePathnameFromDirectoryAndFilename(where->m_repositoryPath, where->m_fileName, path);
-    for (uint32_t i = 1; i <= versions.GetCount(); ++i)
-        if (const CZQString* version = versions.GetStringAt(i)) ask.AddRequestInfo(path, *version);
-    CMOXRequestGetThumbnailsResp* answer = nullptr;
-    const uint8_t got = comms->GetThumbnails(ask, answer);
-    std::unique_ptr<CMOXRequestGetThumbnailsResp> thumbnails(answer);
-    if (got == 0 && thumbnails && thumbnails->m_thumbnails && thumbnails->m_thumbnails->GetCount() > 0)
-        row->SetThumbnailsFromList(*thumbnails->m_thumbnails, thumbnails->m_versions);
+    CZQStringList paths, asked;
+    for (uint32_t i = 1; i <= versions.GetCount(); ++i) {
+        if (const CZQString* version = versions.GetStringAt(i)) {
+            paths.AddStringToList(path);
+            asked.AddStringToList(*version);
+        }
+    }
+    CMOXThumbnails thumbnails;
+    if (MOXGetThumbnails(*comms, branch->m_name, paths, asked, thumbnails).Ok() && thumbnails.Any())
+        row->SetThumbnailsFromList(*thumbnails.m_thumbnails, thumbnails.m_versions);
 }
 
 void CMOXGraphicalHistoryControl::ClearModel() {

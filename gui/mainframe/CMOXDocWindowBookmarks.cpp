@@ -15,6 +15,7 @@
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
@@ -62,8 +63,7 @@ void CMOXDocWindow::ReInitializeBookmarksAfterServerConnection() {
             // server took them.
             const uint8_t status = Comms()->SaveBookmarks(&records, 1);
             if (status != kCmdStatusOK) {
-                const CZQString error = Comms()->GetLastErrorMessage();
-                VRMessageIfErrorBox(status, "Error saving bookmarks to server: ", this, nullptr, &error);
+                MOXShowFailure(this, "Error saving bookmarks to server: ", Comms()->ResultOf(status));
             } else {
                 local.MarkOldBookmarksAsUpgraded(address, port);
                 local.WriteToRegistry();
@@ -133,8 +133,7 @@ bool CMOXDocWindow::AddBookmarkToServer(const CZQString& name, const CZQString& 
     if (!record) return false;
     const uint8_t status = Comms()->AddEditBookmark(*record);
     if (status != kCmdStatusOK) {
-        const CZQString error = Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, "Error saving bookmark to server: ", this, nullptr, &error);
+        MOXShowFailure(this, "Error saving bookmark to server: ", Comms()->ResultOf(status));
         return false;
     }
     m_bookmarks->Add(bookmark.release());
@@ -157,8 +156,7 @@ void CMOXDocWindow::slotactionManageBookmarks() {
     m_bookmarks->BuildBookmarkList(edited);
     const uint8_t status = Comms()->SaveBookmarks(&edited, 0);
     if (status != kCmdStatusOK) {
-        const CZQString error = Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, "Error saving changes to bookmarks: ", this, nullptr, &error);
+        MOXShowFailure(this, "Error saving changes to bookmarks: ", Comms()->ResultOf(status));
         m_bookmarks->InitFromBookmarkList(before);
     }
     RebuildBookmarksMenu();

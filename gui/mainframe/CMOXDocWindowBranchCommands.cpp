@@ -24,6 +24,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -155,8 +156,8 @@ bool CMOXDocWindow::FreezeOrUnfreezeBranch(bool freeze) {
     if (status == kCmdStatusFrozenBranchAction && freeze)
         VRMessageBox("Error freezing branch: Branch is already frozen", this, QMessageBox::Warning);
     else
-        VRMessageIfErrorBox(status, freeze ? "Error freezing branch: " : "Error unfreezing branch: ", this, nullptr,
-                            &comms->GetLastErrorMessage());
+        MOXShowFailure(this, freeze ? "Error freezing branch: " : "Error unfreezing branch: ",
+                       comms->ResultOf(status));
     SetRefreshIsAllowed(true);
     std::unique_ptr<CMOXFileListObj> selected(view->GetSelectedRepo());
     if (selected) slotactionRefreshMainline(MainlineOfPath(selected->m_repositoryPath), false);
@@ -197,7 +198,7 @@ uint8_t CMOXDocWindow::SendBranchAttribute(const CZQString& mainline, const CZQS
                                            QPixmap* icon) {
     CMOXComms* comms = Comms();
     const uint8_t status = comms->SetBranchAttributes(mainline, branch, mask, value, false, CZQString(), progress);
-    VRMessageIfErrorBox(status, errorPrefix, this, icon, &comms->GetLastErrorMessage());
+    MOXShowFailure(this, errorPrefix, comms->ResultOf(status), icon);
     return status;
 }
 

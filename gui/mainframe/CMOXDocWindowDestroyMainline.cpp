@@ -11,6 +11,7 @@
 #include "gui/admin/database/CMOXDestroyMainlineDlg.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/MOXCmdStatus.h"
@@ -54,10 +55,10 @@ void CMOXDocWindow::ViewMOXCreateBaseRepository() {
             created = mainline;
             break;
         }
-        CZQString error = Comms()->GetLastErrorMessage();
-        if (error.IsEmpty() && status == 59) error = "Mainline branch already exists.";
-        else if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, error);
-        VRMessageIfErrorBox(status, CZQString("Error creating mainline branch: "), this, nullptr, &error);
+        CMOXResult result = Comms()->ResultOf(status);
+        if (result.text.IsEmpty() && status == kCmdStatusRepositoryAlreadyExists)
+            result.text = "Mainline branch already exists.";
+        MOXShowFailure(this, CZQString("Error creating mainline branch: "), result);
     }
     SetRefreshIsAllowed(true);
     if (created.IsEmpty()) return;

@@ -15,6 +15,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtLaunchUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXApplication.h"
@@ -475,8 +476,9 @@ void CMOXDocWindow::OpenLocalFile() {
             const uint8_t status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
                 this, this, nullptr, GetCurrentChosenBranch(), PathOf(*file), file->m_version, localPath, policy,
                 kFileDateCurrent, false, false, true, errorText);
-            if (errorText.IsEmpty()) errorText = Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error getting file: "), this, nullptr, &errorText);
+            CMOXResult result = Comms()->ResultOf(status);
+            if (!errorText.IsEmpty()) result.text = errorText;
+            MOXShowFailure(this, CZQString("Error getting file: "), result);
             RefreshSelectedRepositoryOf(*view);
             RefreshChangelistsPane();
             RefreshActivityLog();

@@ -13,6 +13,7 @@
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -42,9 +43,7 @@ bool StartsWithNoCase(const QString& text, const char* prefix) {
 bool CMOXDocWindow::GetSupportInfoFile(QWidget* parent, CZQString& path) {
     const uint8_t status = Comms()->GetSupportInfoFile(path);
     if (status == kCmdStatusOK) return true;
-    const CZQString why = Comms()->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error retrieving support information file: "), parent, nullptr,
-                        why.IsEmpty() ? nullptr : &why);
+    MOXShowFailure(parent, CZQString("Error retrieving support information file: "), Comms()->ResultOf(status));
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -53,11 +54,7 @@ void CMOXDocWindow::slotactionManageLabels() {
                   : uint8_t(kCmdStatusClientFailure);
         if (status != kCmdStatusOK) {
             Free(labels);
-            if (comms) {
-                const CZQString why = comms->GetLastErrorMessage();
-                VRMessageIfErrorBox(status, CZQString(kFetchFailedPrefix), this, g_ppixmapManageLabels,
-                                    why.IsEmpty() ? nullptr : &why);
-            }
+            if (comms) MOXShowFailure(this, CZQString(kFetchFailedPrefix), comms->ResultOf(status), g_ppixmapManageLabels);
         } else {
             bool changed = false;
             {

@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
@@ -53,8 +54,7 @@ void CMOXDocWindow::ActivateAttachedMainline(const CZQString& mainline, QWidget*
         Comms()->SetBranchAttributes(mainline, mainline, 4, 0, false, CZQString(), &progress);
     progress.SetValue(10);
     progress.hide();
-    VRMessageIfErrorBox(status, CZQString("Error activating mainline branch: "), this, nullptr,
-                        &Comms()->GetLastErrorMessage());
+    MOXShowFailure(this, CZQString("Error activating mainline branch: "), Comms()->ResultOf(status));
 }
 
 void CMOXDocWindow::slotactionResolveCustomFieldsWorkflow() {
@@ -68,8 +68,7 @@ void CMOXDocWindow::slotactionResolveCustomFieldsWorkflow() {
         CMOXResolveCustomFieldsWorkflowDlg dialog(this, this, mainline, false, nullptr, nullptr, nullptr, false);
         if (dialog.exec() == QDialog::Accepted) {
             const uint8_t status = SendResolvedConflicts(mainline, dialog);
-            VRMessageIfErrorBox(status, CZQString("Error resolving custom fields and workflow: \n"), this, nullptr,
-                                &Comms()->GetLastErrorMessage());
+            MOXShowFailure(this, CZQString("Error resolving custom fields and workflow: \n"), Comms()->ResultOf(status));
             resolved = status == kCmdStatusOK;
         }
     }
@@ -128,7 +127,7 @@ void CMOXDocWindow::slotactionAddExistingBaseRepo() {
     std::unique_ptr<CMOXStateList> states(statesRaw);
     std::unique_ptr<CMOXWorkflowList> workflows(workflowsRaw);
     // The error text of the add, before the resolution's requests.
-    CZQString error = Comms()->GetLastErrorMessage();
+    CMOXResult result = Comms()->ResultOf(status);
     connection.Release();
     const bool differs = status == kCmdStatusCustomFieldsDiffer || status == kCmdStatusWorkflowDiffers;
     const bool workflowDiffers = HasRecords(states.get()) || HasRecords(workflows.get());
@@ -149,7 +148,7 @@ void CMOXDocWindow::slotactionAddExistingBaseRepo() {
                                                       states.release(), workflows.release(), false);
             if (dialog.exec() == QDialog::Accepted) {
                 status = SendResolvedConflicts(mainline, dialog);
-                error = Comms()->GetLastErrorMessage();
+                result = Comms()->ResultOf(status);
             }
         }
     }
@@ -159,7 +158,7 @@ void CMOXDocWindow::slotactionAddExistingBaseRepo() {
         VRMessageBox(text, this, QMessageBox::Warning);
     } else if (status != kCmdStatusOK && status != kCmdStatusCustomFieldsDiffer &&
                status != kCmdStatusWorkflowDiffers) {
-        VRMessageIfErrorBox(status, CZQString("Error adding existing mainline branch: \n"), this, nullptr, &error);
+        MOXShowFailure(this, CZQString("Error adding existing mainline branch: \n"), result);
     }
     SetRefreshIsAllowed(true);
     if (differs) ActivateAttachedMainline(mainline, view);

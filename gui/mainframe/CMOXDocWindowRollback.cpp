@@ -11,6 +11,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -27,8 +28,7 @@ namespace {
 
 // "Error: " and the connection's text (or the status's).
 void ShowError(uint8_t status, CMOXComms& comms, QWidget* parent) {
-    const CZQString why = comms.GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString("Error: "), parent, nullptr, &why);
+    MOXShowFailure(parent, CZQString("Error: "), comms.ResultOf(status));
 }
 
 CZQString Formatted(const char* format, const CZQString& a, const CZQString& b = CZQString()) {

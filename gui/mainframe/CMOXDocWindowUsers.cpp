@@ -8,6 +8,7 @@
 #include "gui/admin/users/CMOXDefaultUserOptionsDlg.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXDefaultUserOptions.h"
 
@@ -32,9 +33,7 @@ void CMOXDocWindow::slotactionDefaultUserOptions() {
     const uint8_t status = comms->GetDefaultUserOptions(fetched);
     std::unique_ptr<CMOXDefaultUserOptions> options(fetched);
     auto report = [&](uint8_t failed, const char* prefix) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(failed, CZQString(prefix), this, g_ppixmapDefaultUserOptions,
-                            error.IsEmpty() ? nullptr : &error);
+        MOXShowFailure(this, CZQString(prefix), comms->ResultOf(failed), g_ppixmapDefaultUserOptions);
     };
     if (status != 0 || !options) {
         report(status != 0 ? status : uint8_t(255),

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -19,9 +20,9 @@
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXRepoTreeModel.h"
-#include "protocol/CMOXRequestGetThumbnails.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CVRThumbnailList.h"
 
 namespace {
 
@@ -120,23 +121,23 @@ void CMOXBranchRepoFileModelManager::FetchMoreThumbnails(QList<CMOXFileListModel
     CMOXRepoTreeModelItem* repo = items.first()->m_container->GetRepoModelItem();
     const CMOXBranch* branch = repo ? repo->GetMyMOXBranch() : nullptr;
     if (!branch) return;
-    CMOXRequestGetThumbnails request;
-    request.m_branch = branch->m_name;
     // The key of each item with a file object, by item.
     QMap<CMOXFileListModelItem*, CZQString> keys;
+    CZQStringList paths, versions;
     for (CMOXFileListModelItem* item : items) {
         const CMOXFileListObj* file = item ? item->GetFileObj() : nullptr;
         if (!file) continue;
         CZQString key = file->m_repositoryPath;
         key += "/";
         key += file->m_name;
-        if (request.AddRequestInfo(key, file->m_version)) keys.insert(item, key);
+        paths.AddStringToList(key);
+        versions.AddStringToList(file->m_version);
+        keys.insert(item, key);
     }
-    if (request.GetCount() == 0) return;
-    CMOXRequestGetThumbnailsResp* raw = nullptr;
-    const CmdStatus status = static_cast<CmdStatus>(comms->GetThumbnails(request, raw));
-    std::unique_ptr<CMOXRequestGetThumbnailsResp> reply(raw);
-    if (status != kCmdStatusOK || !reply || !reply->m_thumbnails || reply->m_thumbnails->GetCount() == 0) {
+    if (paths.GetCount() == 0) return;
+    CMOXThumbnails reply;
+    const CmdStatus status = static_cast<CmdStatus>(MOXGetThumbnails(*comms, branch->m_name, paths, versions, reply).status);
+    if (status != kCmdStatusOK || !reply.Any()) {
         // A failure while connected stays quiet; one after a failure is told.
         const bool serverGone = status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError;
         if (serverGone && m_disconnectStatus != kCmdStatusOK) {
@@ -147,8 +148,8 @@ void CMOXBranchRepoFileModelManager::FetchMoreThumbnails(QList<CMOXFileListModel
     }
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
         uint32_t position = 0;
-        if (!reply->m_paths.IsStringInList(it.value(), false, &position)) continue;
-        const CVRThumbnail* thumbnail = reply->m_thumbnails->GetThumbnailAt(position);
+        if (!reply.m_paths.IsStringInList(it.value(), false, &position)) continue;
+        const CVRThumbnail* thumbnail = reply.m_thumbnails->GetThumbnailAt(position);
         CMOXFileListModelItem* item = it.key();
         item->m_thumbnailWanted = false;
         if (!thumbnail) continue;

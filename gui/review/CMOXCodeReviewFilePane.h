@@ -30,7 +30,7 @@ class CMOXPopupMenu;
 class CMOXBranch;
 class CMOXFileHistoryPane;
 class CMOXQueuedQueriesAsyncCommsWorker;
-class CMOXRequestHistoryResp;
+class CMOXFileHistory;
 class CMOXRequestPropertyResp;
 class WaitingSpinnerWidget;
 class CMOXClientDoc;
@@ -116,7 +116,7 @@ public:
     void HandlePropertyResult(const CZQString& branch, const CZQString& repository, CMOXRequestPropertyResp* reply);
     // Takes the reply (null: the history pane asks for the history itself).
     void HandleHistoryResult(const CZQString& branch, bool snapshot, CMOXFileListObj* repository,
-                             CMOXFileListObj* file, CMOXRequestHistoryResp* reply);
+                             CMOXFileListObj* file, CMOXFileHistory* reply);
     CMOXFileHistoryPane* GetHistoryPane() const { return m_historyPane; }
     const CMOXBranch* GetHistoryBranch() const { return m_historyBranch.get(); }
     const CMOXFileListObj* GetHistoryFile() const { return m_historyFile.get(); }

@@ -209,8 +209,8 @@ void CMOXCodeReviewFilePane::slotCommsThreadResult(CMOXAbstractAsyncCommsQuery* 
     }
     if (auto* history = dynamic_cast<CMOXCommsThreadQuery_History*>(query)) {
         if (!IsAwaitedHistory(history->m_branch, history->m_repository, history->m_fileName)) return;
-        CMOXRequestHistoryResp* response = dynamic_cast<CMOXRequestHistoryResp*>(reply.get());
-        if (response) reply.release();
+        auto* answer = history->Result().Ok() ? dynamic_cast<CMOXRequestHistoryResp*>(reply.get()) : nullptr;
+        CMOXFileHistory* response = answer ? MOXFileHistoryOf(*answer).release() : nullptr;
         HandleHistoryResult(history->m_branch, history->m_snapshotBranch, history->m_repositoryRecord.get(),
                             history->m_fileRecord.get(), response);
     }
@@ -228,8 +228,8 @@ void CMOXCodeReviewFilePane::HandlePropertyResult(const CZQString& branch, const
 }
 
 void CMOXCodeReviewFilePane::HandleHistoryResult(const CZQString& branch, bool snapshot, CMOXFileListObj* repository,
-                                                 CMOXFileListObj* file, CMOXRequestHistoryResp* reply) {
-    std::unique_ptr<CMOXRequestHistoryResp> owned(reply);
+                                                 CMOXFileListObj* file, CMOXFileHistory* reply) {
+    std::unique_ptr<CMOXFileHistory> owned(reply);
     if (!m_historyPane) return;
     if (repository && file) {
         m_historyPane->ClearItemToHistory();

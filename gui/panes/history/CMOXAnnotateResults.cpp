@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
@@ -32,6 +33,7 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -635,9 +637,8 @@ void CMOXAnnotateResultsWindow::slotAnnotateFileInRelatedBranch(const CZQString&
     const uint8_t status =
         comms->GetFileVersionInRelatedBranch(m_controller.GetBranch(), m_controller.GetPath(), version, related, found);
     std::unique_ptr<CMOXFileListObj> file(found);
-    if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Annotate error: "), this, nullptr, &error);
+    if (status != kCmdStatusOK) {
+        MOXShowFailure(this, CZQString("Annotate error: "), comms->ResultOf(status));
         return;
     }
     if (!file) return;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 
+#include "comms/CMOXItemValues.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -26,6 +27,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -35,7 +37,6 @@
 #include "gui/framework/widgets/CVRThumbnailItemDelegate.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
-#include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
@@ -57,8 +58,8 @@ const CMOXEvent* EventOf(const QModelIndex& index) {
     return static_cast<const CMOXEvent*>(index.data(kHistoryRoleEvent).value<void*>());
 }
 
-const CMOXRequestHistoryResp* ResponseOf(const QModelIndex& index) {
-    return static_cast<const CMOXRequestHistoryResp*>(index.data(kHistoryRoleResponse).value<void*>());
+const CMOXFileHistory* ResponseOf(const QModelIndex& index) {
+    return static_cast<const CMOXFileHistory*>(index.data(kHistoryRoleResponse).value<void*>());
 }
 
 // Events are the same across reloads by type, version text and time.
@@ -319,7 +320,7 @@ bool CMOXFileHistoryPane::SetItemToHistory(const CZQString& branch, bool expandP
 
 bool CMOXFileHistoryPane::SetItemToHistory(const CZQString& branch, bool expandParentBranch,
                                            const CMOXFileListObj* repository, const CMOXFileListObj* item,
-                                           CMOXRequestHistoryResp* response) {
+                                           CMOXFileHistory* response) {
     const bool file = item && !item->IsRepository();
     m_bExpandParentBranch = file && expandParentBranch;
     m_eventsModel->m_bIsFile = file;
@@ -360,17 +361,17 @@ void CMOXFileHistoryPane::ClearItemToHistory() {
     m_eventsModel->EmptyModel();
 }
 
-bool CMOXFileHistoryPane::GetHistoryToPane(bool sortAfterLoad, CMOXRequestHistoryResp* response) {
+bool CMOXFileHistoryPane::GetHistoryToPane(bool sortAfterLoad, CMOXFileHistory* response) {
     CMOXEventList selected, expanded;
     CMOXEvent* current = nullptr;
-    uint8_t status = 0;
+    CMOXResult result;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         if (m_eventsModel->GetRootItem()) SaveState(selected, expanded, current);
         m_editBranch->setText(ToQString(m_strBranch));
-        status = m_eventsModel->RequestItemHistory(m_pClientDoc ? m_pClientDoc->Comms() : nullptr, response);
-        const CMOXRequestHistoryResp* root = m_eventsModel->GetRootHistoryResponseData();
-        if (!root || root->m_thumbnails.Get()) {
+        result = m_eventsModel->RequestItemHistory(m_pClientDoc ? m_pClientDoc->Comms() : nullptr, response);
+        const CMOXFileHistory* root = m_eventsModel->GetRootHistoryResponseData();
+        if (!root || root->GetThumbnails()) {
             m_lineThumbnails->setVisible(true);
             m_buttonThumbnails->setVisible(true);
         } else {
@@ -391,8 +392,8 @@ bool CMOXFileHistoryPane::GetHistoryToPane(bool sortAfterLoad, CMOXRequestHistor
         m_checkoutDone = false;
     }
     delete current;
-    if (status != 0) {
-        VRMessageIfErrorBox(status, CZQString("Error getting history: "), this);
+    if (!result.Ok()) {
+        MOXShowFailure(this, CZQString("Error getting history: "), result);
         ClearItemToHistory();
         return false;
     }
@@ -465,7 +466,7 @@ void CMOXFileHistoryPane::ArrangeForFile() {
 
 CMOXEvent* CMOXFileHistoryPane::GetEventDetailsForIndex(const QModelIndex& index, CZQString& fullPath,
                                                         CZQString& branch) {
-    const CMOXRequestHistoryResp* response = index.isValid() ? ResponseOf(index) : nullptr;
+    const CMOXFileHistory* response = index.isValid() ? ResponseOf(index) : nullptr;
     if (!response) return nullptr;
     fullPath = response->m_fullPath;
     branch = response->m_branch;

@@ -33,7 +33,7 @@ class CMOXHistoryEventsModel;
 class CMOXHistoryEventsModelItem;
 class CMOXHistorySortFilterModel;
 class CMOXPopupMenu;
-class CMOXRequestHistoryResp;
+class CMOXFileHistory;
 class CZQFile;
 struct structDiffReportOptions;
 class QAction;
@@ -72,9 +72,9 @@ public:
                           CMOXFileListObj* item) override;
     // With a history fetched elsewhere (taken); null asks the server.
     virtual bool SetItemToHistory(const CZQString& branch, bool expandParentBranch, const CMOXFileListObj* repository,
-                                  const CMOXFileListObj* item, CMOXRequestHistoryResp* response);
+                                  const CMOXFileListObj* item, CMOXFileHistory* response);
     virtual void ClearItemToHistory();
-    bool GetHistoryToPane(bool sortAfterLoad, CMOXRequestHistoryResp* response);
+    bool GetHistoryToPane(bool sortAfterLoad, CMOXFileHistory* response);
     CMOXEvent* GetEventDetailsForIndex(const QModelIndex& index, CZQString& fullPath, CZQString& branch) override;
 
     CZQString GetColumnState() override;
@@ -196,7 +196,7 @@ private:
     void FindNewSortColumn();
     void SetupShortcuts();
     // The first selected row with an event and a history response.
-    bool FirstRow(bool topOnly, const CMOXEvent*& event, const CMOXRequestHistoryResp*& response) const;
+    bool FirstRow(bool topOnly, const CMOXEvent*& event, const CMOXFileHistory*& response) const;
     int ResolveColumn(const QString& part, bool& ok) const;
     bool CanUserCheckOutFile() const;
     bool CanUserRollbackFile() const;

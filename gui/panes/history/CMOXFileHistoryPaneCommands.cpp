@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
@@ -16,6 +17,7 @@
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -31,8 +33,6 @@
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDetailsDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
-#include "protocol/CMOXRequestHistory.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
@@ -54,8 +54,8 @@ const CMOXEvent* EventOf(const QModelIndex& index) {
     return static_cast<const CMOXEvent*>(index.data(kHistoryRoleEvent).value<void*>());
 }
 
-const CMOXRequestHistoryResp* ResponseOf(const QModelIndex& index) {
-    return static_cast<const CMOXRequestHistoryResp*>(index.data(kHistoryRoleResponse).value<void*>());
+const CMOXFileHistory* ResponseOf(const QModelIndex& index) {
+    return static_cast<const CMOXFileHistory*>(index.data(kHistoryRoleResponse).value<void*>());
 }
 
 bool IsRemoval(const CMOXEvent& event) {
@@ -104,7 +104,7 @@ bool CMOXFileHistoryPane::CanUserRollbackFile() const {
     const CMOXEvent* event = rows.isEmpty() ? nullptr : EventOf(rows.first());
     if (!event) return false;
     // Rolling back to the latest version changes nothing.
-    const CMOXRequestHistoryResp* root = m_eventsModel->GetRootHistoryResponseData();
+    const CMOXFileHistory* root = m_eventsModel->GetRootHistoryResponseData();
     const CMOXEventList* events = root ? root->GetEventList() : nullptr;
     int highest = 0;
     for (uint32_t i = 1; events && i <= events->GetCount(); ++i)
@@ -245,7 +245,7 @@ void CMOXFileHistoryPane::slotUpdateButtonEnables() {
 }
 
 bool CMOXFileHistoryPane::FirstRow(bool topOnly, const CMOXEvent*& event,
-                                   const CMOXRequestHistoryResp*& response) const {
+                                   const CMOXFileHistory*& response) const {
     const QModelIndexList rows = SelectedRows();
     if (rows.isEmpty()) return false;
     const QModelIndex row = rows.first();
@@ -288,7 +288,7 @@ void CMOXFileHistoryPane::slotDetails() {
 
 void CMOXFileHistoryPane::slotGet() {
     const CMOXEvent* event = nullptr;
-    const CMOXRequestHistoryResp* response = nullptr;
+    const CMOXFileHistory* response = nullptr;
     if (!m_pClientDoc || !FirstRow(false, event, response)) return;
     CMOXGetFilesDlg dialog(m_pClientDoc, response->m_branch, response->m_fullPath, event->GetVersion(),
                            response->m_workingDirectory, this);
@@ -302,7 +302,7 @@ void CMOXFileHistoryPane::slotGet() {
 
 void CMOXFileHistoryPane::slotCheckOut() {
     const CMOXEvent* event = nullptr;
-    const CMOXRequestHistoryResp* response = nullptr;
+    const CMOXFileHistory* response = nullptr;
     if (!m_pClientDoc || !FirstRow(true, event, response)) return;
     if (response->m_workingDirectory.IsEmpty()) {
         VRMessageBox(CZQString("Cannot check out: No working directory specified."), this, QMessageBox::NoIcon);
@@ -329,7 +329,7 @@ void CMOXFileHistoryPane::slotCheckOut() {
 
 void CMOXFileHistoryPane::slotCreateLabel() {
     const CMOXEvent* event = nullptr;
-    const CMOXRequestHistoryResp* response = nullptr;
+    const CMOXFileHistory* response = nullptr;
     if (!m_pClientDoc || !FirstRow(true, event, response)) return;
     bool accepted = false;
     {
@@ -375,14 +375,14 @@ void CMOXFileHistoryPane::slotDifferences() {
         const bool aLower = a->GetVersion().AtoI() < b->GetVersion().AtoI();
         const QModelIndex low = aLower ? sides[0] : sides[1];
         const QModelIndex high = aLower ? sides[1] : sides[0];
-        const CMOXRequestHistoryResp* lowSide = ResponseOf(low);
-        const CMOXRequestHistoryResp* highSide = ResponseOf(high);
+        const CMOXFileHistory* lowSide = ResponseOf(low);
+        const CMOXFileHistory* highSide = ResponseOf(high);
         m_pClientDoc->LaunchDiff(this, lowSide->m_branch, highSide->m_branch, lowSide->m_fullPath,
                                  highSide->m_fullPath, EventOf(low)->GetVersion(), EventOf(high)->GetVersion(), type,
                                  encoding, 1, CZQString());
         return;
     }
-    const CMOXRequestHistoryResp* response = ResponseOf(sides[0]);
+    const CMOXFileHistory* response = ResponseOf(sides[0]);
     CMOXAdvancedDiffRequest request;
     request.doc = m_pClientDoc;
     request.branch = response->m_branch;
@@ -397,7 +397,7 @@ void CMOXFileHistoryPane::slotDifferences() {
 
 void CMOXFileHistoryPane::slotViewFile() {
     const CMOXEvent* event = nullptr;
-    const CMOXRequestHistoryResp* response = nullptr;
+    const CMOXFileHistory* response = nullptr;
     const CMOXFileListObj* item = m_eventsModel->GetItem();
     if (!m_pClientDoc || !item || !FirstRow(false, event, response)) return;
     std::unique_ptr<CMOXFileListObj> copy(item->Clone());
@@ -412,7 +412,7 @@ void CMOXFileHistoryPane::slotViewFile() {
 
 void CMOXFileHistoryPane::slotEditFile() {
     const CMOXEvent* event = nullptr;
-    const CMOXRequestHistoryResp* response = nullptr;
+    const CMOXFileHistory* response = nullptr;
     const CMOXFileListObj* item = m_eventsModel->GetItem();
     if (!m_pClientDoc || !item || !FirstRow(true, event, response)) return;
     if (response->m_workingDirectory.IsEmpty()) {
@@ -464,7 +464,7 @@ void CMOXFileHistoryPane::slotViewChangelist() {
     const QModelIndexList rows = SelectedRows();
     if (!m_pClientDoc || rows.isEmpty()) return;
     const CMOXEvent* event = EventOf(rows.first());
-    const CMOXRequestHistoryResp* response = ResponseOf(rows.first());
+    const CMOXFileHistory* response = ResponseOf(rows.first());
     if (!event || !response || !HasChangelist(event->GetChangelistID())) return;
     CZQString mainline;
     GetRootFromRepoPath(response->m_fullPath, mainline);
@@ -483,25 +483,19 @@ void CMOXFileHistoryPane::slotSetState() {
     CMOXComms* comms = m_pClientDoc->Comms();
     if (!comms) return;
     // The dialog starts from the state the version is in now.
-    CMOXRequestProperty request;
-    request.m_branch = m_strBranch;
-    request.m_location = item->m_repositoryPath;
-    request.m_itemName = item->m_name;
-    CZQRequestResponse* raw = nullptr;
-    const uint8_t status = comms->GetOrSetProperties(request, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error getting file property: "), this, nullptr, &error);
+    CMOXItemProperties properties;
+    const CMOXResult result =
+        MOXGetItemProperties(*comms, item->m_repositoryPath, m_strBranch, item->m_name, properties);
+    if (!result.Ok()) {
+        MOXShowFailure(this, CZQString("Error getting file property: "), result);
         return;
     }
-    auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-    if (!properties || !properties->GetFile()) {
+    if (!properties.file) {
         VRMessageBox(CZQString("Error getting file property: Server returned NULL value."), this, QMessageBox::NoIcon);
         return;
     }
     uint32_t state = CMOXChangeStateDlg::kNoState;
-    if (!properties->GetFile()->GetVersions().GetStateIDForLocalVersion(version, state))
+    if (!properties.file->GetVersions().GetStateIDForLocalVersion(version, state))
         state = CMOXChangeStateDlg::kNoState;
     CMOXFileList files;
     files.AddMOXFileListObjToList(repository->Clone(), false, false);

@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
@@ -26,7 +28,6 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewFileDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
-#include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchRepoRule.h"
@@ -39,6 +40,7 @@
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXRule.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -57,8 +59,8 @@ const CMOXEvent* EventAt(const QModelIndex& index) {
     return static_cast<const CMOXEvent*>(index.data(kHistoryRoleEvent).value<void*>());
 }
 
-const CMOXRequestHistoryResp* ResponseAt(const QModelIndex& index) {
-    return static_cast<const CMOXRequestHistoryResp*>(index.data(kHistoryRoleResponse).value<void*>());
+const CMOXFileHistory* ResponseAt(const QModelIndex& index) {
+    return static_cast<const CMOXFileHistory*>(index.data(kHistoryRoleResponse).value<void*>());
 }
 
 uint32_t VersionNumber(const CZQString& text) { return static_cast<uint32_t>(text.AtoUI()); }
@@ -148,7 +150,7 @@ void CMOXFileHistoryPane::ReviewSelectionChanges() {
     // A version made by a remove has nothing to compare with: the newer
     // version is shown whole.
     uint32_t floor = 0;
-    const CMOXRequestHistoryResp* root = m_eventsModel->GetRootHistoryResponseData();
+    const CMOXFileHistory* root = m_eventsModel->GetRootHistoryResponseData();
     const CMOXEventList* events = root ? root->GetEventList() : nullptr;
     for (uint32_t i = 1; low != 0 && events && i <= events->GetCount(); ++i) {
         const CMOXEvent* event = events->FetchMOXEventAt(i);
@@ -286,7 +288,7 @@ void CMOXFileHistoryPane::ShowSelectionLabels() {
     const QModelIndexList rows = SelectedRows();
     if (rows.size() != 1) return;
     const CMOXEvent* event = EventAt(rows.first());
-    const CMOXRequestHistoryResp* response = ResponseAt(rows.first());
+    const CMOXFileHistory* response = ResponseAt(rows.first());
     if (!event || !response || !m_pClientDoc || !m_pClientDoc->Comms()) return;
     auto rules = std::make_unique<CMOXRuleList>();
     auto* name = new CMOXTextRule(kFieldFileName);
@@ -315,8 +317,10 @@ void CMOXFileHistoryPane::ShowSelectionLabels() {
     CMOXEnhancedLabelList* found = nullptr;
     const uint8_t status = m_pClientDoc->Comms()->SearchForEnhancedLabelList(found, rules.get(), m_mainline);
     std::unique_ptr<CMOXEnhancedLabelList> labels(found);
-    if (status != 0 || !labels) {
-        VRMessageIfErrorBox(status != 0 ? status : uint8_t(16), CZQString("Error searching for labels: "), this);
+    if (status != kCmdStatusOK || !labels) {
+        MOXShowFailure(this, CZQString("Error searching for labels: "),
+                       status != kCmdStatusOK ? m_pClientDoc->Comms()->ResultOf(status)
+                                              : CMOXResult::Of(kCmdStatusGeneralError));
         return;
     }
     if (labels->GetCount() == 0) {

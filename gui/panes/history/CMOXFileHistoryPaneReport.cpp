@@ -12,21 +12,23 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/panes/history/CMOXDifferenceReportDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "gui/panes/reports/CMOXPreview.h"
-#include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -60,11 +62,12 @@ bool CMOXFileHistoryPane::AddDiffInfoIntoReport(const CZQString& firstVersion, c
     const uint8_t status = comms->GetFileVersionDiff(
         fullPath, firstBranch, firstVersion, secondBranch, secondVersion,
         static_cast<uint8_t>(m_pClientDoc->GetEOLFormatWithoutAppendOption()), options, difference, error);
-    if (status != 0) {
+    if (status != kCmdStatusOK) {
+        // The reply's reason is part of the prefix.
         CZQString prefix("Error getting file diff: ");
         prefix += error;
         prefix += " ";
-        VRMessageIfErrorBox(status, prefix, this);
+        MOXShowFailure(this, prefix, CMOXResult::Of(status));
         return false;
     }
     // A pair the file cannot take ends the report: a report that silently
@@ -100,7 +103,7 @@ CZQFile* CMOXFileHistoryPane::StealDiffReportFile(short& fileType) {
 }
 
 void CMOXFileHistoryPane::slotDifferencesReport() {
-    const CMOXRequestHistoryResp* root = m_eventsModel->GetRootHistoryResponseData();
+    const CMOXFileHistory* root = m_eventsModel->GetRootHistoryResponseData();
     if (!root || root->m_flag != 0 || !m_pClientDoc) return;
     const CZQString branch = root->m_branch;
     CZQStringList versions;
@@ -124,7 +127,7 @@ void CMOXFileHistoryPane::slotDifferencesReport() {
     QItemSelectionModel* selection = m_treeviewDetails->selectionModel();
     for (QModelIndex row = m_sortFilterModel->index(0, 0); row.isValid(); row = m_treeviewDetails->indexBelow(row)) {
         const auto* event = static_cast<const CMOXEvent*>(row.data(kHistoryRoleEvent).value<void*>());
-        const auto* holder = static_cast<const CMOXRequestHistoryResp*>(row.data(kHistoryRoleResponse).value<void*>());
+        const auto* holder = static_cast<const CMOXFileHistory*>(row.data(kHistoryRoleResponse).value<void*>());
         if (!event || !holder || static_cast<int>(event->GetEventType()) == kRemoveEvent) continue;
         add(all, event->GetVersion(), holder->m_branch);
         if (selection && selection->isRowSelected(row.row(), row.parent()))

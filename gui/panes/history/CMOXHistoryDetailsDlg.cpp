@@ -18,6 +18,7 @@
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -33,6 +34,7 @@
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -604,9 +606,8 @@ void CMOXHistoryDetailsDlg::accept() {
     const uint8_t status = comms->UpdateComments(m_branch, folder, name, text,
                                                  static_cast<int16_t>(m_event->GetEventType()),
                                                  m_event->GetDBRecordID());
-    if (status != 0) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error updating comments: "), this, nullptr, &error);
+    if (status != kCmdStatusOK) {
+        MOXShowFailure(this, CZQString("Error updating comments: "), comms->ResultOf(status));
         return;
     }
     m_commentsChanged = true;

@@ -4,15 +4,13 @@
 #include <QHeaderView>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
-#include "protocol/CMOXRequestGetThumbnails.h"
-#include "protocol/CMOXRequestHistory.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEvent.h"
@@ -22,6 +20,7 @@
 #include "records/CRepositoryFile.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CVRThumbnailList.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 namespace {
@@ -153,11 +152,11 @@ int CMOXHistoryEventsModelItem::row() const {
     return -1;
 }
 
-CMOXRequestHistoryResp* CMOXHistoryEventsModelItem::GetMyHistoryResponseData() const {
+CMOXFileHistory* CMOXHistoryEventsModelItem::GetMyHistoryResponseData() const {
     return m_parent ? m_parent->m_response.get() : nullptr;
 }
 
-void CMOXHistoryEventsModelItem::SetHistoryResponse(CMOXRequestHistoryResp* response) { m_response.reset(response); }
+void CMOXHistoryEventsModelItem::SetHistoryResponse(CMOXFileHistory* response) { m_response.reset(response); }
 
 void CMOXHistoryEventsModelItem::SetThumbnailData(const QImage& image, bool hasThumbnail, bool needsDownload,
                                                   bool noImage) {
@@ -174,7 +173,7 @@ bool CMOXHistoryEventsModelItem::hasChildren() const {
     // Never into the branch of a history that already encloses this one.
     for (const CMOXHistoryEventsModelItem* ancestor = m_parent; ancestor && ancestor->m_parent;
          ancestor = ancestor->m_parent) {
-        const CMOXRequestHistoryResp* response = ancestor->m_parent->m_response.get();
+        const CMOXFileHistory* response = ancestor->m_parent->m_response.get();
         if (!response) break;
         if (from->GetBranchName().Compare(response->m_branch, false) == 0) return false;
     }
@@ -254,7 +253,7 @@ QString CMOXHistoryEventsModelItem::ToolTip() const {
 QString CMOXHistoryEventsModelItem::DisplayText(const CMOXHistoryEventsModel* model, int column) const {
     if (!m_event) return column == 0 ? m_text : QString();
     const CMOXEvent& event = *m_event;
-    const CMOXRequestHistoryResp* holder = GetMyHistoryResponseData();
+    const CMOXFileHistory* holder = GetMyHistoryResponseData();
     const int type = TypeOf(event);
     switch (column) {
         case CMOXHistoryEventsModel::kColumnVersion: {
@@ -336,7 +335,7 @@ QVariant CMOXHistoryEventsModelItem::data(const CMOXHistoryEventsModel* model, i
             return QVariant::fromValue(static_cast<void*>(const_cast<CMOXHistoryEventsModelItem*>(this)));
         case kHistoryRoleEvent: return QVariant::fromValue(static_cast<void*>(const_cast<CMOXEvent*>(m_event)));
         case kHistoryRoleResponse: {
-            CMOXRequestHistoryResp* response = GetMyHistoryResponseData();
+            CMOXFileHistory* response = GetMyHistoryResponseData();
             return response ? QVariant::fromValue(static_cast<void*>(response)) : QVariant();
         }
         default: return QVariant();
@@ -378,52 +377,43 @@ CMOXHistoryEventsModelItem* CMOXHistoryEventsModel::ItemOf(const QModelIndex& in
     return static_cast<CMOXHistoryEventsModelItem*>(index.internalPointer());
 }
 
-CMOXRequestHistoryResp* CMOXHistoryEventsModel::GetRootHistoryResponseData() const {
+CMOXFileHistory* CMOXHistoryEventsModel::GetRootHistoryResponseData() const {
     return m_root ? m_root->GetHistoryResponse() : nullptr;
 }
 
 bool CMOXHistoryEventsModel::IsRepositoryObj() const {
-    const CMOXRequestHistoryResp* response = GetRootHistoryResponseData();
+    const CMOXFileHistory* response = GetRootHistoryResponseData();
     return response && response->m_flag != 0;
 }
 
-uint8_t CMOXHistoryEventsModel::RequestItemHistory(CMOXComms* comms, CMOXRequestHistoryResp* given) {
+CMOXResult CMOXHistoryEventsModel::RequestItemHistory(CMOXComms* comms, CMOXFileHistory* given) {
+    std::unique_ptr<CMOXFileHistory> history(given);
     if (m_root) DropTree();
-    if (!comms || !m_repository || !m_item) return 255;
-    std::unique_ptr<CZQRequestResponse> reply;
-    uint8_t status = 0;
-    if (given) {
-        status = given->GetCommandStatus();
-        if (status != 0) return status;
-        reply.reset(given);
-    } else {
-        CMOXRequestHistory request;
-        request.m_mainline = m_mainline;
-        request.m_branch = m_branch;
-        if (m_item->m_recordID == CMOXRequestHistory::kNoRecordID) {
-            request.m_repositoryPath = m_item->m_repositoryPath;
-            request.m_fileName = m_item->m_name;
+    if (!comms || !m_repository || !m_item) return CMOXResult::Of(kCmdStatusClientFailure);
+    if (!history) {
+        CMOXFileHistoryQuery query;
+        query.mainline = m_mainline;
+        query.branch = m_branch;
+        if (m_item->m_recordID == CMOXFileHistoryQuery::kNoRecordID) {
+            query.repositoryPath = m_item->m_repositoryPath;
+            query.fileName = m_item->m_name;
         } else {
-            request.m_itemRecordID = m_item->m_recordID;
+            query.recordID = m_item->m_recordID;
         }
-        request.m_isRepository = m_item->IsRepository() ? 1 : 0;
-        CZQRequestResponse* raw = nullptr;
-        status = comms->GetHistory(request, raw);
-        reply.reset(raw);
-        if (status != 0) return status;
+        query.isRepository = m_item->IsRepository();
+        const CMOXResult result = MOXGetFileHistory(*comms, query, history);
+        if (!result.Ok()) return result;
     }
-    auto* response = dynamic_cast<CMOXRequestHistoryResp*>(reply.get());
-    if (!response) return 0;
-    reply.release();
+    if (!history) return CMOXResult();
     beginResetModel();
     m_root.reset(new CMOXHistoryEventsModelItem(nullptr, nullptr, m_doc));
-    InitializeItemWithNewResponse(QModelIndex(), m_root.get(), response, comms);
+    InitializeItemWithNewResponse(QModelIndex(), m_root.get(), history.release(), comms);
     endResetModel();
-    return 0;
+    return CMOXResult();
 }
 
 void CMOXHistoryEventsModel::InitializeItemWithNewResponse(const QModelIndex&, CMOXHistoryEventsModelItem* item,
-                                                           CMOXRequestHistoryResp* response, CMOXComms* comms) {
+                                                           CMOXFileHistory* response, CMOXComms* comms) {
     if (!item || !response) return;
     if (!response->GetEventList()) {
         item->SetHistoryResponse(response);  // the item owns it all the same
@@ -432,27 +422,20 @@ void CMOXHistoryEventsModel::InitializeItemWithNewResponse(const QModelIndex&, C
     // The workflow state of each version comes from the file's properties;
     // without a state list or a usable answer the State column stays empty.
     std::shared_ptr<CMOXStateList> states;
-    std::unique_ptr<CZQRequestResponse> lookup;
+    CMOXItemProperties lookup;
     const CRepositoryFile* stateFile = nullptr;
     CMOXClientCacheManager* cache = comms && m_doc && m_item && !m_item->IsRepository() ? m_doc->ClientCache() : nullptr;
     if (cache) states = cache->GetStateList(nullptr);
     if (states) {
-        CMOXRequestProperty request;
-        request.m_branch = m_branch;
-        request.m_location = m_item->m_repositoryPath;
-        request.m_itemName = m_item->m_name;
-        CZQRequestResponse* raw = nullptr;
-        const uint8_t status = comms->GetOrSetProperties(request, raw);
-        lookup.reset(raw);
-        auto* properties = status == 0 ? dynamic_cast<CMOXRequestPropertyResp*>(raw) : nullptr;
-        stateFile = properties ? properties->GetFile() : nullptr;
+        if (MOXGetItemProperties(*comms, m_item->m_repositoryPath, m_branch, m_item->m_name, lookup).Ok())
+            stateFile = lookup.file.get();
         if (stateFile && static_cast<uint32_t>(stateFile->m_archiveFileID) == m_item->m_archiveID)
             m_item.reset(new CMOXFileListObj(stateFile, m_item->m_repositoryPath, comms->GetUserName(), true));
     }
     item->SetHistoryResponse(response);
     const CMOXEventList* events = response->GetEventList();
     const bool root = item == m_root.get();
-    const CVRThumbnailList* thumbnails = response->m_thumbnails.Get();
+    const CVRThumbnailList* thumbnails = response->GetThumbnails();
     int previous = 0;
     for (uint32_t i = 1; i <= events->GetCount(); ++i) {
         const CMOXEvent* event = events->FetchMOXEventAt(i);
@@ -483,27 +466,26 @@ void CMOXHistoryEventsModel::InitializeItemWithNewResponse(const QModelIndex&, C
 
 uint8_t CMOXHistoryEventsModel::ExpandChildItemHistory(const QModelIndex& index, CMOXComms* comms) {
     CMOXHistoryEventsModelItem* item = ItemOf(index);
-    if (!item) return 255;
-    if (item->GetHistoryResponse()) return 0;
-    const CMOXRequestHistoryResp* holder = item->GetMyHistoryResponseData();
-    if (!comms || !item->hasChildren() || !item->parent() || !holder || !item->GetEvent() || !m_item) return 255;
-    CMOXRequestHistory request;
-    request.m_mainline = m_mainline;
-    request.m_branch = m_branch;
-    request.m_itemRecordID = m_item->m_recordID;
-    request.m_isRepository = m_item->IsRepository() ? 1 : 0;
-    request.m_expandVersion = item->GetEvent()->GetVersion();
-    request.m_parentBranch = holder->m_branch;
-    if (m_repository) request.m_repositoryPath = m_repository->m_repositoryPath;
-    request.m_fileName = m_item->m_name;
-    request.m_historyOption = 0;
-    CZQRequestResponse* raw = nullptr;
-    const uint8_t status = comms->GetHistory(request, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* response = dynamic_cast<CMOXRequestHistoryResp*>(reply.get());
-    if (status == 0) {
+    if (!item) return kCmdStatusClientFailure;
+    if (item->GetHistoryResponse()) return kCmdStatusOK;
+    const CMOXFileHistory* holder = item->GetMyHistoryResponseData();
+    if (!comms || !item->hasChildren() || !item->parent() || !holder || !item->GetEvent() || !m_item)
+        return kCmdStatusClientFailure;
+    CMOXFileHistoryQuery query;
+    query.mainline = m_mainline;
+    query.branch = m_branch;
+    query.recordID = m_item->m_recordID;
+    query.isRepository = m_item->IsRepository();
+    query.expandVersion = item->GetEvent()->GetVersion();
+    query.parentBranch = holder->m_branch;
+    if (m_repository) query.repositoryPath = m_repository->m_repositoryPath;
+    query.fileName = m_item->m_name;
+    query.historyOption = 0;
+    std::unique_ptr<CMOXFileHistory> response;
+    const CMOXResult result = MOXGetFileHistory(*comms, query, response);
+    const uint8_t status = result.status;
+    if (result.Ok()) {
         if (response && response->GetEventList()) {
-            reply.release();
             if (item->childCount() > 0) {
                 beginRemoveRows(index, 0, item->childCount() - 1);
                 item->RemoveChildren();
@@ -511,9 +493,9 @@ uint8_t CMOXHistoryEventsModel::ExpandChildItemHistory(const QModelIndex& index,
             }
             // The rows come without insert notices: the pane re-filters
             // and re-sorts its proxy at once.
-            InitializeItemWithNewResponse(index, item, response, nullptr);
+            InitializeItemWithNewResponse(index, item, response.release(), nullptr);
         }
-        return 0;
+        return kCmdStatusOK;
     }
     if (item->childCount() > 0) {
         beginRemoveRows(index, 0, item->childCount() - 1);
@@ -521,11 +503,11 @@ uint8_t CMOXHistoryEventsModel::ExpandChildItemHistory(const QModelIndex& index,
         endRemoveRows();
     }
     const QString branch = SourceBranch(*item->GetEvent());
-    CZQString error = comms->GetLastErrorMessage();
+    CZQString error = result.text;
     QString message;
-    if (status == 6) {
+    if (status == kCmdStatusRecordNotFound) {
         message = QStringLiteral("  File not found in branch <") + branch + QStringLiteral(">. ");
-    } else if (status == 45 || status == 136) {
+    } else if (status == kCmdStatusInvalidBranch || status == kCmdStatusBranchNotLoadedAction) {
         message = QStringLiteral("  Branch <") + branch +
                   QStringLiteral("> is not available because it was destroyed or is another user's workspace "
                                  "branch. ");
@@ -543,7 +525,7 @@ uint8_t CMOXHistoryEventsModel::ExpandChildItemHistory(const QModelIndex& index,
 }
 
 uint32_t CMOXHistoryEventsModel::GetAuthorIDForVersion(const CZQString& version) const {
-    const CMOXRequestHistoryResp* response = GetRootHistoryResponseData();
+    const CMOXFileHistory* response = GetRootHistoryResponseData();
     const CMOXEventList* events = response ? response->GetEventList() : nullptr;
     for (uint32_t i = 1; events && i <= events->GetCount(); ++i) {
         const CMOXEvent* event = events->FetchMOXEventAt(i);
@@ -556,7 +538,7 @@ uint32_t CMOXHistoryEventsModel::GetAuthorIDForVersion(const CZQString& version)
 
 QStringList CMOXHistoryEventsModel::GetListOfUsersForFilter(const std::vector<CMOXUserDetail*>* users) const {
     QStringList out;
-    const CMOXRequestHistoryResp* response = GetRootHistoryResponseData();
+    const CMOXFileHistory* response = GetRootHistoryResponseData();
     const CMOXEventList* events = response ? response->GetEventList() : nullptr;
     for (uint32_t i = 1; events && i <= events->GetCount(); ++i) {
         const CMOXEvent* event = events->FetchMOXEventAt(i);
@@ -582,7 +564,7 @@ QList<int> CMOXHistoryEventsModel::GetListOfActionsForFilter() const {
     while (!pending.empty()) {
         const CMOXHistoryEventsModelItem* item = pending.back();
         pending.pop_back();
-        const CMOXRequestHistoryResp* response = item->GetHistoryResponse();
+        const CMOXFileHistory* response = item->GetHistoryResponse();
         const CMOXEventList* events = response ? response->GetEventList() : nullptr;
         bool labelled = false;
         for (uint32_t i = 1; events && i <= events->GetCount(); ++i) {
@@ -599,24 +581,25 @@ QList<int> CMOXHistoryEventsModel::GetListOfActionsForFilter() const {
 }
 
 uint8_t CMOXHistoryEventsModel::FetchMoreThumbnails(const QList<CMOXHistoryEventsModelItem*>& items, CMOXComms* comms) {
-    if (!comms || items.isEmpty()) return 255;
-    CMOXRequestGetThumbnails request;
-    request.m_branch = m_branch;
+    if (!comms || items.isEmpty()) return kCmdStatusClientFailure;
     CZQString path;
     if (m_repository && m_item)
         GetFullFilePathnameFromDirectoryAndFilename(m_repository->m_repositoryPath, m_item->m_name, path);
-    bool any = false;
-    for (const CMOXHistoryEventsModelItem* item : items)
-        if (item && item->GetEvent()) any = request.AddRequestInfo(path, item->GetEvent()->GetVersion()) || any;
-    if (!any) return 255;
-    CMOXRequestGetThumbnailsResp* raw = nullptr;
-    const uint8_t status = comms->GetThumbnails(request, raw);
-    std::unique_ptr<CMOXRequestGetThumbnailsResp> reply(raw);
-    if (status != 0 || !reply || !reply->m_thumbnails || reply->m_thumbnails->GetCount() == 0) return status;
-    for (uint32_t i = 1; i <= reply->GetCount(); ++i) {
+    CZQStringList paths, versions;
+    for (const CMOXHistoryEventsModelItem* item : items) {
+        if (item && item->GetEvent()) {
+            paths.AddStringToList(path);
+            versions.AddStringToList(item->GetEvent()->GetVersion());
+        }
+    }
+    if (paths.GetCount() == 0) return kCmdStatusClientFailure;
+    CMOXThumbnails reply;
+    const uint8_t status = MOXGetThumbnails(*comms, m_branch, paths, versions, reply).status;
+    if (status != kCmdStatusOK || !reply.Any()) return status;
+    for (uint32_t i = 1; i <= reply.GetCount(); ++i) {
         CZQString itemPath, version;
         const CVRThumbnail* thumbnail = nullptr;
-        if (!reply->GetRequestInfoAt(i, itemPath, version, thumbnail)) continue;
+        if (!reply.GetAt(i, itemPath, version, thumbnail)) continue;
         for (CMOXHistoryEventsModelItem* item : items) {
             if (!item || !item->GetEvent() || item->GetEvent()->GetVersion().Compare(version, false) != 0) continue;
             const QImage image = thumbnail ? ImageOf(*thumbnail) : QImage();
@@ -789,7 +772,7 @@ int CMOXHistorySortFilterModel::CompareColumn(int column, const QModelIndex& lef
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     };
     const auto holder = [](const QModelIndex& index) {
-        return static_cast<const CMOXRequestHistoryResp*>(index.data(kHistoryRoleResponse).value<void*>());
+        return static_cast<const CMOXFileHistory*>(index.data(kHistoryRoleResponse).value<void*>());
     };
     switch (column) {
         case CMOXHistoryEventsModel::kColumnVersion:
@@ -807,13 +790,13 @@ int CMOXHistorySortFilterModel::CompareColumn(int column, const QModelIndex& lef
         case CMOXHistoryEventsModel::kColumnLabel: return CompareByString(a.GetLabel(), b.GetLabel(), true);
         case CMOXHistoryEventsModel::kColumnComments: return CompareByString(a.GetComment(), b.GetComment(), true);
         case CMOXHistoryEventsModel::kColumnBranch: {
-            const CMOXRequestHistoryResp* x = holder(left);
-            const CMOXRequestHistoryResp* y = holder(right);
+            const CMOXFileHistory* x = holder(left);
+            const CMOXFileHistory* y = holder(right);
             return x && y ? CompareByString(x->m_branch, y->m_branch, true) : 0;
         }
         case CMOXHistoryEventsModel::kColumnFileName: {
-            const CMOXRequestHistoryResp* x = holder(left);
-            const CMOXRequestHistoryResp* y = holder(right);
+            const CMOXFileHistory* x = holder(left);
+            const CMOXFileHistory* y = holder(right);
             return x && y ? text(LastComponent(x->m_fullPath), LastComponent(y->m_fullPath), true) : 0;
         }
         case CMOXHistoryEventsModel::kColumnSourceBranch: return text(SourceBranch(a), SourceBranch(b), true);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/widgets/models/CMOXSortFilterProxyModel.h"
 
@@ -30,7 +31,7 @@ class CMOXComms;
 class CMOXCustomFieldList;
 class CMOXEvent;
 class CMOXFileListObj;
-class CMOXRequestHistoryResp;
+class CMOXFileHistory;
 class CMOXUserDetail;
 
 enum : int {
@@ -59,9 +60,9 @@ public:
     void RemoveChildren() { m_children.clear(); }
     CMOXHistoryEventsModelItem* parent() const { return m_parent; }
     // The response of the history that holds this row (the parent's).
-    CMOXRequestHistoryResp* GetMyHistoryResponseData() const;
-    CMOXRequestHistoryResp* GetHistoryResponse() const { return m_response.get(); }
-    void SetHistoryResponse(CMOXRequestHistoryResp* response);
+    CMOXFileHistory* GetMyHistoryResponseData() const;
+    CMOXFileHistory* GetHistoryResponse() const { return m_response.get(); }
+    void SetHistoryResponse(CMOXFileHistory* response);
     const CMOXEvent* GetEvent() const { return m_event; }
     // Whether the row can be expanded into another branch's history.
     bool hasChildren() const;
@@ -87,7 +88,7 @@ private:
 
     CMOXHistoryEventsModelItem* m_parent;
     std::vector<std::unique_ptr<CMOXHistoryEventsModelItem>> m_children;
-    std::unique_ptr<CMOXRequestHistoryResp> m_response;
+    std::unique_ptr<CMOXFileHistory> m_response;
     const CMOXEvent* m_event;
     QString m_text;
     QImage m_thumbnail;
@@ -128,14 +129,14 @@ public:
     // Takes both records (either may be null).
     void SetItemToModel(const CZQString& mainline, const CZQString& branch, CMOXFileListObj* repository,
                         CMOXFileListObj* item);
-    // With response (taken on success): no request is sent.
-    uint8_t RequestItemHistory(CMOXComms* comms, CMOXRequestHistoryResp* response);
+    // With response (taken): no request is sent.
+    CMOXResult RequestItemHistory(CMOXComms* comms, CMOXFileHistory* response);
     uint8_t ExpandChildItemHistory(const QModelIndex& index, CMOXComms* comms);
     void InitializeItemWithNewResponse(const QModelIndex& index, CMOXHistoryEventsModelItem* item,
-                                       CMOXRequestHistoryResp* response, CMOXComms* comms);
+                                       CMOXFileHistory* response, CMOXComms* comms);
     void EmptyModel();
     void EmptyHistoryResponse();
-    CMOXRequestHistoryResp* GetRootHistoryResponseData() const;
+    CMOXFileHistory* GetRootHistoryResponseData() const;
     bool IsRepositoryObj() const;
     uint32_t GetAuthorIDForVersion(const CZQString& version) const;
     // users: the cache manager's user summaries (may be null).

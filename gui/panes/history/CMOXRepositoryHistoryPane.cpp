@@ -19,6 +19,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
@@ -30,6 +31,7 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventContainer.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 
 namespace {
 
@@ -276,9 +278,8 @@ bool CMOXRepositoryHistoryPane::RunChangelistDialog(const CZQString& mainline, u
     CMOXChangelistList* raw = nullptr;
     const uint8_t status = comms->GetSingleChangelist(raw, mainline, false, changelistId, 0);
     std::unique_ptr<CMOXChangelistList> list(raw);
-    if (status != 0) {
-        VRMessageIfErrorBox(status, CZQString("Error getting changelist: "), this, nullptr,
-                            &comms->GetLastErrorMessage());
+    if (status != kCmdStatusOK) {
+        MOXShowFailure(this, CZQString("Error getting changelist: "), comms->ResultOf(status));
         return false;
     }
     const CMOXChangelist* changelist = list ? list->FetchChangelistAt(1) : nullptr;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "gui/browse/CMOXSourceFileDetailsPane.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -423,7 +424,7 @@ private slots:
             const CMOXFileListObj* item = history->GetEventsModel()->GetItem();
             QVERIFY(item && item->m_name == row.name);
             QCOMPARE(ToQString(history->GetBranchText()), QStringLiteral("Alpha"));
-            const CMOXRequestHistoryResp* response = history->GetEventsModel()->GetRootHistoryResponseData();
+            const CMOXFileHistory* response = history->GetEventsModel()->GetRootHistoryResponseData();
             QVERIFY(response && response->GetEventList());
             QCOMPARE(response->GetEventList()->GetCount(), row.events);
             QCOMPARE(history->m_treeviewDetails->model()->rowCount(), int(row.events));

@@ -1,0 +1,140 @@
+// A file's or repository's properties, history and version thumbnails for
+// the desktop views, handed over as values, and the branch removal and item
+// restore those views send (CMOXItemValues.h).
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "protocol/CMOXRequestGetThumbnails.h"
+#include "protocol/CMOXRequestHistory.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "records/CMOXEvent.h"
+#include "records/CRepositoryFile.h"
+#include "records/CRepositoryObj.h"
+#include "records/CVRThumbnailList.h"
+
+CMOXItemProperties::CMOXItemProperties() = default;
+CMOXItemProperties::~CMOXItemProperties() = default;
+CMOXItemProperties::CMOXItemProperties(CMOXItemProperties&&) noexcept = default;
+CMOXItemProperties& CMOXItemProperties::operator=(CMOXItemProperties&&) noexcept = default;
+
+CMOXFileHistory::CMOXFileHistory() = default;
+CMOXFileHistory::~CMOXFileHistory() = default;
+
+CMOXThumbnails::CMOXThumbnails() = default;
+CMOXThumbnails::~CMOXThumbnails() = default;
+
+bool CMOXThumbnails::GetAt(uint32_t index, CZQString& path, CZQString& version,
+                           const CVRThumbnail*& thumbnail) const {
+    const CZQString* p = m_paths.GetStringAt(index);
+    const CZQString* v = m_versions.GetStringAt(index);
+    if (index == 0 || !p || !v) return false;
+    path = *p;
+    version = *v;
+    thumbnail = m_thumbnails ? m_thumbnails->GetThumbnailAt(index) : nullptr;
+    return true;
+}
+
+bool CMOXThumbnails::Any() const { return m_thumbnails && m_thumbnails->GetCount() > 0; }
+
+CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
+                                const CZQString& itemName, CMOXItemProperties& out, bool branchLocation) {
+    out = CMOXItemProperties();
+    CMOXRequestProperty request;
+    request.m_location = repository;
+    request.m_branch = branch;
+    request.m_itemName = itemName;
+    request.m_branchLocationFetch = branchLocation ? 1 : 0;
+    CZQRequestResponse* raw = nullptr;
+    const CMOXResult result = comms.ResultOf(comms.GetOrSetProperties(request, raw));
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (auto* properties = result.Ok() ? dynamic_cast<CMOXRequestPropertyResp*>(raw) : nullptr) {
+        out.file.reset(properties->TakeFile());
+        out.repository.reset(properties->TakeRepository());
+        out.complete = properties->IsComplete();
+    }
+    return result;
+}
+
+CMOXResult MOXGetFileHistory(CMOXComms& comms, const CMOXFileHistoryQuery& query,
+                             std::unique_ptr<CMOXFileHistory>& history) {
+    history.reset();
+    CMOXRequestHistory request;
+    request.m_mainline = query.mainline;
+    request.m_branch = query.branch;
+    request.m_itemRecordID = query.recordID;
+    request.m_isRepository = query.isRepository ? 1 : 0;
+    request.m_expandVersion = query.expandVersion;
+    request.m_parentBranch = query.parentBranch;
+    request.m_repositoryPath = query.repositoryPath;
+    request.m_fileName = query.fileName;
+    request.m_historyOption = query.historyOption;
+    CZQRequestResponse* raw = nullptr;
+    const CMOXResult result = comms.ResultOf(comms.GetHistory(request, raw));
+    std::unique_ptr<CZQRequestResponse> reply(raw);
+    if (auto* answer = result.Ok() ? dynamic_cast<CMOXRequestHistoryResp*>(raw) : nullptr)
+        history = MOXFileHistoryOf(*answer);
+    return result;
+}
+
+std::unique_ptr<CMOXFileHistory> MOXFileHistoryOf(CMOXRequestHistoryResp& reply) {
+    auto history = std::make_unique<CMOXFileHistory>();
+    // A reply read from the server owns its lists.
+    history->m_events.reset(reply.m_events.IsOwned() ? reply.m_events.Take() : nullptr);
+    history->m_fullPath = reply.m_fullPath;
+    history->m_branch = reply.m_branch;
+    history->m_workingDirectory = reply.m_workingDirectory;
+    history->m_flag = reply.m_flag;
+    history->m_thumbnails.reset(reply.m_thumbnails.IsOwned() ? reply.m_thumbnails.Take() : nullptr);
+    history->m_repositoryPath = reply.m_repositoryPath;
+    return history;
+}
+
+CMOXResult MOXGetThumbnails(CMOXComms& comms, const CZQString& branch, const CZQStringList& paths,
+                            const CZQStringList& versions, CMOXThumbnails& out) {
+    out.m_paths.EmptyListAndDeleteContents();
+    out.m_versions.EmptyListAndDeleteContents();
+    out.m_thumbnails.reset();
+    CMOXRequestGetThumbnails request;
+    request.m_branch = branch;
+    for (uint32_t i = 1; i <= paths.GetCount() && i <= versions.GetCount(); ++i)
+        request.AddRequestInfo(*paths.GetStringAt(i), *versions.GetStringAt(i));
+    CMOXRequestGetThumbnailsResp* raw = nullptr;
+    const CMOXResult result = comms.ResultOf(comms.GetThumbnails(request, raw));
+    std::unique_ptr<CMOXRequestGetThumbnailsResp> reply(raw);
+    if (result.Ok() && reply) {
+        reply->m_paths.Clone(out.m_paths);
+        reply->m_versions.Clone(out.m_versions);
+        out.m_thumbnails = std::move(reply->m_thumbnails);
+    }
+    return result;
+}
+
+CMOXResult MOXRemoveBranch(CMOXComms& comms, const CZQString& branch, const CZQString& repository,
+                           const CZQString& comment, bool destroy, const uint32_t* ownerId) {
+    CMOXRequestRemoveBranch request;
+    request.m_branch = branch;
+    request.m_repository = repository;
+    request.m_comment = comment;
+    request.m_destroy = destroy ? 1 : 0;
+    if (ownerId) {
+        request.m_ownerIdGiven = 1;
+        request.m_ownerId = *ownerId;
+    }
+    return comms.ResultOf(comms.RemoveBranch(request));
+}
+
+CMOXResult MOXRestoreFileOrDirectory(CMOXComms& comms, const CZQString& branch, const CZQString& repository,
+                                     const CZQString& name, const CZQString& comment, bool recursive) {
+    CMOXRequestUndeleteFileOrDirectory request;
+    request.m_branch = branch;
+    request.m_repository = repository;
+    request.m_name = name;
+    request.m_comment = comment;
+    request.m_recursive = recursive ? 1 : 0;
+    CZQString refusal;
+    const uint8_t status = comms.RestoreFileOrDir(request, refusal);
+    return CMOXResult::Of(status, status == kCmdStatusOK ? CZQString() : refusal);
+}

@@ -1,0 +1,121 @@
+// What the desktop views ask of one file or repository, as values: its
+// properties, its history and the thumbnails of its versions, each read
+// through the comms object by a function below, so that a view keeps
+// records and never a reply; and the branch removal and item restore those
+// views send. Each returns the result with the failure's text as the
+// exchange gave it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "comms/CMOXResult.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXComms;
+class CMOXEventList;
+class CMOXRequestHistoryResp;
+class CRepositoryFile;
+class CRepositoryObjStub;
+class CVRThumbnail;
+class CVRThumbnailList;
+
+// The properties of a file or repository in a branch.
+struct CMOXItemProperties {
+    CMOXItemProperties();
+    ~CMOXItemProperties();
+    CMOXItemProperties(CMOXItemProperties&&) noexcept;
+    CMOXItemProperties& operator=(CMOXItemProperties&&) noexcept;
+
+    // Either may be null when the reply carried none.
+    std::unique_ptr<CRepositoryFile> file;
+    std::unique_ptr<CRepositoryObjStub> repository;
+    // False when the reply was cut short.
+    bool complete = true;
+};
+
+// The history of a file or repository in a branch: its events and where
+// the item is now.
+class CMOXFileHistory {
+public:
+    CMOXFileHistory();
+    ~CMOXFileHistory();
+    CMOXFileHistory(const CMOXFileHistory&) = delete;
+    CMOXFileHistory& operator=(const CMOXFileHistory&) = delete;
+
+    // Null when the reply carried none.
+    CMOXEventList* GetEventList() const { return m_events.get(); }
+    const CVRThumbnailList* GetThumbnails() const { return m_thumbnails.get(); }
+
+    std::unique_ptr<CMOXEventList> m_events;
+    CZQString m_fullPath;
+    CZQString m_branch;
+    CZQString m_workingDirectory;
+    uint8_t m_flag = 0;
+    std::unique_ptr<CVRThumbnailList> m_thumbnails;
+    CZQString m_repositoryPath;
+};
+
+// What GetFileHistory asks: an item by its name in a repository, or by its
+// record id (kNoRecordID: by name).
+struct CMOXFileHistoryQuery {
+    static constexpr uint32_t kNoRecordID = 0xFFFFFFFFu;
+
+    CZQString mainline;
+    CZQString branch;
+    CZQString repositoryPath;
+    CZQString fileName;
+    uint32_t recordID = kNoRecordID;
+    bool isRepository = false;
+    // The version whose own history is expanded (a branch event), and the
+    // branch it was read in.
+    CZQString expandVersion;
+    CZQString parentBranch;
+    // The history option sent: 1 for an item's history, 0 for the
+    // expansion of a branch event.
+    uint8_t historyOption = 1;
+};
+
+// The thumbnails of file versions, one per full repository path and version
+// asked (the same index names one file version).
+class CMOXThumbnails {
+public:
+    CMOXThumbnails();
+    ~CMOXThumbnails();
+    CMOXThumbnails(const CMOXThumbnails&) = delete;
+    CMOXThumbnails& operator=(const CMOXThumbnails&) = delete;
+
+    uint32_t GetCount() const { return m_paths.GetCount(); }
+    // 1-based; false out of range. The thumbnail may be null.
+    bool GetAt(uint32_t index, CZQString& path, CZQString& version, const CVRThumbnail*& thumbnail) const;
+    // Whether any thumbnail came.
+    bool Any() const;
+
+    CZQStringList m_paths;
+    CZQStringList m_versions;
+    std::unique_ptr<CVRThumbnailList> m_thumbnails;
+};
+
+// The properties of a file or repository (itemName "/" for the repository
+// named by repository); with branchLocation, where the branch keeps it. A
+// reply of another class leaves out empty.
+CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
+                                const CZQString& itemName, CMOXItemProperties& out, bool branchLocation = false);
+// The history of a file or repository; history stays null when the reply
+// was of another class.
+CMOXResult MOXGetFileHistory(CMOXComms& comms, const CMOXFileHistoryQuery& query,
+                             std::unique_ptr<CMOXFileHistory>& history);
+// The values of a history reply (its lists taken over).
+std::unique_ptr<CMOXFileHistory> MOXFileHistoryOf(CMOXRequestHistoryResp& reply);
+// The thumbnails of the versions (paths and versions pair by index).
+CMOXResult MOXGetThumbnails(CMOXComms& comms, const CZQString& branch, const CZQStringList& paths,
+                            const CZQStringList& versions, CMOXThumbnails& out);
+// Removes (or with destroy, destroys) a branch; ownerId, when given, is sent
+// as the owner of a private branch.
+CMOXResult MOXRemoveBranch(CMOXComms& comms, const CZQString& branch, const CZQString& repository,
+                           const CZQString& comment, bool destroy, const uint32_t* ownerId = nullptr);
+// Restores a removed file or repository (recursive: its removed contents
+// too); the text is the reply's refusal, when one came.
+CMOXResult MOXRestoreFileOrDirectory(CMOXComms& comms, const CZQString& branch, const CZQString& repository,
+                                     const CZQString& name, const CZQString& comment, bool recursive);
