@@ -6,6 +6,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
@@ -50,7 +51,9 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, box);
         std::unique_ptr<CMOXFileListObj> item(m_list->FetchMOXFileListObjAt(2)->Clone());
+        // Asked by name, not by the listed file's record.
         item->m_name = CZQString(file.toUtf8().constData());
+        item->m_recordID = CMOXFileHistoryQuery::kNoRecordID;
         CMOXFileHistoryPane pane(&m_doc, nullptr, true, false, false, false);
         bool shown = true;
         tmoxqtest::Driver driver({});
