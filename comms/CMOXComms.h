@@ -1283,7 +1283,10 @@ public:
     uint8_t UnmarkCodeReviewFilesAsComplete(const CZQString& mainline, uint32_t reviewID,
                                             const CAdvDynamicArray& reviewFileIDs, uint32_t reviewerID);
     uint8_t DeleteCodeReviewFile(const CZQString& mainline, uint32_t reviewID, uint32_t reviewFileID);
-    uint8_t DeleteMultipleCodeReviewFiles(CMOXRequestBundledRequests* bundle);
+    // The exchange's status, or the first refused member's (its reason the
+    // last error, its 1-based position in refusedAt when given); the other
+    // members' deletions stand.
+    uint8_t DeleteMultipleCodeReviewFiles(CMOXRequestBundledRequests* bundle, uint32_t* refusedAt = nullptr);
     uint8_t AddEditCodeReviewComment(const CZQString& mainline, uint32_t reviewFileID,
                                      const CMOXCodeReviewComment& comment);
     uint8_t MoveCodeReviewComment(const CZQString& mainline, uint32_t reviewFileID,

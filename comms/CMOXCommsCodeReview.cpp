@@ -6,6 +6,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXGenerateEdScript.h"
+#include "records/MOX_Constants.h"
 
 namespace {
 
@@ -137,10 +138,24 @@ uint8_t CMOXComms::DeleteCodeReviewFile(const CZQString& mainline, uint32_t revi
     return RunOperation<CZQRequestResponse>(request, Done);
 }
 
-uint8_t CMOXComms::DeleteMultipleCodeReviewFiles(CMOXRequestBundledRequests* bundle) {
-    CMOXRequestBundledRequestsResp* reply = nullptr;
-    const uint8_t status = ProcessBundledRequestWithResponse(bundle, reply);
-    delete reply;
+uint8_t CMOXComms::DeleteMultipleCodeReviewFiles(CMOXRequestBundledRequests* bundle, uint32_t* refusedAt) {
+    if (refusedAt) *refusedAt = 0;
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    uint8_t status = ProcessBundledRequestWithResponse(bundle, raw);
+    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    if (status != kCmdStatusOK || !reply) return status;
+    // Each member is answered on its own: a refused file leaves the others deleted.
+    for (uint32_t at = 1; at <= reply->GetResponseCount(); ++at) {
+        const CZQRequestResponse* member = reply->GetResponseAt(at);
+        if (!member || (!member->HasRequestFlags(CZQReqBuffer::kFlagFailure) && member->GetCommandStatus() == kCmdStatusOK))
+            continue;
+        status = member->GetCommandStatus() != kCmdStatusOK ? member->GetCommandStatus() : kCmdStatusGeneralError;
+        CZQString text = member->GetErrorTextRef();
+        if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
+        SetLastErrorMessage(text);
+        if (refusedAt) *refusedAt = at;
+        break;
+    }
     return status;
 }
 

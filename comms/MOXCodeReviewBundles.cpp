@@ -5,6 +5,7 @@
 #include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCodeReview.h"
+#include "records/CMOXCodeReview.h"
 
 CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
                                    const std::vector<MOXCodeReviewFileVersions>& files,
@@ -42,15 +43,34 @@ CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, 
     return result;
 }
 
+namespace {
+
+CZQString PathOf(const CMOXCodeReviewFile& file) {
+    CZQString path = file.m_repository;
+    path += "/";
+    path += file.m_fileName;
+    return path;
+}
+
+}  // namespace
+
 CMOXResult MOXDeleteCodeReviewFiles(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
-                                    const std::vector<uint32_t>& reviewFileIDs) {
+                                    const CMOXCodeReviewFileList& files) {
+    if (files.GetCount() == 0) return CMOXResult();
+    if (files.GetCount() == 1) {
+        const uint32_t id = files.FetchCodeReviewFileAtNonConst(1)->GetDBRecordID();
+        return comms.ResultOf(comms.DeleteCodeReviewFile(mainline, reviewID, id));
+    }
     CMOXRequestBundledRequests bundle;
-    for (uint32_t id : reviewFileIDs) {
+    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
         auto* request = new CMOXRequestDeleteCodeReviewFile();
         request->m_mainline = mainline;
         request->m_reviewID = reviewID;
-        request->m_reviewFileID = id;
+        request->m_reviewFileID = files.FetchCodeReviewFileAtNonConst(i)->GetDBRecordID();
         bundle.AddRequest(request);
     }
-    return comms.ResultOf(comms.DeleteMultipleCodeReviewFiles(&bundle));
+    uint32_t refusedAt = 0;
+    CMOXResult result = comms.ResultOf(comms.DeleteMultipleCodeReviewFiles(&bundle, &refusedAt));
+    if (refusedAt >= 1 && refusedAt <= files.GetCount()) result.path = PathOf(*files.FetchCodeReviewFileAtNonConst(refusedAt));
+    return result;
 }

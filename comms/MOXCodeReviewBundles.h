@@ -1,6 +1,6 @@
 // Code review requests sent many at once, as values: files added to a review
 // with their versions, and review files deleted, each batch in one bundle
-// (its flag byte cleared). The per-member answers come back in order.
+// (the add bundle's flag byte cleared). The per-member answers come back in order.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXComms;
+class CMOXCodeReviewFileList;
 
 // One file's versions to add to a review.
 struct MOXCodeReviewFileVersions {
@@ -32,6 +33,9 @@ CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, 
                                    const std::vector<MOXCodeReviewFileVersions>& files,
                                    std::vector<std::optional<CMOXResult>>& answers, bool& replied);
 
-// One delete request per review file id; the exchange's result.
+// Deletes the review's files: one file alone, several as one delete request
+// each in one bundle, in the list's order. A file of several that the server
+// refuses fails the result with its reason and its path (the first refusal;
+// the path is set only then); the others are deleted all the same.
 CMOXResult MOXDeleteCodeReviewFiles(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
-                                    const std::vector<uint32_t>& reviewFileIDs);
+                                    const CMOXCodeReviewFileList& files);

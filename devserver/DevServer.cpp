@@ -147,6 +147,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         memberErrorTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "member-error-type" && ParseTypeCount(value, type, count)) {
         memberErrorTypesAfter[type] = count;
+    } else if (name == "member-error-at" && ParseTypeCount(value, type, count) && count > 0) {
+        memberErrorAt[type] = count;
     } else if (name == "member-flagged-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         memberFlaggedTypes.insert(static_cast<uint16_t>(n));
     } else if (name == "error-status" && ParseNumber(value, n) && n <= 0xFF) {
@@ -402,6 +404,7 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
             response.AddResponse(stray.release());
         }
     }
+    std::map<uint16_t, uint32_t> placeOfType;  // members of each type so far in this bundle
     for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
         CZQRequest& member = *bundle.GetRequestAt(i);
         auto it = m_memberReplies.find(member.GetRequestType());
@@ -411,6 +414,9 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
             std::lock_guard<std::mutex> guard(m_countLock);
             failIt = m_memberTypeCounts[member.GetRequestType()]++ >= after->second;
         }
+        const auto at = m_options.faults.memberErrorAt.find(member.GetRequestType());
+        if (at != m_options.faults.memberErrorAt.end() && ++placeOfType[member.GetRequestType()] == at->second)
+            failIt = true;
         std::unique_ptr<CZQRequestResponse> reply =
             failIt
                 ? DevErrorFor(member, m_options.faults.errorStatus,
@@ -603,10 +609,20 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
         failIt = m_typeCounts[type]++ >= after->second;
     }
     if (failIt) {
-        connection.ReplyError(request, m_options.faults.errorStatus,
-                              m_options.faults.errorSilent
-                                  ? std::string()
-                                  : "Fault switch: error reply for request type " + std::to_string(type) + ".");
+        const std::string text = m_options.faults.errorSilent
+                                     ? std::string()
+                                     : "Fault switch: error reply for request type " + std::to_string(type) + ".";
+        if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
+            // A bundle refused as a whole is answered as a bundle: its own
+            // type and id, no member replies.
+            CMOXRequestBundledRequestsResp refused;
+            refused.SetCommandStatus(m_options.faults.errorStatus);
+            refused.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+            refused.SetErrorText(CZQString::fromUTF8(text.c_str()));
+            connection.Reply(*bundle, refused);
+            return;
+        }
+        connection.ReplyError(request, m_options.faults.errorStatus, text);
         return;
     }
     // A bundle is read as one request; the type read is its last member's.

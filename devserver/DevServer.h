@@ -56,6 +56,8 @@ struct DevFaults {
     std::set<uint16_t> memberErrorTypes;  // member-error-type=N: bundle members of type N get an error sub-reply
     // member-error-type=N:K: the first K bundle members of type N answered as usual, the rest with an error sub-reply
     std::map<uint16_t, uint32_t> memberErrorTypesAfter;
+    // member-error-at=N:K: in each bundle, the K-th member of type N (from 1) gets an error sub-reply
+    std::map<uint16_t, uint32_t> memberErrorAt;
     std::set<uint16_t> memberFlaggedTypes;  // member-flagged-type=N: their usual sub-reply, flagged as failed
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
     bool errorSilent = false;  // error-silent: those error replies carry no error text

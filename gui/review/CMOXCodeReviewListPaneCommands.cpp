@@ -174,20 +174,12 @@ void CMOXCodeReviewListPane::DeleteFiles(const CMOXCodeReview& review, const CMO
                     "permissions.",
                     this, g_ppixmapDelete);
     if (!AskBeforeDeleting("Are you sure you want to delete the selected code review files?", this)) return;
-    CMOXComms& comms = *m_doc->Comms();
-    const CZQString mainline = GetMainlineName();
-    const uint32_t reviewID = review.GetDBRecordID();
-    uint8_t status;
-    if (files.GetCount() == 1) {
-        status = comms.DeleteCodeReviewFile(mainline, reviewID, files.FetchCodeReviewFileAtNonConst(1)->GetDBRecordID());
-    } else {
-        std::vector<uint32_t> ids;
-        for (uint32_t i = 1; i <= files.GetCount(); ++i)
-            ids.push_back(files.FetchCodeReviewFileAtNonConst(i)->GetDBRecordID());
-        status = MOXDeleteCodeReviewFiles(comms, mainline, reviewID, ids).status;
-    }
-    ShowFailure(status, "Error deleting code review files: ", comms, this);
-    if (status == kCmdStatusOK) slotMainlineChanged();
+    // Refreshed when the server answered the files, also with a refusal: a
+    // refused file stays listed, the others go.
+    const CMOXResult result =
+        MOXDeleteCodeReviewFiles(*m_doc->Comms(), GetMainlineName(), review.GetDBRecordID(), files);
+    MOXShowFailure(this, CZQString("Error deleting code review files: "), result, g_ppixmapDelete);
+    if (result.Ok() || !result.path.IsEmpty()) slotMainlineChanged();
 }
 
 void CMOXCodeReviewListPane::slotDroppedData(const QMimeData* data, const QModelIndex& index) {

@@ -257,24 +257,12 @@ void CMOXCodeReviewWindow::slotDeleteFiles() {
                 CZQString("Are you sure you want to delete the selected code review files?\nThere is no undo available."),
                 this, false, CZQString(kMOXProductName), QMessageBox::Warning)) {
             CVRChangeCursor wait(Qt::WaitCursor);
-            CMOXComms* comms = doc->Comms();
-            const uint32_t reviewID = review->GetDBRecordID();
-            uint8_t status;
-            if (files.GetCount() == 1) {
-                status = comms->DeleteCodeReviewFile(m_mainlineName, reviewID,
-                                                     files.FetchCodeReviewFileAtNonConst(1)->GetDBRecordID());
-            } else {
-                std::vector<uint32_t> ids;
-                for (uint32_t i = 1; i <= files.GetCount(); ++i)
-                    ids.push_back(files.FetchCodeReviewFileAtNonConst(i)->GetDBRecordID());
-                status = MOXDeleteCodeReviewFiles(*comms, m_mainlineName, reviewID, ids).status;
-            }
-            if (status != kCmdStatusOK) {
-                MOXShowFailure(this, CZQString("Error deleting code review files: "), comms->ResultOf(status),
-                               g_ppixmapDelete);
-            } else {
-                RefreshView();
-            }
+            // Refreshed when the server answered the files, also with a
+            // refusal: a refused file stays listed, the others go.
+            const CMOXResult result =
+                MOXDeleteCodeReviewFiles(*doc->Comms(), m_mainlineName, review->GetDBRecordID(), files);
+            MOXShowFailure(this, CZQString("Error deleting code review files: "), result, g_ppixmapDelete);
+            if (result.Ok() || !result.path.IsEmpty()) RefreshView();
         }
     }
     slotFileSelectionChanged();

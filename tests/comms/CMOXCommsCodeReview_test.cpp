@@ -8,6 +8,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXCodeReviewBundles.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCodeReview.h"
@@ -289,4 +290,49 @@ TEST_F(CommsCodeReviewTest, RepositorySettingsAreKeptAndFollowTheParent) {
     EXPECT_FALSE(root->GetRepository()->m_inheritCodeReviewSettings);
     EXPECT_EQ(root->GetRepository()->GetCodeReviewSettings().m_onCheckin, 2);
     EXPECT_EQ(root->GetRepository()->GetCodeReviewSettings().m_onAddFiles, 3);
+}
+
+// Deleting review files in one bundle: each file is answered on its own, so
+// a file the server refuses fails the result with its reason and its path
+// (the first refusal) while the others are deleted.
+TEST_F(CommsCodeReviewTest, DeletingFilesReportsTheFirstRefusedFile) {
+    const struct {
+        const char* name;
+        bool missingInTheMiddle;
+        bool wrongReview;
+        uint8_t status;
+        const char* text;
+        const char* path;
+        size_t left;
+    } rows[] = {
+        {"none refused", false, false, kCmdStatusOK, "", "", 0},
+        {"the middle one refused", true, false, kCmdStatusRecordNotFound, "Review file not found.", "Main/a2.txt", 0},
+        {"all refused", false, true, kCmdStatusRecordNotFound, "Code review not found.", "Main/a.txt", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const uint32_t id = Create(row.name);
+        CAdvDynamicArray versions;
+        versions.AddUInt32(1);
+        ASSERT_EQ(0, m_comms.AddFileToCodeReview("Main", id, 1, 7, "Main", "a.txt", versions));
+        ASSERT_EQ(0, m_comms.AddFileToCodeReview("Main", id, 1, 8, "Main", "b.txt", versions));
+        ASSERT_EQ(0, m_comms.AddFileToCodeReview("Main", id, 1, 9, "Main/sub", "c.txt", versions));
+        std::unique_ptr<CMOXCodeReviewFileList> files = Files(id);
+        ASSERT_EQ(files->GetCount(), 3u);
+        if (row.missingInTheMiddle) {
+            // Listed here, but no longer on the server.
+            auto* gone = new CMOXCodeReviewFile();
+            gone->SetDBRecordID(999999);
+            gone->m_repository = "Main";
+            gone->m_fileName = "a2.txt";
+            ASSERT_TRUE(files->AddCodeReviewFile(gone));
+            ASSERT_EQ(Text(files->FetchCodeReviewFileAtNonConst(2)->m_fileName), "a2.txt");
+        }
+        const CMOXResult result = MOXDeleteCodeReviewFiles(m_comms, "Main", row.wrongReview ? id + 1000 : id, *files);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(Text(result.text), row.text);
+        EXPECT_EQ(Text(result.path), row.path);
+        std::unique_ptr<CMOXCodeReviewFileList> left = Files(id);
+        EXPECT_EQ(left ? left->GetCount() : 0u, row.left);
+    }
 }

@@ -409,10 +409,8 @@ private slots:
         }
     }
 
-    // A refused delete, of one file or of a bundle, is told with the reason
-    // after the prefix and leaves the review's files as they were. (The
-    // fault switch answers a bundle with its member's type, which the
-    // connection judges as no answer.)
+    // A refused delete, of one file or of a whole bundle, is told with the
+    // reason after the prefix and leaves the review's files as they were.
     void deleteFilesRefused() {
         const std::string fault = "error-type=" + std::to_string(CMOXRequestDeleteCodeReviewFile::kType);
         const struct {
@@ -421,9 +419,8 @@ private slots:
         } rows[] = {
             {1, QString("Error deleting code review files: Fault switch: error reply for request type %1.")
                     .arg(CMOXRequestDeleteCodeReviewFile::kType)},
-            {2,
-             QString("Error deleting code review files: The server's reply does not answer request type %1.")
-                 .arg(CMOXRequestBundledRequests::kType)},
+            {2, QString("Error deleting code review files: Fault switch: error reply for request type %1.")
+                    .arg(CMOXRequestDeleteCodeReviewFile::kType)},
         };
         for (const auto& [count, told] : rows) {
             ReviewListSession s({}, {"--fault", fault});
@@ -440,6 +437,46 @@ private slots:
                                   "no undo available.",
                                   told}));
             QCOMPARE(s.HeldFiles(alpha), QStringList({"a.txt", "b.txt"}));
+        }
+    }
+
+    // Files refused inside a bundle: the first refusal's reason is told once,
+    // the other files are deleted, and the list shows what the server holds.
+    void deleteFilesMemberRefused() {
+        const QString type = QString::number(CMOXRequestDeleteCodeReviewFile::kType);
+        const QString told =
+            QString("Error deleting code review files: Fault switch: error reply for member type %1.").arg(type);
+        const struct {
+            const char* name;
+            QString fault;
+            QStringList held;
+        } rows[] = {
+            {"none refused", QString(), {}},
+            {"the middle one refused", "member-error-at=" + type + ":2", {"b.txt"}},
+            {"all refused", "member-error-type=" + type, {"a.txt", "b.txt", "c.txt"}},
+        };
+        for (const auto& row : rows) {
+            std::vector<std::string> options;
+            if (!row.fault.isEmpty()) options = {"--fault", row.fault.toStdString()};
+            ReviewListSession s({}, options);
+            QVERIFY2(s.ok, row.name);
+            const uint32_t alpha = s.MakeReview("Alpha", CMOXCodeReview::kWorkInProgress);
+            s.AddFile(alpha, "a.txt", tmoxqtest::kFileA, {1});
+            s.AddFile(alpha, "b.txt", tmoxqtest::kFileB, {1});
+            s.AddFile(alpha, "c.txt", tmoxqtest::kFileC, {1});
+            CMOXCodeReviewListPane pane(nullptr, &s.session.doc, "Main", kAllReviews);
+            QVERIFY2(SelectRows(pane, {"Alpha/a.txt", "Alpha/b.txt", "Alpha/c.txt"}), row.name);
+            Driver driver({Answer("&Yes")});
+            const QStringList shown = driver.Run([&] { pane.m_buttonDelete->click(); });
+            QStringList expected = {"Are you sure you want to delete the selected code review files?\nThere is "
+                                    "no undo available."};
+            if (!row.held.isEmpty()) expected << told;
+            QCOMPARE(shown, expected);
+            QCOMPARE(s.session.record.All(CMOXRequestBundledRequests::kType).size(), size_t(1));
+            QCOMPARE(s.HeldFiles(alpha), row.held);
+            QStringList listed = {"Alpha"};
+            for (const QString& name : row.held) listed << "  Main/" + name;
+            QCOMPARE(ShownRows(*pane.m_treeviewCodeReviews), listed);
         }
     }
 

@@ -10,6 +10,8 @@
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "gui/commands/CMOXActions.h"
@@ -23,6 +25,7 @@
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewStartDlg.h"
 #include "gui/review/CMOXCodeReviewWindow.h"
+#include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXCodeReview.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -42,6 +45,16 @@ void SelectFiles(CMOXCodeReviewWindow& window, const QStringList& names) {
         if (names.contains(index.data().toString()))
             tree.selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
+}
+
+// The names of the files the window lists, in its order.
+QStringList ListedFiles(CMOXCodeReviewWindow& window) {
+    CMOXTreeView& tree = *window.m_treeviewFiles;
+    QStringList names;
+    QAbstractItemModel* model = tree.model();
+    for (int row = 0; model && row < model->rowCount(tree.rootIndex()); ++row)
+        names << model->index(row, kCodeReviewColFilename, tree.rootIndex()).data().toString();
+    return names;
 }
 
 // The enabled file commands, in the menu's order, as letters: O open, W
@@ -93,6 +106,43 @@ private slots:
         // Completion needs a reviewer: ann is none here.
         QVERIFY(!window.GetFileActions()->actionCRFilesMarkAsComplete->isEnabled());
         QVERIFY(!window.IsFilesColumnVisible(kCodeReviewColCompleted));
+    }
+
+    // Deleting three files in one bundle: a refused file's reason is told
+    // once, the others are deleted, and the refreshed list keeps the refused.
+    void deleteFiles() {
+        const QString type = QString::number(CMOXRequestDeleteCodeReviewFile::kType);
+        const struct {
+            const char* name;
+            QString fault;
+            QStringList held;
+        } rows[] = {
+            {"none refused", QString(), {}},
+            {"the middle one refused", "member-error-at=" + type + ":2", {"b.txt"}},
+            {"all refused", "member-error-type=" + type, {"a.txt", "b.txt", "c.txt"}},
+        };
+        for (const auto& row : rows) {
+            std::vector<std::string> options;
+            if (!row.fault.isEmpty()) options = {"--fault", row.fault.toStdString()};
+            ReviewListSession s({}, options);
+            QVERIFY2(s.ok, row.name);
+            const uint32_t id = s.MakeReview("Files", CMOXCodeReview::kWorkInProgress);
+            QVERIFY(s.AddFile(id, "a.txt", tmoxqtest::kFileA, {1}));
+            QVERIFY(s.AddFile(id, "b.txt", tmoxqtest::kFileB, {1}));
+            QVERIFY(s.AddFile(id, "c.txt", tmoxqtest::kFileC, {1}));
+            CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+            SelectFiles(window, {"a.txt", "b.txt", "c.txt"});
+            tmoxqtest::Driver driver({tmoxqtest::Answer("&Yes")});
+            const QStringList shown =
+                driver.Run([&] { window.GetFileActions()->actionCRFilesDelete->trigger(); });
+            QStringList expected = {"Are you sure you want to delete the selected code review files?\nThere is "
+                                    "no undo available."};
+            if (!row.held.isEmpty())
+                expected << "Error deleting code review files: Fault switch: error reply for member type " + type + ".";
+            QCOMPARE(shown, expected);
+            QCOMPARE(s.HeldFiles(id), row.held);
+            QCOMPARE(ListedFiles(window), row.held);
+        }
     }
 
     // Tabs: tool tips with runs of versions, only the last opened current,
