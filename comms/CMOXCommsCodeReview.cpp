@@ -149,7 +149,8 @@ uint8_t CMOXComms::DeleteMultipleCodeReviewFiles(CMOXRequestBundledRequests* bun
         const CZQRequestResponse* member = reply->GetResponseAt(at);
         if (!member || (!member->HasRequestFlags(CZQReqBuffer::kFlagFailure) && member->GetCommandStatus() == kCmdStatusOK))
             continue;
-        status = member->GetCommandStatus() != kCmdStatusOK ? member->GetCommandStatus() : kCmdStatusGeneralError;
+        status = member->GetCommandStatus() != kCmdStatusOK ? member->GetCommandStatus()
+                                                            : static_cast<uint8_t>(kCmdStatusGeneralError);
         CZQString text = member->GetErrorTextRef();
         if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
         SetLastErrorMessage(text);

@@ -614,9 +614,10 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
                                      : "Fault switch: error reply for request type " + std::to_string(type) + ".";
         if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
             // A bundle refused as a whole is answered as a bundle: its own
-            // type and id, no member replies.
+            // type and id, no member replies (so no member frames follow).
             CMOXRequestBundledRequestsResp refused;
             refused.SetCommandStatus(m_options.faults.errorStatus);
+            refused.RemoveRequestFlags(CZQReqBuffer::kFlagBundleFollows);
             refused.AddRequestFlags(CZQReqBuffer::kFlagFailure);
             refused.SetErrorText(CZQString::fromUTF8(text.c_str()));
             connection.Reply(*bundle, refused);
