@@ -40,13 +40,15 @@ bool CMOXThumbnails::GetAt(uint32_t index, CZQString& path, CZQString& version,
 bool CMOXThumbnails::Any() const { return m_thumbnails && m_thumbnails->GetCount() > 0; }
 
 CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
-                                const CZQString& itemName, CMOXItemProperties& out, bool branchLocation) {
+                                const CZQString& itemName, CMOXItemProperties& out, bool branchLocation,
+                                bool includeFiles) {
     out = CMOXItemProperties();
     CMOXRequestProperty request;
     request.m_location = repository;
     request.m_branch = branch;
     request.m_itemName = itemName;
     request.m_branchLocationFetch = branchLocation ? 1 : 0;
+    request.m_includeFiles = includeFiles ? 1 : 0;
     CZQRequestResponse* raw = nullptr;
     const CMOXResult result = comms.ResultOf(comms.GetOrSetProperties(request, raw));
     std::unique_ptr<CZQRequestResponse> reply(raw);

@@ -98,10 +98,12 @@ public:
 };
 
 // The properties of a file or repository (itemName "/" for the repository
-// named by repository); with branchLocation, where the branch keeps it. A
-// reply of another class leaves out empty.
+// named by repository); with branchLocation, where the branch keeps it;
+// without includeFiles, a repository's record without its files. A reply
+// of another class leaves out empty.
 CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
-                                const CZQString& itemName, CMOXItemProperties& out, bool branchLocation = false);
+                                const CZQString& itemName, CMOXItemProperties& out, bool branchLocation = false,
+                                bool includeFiles = true);
 // The history of a file or repository; history stays null when the reply
 // was of another class.
 CMOXResult MOXGetFileHistory(CMOXComms& comms, const CMOXFileHistoryQuery& query,

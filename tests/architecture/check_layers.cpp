@@ -18,7 +18,6 @@ const std::set<std::string> kRequestHeadersWaived = {
     "gui/framework/document/CMOXClientDocRollback.cpp",
     "gui/framework/document/CMOXClientDocTracker.cpp",
     "gui/framework/document/CMOXClientDocView.cpp",
-    "gui/framework/document/CMOXClientDocWorkflow.cpp",
     "gui/mainframe/CMOXDocWindowAdmin.cpp",
     "gui/mainframe/CMOXDocWindowLogin.cpp",
     "gui/models/CMOXBranchRepoFileModelManager.cpp",

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
@@ -156,15 +156,9 @@ CRepositoryObjStub* CMOXClientDoc::GetRepositoryObject(const CZQString& branch, 
                                                        bool includeFiles) {
     CMOXComms* comms = Comms();
     if (!comms || branch.IsEmpty() || repositoryPath.IsEmpty()) return nullptr;
-    CMOXRequestProperty request;
-    request.m_location = repositoryPath;
-    request.m_branch = branch;
-    request.m_itemName = "/";
-    request.m_includeFiles = includeFiles ? 1 : 0;
-    CZQRequestResponse* raw = nullptr;
-    const uint8_t status = comms->GetOrSetProperties(request, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-    if (status != 0 || !properties || !properties->GetRepository()) return nullptr;
-    return properties->GetRepository()->Clone();
+    CMOXItemProperties properties;
+    const CMOXResult result =
+        MOXGetItemProperties(*comms, repositoryPath, branch, CZQString("/"), properties, false, includeFiles);
+    if (!result.Ok() || !properties.repository) return nullptr;
+    return properties.repository.release();
 }
