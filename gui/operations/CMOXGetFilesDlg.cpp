@@ -444,7 +444,7 @@ uint8_t CMOXGetFilesDlg::WalkSelection(Walk walk, CMOXProgressDlg& progress, CMO
     m_labels = CMOXProgressLabels();
     m_labels.entries = m_common.m_repositoryMode ? 0 : SelectionEntries();
     m_labels.force = m_checkForce->isChecked();
-    m_common.m_skippedRepositories.clear();
+    // Folders skipped while a caller built the final list stay skipped.
     m_askMissing = true;
     if (m_common.m_repositoryMode)
         return GetRepository(walk, progress, policies, fileDate, locationIsWorkingDirectory, recursive, errorText);
