@@ -5,7 +5,6 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
-#include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestGetThumbnails.h"
 #include "protocol/CMOXRequestHistory.h"
@@ -112,20 +111,6 @@ CMOXResult MOXGetThumbnails(CMOXComms& comms, const CZQString& branch, const CZQ
         out.m_thumbnails = std::move(reply->m_thumbnails);
     }
     return result;
-}
-
-CMOXResult MOXRemoveBranch(CMOXComms& comms, const CZQString& branch, const CZQString& repository,
-                           const CZQString& comment, bool destroy, const uint32_t* ownerId) {
-    CMOXRequestRemoveBranch request;
-    request.m_branch = branch;
-    request.m_repository = repository;
-    request.m_comment = comment;
-    request.m_destroy = destroy ? 1 : 0;
-    if (ownerId) {
-        request.m_ownerIdGiven = 1;
-        request.m_ownerId = *ownerId;
-    }
-    return comms.ResultOf(comms.RemoveBranch(request));
 }
 
 CMOXResult MOXRestoreFileOrDirectory(CMOXComms& comms, const CZQString& branch, const CZQString& repository,

@@ -1,8 +1,8 @@
 // What the desktop views ask of one file or repository, as values: its
 // properties, its history and the thumbnails of its versions, each read
 // through the comms object by a function below, so that a view keeps
-// records and never a reply; and the branch removal and item restore those
-// views send. Each returns the result with the failure's text as the
+// records and never a reply; and the item restore those views send (a
+// branch's removal is CMOXComms::RemoveBranch). Each returns the result with the failure's text as the
 // exchange gave it.
 #pragma once
 
@@ -113,10 +113,6 @@ std::unique_ptr<CMOXFileHistory> MOXFileHistoryOf(CMOXRequestHistoryResp& reply)
 // The thumbnails of the versions (paths and versions pair by index).
 CMOXResult MOXGetThumbnails(CMOXComms& comms, const CZQString& branch, const CZQStringList& paths,
                             const CZQStringList& versions, CMOXThumbnails& out);
-// Removes (or with destroy, destroys) a branch; ownerId, when given, is sent
-// as the owner of a private branch.
-CMOXResult MOXRemoveBranch(CMOXComms& comms, const CZQString& branch, const CZQString& repository,
-                           const CZQString& comment, bool destroy, const uint32_t* ownerId = nullptr);
 // Restores a removed file or repository (recursive: its removed contents
 // too); the text is the reply's refusal, when one came.
 CMOXResult MOXRestoreFileOrDirectory(CMOXComms& comms, const CZQString& branch, const CZQString& repository,

@@ -16,7 +16,6 @@
 #include <algorithm>
 
 #include "comms/CMOXComms.h"
-#include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/branchmaint/CMOXBranchIndexDetailsDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
@@ -606,8 +605,8 @@ bool CMOXBranchMaintenanceDlg::AskComment(const QString& title, const CMOXBranch
 CMOXResult CMOXBranchMaintenanceDlg::SendRemove(const CMOXBranch& branch, const CZQString& comment, bool destroy) {
     // A private branch names its owner.
     const uint32_t owner = branch.m_ownerUserID;
-    return MOXRemoveBranch(*GetClientDoc()->Comms(), branch.m_name, branch.m_rootRepositoryPath, comment, destroy,
-                           branch.m_type == 0 ? &owner : nullptr);
+    return GetClientDoc()->Comms()->RemoveBranch(branch.m_rootRepositoryPath, branch.m_name, comment, destroy,
+                                                 branch.m_type == 0 ? &owner : nullptr);
 }
 
 void CMOXBranchMaintenanceDlg::slotRemove() {
