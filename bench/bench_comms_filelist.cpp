@@ -139,8 +139,7 @@ void BM_RecursiveFileList(benchmark::State& state) {
         ResetPeak();
         state.ResumeTiming();
         CMOXFileList* list = nullptr;
-        const uint8_t status = comms.GetFileList("Bench", "Bench", true, list, nullptr, nullptr, false, CZQString(),
-                                                 true, false, false, CZQString(), false, 0, false, 0, nullptr);
+        const uint8_t status = comms.GetFileList(CMOXFileListQuery("Bench", "Bench", true).FifthFlag(), list);
         std::unique_ptr<CMOXFileList> owned(list);
         if (status != 0 || !list) {
             state.SkipWithError("the file list query failed");
