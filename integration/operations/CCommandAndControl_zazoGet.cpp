@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXTransferEngine.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/StringUtils.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
-#include "gui/operations/CMOXGetFilesDlg.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/core/ZazoHostKinds.h"
@@ -157,29 +157,19 @@ uint8_t CCommandAndControl_zazo::GetRepository(CConnectionContext* context, QWid
         const CZQString* path = localPaths.GetStringAt(i);
         CZQString branch, repository;
         DetermineBranchRepository(context, path ? *path : CZQString(), branch, repository, nullptr, false);
+        // The server's object of the repository: without one the walk ends.
         std::unique_ptr<CMOXFileListObj> object(GetFileObject(context, branch, repository, repository, true, nullptr));
         if (!object) break;
-        // The server's entry names the repository inside its parent; the get
-        // dialog takes a repository item by its own full path.
-        object->m_repositoryPath = repository;
-        object->m_flags |= CMOXFileListObj::kFlagRepository;
-        // Its local folder: the server's working directory, else the folder
-        // the host named, which resolved to it.
-        const CZQString* own = object->GetCheckoutWorkDir();
-        if ((!own || own->IsEmpty()) && path && !path->IsEmpty()) object->SetCheckoutWorkDir(NormaliseFolder(*path));
+        object.reset();
 
-        // The dialog keeps pointing at the object while its list (a copy the
-        // dialog owns and replaces) changes.
-        CMOXGetFilesDlg dialog(&doc, object.get(), branch, false, parent);
-        auto* list = new CMOXFileList();
-        list->AddMOXFileListObjToList(object->Clone(), false, false);
-        dialog.SetFilesToRetrieve(list, true);
-        bool found = false;
-        const CZQString location(CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation);
-        status = dialog.BuildFinalFileList(&doc, found, nullptr, nullptr, 0, true, false, &location, true,
-                                           CMOXGetFilesDlg::kGetFileCommand);
-        if (status != kOK) continue;
-
+        // The whole tree below it into the working directories the server
+        // records; the get run lists it, leaves out the cloaked repositories
+        // and makes each missing folder (asked about) with its metadata file.
+        CMOXGetOptions get;
+        get.branch = branch;
+        get.repository = repository;
+        get.recursive = true;
+        get.fileDate = kFileDateCurrent;
         CMOXProgressDlg progress(parent, CZQString("Recursive Get Files"), false, nullptr);
         progress.show();
         // Writable local files are skipped; a removed file edited here is asked about.
@@ -189,8 +179,18 @@ uint8_t CCommandAndControl_zazo::GetRepository(CConnectionContext* context, QWid
         policies.modified = kWritableFileSkip;
         policies.removedModified = kWritableFilePrompt;
         CZQString errorText;
-        status = dialog.GetFiles(progress, policies, kFileDateCurrent, true, errorText, true);
-        if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
+        bool anyFile = false;
+        const CMOXResult result = CMOXGetCheckoutCommonDlg::GetIntoWorkingDirectories(
+            parent, &doc, &progress, {CZQString("/")}, get, policies, errorText, false, anyFile);
+        status = result.status;
+        if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
+        else progress.SetValue(progress.Maximum());
+        doc.AddActivityLogBlankLine();
+        // The run's own text (every failure it met), else the result's.
+        if (!result.Ok()) {
+            const CZQString& text = errorText.IsEmpty() ? result.text : errorText;
+            if (!text.IsEmpty()) doc.Comms()->SetLastErrorMessage(text);
+        }
         progress.close();
     }
     return status;

@@ -11,8 +11,10 @@
 #include <QtTest>
 
 #include "comms/CMOXComms.h"
+#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "integration/options/CZazoGetOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEventOptions.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
@@ -258,6 +260,60 @@ private slots:
         QCOMPARE(Read(m_work + "/a.txt"), QByteArray("two\n"));
         QCOMPARE(Read(m_work + "/b.txt"), QByteArray("bee\n"));
         QCOMPARE(Read(m_work + "/sub/c.txt"), QByteArray("sea\n"));
+        Released(context);
+    }
+
+    // A whole repository's local copies: an edited one stays as the user
+    // left it, writable or not, without a question; a missing one comes; a
+    // missing sub-repository folder is asked about and made, its metadata
+    // file with it.
+    void wholeRepositoryLocalCopies_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<bool>("subMissing");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("edited, writable, kept") << true << true << false << QByteArray("mine\n");
+        QTest::newRow("edited, read-only, kept") << true << false << false << QByteArray("mine\n");
+        QTest::newRow("no copy, sub folder missing") << false << false << true << QByteArray("two\n");
+    }
+    void wholeRepositoryLocalCopies() {
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QFETCH(bool, subMissing);
+        QFETCH(QByteArray, after);
+        const QString local = m_work + "/a.txt";
+        if (edited) {
+            QFile file(local);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("mine\n");
+            file.close();
+            QVERIFY(QFile::setPermissions(local, writable ? (QFile::ReadOwner | QFile::WriteOwner) : QFile::ReadOwner));
+        }
+        if (subMissing) QVERIFY(QDir(m_work + "/sub").removeRecursively());
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        TextOutRecorder::Attach(context);
+        tmoxqtest::PromptScript prompts;
+        QStringList folders;  // the create-folder questions
+        CMOXGetCheckoutCommonDlg::SetCreateDirHook([&folders](const CZQString& folder) {
+            folders << zazotest::Q(folder);
+            return CMOXCreateDirAnswer::kCreate;
+        });
+        CZazoGetOptions options{CZQString()};
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work});
+        const int status = m_adapter.GetRepository(&context, nullptr, options, paths);
+        CMOXGetCheckoutCommonDlg::SetCreateDirHook({});
+        paths.EmptyListAndDeleteContents();
+        QFile::setPermissions(local, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(status, 0);
+        QCOMPARE(int(prompts.asked.size()), 0);
+        QCOMPARE(folders, subMissing ? QStringList{m_work + "/sub"} : QStringList());
+        QCOMPARE(Read(local), after);
+        QCOMPARE(Read(m_work + "/b.txt"), QByteArray("bee\n"));
+        QCOMPARE(Read(m_work + "/sub/c.txt"), QByteArray("sea\n"));
+        QVERIFY(CMOXClientHiddenFile(Z(m_work + "/sub")).DoesHiddenFileExist());
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
         Released(context);
     }
 };
