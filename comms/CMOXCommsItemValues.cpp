@@ -55,7 +55,48 @@ CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, c
         out.file.reset(properties->TakeFile());
         out.repository.reset(properties->TakeRepository());
         out.complete = properties->IsComplete();
+        out.workingDirectory = properties->m_workingDirectory;
+        const auto texts = [](const CZQDropdownData& table, std::vector<CZQString>& into) {
+            for (uint32_t i = 1; i <= table.GetCount(); ++i) {
+                CZQString text;
+                table.GetEntryAt(i, nullptr, text);
+                into.push_back(text);
+            }
+        };
+        texts(properties->m_removedFileComments, out.removedFileComments);
+        texts(properties->m_removedRepositoryComments, out.removedRepositoryComments);
     }
+    return result;
+}
+
+CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
+                                const CZQString& itemName, const CMOXItemPropertyChanges& changes) {
+    CMOXRequestProperty request;
+    request.m_location = repository;
+    request.m_branch = branch;
+    request.m_itemName = itemName;
+    if (changes.setFileType) {
+        request.m_setFileType = 1;
+        request.m_fileType = changes.fileType;
+    }
+    if (changes.setKeywordExpansion) {
+        request.m_setKeywordExpansion = 1;
+        request.m_keywordExpansion = changes.keywordExpansion;
+    }
+    request.m_setIntegration = changes.setIntegration ? 1 : 0;
+    request.m_integrationUsesParent = changes.integrationUsesParent ? 1 : 0;
+    request.m_integration = changes.integration;
+    if (changes.setWorkflow) {
+        request.m_setWorkflow = 1;
+        request.m_workflowMode = changes.workflowMode;
+        request.m_workflowTemplateId = changes.workflowTemplateId;
+    }
+    request.m_setCodeReview = changes.setCodeReview ? 1 : 0;
+    request.m_codeReviewUsesParent = changes.codeReviewUsesParent ? 1 : 0;
+    request.m_codeReview = changes.codeReview;
+    CZQRequestResponse* raw = nullptr;
+    const CMOXResult result = comms.ResultOf(comms.GetOrSetProperties(request, raw));
+    delete raw;
     return result;
 }
 

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "comms/CMOXResult.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
+#include "records/CMOXCodeReviewRepoSettings.h"
+#include "records/CRepositoryObj.h"
 
 class CMOXComms;
 class CMOXEventList;
@@ -33,6 +36,36 @@ struct CMOXItemProperties {
     std::unique_ptr<CRepositoryObjStub> repository;
     // False when the reply was cut short.
     bool complete = true;
+    // Where the item is got to on this computer, when it has a working folder.
+    CZQString workingDirectory;
+    // The comments a repository's files and sub-repositories were removed
+    // with, by their 1-based position in its lists (empty past the end).
+    std::vector<CZQString> removedFileComments;
+    std::vector<CZQString> removedRepositoryComments;
+};
+
+// What a properties save changes of a file or repository: each part whose
+// set-flag is false is left as the server has it.
+struct CMOXItemPropertyChanges {
+    bool setFileType = false;
+    int32_t fileType = 0;
+    bool setKeywordExpansion = false;
+    int32_t keywordExpansion = 0;
+    // The issue tracker link: the parent's, or the record below.
+    bool setIntegration = false;
+    bool integrationUsesParent = false;
+    CMOXZQProRepositoryIntegration integration;
+    // The workflow: its mode (none, the parent's, a template) and, for a
+    // template, its id.
+    bool setWorkflow = false;
+    uint8_t workflowMode = 0;
+    uint32_t workflowTemplateId = 0;
+    // Code review: the parent's settings, or the modes below.
+    bool setCodeReview = false;
+    bool codeReviewUsesParent = true;
+    CMOXCodeReviewRepoSettings codeReview;
+
+    bool Any() const { return setFileType || setKeywordExpansion || setIntegration || setWorkflow || setCodeReview; }
 };
 
 // The history of a file or repository in a branch: its events and where
@@ -104,6 +137,10 @@ public:
 CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
                                 const CZQString& itemName, CMOXItemProperties& out, bool branchLocation = false,
                                 bool includeFiles = true);
+// Saves the changes of a file or repository (itemName "/" for the
+// repository named by repository).
+CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
+                                const CZQString& itemName, const CMOXItemPropertyChanges& changes);
 // The history of a file or repository; history stays null when the reply
 // was of another class.
 CMOXResult MOXGetFileHistory(CMOXComms& comms, const CMOXFileHistoryQuery& query,

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXItemChanges.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -23,7 +24,6 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXBulkCustomFieldValuesPane.h"
-#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 
@@ -119,7 +119,7 @@ void CMOXBulkCustomFieldChangeDlg::accept() {
     if (!WereChangesMade()) return reject();
     CMOXClientDoc* doc = GetClientDoc();
     if (!m_pane->GetBulkValues() || !doc || !doc->Comms()) return;
-    uint8_t status = kCmdStatusOK;
+    CMOXResult result;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         CZQStringList paths;
@@ -134,21 +134,19 @@ void CMOXBulkCustomFieldChangeDlg::accept() {
                 paths.AddStringToList(path);
             }
         }
-        CMOXRequestSetCustomFieldValues request;
-        CMOXComms::PrepareSetCustomFieldValuesBulk(request, m_branch, paths, m_singleRepository,
-                                                   m_checkRecursive->isVisibleTo(this) && m_checkRecursive->isChecked(),
-                                                   m_pane->GetBulkValues());
         CVRProgressDlg progress(this, CZQString::fromUTF8(windowTitle().toUtf8().constData()),
                                 CZQString(g_cpszWorking), true, nullptr, g_ppixmapReports, true);
         progress.m_elideLabel = false;
-        status = doc->ClientCache()->SetCustomFieldValuesBulk(request, &progress);
+        result = MOXSetCustomFieldValuesBulk(*doc->Comms(), m_branch, paths, m_singleRepository,
+                                             m_checkRecursive->isVisibleTo(this) && m_checkRecursive->isChecked(),
+                                             *m_pane->GetBulkValues(), &progress);
         if (progress.wasCanceled() || !progress.isVisible())
             progress.reset();
         else
             progress.setValue(progress.maximum());
     }
-    if (status != kCmdStatusOK && status != kCmdStatusCancelled) {
-        MOXShowFailure(this, CZQString("Error setting custom fields: "), CMOXResult::Of(status));
+    if (!result.Ok() && !result.Cancelled()) {
+        MOXShowFailure(this, CZQString("Error setting custom fields: "), result);
         return;
     }
     CMOXDialog::accept();

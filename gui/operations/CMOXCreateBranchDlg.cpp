@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXBranchChanges.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -34,7 +35,6 @@
 #include "gui/operations/CMOXSelectBranchDlg.h"
 #include "gui/operations/MOXBranchMoveForm.h"
 #include "gui/operations/MOXOperationOptionControls.h"
-#include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
@@ -577,42 +577,39 @@ void CMOXCreateBranchDlg::accept() {
                                                                     kCommentForBranchActions))
         return;
     CVRChangeCursor wait(Qt::WaitCursor);
-    CMOXRequestAddBranch request(name);
-    request.m_parentBranch = m_parentBranch;
-    request.m_comment = comments;
+    CMOXNewBranch branch;
+    branch.name = name;
+    branch.parentBranch = m_parentBranch;
+    branch.comment = comments;
     const QString type = m_comboBranchType->currentText();
-    request.m_branchType = type == ToQString(GetBranchTypeNameFromType(2)) ? 2
-                           : type == ToQString(GetBranchTypeNameFromType(0)) ? 0
-                                                                              : 1;
-    request.m_customFieldOption = m_radioCopyAll->isChecked() ? 1 : 0;
-    request.m_includeRemovedFiles = 1;
-    request.m_stateId = 0;
+    branch.branchType = type == ToQString(GetBranchTypeNameFromType(2)) ? 2
+                        : type == ToQString(GetBranchTypeNameFromType(0)) ? 0
+                                                                           : 1;
+    branch.copyCustomFields = m_radioCopyAll->isChecked();
     switch (basis) {
         case kBasisTimestamp: {
             const QDate d = entered.date();
             const QTime t = entered.time();
-            request.m_timestamp.SetGMTDateTimeFromLocal(
+            branch.timestamp.SetGMTDateTimeFromLocal(
                 static_cast<short>(d.year()), static_cast<short>(d.month()), static_cast<short>(d.day()),
                 static_cast<short>(t.hour()), static_cast<short>(t.minute()), static_cast<short>(t.second()));
-            request.m_includeRemovedFiles = m_checkIncludeRemoved->isChecked() ? 1 : 0;
+            branch.includeRemovedFiles = m_checkIncludeRemoved->isChecked();
             break;
         }
         case kBasisLabel:
-            request.m_label = CZQStringFromQString(m_comboLabel->currentText());
-            request.m_includeRemovedFiles = m_checkIncludeRemoved->isChecked() ? 1 : 0;
+            branch.label = CZQStringFromQString(m_comboLabel->currentText());
+            branch.includeRemovedFiles = m_checkIncludeRemoved->isChecked();
             break;
         case kBasisState:
-            request.m_stateId = m_comboState->currentData().toUInt();
-            request.m_includeRemovedFiles = m_checkIncludeRemoved->isChecked() ? 1 : 0;
+            branch.stateId = m_comboState->currentData().toUInt();
+            branch.includeRemovedFiles = m_checkIncludeRemoved->isChecked();
             break;
         default:
             break;
     }
     const int templateValue = SelectedTemplateValue();
     if (templateValue > 0 && m_templates) {
-        if (const CMOXBranchTemplate* listed =
-                m_templates->FetchMOXBranchTemplateAt(static_cast<uint32_t>(templateValue)))
-            request.m_template.CopyFrom(*listed);
+        branch.branchTemplate = m_templates->FetchMOXBranchTemplateAt(static_cast<uint32_t>(templateValue));
     } else if (templateValue == kTemplateOwn) {
         if (m_ownTemplate.m_included.GetCount() == 0) {
             wait.UnsetOverrideCursor();
@@ -620,17 +617,16 @@ void CMOXCreateBranchDlg::accept() {
             wait.SetOverrideCursor(Qt::WaitCursor);
             UpdateRepositoryPathBasedOnTemplate(m_ownTemplate);
         }
-        request.m_template.CopyFrom(m_ownTemplate);
+        branch.branchTemplate = &m_ownTemplate;
     }
-    request.m_repository = m_repositoryPath;
+    branch.repository = m_repositoryPath;
     CMOXProgressDlg progress(this, CZQString(kTitle), false, g_ppixmapCreateBranch);
     progress.setLabelText(Tr("Creating branch..."));
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    const uint8_t status =
-        comms ? comms->CreateBranch(request, &progress) : static_cast<uint8_t>(kCmdStatusGeneralError);
+    const CMOXResult result =
+        comms ? MOXCreateBranch(*comms, branch, &progress) : CMOXResult::Of(kCmdStatusGeneralError);
     MOXCloseBranchMoveProgress(progress);
     wait.UnsetOverrideCursor();
-    const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
     if (!result.Ok() && !result.text.IsEmpty()) {
         VRMessageBox(result.text, this, QMessageBox::Warning);
         return;

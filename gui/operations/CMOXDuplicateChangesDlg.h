@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "comms/MOXBranchChanges.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
@@ -36,16 +37,7 @@ class QPushButton;
 class QTreeWidgetItem;
 
 // What one duplicate run sends.
-struct CMOXDuplicateChangesRun {
-    bool preview = true;
-    CZQString sourceBranch;
-    CZQString targetBranch;
-    CZQString mainline;
-    CZQString comment;
-    bool autoMerge = true;
-    const CMOXChangeObjectList* changes = nullptr;  // not owned
-    uint32_t labelToApply = 0xFFFFFFFFu;           // 0xFFFFFFFF: none
-};
+using CMOXDuplicateChangesRun = CMOXDuplicateChanges;
 
 // How it ended, with the server's four payloads (each null when missing).
 struct CMOXDuplicateChangesOutcome {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXBranchChanges.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -13,7 +14,6 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
-#include "protocol/CMOXRequestDuplicateChanges.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
@@ -57,39 +57,30 @@ bool CMOXDuplicateChangesDlg::HandleDuplicate(const CMOXDuplicateChangesRun& run
     outcome.reasons.reset();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return false;
-    uint8_t status = 0;
+    CMOXResult result;
     {
         CVRChangeCursor cursor(Qt::WaitCursor);
         // The real duplicate's progress says what it does, not "preview".
         CVRProgressDlg progress(parent, CZQString(run.preview ? kPreviewTitle : kRunTitle), CZQString(), true,
                                 nullptr, nullptr, true);
         progress.m_elideLabel = false;
-        CMOXRequestDoDuplicateChanges request;
-        CMOXComms::PrepareDoDuplicateChanges(request, run.changes, run.mainline, run.sourceBranch,
-                                             run.targetBranch, run.comment, CZQString(), run.preview);
-        request.m_serverAutoMerge = run.autoMerge;
-        request.m_labelToApplyId = run.labelToApply;
-        comms->SetLastErrorMessage(CZQString());
-        CMOXRequestDoDuplicateChangesResp* raw = nullptr;
-        status = comms->DoDuplicateChanges(request, raw, &progress);
-        std::unique_ptr<CMOXRequestDoDuplicateChangesResp> reply(raw);
-        if (reply) {
-            outcome.changes = std::move(reply->m_changes);
-            outcome.files = std::move(reply->m_resultingFiles);
-            outcome.actions = std::move(reply->m_actions);
-            outcome.reasons = std::move(reply->m_reasons);
-        }
+        CMOXBranchChangeResults results;
+        result = MOXDuplicateChanges(*comms, run, results, &progress);
+        outcome.changes = std::move(results.changes);
+        outcome.files = std::move(results.resultingFiles);
+        outcome.actions = std::move(results.actions);
+        outcome.reasons = std::move(results.reasons);
         if (progress.wasCanceled() || !progress.isVisible())
             progress.reset();
         else
             progress.setValue(progress.maximum());
     }
-    outcome.status = status;
-    outcome.cancelled = status == kCmdStatusCancelled;
+    outcome.status = result.status;
+    outcome.cancelled = result.Cancelled();
     // A cancelled preview shows nothing and leaves its opener as it was.
     if (outcome.cancelled && run.preview) return false;
-    if (status != kCmdStatusOK && status != kCmdStatusUnresolvedMergeConflicts && !outcome.cancelled) {
-        MOXShowFailure(parent, CZQString("Error duplicating: "), comms->ResultOf(status));
+    if (!result.Ok() && result.status != kCmdStatusUnresolvedMergeConflicts && !outcome.cancelled) {
+        MOXShowFailure(parent, CZQString("Error duplicating: "), result);
         return false;
     }
     // A cancelled duplicate is told as such, then the results the server

@@ -3,6 +3,7 @@
 #include <QTextEdit>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXBranchChanges.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -15,7 +16,6 @@
 #include "gui/operations/CMOXPromoteBranchDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/CMOXRebaseBranchDlg.h"
-#include "protocol/CMOXRequestPromoteBranch.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
@@ -24,8 +24,6 @@ namespace {
 
 constexpr uint32_t kNoLabel = 0xFFFFFFFFu;
 constexpr int16_t kSnapshotType = 2;
-constexpr uint8_t kStatusUnresolved = 24;
-constexpr uint8_t kStatusFrozen = 123;
 
 // The texts of a kind.
 struct KindTexts {
@@ -43,67 +41,29 @@ const KindTexts& TextsOf(MOXBranchMoveKind kind) {
     return kind == MOXBranchMoveKind::kPromote ? promote : rebase;
 }
 
-// The values every one of the four requests carries.
-template <class Request>
-void FillCommon(Request& request, const MOXBranchMoveAsk& ask) {
-    request.m_comment = ask.comments;
-    request.m_preview = ask.preview;
-    request.m_serverAutoMerge = ask.autoMerge;
-    request.m_ignoreBrokenShare = ask.brokenShareOverride;
-    request.m_snapshotBranch = ask.basis.snapshot;
-    request.m_timestamp = ask.basis.timestamp;
-    request.m_stateId = ask.basis.stateId;
-    request.m_labelSearch = ask.basis.label;
-    request.m_labelToApplyId = ask.labelToApply;
-}
-
-template <class Request>
-void FillFiles(Request& request, const MOXBranchMoveAsk& ask) {
-    FillCommon(request, ask);
-    MOXFillBranchMovePaths(ask.fileList, request.m_items);
-    request.m_branch = ask.branch;
-    request.m_recursive = ask.recursive;
-    request.m_retryFromResults = ask.fromResults;
-}
-
-template <class Request>
-void FillBranch(Request& request, const MOXBranchMoveAsk& ask) {
-    FillCommon(request, ask);
-    request.m_childBranch = ask.branch;
-    request.m_repository = ask.repositoryPath;
-}
-
-template <class Request, class Response>
-uint8_t Send(CMOXComms& comms, uint8_t (CMOXComms::*send)(Request&, Response*&, CMOXProgressTarget*),
-             Request& request, CVRProgressDlg& progress, std::unique_ptr<CMOXPromoteRebaseResp>& reply) {
-    Response* answer = nullptr;
-    const uint8_t status = (comms.*send)(request, answer, &progress);
-    reply.reset(answer);
-    return status;
-}
-
-uint8_t SendAsk(CMOXComms& comms, const MOXBranchMoveAsk& ask, CVRProgressDlg& progress,
-                std::unique_ptr<CMOXPromoteRebaseResp>& reply) {
-    if (ask.kind == MOXBranchMoveKind::kPromote && ask.files) {
-        CMOXRequestPromoteFile request;
-        FillFiles(request, ask);
-        request.m_destinationBranch = ask.other;
-        return Send(comms, &CMOXComms::PromoteFile, request, progress, reply);
-    }
-    if (ask.kind == MOXBranchMoveKind::kPromote) {
-        CMOXRequestPromoteBranch request;
-        FillBranch(request, ask);
-        request.m_destinationBranch = ask.other;
-        return Send(comms, &CMOXComms::PromoteBranch, request, progress, reply);
-    }
+// The move the ask describes, as the server gets it.
+void FillMove(const MOXBranchMoveAsk& ask, CMOXBranchMove& move) {
+    move.kind = ask.kind;
+    move.files = ask.files;
+    move.preview = ask.preview;
+    move.branch = ask.branch;
+    // A rebase's parent is only shown by the results.
+    if (ask.kind == MOXBranchMoveKind::kPromote) move.destination = ask.other;
     if (ask.files) {
-        CMOXRequestRebaseFile request;
-        FillFiles(request, ask);
-        return Send(comms, &CMOXComms::RebaseFile, request, progress, reply);
+        MOXFillBranchMovePaths(ask.fileList, move.items);
+        move.recursive = ask.recursive;
+        move.retryFromResults = ask.fromResults;
+    } else {
+        move.repository = ask.repositoryPath;
     }
-    CMOXRequestRebaseBranch request;
-    FillBranch(request, ask);
-    return Send(comms, &CMOXComms::RebaseBranch, request, progress, reply);
+    move.comment = ask.comments;
+    move.serverAutoMerge = ask.autoMerge;
+    move.ignoreBrokenShare = ask.brokenShareOverride;
+    move.snapshotBranch = ask.basis.snapshot;
+    move.timestamp = ask.basis.timestamp;
+    move.stateId = ask.basis.stateId;
+    move.labelSearch = ask.basis.label;
+    move.labelToApply = ask.labelToApply;
 }
 
 // A confirmed preview hands the results' comments and label choice back to
@@ -173,28 +133,28 @@ bool MOXRunBranchMove(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* 
     if (!comms) return false;
     const KindTexts& texts = TextsOf(ask.kind);
     const bool promote = ask.kind == MOXBranchMoveKind::kPromote;
-    uint8_t status = 0;
+    CMOXResult outcome;
     {
         CVRChangeCursor cursor(Qt::WaitCursor);
         CVRProgressDlg progress(parent, CZQString(ask.files ? texts.progressFiles : texts.progressBranch),
                                 CZQString(), ask.recursive || !ask.files, nullptr, nullptr, true);
         progress.m_elideLabel = false;
-        comms->SetLastErrorMessage(CZQString());
-        std::unique_ptr<CMOXPromoteRebaseResp> answer;
-        status = SendAsk(*comms, ask, progress, answer);
-        if (answer) {
-            reply.source = std::move(answer->m_files);
-            reply.destination = std::move(answer->m_resultingFiles);
-            reply.actions = std::move(answer->m_actions);
-            reply.reasons = std::move(answer->m_reasons);
-        }
+        CMOXBranchMove move;
+        FillMove(ask, move);
+        CMOXBranchChangeResults answer;
+        outcome = MOXMoveBranchChanges(*comms, move, answer, &progress);
+        reply.source = std::move(answer.files);
+        reply.destination = std::move(answer.resultingFiles);
+        reply.actions = std::move(answer.actions);
+        reply.reasons = std::move(answer.reasons);
         MOXCloseBranchMoveProgress(progress);
     }
+    const uint8_t status = outcome.status;
 
     const bool listed = reply.source && reply.destination && reply.source->GetCount() > 0 &&
                         reply.destination->GetCount() > 0;
     bool result = false;
-    if (status == kCmdStatusOK || status == kStatusUnresolved || (status == kCmdStatusCancelled && !ask.preview)) {
+    if (outcome.Ok() || status == kCmdStatusUnresolvedMergeConflicts || (outcome.Cancelled() && !ask.preview)) {
         result = true;
         if (listed) {
             std::unique_ptr<CMOXPromoteRebaseFailedDlg> results = ResultsDialog(ask, doc, parent);
@@ -211,19 +171,20 @@ bool MOXRunBranchMove(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* 
         } else if (status != kCmdStatusCancelled) {
             ReportNoFiles(ask, doc, parent);
         }
-    } else if (promote && status == kStatusFrozen) {
+    } else if (promote && status == kCmdStatusFrozenBranchAction) {
         VRMessageBox(CZQString("Error promoting:  The ancestor branch is frozen. Try later."), parent,
                      QMessageBox::NoIcon);
     } else {
-        // The connection's own text when it kept one, else the status's.
-        const CZQString lastError = comms->GetLastErrorMessage();
-        if (!lastError.IsEmpty())
-            VRMessageBox(lastError, parent, QMessageBox::NoIcon);
+        // The failure's own text alone when it came with one, else the
+        // status's after the prefix.
+        const bool told = !outcome.text.IsEmpty();
+        if (told)
+            VRMessageBox(outcome.text, parent, QMessageBox::NoIcon);
         else
-            MOXShowFailure(parent, CZQString(texts.errorPrefix), CMOXResult::Of(status));
+            MOXShowFailure(parent, CZQString(texts.errorPrefix), outcome);
         // A cancelled preview still closes the dialog; a rebase's stays
         // open when the connection had something to say about it.
-        result = status == kCmdStatusCancelled && (promote || lastError.IsEmpty());
+        result = outcome.Cancelled() && (promote || !told);
     }
     return result;
 }

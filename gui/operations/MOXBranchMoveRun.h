@@ -1,7 +1,7 @@
 // One promote or rebase run, of a whole branch or of chosen files and
-// repositories: builds the request of its kind, sends it under a progress
-// dialog, shows the per-file results (or why there are none) and hands the
-// reply's four payloads to the caller. The promote and rebase dialogs run it
+// repositories: sends the move of its kind under a progress dialog, shows
+// the per-file results (or why there are none) and hands the reply's four
+// payloads to the caller. The promote and rebase dialogs run it
 // through their HandlePromote and HandleRebase; the results dialog's
 // per-file commands run it directly.
 #pragma once
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "comms/MOXBranchChanges.h"
 #include "foundation/text/CZQString.h"
 #include "gui/operations/MOXBranchMoveForm.h"
 
@@ -17,7 +18,7 @@ class CMOXClientDoc;
 class CMOXFileList;
 class QWidget;
 
-enum class MOXBranchMoveKind { kPromote, kRebase };
+using MOXBranchMoveKind = CMOXBranchMoveKind;
 
 struct MOXBranchMoveAsk {
     MOXBranchMoveKind kind = MOXBranchMoveKind::kPromote;

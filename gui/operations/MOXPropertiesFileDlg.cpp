@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/CZQGrowString.h"
@@ -34,7 +35,6 @@
 #include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -510,19 +510,14 @@ bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
         CZQString path;
         GetFullFilePathnameFromDirectoryAndFilename(m_pRepoItem->m_repositoryPath, first->m_name, path);
         m_editFile->setText(ToQString(path));
-        CMOXRequestProperty request;
-        request.m_location = m_pRepoItem->m_repositoryPath;
-        request.m_branch = m_strBranchName;
-        request.m_itemName = first->m_name;
-        CZQRequestResponse* answer = nullptr;
-        const uint8_t status = doc->Comms()->GetOrSetProperties(request, answer);
-        std::unique_ptr<CZQRequestResponse> reply(answer);
-        auto* property = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-        if (status == kCmdStatusOK && property && property->GetFile()) {
+        CMOXItemProperties properties;
+        const CMOXResult result = MOXGetItemProperties(*doc->Comms(), m_pRepoItem->m_repositoryPath,
+                                                       m_strBranchName, first->m_name, properties);
+        if (result.Ok() && properties.file) {
             loaded = true;
             delete m_pFileRecord;
-            m_pFileRecord = property->TakeFile();
-            m_editWorkingDir->setText(ToQString(property->m_workingDirectory));
+            m_pFileRecord = properties.file.release();
+            m_editWorkingDir->setText(ToQString(properties.workingDirectory));
             m_editVersion->setWhatsThis(ToQString(VersionDebugText()));
             m_editSize->setText(ToQString(Decimal(static_cast<uint64_t>(m_pFileRecord->m_size))) + Tr(" bytes"));
             CZQString when;
@@ -702,45 +697,40 @@ void CMOXPropertiesFileDlg::accept() {
         reject();
         return;
     }
-    const uint8_t status = SetPropertiesFromDlg();
-    if (status == kCmdStatusOK) {
+    const CMOXResult result = SetPropertiesFromDlg();
+    if (result.Ok()) {
         QDialog::accept();
-    } else if (status == kCmdStatusClientFailure) {
+    } else if (result.status == kCmdStatusClientFailure) {
         Message("Error setting file info.", this);
     } else {
-        MOXShowFailure(this, CZQString("Error setting file info: "), CMOXResult::Of(status), g_ppixmapProperties);
+        MOXShowFailure(this, CZQString("Error setting file info: "), result, g_ppixmapProperties);
     }
 }
 
-uint8_t CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
+CMOXResult CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
     const CMOXFileListObj* first = m_pSelectedFiles ? m_pSelectedFiles->FetchMOXFileListObjAt(1) : nullptr;
-    if (!first || first->IsRepository() || !m_pFileRecord) return kCmdStatusOK;
+    if (!first || first->IsRepository() || !m_pFileRecord) return CMOXResult();
     CMOXClientDoc* doc = GetClientDoc();
     CMOXConnectionScope connection(doc);
-    uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return status;
-    CMOXRequestProperty request;
-    request.m_location = m_pRepoItem->m_repositoryPath;
-    request.m_branch = m_strBranchName;
-    request.m_itemName = first->m_name;
+    if (!connection.IsConnected()) return CMOXResult::Of(connection.Status());
+    CMOXItemPropertyChanges changes;
     if (m_comboFileType->currentIndex() >= 0) {
         const int type = m_comboFileType->currentData().toInt();
         if (type != m_pFileRecord->m_fileType) {
-            request.m_setFileType = 1;
-            request.m_fileType = type;
+            changes.setFileType = true;
+            changes.fileType = type;
         }
     }
     if (m_comboExpandKeywords->currentIndex() >= 0) {
         const int keyword = m_comboExpandKeywords->currentData().toInt();
         if (keyword != m_pFileRecord->m_keywordExpansion) {
-            request.m_setKeywordExpansion = 1;
-            request.m_keywordExpansion = keyword;
+            changes.setKeywordExpansion = true;
+            changes.keywordExpansion = keyword;
         }
     }
-    CZQRequestResponse* answer = nullptr;
-    status = doc->Comms()->GetOrSetProperties(request, answer);
-    delete answer;
-    if (status == kCmdStatusOK && m_pCustomFieldValuesPane && !m_pCustomFieldValuesPane->IsReadOnly() &&
+    CMOXResult result =
+        MOXSetItemProperties(*doc->Comms(), m_pRepoItem->m_repositoryPath, m_strBranchName, first->m_name, changes);
+    if (result.Ok() && m_pCustomFieldValuesPane && !m_pCustomFieldValuesPane->IsReadOnly() &&
         m_pCustomFieldValuesPane->WereValuesChanged()) {
         // The new values, and a value without a datum for every field that
         // was emptied, so that the server clears it.
@@ -757,10 +747,10 @@ uint8_t CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
         CZQString path = m_pRepoItem->m_repositoryPath;
         path += "/";
         path += first->m_name;
-        status = doc->Comms()->SetCustomFieldValues(m_strBranchName, path, &values);
-        if (status == kCmdStatusOK) m_bRefreshNeeded = true;
+        result = doc->Comms()->ResultOf(doc->Comms()->SetCustomFieldValues(m_strBranchName, path, &values));
+        if (result.Ok()) m_bRefreshNeeded = true;
     }
-    if (status == kCmdStatusOK && m_comboState->currentIndex() >= 0) {
+    if (result.Ok() && m_comboState->currentIndex() >= 0) {
         auto* chosen = static_cast<const CMOXState*>(m_comboState->currentData().value<void*>());
         // Against the server's state, not the caller's copy: an out-of-date
         // item must not turn an unchanged choice into a state change.
@@ -770,7 +760,7 @@ uint8_t CMOXPropertiesFileDlg::SetPropertiesFromDlg() {
             if (change.IsLogOffRequested()) m_bForceLogoff = true;
         }
     }
-    return status;
+    return result;
 }
 
 void CMOXPropertiesFileDlg::reject() {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
@@ -124,7 +125,7 @@ protected:
 
 private:
     bool GetPropertiesToDlg();
-    uint8_t SetPropertiesFromDlg();
+    CMOXResult SetPropertiesFromDlg();
     void DisableAll();
     bool CanUserDo(uint32_t command) const;
     // The branch's record id and frozen flag: the branch tree model first,

@@ -20,13 +20,13 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "gui/operations/CGenericListSelectDlg.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
-#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CPermissions.h"
@@ -46,7 +46,6 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
@@ -94,16 +93,12 @@ int32_t ParentWorkflowID(CMOXComms& comms, const CZQString& branch, const CZQStr
     for (int slash = at.lastIndexOf(QLatin1Char('/')); slash > 0; slash = at.lastIndexOf(QLatin1Char('/'))) {
         at = at.left(slash);
         const int up = at.lastIndexOf(QLatin1Char('/'));
-        CMOXRequestProperty request;
-        request.m_branch = branch;
-        request.m_location = CZQStringFromQString(up < 0 ? at : at.left(up));
-        request.m_itemName = up < 0 ? CZQString("/") : CZQStringFromQString(at.mid(up + 1));
-        CZQRequestResponse* answer = nullptr;
-        const uint8_t status = comms.GetOrSetProperties(request, answer);
-        std::unique_ptr<CZQRequestResponse> reply(answer);
-        auto* property = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-        const CRepositoryObj* repository = property ? property->GetRepository() : nullptr;
-        if (status != kCmdStatusOK || !repository) break;
+        CMOXItemProperties properties;
+        const CMOXResult result = MOXGetItemProperties(
+            comms, CZQStringFromQString(up < 0 ? at : at.left(up)), branch,
+            up < 0 ? CZQString("/") : CZQStringFromQString(at.mid(up + 1)), properties);
+        const CRepositoryObj* repository = properties.repository.get();
+        if (!result.Ok() || !repository) break;
         if (repository->m_workflowMode == CRepositoryObj::kWorkflowOwn) return repository->m_workflowID;
         if (repository->m_workflowMode != CRepositoryObj::kWorkflowInherit) return 0;
     }
@@ -878,37 +873,34 @@ void CMOXPropertiesRepoDlg::disableForFrozenBranch() {
 
 bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
     CMOXClientDoc* doc = GetClientDoc();
-    uint8_t status = kCmdStatusClientFailure;
+    CMOXResult result = CMOXResult::Of(kCmdStatusClientFailure);
     bool propertyOk = false, securitySent = false, securityOk = false;
     std::unique_ptr<CMOXConnectionScope> connection;
     if (doc && m_pRepoList && doc->Comms()) {
         connection = std::make_unique<CMOXConnectionScope>(doc);
-        status = connection->Status();
+        result = CMOXResult::Of(connection->Status());
     }
     if (connection && connection->IsConnected()) {
-        status = kCmdStatusOK;
+        result = CMOXResult();
         const CMOXFileListObj* first = m_pRepoList->FetchMOXFileListObjAt(1);
         if (first && first->IsRepository()) {
             m_peditRepo->setText(ToQString(m_pRepoItem->m_repositoryPath));
-            CMOXRequestProperty request;
-            request.m_branch = m_strBranchName;
-            RequestPlace(request.m_location, request.m_itemName);
+            CZQString location, itemName;
+            RequestPlace(location, itemName);
             delete m_pRepository;
             m_pRepository = nullptr;
-            CZQRequestResponse* answer = nullptr;
-            status = doc->Comms()->GetOrSetProperties(request, answer);
-            std::unique_ptr<CZQRequestResponse> reply(answer);
-            auto* property = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-            if (status == kCmdStatusOK) propertyOk = true;
-            if (status == kCmdStatusOK && property && property->GetRepository()) {
-                m_pRepository = property->TakeRepository();
+            CMOXItemProperties properties;
+            result = MOXGetItemProperties(*doc->Comms(), location, m_strBranchName, itemName, properties);
+            if (result.Ok()) propertyOk = true;
+            if (result.Ok() && properties.repository) {
+                m_pRepository = properties.repository.release();
                 const bool top = IsTopRepository();
                 // The workflow "Use parent repository workflow" shows.
                 if (!top)
                     m_nParentWorkflowID =
                         ParentWorkflowID(*doc->Comms(), m_strBranchName, m_pRepoItem->m_repositoryPath);
                 // General.
-                m_peditWorkingDir->setText(ToQString(property->m_workingDirectory));
+                m_peditWorkingDir->setText(ToQString(properties.workingDirectory));
                 m_peditComments->setPlainText(ToQString(m_pRepository->m_notes));
                 const CRepositoryFileList& files = m_pRepository->GetFiles();
                 const CRepositoryObjList& subs = m_pRepository->GetSubRepositories();
@@ -944,10 +936,8 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                 // past them goes unlisted (and unrestorable).
                 m_treewidgetRemovedItems->clearSelection();
                 m_treewidgetRemovedItems->clear();
-                auto comment = [](const CZQDropdownData& table, uint32_t at) {
-                    CZQString text;
-                    table.GetEntryAt(at, nullptr, text);
-                    QString shown = ToQString(text);
+                auto comment = [](const std::vector<CZQString>& texts, uint32_t at) {
+                    QString shown = at >= 1 && at <= texts.size() ? ToQString(texts[at - 1]) : QString();
                     shown.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
                     return shown.trimmed();
                 };
@@ -957,7 +947,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                     auto* row = new CMOXTreeWidgetItem(m_treewidgetRemovedItems);
                     row->setText(0, ToQString(sub->m_name));
                     row->setText(1, Tr("repository"));
-                    row->setText(2, comment(property->m_removedRepositoryComments, i));
+                    row->setText(2, comment(properties.removedRepositoryComments, i));
                     row->setData(1, Qt::UserRole, QVariant::fromValue(static_cast<void*>(sub)));
                 }
                 for (uint32_t i = 1; i <= files.GetCount(); ++i) {
@@ -966,7 +956,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                     auto* row = new CMOXTreeWidgetItem(m_treewidgetRemovedItems);
                     row->setText(0, ToQString(f->m_name));
                     row->setText(1, Tr("file"));
-                    row->setText(2, comment(property->m_removedFileComments, i));
+                    row->setText(2, comment(properties.removedFileComments, i));
                     row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(f)));
                 }
                 m_treewidgetRemovedItems->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -1044,7 +1034,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
             }
         }
 
-        if (status == kCmdStatusOK && CanUserDoGlobal(kViewSecurityGroup)) {
+        if (result.Ok() && CanUserDoGlobal(kViewSecurityGroup)) {
             delete m_pSecurityEditInfo;
             m_pSecurityEditInfo = nullptr;
             delete m_pSecurityGroups;
@@ -1055,11 +1045,11 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
             CRepositorySecurityEditInfo* info = nullptr;
             CMOXSecurityGroupList* groups = nullptr;
             securitySent = true;
-            status = doc->Comms()->GetRepositorySecurityProperties(m_pRepoItem->m_repositoryPath, m_strBranchName,
-                                                                   info, groups);
+            result = doc->Comms()->ResultOf(doc->Comms()->GetRepositorySecurityProperties(
+                m_pRepoItem->m_repositoryPath, m_strBranchName, info, groups));
             std::unique_ptr<CRepositorySecurityEditInfo> heldInfo(info);
             std::unique_ptr<CMOXSecurityGroupList> heldGroups(groups);
-            securityOk = status == kCmdStatusOK;
+            securityOk = result.Ok();
             if (securityOk && heldInfo && heldGroups) {
                 // The working copy of the entries, through their wire form.
                 CZQReqBuffer buffer;
@@ -1100,13 +1090,14 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
             }
         }
 
-        if (status == kCmdStatusOK && CanUserDoGlobal(kManageShadowFolders)) {
+        if (result.Ok() && CanUserDoGlobal(kManageShadowFolders)) {
             if (m_pShadowFolders) m_pShadowFolders->EmptyListAndDeleteContents();
             delete m_pShadowFolders;
             m_pShadowFolders = nullptr;
             CShadowFolderStubList* shadows = nullptr;
-            status = doc->Comms()->GetShadowFolderStubList(&m_strBranchName, &m_pRepoItem->m_repositoryPath, shadows);
-            if (status == kCmdStatusOK && shadows) {
+            result = doc->Comms()->ResultOf(
+                doc->Comms()->GetShadowFolderStubList(&m_strBranchName, &m_pRepoItem->m_repositoryPath, shadows));
+            if (result.Ok() && shadows) {
                 m_pShadowFolders = shadows;
                 RefreshShadowFolderList();
             } else if (shadows) {
@@ -1116,7 +1107,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
         }
         connection->Release();
     }
-    MOXShowFailure(this, CZQString("Error getting repository info: "), CMOXResult::Of(status), g_ppixmapProperties);
+    MOXShowFailure(this, CZQString("Error getting repository info: "), result, g_ppixmapProperties);
     return securitySent ? securityOk : propertyOk;
 }
 
@@ -1605,18 +1596,13 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropRestore() {
         if (!row->isSelected()) continue;
         m_bItemsRestored = true;
         progress.UpdateProgressDisplay(++done, CZQStringFromQString(row->text(0)));
-        CMOXRequestUndeleteFileOrDirectory request;
-        request.m_name = CZQStringFromQString(row->text(0));
-        request.m_branch = m_strBranchName;
-        request.m_repository = m_pRepoItem->m_repositoryPath;
-        request.m_comment = trimmed;
-        request.m_recursive = recursive ? 1 : 0;
-        CZQString error;
-        const uint8_t status = doc->Comms()->RestoreFileOrDir(request, error);
-        if (status != kCmdStatusOK) {
+        const CMOXResult result =
+            MOXRestoreFileOrDirectory(*doc->Comms(), m_strBranchName, m_pRepoItem->m_repositoryPath,
+                                      CZQStringFromQString(row->text(0)), trimmed, recursive);
+        if (!result.Ok()) {
             const CZQString prefix = CZQStringFromQString(QStringLiteral("Error attempting to restore ") +
                                                           row->text(0) + QStringLiteral(": "));
-            MOXShowFailure(this, prefix, CMOXResult::Of(status, error), g_ppixmapProperties);
+            MOXShowFailure(this, prefix, result, g_ppixmapProperties);
         }
     }
     doc->Comms()->DoneWithMultipleTransactions();
@@ -1720,23 +1706,23 @@ void CMOXPropertiesRepoDlg::accept() {
                            this, true, CZQString("Info")))
         return;
     CVRChangeCursor wait(Qt::WaitCursor);
-    CMOXRequestProperty request;
-    request.m_branch = m_strBranchName;
-    RequestPlace(request.m_location, request.m_itemName);
+    CZQString location, itemName;
+    RequestPlace(location, itemName);
+    CMOXItemPropertyChanges changes;
 
     // Code review: the inherit choice, and the modes when the repository
     // keeps its own.
     const bool inheritReview = m_radioInheritCodeReview->isChecked();
-    request.m_codeReviewUsesParent = inheritReview ? 1 : 0;
-    if (m_pRepository && m_pRepository->m_inheritCodeReviewSettings != inheritReview) request.m_setCodeReview = 1;
+    changes.codeReviewUsesParent = inheritReview;
+    if (m_pRepository && m_pRepository->m_inheritCodeReviewSettings != inheritReview) changes.setCodeReview = true;
     if (!inheritReview) {
-        request.m_codeReview.m_onCheckin = ModeOf(m_comboCodeReviewCheckIn);
-        request.m_codeReview.m_onAddFiles = ModeOf(m_comboCodeReviewAddFiles);
+        changes.codeReview.m_onCheckin = ModeOf(m_comboCodeReviewCheckIn);
+        changes.codeReview.m_onAddFiles = ModeOf(m_comboCodeReviewAddFiles);
         if (m_pRepository) {
             const CMOXCodeReviewRepoSettings& loaded = m_pRepository->GetCodeReviewSettings();
-            if (loaded.m_onCheckin != request.m_codeReview.m_onCheckin ||
-                loaded.m_onAddFiles != request.m_codeReview.m_onAddFiles)
-                request.m_setCodeReview = 1;
+            if (loaded.m_onCheckin != changes.codeReview.m_onCheckin ||
+                loaded.m_onAddFiles != changes.codeReview.m_onAddFiles)
+                changes.setCodeReview = true;
         }
     }
 
@@ -1744,11 +1730,11 @@ void CMOXPropertiesRepoDlg::accept() {
     // never saw are never reported as changed.
     if (m_bIntegrationEnabled && m_pRepository) {
         const bool inheritTracker = m_radioZQOptionInherit->isChecked();
-        request.m_integrationUsesParent = inheritTracker ? 1 : 0;
+        changes.integrationUsesParent = inheritTracker;
         if (inheritTracker) {
-            request.m_setIntegration = m_pRepository->m_inheritIntegrationSettings ? 0 : 1;
+            changes.setIntegration = !m_pRepository->m_inheritIntegrationSettings;
         } else {
-            CMOXZQProRepositoryIntegration& own = request.m_integration;
+            CMOXZQProRepositoryIntegration& own = changes.integration;
             own.m_canOverrideDefaultConnection = m_checkCanOverrideZQDB->isChecked();
             QString name = m_comboDefaultZQDB->currentText();
             if (name == QString::fromUtf8(kNotSet))
@@ -1760,7 +1746,7 @@ void CMOXPropertiesRepoDlg::accept() {
             own.m_testCaseMode = uint32_t(ModeOf(m_comboZQOptionTestCase));
             own.m_requirementMode = uint32_t(ModeOf(m_comboZQOptionRequrement));
             const CMOXZQProRepositoryIntegration& loaded = m_pRepository->GetVUDurIntegrationSettings();
-            if (m_pRepository->m_inheritIntegrationSettings || loaded != own) request.m_setIntegration = 1;
+            if (m_pRepository->m_inheritIntegrationSettings || loaded != own) changes.setIntegration = true;
         }
     }
 
@@ -1774,22 +1760,19 @@ void CMOXPropertiesRepoDlg::accept() {
                                int32_t(selected->GetDBRecordID()) != m_nOrigWorkflowID;
     const bool unchanged = (!original || original->isChecked()) && !otherTemplate;
     if (!unchanged) {
-        request.m_setWorkflow = 1;
+        changes.setWorkflow = true;
         if (m_radioCustomWorkflow->isChecked()) {
-            request.m_workflowMode = kWorkflowTemplate;
-            request.m_workflowTemplateId = selected ? selected->GetDBRecordID() : 0xFFFFFFFFu;
+            changes.workflowMode = kWorkflowTemplate;
+            changes.workflowTemplateId = selected ? selected->GetDBRecordID() : 0xFFFFFFFFu;
         } else {
-            request.m_workflowMode = m_radioUseParentWorkflow->isChecked() ? kWorkflowParent : kWorkflowNone;
-            request.m_workflowTemplateId = 0xFFFFFFFFu;
+            changes.workflowMode = m_radioUseParentWorkflow->isChecked() ? kWorkflowParent : kWorkflowNone;
+            changes.workflowTemplateId = 0xFFFFFFFFu;
         }
     }
 
     uint8_t status = kCmdStatusOK;
-    if (request.m_setCodeReview || request.m_setIntegration || request.m_setWorkflow) {
-        CZQRequestResponse* answer = nullptr;
-        status = doc->Comms()->GetOrSetProperties(request, answer);
-        delete answer;
-    }
+    if (changes.Any())
+        status = MOXSetItemProperties(*doc->Comms(), location, m_strBranchName, itemName, changes).status;
     if (status != kCmdStatusOK) {
         VRErrorMessageBox(status, this, g_ppixmapProperties);
         return;

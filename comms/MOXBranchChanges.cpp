@@ -1,0 +1,134 @@
+// The requests of the changes between branches (MOXBranchChanges.h).
+#include "comms/MOXBranchChanges.h"
+
+#include "comms/CMOXComms.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestDuplicateChanges.h"
+#include "protocol/CMOXRequestPromoteBranch.h"
+#include "records/CMOXBranchTemplate.h"
+#include "records/CMOXChangeObject.h"
+#include "records/CMOXFileListObj.h"
+
+namespace {
+
+// The values every one of the four move requests carries.
+template <class Request>
+void FillCommon(Request& request, const CMOXBranchMove& move) {
+    request.m_comment = move.comment;
+    request.m_preview = move.preview;
+    request.m_serverAutoMerge = move.serverAutoMerge;
+    request.m_ignoreBrokenShare = move.ignoreBrokenShare;
+    request.m_snapshotBranch = move.snapshotBranch;
+    request.m_timestamp = move.timestamp;
+    request.m_stateId = move.stateId;
+    request.m_labelSearch = move.labelSearch;
+    request.m_labelToApplyId = move.labelToApply;
+}
+
+template <class Request>
+void FillFiles(Request& request, const CMOXBranchMove& move) {
+    FillCommon(request, move);
+    request.m_items.AddStringListToList(move.items);
+    request.m_branch = move.branch;
+    request.m_recursive = move.recursive;
+    request.m_retryFromResults = move.retryFromResults;
+}
+
+template <class Request>
+void FillBranch(Request& request, const CMOXBranchMove& move) {
+    FillCommon(request, move);
+    request.m_childBranch = move.branch;
+    request.m_repository = move.repository;
+}
+
+template <class Request, class Response>
+uint8_t Send(CMOXComms& comms, uint8_t (CMOXComms::*send)(Request&, Response*&, CMOXProgressTarget*),
+             Request& request, CMOXProgressTarget* progress, std::unique_ptr<CMOXPromoteRebaseResp>& reply) {
+    Response* answer = nullptr;
+    const uint8_t status = (comms.*send)(request, answer, progress);
+    reply.reset(answer);
+    return status;
+}
+
+uint8_t SendMove(CMOXComms& comms, const CMOXBranchMove& move, CMOXProgressTarget* progress,
+                 std::unique_ptr<CMOXPromoteRebaseResp>& reply) {
+    if (move.kind == CMOXBranchMoveKind::kPromote && move.files) {
+        CMOXRequestPromoteFile request;
+        FillFiles(request, move);
+        request.m_destinationBranch = move.destination;
+        return Send(comms, &CMOXComms::PromoteFile, request, progress, reply);
+    }
+    if (move.kind == CMOXBranchMoveKind::kPromote) {
+        CMOXRequestPromoteBranch request;
+        FillBranch(request, move);
+        request.m_destinationBranch = move.destination;
+        return Send(comms, &CMOXComms::PromoteBranch, request, progress, reply);
+    }
+    if (move.files) {
+        CMOXRequestRebaseFile request;
+        FillFiles(request, move);
+        return Send(comms, &CMOXComms::RebaseFile, request, progress, reply);
+    }
+    CMOXRequestRebaseBranch request;
+    FillBranch(request, move);
+    return Send(comms, &CMOXComms::RebaseBranch, request, progress, reply);
+}
+
+}  // namespace
+
+CMOXBranchChangeResults::CMOXBranchChangeResults() = default;
+CMOXBranchChangeResults::~CMOXBranchChangeResults() = default;
+CMOXBranchChangeResults::CMOXBranchChangeResults(CMOXBranchChangeResults&&) noexcept = default;
+CMOXBranchChangeResults& CMOXBranchChangeResults::operator=(CMOXBranchChangeResults&&) noexcept = default;
+
+CMOXResult MOXCreateBranch(CMOXComms& comms, const CMOXNewBranch& branch, CMOXProgressTarget* progress) {
+    CMOXRequestAddBranch request(branch.name);
+    request.m_parentBranch = branch.parentBranch;
+    request.m_comment = branch.comment;
+    request.m_branchType = branch.branchType;
+    request.m_customFieldOption = branch.copyCustomFields ? 1 : 0;
+    request.m_includeRemovedFiles = branch.includeRemovedFiles ? 1 : 0;
+    request.m_stateId = branch.stateId;
+    request.m_timestamp = branch.timestamp;
+    request.m_label = branch.label;
+    if (branch.branchTemplate) request.m_template.CopyFrom(*branch.branchTemplate);
+    request.m_repository = branch.repository;
+    return comms.ResultOf(comms.CreateBranch(request, progress));
+}
+
+CMOXResult MOXMoveBranchChanges(CMOXComms& comms, const CMOXBranchMove& move, CMOXBranchChangeResults& results,
+                                CMOXProgressTarget* progress) {
+    results = CMOXBranchChangeResults();
+    comms.SetLastErrorMessage(CZQString());
+    std::unique_ptr<CMOXPromoteRebaseResp> reply;
+    const CMOXResult result = comms.ResultOf(SendMove(comms, move, progress, reply));
+    if (reply) {
+        results.files = std::move(reply->m_files);
+        results.resultingFiles = std::move(reply->m_resultingFiles);
+        results.actions = std::move(reply->m_actions);
+        results.reasons = std::move(reply->m_reasons);
+    }
+    return result;
+}
+
+CMOXResult MOXDuplicateChanges(CMOXComms& comms, const CMOXDuplicateChanges& run, CMOXBranchChangeResults& results,
+                               CMOXProgressTarget* progress) {
+    results = CMOXBranchChangeResults();
+    CMOXRequestDoDuplicateChanges request;
+    CMOXComms::PrepareDoDuplicateChanges(request, run.changes, run.mainline, run.sourceBranch, run.targetBranch,
+                                         run.comment, CZQString(), run.preview);
+    request.m_serverAutoMerge = run.autoMerge;
+    request.m_labelToApplyId = run.labelToApply;
+    comms.SetLastErrorMessage(CZQString());
+    CMOXRequestDoDuplicateChangesResp* raw = nullptr;
+    const CMOXResult result = comms.ResultOf(comms.DoDuplicateChanges(request, raw, progress));
+    std::unique_ptr<CMOXRequestDoDuplicateChangesResp> reply(raw);
+    if (reply) {
+        results.changes = std::move(reply->m_changes);
+        results.resultingFiles = std::move(reply->m_resultingFiles);
+        results.actions = std::move(reply->m_actions);
+        results.reasons = std::move(reply->m_reasons);
+    }
+    return result;
+}

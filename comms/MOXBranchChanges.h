@@ -1,0 +1,108 @@
+// Changes between branches as the desktop operations send them, from
+// values: a new branch, a promote or rebase (of a whole branch or of chosen
+// items) and a duplicate of changes. The requests are built here, once;
+// each function returns the result with the failure's text as the exchange
+// gave it (the connection's last error is emptied before it asks).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "comms/CMOXResult.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+
+class CAdvDynamicArray;
+class CMOXBranchTemplate;
+class CMOXChangeObjectList;
+class CMOXComms;
+class CMOXFileList;
+class CMOXProgressTarget;
+
+// A branch to create below its parent, based on the latest versions, a
+// time stamp, a label or a state.
+struct CMOXNewBranch {
+    CZQString name;
+    CZQString parentBranch;
+    CZQString repository;
+    CZQString comment;
+    int32_t branchType = 0;
+    // Copy every custom field value to the new branch.
+    bool copyCustomFields = false;
+    bool includeRemovedFiles = true;
+    // The basis: the latest versions when all three are empty.
+    CVRDateTime timestamp;
+    CZQString label;
+    uint32_t stateId = 0;
+    // The template the branch follows; not owned, null for none.
+    const CMOXBranchTemplate* branchTemplate = nullptr;
+};
+
+CMOXResult MOXCreateBranch(CMOXComms& comms, const CMOXNewBranch& branch, CMOXProgressTarget* progress);
+
+enum class CMOXBranchMoveKind { kPromote, kRebase };
+
+// One promote or rebase: of a whole branch (its repository) or of the
+// listed items of a branch, from the latest versions or a basis.
+struct CMOXBranchMove {
+    CMOXBranchMoveKind kind = CMOXBranchMoveKind::kPromote;
+    bool files = false;
+    bool preview = false;
+    // The branch promoted or rebased.
+    CZQString branch;
+    // Promote: the ancestor the changes go to.
+    CZQString destination;
+    // A whole branch: the repository moved.
+    CZQString repository;
+    // The items' full paths (files only).
+    CZQStringList items;
+    bool recursive = false;
+    // Files only: a retry from the results of an earlier run.
+    bool retryFromResults = false;
+    CZQString comment;
+    bool serverAutoMerge = true;
+    bool ignoreBrokenShare = false;
+    CZQString snapshotBranch;
+    CVRDateTime timestamp;
+    CZQString labelSearch;
+    uint32_t stateId = 0;
+    uint32_t labelToApply = 0xFFFFFFFFu;  // 0xFFFFFFFF: none
+};
+
+// The changes duplicated from one branch to another.
+struct CMOXDuplicateChanges {
+    const CMOXChangeObjectList* changes = nullptr;  // not owned
+    CZQString mainline;
+    CZQString sourceBranch;
+    CZQString targetBranch;
+    CZQString comment;
+    bool preview = true;
+    // The server merges what it can.
+    bool autoMerge = true;
+    uint32_t labelToApply = 0xFFFFFFFFu;  // 0xFFFFFFFF: none
+};
+
+// What the server answers a move or duplicate with: per row, the change
+// (duplicates only), the file it is about, the resulting file, the action
+// and its reason (parallel by 1-based index; each null when the reply
+// lacked it).
+struct CMOXBranchChangeResults {
+    CMOXBranchChangeResults();
+    ~CMOXBranchChangeResults();
+    CMOXBranchChangeResults(CMOXBranchChangeResults&&) noexcept;
+    CMOXBranchChangeResults& operator=(CMOXBranchChangeResults&&) noexcept;
+
+    std::unique_ptr<CMOXChangeObjectList> changes;
+    std::unique_ptr<CMOXFileList> files;
+    std::unique_ptr<CMOXFileList> resultingFiles;
+    std::unique_ptr<CAdvDynamicArray> actions;
+    std::unique_ptr<CAdvDynamicArray> reasons;
+};
+
+// progress (may be null) shows the server's steps and can cancel; the
+// results stay empty when no reply of the kind came.
+CMOXResult MOXMoveBranchChanges(CMOXComms& comms, const CMOXBranchMove& move, CMOXBranchChangeResults& results,
+                                CMOXProgressTarget* progress);
+CMOXResult MOXDuplicateChanges(CMOXComms& comms, const CMOXDuplicateChanges& run, CMOXBranchChangeResults& results,
+                               CMOXProgressTarget* progress);
