@@ -6,6 +6,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "protocol/CMOXRequestDiffDetails.h"
 #include "protocol/CMOXRequestGetThumbnails.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
@@ -97,6 +98,34 @@ CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, c
     CZQRequestResponse* raw = nullptr;
     const CMOXResult result = comms.ResultOf(comms.GetOrSetProperties(request, raw));
     delete raw;
+    return result;
+}
+
+CMOXResult MOXGetDiffDetails(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
+                             const CZQString& fileName, bool branchedCopies, bool historicVersions,
+                             CMOXDiffDetails& details) {
+    details = CMOXDiffDetails();
+    CMOXRequestDiffDetails request;
+    request.m_repository = repository;
+    request.m_branch = branch;
+    request.m_fileName = fileName;
+    request.m_wantBranchedFiles = branchedCopies ? 1 : 0;
+    request.m_wantHistoricVersions = historicVersions ? 1 : 0;
+    CMOXRequestDiffDetailsResp* raw = nullptr;
+    const CMOXResult result = comms.ResultOf(comms.GetDiffDetails(request, raw));
+    std::unique_ptr<CMOXRequestDiffDetailsResp> reply(raw);
+    if (!result.Ok() || !reply) return result;
+    details.currentVersion = reply->m_currentVersion;
+    details.workingDirectory = reply->m_workingDirectory;
+    const auto at = [](const CZQStringList& list, uint32_t i) {
+        const CZQString* text = list.GetStringAt(i);
+        return text ? *text : CZQString();
+    };
+    for (uint32_t i = 1; i <= reply->m_branchedBranches.GetCount(); ++i)
+        details.branchedCopies.push_back(
+            {at(reply->m_branchedBranches, i), at(reply->m_branchedVersions, i), at(reply->m_branchedPaths, i)});
+    for (uint32_t i = 1; i <= reply->m_historicVersions.GetCount(); ++i)
+        details.historicVersions.push_back(at(reply->m_historicVersions, i));
     return result;
 }
 

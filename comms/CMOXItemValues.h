@@ -110,6 +110,21 @@ struct CMOXFileHistoryQuery {
     uint8_t historyOption = 1;
 };
 
+// What a comparison of a file may be made against: its current version,
+// where it is got to, its copies in other branches and its earlier versions.
+struct CMOXDiffDetails {
+    struct BranchedCopy {
+        CZQString branch;
+        CZQString version;
+        CZQString path;
+    };
+
+    CZQString currentVersion;
+    CZQString workingDirectory;  // empty when it has none
+    std::vector<BranchedCopy> branchedCopies;
+    std::vector<CZQString> historicVersions;
+};
+
 // The thumbnails of file versions, one per full repository path and version
 // asked (the same index names one file version).
 class CMOXThumbnails {
@@ -141,6 +156,12 @@ CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, c
 // repository named by repository).
 CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
                                 const CZQString& itemName, const CMOXItemPropertyChanges& changes);
+// The comparison choices of the file name in repository; the branched
+// copies and the earlier versions only when asked for. details stays empty
+// when no reply of the kind came.
+CMOXResult MOXGetDiffDetails(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
+                             const CZQString& fileName, bool branchedCopies, bool historicVersions,
+                             CMOXDiffDetails& details);
 // The history of a file or repository; history stays null when the reply
 // was of another class.
 CMOXResult MOXGetFileHistory(CMOXComms& comms, const CMOXFileHistoryQuery& query,

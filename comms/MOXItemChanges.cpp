@@ -2,7 +2,14 @@
 #include "comms/MOXItemChanges.h"
 
 #include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestAddRepository.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXFileListObj.h"
 
 CMOXResult MOXSetCustomFieldValuesBulk(CMOXComms& comms, const CZQString& branch, const CZQStringList& items,
                                        bool repository, bool recursive, const CMOXBulkCustomFieldValueList& values,
@@ -10,4 +17,73 @@ CMOXResult MOXSetCustomFieldValuesBulk(CMOXComms& comms, const CZQString& branch
     CMOXRequestSetCustomFieldValues request;
     CMOXComms::PrepareSetCustomFieldValuesBulk(request, branch, items, repository, recursive, &values);
     return comms.ResultOf(comms.SetCustomFieldValuesBulk(request, progress));
+}
+
+CMOXResult MOXRemoveItem(CMOXComms& comms, const CMOXChangelistRemoveEvent& event, CMOXProgressTarget* progress) {
+    CMOXRequestDeleteFileOrDirectory request;
+    request.m_event.CopyFrom(event);
+    return comms.ResultOf(comms.RemoveFile(request, progress));
+}
+
+CMOXResult MOXAddRepositories(CMOXComms& comms, const std::vector<const CMOXChangelistCreateRepositoryEvent*>& events,
+                              std::vector<CMOXResult>& answers) {
+    answers.clear();
+    CMOXRequestBundledRequests bundle;
+    for (const CMOXChangelistCreateRepositoryEvent* event : events) {
+        auto* request = new CMOXRequestAddRepository();
+        if (event) request->m_event.CopyFrom(*event);
+        request->ValidateRequest();
+        bundle.AddRequest(request);
+    }
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    const uint8_t status = comms.ProcessBundledRequestWithResponse(&bundle, raw);
+    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    if (!reply || reply->GetResponseCount() == 0)
+        return CMOXResult::Of(status ? status : uint8_t(kCmdStatusClientFailure), comms.GetLastErrorMessage());
+    for (uint32_t k = 1; k <= reply->GetResponseCount(); ++k) {
+        const CZQRequestResponse* member = reply->GetResponseAt(k);
+        const uint8_t memberStatus = member ? member->GetCommandStatus() : uint8_t(kCmdStatusClientFailure);
+        answers.push_back(CMOXResult::Of(memberStatus, member && memberStatus != kCmdStatusOK
+                                                           ? member->GetErrorTextRef()
+                                                           : CZQString()));
+    }
+    return CMOXResult();
+}
+
+CMOXAddedRepository::CMOXAddedRepository() = default;
+CMOXAddedRepository::~CMOXAddedRepository() = default;
+CMOXAddedRepository::CMOXAddedRepository(CMOXAddedRepository&&) noexcept = default;
+CMOXAddedRepository& CMOXAddedRepository::operator=(CMOXAddedRepository&&) noexcept = default;
+
+CMOXResult MOXGetAddedRepositories(CMOXComms& comms, const CZQString& branch, const CZQStringList& repositories,
+                                   std::vector<CMOXAddedRepository>& answers) {
+    answers.clear();
+    CMOXRequestBundledRequests bundle;
+    bundle.SetBundleFlag(false);
+    for (uint32_t i = 1; i <= repositories.GetCount(); ++i) {
+        auto* request = new CMOXRequestGetFileList();
+        request->m_repository = *repositories.GetStringAt(i);
+        request->m_branch = branch;
+        request->m_secondFlag = 1;
+        request->m_fifthFlag = 1;
+        request->ValidateRequest();
+        bundle.AddRequest(request);
+    }
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    const CMOXResult result = comms.ResultOf(comms.ProcessBundledRequestWithResponse(&bundle, raw));
+    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    if (!result.Ok() || !reply) return result;
+    for (uint32_t k = 1; k <= reply->GetResponseCount(); ++k) {
+        CMOXAddedRepository added;
+        auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply->GetResponseAt(k));
+        const CMOXFileList* list = answer ? answer->GetFileList() : nullptr;
+        if (list) {
+            added.listed = true;
+            added.resultText = answer->m_resultText;
+            const CMOXFileListObj* first = list->GetCount() ? list->FetchMOXFileListObjAt(1) : nullptr;
+            if (first) added.record.reset(first->Clone());
+        }
+        answers.push_back(std::move(added));
+    }
+    return result;
 }

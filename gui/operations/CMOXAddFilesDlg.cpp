@@ -12,8 +12,10 @@
 #include <QTextEdit>
 #include <QTreeWidgetItem>
 #include <memory>
+#include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXItemChanges.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -31,9 +33,6 @@
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "gui/operations/MOXOperationOptionControls.h"
-#include "protocol/CMOXRequestAddRepository.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestGetFileList.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEventOptions.h"
@@ -74,10 +73,9 @@ bool Shows(const QAction* toggle, CMOXClientDoc* doc, CMOXDialogDefaults::Field 
     return doc ? doc->GetUserOptions().GetDialogDefaults().GetFlag(field) : fallback;
 }
 
-uint8_t ShowError(uint8_t status, QWidget* parent, CMOXClientDoc* doc, const CZQString* text = nullptr) {
-    const CZQString last = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-    MOXShowFailure(parent, CZQString(kMOXAddErrorPrefix), CMOXResult::Of(status, text ? *text : last));
-    return status;
+uint8_t ShowError(const CMOXResult& result, QWidget* parent) {
+    MOXShowFailure(parent, CZQString(kMOXAddErrorPrefix), result);
+    return result.status;
 }
 
 // The question about a repository that already exists.
@@ -100,15 +98,16 @@ void SplitRepository(const CZQString& path, CZQString& parent, CZQString& name) 
     name = Z(slash < 0 ? full : full.mid(slash + 1));
 }
 
-CMOXRequestAddRepository* NewRepositoryRequest(const CZQString& branch, const CZQString& path,
-                                               const CZQString& comment, const CZQString& computer) {
-    auto* request = new CMOXRequestAddRepository();
-    CMOXChangelistCreateRepositoryEvent& event = request->m_event;
-    event.m_branch = branch;
-    SplitRepository(path, event.m_repository, event.m_name);
-    event.m_computer = computer;
-    event.SetComment(comment);
-    return request;
+// The creation of the repository at path (its parent and name split).
+std::unique_ptr<CMOXChangelistCreateRepositoryEvent> NewRepositoryEvent(const CZQString& branch, const CZQString& path,
+                                                                        const CZQString& comment,
+                                                                        const CZQString& computer) {
+    auto event = std::make_unique<CMOXChangelistCreateRepositoryEvent>();
+    event->m_branch = branch;
+    SplitRepository(path, event->m_repository, event->m_name);
+    event->m_computer = computer;
+    event->SetComment(comment);
+    return event;
 }
 
 }  // namespace
@@ -366,97 +365,72 @@ uint8_t CMOXAddFilesDlg::AddRepositoriesToServer(QWidget* parent, CMOXClientDoc*
             const CZQString* path = repositories.GetStringAt(i);
             if (!path) continue;
             step(*path);
-            std::unique_ptr<CMOXRequestAddRepository> request(
-                NewRepositoryRequest(branch, *path, comment, comms.GetClientDescription()));
-            auto* event = new CMOXChangelistCreateRepositoryEvent();
-            event->CopyFrom(request->m_event);
-            events.AddEvent(event);
+            events.AddEvent(NewRepositoryEvent(branch, *path, comment, comms.GetClientDescription()).release());
             progress.SetValue(progress.Value() + 1);
         }
         if (progress.WasCancelled()) return kCmdStatusCancelled;
         if (events.GetCount() == 0) return kCmdStatusOK;
-        return ShowError(comms.AddEventsToChangelist(changelistId, &events), parent, doc);
+        return ShowError(comms.ResultOf(comms.AddEventsToChangelist(changelistId, &events)), parent);
     }
 
     uint32_t batch = folders.GetCount() > 100 ? 25 : 15;
     bool askExisting = true;
     uint8_t result = kCmdStatusOK;
-    std::unique_ptr<CMOXRequestBundledRequests> bundle;
+    std::vector<std::unique_ptr<CMOXChangelistCreateRepositoryEvent>> bundle;
     uint32_t first = 1;
     for (uint32_t i = 1; !progress.WasCancelled() && result == kCmdStatusOK && i <= folders.GetCount();) {
         const CZQString* path = repositories.GetStringAt(i);
         if (!path || !folders.GetStringAt(i)) return kCmdStatusGeneralError;
         step(*path);
-        if (!bundle) {
-            bundle.reset(new CMOXRequestBundledRequests());
-            first = i;
-        }
-        CMOXRequestAddRepository* request = NewRepositoryRequest(branch, *path, comment, comms.GetClientDescription());
-        request->ValidateRequest();
-        bundle->AddRequest(request);
+        if (bundle.empty()) first = i;
+        bundle.push_back(NewRepositoryEvent(branch, *path, comment, comms.GetClientDescription()));
         progress.SetValue(progress.Value() + 1);
-        if (bundle->GetRequestCount() < batch && i < folders.GetCount()) {
+        if (bundle.size() < batch && i < folders.GetCount()) {
             ++i;
             continue;
         }
-        CMOXRequestBundledRequestsResp* raw = nullptr;
-        const uint8_t status = comms.ProcessBundledRequestWithResponse(bundle.get(), raw);
-        std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
-        if (!reply || reply->GetResponseCount() == 0) return ShowError(status ? status : uint8_t(kCmdStatusClientFailure), parent, doc);
+        std::vector<const CMOXChangelistCreateRepositoryEvent*> sent;
+        for (const auto& event : bundle) sent.push_back(event.get());
+        std::vector<CMOXResult> answers;
+        const CMOXResult exchanged = MOXAddRepositories(comms, sent, answers);
+        if (!exchanged.Ok()) return ShowError(exchanged, parent);
         uint32_t resume = 0;
-        for (uint32_t k = 1; k <= reply->GetResponseCount() && result == kCmdStatusOK; ++k) {
-            const CZQRequestResponse* member = reply->GetResponseAt(k);
-            const uint8_t memberStatus = member ? member->GetCommandStatus() : uint8_t(kCmdStatusClientFailure);
-            if (memberStatus == kCmdStatusOK) continue;
+        for (uint32_t k = 1; k <= answers.size() && result == kCmdStatusOK; ++k) {
+            const CMOXResult& answer = answers[k - 1];
+            if (answer.Ok()) continue;
             const uint32_t index = first + k - 1;
-            if (memberStatus == kCmdStatusRepositoryAlreadyExists) {
+            if (answer.status == kCmdStatusRepositoryAlreadyExists) {
                 resume = index;
                 batch = 1;
                 if (!askExisting) continue;
                 const CZQString* existing = repositories.GetStringAt(index);
-                const int answer = AskRepositoryExists(parent, existing ? *existing : CZQString());
-                if (answer == CVRMessageBox::MBIgnoreAll) askExisting = false;
-                else if (answer != CVRMessageBox::MBIgnore) result = kCmdStatusCancelled;
+                const int choice = AskRepositoryExists(parent, existing ? *existing : CZQString());
+                if (choice == CVRMessageBox::MBIgnoreAll) askExisting = false;
+                else if (choice != CVRMessageBox::MBIgnore) result = kCmdStatusCancelled;
                 continue;
             }
-            const CZQString text = member ? member->GetErrorTextRef() : CZQString();
-            result = ShowError(memberStatus, parent, doc, &text);
+            result = ShowError(answer, parent);
         }
         i = (resume ? resume : i) + 1;
-        bundle.reset();
+        bundle.clear();
     }
     return result;
 }
 
-uint8_t CMOXAddFilesDlg::CreateMetadataFiles(const CZQStringList& repositories) {
+CMOXResult CMOXAddFilesDlg::CreateMetadataFiles(const CZQStringList& repositories) {
     CMOXClientDoc* doc = GetClientDoc();
-    CMOXComms& comms = *doc->Comms();
-    CMOXRequestBundledRequests bundle;
-    bundle.SetBundleFlag(false);
-    for (uint32_t i = 1; i <= repositories.GetCount(); ++i) {
-        auto* request = new CMOXRequestGetFileList();
-        request->m_repository = *repositories.GetStringAt(i);
-        request->m_branch = m_branch;
-        request->m_secondFlag = 1;
-        request->m_fifthFlag = 1;
-        request->ValidateRequest();
-        bundle.AddRequest(request);
-    }
-    CMOXRequestBundledRequestsResp* raw = nullptr;
-    uint8_t status = comms.ProcessBundledRequestWithResponse(&bundle, raw);
-    std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
-    if (!reply) return status;
+    std::vector<CMOXAddedRepository> answers;
+    const CMOXResult result = MOXGetAddedRepositories(*doc->Comms(), m_branch, repositories, answers);
     CZQString mainlineId;
     bool haveId = false;
-    for (uint32_t k = 1; k <= reply->GetResponseCount() && status == kCmdStatusOK; ++k) {
-        auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply->GetResponseAt(k));
-        const CMOXFileList* list = answer ? answer->GetFileList() : nullptr;
-        if (!list) continue;
+    for (uint32_t k = 1; k <= answers.size(); ++k) {
+        const CMOXAddedRepository& answer = answers[k - 1];
+        if (!answer.listed) continue;
         if (!haveId) {
-            mainlineId = answer->m_resultText;
+            mainlineId = answer.resultText;
             haveId = true;
         }
-        const CMOXFileListObj* item = list->GetCount() ? list->FetchMOXFileListObjAt(1) : nullptr;
+        const CMOXFileListObj* item = answer.record.get();
         const CZQString* named = item ? item->GetCheckoutWorkDir() : nullptr;
         if (!item || !item->IsRepository() || !named || named->IsEmpty()) continue;
         // The metadata file goes only into the folder this add came from for
@@ -470,10 +444,10 @@ uint8_t CMOXAddFilesDlg::CreateMetadataFiles(const CZQStringList& repositories) 
         if (!metadata.DoesHiddenFileExist())
             metadata.CreateHiddenFile(m_branch, item->m_repositoryPath, mainlineId, item->m_recordID);
     }
-    return status;
+    return result;
 }
 
-uint8_t CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comment, uint32_t& codeReviewId) {
+CMOXResult CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comment, uint32_t& codeReviewId) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXAddEventOptions options;
     // "<New code review>" and "<New label>" are made in their own dialogs;
@@ -503,12 +477,13 @@ uint8_t CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comment
     progress.SetRange(0, static_cast<int>(m_lastFolders.GetCount() + files.GetCount() + 1));
     progress.SetValue(progress.Value() + 1);
     const QString untrimmed = m_texteditComments->toPlainText();
-    if (progress.WasCancelled() || m_oversize == kOversizeStop) return kCmdStatusCancelled;
+    const CMOXResult cancelled = CMOXResult::Of(kCmdStatusCancelled);
+    if (progress.WasCancelled() || m_oversize == kOversizeStop) return cancelled;
     const uint32_t changelist = GetChosenChangelistId();
     if (AddRepositoriesToServer(this, doc, Z(untrimmed), m_branch, changelist, repositories, m_lastFolders,
                                 progress) != kCmdStatusOK ||
         progress.WasCancelled())
-        return kCmdStatusCancelled;
+        return cancelled;
     const bool workingDirectory = !m_workingDirectory.IsEmpty();
     options.m_checkOutAfterAdd = m_checkCheckOutFiles->isChecked() && workingDirectory;
     options.m_exclusiveCheckOut = options.m_checkOutAfterAdd && m_checkExclusive->isChecked();
@@ -519,16 +494,18 @@ uint8_t CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comment
     options.SetComment(Z(untrimmed));
     options.m_fileType = GetFileTypeFromDescriptionString(Z(m_comboFileType->currentText()), true);
     CopyCustomFieldValues(options);
-    uint8_t status = AddFilesToServer(&progress, doc, m_branch, m_mainline, fileRepositories, files, fileNames,
-                                      options, changelist, progress, &AttachActions(), nullptr, nullptr, true,
-                                      nullptr, nullptr, &FixActions(), &ExternalAttachments());
+    CMOXComms& comms = *doc->Comms();
+    CMOXResult result = comms.ResultOf(AddFilesToServer(&progress, doc, m_branch, m_mainline, fileRepositories,
+                                                        files, fileNames, options, changelist, progress,
+                                                        &AttachActions(), nullptr, nullptr, true, nullptr, nullptr,
+                                                        &FixActions(), &ExternalAttachments()));
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.Maximum());
-    if (status == kCmdStatusOK && m_changelist)
-        status = CMOXCheckInDlg::SendChangelistTrackerActions(this, doc, m_mainline, *m_changelist);
-    if (status == kCmdStatusOK && m_checkGetFiles->isChecked() && repositories.GetCount())
-        status = CreateMetadataFiles(repositories);
-    return status;
+    if (result.Ok() && m_changelist)
+        result = comms.ResultOf(CMOXCheckInDlg::SendChangelistTrackerActions(this, doc, m_mainline, *m_changelist));
+    if (result.Ok() && m_checkGetFiles->isChecked() && repositories.GetCount())
+        result = CreateMetadataFiles(repositories);
+    return result;
 }
 
 void CMOXAddFilesDlg::accept() {
@@ -546,16 +523,17 @@ void CMOXAddFilesDlg::accept() {
     if (!SettleCustomFieldValues()) return;
     CMOXConnectionScope connection(*doc);
     if (!connection.IsConnected()) {
-        ShowError(connection.Status(), this, doc);
+        ShowError(doc->Comms()->ResultOf(connection.Status()), this);
         return;
     }
     m_refused = false;
     uint32_t codeReviewId = 0xFFFFFFFFu;
-    uint8_t status = kCmdStatusOK;
+    CMOXResult result;
     {
         CMOXProgressDlg progress(this, CZQString("Adding files..."), true, g_ppixmapAddFile);
-        status = Run(progress, comment, codeReviewId);
+        result = Run(progress, comment, codeReviewId);
     }
+    const uint8_t status = result.status;
     connection.Release();
     if (m_refused || status == kCmdStatusInvalidSignature) return;
     if (status == kCmdStatusNotLoggedIn) {
@@ -563,7 +541,7 @@ void CMOXAddFilesDlg::accept() {
         reject();
         return;
     }
-    ShowError(status, this, doc);
+    ShowError(result, this);
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked() &&
         GetChosenChangelistId() != kMOXNoChangelist)
         CMOXOperationDialogs::ShowChangelists(doc, this, m_mainline, GetChosenChangelistId());

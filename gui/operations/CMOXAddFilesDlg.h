@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "comms/CMOXResult.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 #include "gui/operations/CVRAddFilesDlg.h"
@@ -93,12 +94,13 @@ private:
     // True when the file may go: within limit, or asked and not skipped.
     bool WithinLimit(const QString& path, const QString& shown, uint64_t size, uint64_t limit);
     std::shared_ptr<CMOXMainlineOptions> Options(const CZQString& mainline);
-    uint8_t Run(CMOXProgressDlg& progress, const CZQString& comment, uint32_t& codeReviewId);
-    uint8_t CreateMetadataFiles(const CZQStringList& repositories);
+    // How the add ended, with the failure's text taken where it happened.
+    CMOXResult Run(CMOXProgressDlg& progress, const CZQString& comment, uint32_t& codeReviewId);
+    CMOXResult CreateMetadataFiles(const CZQStringList& repositories);
     // A step that refused (and said why, if at all): the dialog stays open.
-    uint8_t Refuse() {
+    CMOXResult Refuse() {
         m_refused = true;
-        return kCmdStatusCancelled;
+        return CMOXResult::Of(kCmdStatusCancelled);
     }
 
     bool m_explicitList = false;

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "gui/browse/CMOXBranchRepoFileBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "foundation/text/CZQGrowString.h"
@@ -46,7 +47,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/MOXOptionEnums.h"
-#include "protocol/CMOXRequestDiffDetails.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXDiffMergeSettings.h"
@@ -459,51 +459,41 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
 void CMOXAdvancedDiffDlg::slotAdvanced() {
     m_buttonAdvanced->setEnabled(false);
     if (m_merge) m_buttonMerge->setFocus();
-    uint8_t status = kCmdStatusGeneralError;
+    CMOXResult result = CMOXResult::Of(kCmdStatusGeneralError);
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         CMOXClientDoc* doc = GetClientDoc();
         CMOXConnectionScope connection(doc, false, kCmdStatusGeneralError);
-        status = connection.Status();
+        result = CMOXResult::Of(connection.Status());
         if (connection.IsConnected()) {
-            CMOXRequestDiffDetails request;
             CZQString directory, name;
             SplitFilePath(true, directory, name);
-            request.m_repository = directory;
-            request.m_branch = m_branch;
-            request.m_fileName = name;
-            request.m_wantBranchedFiles = 1;
-            request.m_wantHistoricVersions = 1;
-            CMOXRequestDiffDetailsResp* raw = nullptr;
-            status = doc->Comms()->GetDiffDetails(request, raw);
-            std::unique_ptr<CMOXRequestDiffDetailsResp> reply(raw);
-            if (status == kCmdStatusOK && reply) {
+            CMOXDiffDetails details;
+            result = MOXGetDiffDetails(*doc->Comms(), directory, m_branch, name, true, true, details);
+            if (result.Ok()) {
                 if (m_lookUpVersion) {
-                    m_version = reply->m_currentVersion;
+                    m_version = details.currentVersion;
                     m_editVersion->setText(ToQString(m_version));
                 }
-                if (!reply->m_workingDirectory.IsEmpty()) {
+                if (!details.workingDirectory.IsEmpty()) {
                     CZQString folder, fileName;
                     SplitFilePath(false, folder, fileName);
-                    m_workingFilePath = Native(Join(Std(reply->m_workingDirectory), Std(fileName)));
+                    m_workingFilePath = Native(Join(Std(details.workingDirectory), Std(fileName)));
                     m_editSelectedFile->setText(ToQString(m_workingFilePath));
                 } else {
                     m_radioCopyInWorkingDir->setEnabled(false);
                     m_radioSelectedFile->setChecked(true);
                 }
-                for (uint32_t i = 1; i <= reply->m_historicVersions.GetCount(); ++i)
-                    m_comboHistoricVersion->addItem(ToQString(*reply->m_historicVersions.GetStringAt(i)));
+                for (const CZQString& version : details.historicVersions)
+                    m_comboHistoricVersion->addItem(ToQString(version));
                 if (m_comboHistoricVersion->count() == 0) m_radioHistoricVersion->setEnabled(false);
                 if (m_comboHistoricVersion->count() >= 2) m_comboHistoricVersion->setCurrentIndex(1);
-                for (uint32_t i = 1; i <= reply->m_branchedBranches.GetCount(); ++i) {
-                    const CZQString* branch = reply->m_branchedBranches.GetStringAt(i);
-                    const CZQString* version = reply->m_branchedVersions.GetStringAt(i);
-                    const CZQString* path = reply->m_branchedPaths.GetStringAt(i);
-                    if (!branch || branch->IsEmpty() || !version || version->IsEmpty()) continue;
+                for (const CMOXDiffDetails::BranchedCopy& copy : details.branchedCopies) {
+                    if (copy.branch.IsEmpty() || copy.version.IsEmpty()) continue;
                     auto* item = new QTreeWidgetItem(m_listBranchedFile);
-                    item->setText(0, ToQString(*branch));
-                    item->setText(1, ToQString(*version));
-                    if (path) item->setText(2, ToQString(*path));
+                    item->setText(0, ToQString(copy.branch));
+                    item->setText(1, ToQString(copy.version));
+                    item->setText(2, ToQString(copy.path));
                 }
                 for (int column = 0; column < 3; ++column) m_listBranchedFile->resizeColumnToContents(column);
                 if (m_listBranchedFile->isSortingEnabled()) m_listBranchedFile->sortItems(0, Qt::AscendingOrder);
@@ -511,8 +501,8 @@ void CMOXAdvancedDiffDlg::slotAdvanced() {
             }
         }
     }
-    if (status != kCmdStatusOK) {
-        MOXShowFailure(this, CZQString("Error getting file information: "), CMOXResult::Of(status));
+    if (!result.Ok()) {
+        MOXShowFailure(this, CZQString("Error getting file information: "), result);
     } else {
         m_frameAdvancedButton->hide();
         m_frameAdvanced->show();

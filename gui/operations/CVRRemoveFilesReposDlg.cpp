@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXItemChanges.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -24,7 +25,6 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "gui/operations/MOXConfirmDestroyRepositoryDlg.h"
-#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
@@ -46,15 +46,15 @@ CZQString Formatted(const char* format, const CZQString& name, unsigned limit) {
 
 // The report of a refused item; the user's answer as the item's outcome:
 // 0 to go on, 76 to cancel, or the status itself (one item: OK).
-uint8_t ReportItemFailure(QWidget* parent, CMOXClientDoc* doc, const CMOXFileListObj& item,
-                          const CZQString& name, uint8_t status, bool several, bool cancelAllowed,
-                          bool& stopOnErrors) {
+uint8_t ReportItemFailure(QWidget* parent, const CMOXFileListObj& item, const CZQString& name,
+                          const CMOXResult& failure, bool several, bool cancelAllowed, bool& stopOnErrors) {
+    const uint8_t status = failure.status;
     CZQString text;
     if (status == kCmdStatusNoSecurityAccess) {
         text = Formatted(
             item.IsRepository() ? "Error removing repository \"%s\": " : "Error removing file \"%s\": ", name,
             255);
-        CZQString detail = doc->Comms()->GetLastErrorMessage();
+        CZQString detail = failure.text;
         if (detail.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, detail);
         text += detail;
     } else if (item.IsRepository()) {
@@ -105,13 +105,11 @@ void CVRRemoveFilesReposDlg::ItemTexts(const CMOXFileListObj& item, CZQString& r
     name = path.find('/') != std::string::npos ? CZQString(path.substr(last + 1).c_str()) : CZQString("/");
 }
 
-uint8_t CVRRemoveFilesReposDlg::HandleFileOnRemove(CMOXClientDoc* doc, const CMOXFileListObj* item,
-                                                   CMOXRequestDeleteFileOrDirectory& request,
-                                                   CMOXProgressDlg* progress) {
-    if (!item) return kNothingSent;
-    ItemTexts(*item, request.m_event.m_repository, request.m_event.m_name);
-    if (!doc || !request.ValidateRequest()) return kNothingSent;
-    return doc->Comms()->RemoveFile(request, progress);
+CMOXResult CVRRemoveFilesReposDlg::HandleFileOnRemove(CMOXClientDoc* doc, const CMOXFileListObj* item,
+                                                      CMOXChangelistRemoveEvent& event, CMOXProgressDlg* progress) {
+    if (!item || !doc) return CMOXResult::Of(kNothingSent);
+    ItemTexts(*item, event.m_repository, event.m_name);
+    return MOXRemoveItem(*doc->Comms(), event, progress);
 }
 
 uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc* doc,
@@ -123,8 +121,7 @@ uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != kNoChangelist) events = std::make_unique<CMOXChangelistEventList>();
     if (!doc || !items || items->GetCount() == 0) return kNothingSent;
-    CMOXRequestDeleteFileOrDirectory request;
-    CMOXChangelistRemoveEvent& event = request.m_event;
+    CMOXChangelistRemoveEvent event;
     event.m_branch = branch;
     event.m_computer = doc->Comms()->GetClientDescription();
     CZQString comment = options.GetComment();
@@ -142,22 +139,23 @@ uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc
         if (!item) continue;
         if (progress) progress->SetLabelText(item->m_name);
         QCoreApplication::processEvents();
-        uint8_t status = 0;
+        CMOXResult removed;
         if (!events) {
-            status = HandleFileOnRemove(doc, item, request, progress);
+            removed = HandleFileOnRemove(doc, item, event, progress);
         } else {
             ItemTexts(*item, event.m_repository, event.m_name);
             events->AddEvent(event.Clone());
         }
         // What the item came to: its real status, also when the run goes on
         // past it.
+        const uint8_t status = removed.status;
         uint8_t recorded = status;
         if (!reporting) {
             result = 0;
         } else if (status == kCmdStatusNoSecurityAccess || status == kCmdStatusRepositoryNotEmpty ||
                    status == kCmdStatusRemoveCheckedOutFile) {
-            result = ReportItemFailure(progress ? static_cast<QWidget*>(progress) : parent, doc, *item,
-                                       event.m_name, status, count > 1, cancelAllowed, reporting);
+            result = ReportItemFailure(progress ? static_cast<QWidget*>(progress) : parent, *item, event.m_name,
+                                       removed, count > 1, cancelAllowed, reporting);
             if (result == kCmdStatusCancelled) recorded = result;
             if (!reporting && stopOnErrors) *stopOnErrors = false;
         } else {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -22,7 +23,7 @@ class CMOXFileList;
 class CMOXFileListObj;
 class CMOXProgressDlg;
 class CMOXRemoveEventOptions;
-class CMOXRequestDeleteFileOrDirectory;
+class CMOXChangelistRemoveEvent;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -50,8 +51,10 @@ public:
                                      const CMOXFileList* items, const CMOXRemoveEventOptions& options,
                                      uint32_t changelistId, CMOXProgressDlg* progress, bool* stopOnErrors,
                                      bool cancelAllowed, CAdvDynamicArray* results);
-    static uint8_t HandleFileOnRemove(CMOXClientDoc* doc, const CMOXFileListObj* item,
-                                      CMOXRequestDeleteFileOrDirectory& request, CMOXProgressDlg* progress);
+    // Removes one item as event describes it (its repository and name set
+    // from the item); status 255 without an item or a document.
+    static CMOXResult HandleFileOnRemove(CMOXClientDoc* doc, const CMOXFileListObj* item,
+                                         CMOXChangelistRemoveEvent& event, CMOXProgressDlg* progress);
     // The repository (text 2) and name (text 3) an item is removed as.
     static void ItemTexts(const CMOXFileListObj& item, CZQString& repository, CZQString& name);
 

@@ -1,7 +1,8 @@
 // The failure boxes of the operations dialogs, each from the dialog's OK
-// with the development server refusing its request: the box's text as the
-// user reads it (the dialog's prefix and the server's reason), the dialog
-// left without success.
+// (or the run its button starts) with the development server refusing its
+// request or a bundle's member: the box's text as the user reads it (the
+// dialog's prefix and the server's reason), the dialog left without
+// success.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,10 +13,18 @@
 #include <string>
 #include <vector>
 
+#include "foundation/containers/CZQStringList.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/operations/CMOXRemoveBranchDlg.h"
+#include "gui/operations/MOXBranchMoveRun.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestDiffDetails.h"
+#include "protocol/CMOXRequestPromoteBranch.h"
+#include "records/MOX_Constants.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
@@ -25,6 +34,8 @@ namespace {
 using Session = tmoxqtest::OperationSession;
 
 std::string Refusing(uint16_t type) { return "error-type=" + std::to_string(type); }
+// A bundle's members of the type refused, the bundle itself answered.
+std::string RefusingMembers(uint16_t type) { return "member-error-type=" + std::to_string(type); }
 
 }  // namespace
 
@@ -35,7 +46,7 @@ private slots:
     void refusedByTheServer() {
         struct Row {
             const char* name;
-            uint16_t type;
+            std::string fault;
             // Opens the dialog, answers it and clicks OK; the dialog's result.
             std::function<int(Session&, QStringList&)> run;
             QStringList boxes;
@@ -51,13 +62,13 @@ private slots:
             };
         };
         const Row rows[] = {
-            {"remove branch", CMOXRequestRemoveBranch::kType, removeBranch(false),
+            {"remove branch", Refusing(CMOXRequestRemoveBranch::kType), removeBranch(false),
              {CMOXRemoveBranchDlg::kRemoveQuestion,
               "Error removing branch: Fault switch: error reply for request type 1566."}},
-            {"destroy branch", CMOXRequestRemoveBranch::kType, removeBranch(true),
+            {"destroy branch", Refusing(CMOXRequestRemoveBranch::kType), removeBranch(true),
              {CMOXRemoveBranchDlg::kDestroyQuestion,
               "Error destroying branch: Fault switch: error reply for request type 1566."}},
-            {"create repository", CMOXRequestAddRepository::kType,
+            {"create repository", Refusing(CMOXRequestAddRepository::kType),
              [](Session& s, QStringList& shown) {
                  CMOXCreateRepositoryDlg dialog(&s.doc, "Main", "Main", CZQString(), nullptr);
                  dialog.m_editRepoName->setText("new");
@@ -66,9 +77,52 @@ private slots:
                  return dialog.result();
              },
              {"Fault switch: error reply for request type 1570."}},
+            // The repositories an add creates go in one bundle; the refused
+            // member is told with its own text.
+            {"add repositories", RefusingMembers(CMOXRequestAddRepository::kType),
+             [](Session& s, QStringList& shown) {
+                 CZQStringList repositories, folders;
+                 repositories.AddStringToList("Main/new");
+                 folders.AddStringToList((s.work.path() + "/new").c_str());
+                 CMOXProgressDlg progress(nullptr, "Add", true);
+                 progress.SetRange(0, 2);
+                 progress.Show();
+                 uint8_t status = 0;
+                 tmoxqtest::Driver driver({});
+                 shown = driver.Run([&] {
+                     status = CMOXAddFilesDlg::AddRepositoriesToServer(nullptr, &s.doc, "c", "Main", 0xFFFFFFFFu,
+                                                                       repositories, folders, progress);
+                 });
+                 return status == 0 ? 1 : 0;
+             },
+             {"Error adding files: Fault switch: error reply for member type 1570."}},
+            {"advanced diff", Refusing(CMOXRequestDiffDetails::kType),
+             [](Session& s, QStringList& shown) {
+                 CMOXAdvancedDiffDlg dialog(&s.doc, "Main", "Main/a.txt", "1", false, CZQString(), false,
+                                            kMOXFileTypeText, CZQString(), nullptr);
+                 tmoxqtest::Driver driver({});
+                 shown = driver.Run([&] { dialog.m_buttonAdvanced->click(); });
+                 return dialog.m_frameAdvanced->isHidden() ? 0 : 1;
+             },
+             {"Error getting file information: Fault switch: error reply for request type 1597."}},
+            // A promote's refusal with a text of its own is told by that
+            // text alone.
+            {"promote branch", Refusing(CMOXRequestPromoteBranch::kType),
+             [](Session& s, QStringList& shown) {
+                 MOXBranchMoveAsk ask;
+                 ask.kind = MOXBranchMoveKind::kPromote;
+                 ask.branch = "Dev";
+                 ask.other = "Main";
+                 ask.repositoryPath = "Main";
+                 bool accepted = false, logOff = false, ran = false;
+                 tmoxqtest::Driver driver({});
+                 shown = driver.Run([&] { ran = MOXRunBranchMove(ask, &s.doc, nullptr, accepted, logOff, nullptr); });
+                 return ran ? 1 : 0;
+             },
+             {"Fault switch: error reply for request type 1568."}},
         };
         for (const Row& row : rows) {
-            Session s({"file Main/a.txt text 1 1000 one\\n"}, false, {"--fault", Refusing(row.type)});
+            Session s({"file Main/a.txt text 1 1000 one\\n"}, false, {"--fault", row.fault});
             QVERIFY2(s.ok, row.name);
             QVERIFY2(tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
             QStringList shown;
