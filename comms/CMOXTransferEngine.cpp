@@ -117,7 +117,7 @@ CMOXTransferEngine::CMOXTransferEngine(CMOXTransferChannel& channel, CMOXTransfe
 
 CMOXTransferEngine::~CMOXTransferEngine() = default;
 
-void CMOXTransferEngine::Notify(CMOXTransferEvent event) const {
+void CMOXTransferEngine::Notify(const CMOXTransferEvent& event) const {
     if (m_context.notify) m_context.notify(event);
 }
 
@@ -144,14 +144,14 @@ void CMOXTransferEngine::ServerError(uint8_t status, const CZQString& text, cons
 
 void CMOXTransferEngine::FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path,
                                   const CZQString& version, const CZQString& text, bool unlisted) const {
-    CMOXTransferEvent event;
+    CMOXTransferEvent& event = m_fileEvent;
     event.kind = CMOXTransferEvent::kFile;
     event.outcome = outcome;
     event.path = path;
     event.version = version;
-    if (!text.IsEmpty()) event.text = text;
+    event.text = text;
     event.unlisted = unlisted;
-    Notify(std::move(event));
+    Notify(event);
 }
 
 bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path) {

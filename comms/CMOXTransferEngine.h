@@ -906,7 +906,7 @@ private:
     bool m_undoRun = false;
     bool m_attachedToIssues = false;
 
-    void Notify(CMOXTransferEvent event) const;
+    void Notify(const CMOXTransferEvent& event) const;
     // A local failure; path, when given, names the local file it concerns.
     void Error(const std::string& text, const CZQString& path = CZQString()) const;
     // members: of a bundle member's refusal, how many requests its bundle held;
@@ -915,6 +915,9 @@ private:
                      uint32_t members = 0, const CZQString& file = CZQString()) const;
     void FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path, const CZQString& version,
                   const CZQString& text = CZQString(), bool unlisted = false) const;
+    // The one kFile report, filled afresh for each file: its texts keep
+    // their buffers from file to file (a no-op get reports every file).
+    mutable CMOXTransferEvent m_fileEvent;
 
     CMOXTransferChannel& m_channel;
     CMOXTransferContext m_context;

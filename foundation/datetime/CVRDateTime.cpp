@@ -166,6 +166,25 @@ bool CVRDateTime::SetWithCurrentDateTimeLocal() {
 }
 
 bool CVRDateTime::SetDateTimeFromSeconds(long secondsSince1970) {
+    // Seconds since 1970 count whole days of 86,400 seconds (no leap
+    // seconds): the day number follows by division, without the calendar
+    // fields (a metadata file sets one per line). Outside years 1 to 9999
+    // the fields' check below decides.
+    static const int64_t kDay1970 = GetDayNumber(1970, 1, 1);
+    static const int64_t kFirstDay = GetDayNumber(1, 1, 1);
+    static const int64_t kLastDay = GetDayNumber(9999, 12, 31);
+    const int64_t s = static_cast<int64_t>(secondsSince1970);
+    int64_t dayOffset = s / 86400;
+    int64_t secondOfDay = s % 86400;
+    if (secondOfDay < 0) {
+        secondOfDay += 86400;
+        --dayOffset;
+    }
+    const int64_t day = kDay1970 + dayOffset;
+    if (day >= kFirstDay && day <= kLastDay) {
+        SetBaseDateTimeFromDouble(static_cast<double>(day) * kSecondsPerDay + static_cast<double>(secondOfDay));
+        return true;
+    }
     time_t t = static_cast<time_t>(secondsSince1970);
     struct tm tm;
     if (!gmtime_r(&t, &tm)) {

@@ -487,12 +487,26 @@ uint32_t CZQReqBuffer::LoadDetailFromFile(CZQFile& file, uint32_t length) {
 uint32_t CZQReqBuffer::GetChecksum() const {
     if (!m_data || static_cast<int32_t>(m_used) <= 0) return 0;
     const uint32_t n = ValidEnd();
+    // The low bits of eight bytes at a time are added into eight byte-wide
+    // counters (each takes at most 255 words before it is folded), then the
+    // counters are summed by one multiply; no bit-count instruction is needed.
+    constexpr uint64_t kLowBits = 0x0101010101010101ULL;
     uint32_t count = 0;
     uint32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, m_data + i, 8);
-        count += static_cast<uint32_t>(__builtin_popcountll(w & 0x0101010101010101ULL));
+    while (i + 8 <= n) {
+        uint32_t words = (n - i) / 8;
+        if (words > 255) words = 255;
+        uint64_t lanes = 0;
+        for (const uint32_t stop = i + words * 8; i < stop; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, m_data + i, 8);
+            lanes += w & kLowBits;
+        }
+        // Each byte of lanes holds at most 255; the sum of the eight lands in
+        // the top byte and below (at most 2040 < 2^16).
+        const uint64_t low = lanes & 0x00FF00FF00FF00FFULL;
+        const uint64_t high = (lanes >> 8) & 0x00FF00FF00FF00FFULL;
+        count += static_cast<uint32_t>(((low + high) * 0x0001000100010001ULL) >> 48);
     }
     for (; i < n; ++i) count += m_data[i] & 1u;
     return count;

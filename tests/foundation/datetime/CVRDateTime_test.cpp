@@ -814,3 +814,32 @@ TEST_F(ZoneTest, DateTimeListRejectsCountsTheBufferCannotHold) {
 }
 
 }  // namespace
+
+// Seconds since 1970 set the same value as their calendar fields would, on
+// both sides of 1970, around midnight and at the ends of years 1 and 9999;
+// a second past either end leaves the value unset.
+TEST(CVRDateTimeFromSeconds, MatchesTheCalendarFields) {
+    const int64_t firstSecond = -62135596800LL;  // 0001-01-01 00:00:00
+    const int64_t lastSecond = 253402300799LL;   // 9999-12-31 23:59:59
+    const int64_t rows[] = {0, 1, -1, 86399, 86400, -86400, -86401, 951782400 /* 2000-02-29 */, 1700000000,
+                            2147483647, 4102444800LL, firstSecond, firstSecond + 1, lastSecond, lastSecond - 86400};
+    for (int64_t seconds : rows) {
+        const time_t t = static_cast<time_t>(seconds);
+        struct tm tm;
+        ASSERT_NE(gmtime_r(&t, &tm), nullptr);
+        CVRDateTime byFields;
+        ASSERT_TRUE(byFields.SetBaseDateTime(static_cast<short>(tm.tm_year + 1900), static_cast<short>(tm.tm_mon + 1),
+                                             static_cast<short>(tm.tm_mday), static_cast<short>(tm.tm_hour),
+                                             static_cast<short>(tm.tm_min), static_cast<short>(tm.tm_sec)))
+            << seconds;
+        CVRDateTime bySeconds;
+        EXPECT_TRUE(bySeconds.SetDateTimeFromSeconds(static_cast<long>(seconds))) << seconds;
+        EXPECT_EQ(bySeconds.GetDateTimeAsDouble(), byFields.GetDateTimeAsDouble()) << seconds;
+    }
+    for (int64_t outside : {firstSecond - 1, lastSecond + 1}) {
+        CVRDateTime value;
+        value.SetDateTimeFromSeconds(0);
+        EXPECT_FALSE(value.SetDateTimeFromSeconds(static_cast<long>(outside))) << outside;
+        EXPECT_FALSE(value.IsDateTimeSet()) << outside;
+    }
+}

@@ -543,6 +543,26 @@ TEST(CZQReqBuffer, ChecksumCountsOddBytesUpToTheUsedLength) {
     EXPECT_EQ(b.GetChecksum(), 0u);
 }
 
+// Long buffers are counted in blocks of 255 words: every length around a
+// block's end, all-odd bytes (each counter at its largest) and mixed bytes.
+TEST(CZQReqBuffer, ChecksumOfLongBuffersMatchesACountByByte) {
+    const uint32_t blockBytes = 255 * 8;
+    const uint32_t lengths[] = {0, 7, 8, 9, blockBytes - 11 - 1, blockBytes - 11, blockBytes - 11 + 1,
+                                2 * blockBytes + 3, 100000};
+    for (uint32_t detail : lengths) {
+        for (int fill = 0; fill < 2; ++fill) {
+            std::string bytes(detail, '\xFF');
+            if (fill == 1)
+                for (uint32_t i = 0; i < detail; ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+            CZQReqBuffer b;
+            if (detail) b.AddDetail(bytes.data(), detail);
+            uint32_t expected = 0;
+            for (uint32_t i = 0; i < b.GetLength(); ++i) expected += b.GetData()[i] & 1u;
+            EXPECT_EQ(b.GetChecksum(), expected) << "detail " << detail << " fill " << fill;
+        }
+    }
+}
+
 TEST(CZQReqBuffer, PaddingReachesOneMoreThanTheMinimum) {
     CZQReqBuffer b;
     std::string hundred(100, 'h');
