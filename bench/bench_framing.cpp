@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -66,5 +67,39 @@ void BM_FrameRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_FrameRoundTrip)
     ->ArgsProduct({{1024, 64 * 1024}, {0, 1}, {0, 1}})
     ->ArgNames({"bytes", "compress", "encrypt"});
+
+// The frame checksum (the count of bytes with the low bit set) of a body of
+// the given bytes, beside the same count through the compiler's bit count.
+void BM_FrameChecksum(benchmark::State& state) {
+    const uint32_t bytes = static_cast<uint32_t>(state.range(0));
+    std::string text;
+    while (text.size() < bytes) text += "f00000.txt 1 1700000000 text file Bench/d000/s00; ";
+    text.resize(bytes);
+    CZQReqBuffer buffer;
+    buffer.AddDetail(text.data(), bytes);
+    for (auto _ : state) benchmark::DoNotOptimize(buffer.GetChecksum());
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+BENCHMARK(BM_FrameChecksum)->Arg(64 * 1024)->Arg(16 << 20);
+
+void BM_FrameChecksumByBitCount(benchmark::State& state) {
+    const uint32_t bytes = static_cast<uint32_t>(state.range(0));
+    std::string text;
+    while (text.size() < bytes) text += "f00000.txt 1 1700000000 text file Bench/d000/s00; ";
+    text.resize(bytes);
+    for (auto _ : state) {
+        uint32_t count = 0;
+        size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            count += static_cast<uint32_t>(__builtin_popcountll(w & 0x0101010101010101ULL));
+        }
+        for (; i < text.size(); ++i) count += static_cast<unsigned char>(text[i]) & 1u;
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+}
+BENCHMARK(BM_FrameChecksumByBitCount)->Arg(64 * 1024)->Arg(16 << 20);
 
 }  // namespace

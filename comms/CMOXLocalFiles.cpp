@@ -62,31 +62,72 @@ CMOXCachedClientHiddenFile* CMOXLocalFiles::SwitchCache(const CZQString& folder,
     return m_cache.get();
 }
 
+namespace {
+uint32_t NameHash(const char* name, size_t length) {
+    return static_cast<uint32_t>(std::hash<std::string_view>()(std::string_view(name, length)));
+}
+}  // namespace
+
 void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
     m_index.clear();
+    m_indexed = 0;
     m_byArchive.clear();
     const uint32_t count = m_cache->GetRecordCount();
-    m_index.reserve(count);
+    size_t slots = 16;
+    while (slots < 2 * static_cast<size_t>(count)) slots *= 2;
+    m_index.assign(slots, IndexSlot());
+    m_byArchive.reserve(count);
+    const size_t mask = slots - 1;
     for (uint32_t i = 1; i <= count; ++i) {
         const auto* rec = m_cache->GetRecordAt(i);
         if (!rec) continue;
-        m_index.emplace(Std(rec->m_fileName), i);  // the first line of a name wins
-        m_byArchive.emplace(rec->m_archiveId, i);
+        m_byArchive.emplace_back(rec->m_archiveId, i);
+        const char* name = rec->m_fileName.GetSafeStringPtr();
+        const uint32_t length = rec->m_fileName.GetLength();
+        const uint32_t hash = NameHash(name, length);
+        // The first line of a name wins.
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            IndexSlot& slot = m_index[at];
+            if (slot.record == 0) {
+                slot.record = i;
+                slot.hash = hash;
+                ++m_indexed;
+                break;
+            }
+            if (slot.hash != hash) continue;
+            const CZQString& other = m_cache->GetRecordAt(slot.record)->m_fileName;
+            if (other.GetLength() == length && std::memcmp(other.GetSafeStringPtr(), name, length) == 0) break;
+        }
     }
+    std::sort(m_byArchive.begin(), m_byArchive.end());
     m_seen.assign(count + 1, false);
-    m_unseen = m_index.size();
+    m_unseen = m_indexed;
     if (!seen) return;
-    for (const auto& entry : m_index) {
-        if (!seen->count(entry.first)) continue;
-        m_seen[entry.second] = true;
+    for (const IndexSlot& slot : m_index) {
+        if (slot.record == 0 || !seen->count(Std(m_cache->GetRecordAt(slot.record)->m_fileName))) continue;
+        m_seen[slot.record] = true;
         --m_unseen;
+    }
+}
+
+uint32_t CMOXLocalFiles::IndexOf(const char* name, size_t length) const {
+    if (m_index.empty()) return 0;
+    const size_t mask = m_index.size() - 1;
+    const uint32_t hash = NameHash(name, length);
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const IndexSlot& slot = m_index[at];
+        if (slot.record == 0) return 0;
+        if (slot.hash != hash) continue;
+        const CZQString& other = m_cache->GetRecordAt(slot.record)->m_fileName;
+        if (other.GetLength() == length && std::memcmp(other.GetSafeStringPtr(), name, length) == 0)
+            return slot.record;
     }
 }
 
 void CMOXLocalFiles::ReloadCache() {
     std::unordered_set<std::string> seen;
-    for (const auto& entry : m_index)
-        if (m_seen[entry.second]) seen.insert(entry.first);
+    for (const IndexSlot& slot : m_index)
+        if (slot.record != 0 && m_seen[slot.record]) seen.insert(Std(m_cache->GetRecordAt(slot.record)->m_fileName));
     m_cache->RefreshCache(0);
     IndexCache(&seen);
 }
@@ -94,6 +135,7 @@ void CMOXLocalFiles::ReloadCache() {
 void CMOXLocalFiles::DropCache() {
     m_cache.reset();
     m_index.clear();
+    m_indexed = 0;
     m_byArchive.clear();
     m_seen.clear();
     m_unseen = 0;
@@ -101,9 +143,8 @@ void CMOXLocalFiles::DropCache() {
 
 const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXLocalFiles::FindRecord(const CZQString& name) const {
     if (!m_cache) return nullptr;
-    m_key.assign(name.GetSafeStringPtr(), name.GetLength());
-    auto it = m_index.find(m_key);
-    return it == m_index.end() ? nullptr : m_cache->GetRecordAt(it->second);
+    const uint32_t at = IndexOf(name.GetSafeStringPtr(), name.GetLength());
+    return at ? m_cache->GetRecordAt(at) : nullptr;
 }
 
 const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXLocalFiles::FindRecordOfPath(
@@ -112,14 +153,25 @@ const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXLocalFiles::FindRe
     const char* bytes = path.GetSafeStringPtr();
     const char* slash = std::strrchr(bytes, '/');
     const char* name = slash ? slash + 1 : bytes;
-    m_key.assign(name, path.GetLength() - static_cast<size_t>(name - bytes));
-    auto it = m_index.find(m_key);
-    return it == m_index.end() ? nullptr : m_cache->GetRecordAt(it->second);
+    const uint32_t at = IndexOf(name, path.GetLength() - static_cast<size_t>(name - bytes));
+    return at ? m_cache->GetRecordAt(at) : nullptr;
 }
+
+namespace {
+// The (archive id, record) pairs of one archive id.
+std::pair<std::vector<std::pair<uint32_t, uint32_t>>::const_iterator,
+          std::vector<std::pair<uint32_t, uint32_t>>::const_iterator>
+ArchiveRange(const std::vector<std::pair<uint32_t, uint32_t>>& byArchive, uint32_t archiveId) {
+    return std::equal_range(byArchive.begin(), byArchive.end(), std::make_pair(archiveId, 0u),
+                            [](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) {
+                                return a.first < b.first;
+                            });
+}
+}  // namespace
 
 bool CMOXLocalFiles::RecordsUnderAnotherName(uint32_t archiveId, const CZQString& name) const {
     if (!m_cache || archiveId == 0xFFFFFFFFu) return false;
-    auto range = m_byArchive.equal_range(archiveId);
+    auto range = ArchiveRange(m_byArchive, archiveId);
     for (auto it = range.first; it != range.second; ++it) {
         const auto* rec = m_cache->GetRecordAt(it->second);
         if (rec && !(rec->m_fileName == name)) return true;
@@ -128,22 +180,21 @@ bool CMOXLocalFiles::RecordsUnderAnotherName(uint32_t archiveId, const CZQString
 }
 
 void CMOXLocalFiles::MarkSeen(const CZQString& name) {
-    auto it = m_index.find(Std(name));
-    if (it == m_index.end() || m_seen[it->second]) return;
-    m_seen[it->second] = true;
+    if (!m_cache) return;
+    const uint32_t at = IndexOf(name.GetSafeStringPtr(), name.GetLength());
+    if (at == 0 || m_seen[at]) return;
+    m_seen[at] = true;
     --m_unseen;
 }
 
 std::vector<CZQString> CMOXLocalFiles::UnseenNames() const {
-    std::vector<std::pair<uint32_t, CZQString>> found;
-    for (const auto& entry : m_index)
-        if (!m_seen[entry.second]) found.emplace_back(entry.second, Z(entry.first));
-    std::sort(found.begin(), found.end(),
-              [](const std::pair<uint32_t, CZQString>& a, const std::pair<uint32_t, CZQString>& b) {
-                  return a.first < b.first;
-              });
+    std::vector<uint32_t> found;
+    for (const IndexSlot& slot : m_index)
+        if (slot.record != 0 && !m_seen[slot.record]) found.push_back(slot.record);
+    std::sort(found.begin(), found.end());
     std::vector<CZQString> names;
-    for (auto& f : found) names.push_back(f.second);
+    names.reserve(found.size());
+    for (uint32_t record : found) names.push_back(m_cache->GetRecordAt(record)->m_fileName);
     return names;
 }
 
@@ -291,7 +342,7 @@ bool CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
     SplitPath(newPath, dir, newName);
     // The last line of the archive id under another name.
     uint32_t found = 0;
-    auto range = m_byArchive.equal_range(archiveId);
+    auto range = ArchiveRange(m_byArchive, archiveId);
     for (auto it = range.first; it != range.second; ++it) {
         const auto* rec = m_cache->GetRecordAt(it->second);
         if (rec && !(rec->m_fileName == newName) && it->second > found) found = it->second;

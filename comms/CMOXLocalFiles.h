@@ -187,13 +187,24 @@ private:
     void IndexCache(const std::unordered_set<std::string>* seen);
     // Reads the cache's metadata file again, keeping the marks by name.
     void ReloadCache();
+    // The 1-based record of the first line of a name; 0 when none.
+    uint32_t IndexOf(const char* name, size_t length) const;
+
+    // One slot of the name index: the record and its name's hash.
+    struct IndexSlot {
+        uint32_t record = 0;  // 1-based; 0: free
+        uint32_t hash = 0;
+    };
 
     std::unique_ptr<CMOXCachedClientHiddenFile> m_cache;
-    std::unordered_map<std::string, uint32_t> m_index;  // name -> 1-based record
-    std::unordered_multimap<uint32_t, uint32_t> m_byArchive;  // archive id -> record
+    // Name -> record, open addressing over the records' own names (no key
+    // copies, no node per line); at most half full.
+    std::vector<IndexSlot> m_index;
+    size_t m_indexed = 0;  // names in the index
+    // (archive id, record), sorted.
+    std::vector<std::pair<uint32_t, uint32_t>> m_byArchive;
     std::vector<bool> m_seen;
     size_t m_unseen = 0;
-    mutable std::string m_key;  // a name looked up, its storage reused
 };
 
 // Records many files' metadata lines with one rewrite of the metadata file:

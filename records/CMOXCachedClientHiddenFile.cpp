@@ -38,8 +38,19 @@ CMOXCachedClientHiddenFile::~CMOXCachedClientHiddenFile() = default;
 
 // ---------------------------------------------------------------- loading
 
+CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::NewRecord() {
+    if (m_pool.empty() || m_poolUsed == m_poolBlock) {
+        m_poolBlock = m_pool.empty() ? 16 : std::min<size_t>(m_poolBlock * 2, 1024);
+        m_pool.emplace_back(new CHiddenFileCacheRecord[m_poolBlock]);
+        m_poolUsed = 0;
+    }
+    return &m_pool.back()[m_poolUsed++];
+}
+
 void CMOXCachedClientHiddenFile::CleanCache() {
     m_records.clear();
+    m_pool.clear();
+    m_poolBlock = m_poolUsed = 0;
     m_mainlineId = "";
     m_branchRepoId = kNoId;
     m_upgradeKnown = false;
@@ -94,7 +105,7 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     FileLine f;
     while (reader.Next(raw)) {
         if (!ParseFileLine(LineTextOf(raw, converted), f)) continue;
-        auto rec = std::make_unique<CHiddenFileCacheRecord>();
+        CHiddenFileCacheRecord* rec = NewRecord();
         rec->m_fileName = std::move(f.name);
         rec->m_checksum = f.checksum;
         if (f.hasTime) rec->m_modified.SetDateTimeFromSeconds(static_cast<long>(f.seconds));
@@ -102,7 +113,7 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
         rec->m_localMergeVersion = std::move(f.localMergeVersion);
         rec->m_archiveId = f.archiveId;
         rec->m_secondFileId = f.secondFileId;
-        m_records.push_back(std::move(rec));
+        m_records.push_back(rec);
     }
 }
 
@@ -182,7 +193,7 @@ bool CMOXCachedClientHiddenFile::DoesFileExist(const CZQString& file) const {
 
 const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::GetRecordAt(
     uint32_t index) const {
-    return index >= 1 && index <= m_records.size() ? m_records[index - 1].get() : nullptr;
+    return index >= 1 && index <= m_records.size() ? m_records[index - 1] : nullptr;
 }
 
 bool CMOXCachedClientHiddenFile::IsForBranchAndRepo(const CZQString& branch, const CZQString& repository) {
@@ -226,7 +237,7 @@ bool CMOXCachedClientHiddenFile::RemoveFile(const CZQString& file) {
     // The file loses every line of that name, so the cache loses every record.
     size_t before = m_records.size();
     m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
-                                   [&](const std::unique_ptr<CHiddenFileCacheRecord>& rec) {
+                                   [&](const CHiddenFileCacheRecord* rec) {
                                        return rec->m_fileName == name;
                                    }),
                     m_records.end());

@@ -89,7 +89,16 @@ private:
     CZQString m_directory;
     CZQString m_branch;
     CZQString m_repository;
-    std::vector<std::unique_ptr<CHiddenFileCacheRecord>> m_records;
+    // A new record in the pool (its address stays until the cache is cleaned).
+    CHiddenFileCacheRecord* NewRecord();
+
+    // The records in file order; they live in m_pool's blocks, which grow
+    // (16, 32, ... up to 1024 records) so that a line costs no allocation of
+    // its own.
+    std::vector<CHiddenFileCacheRecord*> m_records;
+    std::vector<std::unique_ptr<CHiddenFileCacheRecord[]>> m_pool;
+    size_t m_poolBlock = 0;  // records in the last block
+    size_t m_poolUsed = 0;   // of them in use
     CZQString m_mainlineId;
     uint32_t m_branchRepoId = kNoId;
     uint32_t m_filesToDelete = 0;

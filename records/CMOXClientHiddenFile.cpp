@@ -89,8 +89,22 @@ bool CMOXClientHiddenFile::LineReader::Next(std::string& raw) {
 }
 
 const std::string& CMOXClientHiddenFile::LineTextOf(const std::string& raw, std::string& converted) {
-    for (unsigned char c : raw)
+    // Eight bytes at a time: a byte with its high bit set, or a NUL, sends
+    // the line through the conversion.
+    constexpr uint64_t kLow = 0x0101010101010101ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    const char* p = raw.data();
+    const size_t n = raw.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if ((w & kHigh) != 0 || ((w - kLow) & ~w & kHigh) != 0) return converted = LineText(raw);
+    }
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
         if (c >= 0x80 || c == 0) return converted = LineText(raw);
+    }
     return raw;  // ASCII reads as itself
 }
 
