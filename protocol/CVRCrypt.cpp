@@ -194,13 +194,21 @@ bool CVRDiffieHellman_2014::ComputeSecret(const CZQBuffer& peerKey, EVP_PKEY* ow
     WipeSecret();
     if (!own || peerKey.GetLength() == 0 || peerKey.GetLength() > kModulusBytes) return false;
     BIGNUM* peerNum = BN_bin2bn(peerKey.GetData(), static_cast<int>(peerKey.GetLength()), nullptr);
-    EVP_PKEY* peer = peerNum ? MakeGroup14Key(peerNum) : nullptr;
+    // The peer's value must lie strictly between 1 and p - 1. In this
+    // safe-prime group (p = 2q + 1) those two are the only values of small
+    // order, so the range check is the whole check a key pair made for one
+    // connection needs (as for the RFC 7919 groups); the library's subgroup
+    // test would add a 2048-bit exponentiation to every connect.
+    BIGNUM* limit = nullptr;
+    const bool inRange = peerNum && BN_hex2bn(&limit, kRFC3526Prime2048) && BN_sub_word(limit, 1) &&
+                         BN_cmp(peerNum, BN_value_one()) > 0 && BN_cmp(peerNum, limit) < 0;
+    BN_free(limit);
+    EVP_PKEY* peer = inRange ? MakeGroup14Key(peerNum) : nullptr;
     BN_free(peerNum);
     bool ok = false;
     EVP_PKEY_CTX* ctx = peer ? EVP_PKEY_CTX_new_from_pkey(nullptr, own, nullptr) : nullptr;
     size_t len = 0;
-    // The peer's value is checked (range and subgroup) by the derivation.
-    if (ctx && EVP_PKEY_derive_init(ctx) > 0 && EVP_PKEY_derive_set_peer(ctx, peer) > 0 &&
+    if (ctx && EVP_PKEY_derive_init(ctx) > 0 && EVP_PKEY_derive_set_peer_ex(ctx, peer, 0) > 0 &&
         EVP_PKEY_derive(ctx, nullptr, &len) > 0 && len > 0 && len <= kModulusBytes) {
         unsigned char shared[kModulusBytes];
         if (EVP_PKEY_derive(ctx, shared, &len) > 0 && len <= kModulusBytes) {

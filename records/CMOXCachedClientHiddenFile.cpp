@@ -40,7 +40,7 @@ CMOXCachedClientHiddenFile::~CMOXCachedClientHiddenFile() = default;
 
 CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::NewRecord() {
     if (m_pool.empty() || m_poolUsed == m_poolBlock) {
-        m_poolBlock = m_pool.empty() ? 16 : std::min<size_t>(m_poolBlock * 2, 1024);
+        m_poolBlock = m_pool.empty() ? (m_poolFirst ? m_poolFirst : 16) : std::min<size_t>(m_poolBlock * 2, 1024);
         m_pool.emplace_back(new CHiddenFileCacheRecord[m_poolBlock]);
         m_poolUsed = 0;
     }
@@ -72,6 +72,14 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
         (loaded != kLoadOK && !CMOXClientHiddenFile::DoesHiddenFileExistIn(folderFd)))
         return;
     m_fileRead = true;
+    // The first block holds a record for every line feed but one (two or
+    // four of them end the header lines), up to the largest block.
+    size_t feeds = 0;
+    for (const char* p = bytes.data(); (p = static_cast<const char*>(
+                                            std::memchr(p, '\n', bytes.data() + bytes.size() - p))) != nullptr;
+         ++p)
+        ++feeds;
+    m_poolFirst = feeds > 1 ? std::min<size_t>(feeds - 1, 1024) : 1;
 
     LineReader reader(bytes);
     std::string raw;

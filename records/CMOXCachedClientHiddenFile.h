@@ -99,6 +99,7 @@ private:
     std::vector<std::unique_ptr<CHiddenFileCacheRecord[]>> m_pool;
     size_t m_poolBlock = 0;  // records in the last block
     size_t m_poolUsed = 0;   // of them in use
+    size_t m_poolFirst = 0;  // the size of the first block; 0: 16
     CZQString m_mainlineId;
     uint32_t m_branchRepoId = kNoId;
     uint32_t m_filesToDelete = 0;

@@ -383,10 +383,14 @@ TEST(CVRCrypt2014, AgreementRoundTripAndExternalKeyPair) {
 TEST(CVRCrypt2014, BadPeerKeysAreRefused) {
     BIGNUM* p = BN_get_rfc3526_prime_2048(nullptr);
     ASSERT_NE(p, nullptr);
-    CZQBuffer prime(256), primeMinus1(256);
+    CZQBuffer prime(256), primeMinus1(256), primeMinus2(256), primePlus1(256);
     BN_bn2bin(p, prime.GetData());
-    BN_sub_word(p, 1);
+    BN_add_word(p, 1);
+    BN_bn2bin(p, primePlus1.GetData());
+    BN_sub_word(p, 2);
     BN_bn2bin(p, primeMinus1.GetData());
+    BN_sub_word(p, 1);
+    BN_bn2bin(p, primeMinus2.GetData());
     BN_free(p);
 
     struct { const char* name; CZQBuffer key; } rows[] = {
@@ -395,6 +399,7 @@ TEST(CVRCrypt2014, BadPeerKeysAreRefused) {
         {"one", Bytes("\x01")},
         {"p-1", primeMinus1},
         {"p", prime},
+        {"p+1", primePlus1},
         {"too long", Bytes(std::string(257, '\x02'))},
     };
     for (auto& r : rows) {
@@ -405,6 +410,15 @@ TEST(CVRCrypt2014, BadPeerKeysAreRefused) {
         EXPECT_FALSE(c.SetSecretKeyFromPublic(r.key)) << r.name;
         EXPECT_STREQ(c.GetDiagnosticText().GetSafeStringPtr(), "SetSecretKeyFromPublic failed.");
         EXPECT_EQ(c.GetKeyConst().GetLength(), 0u) << r.name;
+    }
+    // Just inside the range (2 and p-2) a key is agreed.
+    struct { const char* name; CZQBuffer key; } inside[] = {{"two", Bytes("\x02")}, {"p-2", primeMinus2}};
+    for (auto& r : inside) {
+        CVRCrypt_AES256 c;
+        CZQBuffer own;
+        c.GetPublicKey(own);
+        EXPECT_TRUE(c.SetSecretKeyFromPublic(r.key)) << r.name;
+        EXPECT_EQ(c.GetKeyConst().GetLength(), 256u) << r.name;
     }
     // Without a key pair of its own, a cipher cannot agree.
     CVRCrypt_AES256 none;
