@@ -155,7 +155,15 @@ uint8_t CMOXComms::DeleteMultipleCodeReviewFiles(CMOXRequestBundledRequests* bun
         if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
         SetLastErrorMessage(text);
         if (refusedAt) *refusedAt = at;
-        break;
+        return status;
+    }
+    // A reply that leaves files unanswered: the first of them is named.
+    if (bundle && reply->GetResponseCount() < bundle->GetRequestCount()) {
+        m_lastError.SafeFormat("The server answered %u of the %u files deleted from the code review.",
+                               static_cast<unsigned>(reply->GetResponseCount()),
+                               static_cast<unsigned>(bundle->GetRequestCount()));
+        if (refusedAt) *refusedAt = reply->GetResponseCount() + 1;
+        return kCmdStatusGeneralError;
     }
     return status;
 }

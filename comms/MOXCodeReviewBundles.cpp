@@ -7,6 +7,19 @@
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXCodeReview.h"
 
+namespace {
+
+CZQString PathOf(const CZQString& repository, const CZQString& fileName) {
+    CZQString path = repository;
+    path += "/";
+    path += fileName;
+    return path;
+}
+
+CZQString PathOf(const CMOXCodeReviewFile& file) { return PathOf(file.m_repository, file.m_fileName); }
+
+}  // namespace
+
 CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
                                    const std::vector<MOXCodeReviewFileVersions>& files,
                                    std::vector<std::optional<CMOXResult>>& answers, bool& replied) {
@@ -29,7 +42,7 @@ CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, 
     CMOXRequestBundledRequestsResp* raw = nullptr;
     const uint8_t status = comms.AddMultipleFilesToCodeReview(&bundle, raw);
     std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
-    const CMOXResult result = comms.ResultOf(status);
+    CMOXResult result = comms.ResultOf(status);
     if (!reply) return result;
     replied = true;
     for (uint32_t at = 1; at <= reply->GetResponseCount(); ++at) {
@@ -40,19 +53,15 @@ CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, 
         }
         answers.emplace_back(CMOXResult::Of(member->GetCommandStatus(), member->GetErrorTextRef()));
     }
+    // The answers that came stand; the files left unanswered fail the whole.
+    if (result.Ok() && answers.size() < files.size()) {
+        result.status = kCmdStatusGeneralError;
+        result.text.SafeFormat("The server answered %u of the %u files sent to the code review.",
+                               static_cast<unsigned>(answers.size()), static_cast<unsigned>(files.size()));
+        result.path = PathOf(files[answers.size()].repository, files[answers.size()].fileName);
+    }
     return result;
 }
-
-namespace {
-
-CZQString PathOf(const CMOXCodeReviewFile& file) {
-    CZQString path = file.m_repository;
-    path += "/";
-    path += file.m_fileName;
-    return path;
-}
-
-}  // namespace
 
 CMOXResult MOXDeleteCodeReviewFiles(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
                                     const CMOXCodeReviewFileList& files) {

@@ -28,7 +28,9 @@ struct MOXCodeReviewFileVersions {
 // One add request per file. answers gets one entry per member reply, in
 // the files' order, with its status and text (empty for a member reply that
 // is missing); nothing when no bundle reply came. The result is the
-// exchange's; replied says whether a bundle reply came at all.
+// exchange's, failed (naming the first file left out) when the reply answers
+// fewer members than the files sent; replied says whether a bundle reply came
+// at all.
 CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
                                    const std::vector<MOXCodeReviewFileVersions>& files,
                                    std::vector<std::optional<CMOXResult>>& answers, bool& replied);
@@ -36,6 +38,8 @@ CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, 
 // Deletes the review's files: one file alone, several as one delete request
 // each in one bundle, in the list's order. A file of several that the server
 // refuses fails the result with its reason and its path (the first refusal;
-// the path is set only then); the others are deleted all the same.
+// the path is set only then); the others are deleted all the same. A reply
+// that answers fewer files than were sent fails it too, naming the first
+// file left unanswered.
 CMOXResult MOXDeleteCodeReviewFiles(CMOXComms& comms, const CZQString& mainline, uint32_t reviewID,
                                     const CMOXCodeReviewFileList& files);

@@ -86,6 +86,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         strayReply = true;
     } else if (name == "duplicate-reply" && value.empty()) {
         duplicateReply = true;
+    } else if (name == "short-bundle" && value.empty()) {
+        shortBundle = true;
     } else if (name == "bad-inflate" && value.empty()) {
         badInflate = true;
     } else if (name == "inflate-past" && value.empty()) {
@@ -344,6 +346,17 @@ bool DevConnection::ReplyError(CZQRequest& request, uint8_t status, const std::s
     return m_socket.SendRequest(&response, nullptr);
 }
 
+bool DevConnection::RefuseBundle(CMOXRequestBundledRequests& bundle, uint8_t status, const std::string& text) {
+    // A bundle refused as a whole is answered as a bundle: its own type and
+    // id, no member replies (so no member frames follow).
+    CMOXRequestBundledRequestsResp refused;
+    refused.SetCommandStatus(status);
+    refused.RemoveRequestFlags(CZQReqBuffer::kFlagBundleFollows);
+    refused.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+    refused.SetErrorText(CZQString::fromUTF8(text.c_str()));
+    return Reply(bundle, refused);
+}
+
 // ---------------------------------------------------------------------------
 // DevServer
 
@@ -430,6 +443,8 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
         if (m_options.faults.memberFlaggedTypes.count(member.GetRequestType()))
             reply->AddRequestFlags(CZQReqBuffer::kFlagFailure);
         reply->SetSessionId(connection.m_session);
+        // The last member is done all the same; only its answer is left out.
+        if (m_options.faults.shortBundle && i == bundle.GetRequestCount()) continue;
         response.AddResponse(reply.release());
     }
     if (m_options.faults.duplicateReply && bundle.GetRequestCount() > 0) {
@@ -613,14 +628,7 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
                                      ? std::string()
                                      : "Fault switch: error reply for request type " + std::to_string(type) + ".";
         if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
-            // A bundle refused as a whole is answered as a bundle: its own
-            // type and id, no member replies (so no member frames follow).
-            CMOXRequestBundledRequestsResp refused;
-            refused.SetCommandStatus(m_options.faults.errorStatus);
-            refused.RemoveRequestFlags(CZQReqBuffer::kFlagBundleFollows);
-            refused.AddRequestFlags(CZQReqBuffer::kFlagFailure);
-            refused.SetErrorText(CZQString::fromUTF8(text.c_str()));
-            connection.Reply(*bundle, refused);
+            connection.RefuseBundle(*bundle, m_options.faults.errorStatus, text);
             return;
         }
         connection.ReplyError(request, m_options.faults.errorStatus, text);
@@ -629,7 +637,7 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
     // A bundle is read as one request; the type read is its last member's.
     if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
         if (request.GetSessionId() != connection.m_session || !m_model.IsSession(request.GetSessionId()))
-            connection.ReplyError(request, kCmdStatusNotLoggedIn, "Not logged in.");
+            connection.RefuseBundle(*bundle, kCmdStatusNotLoggedIn, "Not logged in.");
         else
             DispatchBundle(connection, *bundle);
         return;

@@ -46,6 +46,7 @@ struct DevFaults {
     int64_t stallAfterBytes = -1;  // stall-after=N: send nothing more after N bytes, keep the connection open
     bool strayReply = false;       // stray-reply: a bundle reply starts with a member that answers no request
     bool duplicateReply = false;   // duplicate-reply: a bundle reply ends with a second reply to its first request
+    bool shortBundle = false;      // short-bundle: a bundle reply leaves out its last member's answer
     bool badInflate = false;       // bad-inflate: compressed file contents that do not inflate
     bool inflatePast = false;      // inflate-past: compressed file contents that inflate past their declared size
     std::set<uint16_t> errorTypes;  // error-type=N: answer type N with an error reply
@@ -145,6 +146,9 @@ public:
     bool Reply(CZQRequest& request, CZQRequestResponse& response);
     // A plain response with the failure flag, a status and a text.
     bool ReplyError(CZQRequest& request, uint8_t status, const std::string& text);
+    // A bundle refused as a whole: a bundle reply with the failure flag, the
+    // status and the text, and no member replies.
+    bool RefuseBundle(CMOXRequestBundledRequests& bundle, uint8_t status, const std::string& text);
 
     uint32_t m_session = 0xFFFFFFFFu;
     std::string m_user;

@@ -352,12 +352,12 @@ void CMOXCodeReviewAddContainerDlg::accept() {
         bool replied = false;
         CMOXResult result =
             MOXAddFilesToCodeReview(*doc->Comms(), m_mainline, m_reviewID, chosen, answers, replied);
+        // The members answered are shown first; a reply that left some out fails after them.
+        if (replied) DisplayErrorsForRequestBundle(this, chosen, answers);
         if (!result.Ok() || !replied) {
             if (result.Ok()) result.status = kCmdStatusClientFailure;
             MOXShowFailure(this, CZQString("Error adding files to code review: "), result,
                            g_ppixmapAddToCodeReview);
-        } else {
-            DisplayErrorsForRequestBundle(this, chosen, answers);
         }
     }
     QDialog::accept();

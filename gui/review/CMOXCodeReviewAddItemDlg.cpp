@@ -467,8 +467,10 @@ void CMOXCodeReviewAddItemDlg::AddFilesToCodeReview(QWidget* parent, CMOXClientD
         std::vector<std::optional<CMOXResult>> answers;
         bool replied = false;
         const CMOXResult sent = MOXAddFilesToCodeReview(*comms, mainline, reviewID, bundle, answers, replied);
-        const uint8_t status = replied ? HandleBundledResponse(boxParent(), sent, bundle, answers, ask)
-                                       : ShowAddFailure(sent, boxParent());
+        // The members answered are shown first; a reply that left some out fails after them.
+        uint8_t status = kCmdStatusOK;
+        if (replied) status = HandleBundledResponse(boxParent(), sent, bundle, answers, ask);
+        if (status == kCmdStatusOK && (!replied || !sent.Ok())) status = ShowAddFailure(sent, boxParent());
         bundle.clear();
         return status;
     };

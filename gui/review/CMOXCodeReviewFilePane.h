@@ -31,7 +31,7 @@ class CMOXBranch;
 class CMOXFileHistoryPane;
 class CMOXQueuedQueriesAsyncCommsWorker;
 class CMOXFileHistory;
-class CMOXRequestPropertyResp;
+class CRepositoryFile;
 class WaitingSpinnerWidget;
 class CMOXClientDoc;
 class CMOXCodeReview;
@@ -113,7 +113,7 @@ public:
     // A review file: the branch not known shows a message; the file's
     // record from the stored data, else asked from the server first.
     void SetupHistoryPane(const CMOXCodeReviewFile& file);
-    void HandlePropertyResult(const CZQString& branch, const CZQString& repository, CMOXRequestPropertyResp* reply);
+    void HandlePropertyResult(const CZQString& branch, const CZQString& repository, const CRepositoryFile* record);
     // Takes the reply (null: the history pane asks for the history itself).
     void HandleHistoryResult(const CZQString& branch, bool snapshot, CMOXFileListObj* repository,
                              CMOXFileListObj* file, CMOXFileHistory* reply);

@@ -12,6 +12,7 @@
 
 #include "comms/CMOXAsyncQueries.h"
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -22,11 +23,10 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
-#include "protocol/CMOXRequestHistory.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CRepositoryObj.h"
 #include "records/MOX_Constants.h"
 
 namespace {
@@ -156,20 +156,14 @@ void CMOXCodeReviewFilePane::SetupHistoryPane(const CMOXCodeReviewFile& file) {
     }
     CMOXComms* comms = m_doc->Comms();
     if (!comms) return;
-    CMOXRequestProperty request;
-    request.m_location = file.m_repository;
-    request.m_branch = branchName;
-    request.m_itemName = file.m_fileName;
-    CZQRequestResponse* raw = nullptr;
-    const uint8_t status = comms->GetOrSetProperties(request, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (status != kCmdStatusOK) {
-        MOXShowFailure(GetParentWidgetForMessageBox(),
-                       "Error retrieving file information: ", comms->ResultOf(status));
+    CMOXItemProperties properties;
+    const CMOXResult result = MOXGetItemProperties(*comms, file.m_repository, branchName, file.m_fileName, properties);
+    if (!result.Ok()) {
+        MOXShowFailure(GetParentWidgetForMessageBox(), "Error retrieving file information: ", result);
         return;
     }
     AwaitHistoryFor(branchName, file.m_repository, file.m_fileName);
-    HandlePropertyResult(branchName, file.m_repository, dynamic_cast<CMOXRequestPropertyResp*>(reply.get()));
+    HandlePropertyResult(branchName, file.m_repository, properties.file.get());
 }
 
 void CMOXCodeReviewFilePane::SetupHistoryPane() {
@@ -191,36 +185,34 @@ void CMOXCodeReviewFilePane::SetupHistoryPane() {
 void CMOXCodeReviewFilePane::slotCommsThreadResult(CMOXAbstractAsyncCommsQuery* query) {
     if (!query) return;
     std::unique_ptr<CMOXAbstractAsyncCommsQuery> owned(query);
-    std::unique_ptr<CZQRequestResponse> reply(query->TakeResponse());
     if (auto* properties = dynamic_cast<CMOXCommsThreadQuery_Properties*>(query)) {
         // A reply for a file shown before.
         if (!IsAwaitedHistory(properties->m_branch, properties->m_repository, properties->m_fileName)) return;
-        if (properties->GetStatus() != kCmdStatusOK) {
+        if (!properties->Result().Ok()) {
             // The worker's status and the text it took with it.
             MOXShowFailure(GetParentWidgetForMessageBox(), CZQString("Failed to retrieve file properties: "),
-                           CMOXResult::Of(properties->GetStatus(), properties->GetErrorText()));
+                           properties->Result());
             if (m_historyPane) m_historyPane->setEnabled(false);
             if (m_stackHistory->currentIndex() == kHistoryLoading) m_stackHistory->setCurrentIndex(kHistoryShown);
             return;
         }
-        HandlePropertyResult(properties->m_branch, properties->m_repository,
-                             dynamic_cast<CMOXRequestPropertyResp*>(reply.get()));
+        const CMOXItemProperties values = properties->TakeProperties();
+        HandlePropertyResult(properties->m_branch, properties->m_repository, values.file.get());
         return;
     }
     if (auto* history = dynamic_cast<CMOXCommsThreadQuery_History*>(query)) {
         if (!IsAwaitedHistory(history->m_branch, history->m_repository, history->m_fileName)) return;
-        auto* answer = history->Result().Ok() ? dynamic_cast<CMOXRequestHistoryResp*>(reply.get()) : nullptr;
-        CMOXFileHistory* response = answer ? MOXFileHistoryOf(*answer).release() : nullptr;
+        std::unique_ptr<CMOXFileHistory> response = history->Result().Ok() ? history->TakeFileHistory() : nullptr;
         HandleHistoryResult(history->m_branch, history->m_snapshotBranch, history->m_repositoryRecord.get(),
-                            history->m_fileRecord.get(), response);
+                            history->m_fileRecord.get(), response.release());
     }
 }
 
 void CMOXCodeReviewFilePane::HandlePropertyResult(const CZQString& branch, const CZQString& repository,
-                                                  CMOXRequestPropertyResp* reply) {
-    if (!reply || !reply->GetFile() || !m_doc) return;
+                                                  const CRepositoryFile* record) {
+    if (!record || !m_doc) return;
     CMOXComms* comms = m_doc->Comms();
-    m_historyFile = std::make_unique<CMOXFileListObj>(reply->GetFile(), repository,
+    m_historyFile = std::make_unique<CMOXFileListObj>(record, repository,
                                                       comms ? comms->GetUserName() : CZQString(), true);
     CMOXBranchTreeModel* branches = BranchesOf(m_doc);
     m_historyBranch.reset(branches ? branches->FindMOXBranchByName(branch, repository) : nullptr);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -15,7 +16,6 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
-#include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
@@ -298,15 +298,12 @@ void CMOXCodeReviewFileVersionListController::UpdateDataForBranchFile() {
 CMOXEventList* CMOXCodeReviewFileVersionListController::GetHistoryForCurrentFile() {
     CMOXComms* comms = m_doc ? m_doc->Comms() : nullptr;
     if (!comms) return nullptr;
-    CMOXRequestHistory request;
-    request.m_mainline = m_mainline;
-    request.m_branch = m_branch;
-    request.m_itemRecordID = m_fileID;
-    request.m_historyOption = 0;
-    CZQRequestResponse* raw = nullptr;
-    const uint8_t status = comms->GetHistory(request, raw);
-    const std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* response = dynamic_cast<CMOXRequestHistoryResp*>(reply.get());
-    if (status != kCmdStatusOK || !response) return nullptr;
-    return response->m_events.Take();
+    CMOXFileHistoryQuery query;
+    query.mainline = m_mainline;
+    query.branch = m_branch;
+    query.recordID = m_fileID;
+    query.historyOption = 0;
+    std::unique_ptr<CMOXFileHistory> history;
+    if (!MOXGetFileHistory(*comms, query, history).Ok() || !history) return nullptr;
+    return history->m_events.release();
 }

@@ -9,6 +9,8 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXCodeReviewBundles.h"
+#include "comms/MOXTemporaryFileOwner.h"
+#include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -23,7 +25,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewWindow.h"
-#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CZQRequestFileTransfer.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXDiffMergeSettings.h"
@@ -113,22 +115,22 @@ void CMOXCodeReviewWindow::OpenWith_Private(int32_t kind, const CZQString& progr
                 continue;
             }
             // A branch the user may not see: both versions by the branch's id.
-            CMOXRequestGetFileResp* first = nullptr;
-            CMOXRequestGetFileResp* second = nullptr;
+            // Each temporary file goes with its owner, which the tool may keep.
+            MOXFetchedVersion first, second;
             if (!CMOXClientDifferencesUtils::GetFileFromServer(this, doc, file.m_branch, path, from, first)) continue;
-            std::unique_ptr<CMOXRequestGetFileResp> ownFirst(first);
+            std::unique_ptr<CZQRequestFileTransferResponse> ownFirst = MOXTemporaryFileOwner(first.path);
             if (!CMOXClientDifferencesUtils::GetFileFromServer(this, doc, file.m_branch, path, to, second)) continue;
-            std::unique_ptr<CMOXRequestGetFileResp> ownSecond(second);
-            if (!first->m_fileText.IsEmpty()) from = first->m_fileText;
-            if (!second->m_fileText.IsEmpty()) to = second->m_fileText;
+            std::unique_ptr<CZQRequestFileTransferResponse> ownSecond = MOXTemporaryFileOwner(second.path);
+            if (!first.version.IsEmpty()) from = first.version;
+            if (!second.version.IsEmpty()) to = second.version;
             CZQString title1 = path, title2 = path;
             title1 += ", Branch <restricted> , Version ";
             title1 += from;
             title2 += ", Branch <restricted> , Version ";
             title2 += to;
             const CMOXDiffMergeSettings* row = doc->GetDiffMergeSettingsForFile(path, file.m_fileType, true);
-            const CZQString local1 = first->GetLocalFilename();
-            const CZQString local2 = second->GetLocalFilename();
+            const CZQString local1 = first.path;
+            const CZQString local2 = second.path;
             CZQRequestFileTransferResponse* response1 = ownFirst.release();
             CZQRequestFileTransferResponse* response2 = ownSecond.release();
             doc->PerformDiff(this, local1, local2, row, encoding, title1,
@@ -145,11 +147,11 @@ void CMOXCodeReviewWindow::OpenWith_Private(int32_t kind, const CZQString& progr
                                 this, nullptr, nullptr, nullptr, command);
             continue;
         }
-        CMOXRequestGetFileResp* reply = nullptr;
-        if (!CMOXClientDifferencesUtils::GetFileFromServer(this, doc, file.m_branch, path, version, reply)) continue;
-        std::unique_ptr<CMOXRequestGetFileResp> owned(reply);
-        doc->LaunchEditFile(CZQString(), nullptr, version, reply->GetLocalFilename(), true, true, this, nullptr,
-                            nullptr, nullptr, command);
+        MOXFetchedVersion fetched;
+        if (!CMOXClientDifferencesUtils::GetFileFromServer(this, doc, file.m_branch, path, version, fetched)) continue;
+        doc->LaunchEditFile(CZQString(), nullptr, version, fetched.path, true, true, this, nullptr, nullptr, nullptr,
+                            command);
+        CZQFile(fetched.path).Remove();
     }
 }
 
@@ -170,7 +172,7 @@ void CMOXCodeReviewWindow::SendMark(const CAdvDynamicArray& ids, bool complete, 
     }
     // 11 comes back when a file was already in the state asked: the marks
     // did change, so the window shows them.
-    if (status == kCmdStatusOK || status == 11) {
+    if (status == kCmdStatusOK || status == kCmdStatusInvalidParameter) {
         if (closeTabs) CloseOpenCodeReviewFileTabsForFiles(ids);
         RefreshView();
     }

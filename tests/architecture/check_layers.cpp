@@ -28,13 +28,8 @@ const std::set<std::string> kRequestHeadersWaived = {
     "gui/operations/CMOXUnshelveFilesDlg.cpp",
     "gui/operations/CRollbackPromoteRebaseResultsDlg.cpp",
     "gui/operations/CRollbackPromoteRebaseResultsMerge.cpp",
-    "gui/panes/differences/CMOXClientDifferencesUtils.cpp",
-    "gui/panes/differences/CMOXDifferencesPaneText.cpp",
     "gui/panes/shelves/CMOXShelfDiffDlg.cpp",
     "gui/panes/shelves/CMOXShelvesPaneCommands.cpp",
-    "gui/review/CMOXCodeReviewFilePaneHistory.cpp",
-    "gui/review/CMOXCodeReviewFileVersionList.cpp",
-    "gui/review/CMOXCodeReviewWindowFiles.cpp",
 };
 
 }  // namespace

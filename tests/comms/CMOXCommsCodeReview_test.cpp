@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXCodeReviewBundles.h"
@@ -29,13 +31,17 @@ using tmoxtest::Text;
 
 class CommsCodeReviewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_server.Start({"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
-                                    "file Main/a.txt text 1 1000 one\\ntwo\\nthree\\n", "--line",
-                                    "file Main/a.txt text 2 2000 one\\nTWO\\nthree\\nfour\\n", "--line",
-                                    "file Main/b.txt text 1 1000 b\\n", "--line",
-                                    "file Main/sub/c.txt text 1 1000 c\\n"}))
-            << m_server.error();
+    void SetUp() override { StartServer({}); }
+
+    void StartServer(const std::vector<std::string>& more) {
+        m_server.Stop();
+        std::vector<std::string> args{"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                      "file Main/a.txt text 1 1000 one\\ntwo\\nthree\\n", "--line",
+                                      "file Main/a.txt text 2 2000 one\\nTWO\\nthree\\nfour\\n", "--line",
+                                      "file Main/b.txt text 1 1000 b\\n", "--line",
+                                      "file Main/sub/c.txt text 1 1000 c\\n"};
+        args.insert(args.end(), more.begin(), more.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
         m_comms.SetReplyWaitSeconds(10);
         m_comms.SetCacheManager(&m_cache);
         ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
@@ -334,5 +340,60 @@ TEST_F(CommsCodeReviewTest, DeletingFilesReportsTheFirstRefusedFile) {
         EXPECT_EQ(Text(result.path), row.path);
         std::unique_ptr<CMOXCodeReviewFileList> left = Files(id);
         EXPECT_EQ(left ? left->GetCount() : 0u, row.left);
+    }
+}
+
+// A bundle reply that answers fewer members than the files sent fails the
+// batch with a text that says so and names the first file left out; the
+// answers that came are kept, and the server did every member all the same.
+TEST_F(CommsCodeReviewTest, BundleRepliesThatLeaveFilesUnansweredFail) {
+    const struct {
+        const char* name;
+        bool shortReply;
+        uint8_t status;
+        const char* addText;
+        const char* deleteText;
+        const char* path;
+        size_t answers;
+    } rows[] = {
+        {"every file answered", false, kCmdStatusOK, "", "", "", 3},
+        {"the last answer left out", true, kCmdStatusGeneralError,
+         "The server answered 2 of the 3 files sent to the code review.",
+         "The server answered 2 of the 3 files deleted from the code review.", "Main/sub/c.txt", 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StartServer(row.shortReply ? std::vector<std::string>{"--fault", "short-bundle"} : std::vector<std::string>{});
+        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
+                                                     "tests", false, false, false));
+        const uint32_t id = Create(row.name);
+        std::vector<MOXCodeReviewFileVersions> sent(3);
+        const char* names[][2] = {{"Main", "a.txt"}, {"Main", "b.txt"}, {"Main/sub", "c.txt"}};
+        for (size_t i = 0; i < sent.size(); ++i) {
+            sent[i].branchID = 1;
+            sent[i].branchFileID = static_cast<uint32_t>(7 + i);
+            sent[i].repository = names[i][0];
+            sent[i].fileName = names[i][1];
+            sent[i].versions.AddUInt32(1);
+        }
+        std::vector<std::optional<CMOXResult>> answers;
+        bool replied = false;
+        const CMOXResult added = MOXAddFilesToCodeReview(m_comms, "Main", id, sent, answers, replied);
+        EXPECT_TRUE(replied);
+        EXPECT_EQ(added.status, row.status);
+        EXPECT_EQ(Text(added.text), row.addText);
+        EXPECT_EQ(Text(added.path), row.path);
+        ASSERT_EQ(answers.size(), row.answers);
+        for (const auto& answer : answers) EXPECT_TRUE(answer && answer->Ok());
+
+        std::unique_ptr<CMOXCodeReviewFileList> files = Files(id);
+        ASSERT_TRUE(files);
+        ASSERT_EQ(files->GetCount(), 3u);
+        const CMOXResult deleted = MOXDeleteCodeReviewFiles(m_comms, "Main", id, *files);
+        EXPECT_EQ(deleted.status, row.status);
+        EXPECT_EQ(Text(deleted.text), row.deleteText);
+        EXPECT_EQ(Text(deleted.path), row.path);
+        std::unique_ptr<CMOXCodeReviewFileList> left = Files(id);
+        EXPECT_EQ(left ? left->GetCount() : 0u, 0u);
     }
 }

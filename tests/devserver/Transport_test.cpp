@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/files/CZQFile.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestLogon.h"
 #include "protocol/CVRCrypt.h"
 #include "protocol/CVRPublicKeyCrypt.h"
@@ -16,6 +17,7 @@
 #include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
+#include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 
@@ -203,6 +205,31 @@ TEST_F(TransportTest, RequestsWithAnUnknownSessionAreRefused) {
     CZQString error;
     EXPECT_EQ(FetchSupportFile(socket, result.sessionId + 77, &error), "");
     EXPECT_EQ(Text(error), "Not logged in.");
+    ExpectAboutText(socket, result.sessionId);
+}
+
+// A bundle under an unknown session is refused as a bundle: the reply is of
+// the bundle's own type and carries no member replies, so the connection
+// stays in step for the next request.
+TEST_F(TransportTest, BundlesWithAnUnknownSessionAreRefusedAsBundles) {
+    StartServer({});
+    CZQSocket socket;
+    ZQSessionResult result;
+    ASSERT_TRUE(Open(socket, "Bob", "builder", result)) << Text(result.errorText);
+    CMOXRequestBundledRequests bundle;
+    bundle.AddRequest(new CZQRequestGetAboutText());
+    bundle.AddRequest(new CMOXRequestGetSupportFile());
+    bundle.SetSessionId(result.sessionId + 77);
+    bundle.SetRequestId(CZQRequest::GenerateRequestId());
+    for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) bundle.GetRequestAt(i)->SetSessionId(result.sessionId + 77);
+    std::unique_ptr<CZQRequestResponse> reply;
+    CZQString text;
+    EXPECT_EQ(ZQConnectUtils::Exchange(socket, bundle, 20, reply, text), kCmdStatusNotLoggedIn);
+    EXPECT_EQ(Text(text), "Not logged in.");
+    auto* refused = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->GetRequestType(), CMOXRequestBundledRequests::kType);
+    EXPECT_EQ(refused->GetResponseCount(), 0u);
     ExpectAboutText(socket, result.sessionId);
 }
 

@@ -12,9 +12,9 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXContentDifference.h"
 #include "records/CMOXDifferencesUtils.h"
@@ -74,7 +74,6 @@ const char kFileError[] = "Error getting file: ";
 const char kDifferencesError[] = "Error getting differences: ";
 const char kUnableToOpen[] = "Error getting differences: Unable to open file.";
 const char kTooLarge[] = "File too large. Unable to view with internal viewer.";
-constexpr uint8_t kInvalidParameter = 11;
 
 void ClearLists(CVRQDifferencesTextEdit* view) {
     if (!view) return;
@@ -91,25 +90,24 @@ void ClearView(CVRQDifferencesTextEdit* view) {
 }
 
 void InvalidParameter(QWidget* parent, const char* prefix) {
-    VRMessageIfErrorBox(kInvalidParameter, CZQString(prefix), parent);
+    MOXShowFailure(parent, CZQString(prefix), CMOXResult::Of(kCmdStatusInvalidParameter));
 }
 
-// A fetched version: the reply deleted and its temporary file removed when
-// this goes.
+// A fetched version whose temporary file is removed when this goes.
 class FetchedVersion {
 public:
     FetchedVersion() = default;
     FetchedVersion(const FetchedVersion&) = delete;
     FetchedVersion& operator=(const FetchedVersion&) = delete;
     ~FetchedVersion() {
-        if (m_reply && !m_reply->GetLocalFilename().IsEmpty()) CZQFile(m_reply->GetLocalFilename()).Remove();
-        delete m_reply;
+        if (!m_fetched.path.IsEmpty()) CZQFile(m_fetched.path).Remove();
     }
-    CMOXRequestGetFileResp*& Reply() { return m_reply; }
-    CZQString Path() const { return m_reply ? m_reply->GetLocalFilename() : CZQString(); }
+    MOXFetchedVersion& Fetched() { return m_fetched; }
+    const CZQString& Path() const { return m_fetched.path; }
+    const CZQString& Version() const { return m_fetched.version; }
 
 private:
-    CMOXRequestGetFileResp* m_reply = nullptr;
+    MOXFetchedVersion m_fetched;
 };
 
 // A file's lines as the layouts read them: text mode (CR LF becomes LF),
@@ -213,8 +211,8 @@ CMOXSyntaxHighlighter* CMOXClientDifferencesUtils::HighlighterFor(CMOXClientDoc*
 
 bool CMOXClientDifferencesUtils::GetFileFromServer(QWidget* parent, CMOXClientDoc* doc, uint32_t branchId,
                                                    const CZQString& path, const CZQString& version,
-                                                   CMOXRequestGetFileResp*& reply) {
-    reply = nullptr;
+                                                   MOXFetchedVersion& fetched) {
+    fetched = MOXFetchedVersion();
     if (!doc || branchId == 0xFFFFFFFFu || !doc->Comms() || path.IsEmpty()) {
         InvalidParameter(parent, kFileError);
         return false;
@@ -226,21 +224,17 @@ bool CMOXClientDifferencesUtils::GetFileFromServer(QWidget* parent, CMOXClientDo
             return false;
         }
         empty.Close();
-        reply = new CMOXRequestGetFileResp();
-        reply->SetLocalFilename(empty.GetFileName());
+        fetched.path = empty.GetFileName();
+        fetched.version = version;
         return true;
     }
-    CMOXComms& comms = *doc->Comms();
-    const uint8_t status = comms.GetFileToTemp(branchId, path, doc->GetEOLFormat(), version, reply);
-    const CZQString why = comms.GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(kFileError), parent, nullptr, &why);
-    if (status != 0) {
-        if (reply && !reply->GetLocalFilename().IsEmpty()) CZQFile(reply->GetLocalFilename()).Remove();
-        delete reply;
-        reply = nullptr;
+    const CMOXResult result =
+        MOXFetchFileVersion(*doc->Comms(), branchId, path, doc->GetEOLFormat(), version, fetched);
+    if (!result.Ok()) {
+        MOXShowFailure(parent, CZQString(kFileError), result);
         return false;
     }
-    return reply != nullptr;
+    return true;
 }
 
 bool CMOXClientDifferencesUtils::GetContentDifferencesAndPopulateEdits(
@@ -256,10 +250,10 @@ bool CMOXClientDifferencesUtils::GetContentDifferencesAndPopulateEdits(
         return false;
     }
     FetchedVersion first, second;
-    if (!GetFileFromServer(parent, doc, branchId, path, from, first.Reply())) return false;
-    if (!GetFileFromServer(parent, doc, branchId, path, to, second.Reply())) return false;
-    if (!first.Reply()->m_fileText.IsEmpty()) from = first.Reply()->m_fileText;
-    if (!second.Reply()->m_fileText.IsEmpty()) to = second.Reply()->m_fileText;
+    if (!GetFileFromServer(parent, doc, branchId, path, from, first.Fetched())) return false;
+    if (!GetFileFromServer(parent, doc, branchId, path, to, second.Fetched())) return false;
+    if (!first.Version().IsEmpty()) from = first.Version();
+    if (!second.Version().IsEmpty()) to = second.Version();
     if (fileType == kMOXFileTypeUTF16Text) {
         if (CMOXDifferencesUtils::ConvertUTF16FileToUTF8(first.Path()) < 0 ||
             CMOXDifferencesUtils::ConvertUTF16FileToUTF8(second.Path()) < 0)
@@ -315,9 +309,9 @@ bool CMOXClientDifferencesUtils::PopulateContentDifferencesToDiffTextEdits(
     if (!scope) return false;
     const CZQString path = ReviewFilePath(file);
     FetchedVersion first, second;
-    if (!GetFileFromServer(parent, doc, file.m_branch, path, Decimal(scope->m_firstVersion), first.Reply()))
+    if (!GetFileFromServer(parent, doc, file.m_branch, path, Decimal(scope->m_firstVersion), first.Fetched()))
         return false;
-    if (!GetFileFromServer(parent, doc, file.m_branch, path, Decimal(scope->m_secondVersion), second.Reply()))
+    if (!GetFileFromServer(parent, doc, file.m_branch, path, Decimal(scope->m_secondVersion), second.Fetched()))
         return false;
     SetHighlighters(doc, path, std::max(FileSize(first.Path()), FileSize(second.Path())), highlight,
                     {combined, oldView, newView, simple});
@@ -333,7 +327,7 @@ bool CMOXClientDifferencesUtils::PopulateFileReviewSimpleTextToTextEdit(QWidget*
         return false;
     }
     FetchedVersion fetched;
-    if (!GetFileFromServer(parent, doc, file.m_branch, ReviewFilePath(file), version, fetched.Reply())) return false;
+    if (!GetFileFromServer(parent, doc, file.m_branch, ReviewFilePath(file), version, fetched.Fetched())) return false;
     return PopulateFileToSimpleEdit(parent, fetched.Path(), view);
 }
 

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "comms/MOXFileVersionToTemp.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/views/CMOXSyntaxHighlighterFactory.h"
 #include "gui/framework/views/CVRQDifferencesTextEdit.h"
@@ -30,7 +31,6 @@ class CMOXClientDoc;
 class CMOXCodeReviewFile;
 class CMOXContentDifference;
 class CMOXContentDifferenceList;
-class CMOXRequestGetFileResp;
 class QWidget;
 
 class CMOXDifferencesTextView : public CVRQDifferencesTextEdit {
@@ -69,11 +69,12 @@ public:
     // The largest file the internal viewer shows.
     static constexpr qint64 kMaxViewedFileSize = 10485760;
 
-    // One version into a temporary file (the reply's local file path); the
-    // caller owns the reply and the file. Version "0" gives an empty file
-    // without asking the server.
+    // One version into a temporary file (fetched.path, with the version the
+    // server sent); the caller removes the file. Version "0" gives an empty
+    // file without asking the server. A failure is shown after "Error
+    // getting file: ".
     static bool GetFileFromServer(QWidget* parent, CMOXClientDoc* doc, uint32_t branchId, const CZQString& path,
-                                  const CZQString& version, CMOXRequestGetFileResp*& reply);
+                                  const CZQString& version, MOXFetchedVersion& fetched);
 
     // A branch file: both versions fetched and compared by the document's
     // diff program; the list (owned by the caller) handed back on success.

@@ -39,7 +39,6 @@
 #include "gui/panes/text/CMOXSetTabWidthDlg.h"
 #include "gui/review/CMOXCodeReviewFileVersionList.h"
 #include "gui/review/CMOXCodeReviewTextEdit.h"
-#include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXContentDifference.h"
 #include "records/CMOXFileListObj.h"
@@ -516,10 +515,10 @@ bool CMOXDifferencesPaneText::SetBranchFileToPane(QWidget* parent, unsigned int 
     bool result = true;
     if (m_doc && m_doc->Comms() && m_editSimpleView) {
         SetFullPath(file.m_repositoryPath, file.m_name);
-        CMOXRequestGetFileResp* reply = nullptr;
-        result = CMOXClientDifferencesUtils::GetFileFromServer(parent, m_doc, branchId, m_fullPath, version, reply);
-        if (result && reply) {
-            const CZQString local = reply->GetLocalFilename();
+        MOXFetchedVersion fetched;
+        result = CMOXClientDifferencesUtils::GetFileFromServer(parent, m_doc, branchId, m_fullPath, version, fetched);
+        if (result) {
+            const CZQString local = fetched.path;
             QString text;
             if (CMOXClientDifferencesUtils::GetWholeContent(parent, local, text)) {
                 m_editSimpleView->ClearDifferences();
@@ -527,10 +526,9 @@ bool CMOXDifferencesPaneText::SetBranchFileToPane(QWidget* parent, unsigned int 
                     m_doc, m_fullPath, QFileInfo(ToQString(local)).size(), m_highlight));
                 m_editSimpleView->setPlainText(text);
             }
-            if (!reply->m_fileText.IsEmpty()) version = reply->m_fileText;
+            if (!fetched.version.IsEmpty()) version = fetched.version;
             CZQFile(local).Remove();
         }
-        delete reply;
         m_simpleFilled = result;
     }
     SetSelectedVersions(version, version);
