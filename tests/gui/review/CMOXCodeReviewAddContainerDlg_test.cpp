@@ -3,7 +3,8 @@
 // labels left out, tracker items ordered by number (9 before 10), a failed
 // fetch told and asked again; the dialog adds a changelist's and a label's
 // files to a review (read back from the server), with a version already in
-// the review answered 57 and shown nothing.
+// the review answered 57 and shown nothing, and a bundle reply that leaves
+// a file unanswered told as failed.
 #include <QComboBox>
 #include <QtTest>
 #include <memory>
@@ -162,6 +163,27 @@ private slots:
             QCOMPARE(none.Run([&] { dialog.m_buttonAddFiles->click(); }), QStringList());
         }
         QCOMPARE(HeldFiles(s, id), (QStringList{"a.txt 1,2", "b.txt 1"}));
+    }
+
+    // A bundle reply that leaves the last file unanswered: the answers that
+    // came are shown as before, then the whole is told as failed; every file
+    // reached the review all the same.
+    void aReplyLeavingAFileUnansweredIsTold() {
+        ReviewListSession s(Containers(), {"--fault", "short-bundle"});
+        QVERIFY(s.ok);
+        const uint32_t id = s.MakeReview("Short", CMOXCodeReview::kWorkInProgress);
+        CMOXCodeReview review;
+        review.m_name = "Short";
+        review.SetDBRecordID(id);
+        CMOXCodeReviewAddContainerDlg dialog(nullptr, &s.session.doc, "Main", &review);
+        dialog.SetSourceType(CMOXContainerListModel::kLabel);
+        dialog.m_comboSource->setCurrentIndex(dialog.m_comboSource->findText("Release"));
+        QCOMPARE(dialog.m_treeFiles->model()->rowCount(), 2);
+        tmoxqtest::Driver told({});
+        QCOMPARE(told.Run([&] { dialog.m_buttonAddFiles->click(); }),
+                 QStringList{"Error adding files to code review: The server answered 1 of the 2 files sent to the "
+                             "code review."});
+        QCOMPARE(HeldFiles(s, id), (QStringList{"a.txt 1", "b.txt 1"}));
     }
 };
 
