@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/admin/login/CMOXBookmarkInformation.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
@@ -257,8 +258,8 @@ private:
     void SetCommsCredentials(const CZQString& userName, const CZQString& password);
     uint8_t AfterInitialLogon();
     uint8_t AfterLogonOnDemand();
-    uint8_t ReportInitialConnectFailure(uint8_t status, bool& dialogWanted);
-    void ReportConnectFailure(uint8_t status);
+    uint8_t ReportInitialConnectFailure(const CMOXResult& result, bool& dialogWanted);
+    void ReportConnectFailure(const CMOXResult& result);
     void EndConnect();
     void ClearForNewLogin();
     void FillLoginDialog(class CMOXConfigureConnectionDlg& dialog, const CZQString& address, long port);
@@ -919,8 +920,8 @@ public:
     // Downloads the upgrade installer, unpacks it into a private folder,
     // checks its signature, makes its listed programs executable and starts
     // it: 0 started; 255 failed after a message (the unpacked folder
-    // removed); else the download's status, nothing shown.
-    uint8_t GetClientUpdate();
+    // removed); else the download's result, nothing shown.
+    CMOXResult GetClientUpdate();
     bool WasClientUpgradeStarted() const { return m_clientUpgradeStarted; }
     // The document windows shown as top-level windows, in the order added.
     const QList<QWidget*>& GetTopLevelWindows() const { return m_topLevelWindows; }
@@ -992,9 +993,6 @@ private:
     // the shown pending changelists.
     void RefreshAfterFileChanges(CMOXSourceView& view);
     void SaveOrPrintFileList(bool save);
-    // One database lock request (action 0 state, 1 lock, 2 unlock); locked,
-    // when given, says whether the reply reports the database locked.
-    uint8_t SendDatabaseLock(uint16_t action, bool* locked);
     void OpenMakerAddress(const char* address, bool mail);
     void ShowReportWindow(const char* title, CZQFile* report, bool html, bool wordWrap);
     // Leaves full screen of the window and waits until it has.

@@ -7,17 +7,18 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXDatabaseLock.h"
 #include "gui/browse/CMOXSavePrintFileListDlg.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXVoidCheckoutDlg.h"
-#include "protocol/CMOXRequestDatabaseAdmin.h"
 #include "records/CMOXBranch.h"
 #include "records/MOXCmdStatus.h"
 
@@ -99,46 +100,31 @@ void CMOXDocWindow::slotactionVoidCheckOut() {
     EndCommand();
 }
 
-uint8_t CMOXDocWindow::SendDatabaseLock(uint16_t action, bool* locked) {
-    CMOXRequestLockDatabase request;
-    request.m_allDatabases = 1;
-    request.m_action = action;
-    CZQRequestResponse* received = nullptr;
-    const uint8_t status = Comms()->ProcessRequestWithResponse(&request, received);
-    std::unique_ptr<CZQRequestResponse> reply(received);
-    if (locked) {
-        auto* answer = dynamic_cast<CMOXRequestLockDatabaseResp*>(reply.get());
-        *locked = status == kCmdStatusOK && answer && !answer->m_serverLock.IsEmpty();
-    }
-    return status;
-}
-
 void CMOXDocWindow::slotactionLockDatabase() {
     if (IsLoggedIn()) {
         CMOXConnectionScope connection(*this, true);
-        uint8_t status = connection.Status();
+        CMOXResult result = Comms()->ResultOf(connection.Status());
         if (connection.IsConnected()) {
             bool locked = false;
-            status = SendDatabaseLock(CMOXRequestLockDatabase::kActionShow, &locked);
-            if (status == kCmdStatusOK && !locked) {
+            result = MOXSendDatabaseLock(*Comms(), MOXDatabaseLockAction::kShow, &locked);
+            if (result.Ok() && !locked) {
                 const int answer = VRAskBox(kLockQuestion, this, QMessageBox::Warning, "Lock Database", "Cancel",
                                             nullptr, CZQString("Database Lock"), 0, 1,
                                             g_ppixmapLockDatabase);
                 if (answer == 0) {
-                    status = SendDatabaseLock(CMOXRequestLockDatabase::kActionLock, nullptr);
-                    locked = status == kCmdStatusOK;
+                    result = MOXSendDatabaseLock(*Comms(), MOXDatabaseLockAction::kLock);
+                    locked = result.Ok();
                 }
             }
-            if (status == kCmdStatusOK && locked) {
+            if (result.Ok() && locked) {
                 const int answer = VRAskBox(kUnlockQuestion, this, QMessageBox::Warning, "Unlock Database", "Cancel",
                                             nullptr, CZQString("Database Unlock"), 0, 1,
                                             g_ppixmapLockDatabase);
-                if (answer == 0) status = SendDatabaseLock(CMOXRequestLockDatabase::kActionUnlock, nullptr);
+                if (answer == 0) result = MOXSendDatabaseLock(*Comms(), MOXDatabaseLockAction::kUnlock);
             }
             connection.Release();
         }
-        const CZQString why = Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error: "), this, g_ppixmapLockDatabase, why.IsEmpty() ? nullptr : &why);
+        MOXShowFailure(this, CZQString("Error: "), result, g_ppixmapLockDatabase);
     }
     EndCommand();
 }

@@ -13,6 +13,8 @@
 #include <QTextEdit>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXServerDatabaseValues.h"
+#include "comms/MOXUserChanges.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
@@ -23,14 +25,13 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "protocol/CMOXRequestServerAdmin.h"
-#include "protocol/CMOXRequestSession.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXOptions.h"
 #include "records/MOXCmdStatus.h"
@@ -63,9 +64,9 @@ void ConfigureServerDatabase(CMOXDocWindow& window) {
     CMOXComms* comms = window.Comms();
     CZQDbRDBMSConnectionList connections;
     CZQStringList names;
-    uint8_t status = comms->GetRDBMSConnectionList(connections, &names);
-    if (status != kCmdStatusOK) {
-        VRMessageIfErrorBox(status, CZQString(), &window, nullptr, &comms->GetLastErrorMessage());
+    const CMOXResult listed = comms->ResultOf(comms->GetRDBMSConnectionList(connections, &names));
+    if (!listed.Ok()) {
+        MOXShowFailure(&window, CZQString(), listed);
         return;
     }
     CZQDbRDBMSConnection* own = connections.FetchDbRDBMSConnectionByRecordID(0);
@@ -78,11 +79,10 @@ void ConfigureServerDatabase(CMOXDocWindow& window) {
     CMOXAddEditRDBMSConnectionDlg dialog(&window, &window, own, true, false, false);
     dialog.SetDSNList(names);
     if (dialog.exec() != QDialog::Accepted) return;
-    CMOXRequestChangeConvertServerDBResp* reply = nullptr;
-    status = comms->ChangeConvertServerDB(*own, false, false, false, reply);
-    delete reply;
-    if (status != kCmdStatusOK) {
-        VRMessageIfErrorBox(status, CZQString(), &window, nullptr, &comms->GetLastErrorMessage());
+    MOXServerDatabaseAnswer answer;
+    const CMOXResult changed = MOXChangeConvertServerDatabase(*comms, *own, false, false, false, answer);
+    if (!changed.Ok()) {
+        MOXShowFailure(&window, CZQString(), changed);
         return;
     }
     VRMessageBox("The server database location was successfully changed and will take effect when the server is "
@@ -172,14 +172,15 @@ uint8_t CMOXDocWindow::InitialConnect(const CZQString& userName, const CZQString
     const bool credentials = !userName.IsEmpty() || !password.IsEmpty() || useSSO || useExAuth;
     if ((saveLogon || !showLogin) && port >= 1 && !address.IsEmpty() && credentials) {
         SetConnection(userName, password, address, port, publicKey, useSSO, useExAuth);
-        result = ClientCache()->InitialServerConnect(force, GetUserOptions(), kDesktopClientKind, CZQString());
+        const CMOXResult logon = Comms()->ResultOf(
+            ClientCache()->InitialServerConnect(force, GetUserOptions(), kDesktopClientKind, CZQString()));
         AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-        if (result == kCmdStatusOK) {
+        if (logon.Ok()) {
             dialogWanted = false;
             m_loginUseHeld = true;
             result = AfterInitialLogon();
         } else {
-            result = ReportInitialConnectFailure(result, dialogWanted);
+            result = ReportInitialConnectFailure(logon, dialogWanted);
         }
     }
     if (dialogWanted && showLogin) {
@@ -231,12 +232,13 @@ uint8_t CMOXDocWindow::AfterInitialLogon() {
 }
 
 // Step 5 of the first connect: the logon failed with status.
-uint8_t CMOXDocWindow::ReportInitialConnectFailure(uint8_t status, bool& dialogWanted) {
+uint8_t CMOXDocWindow::ReportInitialConnectFailure(const CMOXResult& result, bool& dialogWanted) {
+    uint8_t status = result.status;
     if (status == kCmdStatusServerDatabaseNotFound) {
         ConfigureServerDatabase(*this);
         return status;
     }
-    const CZQString& error = Comms()->GetLastErrorMessage();
+    const CZQString& error = result.text;
     if (status == kCmdStatusCommunicationError && error.Find(CZQString(kNewerClientText)) >= 0) {
         VRMessageBox("The Tavrin MOX client application is newer than the server.  Please contact your "
                      "administrator for the correct version of Tavrin MOX.",
@@ -252,12 +254,13 @@ uint8_t CMOXDocWindow::ReportInitialConnectFailure(uint8_t status, bool& dialogW
         }
         return status;
     }
-    ReportConnectFailure(status);
+    ReportConnectFailure(result);
     return status;
 }
 
-void CMOXDocWindow::ReportConnectFailure(uint8_t status) {
-    const CZQString& error = Comms()->GetLastErrorMessage();
+void CMOXDocWindow::ReportConnectFailure(const CMOXResult& result) {
+    const uint8_t status = result.status;
+    const CZQString& error = result.text;
     if (!error.IsEmpty()) {
         VRMessageBox(error, this, QMessageBox::NoIcon);
     } else if (status == kCmdStatusUnknownUser || status == kCmdStatusInvalidPassword) {
@@ -268,7 +271,7 @@ void CMOXDocWindow::ReportConnectFailure(uint8_t status) {
     } else if (status == kCmdStatusUserInactive) {
         VRMessageBox(g_cpszConnectFailed_Inactive, this, QMessageBox::NoIcon);
     } else {
-        VRMessageIfErrorBox(status, "Could not connect: ", this);
+        MOXShowFailure(this, "Could not connect: ", result);
     }
 }
 
@@ -296,13 +299,14 @@ uint8_t CMOXDocWindow::Connect(const CZQString& userName, const CZQString& passw
     bool dialogWanted = true;
     if (!address.IsEmpty() && port >= 1 && (!userName.IsEmpty() || !password.IsEmpty())) {
         SetConnection(userName, password, address, port, publicKey, useSSO, useExAuth);
-        result = ServerConnect(force);
+        const CMOXResult connected = Comms()->ResultOf(ServerConnect(force));
+        result = connected.status;
         AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-        if (result == kCmdStatusOK) {
+        if (connected.Ok()) {
             dialogWanted = false;
             result = AfterLogonOnDemand();
         } else {
-            ReportConnectFailure(result);
+            ReportConnectFailure(connected);
         }
     }
     if (dialogWanted && showLogin) {
@@ -449,17 +453,16 @@ bool CMOXDocWindow::ViewMOXChangePassword(bool expired) {
         const uint8_t connected = Connect(false, true);
         if (connected != kCmdStatusOK) {
             if (Connect(false, true) == kCmdStatusOK) ForceDisconnect();
-            VRMessageIfErrorBox(connected, "Could not change password: ", this);
+            // The connect told its own reason already: the status's text only.
+            MOXShowFailure(this, "Could not change password: ", CMOXResult::Of(connected));
             continue;
         }
-        CMOXRequestChangePassword request;
-        request.m_newPassword = newPassword;
-        const uint8_t status = Comms()->ChangeOwnPassword(request);
-        if (status != kCmdStatusOK) {
-            if (!Comms()->GetLastErrorMessage().IsEmpty())
-                VRMessageBox(Comms()->GetLastErrorMessage(), this, QMessageBox::NoIcon);
+        const CMOXResult changed = MOXChangeOwnPassword(*Comms(), newPassword);
+        if (!changed.Ok()) {
+            if (!changed.text.IsEmpty())
+                VRMessageBox(changed.text, this, QMessageBox::NoIcon);
             else
-                VRMessageIfErrorBox(status, "Could not change password: ", this);
+                MOXShowFailure(this, "Could not change password: ", changed);
             if (Connect(false, true) == kCmdStatusOK) ForceDisconnect();
             continue;
         }
@@ -477,16 +480,16 @@ bool CMOXDocWindow::ViewMOXChangePassword(bool expired) {
 }
 
 uint8_t CMOXDocWindow::CheckForAutomaticClientUpdate(uint8_t status, CZQString& message) {
-    const uint8_t checked = Comms()->CheckForClientUpgrade(m_upgradeAvailable, m_upgradeRequired);
-    if (checked != kCmdStatusOK) {
+    const CMOXResult checked = Comms()->ResultOf(Comms()->CheckForClientUpgrade(m_upgradeAvailable, m_upgradeRequired));
+    if (!checked.Ok()) {
         if (status != kCmdStatusOK) {
             message += "\n";
-            message += Comms()->GetLastErrorMessage();
+            message += checked.text;
             VRMessageBox(message, this, QMessageBox::NoIcon);
         } else {
-            VRMessageBox(Comms()->GetLastErrorMessage(), this, QMessageBox::NoIcon);
+            VRMessageBox(checked.text, this, QMessageBox::NoIcon);
         }
-        return checked;
+        return checked.status;
     }
     if (!m_upgradeAvailable && !m_upgradeRequired) return kCmdStatusOK;
     const bool required = m_upgradeRequired;
@@ -496,14 +499,14 @@ uint8_t CMOXDocWindow::CheckForAutomaticClientUpdate(uint8_t status, CZQString& 
         this, QMessageBox::Warning, "Upgrade Now", required ? "Cancel" : "Upgrade Later", nullptr,
         CZQString(required ? "Upgrade Required" : "Upgrade Available"), 0, 1, nullptr, g_ppixmapMain32);
     if (answer != 0) return kCmdStatusOK;
-    const uint8_t update = GetClientUpdate();
-    if (update == kCmdStatusOK) {
+    const CMOXResult update = GetClientUpdate();
+    if (update.Ok()) {
         m_quitRequested = true;
         return kCmdStatusOK;
     }
-    if (update != kCmdStatusCancelled && update != kCmdStatusClientFailure)
-        VRMessageBox(Comms()->GetLastErrorMessage(), this, QMessageBox::NoIcon);
-    return update;
+    if (update.status != kCmdStatusCancelled && update.status != kCmdStatusClientFailure)
+        VRMessageBox(update.text, this, QMessageBox::NoIcon);
+    return update.status;
 }
 
 void CMOXDocWindow::CheckInitialSetup() {

@@ -83,13 +83,14 @@ void CMOXDocWindow::RefreshOpenWindows() {
 void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
     CMOXComms* comms = Comms();
     CMOXConnectionScope connection(*this, freshConnection);
-    const uint8_t status = connection.Status();
+    const CMOXResult connected = comms->ResultOf(connection.Status());
+    const uint8_t status = connected.status;
     if (status == kStatusServerNotFound || status == kStatusCommunicationError) {
         VRMessageBox(MOXConnectFailedText(comms->GetServerAddress(), comms->GetServerPort()), this,
                      QMessageBox::NoIcon);
     } else if (status == kStatusInvalidParameter) {
-        VRMessageBox(comms->GetLastErrorMessage(), this, QMessageBox::NoIcon);
-    } else if (status == 0) {
+        VRMessageBox(connected.text, this, QMessageBox::NoIcon);
+    } else if (status == kCmdStatusOK) {
         ClientCache()->GetFiltersCustomFieldsUserSummaryList(this);
         ClientCache()->GetModelManager().RefreshAllBranches();
         RefreshOpenWindows();

@@ -30,14 +30,14 @@ bool CMOXDocWindow::ViewMOXServerOptions(bool) {
         }
         if (dialog.exec() == QDialog::Accepted) {
             const uint8_t connected = Connect(false, !dialog.m_bReconnectNeeded);
-            if (connected != 0) {
+            if (connected != kCmdStatusOK) {
                 failed = true;
             } else {
                 CMOXOptions changed(true);
                 dialog.GetServerOptionsFromDlg(changed);
-                const uint8_t status = ClientCache()->SetServerOptions(&changed);
+                const CMOXResult saved = Comms()->ResultOf(ClientCache()->SetServerOptions(&changed));
                 stored = true;
-                if (status == 0) {
+                if (saved.Ok()) {
                     current = ClientCache()->RefreshServerOptions(this, &kind);
                     const bool thumbnails = current && current->GetEnableThumbnails();
                     for (QWidget* window : GetWindowList())
@@ -46,10 +46,10 @@ bool CMOXDocWindow::ViewMOXServerOptions(bool) {
                 }
                 SetExternalIssueStrings();
                 Comms()->ServerDisconnect(false);
-                if (status != 0) {
+                if (!saved.Ok()) {
                     failed = true;
                     CZQString text("Error setting server options: ");
-                    text.Append(Comms()->GetLastErrorMessage());
+                    text.Append(saved.text);
                     VRMessageBox(text, this, QMessageBox::Critical);
                 }
             }

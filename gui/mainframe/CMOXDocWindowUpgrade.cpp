@@ -42,18 +42,18 @@ CZQString CMOXDocWindow::InstallerSigningKeyPath() {
     return path;
 }
 
-uint8_t CMOXDocWindow::GetClientUpdate() {
+CMOXResult CMOXDocWindow::GetClientUpdate() {
     CZQString package;
-    uint8_t status;
+    CMOXResult downloaded;
     {
         CMOXProgressDlg progress(this, CZQString("Downloading Upgrade Installer"), true);
         progress.SetSingleFileMode(true);
         progress.setFixedSize(400, 100);
-        status = Comms()->GetACUInstaller(package, &progress);
+        downloaded = Comms()->ResultOf(Comms()->GetACUInstaller(package, &progress));
     }
-    if (status != kCmdStatusOK) {
+    if (!downloaded.Ok()) {
         m_clientUpgradeStarted = false;
-        return status;
+        return downloaded;
     }
     CZQString folder;
     bool unpacked;
@@ -70,7 +70,7 @@ uint8_t CMOXDocWindow::GetClientUpdate() {
         if (!extraction.IsEmpty()) zq_rmdir_recursive(extraction, true);
         StoreInstallerDir(CZQString());
         m_clientUpgradeStarted = false;
-        return kCmdStatusClientFailure;
+        return CMOXResult::Of(kCmdStatusClientFailure);
     }
     StoreInstallerDir(folder);
     const std::string root(folder.GetSafeStringPtr());
@@ -84,7 +84,7 @@ uint8_t CMOXDocWindow::GetClientUpdate() {
     }
     if (started) {
         m_clientUpgradeStarted = true;
-        return kCmdStatusOK;
+        return CMOXResult();
     }
     CZQString text("The installer could not be started.");
     if (!problem.empty()) {
@@ -95,7 +95,7 @@ uint8_t CMOXDocWindow::GetClientUpdate() {
     zq_rmdir_recursive(folder, true);
     StoreInstallerDir(CZQString());
     m_clientUpgradeStarted = false;
-    return kCmdStatusClientFailure;
+    return CMOXResult::Of(kCmdStatusClientFailure);
 }
 
 void CMOXDocWindow::ClientUpgradeCleanup() {

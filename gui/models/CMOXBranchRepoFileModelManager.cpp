@@ -22,9 +22,6 @@
 #include "gui/models/CMOXFileListSortFilterModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/models/CMOXRepoTreeSortFilterModel.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestGetBranchProperties.h"
-#include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 
@@ -255,10 +252,9 @@ void CMOXBranchRepoFileModelManager::DestroyAllFileDataStores() {
     m_fileStatusStore.clear();
 }
 
-void CMOXBranchRepoFileModelManager::BuildBranchBundledRequest(const CZQStringList* names,
-                                                               const CVRDateTimeList* times,
-                                                               CMOXRequestBundledRequests* bundle) {
-    if (!names || !times || !bundle) return;
+void CMOXBranchRepoFileModelManager::BuildBranchListAsks(const CZQStringList* names, const CVRDateTimeList* times,
+                                                         std::vector<CZQString>* mainlines) {
+    if (!names || !times || !mainlines) return;
     for (uint32_t at = 1; at <= names->GetCount(); ++at) {
         const CZQString* name = names->GetStringAt(at);
         const CVRDateTime* time = times->GetDateTimePtr(at);
@@ -273,17 +269,15 @@ void CMOXBranchRepoFileModelManager::BuildBranchBundledRequest(const CZQStringLi
             if (m_branchTreeModel) m_branchTreeModel->ResetRepositoryTreeRecursive(row, CVRDateTime());
             continue;
         }
-        auto* request = new CMOXRequestGetBranchList;
-        request->m_repository = *name;
-        bundle->AddRequest(request);
+        mainlines->push_back(*name);
     }
 }
 
-void CMOXBranchRepoFileModelManager::UpdateBranchModel(CMOXRequestBundledRequestsResp* reply) {
+void CMOXBranchRepoFileModelManager::UpdateBranchModel(const std::vector<MOXBranchListAnswer>& answers) {
     if (!m_branchTreeModel) return;
     QList<CMOXBranchTreeMainlineModelItem*> inserts;
     CMOXBranchTreeModel::MainlineUpdates updates;
-    m_branchTreeModel->UpdateBranchModel(reply, &inserts, &updates);
+    m_branchTreeModel->UpdateBranchModel(answers, &inserts, &updates);
     m_branchTreeModel->ProcessModelInserts(&inserts);
     m_branchTreeModel->ProcessModelUpdates(&updates);
     m_branchTreeModel->EmitModelDataChanged();
@@ -401,13 +395,12 @@ void CMOXBranchRepoFileModelManager::RefreshAllBranches() {
     CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
     if (status == kCmdStatusOK && names && times && comms) {
         m_branchTreeModel->RemoveDeletedMainlinesFromCache(names);
-        CMOXRequestBundledRequests bundle;
-        BuildBranchBundledRequest(names, times, &bundle);
-        CMOXRequestBundledRequestsResp* reply = nullptr;
-        if (bundle.GetRequestCount() > 0)
-            status = static_cast<CmdStatus>(comms->ProcessBundledRequestWithResponse(&bundle, reply));
-        std::unique_ptr<CMOXRequestBundledRequestsResp> ownedReply(reply);
-        UpdateBranchModel(reply);
+        std::vector<CZQString> mainlines;
+        BuildBranchListAsks(names, times, &mainlines);
+        std::vector<MOXBranchListAnswer> answers;
+        if (!mainlines.empty())
+            status = static_cast<CmdStatus>(MOXGetBranchListsInBundle(*comms, mainlines, answers).status);
+        UpdateBranchModel(answers);
     }
     // A failed exchange leaves the old lists in place: every view concerned
     // is told so instead of being restored as current.
@@ -652,35 +645,33 @@ void CMOXBranchRepoFileModelManager::ClearExpandedRepoPaths() {
     m_expandedRepoPaths.clear();
 }
 
-void CMOXBranchRepoFileModelManager::BuildRepoBundledRequest(const CZQString& branch, const CZQString& path,
-                                                             CZQStringList* expanded,
-                                                             CMOXRequestBundledRequests& bundle) const {
-    auto* request = new CMOXRequestGetRepositoryTree;
-    request->m_firstFlag = 1;
-    request->m_secondFlag = 0;
-    request->m_number = kTreeNumber;
-    request->m_thirdFlag = 1;
-    request->m_branch = branch;
-    request->m_repository = path;
-    request->AttachExpanded(expanded);
-    bundle.AddRequest(request);
+MOXRepositoryTreeAsk CMOXBranchRepoFileModelManager::RepoTreeAskFor(const CZQString& branch, const CZQString& path,
+                                                                   const CZQStringList* expanded) const {
+    MOXRepositoryTreeAsk ask;
+    ask.flagA = true;
+    ask.flagB = false;
+    ask.count = kTreeNumber;
+    ask.flagC = true;
+    ask.branch = branch;
+    ask.repository = path;
+    ask.expanded = expanded;
+    return ask;
 }
 
 void CMOXBranchRepoFileModelManager::ProcessExpandedRepoPaths() {
     CMOXComms* comms = m_document ? m_document->Comms() : nullptr;
     if (m_expandedRepoPaths.isEmpty() || !comms) return;
-    CMOXRequestBundledRequests bundle;
+    std::vector<MOXRepositoryTreeAsk> asks;
     for (auto entry = m_expandedRepoPaths.cbegin(); entry != m_expandedRepoPaths.cend(); ++entry) {
         const QStringList parts = entry.key().split(QStringLiteral("::"));
         if (parts.size() == 2)
-            BuildRepoBundledRequest(CZQStringFromQString(parts.at(0)), CZQStringFromQString(parts.at(1)),
-                                    entry.value(), bundle);
+            asks.push_back(RepoTreeAskFor(CZQStringFromQString(parts.at(0)), CZQStringFromQString(parts.at(1)),
+                                          entry.value()));
     }
-    if (bundle.GetRequestCount() == 0) return;
-    CMOXRequestBundledRequestsResp* reply = nullptr;
-    const CmdStatus status = static_cast<CmdStatus>(comms->ProcessBundledRequestWithResponse(&bundle, reply));
-    std::unique_ptr<CMOXRequestBundledRequestsResp> owned(reply);
-    UpdateRepoModel(&bundle, reply);
+    if (asks.empty()) return;
+    std::vector<MOXRepositoryTreeAnswer> answers;
+    const CmdStatus status = static_cast<CmdStatus>(MOXGetRepositoryTreesInBundle(*comms, asks, answers).status);
+    UpdateRepoModel(asks, answers);
     // The views whose trees could not be fetched again are told so.
     if (status != kCmdStatusOK) {
         FailControllers(m_controllersInBranchUpdate, status);
@@ -690,9 +681,9 @@ void CMOXBranchRepoFileModelManager::ProcessExpandedRepoPaths() {
     }
 }
 
-void CMOXBranchRepoFileModelManager::UpdateRepoModel(CMOXRequestBundledRequests* bundle,
-                                                     CMOXRequestBundledRequestsResp* reply) {
-    if (m_branchTreeModel) m_branchTreeModel->UpdateRepoModel(bundle, reply);
+void CMOXBranchRepoFileModelManager::UpdateRepoModel(const std::vector<MOXRepositoryTreeAsk>& asks,
+                                                     std::vector<MOXRepositoryTreeAnswer>& answers) {
+    if (m_branchTreeModel) m_branchTreeModel->UpdateRepoModel(asks, answers);
 }
 
 void CMOXBranchRepoFileModelManager::FetchRepoSubTree(CMOXRepoTreeModelItem* item, const QModelIndex& index,

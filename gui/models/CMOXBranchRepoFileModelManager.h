@@ -28,7 +28,9 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "comms/MOXBrowseBundles.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/MOXCmdStatusMetaType.h"
 #include "records/CMOXBaseUserOptions.h"
@@ -48,8 +50,6 @@ class CMOXPendingFileListWrapper;
 class CMOXRepoTreeTopmostModelItem;
 class CMOXRepositoryTreeObj;
 class CVRDateTime;
-class CMOXRequestBundledRequests;
-class CMOXRequestBundledRequestsResp;
 class CMOXStateList;
 class CVRDateTimeList;
 class CZQStringList;
@@ -153,10 +153,10 @@ public:
     void PreserveExpandedRepoListForController(CMOXCommonBranchRepoFileViewController* controller);
     void ClearExpandedRepoPaths();
     void ProcessExpandedRepoPaths();
-    // The request refers to expanded without owning it.
-    void BuildRepoBundledRequest(const CZQString& branch, const CZQString& path, CZQStringList* expanded,
-                                 CMOXRequestBundledRequests& bundle) const;
-    void UpdateRepoModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply);
+    // The ask refers to expanded without owning it.
+    MOXRepositoryTreeAsk RepoTreeAskFor(const CZQString& branch, const CZQString& path,
+                                        const CZQStringList* expanded) const;
+    void UpdateRepoModel(const std::vector<MOXRepositoryTreeAsk>& asks, std::vector<MOXRepositoryTreeAnswer>& answers);
     // The children of an unloaded repository; list (may be null) is freed.
     void FetchRepoSubTree(CMOXRepoTreeModelItem* item, const QModelIndex& index, CMOXRepoTreeModel* model,
                           CZQStringList* list);
@@ -171,15 +171,15 @@ public:
     // false without a document.
     bool IsRepoCloaked(const CZQString& branch, const CZQString& path, bool* exact = nullptr) const;
 
-    // Adds one branch list request for each mainline (names and times pair
-    // by position) whose row is missing, has another or no branch-list time,
-    // or is restricted; the repository trees of the others are marked
-    // outdated.
-    void BuildBranchBundledRequest(const CZQStringList* names, const CVRDateTimeList* times,
-                                   CMOXRequestBundledRequests* bundle);
-    // Merges the branch lists of a bundle reply into the model; a null reply
-    // changes nothing but still announces the change.
-    void UpdateBranchModel(CMOXRequestBundledRequestsResp* reply);
+    // Adds to mainlines each mainline whose branch list is to be asked for
+    // (names and times pair by position): its row is missing, has another or
+    // no branch-list time, or is restricted; the repository trees of the
+    // others are marked outdated.
+    void BuildBranchListAsks(const CZQStringList* names, const CVRDateTimeList* times,
+                             std::vector<CZQString>* mainlines);
+    // Merges the branch lists of a bundle's answers into the model; no
+    // answers change nothing but still announce the change.
+    void UpdateBranchModel(const std::vector<MOXBranchListAnswer>& answers);
 
     // Statuses 9, 10 and 196 emit signalServerDisconnect and are held;
     // others change nothing.
@@ -243,10 +243,7 @@ public:
     // reply's status, or the exchange's when it failed (9, 10 and 196 raise
     // the disconnect signal).
     void ProcessPendingFileLists();
-    void BuildFileListBundledRequest(const CMOXPendingFileListWrapper& entry, CMOXRequestBundledRequests& bundle) const;
-    void UpdateFileListModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply) {
-        if (m_branchTreeModel) m_branchTreeModel->UpdateFileListModel(bundle, reply);
-    }
+    MOXFileViewListAsk FileListAskFor(const CMOXPendingFileListWrapper& entry) const;
     void FetchServerSideFileListForPendingRequest(CMOXPendingFileListWrapper* entry);
     // ---- soft refresh and thumbnails (CMOXBranchRepoFileModelManagerRefresh.cpp) ----
     // One timestamp exchange for the branches of the repositories selected

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXBrowseBundles.h"
 #include "gui/framework/dialogs/CMOXAdvancedFilterProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
@@ -15,9 +16,6 @@
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXPendingFileListWrapper.h"
 #include "gui/models/CMOXRepoTreeModel.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
@@ -230,13 +228,13 @@ void CMOXBranchRepoFileModelManager::ClearPendingFileLists() {
     while (!m_pendingFileLists.isEmpty()) delete m_pendingFileLists.takeLast();
 }
 
-void CMOXBranchRepoFileModelManager::BuildFileListBundledRequest(const CMOXPendingFileListWrapper& entry,
-                                                                 CMOXRequestBundledRequests& bundle) const {
-    if (entry.DoesContainServerSideFilter())
-        bundle.AddRequest(
-            CMOXRequestGetFilteredFileList::MakeForFileView(entry.m_repository, entry.m_branch, *entry.GetFilter()));
-    else
-        bundle.AddRequest(CMOXRequestGetFileList::MakeForFileView(entry.m_repository, entry.m_branch, entry.m_recursive));
+MOXFileViewListAsk CMOXBranchRepoFileModelManager::FileListAskFor(const CMOXPendingFileListWrapper& entry) const {
+    MOXFileViewListAsk ask;
+    ask.branch = entry.m_branch;
+    ask.repository = entry.m_repository;
+    ask.recursive = entry.m_recursive;
+    if (entry.DoesContainServerSideFilter()) ask.filter = entry.GetFilter();
+    return ask;
 }
 
 void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
@@ -246,25 +244,23 @@ void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
     // this walk works on the entries taken out now.
     QList<CMOXPendingFileListWrapper*> queue;
     queue.swap(m_pendingFileLists);
-    CMOXRequestBundledRequests bundle;
-    bundle.SetBundleFlag(false);
+    std::vector<MOXFileViewListAsk> asks;
     QList<CMOXPendingFileListWrapper*> sent;
     for (int i = queue.size() - 1; i >= 0; --i) {
         if (queue[i]->m_duplicate) continue;
-        BuildFileListBundledRequest(*queue[i], bundle);
+        asks.push_back(FileListAskFor(*queue[i]));
         sent.append(queue[i]);
     }
-    CMOXRequestBundledRequestsResp* reply = nullptr;
+    std::vector<MOXFileViewListAnswer> answers;
     CmdStatus exchange = kCmdStatusOK;
-    if (bundle.GetRequestCount() > 0) {
-        exchange = static_cast<CmdStatus>(comms->ProcessBundledRequestWithResponse(&bundle, reply));
+    if (!asks.empty()) {
+        exchange = static_cast<CmdStatus>(MOXGetFileViewListsInBundle(*comms, asks, answers).status);
         if (exchange != kCmdStatusOK)
             ReportServerFailure(exchange);
         else
             ReportServerReachable();
     }
-    std::unique_ptr<CMOXRequestBundledRequestsResp> ownedReply(reply);
-    if (m_branchTreeModel && exchange == kCmdStatusOK) m_branchTreeModel->UpdateFileListModel(&bundle, reply);
+    if (m_branchTreeModel && exchange == kCmdStatusOK) m_branchTreeModel->UpdateFileListModel(asks, answers);
     for (int i = queue.size() - 1; i >= 0; --i) {
         CMOXPendingFileListWrapper* entry = queue[i];
         if (entry->m_duplicate || !entry->DoesContainServerSideFilter()) continue;
@@ -279,11 +275,7 @@ void CMOXBranchRepoFileModelManager::ProcessPendingFileLists() {
             entry->m_status = exchange;
             continue;
         }
-        const CZQRequestResponse* member =
-            reply && uint32_t(position) < reply->GetResponseCount() ? reply->GetResponseAt(uint32_t(position) + 1)
-                                                                    : nullptr;
-        entry->m_status =
-            member ? static_cast<CmdStatus>(member->GetCommandStatus()) : kCmdStatusGeneralError;
+        entry->m_status = size_t(position) < answers.size() ? answers[size_t(position)].status : kCmdStatusGeneralError;
     }
     for (int i = queue.size() - 1; i >= 0; --i) {
         CMOXPendingFileListWrapper* entry = queue[i];

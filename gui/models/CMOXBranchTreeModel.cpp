@@ -5,17 +5,15 @@
 #include <functional>
 #include <memory>
 
+#include "comms/MOXBrowseBundles.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXRepoTreeModel.h"
-#include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "records/CMOXFileListObj.h"
 #include <QThreadPool>
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
 
 const char g_cpszMainlineBranchDescriptor[] = " (mainline)";
@@ -476,15 +474,14 @@ CMOXBranchTreeMainlineModelItem* CMOXBranchTreeModel::BuildRefreshedMainlineItem
     return item;
 }
 
-void CMOXBranchTreeModel::UpdateBranchModel(CMOXRequestBundledRequestsResp* reply,
+void CMOXBranchTreeModel::UpdateBranchModel(const std::vector<MOXBranchListAnswer>& answers,
                                             QList<CMOXBranchTreeMainlineModelItem*>* inserts,
                                             MainlineUpdates* updates) {
-    if (!reply || !inserts || !updates || !m_root) return;
-    for (uint32_t at = 1; at <= reply->GetResponseCount(); ++at) {
-        auto* branchReply = dynamic_cast<CMOXRequestGetBranchListResp*>(reply->GetResponseAt(at));
-        if (!branchReply || !branchReply->m_branches) continue;
-        const CMOXBranchList& list = *branchReply->m_branches;
-        const CVRDateTime& time = branchReply->m_timestamp;
+    if (!inserts || !updates || !m_root) return;
+    for (const MOXBranchListAnswer& answer : answers) {
+        if (!answer.branches) continue;
+        const CMOXBranchList& list = *answer.branches;
+        const CVRDateTime& time = answer.time;
         if (const CMOXBranch* record = list.FetchMOXBranchAt(1)) {
             CMOXBranchTreeMainlineModelItem* row = FindMainlineModelItemByName(record->m_name);
             if (!row) {
@@ -640,17 +637,14 @@ void CMOXBranchTreeModel::BuildRepositorySubTreeModel(CMOXRepoTreeModelItem* rep
     if (branchItem) branchItem->SetLastUpdate(time);
 }
 
-void CMOXBranchTreeModel::UpdateRepoModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply) {
-    if (!bundle || !reply || reply->GetResponseCount() == 0) return;
-    for (uint32_t at = 1; at <= bundle->GetRequestCount() && at <= reply->GetResponseCount(); ++at) {
-        auto* ask = dynamic_cast<CMOXRequestGetRepositoryTree*>(bundle->GetRequestAt(at));
-        auto* answer = dynamic_cast<CMOXRequestGetRepositoryTreeResp*>(reply->GetResponseAt(at));
-        if (!ask || !answer) continue;
-        std::unique_ptr<CMOXRepositoryTreeObj> tree(answer->m_tree.release());
+void CMOXBranchTreeModel::UpdateRepoModel(const std::vector<MOXRepositoryTreeAsk>& asks,
+                                          std::vector<MOXRepositoryTreeAnswer>& answers) {
+    for (size_t at = 0; at < asks.size() && at < answers.size(); ++at) {
+        std::unique_ptr<CMOXRepositoryTreeObj> tree(std::move(answers[at].tree));
         if (!tree) continue;
-        std::unique_ptr<CMOXBranch> record(FindMOXBranchByName(ask->m_branch, ask->m_repository));
+        std::unique_ptr<CMOXBranch> record(FindMOXBranchByName(asks[at].branch, asks[at].repository));
         CMOXBranchTreeModelItem* item = record ? FindModelItemForBranch(record.get(), m_root) : nullptr;
-        if (item) BuildRepositoryTreeModelForBranch(item, tree.release(), answer->m_treeTimestamp);
+        if (item) BuildRepositoryTreeModelForBranch(item, tree.release(), answers[at].time);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QVariant>
+#include <vector>
 
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
@@ -25,9 +26,12 @@ class CMOXRepoTreeModel;
 class CMOXRepoTreeModelItem;
 class CMOXRepoTreeTopmostModelItem;
 class CMOXRepositoryTreeObj;
-class CMOXRequestBundledRequests;
-class CMOXRequestBundledRequestsResp;
 class CZQStringList;
+struct MOXBranchListAnswer;
+struct MOXFileViewListAnswer;
+struct MOXFileViewListAsk;
+struct MOXRepositoryTreeAnswer;
+struct MOXRepositoryTreeAsk;
 
 // " (mainline)": what follows a mainline's name in the branch tree and combo.
 extern const char g_cpszMainlineBranchDescriptor[];
@@ -162,11 +166,11 @@ public:
     // Frees everything without model signals.
     void EmptyModel();
 
-    // New mainline items for the branch lists of a bundle reply that are new
-    // (to inserts) or changed against their row (old item -> new item, to
+    // New mainline items for the branch lists of a bundle's answers that are
+    // new (to inserts) or changed against their row (old item -> new item, to
     // updates); nothing that views see changes.
-    void UpdateBranchModel(CMOXRequestBundledRequestsResp* reply, QList<CMOXBranchTreeMainlineModelItem*>* inserts,
-                           MainlineUpdates* updates);
+    void UpdateBranchModel(const std::vector<MOXBranchListAnswer>& answers,
+                           QList<CMOXBranchTreeMainlineModelItem*>* inserts, MainlineUpdates* updates);
     void ProcessModelInserts(QList<CMOXBranchTreeMainlineModelItem*>* inserts);
     void ProcessModelUpdates(MainlineUpdates* updates);
     void EmitModelDataChanged();
@@ -187,9 +191,9 @@ public:
     void BuildRepositorySubTreeModel(CMOXRepoTreeModelItem* repoItem, CMOXBranchTreeModelItem* branchItem,
                                      CMOXRepoTreeModel* repoTreeModel, CMOXRepositoryTreeObj* tree,
                                      const CVRDateTime& time, const QModelIndex& parentIndex);
-    // The repository-tree replies of one bundle exchange, each hung on the
-    // branch its request named (freed when the branch is gone).
-    void UpdateRepoModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply);
+    // The repository trees of one bundle exchange, each hung on the branch
+    // its ask named (freed when the branch is gone).
+    void UpdateRepoModel(const std::vector<MOXRepositoryTreeAsk>& asks, std::vector<MOXRepositoryTreeAnswer>& answers);
     // The last update of the repository tree of every branch below item.
     void ResetRepositoryTreeRecursive(CMOXBranchTreeModelItem* item, const CVRDateTime& time);
     // The cloaked marks of every branch's repository tree recomputed; no signal.
@@ -199,9 +203,9 @@ public:
     CMOXRepoTreeModelItem* FindModelItemForRepo(const CZQString& branch, const CZQString& repositoryPath) const;
 
     // ---- file lists ----
-    // Each successful file list reply of a combined exchange becomes its
-    // repository's container.
-    void UpdateFileListModel(CMOXRequestBundledRequests* bundle, CMOXRequestBundledRequestsResp* reply);
+    // Each good file list answer of a combined exchange becomes its
+    // repository's container (the list is taken).
+    void UpdateFileListModel(const std::vector<MOXFileViewListAsk>& asks, std::vector<MOXFileViewListAnswer>& answers);
     // Takes the list: a flat list becomes repoItem's container; a recursive
     // one, each repository's entry followed by its files, puts the
     // repositories into the tree and gives each its container.

@@ -2,34 +2,25 @@
 // containers on the repository nodes of their branch.
 #include <memory>
 
+#include "comms/MOXBrowseBundles.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXRepoTreeModel.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
 
-void CMOXBranchTreeModel::UpdateFileListModel(CMOXRequestBundledRequests* bundle,
-                                              CMOXRequestBundledRequestsResp* reply) {
-    if (!bundle || !reply) return;
-    for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= reply->GetResponseCount(); ++i) {
-        auto* request = dynamic_cast<CMOXRequestGetFileList*>(bundle->GetRequestAt(i));
-        auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply->GetResponseAt(i));
-        if (!request || !answer || answer->GetCommandStatus() != 0) continue;
-        const CMOXNamedFilter* filter = nullptr;
-        if (auto* filtered = dynamic_cast<CMOXRequestGetFilteredFileList*>(request))
-            if (dynamic_cast<CMOXRequestGetFilteredFileListResp*>(answer)) filter = filtered->GetFilter();
-        std::unique_ptr<CMOXFileList> list(answer->ReleaseFileList());
-        if (!list) continue;
-        CMOXRepoTreeModelItem* item = FindModelItemForRepo(request->m_branch, request->m_repository);
+void CMOXBranchTreeModel::UpdateFileListModel(const std::vector<MOXFileViewListAsk>& asks,
+                                              std::vector<MOXFileViewListAnswer>& answers) {
+    for (size_t i = 0; i < asks.size() && i < answers.size(); ++i) {
+        MOXFileViewListAnswer& answer = answers[i];
+        if (answer.status != kCmdStatusOK || !answer.list) continue;
+        CMOXRepoTreeModelItem* item = FindModelItemForRepo(asks[i].branch, asks[i].repository);
         if (item)
-            BuildFileListModelForRepoTreeModelItem(item, filter, list.release(), answer->m_listTimestamp,
-                                                   request->m_recursive != 0);
+            BuildFileListModelForRepoTreeModelItem(item, answer.filter.get(), answer.list.release(), answer.time,
+                                                   answer.recursive);
     }
 }
 

@@ -11,8 +11,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "comms/CMOXComms.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "comms/MOXBrowseBundles.h"
 #include "records/CMOXBranch.h"
 #include "BranchTreeFixture.h"
 #include "support/DevServer.h"
@@ -50,24 +49,22 @@ void Fill(CMOXBranchTreeModel& model, std::initializer_list<CMOXBranchList*> lis
     tmoxtest::FillBranchTree(model, lists, Stamp(day));
 }
 
-// A bundle reply of one branch-list reply per list (null: a reply without
-// a list), each stamped with its day, and one reply of another kind.
-std::unique_ptr<CMOXRequestBundledRequestsResp> Reply(std::initializer_list<std::pair<CMOXBranchList*, int>> lists) {
-    auto reply = std::make_unique<CMOXRequestBundledRequestsResp>();
+// A bundle's answers: one branch list per list (null: an answer without a
+// list), each stamped with its day, and one answer of another kind.
+std::vector<MOXBranchListAnswer> Reply(std::initializer_list<std::pair<CMOXBranchList*, int>> lists) {
+    std::vector<MOXBranchListAnswer> answers;
     for (const auto& [list, day] : lists) {
-        auto* member = new CMOXRequestGetBranchListResp;
-        member->m_branches.reset(list);
-        member->m_timestamp = Stamp(day);
-        reply->AddResponse(member);
+        MOXBranchListAnswer& answer = answers.emplace_back();
+        answer.branches.reset(list);
+        answer.time = Stamp(day);
     }
-    reply->AddResponse(new CMOXRequestGetBranchPropertiesResp);
-    return reply;
+    answers.emplace_back();
+    return answers;
 }
 
-QStringList Requested(const CMOXRequestBundledRequests& bundle) {
+QStringList Requested(const std::vector<CZQString>& mainlines) {
     QStringList names;
-    for (uint32_t at = 1; at <= bundle.GetRequestCount(); ++at)
-        names << ToQString(static_cast<CMOXRequestGetBranchList*>(bundle.GetRequestAt(at))->m_repository);
+    for (const CZQString& name : mainlines) names << ToQString(name);
     return names;
 }
 
@@ -303,9 +300,9 @@ private slots:
             if (row.asked) expected << QString::fromUtf8(row.name);
         }
         names.AddStringToList("Unpaired");  // no time at its position: skipped
-        CMOXRequestBundledRequests bundle;
-        manager.BuildBranchBundledRequest(&names, &times, &bundle);
-        QCOMPARE(Requested(bundle), expected);
+        std::vector<CZQString> mainlines;
+        manager.BuildBranchListAsks(&names, &times, &mainlines);
+        QCOMPARE(Requested(mainlines), expected);
         times.EmptyListAndDeleteContents();
     }
 
@@ -323,7 +320,7 @@ private slots:
                             {new CMOXBranchList, 3},
                             {nullptr, 3},
                             {MakeList("{N}", {{0, kNone, "New", "New", 1, 0}, {2, 0, "Side", "New/Side", 1, 0}}), 4}});
-        manager.UpdateBranchModel(reply.get());
+        manager.UpdateBranchModel(reply);
         QCOMPARE(inserted.count(), 1);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(model.rowCount(), 3);
@@ -333,7 +330,7 @@ private slots:
         QCOMPARE(model.FindIndexForBranch("Dev", "Beta").data(Qt::UserRole).value<void*>(), static_cast<void*>(betaDev));
         QCOMPARE(model.FindBranchIDByName("Side", "New"), 2u);
         QCOMPARE(model.FindMainlineModelItemByName("New")->GetBranchListTime(), Stamp(4));
-        manager.UpdateBranchModel(nullptr);
+        manager.UpdateBranchModel({});
         QCOMPARE(changed.count(), 2);
     }
 
@@ -356,7 +353,7 @@ private slots:
             QCOMPARE(manager.GetDisconnectStatus(), row.held ? row.status : kCmdStatusOK);
             if (row.held) QCOMPARE(lost.at(0).at(0).value<CmdStatus>(), row.status);
             back.clear();
-            manager.UpdateBranchModel(Reply({{new CMOXBranchList, 1}, {new CMOXBranchList, 1}}).get());
+            manager.UpdateBranchModel(Reply({{new CMOXBranchList, 1}, {new CMOXBranchList, 1}}));
             QCOMPARE(back.count(), row.held ? 1 : 0);
             QCOMPARE(manager.GetDisconnectStatus(), kCmdStatusOK);
         }
@@ -373,15 +370,10 @@ private slots:
                  0);
         CMOXBranchRepoFileModelManager manager(nullptr);
         manager.GetBranchTreeModel()->InitializeStructure();
-        auto reply = std::make_unique<CMOXRequestBundledRequestsResp>();
-        for (const char* mainline : {"Main", "Second"}) {
-            auto* member = new CMOXRequestGetBranchListResp;
-            CMOXBranchList* list = nullptr;
-            QCOMPARE(int(comms.GetBranchList(mainline, list, &member->m_timestamp)), 0);
-            member->m_branches.reset(list);
-            reply->AddResponse(member);
-        }
-        manager.UpdateBranchModel(reply.get());
+        std::vector<MOXBranchListAnswer> answers;
+        QVERIFY(MOXGetBranchListsInBundle(comms, {CZQString("Main"), CZQString("Second")}, answers).Ok());
+        QCOMPARE(answers.size(), size_t(2));
+        manager.UpdateBranchModel(answers);
         CMOXBranchTreeModel& model = *manager.GetBranchTreeModel();
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(Text(model.index(1, 0)), QStringLiteral("Second (mainline)"));

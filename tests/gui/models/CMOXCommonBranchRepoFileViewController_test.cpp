@@ -21,7 +21,6 @@
 #include "gui/models/CMOXRepoTreeSortFilterModel.h"
 #include "comms/CMOXAsyncQueries.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestBundledRequests.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "BranchTreeFixture.h"
@@ -217,10 +216,10 @@ private slots:
         names.AddStringToList("Alpha");
         CVRDateTimeList times;
         times.AddDateTime(new CVRDateTime(Fixture::Stamp()));
-        CMOXRequestBundledRequests bundle;
+        std::vector<CZQString> mainlines;
         QVERIFY(!fixture.Item("Dev")->GetTopmostRepoTreeModelItem()->IsCacheOutdated(Fixture::Stamp(), true));
-        fixture.manager.BuildBranchBundledRequest(&names, &times, &bundle);
-        QCOMPARE(bundle.GetRequestCount(), 0u);
+        fixture.manager.BuildBranchListAsks(&names, &times, &mainlines);
+        QCOMPARE(mainlines.size(), size_t(0));
         for (const char* branch : {"Alpha", "Dev"}) {
             const CMOXRepoTreeTopmostModelItem* tree = fixture.Item(branch)->GetTopmostRepoTreeModelItem();
             QVERIFY(tree->IsCacheOutdated(tree->GetLastUpdate(), true));
