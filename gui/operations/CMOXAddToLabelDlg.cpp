@@ -217,14 +217,17 @@ uint32_t CMOXAddToLabelDlg::AddHiddenLabelToCombo(const CZQString& name) {
     return index;
 }
 
-bool CMOXAddToLabelDlg::FetchLabelList() {
+bool CMOXAddToLabelDlg::FetchLabelList(CZQString* failure) {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return false;
     CMOXEnhancedLabelList* fetched = nullptr;
     bool pending = false;
-    if (doc->Comms()->GetEnhancedLabelList(fetched, pending, m_mainline, m_branch, CZQString()) != kCmdStatusOK) {
+    const CMOXResult result = doc->Comms()->ResultOf(
+        doc->Comms()->GetEnhancedLabelList(fetched, pending, m_mainline, m_branch, CZQString()));
+    if (!result.Ok()) {
         if (fetched) fetched->EmptyListAndDeleteContents();
         delete fetched;
+        if (failure) *failure = result.text;
         return false;
     }
     SetLabelList(fetched ? fetched : new CMOXEnhancedLabelList());
@@ -317,8 +320,8 @@ void CMOXAddToLabelDlg::accept() {
         uint32_t id = 0;
         CZQString name;
         if (!CreateNewLabel(id, name)) return;
-        if (!FetchLabelList()) {
-            const CZQString why = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
+        CZQString why;
+        if (!FetchLabelList(&why)) {
             MOXShowFailure(this, CZQString("Error Labeling File: "), CMOXResult::Of(kCmdStatusGeneralError, why));
             return;
         }

@@ -83,8 +83,9 @@ protected:
 private:
     void BuildForm();
     // The label list fetched again for the mainline and branch; false when
-    // the fetch failed (the list is left as it was).
-    bool FetchLabelList();
+    // the fetch failed (the list is left as it was; failure, when given,
+    // receives the server's text).
+    bool FetchLabelList(CZQString* failure = nullptr);
     // The entries rebuilt, "<New label>" first, and the combo filled.
     void FillCombo();
     uint8_t SendBatch(CMOXProgressTarget& progress, const CZQString& repository, const CZQStringList& names,

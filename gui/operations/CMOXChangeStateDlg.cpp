@@ -190,14 +190,15 @@ int CMOXChangeStateDlg::exec() {
 
 void CMOXChangeStateDlg::slotRecursiveToggled(bool /*checked*/) {}
 
-uint8_t CMOXChangeStateDlg::SendStates(const CZQString& mainline, uint32_t stateId) {
+CMOXResult CMOXChangeStateDlg::SendStates(const CZQString& mainline, uint32_t stateId) {
     CMOXClientDoc* doc = GetClientDoc();
     std::unique_ptr<CElectronicSignature> signature;
-    uint8_t status = MOXObtainSignatureForState(doc, nullptr, this, mainline, stateId, signature);
-    if (status == kCmdStatusNotLoggedIn) {
+    const uint8_t signed_ = MOXObtainSignatureForState(doc, nullptr, this, mainline, stateId, signature);
+    CMOXResult result = CMOXResult::Of(signed_);
+    if (signed_ == kCmdStatusNotLoggedIn) {
         m_logOffRequested = true;
-    } else if (status != kCmdStatusOK) {
-        status = kCmdStatusCancelled;
+    } else if (signed_ != kCmdStatusOK) {
+        result = CMOXResult::Of(kCmdStatusCancelled);
     } else {
         CVRChangeCursor wait(Qt::WaitCursor);
         const QByteArray comment = m_editComments->toPlainText().toUtf8();
@@ -213,15 +214,13 @@ uint8_t CMOXChangeStateDlg::SendStates(const CZQString& mainline, uint32_t state
             paths.AddStringToList(path);
         }
         // A change the server refuses for any file is reported, with the
-        // server's text (the closing request clears it).
-        const CMOXResult result = doc->Comms()->SetStates(
-            m_branch, paths, m_versionText, stateId, CZQString::fromUTF8(comment.constData()),
-            m_repositoryMode && m_checkRecursive->isChecked(), signature.get());
-        status = result.status;
+        // server's text (taken before the closing request clears it).
+        result = doc->Comms()->SetStates(m_branch, paths, m_versionText, stateId,
+                                         CZQString::fromUTF8(comment.constData()),
+                                         m_repositoryMode && m_checkRecursive->isChecked(), signature.get());
         doc->Comms()->DoneWithMultipleTransactions();
-        if (!result.Ok()) doc->Comms()->SetLastErrorMessage(result.text);
     }
-    return status;
+    return result;
 }
 
 void CMOXChangeStateDlg::accept() {
@@ -250,18 +249,18 @@ void CMOXChangeStateDlg::accept() {
         VRMessageBox(CZQString("Error setting state: Invalid destination state."), this, QMessageBox::Warning);
         return;
     }
-    uint8_t status = kCmdStatusGeneralError;
+    CMOXResult result = CMOXResult::Of(kCmdStatusGeneralError);
     {
         CMOXConnectionScope connection(doc, false, kCmdStatusGeneralError);
-        status = connection.Status();
-        if (status == kCmdStatusOK) status = SendStates(mainline, stateId);
+        result = doc && doc->Comms() ? doc->Comms()->ResultOf(connection.Status())
+                                     : CMOXResult::Of(connection.Status());
+        if (result.Ok()) result = SendStates(mainline, stateId);
     }
-    if (status == kCmdStatusOK) {
+    if (result.Ok()) {
         QDialog::accept();
-    } else if (status == kCmdStatusNotLoggedIn) {
+    } else if (result.status == kCmdStatusNotLoggedIn) {
         reject();
-    } else if (status != kCmdStatusCancelled) {
-        const CZQString why = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-        MOXShowFailure(this, CZQString(kErrorPrefix), CMOXResult::Of(status, why), g_ppixmapChangeState);
+    } else if (!result.Cancelled()) {
+        MOXShowFailure(this, CZQString(kErrorPrefix), result, g_ppixmapChangeState);
     }
 }

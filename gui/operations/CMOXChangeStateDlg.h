@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
@@ -59,7 +60,7 @@ public slots:
 private:
     void BuildForm();
     void FillStates();
-    uint8_t SendStates(const CZQString& mainline, uint32_t stateId);
+    CMOXResult SendStates(const CZQString& mainline, uint32_t stateId);
 
     CZQString m_branch;
     const CMOXFileList* m_files;

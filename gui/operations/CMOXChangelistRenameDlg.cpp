@@ -124,24 +124,21 @@ bool CMOXChangelistRenameDlg::TakeName(CZQString& name) {
     return false;
 }
 
-uint8_t CMOXChangelistRenameDlg::SendName(const CZQString& name, CZQString& errorText) {
+CMOXResult CMOXChangelistRenameDlg::SendName(const CZQString& name) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (!comms) return kCmdStatusGeneralError;
-    const uint8_t status = m_changelist ? comms->RenameChangelist(m_mainline, m_changelistID, name, m_branch)
-                                        : comms->NewChangelist(m_mainline, name, m_changelistID, m_branch);
-    errorText = comms->GetLastErrorMessage();
-    return status;
+    if (!comms) return CMOXResult::Of(kCmdStatusGeneralError);
+    return comms->ResultOf(m_changelist ? comms->RenameChangelist(m_mainline, m_changelistID, name, m_branch)
+                                        : comms->NewChangelist(m_mainline, name, m_changelistID, m_branch));
 }
 
 void CMOXChangelistRenameDlg::accept() {
     CZQString name;
     if (!TakeName(name)) return;
-    CZQString errorText;
-    const uint8_t status = SendName(name, errorText);
-    if (status != kCmdStatusOK) {
+    const CMOXResult result = SendName(name);
+    if (!result.Ok()) {
         const CZQString prefix(m_changelist ? "Error renaming changelist: " : "Error creating changelist: ");
-        MOXShowFailure(this, prefix, CMOXResult::Of(status, errorText));
+        MOXShowFailure(this, prefix, result);
         return;
     }
     GetClientDoc()->ProcessExternalIssueAttachments(m_externalAttachments.get(), m_mainline, this, m_changelistID,

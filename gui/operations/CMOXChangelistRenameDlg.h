@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "records/CMOXAttachAction.h"
@@ -66,7 +67,9 @@ private:
     void SetUp();
     // The entered name; false (the refusal shown) when it is empty.
     bool TakeName(CZQString& name);
-    uint8_t SendName(const CZQString& name, CZQString& errorText);
+    // Sends the rename, or the new changelist; the server's text with a
+    // refusal.
+    CMOXResult SendName(const CZQString& name);
 
     CQtLengthValidator* m_validator = nullptr;
     CMOXChangelist* m_changelist;

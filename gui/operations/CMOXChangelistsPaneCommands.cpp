@@ -116,7 +116,7 @@ CMOXResult CMOXChangelistsPane::GetFileListForCLEvent(const CMOXChangelistEvent&
         if (fileRight && repositoryRight) return result;
         delete list;
         list = nullptr;
-        result = CMOXResult::Of(kCmdStatusRecordNotFound, comms->GetLastErrorMessage());
+        result = CMOXResult::Of(kCmdStatusRecordNotFound);
     }
     if (result.status != kCmdStatusInvalidRepository && result.status != kCmdStatusRecordNotFound) return result;
     // Followed by its record id to where it is now.

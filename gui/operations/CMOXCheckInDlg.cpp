@@ -348,10 +348,11 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     GetMainlineBranchFromFullRepoPath(options.repository, mainline);
     std::unique_ptr<CElectronicSignature> signature;
     if (changelistId == kMOXNoChangelist) {
+        CZQString refusal;
         const uint8_t signed_ =
-            MOXObtainSignatureForState(doc, progress, parent, mainline, options.stateId, signature);
+            MOXObtainSignatureForState(doc, progress, parent, mainline, options.stateId, signature, &refusal);
         if (signed_ != kCmdStatusOK) {
-            out.result = CMOXResult::Of(signed_, doc->Comms()->GetLastErrorMessage());
+            out.result = CMOXResult::Of(signed_, refusal);
             // A refused signature: the signature dialog said so.
             out.result.listed = signed_ == kCmdStatusInvalidSignature;
             errorText = out.result.text;

@@ -767,10 +767,8 @@ void CMOXCheckInDlg::accept() {
             reject();
             return;
         }
-        if (status == kCmdStatusOK) {
-            status = SendNewChangelistActions();
-            if (status != kCmdStatusOK) result.text = doc->Comms()->GetLastErrorMessage();
-        }
+        // A refused tracker action is told where it is sent.
+        if (status == kCmdStatusOK) status = SendNewChangelistActions();
         connection.Release();
     }
     // A check-in that came with the server's message shows it alone.

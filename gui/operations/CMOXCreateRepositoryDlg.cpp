@@ -129,7 +129,7 @@ uint8_t SetFolder(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch, 
     uint8_t status = send(0);
     if (status == kCmdStatusDataValidationError) {
         if (silent) return kCmdStatusOK;
-        CZQString question(doc->Comms()->GetLastErrorMessage());
+        CZQString question(doc->Comms()->ResultOf(status).text);
         question += kConflictQuestion;
         const int answer = VRAskBox(question, parent, QMessageBox::Warning, "&Remove Conflict", "&Ignore Conflict",
                                     "&Skip", CZQString("Set Working Directory"), 0, 2);

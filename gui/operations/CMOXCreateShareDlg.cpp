@@ -42,35 +42,42 @@ struct ShareFailure {
     uint8_t returned;
 };
 constexpr ShareFailure kShareFailures[] = {
-    {5,
-     "Unable to share the selected files/repository because you do not have the required permissions. You must have "
-     "permission to share from the source location and the ability to add to the destination location.",
-     5},
-    {57,
+    {kCmdStatusNoSecurityAccess,
+     "Unable to share the selected files/repository because you do not have the required permissions. You must "
+     "have permission to share from the source location and the ability to add to the destination location.",
+     kCmdStatusNoSecurityAccess},
+    {kCmdStatusFileAlreadyExists,
      "Sharing failed because one or more of the selected files conflicts with a file or repository name in the "
      "target repository.",
-     57},
-    {59, "Sharing failed because the selected repository name conflicts with a removed repository in the target "
-         "repository.",
-     59},
-    {67, "Creating new shared files is not allowed on a Snapshot branch", 67},
-    {97, "A repository cannot be recursively shared into a descendant.", 97},
-    {98, nullptr, 98},
-    {123, "Unable to share the selected files or repositories because the branch is currently frozen.", 123},
-    {kCmdStatusShareConflictsWithExisting, "Some files and repositories could not be shared because items with the same names already exist.", 0},
-    {234,
+     kCmdStatusFileAlreadyExists},
+    {kCmdStatusRepositoryAlreadyExists,
+     "Sharing failed because the selected repository name conflicts with a removed repository in the target "
+     "repository.",
+     kCmdStatusRepositoryAlreadyExists},
+    {kCmdStatusSnapshotBranchAction, "Creating new shared files is not allowed on a Snapshot branch",
+     kCmdStatusSnapshotBranchAction},
+    {kCmdStatusDestinationInsideSource, "A repository cannot be recursively shared into a descendant.",
+     kCmdStatusDestinationInsideSource},
+    {kCmdStatusShareConflictsWithDeleted, nullptr, kCmdStatusShareConflictsWithDeleted},
+    {kCmdStatusFrozenBranchAction,
+     "Unable to share the selected files or repositories because the branch is currently frozen.",
+     kCmdStatusFrozenBranchAction},
+    {kCmdStatusShareConflictsWithExisting,
+     "Some files and repositories could not be shared because items with the same names already exist.", 0},
+    {kCmdStatusDatabaseLocked,
      "Error sharing files: You cannot make any changes because the database is currently locked. Please try again "
      "later.",
-     234},
+     kCmdStatusDatabaseLocked},
 };
 constexpr const char* kShareFailed = "Unable to share the selected files or repositories.";
 
-// The failure's text as the server sent it: empty when the connection
-// holds only the status's default text, which it puts in place of none.
-CZQString ServerText(const CMOXComms& comms, uint8_t status) {
+// The failure's text as the server sent it: empty when the result holds
+// only the status's default text, which the connection puts in place of
+// none.
+CZQString ServerText(const CMOXResult& result) {
     CZQString fallback;
-    MOXGetDefaultErrorTextForCmdStatus(status, fallback);
-    return comms.GetLastErrorMessage() == fallback ? CZQString() : comms.GetLastErrorMessage();
+    MOXGetDefaultErrorTextForCmdStatus(result.status, fallback);
+    return result.text == fallback ? CZQString() : result.text;
 }
 
 }  // namespace
@@ -259,6 +266,7 @@ uint8_t CMOXCreateShareDlg::ShareFiles(CMOXClientDoc* doc, const CZQString& bran
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return kCmdStatusClientFailure;
     uint8_t status = kCmdStatusOK;
+    CMOXResult result;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         CZQString repository = source ? source->m_repositoryPath : CZQString();
@@ -267,12 +275,14 @@ uint8_t CMOXCreateShareDlg::ShareFiles(CMOXClientDoc* doc, const CZQString& bran
         // A group whose names are partly taken (141) was shared for the rest:
         // the groups after it are still sent, and 141 is told at the end.
         bool taken = false;
-        CZQString takenText;
+        CMOXResult takenResult;
         const auto send = [&]() {
             comms->SetLastErrorMessage(CZQString());
-            status = comms->CreateShare(branch, repository, destination.m_repositoryPath, names, comment, recursive);
+            result = comms->ResultOf(
+                comms->CreateShare(branch, repository, destination.m_repositoryPath, names, comment, recursive));
+            status = result.status;
             if (status == kCmdStatusShareConflictsWithExisting) {
-                if (!taken) takenText = ServerText(*comms, status);
+                if (!taken) takenResult = result;
                 taken = true;
                 status = kCmdStatusOK;
             }
@@ -297,7 +307,7 @@ uint8_t CMOXCreateShareDlg::ShareFiles(CMOXClientDoc* doc, const CZQString& bran
         if (status == kCmdStatusOK) send();
         if (status == kCmdStatusOK && taken) {
             status = kCmdStatusShareConflictsWithExisting;
-            comms->SetLastErrorMessage(takenText);
+            result = takenResult;
         }
         if (progress.isVisible()) {
             progress.setValue(progress.maximum());
@@ -305,7 +315,7 @@ uint8_t CMOXCreateShareDlg::ShareFiles(CMOXClientDoc* doc, const CZQString& bran
         }
     }
     if (status == kCmdStatusOK) return status;
-    const CZQString serverText = ServerText(*comms, status);
+    const CZQString serverText = ServerText(result);
     if (!serverText.IsEmpty()) {
         VRMessageBox(serverText, parent, QMessageBox::NoIcon, g_ppixmapShare);
         return status;

@@ -13,6 +13,7 @@
 #include "foundation/records/CEmailTemplate.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -134,36 +135,39 @@ void CMOXElectronicSignatureDlg::accept() {
     }
     CMOXClientDoc* doc = GetClientDoc();
     CMOXConnectionScope connection(doc, false, kCmdStatusGeneralError);
-    uint8_t status = connection.Status();
+    CMOXResult result =
+        doc && doc->Comms() ? doc->Comms()->ResultOf(connection.Status()) : CMOXResult::Of(connection.Status());
     if (connection.IsConnected()) {
         const CZQString user = !m_editUsername->isHidden() ? CZQStringFromQString(m_editUsername->text())
                                                            : doc->Comms()->GetUserName();
         CZQString password = CZQStringFromQString(m_editPassword->text());
         uint32_t failedAttempts = m_returnedValue;
         bool loggedOff = m_loggedOut;
-        status = doc->Comms()
-                     ->ValidateSignature(m_mainline, user, password, CZQStringFromQString(m_editReason->toPlainText()),
-                                         failedAttempts, loggedOff, m_signature)
-                     .status;
+        result = doc->Comms()->ValidateSignature(m_mainline, user, password,
+                                                 CZQStringFromQString(m_editReason->toPlainText()), failedAttempts,
+                                                 loggedOff, m_signature);
         password.Empty(0);
         m_returnedValue = failedAttempts;
         m_loggedOut = loggedOff;
         connection.Release();
-        if (status == kCmdStatusOK && m_signature) {
+        if (result.Ok() && m_signature) {
             QDialog::accept();
             return;
         }
-        if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
+        if (result.Ok()) result = CMOXResult::Of(kCmdStatusGeneralError);
     }
-    const CZQString why = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
+    m_failure = result;
     // Shown also when the server ended the session: its text says why.
-    VRMessageIfErrorBox(status, CZQString(kMOXSignatureErrorPrefix), this, nullptr, &why);
-    if (status != kCmdStatusInvalidSignature) reject();
+    if (result.status == kCmdStatusNotLoggedIn)
+        VRMessageIfErrorBox(result.status, CZQString(kMOXSignatureErrorPrefix), this, nullptr, &result.text);
+    else
+        MOXShowFailure(this, CZQString(kMOXSignatureErrorPrefix), result);
+    if (result.status != kCmdStatusInvalidSignature) reject();
 }
 
 uint8_t MOXObtainSignatureForState(CMOXClientDoc* doc, CMOXProgressDlg* progress, QWidget* parent,
                                    const CZQString& mainline, uint32_t stateId,
-                                   std::unique_ptr<CElectronicSignature>& signature) {
+                                   std::unique_ptr<CElectronicSignature>& signature, CZQString* failureText) {
     signature.reset();
     if (!doc || stateId == 0) return kCmdStatusOK;
     const std::shared_ptr<CMOXStateList> states = doc->ClientCache()->GetStateList(parent);
@@ -175,6 +179,7 @@ uint8_t MOXObtainSignatureForState(CMOXClientDoc* doc, CMOXProgressDlg* progress
         signature.reset(dialog.TakeSignature());
         if (signature) return kCmdStatusOK;
     }
+    if (failureText) *failureText = dialog.GetFailure().text;
     return dialog.WasLoggedOut() ? static_cast<uint8_t>(kCmdStatusNotLoggedIn)
                                  : static_cast<uint8_t>(kCmdStatusInvalidSignature);
 }

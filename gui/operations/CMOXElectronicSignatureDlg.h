@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
@@ -47,6 +48,8 @@ public:
     CElectronicSignature* TakeSignature();
     bool WasLoggedOut() const { return m_loggedOut; }
     uint32_t GetReturnedValue() const { return m_returnedValue; }
+    // How the last OK ended when it gave no signature, with its text.
+    const CMOXResult& GetFailure() const { return m_failure; }
 
     QLabel* m_labelUsername = nullptr;
     QLineEdit* m_editUsername = nullptr;
@@ -68,6 +71,7 @@ private:
     bool m_reasonRequired = false;
     uint32_t m_returnedValue = 0;
     bool m_loggedOut = false;
+    CMOXResult m_failure;
     std::unique_ptr<CElectronicSignature> m_signature;
     bool m_initialized = false;
 };
@@ -76,7 +80,9 @@ private:
 // mainline: nothing when the cached state needs no signature; otherwise the
 // progress dialog shown and the signature dialog over it. 0 with signature
 // set (or left empty), 185 when not signed, 17 when the server ended the
-// session meanwhile.
+// session meanwhile (the dialog told either; failureText, when given,
+// receives the text it showed).
 uint8_t MOXObtainSignatureForState(CMOXClientDoc* doc, CMOXProgressDlg* progress, QWidget* parent,
                                    const CZQString& mainline, uint32_t stateId,
-                                   std::unique_ptr<CElectronicSignature>& signature);
+                                   std::unique_ptr<CElectronicSignature>& signature,
+                                   CZQString* failureText = nullptr);

@@ -174,20 +174,16 @@ void CMOXLegacyLabelDlg::slotDelete() {
         return;
     std::vector<int32_t> ids;
     for (const CMOXLabel* label : SelectedLabels()) ids.push_back(static_cast<int32_t>(label->GetDBRecordID()));
-    uint8_t status = kCmdStatusOK;
-    CZQString error;
+    CMOXResult result;
     {
         CVRProgressDlg progress(this, CZQString("Legacy Labels"), CZQString("Deleting legacy labels..."), false,
                                 nullptr, g_ppixmapCreateLabel, true);
         progress.show();
-        status = doc->Comms()->DeleteLegacyLabelList(m_mainline, &ids, &progress);
-        error = doc->Comms()->GetLastErrorMessage();
+        result = doc->Comms()->ResultOf(doc->Comms()->DeleteLegacyLabelList(m_mainline, &ids, &progress));
         Finish(progress);
     }
     // A refused deletion is told; the reload shows what is left either way.
-    if (status != kCmdStatusOK)
-        MOXShowFailure(this, CZQString("Failed to delete legacy labels: "), CMOXResult::Of(status, error),
-                       g_ppixmapUpgradeLegacyLabel);
+    MOXShowFailure(this, CZQString("Failed to delete legacy labels: "), result, g_ppixmapUpgradeLegacyLabel);
     slotRefresh();
 }
 

@@ -366,17 +366,17 @@ void CMOXLegacyLabelUpgradeDlg::slotUpgrade() {
             }
         const CZQString description =
             m_labels->GetCount() == 1 ? CZQStringFromQString(m_editDescription->text()) : CZQString();
-        CZQString error;
+        CMOXResult result;
         {
             CVRProgressDlg progress(this, CZQString("Legacy Labels"), CZQString("Upgrading labels..."), false, nullptr,
                                     g_ppixmapCreateLabel, true);
             progress.show();
-            m_upgradeStatus = doc->Comms()->UpgradeLegacyLabels(m_mainline, labelIds, branchIds, description, &progress);
-            error = doc->Comms()->GetLastErrorMessage();
+            result = doc->Comms()->ResultOf(
+                doc->Comms()->UpgradeLegacyLabels(m_mainline, labelIds, branchIds, description, &progress));
+            m_upgradeStatus = result.status;
             Finish(progress);
         }
-        MOXShowFailure(this, CZQString("Error upgrading: "), CMOXResult::Of(m_upgradeStatus, error),
-                       g_ppixmapUpgradeLegacyLabel);
+        MOXShowFailure(this, CZQString("Error upgrading: "), result, g_ppixmapUpgradeLegacyLabel);
     }
     accept();
 }

@@ -14,6 +14,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -117,6 +118,7 @@ void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
                                                              kCommentForCheckin))
         return;
     uint8_t status = kCmdStatusInvalidParameter;
+    CZQString errorText;
     if (doc && doc->Comms() && m_item) {
         CMOXCheckinOptions options;
         options.repository = m_item->m_repositoryPath;
@@ -126,7 +128,6 @@ void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
         options.getAfterCheckin = true;
         std::vector<uint8_t> statuses;
         std::vector<CZQString> versions;
-        CZQString errorText;
         CMOXCheckinRunExtras single;
         single.singleFile = true;
         status = CMOXCheckInDlg::CheckinFiles(this, doc, nullptr, {m_item->m_name}, options, 0xFFFFFFFFu, statuses,
@@ -134,7 +135,12 @@ void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
         // The run's 18 stands for this one file's own refusal (already shown).
         if (status == kCmdStatusOK && !statuses.empty() && statuses[0] != kCmdStatusOK) status = statuses[0];
     }
-    VRMessageIfErrorBox(status, CZQString(kMOXMergeCheckinErrorPrefix), this, g_ppixmapCheckIn);
+    // A run partly refused keeps its box (the failure box would stay silent).
+    if (status == kCmdStatusSelectionPartlyFailed)
+        VRMessageIfErrorBox(status, CZQString(kMOXMergeCheckinErrorPrefix), this, g_ppixmapCheckIn);
+    else
+        MOXShowFailure(this, CZQString(kMOXMergeCheckinErrorPrefix), CMOXResult::Of(status, errorText),
+                       g_ppixmapCheckIn);
     done(status == kCmdStatusOK ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -94,11 +94,11 @@ void CMOXRemoveBaseRepoDlg::accept() {
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     const uint8_t status = cache ? cache->RemoveBaseRepo(m_mainline, comment) : uint8_t(kCmdStatusClientFailure);
     if (status == kCmdStatusOK) return QDialog::accept();
-    const CZQString why = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-    if (!why.IsEmpty())
-        VRMessageBox(why, this, QMessageBox::NoIcon);
+    const CMOXResult result = doc && doc->Comms() ? doc->Comms()->ResultOf(status) : CMOXResult::Of(status);
+    if (!result.text.IsEmpty())
+        VRMessageBox(result.text, this, QMessageBox::NoIcon);
     else
-        MOXShowFailure(this, CZQString("Error removing mainline branch: "), CMOXResult::Of(status));
+        MOXShowFailure(this, CZQString("Error removing mainline branch: "), result);
 }
 
 // ---------------------------------------------------------------- branch

@@ -136,7 +136,7 @@ void CMOXRemoveFilesReposDlg::accept() {
         if (answer == kConfirmCancel) return;
     }
     CMOXConnectionScope connection(doc);
-    uint8_t status = connection.Status();
+    CMOXResult result = doc ? doc->Comms()->ResultOf(connection.Status()) : CMOXResult::Of(connection.Status());
     bool rejected = false, stayOpen = false;
     if (connection.IsConnected()) {
         uint8_t listed = kCmdStatusOK;
@@ -146,7 +146,7 @@ void CMOXRemoveFilesReposDlg::accept() {
                                QMessageBox::Warning)) {
             rejected = true;
         } else if (listed != kCmdStatusOK) {
-            status = listed;
+            result = doc->Comms()->ResultOf(listed);
         } else if (!ProcessChangeListSelection()) {
             // The changelist is settled only now, after every question, so
             // that an answer that stops the removal leaves no new changelist.
@@ -167,8 +167,9 @@ void CMOXRemoveFilesReposDlg::accept() {
             options.m_destroy = destroy;
             options.m_forceRecursive = m_checkRecursive->isChecked();
             options.m_isRepository = m_removeType == kRemoveRepository;
-            status = HandleRemoveFiles(this, doc, m_branch, m_items, options, m_changelist->m_chosenId, &progress,
-                                       nullptr, true, nullptr);
+            HandleRemoveFiles(this, doc, m_branch, m_items, options, m_changelist->m_chosenId, &progress, nullptr,
+                              true, nullptr, &result);
+            const uint8_t status = result.status;
             if (progress.wasCanceled() || !progress.isVisible())
                 progress.reset();
             else
@@ -201,19 +202,21 @@ void CMOXRemoveFilesReposDlg::accept() {
         return;
     }
     if (stayOpen) return;
+    const uint8_t status = result.status;
     if (status == kCmdStatusOK) {
         if (m_checkShowPendingChangelistsAfter->isChecked())
             CMOXOperationDialogs::ShowChangelists(doc, this, m_mainline, m_changelist->m_chosenId);
         QDialog::accept();
         return;
     }
-    const CZQString lastError = doc ? doc->Comms()->GetLastErrorMessage() : CZQString();
-    if (!lastError.IsEmpty()) {
-        VRMessageBox(lastError, this, QMessageBox::NoIcon);
+    if (result.listed) {
+        // The item's refusal was told as it came.
+    } else if (!result.text.IsEmpty()) {
+        VRMessageBox(result.text, this, QMessageBox::NoIcon);
     } else if (status != kCmdStatusRepositoryNotEmpty && status != kCmdStatusCancelled) {
         MOXShowFailure(this,
                        CZQString(m_removeType == kRemoveFiles ? "Error removing file: " : "Error removing repository: "),
-                       CMOXResult::Of(status));
+                       result);
     }
     if (status == kCmdStatusRepositoryNotEmpty || status == kCmdStatusCancelled) {
         activateWindow();

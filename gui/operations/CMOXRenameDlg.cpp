@@ -38,7 +38,6 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("Rename", text); }
 
 constexpr int kMaxNameLength = 255;
-constexpr uint8_t kStatusMissingParameter = 2;
 constexpr uint8_t kStatusSharedFile = 138;
 
 const char kAttachFixFailed[] =
@@ -312,18 +311,19 @@ void CMOXRenameDlg::accept() {
     }
     if (IsBranchKind()) {
         bool asked = true;
-        const uint8_t status = RenameBranchOrMainline(comment, asked);
+        const CMOXResult result = RenameBranchOrMainline(comment, asked);
+        const uint8_t status = result.status;
         if (!asked) return;
         if (status == kCmdStatusOK) return QDialog::accept();
-        ShowErrorDialog(status);
-        if (status == kStatusMissingParameter || status == kCmdStatusBranchAlreadyExists ||
+        ShowErrorDialog(result);
+        if (status == kCmdStatusMissingParameter || status == kCmdStatusBranchAlreadyExists ||
             status == kCmdStatusRemovedBranchExists)
             return FocusNewName();
         return QDialog::reject();
     }
-    uint8_t status = kCmdStatusOK;
-    if (!RenameItem(comment, status)) return;
-    switch (status) {
+    CMOXResult result;
+    if (!RenameItem(comment, result)) return;
+    switch (result.status) {
         case kCmdStatusOK:
             if (m_checkViewPending->isChecked() && m_changelist->m_chosenId != kMOXNoChangelist) {
                 m_changelistsShown = true;
@@ -333,21 +333,21 @@ void CMOXRenameDlg::accept() {
             return QDialog::accept();
         case kStatusSharedFile:
             return FocusNewName();
-        case kStatusMissingParameter:
+        case kCmdStatusMissingParameter:
         case kCmdStatusInvalidName:
-        case 151:
-        case 152:
-        case 153:
-        case 154:
-            ShowErrorDialog(status);
+        case kCmdStatusSameNameFile:
+        case kCmdStatusSameNameRepository:
+        case kCmdStatusSameNameFileOtherBranch:
+        case kCmdStatusSameNameRepositoryOtherBranch:
+            ShowErrorDialog(result);
             return FocusNewName();
         default:
-            ShowErrorDialog(status);
+            ShowErrorDialog(result);
             return QDialog::reject();
     }
 }
 
-uint8_t CMOXRenameDlg::RenameBranchOrMainline(const CZQString& comment, bool& asked) {
+CMOXResult CMOXRenameDlg::RenameBranchOrMainline(const CZQString& comment, bool& asked) {
     asked = true;
     const bool mainline = m_kind == eRenameMainline;
     std::unique_ptr<CVRProgressDlg> progress;
@@ -357,16 +357,17 @@ uint8_t CMOXRenameDlg::RenameBranchOrMainline(const CZQString& comment, bool& as
         if (VRAskBox(warning, this, QMessageBox::Warning, "Rename Mainline", "Cancel", nullptr,
                      CZQString(kMOXProductName), 0, 1) != 0) {
             asked = false;
-            return kCmdStatusCancelled;
+            return CMOXResult::Of(kCmdStatusCancelled);
         }
         progress = std::make_unique<CVRProgressDlg>(this, CZQString("Rename mainline"), CZQString("Rename mainline"),
                                                     false, nullptr, g_ppixmapRename, true);
         progress->setRange(0, 10);
         progress->setValue(0);
     }
-    if (!m_comms) return kCmdStatusClientFailure;
-    return m_comms->RenameBranch(m_mainline.GetSafeStringPtr(), m_branch.GetSafeStringPtr(),
-                                 m_newName.GetSafeStringPtr(), comment.GetSafeStringPtr(), mainline, progress.get());
+    if (!m_comms) return CMOXResult::Of(kCmdStatusClientFailure);
+    return m_comms->ResultOf(m_comms->RenameBranch(m_mainline.GetSafeStringPtr(), m_branch.GetSafeStringPtr(),
+                                                   m_newName.GetSafeStringPtr(), comment.GetSafeStringPtr(),
+                                                   mainline, progress.get()));
 }
 
 bool CMOXRenameDlg::RepositoryLinkActive() {
@@ -381,7 +382,7 @@ bool CMOXRenameDlg::RepositoryLinkActive() {
     return link && !(link->m_defectMode == 2 && link->m_testCaseMode == 2 && link->m_requirementMode == 2);
 }
 
-bool CMOXRenameDlg::RenameItem(const CZQString& comment, uint8_t& status) {
+bool CMOXRenameDlg::RenameItem(const CZQString& comment, CMOXResult& result) {
     CMOXClientDoc* doc = GetClientDoc();
     const bool isRepository = m_kind == eRenameRepository;
     if (m_checkRenameInChangelist->isChecked()) {
@@ -399,13 +400,15 @@ bool CMOXRenameDlg::RenameItem(const CZQString& comment, uint8_t& status) {
     }
     const uint32_t chosen = m_changelist->m_chosenId;
     if (chosen == kMOXNoChangelist) {
-        status = RenameFileOrRepository(this, doc, m_branch.GetSafeStringPtr(), m_parentPath.GetSafeStringPtr(),
-                                        m_currentName.GetSafeStringPtr(), m_newName.GetSafeStringPtr(),
-                                        comment.GetSafeStringPtr(), m_kind);
+        const uint8_t status =
+            RenameFileOrRepository(this, doc, m_branch.GetSafeStringPtr(), m_parentPath.GetSafeStringPtr(),
+                                   m_currentName.GetSafeStringPtr(), m_newName.GetSafeStringPtr(),
+                                   comment.GetSafeStringPtr(), m_kind);
+        result = m_comms ? m_comms->ResultOf(status) : CMOXResult::Of(status);
         return true;
     }
     if (!m_comms) {
-        status = kCmdStatusClientFailure;
+        result = CMOXResult::Of(kCmdStatusClientFailure);
         return true;
     }
     {
@@ -420,7 +423,7 @@ bool CMOXRenameDlg::RenameItem(const CZQString& comment, uint8_t& status) {
         event->SetComment(comment);
         event->m_firstFlag = true;
         events.AddEvent(event);
-        status = m_comms->AddEventsToChangelist(chosen, &events);
+        result = m_comms->ResultOf(m_comms->AddEventsToChangelist(chosen, &events));
     }
     CMOXAttachActionList* attach = m_changelist->GetNewAttachActions();
     CMOXFixDefectActionList* fix = m_changelist->GetNewFixActions();
@@ -439,17 +442,18 @@ bool CMOXRenameDlg::RenameItem(const CZQString& comment, uint8_t& status) {
     return true;
 }
 
-void CMOXRenameDlg::ShowErrorDialog(uint8_t status) {
-    const CZQString last = m_comms ? m_comms->GetLastErrorMessage() : CZQString();
+void CMOXRenameDlg::ShowErrorDialog(const CMOXResult& result) {
+    const uint8_t status = result.status;
+    const CZQString& last = result.text;
     if (IsBranchKind()) {
         MOXShowFailure(this,
                        CZQString(m_kind == eRenameMainline ? "Error renaming mainline branch: "
                                                            : "Error renaming branch: "),
-                       CMOXResult::Of(status, last));
+                       result);
         return;
     }
     const bool file = m_kind == eRenameFile;
-    if (status >= 151 && status <= 154) {
+    if (status >= kCmdStatusSameNameFile && status <= kCmdStatusSameNameRepositoryOtherBranch) {
         CZQString text = last;
         if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
         VRMessageBox(text, this, QMessageBox::Warning);
@@ -461,8 +465,7 @@ void CMOXRenameDlg::ShowErrorDialog(uint8_t status) {
                           "characters: / \\ * ? :";
         VRMessageBox(text, this, QMessageBox::Warning);
     } else {
-        MOXShowFailure(this, CZQString(file ? "Error renaming file: " : "Error renaming repository: "),
-                       CMOXResult::Of(status, last));
+        MOXShowFailure(this, CZQString(file ? "Error renaming file: " : "Error renaming repository: "), result);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
@@ -112,11 +113,11 @@ public slots:
 private:
     void Init();
     bool IsBranchKind() const { return m_kind == eRenameBranch || m_kind == eRenameMainline; }
-    void ShowErrorDialog(uint8_t status);
+    void ShowErrorDialog(const CMOXResult& result);
     void FocusNewName();
-    uint8_t RenameBranchOrMainline(const CZQString& comment, bool& asked);
+    CMOXResult RenameBranchOrMainline(const CZQString& comment, bool& asked);
     // False keeps the dialog open without a status.
-    bool RenameItem(const CZQString& comment, uint8_t& status);
+    bool RenameItem(const CZQString& comment, CMOXResult& result);
     bool RepositoryLinkActive();
 
     bool m_rememberLast = false;

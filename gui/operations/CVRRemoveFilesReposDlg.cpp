@@ -117,10 +117,15 @@ uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc
                                                   const CMOXRemoveEventOptions& options,
                                                   uint32_t changelistId, CMOXProgressDlg* progress,
                                                   bool* stopOnErrors, bool cancelAllowed,
-                                                  CAdvDynamicArray* results) {
+                                                  CAdvDynamicArray* results, CMOXResult* outcome) {
+    CMOXResult ended;
+    const auto done = [&](uint8_t status) {
+        if (outcome) *outcome = status == ended.status ? ended : CMOXResult::Of(status);
+        return status;
+    };
     std::unique_ptr<CMOXChangelistEventList> events;
     if (changelistId != kNoChangelist) events = std::make_unique<CMOXChangelistEventList>();
-    if (!doc || !items || items->GetCount() == 0) return kNothingSent;
+    if (!doc || !items || items->GetCount() == 0) return done(kNothingSent);
     CMOXChangelistRemoveEvent event;
     event.m_branch = branch;
     event.m_computer = doc->Comms()->GetClientDescription();
@@ -158,14 +163,23 @@ uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc
                                        removed, count > 1, cancelAllowed, reporting);
             if (result == kCmdStatusCancelled) recorded = result;
             if (!reporting && stopOnErrors) *stopOnErrors = false;
+            if (result == status) {
+                // Told by the box just shown.
+                ended = removed;
+                ended.listed = true;
+            }
         } else {
             result = status;
+            ended = removed;
         }
         if (results) results->AddUInt32(recorded);
         if (progress) progress->setValue(i);
     }
-    if (events && result == 0) result = doc->Comms()->AddEventsToChangelist(changelistId, events.get());
-    return result;
+    if (events && result == 0) {
+        ended = doc->Comms()->ResultOf(doc->Comms()->AddEventsToChangelist(changelistId, events.get()));
+        result = ended.status;
+    }
+    return done(result);
 }
 
 CVRRemoveFilesReposDlg::CVRRemoveFilesReposDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,

@@ -46,11 +46,13 @@ public:
 
     // progress: the caller's, shown; stopOnErrors: in-out, null for on;
     // results: one status per visited item is appended. 255 without a
-    // document or items.
+    // document or items. outcome, when given, receives the status returned
+    // with the text of the removal or changelist step that failed (listed
+    // when an item's refusal box already told it).
     static uint8_t HandleRemoveFiles(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
                                      const CMOXFileList* items, const CMOXRemoveEventOptions& options,
                                      uint32_t changelistId, CMOXProgressDlg* progress, bool* stopOnErrors,
-                                     bool cancelAllowed, CAdvDynamicArray* results);
+                                     bool cancelAllowed, CAdvDynamicArray* results, CMOXResult* outcome = nullptr);
     // Removes one item as event describes it (its repository and name set
     // from the item); status 255 without an item or a document.
     static CMOXResult HandleFileOnRemove(CMOXClientDoc* doc, const CMOXFileListObj* item,
