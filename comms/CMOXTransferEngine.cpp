@@ -484,6 +484,8 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             if (++engine.m_passedUnreported >= engine.m_options.bundleMaxMembers) engine.NotifyProgress();
         }
     };
+    // A file entry's local path, set afresh for each (its buffer is kept).
+    CZQString localPath;
     for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
         if (!list->FetchAt(i, scratch)) continue;
         CMOXFileListObj* const row = &scratch;
@@ -621,7 +623,6 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         // ---- a file entry ----
         if (!haveTarget) continue;
         CMOXCachedClientHiddenFile* cache = inWorkDir ? m_local.Cache() : nullptr;
-        CZQString localPath;
         const CZQString& localName =
             o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
         // The one lstat of the file: every decision below reads it.

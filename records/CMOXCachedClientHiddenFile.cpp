@@ -83,11 +83,13 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
 
     LineReader reader(bytes);
     std::string raw;
+    // A line's text: raw itself when ASCII, else converted.
+    std::string converted;
     CZQString value;
     reader.Next(raw);
-    if (HeaderValue(LineText(raw), kKeyBranch, value)) m_branch = value;
+    if (HeaderValue(LineTextOf(raw, converted), kKeyBranch, value)) m_branch = value;
     reader.Next(raw);
-    if (HeaderValue(LineText(raw), kKeyRepository, value)) {
+    if (HeaderValue(LineTextOf(raw, converted), kKeyRepository, value)) {
         value.TrimLeftAscii("/\\");
         value.TrimRightAscii("/\\");
         m_repository = value;
@@ -97,9 +99,9 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     if (reader.AtEnd()) return;
     size_t mark = reader.Position();
     reader.Next(raw);
-    if (HeaderValue(LineText(raw), kKeyMainline, m_mainlineId)) {
+    if (HeaderValue(LineTextOf(raw, converted), kKeyMainline, m_mainlineId)) {
         reader.Next(raw);
-        std::string line = LineText(raw);
+        const std::string& line = LineTextOf(raw, converted);
         if (line.compare(0, sizeof kKeyBranchRepoId - 1, kKeyBranchRepoId) == 0) {
             m_branchRepoId = static_cast<uint32_t>(
                 static_cast<uint64_t>(ReadSignedDecimal(line.substr(sizeof kKeyBranchRepoId - 1))));
@@ -109,7 +111,6 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
         reader.SetPosition(mark);
     }
     // Each line's fields are parsed into their record's own strings.
-    std::string converted;
     FileLine f;
     while (reader.Next(raw)) {
         if (!ParseFileLine(LineTextOf(raw, converted), f)) continue;
