@@ -1,6 +1,9 @@
 #include "cli/vr_outstream.h"
 
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -103,6 +106,27 @@ bool MayHoldControl(uint64_t w) {
 
 bool HasControls(const unsigned char* p, uint32_t n) {
     uint32_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time where the processor compares that many at
+    // once (every x86-64 one): only a block holding a control below 0x20
+    // other than a line feed or a tab, a DEL or a 0xC2 is looked at byte by
+    // byte (a C1 control's second byte may lie in the next block).
+    const __m128i top = _mm_set1_epi8(0x1F);
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i del = _mm_set1_epi8(0x7F);
+    const __m128i lead = _mm_set1_epi8(static_cast<char>(0xC2));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(b, top), b);
+        const __m128i allowed = _mm_or_si128(_mm_cmpeq_epi8(b, lineFeed), _mm_cmpeq_epi8(b, tab));
+        const __m128i hit = _mm_or_si128(_mm_andnot_si128(allowed, low),
+                                         _mm_or_si128(_mm_cmpeq_epi8(b, del), _mm_cmpeq_epi8(b, lead)));
+        if (_mm_movemask_epi8(hit) == 0) continue;
+        for (uint32_t j = i; j < i + 16; ++j)
+            if (ControlAt(p, j, n)) return true;
+    }
+#endif
     // Eight bytes at a time; a block that may hold one (a line feed does) is
     // looked at byte by byte.
     for (; i + 8 <= n; i += 8) {

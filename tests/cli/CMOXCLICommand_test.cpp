@@ -222,6 +222,38 @@ TEST(CommandOutput, ConsoleSafeTextReplacesEveryControlCharacter) {
             EXPECT_EQ(shown, ::testing::internal::GetCapturedStdout()) << "at " << at;
         }
     }
+    // The same beside line feeds, tabs and non-ASCII bytes, in texts of two
+    // and a half blocks of sixteen: each two-byte unit of "\xC2\xA9\n\t"
+    // text in turn holds the control.
+    for (const std::string& control : controls) {
+        for (size_t unit = 0; unit < 20; ++unit) {
+            std::string text, shown;
+            for (size_t u = 0; u < 20; ++u) {
+                const std::string plain = u % 2 ? "\n\t" : "\xC2\xA9";
+                const std::string held = control.size() == 2 ? control : control + "b";
+                text += u == unit ? held : plain;
+                shown += u == unit ? (control.size() == 2 ? "?" : "?b") : plain;
+            }
+            CZQString z;
+            z.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(text.data()),
+                                    static_cast<unsigned>(text.size()));
+            ::testing::internal::CaptureStdout();
+            VRWriteConsoleSafe(vrcout, z);
+            vrcout.flush();
+            EXPECT_EQ(shown, ::testing::internal::GetCapturedStdout()) << "unit " << unit;
+        }
+    }
+    // A C1 control whose two bytes straddle two blocks of sixteen.
+    {
+        std::string text = std::string(15, 'a') + "\xC2\x9B" + std::string(15, 'a');
+        CZQString z;
+        z.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(text.data()),
+                                static_cast<unsigned>(text.size()));
+        ::testing::internal::CaptureStdout();
+        VRWriteConsoleSafe(vrcout, z);
+        vrcout.flush();
+        EXPECT_EQ(std::string(15, 'a') + "?" + std::string(15, 'a'), ::testing::internal::GetCapturedStdout());
+    }
 }
 
 TEST(CommandOutput, FormatOutputWrapsForTheConsole) {
