@@ -484,8 +484,10 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             if (++engine.m_passedUnreported >= engine.m_options.bundleMaxMembers) engine.NotifyProgress();
         }
     };
-    // A file entry's local path, set afresh for each (its buffer is kept).
+    // A file entry's local path and the version its metadata line records,
+    // set afresh for each (their buffers are kept).
     CZQString localPath;
+    CZQString localVersion;
     for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
         if (!list->FetchAt(i, scratch)) continue;
         CMOXFileListObj* const row = &scratch;
@@ -680,7 +682,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
 
         const CZQString& wanted = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
         int32_t localStatus = kLocalUnknown;
-        CZQString localVersion;
+        if (!localVersion.IsEmpty()) localVersion.Empty(0);
         if (inWorkDir) {
             const bool singleOther =
                 o.basis == CMOXGetBasis::kVersion && list->GetCount() <= 2 && !(o.version == row->m_version);
