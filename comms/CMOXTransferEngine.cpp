@@ -629,7 +629,10 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
         // The one lstat of the file: every decision below reads it.
         struct stat st;
-        if (!FitsAsName(Std(localName)) || !ZQIsSafeRelativeName(localName, false) ||
+        // One component: no "/", and the join's own check of the name (a
+        // safe name without "/" is a safe name of one component).
+        if (!FitsAsName(Std(localName)) ||
+            std::memchr(localName.GetSafeStringPtr(), '/', localName.GetLength()) != nullptr ||
             !CMOXLocalFiles::JoinInsideWithoutLinks(target, localName, localPath, true, &st, targetFd.fd) ||
             !FitsAsPath(localPath.GetSafeStringPtr(), localPath.GetLength())) {
             Error("Refused unsafe file name from the server: " + Printable(Std(localName)));
