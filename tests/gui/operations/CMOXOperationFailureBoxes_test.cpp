@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -18,12 +20,15 @@
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
+#include "gui/operations/CMOXMergeCheckinDlg.h"
 #include "gui/operations/CMOXRemoveBranchDlg.h"
 #include "gui/operations/MOXBranchMoveRun.h"
+#include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestDiffDetails.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
+#include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -105,6 +110,27 @@ private slots:
                  return dialog.m_frameAdvanced->isHidden() ? 0 : 1;
              },
              {"Error getting file information: Fault switch: error reply for request type 1597."}},
+            // The merged file's check-in refused: the reason after the prefix.
+            {"merge check-in", Refusing(CMOXRequestCheckinFile::kType),
+             [](Session& s, QStringList& shown) {
+                 if (s.CheckOut({CZQString("a.txt")}) != 0) return -1;
+                 // The merge's result, newer than the checked-out copy.
+                 const std::string path = s.work.write("a.txt", "merged\n");
+                 const struct timespec later[2] = {{2000000000, 0}, {2000000000, 0}};
+                 ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+                 CMOXFileListObj item;
+                 item.m_repositoryPath = "Main";
+                 item.m_name = "a.txt";
+                 item.m_flags = CMOXFileListObj::kFlagCheckedOut;
+                 item.m_checkedOutBy = "ann";
+                 item.m_checkoutLocation = CZQString::fromUTF8(s.work.path().c_str());
+                 CMOXMergeCheckinDlg dialog(&s.doc, "Main", &item, CZQString(), nullptr);
+                 dialog.mpeditComments->setPlainText("resolved");
+                 tmoxqtest::Driver driver({});
+                 shown = driver.Run([&] { dialog.m_buttonYes->click(); });
+                 return dialog.result();
+             },
+             {"Error checking in merged file:Fault switch: error reply for request type 1577."}},
             // A promote's refusal with a text of its own is told by that
             // text alone.
             {"promote branch", Refusing(CMOXRequestPromoteBranch::kType),
