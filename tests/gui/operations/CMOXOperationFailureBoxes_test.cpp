@@ -21,11 +21,13 @@
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/operations/CMOXMergeCheckinDlg.h"
+#include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/operations/CMOXRemoveBranchDlg.h"
 #include "gui/operations/MOXBranchMoveRun.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestDiffDetails.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "records/CMOXFileListObj.h"
@@ -110,6 +112,27 @@ private slots:
                  return dialog.m_frameAdvanced->isHidden() ? 0 : 1;
              },
              {"Error getting file information: Fault switch: error reply for request type 1597."}},
+            // A removal refused with the server's text: the text alone.
+            {"remove file", Refusing(CMOXRequestDeleteFileOrDirectory::kType),
+             [](Session& s, QStringList& shown) {
+                 CMOXRemoveFilesReposDlg dialog(&s.doc, "Main", "Main", nullptr,
+                                                CVRRemoveFilesReposDlg::kRemoveFiles, false, false, false);
+                 auto* items = new CMOXFileList();
+                 auto* item = new CMOXFileListObj();
+                 item->m_repositoryPath = "Main";
+                 item->m_name = "a.txt";
+                 items->AddMOXFileListObjToList(item, false, false);
+                 dialog.SetFilesToRemove(items, true);
+                 dialog.InitializeCtrls();
+                 tmoxqtest::Driver driver({tmoxqtest::Answer("&Remove")});
+                 shown = driver.Run([&] { dialog.accept(); });
+                 // The dialog closes either way; the file is still there.
+                 std::string by, version;
+                 s.ServerState("a.txt", by, version);
+                 return version.empty() ? 1 : 0;
+             },
+             {"Are you sure you want to remove the selected files?",
+              "Fault switch: error reply for request type 1571."}},
             // The merged file's check-in refused: the reason after the prefix.
             {"merge check-in", Refusing(CMOXRequestCheckinFile::kType),
              [](Session& s, QStringList& shown) {
