@@ -12,6 +12,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCache.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
@@ -141,11 +142,9 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         const CZQString* first = branches.GetStringAt(1);
         status = AddFiles(context, parent, options, mainline, first ? *first : CZQString(), repositories,
                           resolvedPaths, fileNames, attachActions, fixActions);
+        const CMOXResult added = context->Comms()->ResultOf(status);
         context->Disconnect(false);
-        if (status == kCmdStatusNoSecurityAccess) {
-            const CZQString text = context->GetLastServerErrorMessage();
-            VRMessageIfErrorBox(status, CZQString(kAddFilesErrorPrefix), parent, nullptr, &text);
-        }
+        if (status == kCmdStatusNoSecurityAccess) MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), added);
     }
     ReportServerError(context, status);
     return status;
@@ -162,6 +161,8 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
     CMOXExternalIssueAttachmentList external;
     std::unique_ptr<CMOXFileList> allAdded;
     uint8_t status = context->Connect(parent, true, false);
+    // How the add ended, its text taken as it returned.
+    CMOXResult added = context->Comms()->ResultOf(status);
     if (status == 0) {
         if (PromptForComments(parent, context, CFileActionError::FileAdd, options, mainline) ==
             kCmdStatusCancelled) {
@@ -210,6 +211,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
                                                   &dialogAttachActions, &askWhenExists, &askWhenDeletedExists,
                                                   options.GetCancelAllowed(), &statuses, nullptr,
                                                   &dialogFixActions, &external);
+        added = context->Comms()->ResultOf(status);
         options.SetAskWhenExists(askWhenExists);
         options.SetAskWhenDeletedExists(askWhenDeletedExists);
         if (progress.wasCanceled() || !progress.isVisible())
@@ -249,11 +251,8 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         allAdded->EmptyListAndDeleteContents();
         allAdded.reset();
     }
-    if (status == kCmdStatusAlreadyInPendingChangelist && options.GetChangelistID() != CZazoActionOptions::kNoChangelist) {
-        CMOXComms* comms = context->Comms();
-        const CZQString text = comms ? comms->GetLastErrorMessage() : CZQString();
-        VRMessageIfErrorBox(status, CZQString(kAddFilesErrorPrefix), parent, g_ppixmapAddFile, &text);
-    }
+    if (status == kCmdStatusAlreadyInPendingChangelist && options.GetChangelistID() != CZazoActionOptions::kNoChangelist)
+        MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), CMOXResult::Of(status, added.text), g_ppixmapAddFile);
     external.EmptyListAndDeleteContents();
     return status;
 }

@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
@@ -50,6 +51,7 @@ constexpr uint8_t kNotCheckedOut = 53;
 constexpr uint8_t kNoContext = 71;
 constexpr uint8_t kCancelled = 76;
 constexpr uint8_t kAlreadyInPendingChangelist = 214;
+const char* const kCheckinErrorPrefix = "Error checking in files: ";
 constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
 
 const char* const kIssueTrackerHost = "Corvane BrindelPro";
@@ -174,13 +176,15 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
     uint8_t status = context->Connect(parent, true, false);
-    if (status != kOK) return ZazoFinishWithServerText(context, status);
+    if (status != kOK) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQStringList branches;
     CMOXFileList* files = nullptr;
     CZQString listText;
     std::map<std::string, CZQString> hostFolders;
+    // How the run ended, its text taken as each step returned.
+    CMOXResult outcome;
     if (options.GetHostOptionBits() & 0x1) {
         files = new CMOXFileList();
         ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
@@ -192,6 +196,7 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 1, false,
                                         false, CZQString(), false, nullptr, 0);
+        outcome = doc.Comms()->ResultOf(status);
         serverPaths.EmptyListAndDeleteContents();
         resolvedPaths.EmptyListAndDeleteContents();
     }
@@ -219,6 +224,11 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
         status = CVRCheckoutFilesDlg::ProcessCheckout(parent, &doc, progress, branches, files, *record, listText,
                                                       errorText, options.GetChangelistID(), CZQString(),
                                                       &reportLocked, &reportAlreadyCheckedOut, &writable, &run);
+        // The run's own text of its failure, else the last one the server
+        // gave (a file refused in a run that went on).
+        outcome = CMOXResult::Of(status, status != kOK && !errorText.IsEmpty() ? errorText
+                                                                              : doc.Comms()->GetLastErrorMessage());
+        // The host's later questions for the last error read the run's text too.
         if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
         options.SetInActionAnswer(0, reportLocked);
         options.SetInActionAnswer(1, reportAlreadyCheckedOut);
@@ -234,7 +244,7 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
             if (!item || item->IsRepository()) continue;
             const uint8_t entry = run[next++];
             if (entry != kOK && entry != kAlreadyCheckedOut)
-                CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), ServerPathOf(*item),
+                CFileActionError::ReportError(context, outcome.text, ServerPathOf(*item),
                                               CFileActionError::FileCheckout, entry);
             if (statuses) statuses->AddUInt32(entry);
         }
@@ -246,7 +256,7 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
     branches.EmptyListAndDeleteContents();
 
     context->Disconnect(false);
-    status = ZazoFinishWithServerText(context, status);
+    status = ZazoFinishWithResult(context, status, outcome);
     if (status == kOK) {
         if (attachActions) ProcessChangelistAttachToDefect(context, options.GetChangelistID(), attachActions, fixActions);
         if (options.GetShowPendingChangelists()) {
@@ -274,14 +284,16 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
     context->ClearFileStatusesToUpdate();
     uint8_t status = context->Connect(parent, true, false);
     if (status != kOK) {
-        status = ZazoFinishWithServerText(context, status);
-        if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist) {
-            CZQString text = context->GetDocument().Comms()->GetLastErrorMessage();
-            VRMessageIfErrorBox(status, CZQString("Error checking in files: "), parent, g_ppixmapCheckIn, &text);
-        }
+        const CMOXResult connected = context->Comms()->ResultOf(status);
+        status = ZazoFinishWithResult(context, status, connected);
+        if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist)
+            MOXShowFailure(parent, CZQString(kCheckinErrorPrefix), CMOXResult::Of(status, connected.text),
+                           g_ppixmapCheckIn);
         return status;
     }
     CMOXClientDoc& doc = context->GetDocument();
+    // How the check-in ended, its text taken as each step returned.
+    CMOXResult checkedIn;
     if (PromptForComments(parent, &doc, CFileActionError::FileCheckin, options, mainline) == kCancelled) {
         context->Disconnect(false);
         return kCancelled;
@@ -302,6 +314,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
                                         false, CZQString(), false, nullptr, 0);
+        checkedIn = doc.Comms()->ResultOf(status);
         serverPaths.EmptyListAndDeleteContents();
         resolvedPaths.EmptyListAndDeleteContents();
     }
@@ -342,20 +355,22 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         extras.fixActions = &fix;
         status = zazocheckin::CheckinListedFiles(parent, doc, progress, *files, branches, hostFolders, run,
                                                  options.GetChangelistID(), extras, entries, newVersions);
+        // Taken as the run returned: a file refused in a run that went on
+        // leaves its text too.
+        checkedIn = CMOXResult::Of(status, doc.Comms()->GetLastErrorMessage());
         if (progress.WasCancelled() || progress.isHidden())
             progress.reset();
         else
             progress.SetValue(progress.Maximum());
 
         if (status != kOK)
-            CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), CZQString(),
-                                          CFileActionError::FileCheckin, status);
+            CFileActionError::ReportError(context, checkedIn.text, CZQString(), CFileActionError::FileCheckin, status);
         for (uint32_t i = 1; i <= files->GetCount(); ++i) {
             const uint32_t entry = entries[i - 1];
             const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
             if (entry != kOK) {
                 if (item)
-                    CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), ServerPathOf(*item),
+                    CFileActionError::ReportError(context, checkedIn.text, ServerPathOf(*item),
                                                   CFileActionError::FileCheckin, static_cast<uint8_t>(entry));
             } else if (!newVersions[i - 1].IsEmpty()) {
                 CZQString line("New Version=");
@@ -380,12 +395,11 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
             ShowPendingChangelists(*this, context, parent, mainline, options.GetChangelistID());
     }
     context->Disconnect(false);
-    status = ZazoFinishWithServerText(context, status);
+    status = ZazoFinishWithResult(context, status, checkedIn);
     // The box names the changelist conflict only when the host chose one.
-    if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist) {
-        CZQString text = doc.Comms()->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString("Error checking in files: "), parent, g_ppixmapCheckIn, &text);
-    }
+    if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist)
+        MOXShowFailure(parent, CZQString(kCheckinErrorPrefix), CMOXResult::Of(status, checkedIn.text),
+                       g_ppixmapCheckIn);
     return status;
 }
 

@@ -259,6 +259,7 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
         }
     }
 
+    CZQString errorText;  // the get's own text of its failure
     if (status == kOK) {
         CMOXProgressDlg progress(parent, CZQString("Getting files"), true, g_ppixmapGet);
         progress.m_transferDirection = 2;  // receiving
@@ -281,23 +282,26 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
         if (status == kOK) {
             WritableFileOperation policy =
                 static_cast<WritableFileOperation>(get ? get->m_writableFileOperation : kWritableFilePrompt);
-            CZQString errorText;
             status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
                 parent, &doc, &progress, branch, repositoryFilePath, workingVersion, destination, policy,
                 static_cast<FileDate>(get ? get->m_fileTimestamp : kFileDateCurrent), get && get->m_makeWritable,
                 get && get->m_forceFetch, !qualifiedNames || targetDirectory.IsEmpty(), errorText);
-            if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
         }
         progress.SetValue(progress.Maximum());
         progress.close();
     }
 
+    // The get's own text, else the last the server gave; the host's later
+    // questions for the last error read the get's text too.
+    const CMOXResult outcome = CMOXResult::Of(
+        status, status != kOK && !errorText.IsEmpty() ? errorText : doc.Comms()->GetLastErrorMessage());
+    if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
+
     if (!KeepsMetadataReader(context)) {
         delete m_cachedHiddenFile;
         m_cachedHiddenFile = nullptr;
     }
-    CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), localPath, CFileActionError::FileGet,
-                                  status);
+    CFileActionError::ReportError(context, outcome.text, localPath, CFileActionError::FileGet, status);
     context->Disconnect(false);
-    return ZazoFinishWithServerText(context, status);
+    return ZazoFinishWithResult(context, status, outcome);
 }

@@ -5,10 +5,12 @@
 #include "records/CMOXEventOptions.h"
 
 uint8_t ZazoFinishWithServerText(CConnectionContext* context, uint8_t status) {
-    if (status != 0 && context) {
-        const CZQString text = context->GetLastServerErrorMessage();
-        if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
-    }
+    if (!context) return status;
+    return ZazoFinishWithResult(context, status, CMOXResult::Of(status, context->GetLastServerErrorMessage()));
+}
+
+uint8_t ZazoFinishWithResult(CConnectionContext* context, uint8_t status, const CMOXResult& result) {
+    if (status != 0 && context && !result.text.IsEmpty()) context->WriteToTextOut(result.text, kZazoTextError, &status);
     return status;
 }
 

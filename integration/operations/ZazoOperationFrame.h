@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 
 class CConnectionContext;
@@ -15,6 +16,10 @@ class CZQStringList;
 // A non-zero status with a server error text sends that text to the host's
 // text output as an error; returns the status as the host output leaves it.
 uint8_t ZazoFinishWithServerText(CConnectionContext* context, uint8_t status);
+// The same with the operation's own result: its text, taken where the
+// failure happened, goes to the host (the status is the caller's, which the
+// host output may have changed since).
+uint8_t ZazoFinishWithResult(CConnectionContext* context, uint8_t status, const CMOXResult& result);
 
 // The label, moment or workflow state a get names; all unset without one.
 struct ZazoGetSelection {
