@@ -9,6 +9,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCommsChannel.h"
+#include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXGetRun.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXPathUtils.h"
@@ -234,8 +235,8 @@ uint8_t CMOXComms::GetFiles(const std::vector<CZQString>& items, const CMOXGetOp
 
 uint8_t CMOXComms::CheckoutFiles(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options,
                                  const CMOXTransferContext& context, CMOXProgressTarget* progress) {
-    return RunEngine(
-        *this, context, [&](CMOXTransferEngine& engine) { return engine.Checkout(items, options); }, progress);
+    CMOXCheckoutRun run(context);
+    return run.Run(*this, items, options, progress).status;
 }
 
 uint8_t CMOXComms::CheckinFiles(const std::vector<CZQString>& items, const CMOXCheckinOptions& options,

@@ -118,6 +118,9 @@ struct CMOXTransferEvent {
                        // older name, was followed (path: the file's local path; text: the older copy's;
                        // outcome kRenamed, kNotRenamed, kDeleted, kUnableToDelete or kNotDeleted: it was
                        // changed, so left alone); the ready-made lines come as kText
+        kHeldCheckout,  // a listed file this user has checked out already, passed over by a check-out
+                        // (CMOXCheckoutOptions::passOverOwnCheckouts; path: local file, text: server
+                        // path, branch, version: the version checked out)
     };
     enum Outcome { kFetched, kCurrent, kSkipped, kDeleted, kNotDeleted, kUnableToDelete, kKept, kRenamed, kNotRenamed };
     Kind kind = kText;
@@ -475,6 +478,17 @@ struct CMOXCheckoutOptions : CMOXGetOptions {
     // those not reached included), whose check-outs the front end undoes.
     // Unset: the rest of the bundle is placed as after any cancel.
     std::function<void(const std::vector<CMOXTransferEvent>&)> cancelledBundle;
+    // Set (the desktop client): a listed file that this user has checked
+    // out already sends nothing; it is reported as kHeldCheckout.
+    bool passOverOwnCheckouts = false;
+    // Set (the desktop client): called once per listing, its cloaked
+    // repositories left out and its folders settled, with the listing as it
+    // will be walked, before any check-out goes out; false cancels the run.
+    // With the context's askCreateFolder every missing folder of the listing
+    // (of its first repository only, unless recursive) is asked about first,
+    // in its order: a skipped one leaves with its files and the repositories
+    // whose folders lie inside it; a Cancel checks out nothing.
+    std::function<bool(const CMOXFileList& listing)> listingReady;
 };
 
 // ---- the local work after an add (CMOXTransferEngineAdd.cpp) ----
@@ -757,6 +771,9 @@ private:
     // The check-out walk over a listing of serverRepo (CleanListOfDuplicate-
     // SharesAfterFound edits it).
     bool CheckoutListing(CMOXFileList& list, const CZQString& serverRepo, const CZQString& resultText);
+    // The folder questions of a check-out's listing (see
+    // CMOXCheckoutOptions::listingReady); false when one was cancelled.
+    bool AskCheckoutFolders(CMOXFileList& list, const CZQString& serverRepo);
     // Opens the working folder of a listed repository for a check-out.
     bool OpenCheckoutFolder(const CZQString& workDir, const CMOXFileListObj& row, const CZQString& resultText);
     // Nothing is queued when the question after a server rename was cancelled.

@@ -135,6 +135,13 @@ bool CMOXTransferEngine::CheckoutListing(CMOXFileList& listing, const CZQString&
     if (m_options.cloaks)
         CMOXLocalFiles::FilterCloakedItemsOutOfList(*m_options.cloaks, m_options.userName, m_workingBranch,
                                                     serverRepo, list, true);
+    if (m_checkout.listingReady) {
+        if (m_context.askCreateFolder && !AskCheckoutFolders(*list, serverRepo)) return false;
+        if (!m_checkout.listingReady(*list)) {
+            m_cancelled = true;
+            return false;
+        }
+    }
 
     bool failed = false, seenRepository = false, usingRepository = false, haveRoot = false;
     CZQString workDir;
@@ -183,6 +190,19 @@ bool CMOXTransferEngine::CheckoutListing(CMOXFileList& listing, const CZQString&
             failed = true;
             continue;
         }
+        if (m_checkout.passOverOwnCheckouts && (row->m_flags & CMOXFileListObj::kFlagCheckedOut) &&
+            row->m_checkedOutBy.Compare(m_options.userName, true) == 0) {
+            CMOXTransferEvent event;
+            event.kind = CMOXTransferEvent::kHeldCheckout;
+            event.path = localPath;
+            event.text = row->m_repositoryPath;
+            event.text += "/";
+            event.text += row->m_name;
+            event.branch = m_workingBranch;
+            event.version = row->m_checkedOutVersion;
+            Notify(event);
+            continue;
+        }
         QueueCheckout(*row, localPath);
         if (m_cancelled) break;
         // A shared file listed again later is checked out once.
@@ -196,6 +216,56 @@ bool CMOXTransferEngine::CheckoutListing(CMOXFileList& listing, const CZQString&
     m_bundle.reset();
     m_pending.clear();
     return !failed && !Stopping();
+}
+
+bool CMOXTransferEngine::AskCheckoutFolders(CMOXFileList& list, const CZQString& serverRepo) {
+    // The folders skipped so far: a repository whose folder lies inside one
+    // goes with it while nothing was kept since.
+    std::vector<std::string> skipped;
+    const auto insideSkipped = [&skipped](const std::string& folder) {
+        for (const std::string& s : skipped)
+            if (!s.empty() && folder.size() > s.size() && folder.compare(0, s.size(), s) == 0 && folder[s.size()] == '/')
+                return true;
+        return false;
+    };
+    bool skipping = false, first = true;
+    for (uint32_t i = 1; i <= list.GetCount();) {
+        CMOXFileListObj* row = list.FetchMOXFileListObjAt(i);
+        if (!row) break;
+        const bool repository = row->IsRepository();
+        CZQString workDir;
+        if (repository) {
+            workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
+            if (!m_options.localDirectory.IsEmpty() &&
+                !MapFullRepositoryIntoClientFullDirectory(row->m_repositoryPath, serverRepo, m_options.localDirectory,
+                                                          workDir))
+                workDir = CZQString();
+            workDir = TrimSlashes(workDir);
+        }
+        bool drop = !repository && skipping;
+        if (repository && skipping && insideSkipped(Std(workDir))) {
+            skipped.push_back(Std(workDir));
+            drop = true;
+        } else if (repository && (first || m_checkout.recursive) && !workDir.IsEmpty()) {
+            CMOXFolderAnswer answer = CMOXFolderAnswer::kCreate;
+            if (!zq_isdir(workDir, 'r')) answer = m_context.askCreateFolder(workDir, row->m_repositoryPath);
+            if (answer == CMOXFolderAnswer::kCancel) {
+                m_cancelled = true;
+                return false;
+            }
+            skipping = answer == CMOXFolderAnswer::kSkip;
+            if (skipping) skipped.push_back(Std(workDir));
+            drop = skipping;
+        }
+        if (repository) first = false;
+        if (drop) {
+            list.RemoveItemsAt(1, i);
+            delete row;
+        } else {
+            ++i;
+        }
+    }
+    return true;
 }
 
 bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOXFileListObj& row,

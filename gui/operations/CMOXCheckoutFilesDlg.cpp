@@ -44,6 +44,7 @@ const char* const kMOXCheckoutCommentTooLongText = "Comments must be less than %
 const char* const kMOXCheckoutErrorPrefix = "An error occurred during check out: ";
 const char* const kMOXCheckoutAttachFixFailedText =
     "Attaching the files to %DFLP_L% was successful, but there was an error attempting to fix %DFLP_L%:\n";
+const char* const kMOXCheckoutAddToChangelistPrefix = "Error adding to changelist: ";
 const char* const kMOXCheckoutCopyDeniedText =
     "An error occurred while copying the files \n\t%s \nto the working directory due to a lack of security access. "
     "\nThe file was still checked out from the repository, but you may encounter problems when trying to work with "
@@ -159,10 +160,11 @@ void CMOXCheckoutFilesDlg::slotCheckInChangelistToggled(uint32_t select) {
     m_changelist->Toggled(false, CZQString(), this);
 }
 
-bool CMOXCheckoutFilesDlg::ProcessChangeListSelection(CZQString mainline) {
+bool CMOXCheckoutFilesDlg::ProcessChangeListSelection(CZQString mainline, const CMOXFileList* files) {
+    if (!files) files = m_common.m_fileList;
     const bool wantsNew = m_checkCheckInChangelist->isChecked() && m_comboChangelistName->currentIndex() <= 0;
     if (wantsNew && mainline.IsEmpty()) {
-        const CMOXFileListObj* first = m_common.m_fileList ? m_common.m_fileList->FetchMOXFileListObjAt(1) : nullptr;
+        const CMOXFileListObj* first = files ? files->FetchMOXFileListObjAt(1) : nullptr;
         if (m_common.m_repositoryItem) mainline = MOXMainlineOf(m_common.m_repositoryItem->m_repositoryPath);
         else if (first) mainline = MOXMainlineOf(first->m_repositoryPath);
         else return false;
@@ -174,11 +176,11 @@ bool CMOXCheckoutFilesDlg::ProcessChangeListSelection(CZQString mainline) {
     rules.offerAttach = true;
     rules.newNeedsLocalDirectory = true;
     rules.hasLocalDirectory = !m_workingFolder.IsEmpty();
-    rules.files = m_common.m_fileList;
+    rules.files = const_cast<CMOXFileList*>(files);
     rules.checkEveryRecord = true;
     rules.conflictTitle = "Check Out Files";
-    for (uint32_t i = 1; m_common.m_fileList && i <= m_common.m_fileList->GetCount(); ++i)
-        if (const CMOXFileListObj* item = m_common.m_fileList->FetchMOXFileListObjAt(i))
+    for (uint32_t i = 1; files && i <= files->GetCount(); ++i)
+        if (const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i))
             rules.integrationRepositories.AddStringToList(item->m_repositoryPath);
     if (m_common.m_historyMode) {
         const int slash = m_common.m_repositoryFilePath.ReverseFind('/');
@@ -212,20 +214,20 @@ void CMOXCheckoutFilesDlg::accept() {
         return;
     }
     g_fReportCopyErrors = true;
-    bool found = true;
-    uint8_t status = m_common.BuildFinalFileList(doc, found, nullptr, nullptr, 0, m_checkRecursive->isChecked(), false,
-                                        nullptr, false, 0);
-    // Staying open, the selection is left as it was for the next try.
-    if (status != kCmdStatusOK) {
-        TakeOffRepositoryEntry();
-        const CMOXResult listed = doc->Comms()->ResultOf(status);
-        connection.Release();
-        MOXShowFailure(this, CZQString(kMOXCheckoutErrorPrefix), listed, g_ppixmapCheckOut);
-        return;
-    }
-    if (!ProcessChangeListSelection(m_common.m_historyMode ? mainline : CZQString())) {
-        TakeOffRepositoryEntry();
-        return;
+    m_checkoutStarted = true;
+    m_changelistRefused = false;
+    uint8_t status = kCmdStatusOK;
+    // A historical version's target folder and its changelist come first;
+    // a selection's come in the run, once its listing is in.
+    if (m_common.m_historyMode) {
+        status = CMOXGetCheckoutCommonDlg::CreateDirHistorical(doc, this, m_common.m_defaultLocation);
+        if (status != kCmdStatusOK) {
+            const CMOXResult made = doc->Comms()->ResultOf(status);
+            connection.Release();
+            MOXShowFailure(this, CZQString(kMOXCheckoutErrorPrefix), made, g_ppixmapCheckOut);
+            return;
+        }
+        if (!ProcessChangeListSelection(mainline)) return;
     }
     CMOXCheckOutEventOptions options;
     options.SetComment(comment);
@@ -239,17 +241,25 @@ void CMOXCheckoutFilesDlg::accept() {
         CMOXProgressDlg progress(this, CZQString("Checking Out Files..."), true, g_ppixmapCheckOut);
         progress.SetLabelText(CZQString("Getting Files..."));
         progress.m_transferDirection = CMOXCommsChannel::kReceiving;
-        int maximum = m_common.m_historyMode ? 1 : static_cast<int>(m_common.m_fileList ? m_common.m_fileList->GetCount() : 0);
-        if (m_common.m_repositoryMode && !m_common.m_historyMode) ++maximum;
-        progress.SetRange(0, maximum);
-        // As the get: one file's transfer is followed in bytes, a list of
-        // files counted.
-        progress.SetSingleFileMode(m_common.m_historyMode || (m_common.m_fileList && m_common.m_fileList->GetFileCount() == 1));
-        progress.show();
+        if (m_common.m_historyMode) {
+            progress.SetRange(0, 1);
+            // As the get: one file's transfer is followed in bytes.
+            progress.SetSingleFileMode(true);
+            progress.show();
+        }
         status = CheckoutFiles(progress, options, errorText);
         if (status == kCmdStatusOK) SendNewChangelistActions();
     }
     connection.Release();
+    // Stopped before anything was checked out (the listing failed, a
+    // folder question or the changelist step was cancelled): the dialog
+    // stays open for the next try.
+    if (!m_checkoutStarted) {
+        if (!m_changelistRefused)
+            MOXShowFailure(this, CZQString(kMOXCheckoutErrorPrefix), CMOXResult::Of(status, errorText),
+                           g_ppixmapCheckOut);
+        return;
+    }
     if (status == kCmdStatusCancelled) {
         m_checkoutCancelled = true;
         QDialog::accept();
@@ -287,14 +297,6 @@ void CMOXCheckoutFilesDlg::SendNewChangelistActions() {
     MOXShowFailure(this, prefix, sent);
 }
 
-void CMOXCheckoutFilesDlg::TakeOffRepositoryEntry() {
-    if (m_common.m_repositoryMode || !m_common.m_repositoryItem || !m_common.m_fileList) return;
-    CMOXFileListObj* head = m_common.m_fileList->FetchMOXFileListObjAt(1);
-    if (!head || !head->IsRepository()) return;
-    m_common.m_fileList->RemoveItemsAt(1, 1);
-    if (m_common.m_ownsList) delete head;
-}
-
 uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMOXCheckOutEventOptions& options,
                                             CZQString& errorText) {
     if (m_workingFolder.IsEmpty() && !m_common.m_flag) return kCmdStatusNoWorkingDirectory;
@@ -317,14 +319,11 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
         status = CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(&progress, doc, &progress, m_common.m_repositoryFilePath, run, policies,
                                             m_changelist->m_chosenId, nullptr, errorText);
         if (status == kCmdStatusCancelled) return status;
-        if (status != kCmdStatusOK) status = ReportHistoricalFailure(status, progress, maximum, errorText);
+        if (status != kCmdStatusOK)
+            status = ReportHistoricalFailure(CMOXResult::Of(status, errorText), progress, maximum);
     } else if (m_common.m_fileList) {
         if (m_common.m_fileList->GetCount() == 0) return kCmdStatusOK;
-        CZQStringList branches;
-        branches.AddStringToList(m_common.m_branch);
-        status = ProcessCheckout(&progress, doc, progress, branches, m_common.m_fileList, options, m_common.m_mainlineId, errorText,
-                                 m_changelist->m_chosenId, CZQString());
-        TakeOffRepositoryEntry();
+        status = CheckoutSelection(progress, run, policies, options.m_recursive, errorText);
     } else {
         return kCmdStatusClientFailure;
     }
@@ -332,10 +331,103 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
     return status;
 }
 
-uint8_t CMOXCheckoutFilesDlg::ReportHistoricalFailure(uint8_t status, CMOXProgressDlg& progress, int maximum,
-                                                      const CZQString& errorText) {
+uint8_t CMOXCheckoutFilesDlg::CheckoutSelection(CMOXProgressDlg& progress, CMOXCheckoutOptions& run,
+                                                CMOXLocalFilePolicies& policies, bool recursive,
+                                                CZQString& errorText) {
+    CMOXClientDoc* doc = GetClientDoc();
+    const CMOXFileList& selection = *m_common.m_fileList;
+    // A repository is listed by the run; selected files go as they stand,
+    // after the item's entry, which names their folder.
+    std::vector<CZQString> items;
+    CMOXFileList listed;
+    run.recursive = recursive;
+    if (m_common.m_repositoryMode) {
+        const CMOXFileListObj* first = selection.FetchMOXFileListObjAt(1);
+        run.repository = first ? first->m_repositoryPath : CZQString();
+        items.push_back(CZQString("/"));
+        // Until the listing is in: the entry and one step more.
+        progress.SetRange(0, 2);
+    } else {
+        if (m_common.m_repositoryItem) {
+            CMOXFileListObj* entry = m_common.m_repositoryItem->Clone();
+            const CZQString folder = MOXRepositoryWorkingDir(*m_common.m_repositoryItem);
+            if (!folder.IsEmpty()) entry->SetCheckoutWorkDir(folder);
+            listed.AddMOXFileListObjToList(entry, false, false);
+        }
+        for (uint32_t i = 1; i <= selection.GetCount(); ++i)
+            if (const CMOXFileListObj* item = selection.FetchMOXFileListObjAt(i))
+                listed.AddMOXFileListObjToList(item->Clone(), false, false);
+        run.listed = &listed;
+        run.listedMainlineId = m_common.m_mainlineId;
+        progress.SetRange(0, static_cast<int>(listed.GetCount()));
+        // As the get: one file's transfer is followed in bytes, a list of
+        // files counted.
+        progress.SetSingleFileMode(listed.GetFileCount() == 1);
+    }
+
+    CMOXCheckoutHooks hooks;
+    hooks.passOverOwnCheckouts = true;
+    // Every missing folder of the listing is asked about before anything is
+    // checked out; a skipped (or cloaked) one is kept with the options.
+    bool ask = true, anySkipped = false, saved = false;
+    const bool silently = doc->GetUserOptions().GetAlwaysCreateLocalDir();
+    hooks.askFolder = [&](const CZQString& folder, const CZQString& repository) {
+        const uint32_t answer =
+            CMOXGetCheckoutCommonDlg::CreateDir(doc, this, folder, m_common.m_branch, repository, ask, silently,
+                                                g_ppixmapGet);
+        if (answer == CMOXCreateDirAnswer::kCancel) return CMOXFolderAnswer::kCancel;
+        if (answer != CMOXCreateDirAnswer::kSkip) return CMOXFolderAnswer::kCreate;
+        anySkipped = true;
+        return CMOXFolderAnswer::kSkip;
+    };
+    const auto saveSkipped = [&] {
+        if (anySkipped && !saved) doc->SetSavedOptions(nullptr);
+        saved = true;
+    };
+    // The listing in: the bar counts its entries and one step more, the
+    // changelist is settled, and the progress shows.
+    hooks.listingReady = [&](const CMOXFileList& listing) {
+        saveSkipped();
+        if (m_common.m_repositoryMode) {
+            progress.SetRange(0, static_cast<int>(listing.GetCount()) + 1);
+            progress.SetSingleFileMode(listing.GetFileCount() == 1);
+        }
+        if (!ProcessChangeListSelection(CZQString(), &listing)) {
+            m_changelistRefused = true;
+            return false;
+        }
+        progress.show();
+        return true;
+    };
+    CMOXCheckoutReports reports;
+    std::vector<CMOXTransferEvent> checkedOut;
+    uint8_t status = CMOXGetCheckoutCommonDlg::CheckoutFiles(&progress, doc, &progress, items, run, policies, reports,
+                                                             nullptr, errorText, &checkedOut, false, &hooks);
+    saveSkipped();
+    m_checkoutStarted = hooks.started;
+    if (!m_checkoutStarted) return status;
+
+    // Every file checked out joins the chosen changelist, in one call.
+    const uint32_t changelistId = m_changelist->m_chosenId;
+    if (changelistId != kMOXNoChangelist && (status == kCmdStatusOK || status == kCmdStatusCancelled) &&
+        !checkedOut.empty()) {
+        CZQString why;
+        const uint8_t added =
+            CMOXGetCheckoutCommonDlg::AddCheckedOutFilesToChangelist(doc, run, checkedOut, changelistId, why);
+        if (added != kCmdStatusOK) {
+            if (why.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(added, why);
+            errorText = CZQString(kMOXCheckoutAddToChangelistPrefix);
+            errorText += why;
+            status = added;
+        }
+    }
+    return status;
+}
+
+uint8_t CMOXCheckoutFilesDlg::ReportHistoricalFailure(const CMOXResult& result, CMOXProgressDlg& progress,
+                                                      int maximum) {
     CZQString text;
-    if (status == kCmdStatusErrorCopyingFiles) {
+    if (result.status == kCmdStatusErrorCopyingFiles) {
         const int slash = m_common.m_repositoryFilePath.ReverseFind('/');
         CZQString localPath = m_workingFolder;
         if (localPath.Right(1) != "/") localPath += "/";
@@ -343,10 +435,7 @@ uint8_t CMOXCheckoutFilesDlg::ReportHistoricalFailure(uint8_t status, CMOXProgre
         const bool writable = ::access(localPath.GetSafeStringPtr(), W_OK) == 0;
         text = WithPath(writable ? kMOXCheckoutCopyFailedText : kMOXCheckoutCopyDeniedText, m_common.m_repositoryFilePath);
     } else {
-        CZQString why = GetClientDoc() && GetClientDoc()->Comms() ? GetClientDoc()->Comms()->GetLastErrorMessage()
-                                                                 : CZQString();
-        if (why.IsEmpty()) why = errorText;
-        text = CMOXGetCheckoutCommonDlg::CheckoutRefusalText(status, m_common.m_repositoryFilePath, why);
+        text = CMOXGetCheckoutCommonDlg::CheckoutRefusalText(result.status, m_common.m_repositoryFilePath, result.text);
     }
     std::vector<CVRMessageBox::ButtonId> buttons = {CVRMessageBox::MBOK};
     if (maximum > 1) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};

@@ -4,10 +4,13 @@
 //
 //   exec: refused without a valid repository, an empty selection, or (on a
 //   known branch) no working directory for any entry
-//     -> accept: comment checked (under 4,097 bytes), connect, the final
-//        list, the changelist settled, the check-out in bundles (or of the
-//        one historical file), a new changelist's issue-tracker actions
-//        sent, disconnect
+//     -> accept: comment checked (under 4,097 bytes), connect, the
+//        check-out run (comms/CMOXCheckoutRun): the repository listed, or
+//        the selected files, the missing folders asked about, the
+//        changelist settled once the listing is in, the check-out in
+//        bundles (or of the one historical file, its folder and changelist
+//        first), a new changelist's issue-tracker actions sent, disconnect
+//     -> a run stopped before its listing was in stays open
 //     -> 76 accepts as cancelled, 46 and other failures reject with their
 //        message, 0 accepts (the pending changelists shown when asked).
 #pragma once
@@ -56,7 +59,8 @@ public:
     void InitializeCtrls();
     uint8_t CheckoutFiles(CMOXProgressDlg& progress, const CMOXCheckOutEventOptions& options,
                           CZQString& errorText);
-    bool ProcessChangeListSelection(CZQString mainline);
+    // files: the run's listing (else the selection).
+    bool ProcessChangeListSelection(CZQString mainline, const CMOXFileList* files = nullptr);
 
 public slots:
     void slotCheckInChangelistToggled(uint32_t select = kMOXNoChangelist);
@@ -68,18 +72,25 @@ private:
     // The root of the item's path, else the first entry's, else the history file's.
     CZQString ChangelistMainline() const;
     bool HasTextFileOrRepository() const;
-    // The head entry FilterFileListByDirectories put before the files.
-    void TakeOffRepositoryEntry();
+    // The selection's check-out through the check-out run: a repository
+    // listed by the run, selected files after the item's entry; the folder
+    // questions and the changelist step once the listing is in, then the
+    // files checked out join the chosen changelist.
+    uint8_t CheckoutSelection(CMOXProgressDlg& progress, CMOXCheckoutOptions& run, CMOXLocalFilePolicies& policies,
+                              bool recursive, CZQString& errorText);
     void SendNewChangelistActions();
     // The question for the historical file's failed check-out (its status's
     // text; for 29 by whether the local file is writable): 76 on Cancel,
     // else 0.
     // Three buttons when the run counted more than one file (maximum: the
     // progress range before the transfer, which may follow its bytes).
-    uint8_t ReportHistoricalFailure(uint8_t status, CMOXProgressDlg& progress, int maximum,
-                                    const CZQString& errorText);
+    uint8_t ReportHistoricalFailure(const CMOXResult& result, CMOXProgressDlg& progress, int maximum);
 
     // The selection, and the questions and reports of the runs.
     CMOXGetCheckoutCommonDlg m_common;
     bool m_checkoutCancelled = false;
+    // The last OK's run got past its listing (else nothing was checked out
+    // and the dialog stays open); the changelist step was cancelled there.
+    bool m_checkoutStarted = true;
+    bool m_changelistRefused = false;
 };

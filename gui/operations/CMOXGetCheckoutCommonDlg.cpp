@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXGetRun.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -824,11 +825,28 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                                                 const std::vector<CZQString>& items, CMOXCheckoutOptions options,
                                                 CMOXLocalFilePolicies& policies, CMOXCheckoutReports& reports,
                                                 std::vector<uint8_t>* statuses, CZQString& errorText,
-                                                std::vector<CMOXTransferEvent>* checkedOut, bool singleFile) {
+                                                std::vector<CMOXTransferEvent>* checkedOut, bool singleFile,
+                                                const CMOXCheckoutHooks* hooks) {
     errorText = CZQString();
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     Run run{parent, doc, progress, false, false, true, {}, {}, !singleFile, false, g_ppixmapCheckOut};
     CMOXTransferContext context = Start(run, options, policies, false);
+    // A failure before the listing is in (the listing itself) is the
+    // caller's to show: no file's report for it.
+    bool listingIn = !(hooks && hooks->listingReady);
+    if (hooks) {
+        context.askCreateFolder = hooks->askFolder;
+        options.passOverOwnCheckouts = hooks->passOverOwnCheckouts;
+        // The front end may set the progress range once the listing is in:
+        // the questions then go by it.
+        if (hooks->listingReady)
+            options.listingReady = [&run, &listingIn, hooks](const CMOXFileList& listing) {
+                listingIn = true;
+                const bool ready = hooks->listingReady(listing);
+                run.multiple = run.progress && run.progress->Maximum() > 1;
+                return ready;
+            };
+    }
     // The activity line of the file checked out last, written unless its
     // local copy is kept: "Retrieved and checked out file " when the reply
     // brought the contents, else "Checked out file ".
@@ -860,6 +878,12 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                 }
                 break;
             }
+            case CMOXTransferEvent::kHeldCheckout:
+                // Checked out here already: nothing was sent, nothing logged.
+                writeLine();
+                if (statuses) statuses->push_back(kCmdStatusOK);
+                if (checkedOut) checkedOut->push_back(event);
+                break;
             case CMOXTransferEvent::kLocalRename:
                 writeLine();
                 run.LogLocalRename(event);
@@ -872,6 +896,10 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
                 break;
             case CMOXTransferEvent::kServerError: {
                 writeLine();
+                if (!listingIn) {
+                    run.AddError(TrimLineEnd(event.text));
+                    break;
+                }
                 if (statuses) statuses->push_back(event.status);
                 const CZQString why = TrimLineEnd(event.text);
                 run.AddError(why);
@@ -909,7 +937,9 @@ uint8_t CMOXGetCheckoutCommonDlg::CheckoutFiles(QWidget* parent, CMOXClientDoc* 
     // bundle checked out are undone again, their local copies left as they are.
     std::vector<CMOXTransferEvent> undo;
     if (!singleFile) options.cancelledBundle = [&undo](const std::vector<CMOXTransferEvent>& files) { undo = files; };
-    CMOXResult result = doc->Comms()->ResultOf(doc->Comms()->CheckoutFiles(items, options, context, progress));
+    CMOXCheckoutRun checkout(context);
+    CMOXResult result = checkout.Run(*doc->Comms(), items, options, progress);
+    if (hooks) hooks->started = checkout.Started();
     writeLine();
     if (!undo.empty()) {
         UndoCheckouts(parent, doc, undo, options.listedMainlineId);

@@ -9,18 +9,16 @@
 //     -> Cancel of the progress dialog, read between files and bundles
 //     -> the activity log and the copy-failure and check-out reports.
 //
-// The object holds a dialog's selection; a check-out turns it into the
-// final list of its run:
+// The object holds a dialog's selection:
 //
 //   the selection (files of one repository item, or the item itself)
 //     -> shown in the dialog's files field (repository mode decided there;
 //        the server's current records of selected files fetched once)
-//     -> BuildFinalFileList: the repository's listing, cloaked
-//        repositories dropped
-//     -> FilterFileListByDirectories: every repository's local folder made
-//        (or the repository skipped, cloaked, the walk cancelled), metadata
-//        files created where the working directories are used.
-// A get hands its selection to the engine as it stands (RunGet).
+//     -> handed to the engine as it stands (RunGet, CheckoutFiles), which
+//        lists, leaves out the cloaked repositories and makes the folders
+//        and metadata files, asking through the dialog's hooks.
+// BuildFinalFileList and FilterFileListByDirectories build the same final
+// list on the dialog's side for the callers that still walk one.
 //
 // Everything runs on the GUI thread; a run uses the document's one
 // connection.
@@ -160,6 +158,21 @@ struct CMOXGetHooks {
     bool listingDecides = false;
     // Out: whether the run reported a file.
     bool anyFile = false;
+};
+
+// What the check-out dialog adds to a check-out of CheckoutFiles: the folder
+// question (every missing folder of the listing asked about before anything
+// is checked out; see CMOXCheckoutOptions::listingReady), the files this user
+// has checked out already passed over, and its step once the listing is in.
+struct CMOXCheckoutHooks {
+    std::function<CMOXFolderAnswer(const CZQString& folder, const CZQString& repository)> askFolder;
+    bool passOverOwnCheckouts = false;
+    // The listing as it will be walked; false cancels the run before any
+    // check-out goes out. The questions of the run count the files by the
+    // progress range as it then stands.
+    std::function<bool(const CMOXFileList& listing)> listingReady;
+    // Out: whether the listing was ready (else nothing was checked out).
+    mutable bool started = false;
 };
 
 // Held by the get and check-out dialogs (never their base): the selection
@@ -303,12 +316,15 @@ public:
     // policy allow, and statuses, when given, receives the status of every
     // check-out reply in order (0 for a file checked out); checkedOut, when
     // given, the engine's report of every file checked out. singleFile: the
-    // caller reports the failure of its one file; nothing is asked.
+    // caller reports the failure of its one file; nothing is asked. hooks:
+    // the check-out dialog's (files passed over as checked out here already
+    // count as checked out, with status 0).
     static uint8_t CheckoutFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
                                  const std::vector<CZQString>& items, CMOXCheckoutOptions options,
                                  CMOXLocalFilePolicies& policies, CMOXCheckoutReports& reports,
                                  std::vector<uint8_t>* statuses, CZQString& errorText,
-                                 std::vector<CMOXTransferEvent>* checkedOut = nullptr, bool singleFile = false);
+                                 std::vector<CMOXTransferEvent>* checkedOut = nullptr, bool singleFile = false,
+                                 const CMOXCheckoutHooks* hooks = nullptr);
     // Undoes the check-outs of the engine's reports of checked-out files,
     // leaving the local files as they are (the cancel of a bundle's
     // question).

@@ -236,6 +236,41 @@ private slots:
         }
     }
 
+    // A repository whose listing says ann holds a.txt checked out here
+    // already: only b.txt is sent, nothing is asked or shown. A listing the
+    // server refuses shows its box and leaves the dialog open, the
+    // selection as it was.
+    void listingOfARepository() {
+        struct Row {
+            const char* name;
+            std::vector<std::string> faults;
+            int checkouts;  // requests sent
+            const char* shown;  // null: no box
+        };
+        const Row rows[] = {
+            {"a.txt held here already", {}, 1, nullptr},
+            {"the listing refused", {"--fault", "error-type=1557"}, 0,
+             "An error occurred during check out: Fault switch: error reply for request type 1557."},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n",
+                       "checkout ann Main Main/a.txt shared {work}"},
+                      false, row.faults);
+            QVERIFY(s.ok);
+            Selection sel(s, {});
+            sel.dialog.InitializeCtrls();
+            tmoxqtest::PromptScript script;
+            const QStringList shown = tmoxqtest::MessagesDuring([&]() { sel.dialog.accept(); });
+            QVERIFY2(shown == (row.shown ? QStringList{row.shown} : QStringList()),
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(script.asked.empty(), row.name);
+            QVERIFY2(int(s.record.Count(CMOXRequestCheckoutFile::kType)) == row.checkouts, row.name);
+            // Closed as accepted, or still open with the one repository entry.
+            QVERIFY2(sel.dialog.result() == (row.shown ? 0 : 1), row.name);
+            QVERIFY2(sel.dialog.GetFileList()->GetCount() == 1, row.name);
+        }
+    }
+
     // Recursive or not: a sub-repository's files and folder only with
     // recursion.
     void recursion() {
