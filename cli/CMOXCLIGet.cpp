@@ -363,7 +363,8 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kFolderMissing:
         case CMOXTransferEvent::kFileMissing:
         case CMOXTransferEvent::kNoOriginalVersion:
-        case CMOXTransferEvent::kLocalRename: return;
+        case CMOXTransferEvent::kLocalRename:
+        case CMOXTransferEvent::kHeldCheckout: return;
     }
     if (mayHold && m_message.IsEmpty() && m_helpOut.GetLength() < kHeldOutputBytes && VRDeferredStdout::Holding())
         return;

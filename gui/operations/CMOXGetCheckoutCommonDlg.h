@@ -17,8 +17,9 @@
 //     -> handed to the engine as it stands (RunGet, CheckoutFiles), which
 //        lists, leaves out the cloaked repositories and makes the folders
 //        and metadata files, asking through the dialog's hooks.
-// BuildFinalFileList and FilterFileListByDirectories build the same final
-// list on the dialog's side for the callers that still walk one.
+// BuildFinalFileList and FilterFileListByDirectories build that final list
+// (listing, cloaks, folders, metadata files) on the selection's side; the
+// runs no longer need it.
 //
 // Everything runs on the GUI thread; a run uses the document's one
 // connection.
