@@ -5,6 +5,8 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestShelf.h"
+#include "records/CMOXShelf.h"
 #include "records/MOXCmdStatus.h"
 
 uint8_t MOXGetFileVersionToTempFile(CMOXComms& comms, uint32_t branchId, const CZQString& filePath,
@@ -32,6 +34,7 @@ CMOXResult TakeFetched(CMOXComms& comms, uint8_t status, CMOXRequestGetFileResp*
     if (!reply || reply->GetLocalFilename().IsEmpty()) return CMOXResult::Of(kCmdStatusGeneralError);
     fetched.path = reply->GetLocalFilename();
     fetched.version = reply->m_fileText.IsEmpty() ? version : reply->m_fileText;
+    fetched.fileType = reply->m_fileType;
     // The reply would remove its temporary file with it: it is the caller's now.
     reply->ClearLocalFilename();
     return CMOXResult();
@@ -53,4 +56,32 @@ CMOXResult MOXFetchFileVersion(CMOXComms& comms, const CZQString& branch, const 
     CMOXRequestGetFileResp* raw = nullptr;
     const uint8_t status = comms.GetFileToTemp(branch, filePath, eol, version, raw);
     return TakeFetched(comms, status, raw, version, fetched);
+}
+
+CMOXResult MOXFetchShelvedFile(CMOXComms& comms, const CZQString& mainline, uint32_t shelfId, eEOLFormat eol,
+                               const CMOXShelfFile& file, MOXFetchedVersion& fetched) {
+    fetched = MOXFetchedVersion();
+    CMOXRequestUnshelveFile request;
+    request.m_mainline = mainline;
+    request.m_shelfId = shelfId;
+    request.m_eolFormat = static_cast<uint8_t>(eol);
+    request.m_shelfFile.Adopt(file.Clone());
+    CMOXRequestUnshelveFileResp* raw = nullptr;
+    const uint8_t status = comms.UnshelveSingleFileToTemp(request, raw);
+    std::unique_ptr<CMOXRequestUnshelveFileResp> reply(raw);
+    if (status != kCmdStatusOK) return comms.ResultOf(status);
+    if (!reply || reply->GetLocalFilename().IsEmpty()) return CMOXResult::Of(kCmdStatusGeneralError);
+    fetched.path = reply->GetLocalFilename();
+    fetched.version = file.m_version;
+    fetched.fileType = file.m_fileType;
+    // The reply would remove its temporary file with it: it is the caller's now.
+    reply->ClearLocalFilename();
+    return CMOXResult();
+}
+
+std::unique_ptr<CZQRequestFileTransferResponse> MOXTemporaryFileTransfer(const CZQString& path) {
+    auto transfer = std::make_unique<CZQRequestFileTransferResponse>();
+    transfer->SetLocalFilename(path);
+    transfer->SetLocalFileIsTemporary(true);
+    return transfer;
 }

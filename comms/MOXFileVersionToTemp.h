@@ -4,13 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "records/MOX_Constants.h"
 
 class CMOXComms;
+class CMOXShelfFile;
 class CZQFile;
+class CZQRequestFileTransferResponse;
 
 // The version of the branch's file (a full repository path) into a new
 // temporary file; the caller removes and deletes it. Null unless the status
@@ -23,6 +26,7 @@ uint8_t MOXGetFileVersionToTempFile(CMOXComms& comms, uint32_t branchId, const C
 struct MOXFetchedVersion {
     CZQString path;     // the temporary file
     CZQString version;  // the version the server sent (the asked one when it names none)
+    int32_t fileType = kMOXFileTypeUnknown;  // as the server keeps the file
 };
 
 // The branch by id or by name. On success fetched holds the file; a reply
@@ -31,3 +35,13 @@ CMOXResult MOXFetchFileVersion(CMOXComms& comms, uint32_t branchId, const CZQStr
                                const CZQString& version, MOXFetchedVersion& fetched);
 CMOXResult MOXFetchFileVersion(CMOXComms& comms, const CZQString& branch, const CZQString& filePath,
                                eEOLFormat eol, const CZQString& version, MOXFetchedVersion& fetched);
+
+// A shelved file of the shelf into a temporary file named after it, in the
+// same form (a mainline left empty is sent empty). The version is the
+// shelved file's.
+CMOXResult MOXFetchShelvedFile(CMOXComms& comms, const CZQString& mainline, uint32_t shelfId, eEOLFormat eol,
+                               const CMOXShelfFile& file, MOXFetchedVersion& fetched);
+
+// A fetched temporary file held by a transfer that removes it from disk with
+// itself, for the tools that keep their files until they end.
+std::unique_ptr<CZQRequestFileTransferResponse> MOXTemporaryFileTransfer(const CZQString& path);

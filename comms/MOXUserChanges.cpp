@@ -45,6 +45,10 @@ CMOXResult MOXSetUserInfo(CMOXComms& comms, MOXUserInfoChange& change) {
     }
     change.emails.clear();
     Set(change.previousUserName, request.m_renamed, request.m_previousUserName);
+    Set(change.trackerUser, request.m_trackerUserSet, request.m_trackerUser);
+    Set(change.trackerPassword, request.m_trackerPasswordSet, request.m_trackerPassword);
+    Set(change.externalUser, request.m_externalUserSet, request.m_externalUser);
+    Set(change.externalPassword, request.m_externalPasswordSet, request.m_externalPassword);
     return comms.ResultOf(comms.SetUserInfo(request));
 }
 

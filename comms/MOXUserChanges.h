@@ -35,6 +35,11 @@ struct MOXUserInfoChange {
     bool emailsSet = false;
     std::vector<std::unique_ptr<CEmail>> emails;
     std::optional<CZQString> previousUserName;  // set: the user is renamed from it
+    // The user's issue-tracker and external issue logins.
+    std::optional<CZQString> trackerUser;
+    std::optional<CZQString> trackerPassword;  // never logged
+    std::optional<CZQString> externalUser;
+    std::optional<CZQString> externalPassword;  // never logged
 };
 
 // The phone and e-mail records go into the request (change keeps none).

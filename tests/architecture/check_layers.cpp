@@ -12,12 +12,6 @@ namespace {
 // Desktop files that still build requests themselves; each leaves the list
 // when comms/ gives it what it asks for (the list only shrinks).
 const std::set<std::string> kRequestHeadersWaived = {
-    "gui/framework/document/CMOXClientCacheManager.cpp",
-    "gui/framework/document/CMOXClientDocCompare.cpp",
-    "gui/framework/document/CMOXClientDocMerge.cpp",
-    "gui/framework/document/CMOXClientDocRollback.cpp",
-    "gui/framework/document/CMOXClientDocTracker.cpp",
-    "gui/framework/document/CMOXClientDocView.cpp",
     "gui/operations/CMOXShelveFilesDlg.cpp",
     "gui/operations/CMOXUnshelveFilesDlg.cpp",
     "gui/operations/CRollbackPromoteRebaseResultsDlg.cpp",

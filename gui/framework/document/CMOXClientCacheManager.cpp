@@ -3,10 +3,11 @@
 #include <QMetaObject>
 #include <memory>
 
+#include "comms/MOXUserSummaries.h"
 #include "foundation/files/CZQRegistry.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXProxyServerItem.h"
@@ -17,26 +18,6 @@ namespace {
 constexpr const char* kPlaceholderMainline = "/dummymainlineoptions/";
 constexpr const char* kPlaceholderMainlineId = "{00000000-0000-0000-0000-000000000000}";
 constexpr uint32_t kNoUser = 0xFFFFFFFFu;
-
-// A user record of the cache from a server summary.
-CMOXUserDetail* UserFromSummary(const CMOXUserSummaryEntry& entry) {
-    auto* user = new CMOXUserDetail();
-    user->SetDBRecordID(entry.m_recordId);
-    user->m_firstName = entry.m_firstName;
-    user->m_lastName = entry.m_lastName;
-    user->m_userName = entry.m_userName;
-    user->m_trackerUser = entry.m_trackerUser;
-    user->m_trackerPassword = entry.m_trackerPassword;
-    user->m_externalTrackerUser = entry.m_externalUser;
-    user->m_externalTrackerPassword = entry.m_externalPassword;
-    return user;
-}
-
-CMOXUserDetailList* UsersFromSummaries(const std::vector<CMOXUserSummaryEntry>& entries) {
-    auto* users = new CMOXUserDetailList();
-    for (const CMOXUserSummaryEntry& entry : entries) users->AddMOXUserDetailToList(UserFromSummary(entry));
-    return users;
-}
 
 // The mainline options list with its placeholder entry appended.
 void AddPlaceholderMainline(CMOXMainlineOptionsList& list) {
@@ -169,8 +150,12 @@ void CMOXClientCacheManager::SetSecurityCache(CMOXNewSecurity* security, const C
 // ---- cached reads ----
 
 bool CMOXClientCacheManager::Succeeded(uint8_t status, const char* prefix, QWidget* parent) {
-    if (status == CMOXCommsStatus::kOK) return true;
-    if (parent) VRMessageIfErrorBox(status, CZQString(prefix), parent, nullptr, &m_comms.GetLastErrorMessage());
+    return Succeeded(m_comms.ResultOf(status), prefix, parent);
+}
+
+bool CMOXClientCacheManager::Succeeded(const CMOXResult& result, const char* prefix, QWidget* parent) {
+    if (result.Ok()) return true;
+    if (parent) MOXShowFailure(parent, CZQString(prefix), result);
     return false;
 }
 
@@ -244,11 +229,10 @@ std::shared_ptr<CMOXNewSecurity> CMOXClientCacheManager::GetSecurity(QWidget* pa
 
 void CMOXClientCacheManager::ReadCurrentUserSummary(QWidget* parent) {
     if (!IsLoggedIn()) return;
-    CMOXUserSummaryEntry* entry = nullptr;
-    const uint8_t status = m_comms.GetCurrentUserSummary(entry);
-    std::unique_ptr<CMOXUserSummaryEntry> owned(entry);
-    if (Succeeded(status, "Error getting security: ", parent) && owned)
-        SetCurrentUserSummaryCache(UserFromSummary(*owned), m_cache.GetStamp(CMOXClientCache::kUsersSlot));
+    std::unique_ptr<CMOXUserDetail> user;
+    const CMOXResult result = MOXGetCurrentUserSummaryDetail(m_comms, user);
+    if (Succeeded(result, "Error getting security: ", parent) && user)
+        SetCurrentUserSummaryCache(user.release(), m_cache.GetStamp(CMOXClientCache::kUsersSlot));
 }
 
 std::shared_ptr<CMOXUserDetail> CMOXClientCacheManager::GetCurrentUserSummary(QWidget* parent) {
@@ -263,11 +247,11 @@ std::shared_ptr<CMOXUserDetail> CMOXClientCacheManager::RefreshCurrentUserSummar
 
 void CMOXClientCacheManager::ReadUserSummaryList(QWidget* parent) {
     if (!IsLoggedIn()) return;
-    std::vector<CMOXUserSummaryEntry> entries;
+    std::unique_ptr<CMOXUserDetailList> users;
     CVRDateTime when;
-    const uint8_t status = m_comms.GetUserSummaryList(entries, when);
-    if (Succeeded(status, "Error getting user details: ", parent))
-        SetUserSummaryListCache(UsersFromSummaries(entries), when);
+    const CMOXResult result = MOXGetUserSummaryDetails(m_comms, users, when);
+    if (Succeeded(result, "Error getting user details: ", parent) && users)
+        SetUserSummaryListCache(users.release(), when);
 }
 
 std::shared_ptr<const CMOXClientCacheManager::UserRow> CMOXClientCacheManager::GetUserSummaryList(QWidget* parent,
@@ -366,19 +350,14 @@ bool CMOXClientCacheManager::GetFiltersCustomFieldsUserSummaryList(QWidget* pare
     const bool wantFields = !m_cache.GetCustomFieldDefinitions();
     const bool wantUsers = !m_cache.GetUserDetails();
     if (!wantFilters && !wantFields && !wantUsers) return true;
-    CMOXNamedFilterList* filters = nullptr;
-    std::vector<CMOXUserSummaryEntry>* summaries = nullptr;
-    CMOXCustomFieldList* fields = nullptr;
+    MOXFiltersFieldsUsers lists;
     CVRDateTime filtersWhen, summariesWhen, fieldsWhen;
-    const uint8_t status = m_comms.GetFiltersCustomFieldsUserSummaryList(
-        filters, summaries, fields, filtersWhen, summariesWhen, fieldsWhen, wantFilters, wantFields, wantUsers);
-    std::unique_ptr<CMOXNamedFilterList> ownedFilters(filters);
-    std::unique_ptr<std::vector<CMOXUserSummaryEntry>> ownedSummaries(summaries);
-    std::unique_ptr<CMOXCustomFieldList> ownedFields(fields);
-    if (!Succeeded(status, "Error getting custom field definitions: ", parent)) return false;
-    if (ownedSummaries) SetUserSummaryListCache(UsersFromSummaries(*ownedSummaries), summariesWhen);
-    if (ownedFilters) SetNamedFilterCache(ownedFilters.release(), filtersWhen, false);
-    if (ownedFields) SetCustomFieldCache(ownedFields.release(), fieldsWhen);
+    const CMOXResult result = MOXGetFiltersCustomFieldsUserSummaries(m_comms, wantFilters, wantFields, wantUsers,
+                                                                     lists, filtersWhen, fieldsWhen, summariesWhen);
+    if (!Succeeded(result, "Error getting custom field definitions: ", parent)) return false;
+    if (lists.users) SetUserSummaryListCache(lists.users.release(), summariesWhen);
+    if (lists.filters) SetNamedFilterCache(lists.filters.release(), filtersWhen, false);
+    if (lists.fields) SetCustomFieldCache(lists.fields.release(), fieldsWhen);
     return true;
 }
 

@@ -311,6 +311,7 @@ private:
     static eDefaultUserOptionsWanted DefaultsWanted(const CMOXUserOptions& options);
     // Shows the error box over parent (none without one); true for status 0.
     bool Succeeded(uint8_t status, const char* prefix, QWidget* parent);
+    bool Succeeded(const CMOXResult& result, const char* prefix, QWidget* parent);
     void ReadServerOptions(QWidget* parent, bool withMainlineOptions);
     void ReadSecurity(QWidget* parent);
     void ReadCurrentUserSummary(QWidget* parent);

@@ -400,7 +400,7 @@ uint8_t CMOXClientCacheManager::GetBrindelDefectFilterList(CMOXZQDefectFilterLis
     CZQString user, password;
     GetBrindelUsername(user, false);
     GetBrindelPassword(password, false);
-    const uint8_t status = m_comms.GetBrindelDefectFilterList(filters, user, password, connection);
-    if (status != CMOXCommsStatus::kOK) errorText = m_comms.GetLastErrorMessage();
-    return status;
+    const CMOXResult result = m_comms.ResultOf(m_comms.GetBrindelDefectFilterList(filters, user, password, connection));
+    if (!result.Ok()) errorText = result.text;
+    return result.status;
 }

@@ -39,6 +39,7 @@ class CMOXBranch;
 class CMOXDiffMergeSettings;
 class CMOXShelf;
 class CMOXShelfFile;
+struct CMOXResult;
 class CMOXAnnotationParameters;
 class CMOXClientCacheManager;
 class CMOXCachedClientHiddenFile;
@@ -645,9 +646,9 @@ private:
     // Araxis Merge on the paths, waited for; its message and false when it
     // is not installed.
     static bool RunAraxis(const CZQStringList& paths, QWidget* parent);
-    // "Error getting file: " and the connection's last error text over the
-    // parent; false.
-    static bool ShowFetchError(uint8_t status, CMOXComms& comms, QWidget* parent);
+    // "Error getting file: " and the failed fetch's text over the parent;
+    // false.
+    static bool ShowFetchError(const CMOXResult& result, QWidget* parent);
     // Whether the Java runtime and Guiffy paths are set; the configuration
     // message when not.
     bool IsGuiffyConfigured(QWidget* parent) const;

@@ -13,6 +13,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -42,10 +43,11 @@ bool CMOXClientDoc::LaunchAnnotateResultsWindow(QWidget* parent, const CZQString
     std::unique_ptr<CMOXAnnotationLineList> ownedLines(lines);
     std::unique_ptr<CMOXAnnotationEventDataList> ownedEvents(events);
     const bool hosted = MOXIsHostedLibrary();
-    if (status != 0 || !lines || (hosted && !events)) {
-        const CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status == 0 ? uint8_t(255) : status, CZQString("Error creating annotation: "), parent,
-                            nullptr, &error);
+    if (status != kCmdStatusOK || !lines || (hosted && !events)) {
+        CMOXResult result = comms->ResultOf(status);
+        // Data missing without a status is the client's own failure.
+        if (result.Ok()) result.status = kCmdStatusClientFailure;
+        MOXShowFailure(parent, CZQString("Error creating annotation: "), result);
         return false;
     }
     auto* window = new CMOXAnnotateResultsWindow(nullptr, this);

@@ -21,17 +21,18 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/dialogs/VRQtLaunchUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "protocol/CMOXRequestGetFile.h"
-#include "protocol/CMOXRequestShelf.h"
+#include "protocol/CZQRequestFileTransfer.h"
 #include "records/CMOXDiffMergeSettings.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXShelf.h"
@@ -53,7 +54,6 @@ const char* const kAraxisMissing =
     "different utility for the selected file type.";
 const char* const kWordNotSupported = "Error: Microsoft Word Diff not supported on this platform.";
 const char* const kNoImageCompare = "The integrated image comparison is not available.";
-constexpr uint8_t kStatusVersionMissing = 56;
 constexpr int kGuiffyPollMs = 200;
 
 CMOXClientDoc::AraxisRunner& Araxis() {
@@ -94,11 +94,40 @@ CZQString TitleSwitches(int32_t kind, const CZQString& left, const CZQString& ri
     return switches;
 }
 
-// An empty temporary file named as a fetched version would be, owned by a
-// new response.
-CMOXRequestGetFileResp* EmptyVersion(const CZQString& branch, const CZQString& version, const CZQString& path) {
+// One fetched side of a comparison: its temporary file held by a transfer
+// that the tools may keep, the version and the file's type.
+struct FetchedSide {
+    std::unique_ptr<CZQRequestFileTransferResponse> transfer;
+    CZQString version;
+    int32_t fileType = kMOXFileTypeUnknown;
+};
+
+CMOXResult FetchSide(CMOXComms& comms, const CZQString& branch, const CZQString& path, eEOLFormat eol,
+                     const CZQString& version, FetchedSide& side) {
+    MOXFetchedVersion got;
+    const CMOXResult result = MOXFetchFileVersion(comms, branch, path, eol, version, got);
+    if (!result.Ok()) return result;
+    side.transfer = MOXTemporaryFileTransfer(got.path);
+    side.version = got.version;
+    side.fileType = got.fileType;
+    return result;
+}
+
+CMOXResult FetchShelved(CMOXComms& comms, eEOLFormat eol, const CMOXShelf& shelf, const CMOXShelfFile& file,
+                        FetchedSide& side) {
+    CZQString mainline;
+    GetRootFromRepoPath(file.m_repositoryPath, mainline);
+    MOXFetchedVersion got;
+    const CMOXResult result = MOXFetchShelvedFile(comms, mainline, shelf.GetDBRecordID(), eol, file, got);
+    if (result.Ok()) side.transfer = MOXTemporaryFileTransfer(got.path);
+    return result;
+}
+
+// An empty temporary file named as a fetched version would be, held as a
+// fetched side; false when none could be made.
+bool EmptyVersion(const CZQString& branch, const CZQString& version, const CZQString& path, FetchedSide& side) {
     CZQFile temp;
-    if (!temp.CreateTempFile(nullptr)) return nullptr;
+    if (!temp.CreateTempFile(nullptr)) return false;
     const CZQString made = temp.GetFileName();
     temp.Close();
     CZQString branchPart = branch, versionPart = version, name;
@@ -113,12 +142,12 @@ CMOXRequestGetFileResp* EmptyVersion(const CZQString& branch, const CZQString& v
     named += versionPart;
     named += ".";
     named += name;
-    auto* response = new CMOXRequestGetFileResp();
     const bool renamed = ::renameat2(AT_FDCWD, made.GetSafeStringPtr(), AT_FDCWD, named.GetSafeStringPtr(),
                                      RENAME_NOREPLACE) == 0;
-    response->SetLocalFilename(renamed ? named : made);
-    response->SetLocalFileIsTemporary(true);
-    return response;
+    side.transfer = MOXTemporaryFileTransfer(renamed ? named : made);
+    side.version = CZQString();
+    side.fileType = kMOXFileTypeUnknown;
+    return true;
 }
 
 // One side of the byte comparison: the file, or a link's target text.
@@ -170,19 +199,18 @@ const CMOXDiffMergeSettings* CMOXClientDoc::GetDiffMergeSettingsForFile(const CZ
 bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& branch, const CZQString& repoFilePath,
                                const CZQString& version, const CZQString& localPath, int32_t fileType,
                                const CZQString& encoding) {
-    CMOXRequestGetFileResp* fetched = nullptr;
-    const uint8_t status = Comms()->GetFileToTemp(branch, repoFilePath, GetEOLFormat(), version, fetched);
-    std::unique_ptr<CMOXRequestGetFileResp> held(fetched);
-    if (status != 0 || !held) return ShowFetchError(status, *Comms(), QApplication::activeWindow());
+    FetchedSide held;
+    const CMOXResult fetched = FetchSide(*Comms(), branch, repoFilePath, GetEOLFormat(), version, held);
+    if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
     CZQString textEncoding = encoding;
     if (fileType == kMOXFileTypeUnknown || fileType == kMOXFileTypeAutoDetect) {
-        fileType = held->m_fileType;
+        fileType = held.fileType;
         EncodingForRepoPath(repoFilePath, fileType, textEncoding);
     }
     const CMOXDiffMergeSettings* row = GetDiffMergeSettingsForFile(repoFilePath, fileType, true);
     const int32_t kind = RowKind(row);
     const CZQString left = WantsTitles(kind) ? VersionTitle(repoFilePath, branch, version) : CZQString();
-    CZQRequestFileTransferResponse* first = held.release();
+    CZQRequestFileTransferResponse* first = held.transfer.release();
     const bool result = PerformDiff(parent, first->GetLocalFilename(), localPath, row, textEncoding, left,
                                     CZQString(), TitleSwitches(kind, left, CZQString()), first,
                                     CMOXDiffMergeSettings::kNotSet, CZQString(), false);
@@ -194,35 +222,28 @@ bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& branch1, const 
                                const CZQString& path1, const CZQString& path2, const CZQString& version1,
                                const CZQString& version2, int32_t fileType, const CZQString& encoding,
                                int32_t toolKind, const CZQString& command) {
-    CMOXRequestGetFileResp* fetched = nullptr;
-    uint8_t status = Comms()->GetFileToTemp(branch1, path1, GetEOLFormat(), version1, fetched);
-    std::unique_ptr<CMOXRequestGetFileResp> one(fetched);
+    FetchedSide one, two;
+    CMOXResult fetched = FetchSide(*Comms(), branch1, path1, GetEOLFormat(), version1, one);
     // A version the first branch lacks is compared as an empty file.
-    if (status == kStatusVersionMissing && (!one || one->GetLocalFilename().IsEmpty())) {
-        const int32_t reported = one ? one->m_fileType : kMOXFileTypeUnknown;
-        one.reset(EmptyVersion(branch1, version1, path1));
-        if (one) one->m_fileType = reported;
-        status = one ? 0 : status;
-    }
-    if (status != 0 || !one) return ShowFetchError(status, *Comms(), QApplication::activeWindow());
-    fetched = nullptr;
-    status = Comms()->GetFileToTemp(branch2, path2, GetEOLFormat(), version2, fetched);
-    std::unique_ptr<CMOXRequestGetFileResp> two(fetched);
-    if (status != 0 || !two) return ShowFetchError(status, *Comms(), QApplication::activeWindow());
+    if (fetched.status == kCmdStatusInvalidFileVersion && EmptyVersion(branch1, version1, path1, one))
+        fetched = CMOXResult();
+    if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
+    fetched = FetchSide(*Comms(), branch2, path2, GetEOLFormat(), version2, two);
+    if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
     CZQString textEncoding = encoding;
     if (fileType == kMOXFileTypeUnknown || fileType == kMOXFileTypeAutoDetect) {
-        fileType = one->m_fileType;
+        fileType = one.fileType;
         EncodingForRepoPath(path1, fileType, textEncoding);
     }
     const CMOXDiffMergeSettings* row = GetDiffMergeSettingsForFile(path1, fileType, true);
     const int32_t kind = toolKind != CMOXDiffMergeSettings::kNotSet ? toolKind : RowKind(row);
     CZQString left, right;
     if (WantsTitles(kind)) {
-        left = VersionTitle(path1, branch1, one->m_fileText.IsEmpty() ? version1 : one->m_fileText);
-        right = VersionTitle(path2, branch2, two->m_fileText.IsEmpty() ? version2 : two->m_fileText);
+        left = VersionTitle(path1, branch1, one.version.IsEmpty() ? version1 : one.version);
+        right = VersionTitle(path2, branch2, two.version);
     }
-    CZQRequestFileTransferResponse* first = one.release();
-    CZQRequestFileTransferResponse* second = two.release();
+    CZQRequestFileTransferResponse* first = one.transfer.release();
+    CZQRequestFileTransferResponse* second = two.transfer.release();
     const bool result = PerformDiff(parent, first->GetLocalFilename(), second->GetLocalFilename(), row,
                                     textEncoding, left, right, TitleSwitches(kind, left, right), first, second,
                                     toolKind, command, false);
@@ -231,35 +252,18 @@ bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& branch1, const 
     return result;
 }
 
-namespace {
-
-uint8_t FetchShelved(CMOXComms& comms, eEOLFormat eol, const CMOXShelf& shelf, const CMOXShelfFile& file,
-                     std::unique_ptr<CMOXRequestUnshelveFileResp>& held) {
-    CMOXRequestUnshelveFile request;
-    GetRootFromRepoPath(file.m_repositoryPath, request.m_mainline);
-    request.m_shelfId = shelf.GetDBRecordID();
-    request.m_eolFormat = static_cast<uint8_t>(eol);
-    request.m_shelfFile.Adopt(file.Clone());
-    CMOXRequestUnshelveFileResp* reply = nullptr;
-    const uint8_t status = comms.UnshelveSingleFileToTemp(request, reply);
-    held.reset(reply);
-    return status;
-}
-
-}  // namespace
-
 bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& localPath, const CMOXShelf& shelf,
                                const CMOXShelfFile& shelfFile) {
-    std::unique_ptr<CMOXRequestUnshelveFileResp> shelved;
-    const uint8_t status = FetchShelved(*Comms(), GetEOLFormat(), shelf, shelfFile, shelved);
-    if (status != 0 || !shelved) return ShowFetchError(status, *Comms(), QApplication::activeWindow());
+    FetchedSide shelved;
+    const CMOXResult fetched = FetchShelved(*Comms(), GetEOLFormat(), shelf, shelfFile, shelved);
+    if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
     CZQString textEncoding;
     EncodingForRepoPath(shelfFile.GetFullRepoPath(), shelfFile.m_fileType, textEncoding);
     const CMOXDiffMergeSettings* row =
-        GetDiffMergeSettingsForFile(shelved->GetLocalFilename(), shelfFile.m_fileType, true);
+        GetDiffMergeSettingsForFile(shelved.transfer->GetLocalFilename(), shelfFile.m_fileType, true);
     const int32_t kind = RowKind(row);
     const CZQString right = WantsTitles(kind) ? ShelfTitle(shelf, shelfFile) : CZQString();
-    CZQRequestFileTransferResponse* first = shelved.release();
+    CZQRequestFileTransferResponse* first = shelved.transfer.release();
     CZQRequestFileTransferResponse* none = nullptr;
     const bool result =
         PerformDiff(parent, localPath, first->GetLocalFilename(), row, textEncoding, CZQString(), right,
@@ -271,26 +275,24 @@ bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& localPath, cons
 
 bool CMOXClientDoc::LaunchDiff(QWidget* parent, const CZQString& branch, const CZQString& repoFilePath,
                                const CZQString& version, const CMOXShelf& shelf, const CMOXShelfFile& shelfFile) {
-    CMOXRequestGetFileResp* fetched = nullptr;
-    uint8_t status = Comms()->GetFileToTemp(branch, repoFilePath, GetEOLFormat(), version, fetched);
-    std::unique_ptr<CMOXRequestGetFileResp> server(fetched);
-    if (status != 0 || !server) return ShowFetchError(status, *Comms(), QApplication::activeWindow());
-    std::unique_ptr<CMOXRequestUnshelveFileResp> shelved;
-    status = FetchShelved(*Comms(), GetEOLFormat(), shelf, shelfFile, shelved);
-    if (status != 0 || !shelved) return ShowFetchError(status, *Comms(), QApplication::activeWindow());
+    FetchedSide server, shelved;
+    CMOXResult fetched = FetchSide(*Comms(), branch, repoFilePath, GetEOLFormat(), version, server);
+    if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
+    fetched = FetchShelved(*Comms(), GetEOLFormat(), shelf, shelfFile, shelved);
+    if (!fetched.Ok()) return ShowFetchError(fetched, QApplication::activeWindow());
     int32_t fileType = shelfFile.m_fileType;
-    if (fileType == kMOXFileTypeUnknown || fileType == kMOXFileTypeAutoDetect) fileType = server->m_fileType;
+    if (fileType == kMOXFileTypeUnknown || fileType == kMOXFileTypeAutoDetect) fileType = server.fileType;
     CZQString textEncoding;
     EncodingForRepoPath(repoFilePath, fileType, textEncoding);
     const CMOXDiffMergeSettings* row = GetDiffMergeSettingsForFile(repoFilePath, fileType, true);
     const int32_t kind = RowKind(row);
     CZQString left, right;
     if (WantsTitles(kind)) {
-        left = VersionTitle(repoFilePath, branch, server->m_fileText.IsEmpty() ? version : server->m_fileText);
+        left = VersionTitle(repoFilePath, branch, server.version);
         right = ShelfTitle(shelf, shelfFile);
     }
-    CZQRequestFileTransferResponse* first = server.release();
-    CZQRequestFileTransferResponse* second = shelved.release();
+    CZQRequestFileTransferResponse* first = server.transfer.release();
+    CZQRequestFileTransferResponse* second = shelved.transfer.release();
     const bool result = PerformDiff(parent, first->GetLocalFilename(), second->GetLocalFilename(), row,
                                     textEncoding, left, right, TitleSwitches(kind, left, right), first, second,
                                     CMOXDiffMergeSettings::kNotSet, CZQString(), false);
@@ -428,10 +430,8 @@ void CMOXClientDoc::ToolMessage(const char* text, QWidget* parent, QPixmap* wind
     VRMessageBox(CZQString(text), parent, QMessageBox::NoIcon, windowIcon);
 }
 
-bool CMOXClientDoc::ShowFetchError(uint8_t status, CMOXComms& comms, QWidget* parent) {
-    const CZQString text = comms.GetLastErrorMessage();
-    // No reply object is a failure even without a status.
-    VRMessageIfErrorBox(status ? status : 16, CZQString(kFetchError), parent, nullptr, &text);
+bool CMOXClientDoc::ShowFetchError(const CMOXResult& result, QWidget* parent) {
+    MOXShowFailure(parent, CZQString(kFetchError), result);
     return false;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CVRProcess.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -22,7 +23,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CZQRequestFileTransfer.h"
 #include "records/CMOXDiffMergeSettings.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/MOX_Constants.h"
@@ -152,15 +153,12 @@ bool CMOXClientDoc::LaunchMerge(const CZQString& branch, const CZQString& versio
                                 QWidget* parent, CZQString* mergedFrom) {
     MergeJob job;
     if (!job.ChooseRow(*this, repoFilePath, fileType, false, parent)) return false;
-    CMOXRequestGetFileResp* fetched = nullptr;
-    const uint8_t status = Comms()->GetFileToTemp(branch, repoFilePath, GetEOLFormat(), version, fetched);
-    if (status != 0 || !fetched) {
-        delete fetched;
-        return ShowFetchError(status, *Comms(), parent);
-    }
-    if (mergedFrom) *mergedFrom = fetched->m_fileText;
-    job.first = fetched;
-    job.file1 = fetched->GetLocalFilename();
+    MOXFetchedVersion fetched;
+    const CMOXResult result = MOXFetchFileVersion(*Comms(), branch, repoFilePath, GetEOLFormat(), version, fetched);
+    if (!result.Ok()) return ShowFetchError(result, parent);
+    if (mergedFrom) *mergedFrom = fetched.version;
+    job.first = MOXTemporaryFileTransfer(fetched.path).release();
+    job.file1 = fetched.path;
     job.target = localPath;
     job.title1 = VersionTitle(repoFilePath, branch, version);
     job.switches = "/MergeRightOnly /TitleLeft \"";
@@ -179,20 +177,18 @@ bool CMOXClientDoc::LaunchMerge(const CZQString& ancestorBranch, const CZQString
     if (!job.ChooseRow(*this, localPath, fileType, true, parent)) return false;
     if (job.fallBack) return LaunchMerge(branch, version, repoPath, localPath, fileType, encoding, parent, mergedFrom);
     CMOXComms& comms = *Comms();
-    CMOXRequestGetFileResp* fetched = nullptr;
-    uint8_t status = comms.GetFileToTemp(branch, repoPath, GetEOLFormat(), version, fetched);
-    std::unique_ptr<CMOXRequestGetFileResp> theirs(fetched);
-    std::unique_ptr<CMOXRequestGetFileResp> base;
-    if (status == 0 && theirs) {
-        fetched = nullptr;
-        status = comms.GetFileToTemp(ancestorBranch, ancestorRepoPath, GetEOLFormat(), ancestorVersion, fetched);
-        base.reset(fetched);
-    }
-    if (status != 0 || !theirs || !base) return ShowFetchError(status, comms, parent);
-    if (mergedFrom) *mergedFrom = theirs->m_fileText;
-    job.file1 = theirs->GetLocalFilename();
+    MOXFetchedVersion fetchedTheirs, fetchedBase;
+    CMOXResult result = MOXFetchFileVersion(comms, branch, repoPath, GetEOLFormat(), version, fetchedTheirs);
+    if (!result.Ok()) return ShowFetchError(result, parent);
+    std::unique_ptr<CZQRequestFileTransferResponse> theirs = MOXTemporaryFileTransfer(fetchedTheirs.path);
+    result = MOXFetchFileVersion(comms, ancestorBranch, ancestorRepoPath, GetEOLFormat(), ancestorVersion,
+                                 fetchedBase);
+    if (!result.Ok()) return ShowFetchError(result, parent);
+    std::unique_ptr<CZQRequestFileTransferResponse> base = MOXTemporaryFileTransfer(fetchedBase.path);
+    if (mergedFrom) *mergedFrom = fetchedTheirs.version;
+    job.file1 = fetchedTheirs.path;
     job.target = localPath;
-    job.ancestor = base->GetLocalFilename();
+    job.ancestor = fetchedBase.path;
     job.title1 = VersionTitle(repoPath, branch, version);
     job.title3 = VersionTitle(ancestorRepoPath, ancestorBranch, ancestorVersion);
     job.switches = "/MergeRightOnly";

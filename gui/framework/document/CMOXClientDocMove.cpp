@@ -3,6 +3,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXBranch.h"
@@ -17,8 +18,9 @@ const char* const kMoveRepositoryError = "An error occurred while moving the rep
 const char* const kMoveChangelistError = "An error occurred when adding the move to the changelist: ";
 
 bool Succeeded(uint8_t status, const char* prefix, QWidget* parent, CMOXComms& comms) {
-    const CZQString text = comms.GetLastErrorMessage();
-    return VRMessageIfErrorBox(status, CZQString(prefix), parent, nullptr, &text) == kCmdStatusOK;
+    const CMOXResult result = comms.ResultOf(status);
+    MOXShowFailure(parent, CZQString(prefix), result);
+    return result.Ok();
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXContentDifference.h"
 #include "records/CMOXFileListObj.h"
@@ -94,17 +95,16 @@ uint8_t CMOXClientDoc::RollbackChangesWithMerge(QWidget* parent, const CZQString
     CMOXComms* comms = Comms();
     if (!comms) return kCmdStatusCancelled;
     // A failure that left no status of its own is still told.
-    auto fetchFailed = [&](uint8_t status) {
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status == kCmdStatusOK ? uint8_t(kCmdStatusGeneralError) : status,
-                            CZQString(kMergeFetchError), parent, nullptr, &why);
+    auto fetchFailed = [&](CMOXResult result) {
+        result.status = MOXFailureStatus(result.status);
+        MOXShowFailure(parent, CZQString(kMergeFetchError), result);
         return uint8_t(kCmdStatusCancelled);
     };
     CMOXFileList* raw = nullptr;
-    const uint8_t listed = comms->GetFile(item->m_repository, item->m_branch, item->m_itemName, raw, nullptr,
-                                          CZQString(), false, nullptr, 0);
+    const CMOXResult listed = comms->ResultOf(comms->GetFile(item->m_repository, item->m_branch, item->m_itemName,
+                                                             raw, nullptr, CZQString(), false, nullptr, 0));
     std::unique_ptr<CMOXFileList> list(raw);
-    const CMOXFileListObj* entry = listed == kCmdStatusOK && list && list->GetCount() > 0
+    const CMOXFileListObj* entry = listed.Ok() && list && list->GetCount() > 0
                                        ? list->FetchMOXFileListObjAt(list->GetCount())
                                        : nullptr;
     if (!entry || entry->IsRepository()) return fetchFailed(listed);
@@ -119,19 +119,14 @@ uint8_t CMOXClientDoc::RollbackChangesWithMerge(QWidget* parent, const CZQString
         why += " of ";
         why += repoFilePath;
         why += ".";
-        return VRMessageIfErrorBox(kCmdStatusGeneralError, CZQString(kMergeFetchError), parent, nullptr,
-                                   &why),
-               uint8_t(kCmdStatusCancelled);
+        return fetchFailed(CMOXResult::Of(kCmdStatusGeneralError, why));
     }
-    CMOXRequestGetFileResp* fetched = nullptr;
-    const uint8_t got =
-        comms->GetFileToTemp(item->m_branch, repoFilePath, GetEOLFormat(), item->m_currentVersion, fetched);
-    std::unique_ptr<CMOXRequestGetFileResp> reply(fetched);
-    if (got != kCmdStatusOK || !reply || reply->GetLocalFilename().IsEmpty()) return fetchFailed(got);
-    // The copy is this call's from here on: the reply lets it go.
-    MergeCopy copy(reply->GetLocalFilename());
-    reply->ClearLocalFilename();
-    reply.reset();
+    MOXFetchedVersion fetched;
+    const CMOXResult got =
+        MOXFetchFileVersion(*comms, item->m_branch, repoFilePath, GetEOLFormat(), item->m_currentVersion, fetched);
+    if (!got.Ok()) return fetchFailed(got);
+    // The copy is this call's, removed on every way out.
+    MergeCopy copy(fetched.path);
     if (!LaunchMerge(item->m_branch, item->m_branch, eventVersion, previousVersion, repoFilePath,
                      repoFilePath, copy.Path(), entry->m_fileType, false, CZQString(), parent, nullptr,
                      false))
@@ -165,10 +160,9 @@ bool CMOXClientDoc::GetDifferencesInfoForReviewFile(QWidget* parent, const CZQSt
         return true;
     }
     delete got;
-    const CZQString why = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status == kCmdStatusOK ? uint8_t(kCmdStatusGeneralError) : status,
-                        CZQString("Error getting differences: "), progress.isVisible() ? &progress : parent, nullptr,
-                        &why);
+    CMOXResult result = comms->ResultOf(status);
+    result.status = MOXFailureStatus(result.status);
+    MOXShowFailure(progress.isVisible() ? &progress : parent, CZQString("Error getting differences: "), result);
     return false;
 }
 

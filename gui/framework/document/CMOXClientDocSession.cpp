@@ -6,6 +6,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXLocalFiles.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -16,13 +17,12 @@
 namespace {
 
 // A one-text server call; on failure a box with the prefix and the
-// connection's last error text.
+// failure's text.
 bool ReadServerText(CMOXComms& comms, uint8_t (CMOXComms::*call)(CZQString&), const char* prefix,
                     QWidget* parent, CZQString& text) {
-    const uint8_t status = (comms.*call)(text);
-    if (status == 0) return true;
-    const CZQString reason = comms.GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(prefix), parent, nullptr, &reason);
+    const CMOXResult result = comms.ResultOf((comms.*call)(text));
+    if (result.Ok()) return true;
+    MOXShowFailure(parent, CZQString(prefix), result);
     return false;
 }
 
@@ -98,9 +98,9 @@ uint8_t CMOXClientDoc::GetRepositoryHistory(QWidget* parent, const CZQString& ma
     progress.setRange(0, 100);
     progress.show();
     CVRDateTime rangeStart;
-    const uint8_t status = comms->GetWholeRepositoryHistory(mainline, branch, repository->m_recordID, since,
-                                                            includeFileHistory, recursive, containers, rangeStart,
-                                                            &progress);
-    if (status != CMOXCommsStatus::kOK) errorText = comms->GetLastErrorMessage();
-    return status;
+    const CMOXResult result = comms->ResultOf(comms->GetWholeRepositoryHistory(
+        mainline, branch, repository->m_recordID, since, includeFileHistory, recursive, containers, rangeStart,
+        &progress));
+    errorText = result.text;
+    return result.status;
 }

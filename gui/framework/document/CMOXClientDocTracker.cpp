@@ -18,15 +18,16 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXIssueTrackerValues.h"
+#include "comms/MOXUserChanges.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CMOXViewGraphicDlg.h"
 #include "gui/issues/CMOXViewZQDefectDlg.h"
-#include "protocol/CMOXRequestUser.h"
-#include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -119,25 +120,23 @@ void CMOXClientDoc::LaunchMOXViewZQDefectDlg(QWidget* parent, uint32_t recordID,
     CZQString user, password;
     cache->GetBrindelUsername(user, true);
     cache->GetBrindelPassword(password, true);
-    CMOXRequestFetchZQDefectViewByDefectIdResp* reply = nullptr;
-    const uint8_t status = comms->GetMOXViewZQDefectDlg(recordID, user, password, *config, reply);
-    std::unique_ptr<CMOXRequestFetchZQDefectViewByDefectIdResp> owned(reply);
-    if (status != 0 || !reply) {
+    MOXTrackerItemView view;
+    const CMOXResult result = MOXGetTrackerItemView(*comms, recordID, user, password, *config, view);
+    if (!result.Ok()) {
         wait.UnsetOverrideCursor();
-        if (status == kMOXDefectViewUnsupportedStatus) {
+        if (result.status == kMOXDefectViewUnsupportedStatus) {
             CZQString text(kMOXDefectViewUnsupportedText);
             VRMessageBox(ReplaceRenamableFieldCodesInCZQString(text), parent, QMessageBox::NoIcon);
         } else {
             CZQString text(kMOXDefectViewErrorPrefix);
-            text += comms->GetLastErrorMessage();
+            text += result.text;
             VRMessageBox(text, parent, QMessageBox::NoIcon);
         }
         return;
     }
-    QByteArray formBytes(reply->m_formPackage.GetSafeStringPtr(),
-                         static_cast<int>(reply->m_formPackage.GetLength()));
-    QByteArray dataBytes(reply->m_defectData.GetSafeStringPtr(), static_cast<int>(reply->m_defectData.GetLength()));
-    owned.reset();
+    QByteArray formBytes(view.formPackage.GetSafeStringPtr(), static_cast<int>(view.formPackage.GetLength()));
+    QByteArray dataBytes(view.itemData.GetSafeStringPtr(), static_cast<int>(view.itemData.GetLength()));
+    view = MOXTrackerItemView();
     QBuffer forms(&formBytes);
     QBuffer data(&dataBytes);
     forms.open(QIODevice::ReadOnly);
@@ -206,16 +205,16 @@ bool CMOXClientDoc::ProcessPendingAttachments(QWidget* parent, const CMOXAttachA
     CMOXComms* comms = Comms();
     if (!comms) return false;
     if (attachActions.GetCount() == 0 && fixActions.GetCount() == 0) return true;
-    uint8_t fixStatus = 0;
+    uint8_t fixStatus = kCmdStatusOK;
     CZQString fixError;
-    const uint8_t status = comms->AttachToBrindel(attachActions, fixActions, fixStatus, fixError, flag);
-    CZQString error = comms->GetLastErrorMessage();
-    VRMessageIfErrorBox(status, CZQString(kMOXAttachToPelcorErrorPrefix), parent, nullptr, &error);
-    if (status == 0 && fixStatus != 0) {
+    const CMOXResult result =
+        comms->ResultOf(comms->AttachToBrindel(attachActions, fixActions, fixStatus, fixError, flag));
+    MOXShowFailure(parent, CZQString(kMOXAttachToPelcorErrorPrefix), result);
+    if (result.Ok() && fixStatus != kCmdStatusOK) {
         CZQString prefix(kMOXAttachToPelcorFixErrorPrefix);
-        VRMessageIfErrorBox(fixStatus, ReplaceRenamableFieldCodesInCZQString(prefix), parent, nullptr, &fixError);
+        MOXShowFailure(parent, ReplaceRenamableFieldCodesInCZQString(prefix), CMOXResult::Of(fixStatus, fixError));
     }
-    return status == 0;
+    return result.Ok();
 }
 
 bool CMOXClientDoc::ProcessExternalIssueAttachments(const CMOXExternalIssueAttachmentList* attachments,
@@ -229,11 +228,11 @@ bool CMOXClientDoc::ProcessExternalIssueAttachments(const CMOXExternalIssueAttac
     cache->GetExternalIssueUsername(user);
     cache->GetExternalIssuePassword(password);
     CMOXExternalIssueFailedAttachmentList* raw = nullptr;
-    const uint8_t status =
-        comms->ExternalIssueProcessAttachments(user, password, target, attachments, raw, errorText, value, flag);
+    const CMOXResult result = comms->ResultOf(
+        comms->ExternalIssueProcessAttachments(user, password, target, attachments, raw, errorText, value, flag));
     std::unique_ptr<CMOXExternalIssueFailedAttachmentList> failed(raw);
-    if (status != 0) {
-        if (errorText.IsEmpty()) errorText = comms->GetLastErrorMessage();
+    if (!result.Ok()) {
+        if (errorText.IsEmpty()) errorText = result.text;
         VRMessageBox(errorText, parent, QMessageBox::NoIcon);
         return false;
     }
@@ -246,18 +245,16 @@ bool CMOXClientDoc::ProcessExternalIssueAttachments(const CMOXExternalIssueAttac
 bool CMOXClientDoc::SetTrackerLogin(bool external, const CZQString& userName, const CZQString& password) {
     CMOXComms* comms = Comms();
     if (!comms) return false;
-    CMOXRequestSetUserInfo request;
-    request.m_userName = comms->GetUserName();
+    MOXUserInfoChange change;
+    change.userName = comms->GetUserName();
     if (external) {
-        request.m_externalUserSet = request.m_externalPasswordSet = true;
-        request.m_externalUser = userName;
-        request.m_externalPassword = password;
+        change.externalUser = userName;
+        change.externalPassword = password;
     } else {
-        request.m_trackerUserSet = request.m_trackerPasswordSet = true;
-        request.m_trackerUser = userName;
-        request.m_trackerPassword = password;
+        change.trackerUser = userName;
+        change.trackerPassword = password;
     }
-    if (comms->SetUserInfo(request) != 0) return false;
+    if (!MOXSetUserInfo(*comms, change).Ok()) return false;
     if (CMOXClientCacheManager* cache = ClientCache()) cache->GetClientCache().FreeUserDetailList();
     return true;
 }
@@ -305,11 +302,8 @@ void CMOXClientDoc::LaunchWorkflowDiagramViewer(QWidget* parent, const CMOXWorkf
     CMOXComms* comms = Comms();
     if (!workflow || !comms) return;
     CZQString path;
-    const uint8_t status = comms->GenerateWorkflowDiagram(workflow, path);
-    if (status != 0) {
-        CZQString error = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(status, CZQString(kMOXWorkflowDiagramErrorPrefix), parent, nullptr, &error);
-    }
+    MOXShowFailure(parent, CZQString(kMOXWorkflowDiagramErrorPrefix),
+                   comms->ResultOf(comms->GenerateWorkflowDiagram(workflow, path)));
     if (path.IsEmpty()) return;
     {
         CMOXViewGraphicDlg dialog(this, parent);

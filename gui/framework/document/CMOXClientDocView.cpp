@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -21,6 +22,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/VRQtLaunchUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -29,8 +31,7 @@
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/panes/text/CMOXEditFileDlg.h"
 #include "gui/panes/text/CMOXInternalTextPane.h"
-#include "protocol/CMOXRequestGetFile.h"
-#include "protocol/CMOXRequestShelf.h"
+#include "protocol/CZQRequestFileTransfer.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXShelf.h"
 #include "records/CMOXViewEditSettings.h"
@@ -274,21 +275,18 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
         displayName = localPath;
     } else if (view) {
         displayName = repositoryFilePath;
-        CMOXRequestGetFileResp* reply = nullptr;
-        uint8_t status;
+        MOXFetchedVersion copy;
+        CMOXResult result;
         {
             CVRChangeCursor wait(Qt::WaitCursor);
-            status = comms->GetFileToTemp(branch, repositoryFilePath, GetEOLFormat(), version, reply);
+            result = MOXFetchFileVersion(*comms, branch, repositoryFilePath, GetEOLFormat(), version, copy);
         }
-        std::unique_ptr<CMOXRequestGetFileResp> copy(reply);
-        if (status != 0 || !copy) {
-            const CZQString why = comms->GetLastErrorMessage();
-            VRMessageIfErrorBox(MOXFailureStatus(status), CZQString("Error getting file: "),
-                                parent, nullptr, &why);
+        if (!result.Ok()) {
+            MOXShowFailure(parent, CZQString("Error getting file: "), result);
             return false;
         }
-        versionText = copy->m_fileText;
-        shown.TakeCopy(copy.release());
+        versionText = copy.version;
+        shown.TakeCopy(MOXTemporaryFileTransfer(copy.path).release());
     } else {
         // The version to edit: the given one, else the server's current one,
         // or the one this user has checked out (then nothing is checked out).
@@ -339,8 +337,9 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
             }
         }
         if (status != kCmdStatusOK) {
-            const CZQString why = errorText.IsEmpty() ? comms->GetLastErrorMessage() : errorText;
-            VRMessageIfErrorBox(status, CZQString("Error checking out file: "), parent, nullptr, &why);
+            CMOXResult result = comms->ResultOf(status);
+            if (!errorText.IsEmpty()) result.text = errorText;
+            MOXShowFailure(parent, CZQString("Error checking out file: "), result);
             return false;
         }
         if (fetched) *fetched = true;
@@ -429,22 +428,14 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
 void CMOXClientDoc::LaunchViewShelfFile(QWidget* parent, uint32_t shelfId, const CMOXShelfFile* file) {
     if (!file) return;
     CMOXComms* comms = Comms();
-    CMOXRequestUnshelveFile request;
-    request.m_shelfId = shelfId;
-    request.m_eolFormat = static_cast<uint8_t>(GetEOLFormat());
-    // The caller keeps the shelf file.
-    request.m_shelfFile.Set(const_cast<CMOXShelfFile*>(file));
-    CMOXRequestUnshelveFileResp* reply = nullptr;
-    const uint8_t status = comms->UnshelveSingleFileToTemp(request, reply);
-    std::unique_ptr<CMOXRequestUnshelveFileResp> copy(reply);
-    if (status != 0 || !copy) {
-        const CZQString why = comms->GetLastErrorMessage();
-        VRMessageIfErrorBox(MOXFailureStatus(status), CZQString("Error viewing shelf file: "),
-                            parent, nullptr, &why);
+    MOXFetchedVersion copy;
+    const CMOXResult result = MOXFetchShelvedFile(*comms, CZQString(), shelfId, GetEOLFormat(), *file, copy);
+    if (!result.Ok()) {
+        MOXShowFailure(parent, CZQString("Error viewing shelf file: "), result);
         return;
     }
     ShownFile shown(*this, false);
-    shown.TakeCopy(copy.release());
+    shown.TakeCopy(MOXTemporaryFileTransfer(copy.path).release());
     const CZQString& path = shown.Path();
     const bool isText = MOXIsTextFileType(file->m_fileType);
     const bool isGraphic =

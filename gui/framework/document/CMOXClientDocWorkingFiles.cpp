@@ -7,6 +7,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CMOXCachedClientHiddenFile.h"
@@ -40,15 +41,16 @@ uint8_t CMOXClientDoc::GetWorkingDirForFile(const CZQString& branch, const CZQSt
                                             const CZQString& fileName, bool ask, QWidget* parent,
                                             CZQString& workingDir, CMOXFileListObj* file) {
     CMOXComms* comms = Comms();
-    uint8_t status = comms ? static_cast<uint8_t>(kCmdStatusOK) : static_cast<uint8_t>(kCmdStatusClientFailure);
-    while (comms && status == kCmdStatusOK) {
+    CMOXResult result = CMOXResult::Of(comms ? kCmdStatusOK : kCmdStatusClientFailure);
+    while (comms && result.Ok()) {
         CMOXFileList* raw = nullptr;
-        status = comms->GetFile(repository, branch, fileName, raw, nullptr, CZQString(), false, nullptr, 0);
+        result = comms->ResultOf(
+            comms->GetFile(repository, branch, fileName, raw, nullptr, CZQString(), false, nullptr, 0));
         std::unique_ptr<CMOXFileList> list(raw);
-        if (status != kCmdStatusOK) break;
+        if (!result.Ok()) break;
         const CMOXFileListObj* entry = list ? list->FetchMOXFileListObjAt(1) : nullptr;
         if (!entry || !entry->IsRepository()) {
-            status = kCmdStatusRecordNotFound;
+            result = CMOXResult::Of(kCmdStatusRecordNotFound);
             break;
         }
         const CZQString* folder = entry->GetCheckoutWorkDir();
@@ -62,17 +64,16 @@ uint8_t CMOXClientDoc::GetWorkingDirForFile(const CZQString& branch, const CZQSt
         question += repository;
         question += "\".  Would you like to set one now?";
         if (!VRMessageBoxYesNo(question, parent, true, CZQString("Set Working Directory?"), QMessageBox::Warning)) {
-            status = kCmdStatusCancelled;
+            result = CMOXResult::Of(kCmdStatusCancelled);
             break;
         }
         CMOXSetWorkingDirectoryDlg dialog(this, branch, entry->m_repositoryPath, folder ? *folder : CZQString(),
                                           (entry->m_flags & kFlagInheritedWorkingDir) != 0, true, CZQString(),
                                           nullptr, parent, false);
-        if (dialog.exec() != QDialog::Accepted) status = kCmdStatusCancelled;
+        if (dialog.exec() != QDialog::Accepted) result = CMOXResult::Of(kCmdStatusCancelled);
     }
-    const CZQString error = comms ? comms->GetLastErrorMessage() : CZQString();
-    VRMessageIfErrorBox(status, CZQString("Error determining working directory: "), parent, nullptr, &error);
-    return status;
+    MOXShowFailure(parent, CZQString("Error determining working directory: "), result);
+    return result.status;
 }
 
 uint8_t CMOXClientDoc::HandleBranchRepoMismatchInHiddenFile(bool& ask, const CZQString& branch,

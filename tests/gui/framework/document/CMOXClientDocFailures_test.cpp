@@ -1,0 +1,97 @@
+// The document's operations refused by the devserver: each tells the user
+// once, in one box, the operation's prefix and the server's own reason.
+#include <QWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "protocol/CMOXRequestGetAnnotation.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "protocol/CMOXRequestWorkflow.h"
+#include "records/CMOXAnnotationParameters.h"
+#include "records/CMOXBranch.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkflow.h"
+#include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+using Session = tmoxqtest::OperationSession;
+
+std::string Refusal(uint16_t type) {
+    return "Fault switch: error reply for request type " + std::to_string(type) + ".";
+}
+
+// Moves Main/a.txt into Main/sub, outside a changelist.
+bool MoveOneFile(CMOXClientDoc& doc, QWidget* parent) {
+    CMOXBranch branch;
+    branch.m_name = "Main";
+    CMOXFileListObj destination;
+    destination.m_flags = CMOXFileListObj::kFlagRepository;
+    destination.m_repositoryPath = "Main/sub";
+    CMOXFileList items;
+    items.AddMOXFileListObjToList(tmoxqtest::FileItem("a.txt", kMOXFileTypeText), false, false);
+    return doc.ProcessMove(parent, &branch, &destination, &items, CZQString("tidy"), 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+class CMOXClientDocFailuresTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusalsToldOnceWithTheServersReason() {
+        struct Row {
+            const char* name;
+            uint16_t refused;
+            std::function<void(CMOXClientDoc&, QWidget*)> run;
+            std::string shown;
+        };
+        const Row rows[] = {
+            {"annotation", CMOXRequestGetAnnotation::kType,
+             [](CMOXClientDoc& doc, QWidget* parent) {
+                 CMOXAnnotationParameters parameters;
+                 QVERIFY(!doc.LaunchAnnotateResultsWindow(parent, "Main", "Main/a.txt", &parameters));
+             },
+             "Error creating annotation: " + Refusal(CMOXRequestGetAnnotation::kType)},
+            {"move", CMOXRequestMoveFileOrRepo::kType,
+             [](CMOXClientDoc& doc, QWidget* parent) { QVERIFY(!MoveOneFile(doc, parent)); },
+             "An error occurred while moving files: " + Refusal(CMOXRequestMoveFileOrRepo::kType)},
+            {"working directory list", CMOXRequestGetWorkingDirectories::kType,
+             [](CMOXClientDoc& doc, QWidget* parent) {
+                 QVERIFY(!doc.ClientCache()->GetWorkingDirectoriesForLocalMachine(parent));
+             },
+             "Error getting working directory list: " + Refusal(CMOXRequestGetWorkingDirectories::kType)},
+            {"workflow diagram", CMOXRequestGraphWorkflow::kType,
+             [](CMOXClientDoc& doc, QWidget* parent) {
+                 const std::shared_ptr<CMOXWorkflowList> workflows = doc.ClientCache()->GetWorkflowList(nullptr);
+                 QVERIFY(workflows && workflows->GetCount() > 0);
+                 doc.LaunchWorkflowDiagramViewer(parent, workflows->FetchWorkflowAt(1));
+             },
+             "Error diagramming workflow: " + Refusal(CMOXRequestGraphWorkflow::kType)},
+        };
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 a\\n", "repo Main/sub"}, false,
+                      {"--fault", "error-type=" + std::to_string(row.refused)});
+            QVERIFY2(s.ok, row.name);
+            QVERIFY2(tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            QWidget parent;
+            tmoxqtest::Driver driver({});
+            const QStringList shown = driver.Run([&] { row.run(s.doc, &parent); });
+            QVERIFY2(shown == QStringList{QString::fromStdString(row.shown)},
+                     qPrintable(QString(row.name) + ": " + shown.join("|")));
+        }
+    }
+};
+TMOX_QTEST_CLASS(CMOXClientDocFailuresTest)
+
+#include "CMOXClientDocFailures_test.moc"
