@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
+#include "protocol/CZQRequestFileTransfer.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXShelf.h"
@@ -318,6 +320,49 @@ TEST_F(CommsShelvesTest, ABundleFromTwoFoldersPlacesEachFileAndHandsBackTheLastC
     EXPECT_EQ("b\n", ReadFile(paths[1]));
     EXPECT_FALSE(IsReadOnly(paths[1]));  // make writable
     for (uint32_t i = 1; i <= 2; ++i) EXPECT_EQ(0, replies->GetResponseAt(i)->GetCommandStatus());
+}
+
+// A shelved file and a server version fetched as values: the temporary file
+// is the caller's, removed when the transfer made of it ends; a refusal
+// leaves no file and carries the server's reason.
+TEST_F(CommsShelvesTest, FetchedFilesAreTheCallersUntilTheirTransferEnds) {
+    const uint32_t shelf = NewShelf("Work");
+    ASSERT_NE(0xFFFFFFFFu, shelf);
+    ASSERT_EQ(0, Shelve(shelf, "a.txt", "edited a\n")) << Text(m_comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXShelfFile> file(Shelved(shelf, "a.txt"));
+    ASSERT_NE(nullptr, file);
+
+    MOXFetchedVersion shelved;
+    CMOXResult result = MOXFetchShelvedFile(m_comms, "Main", shelf, kEOLUnix, *file, shelved);
+    ASSERT_TRUE(result.Ok()) << Text(result.text);
+    const std::string shelvedPath = Text(shelved.path);
+    EXPECT_EQ(".a.txt", shelvedPath.substr(shelvedPath.size() - 6));
+    EXPECT_EQ("edited a\n", ReadFile(shelvedPath));
+    EXPECT_EQ(Text(file->m_version), Text(shelved.version));
+
+    MOXFetchedVersion server;
+    result = MOXFetchFileVersion(m_comms, "Main", "Main/a.txt", kEOLUnix, "", server);
+    ASSERT_TRUE(result.Ok()) << Text(result.text);
+    EXPECT_EQ("one\n", ReadFile(Text(server.path)));
+    EXPECT_EQ("1", Text(server.version));
+    EXPECT_EQ(int32_t(kMOXFileTypeText), server.fileType);
+
+    for (const std::string& path : {shelvedPath, Text(server.path)}) {
+        std::unique_ptr<CZQRequestFileTransferResponse> held = MOXTemporaryFileTransfer(CZQString::fromUTF8(path.c_str()));
+        EXPECT_TRUE(tmoxtest::Exists(path));  // the fetch left it to the caller
+        held.reset();
+        EXPECT_FALSE(tmoxtest::Exists(path));
+    }
+
+    MOXFetchedVersion none;
+    result = MOXFetchFileVersion(m_comms, "Main", "Main/missing.txt", kEOLUnix, "", none);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_FALSE(result.text.IsEmpty());
+    EXPECT_TRUE(none.path.IsEmpty());
+    result = MOXFetchShelvedFile(m_comms, "Main", shelf + 100, kEOLUnix, *file, none);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_FALSE(result.text.IsEmpty());
+    EXPECT_TRUE(none.path.IsEmpty());
 }
 
 }  // namespace
