@@ -47,7 +47,7 @@ const char* const kMOXDefectViewErrorPrefix = "Error retrieving dialog informati
 const char* const kMOXDefectViewUnsupportedText =
     "Error creating View %DFUS_L% dialog: This feature is not available for the version of Pelcor Issue "
     "Management you are using.";
-const uint8_t kMOXDefectViewUnsupportedStatus = 15;
+const uint8_t kMOXDefectViewUnsupportedStatus = kCmdStatusUnsupportedCommand;
 
 namespace {
 
@@ -276,7 +276,7 @@ bool CMOXClientDoc::DetermineCodeReviewRequirement(bool forAdd, const CZQString&
     CMOXCodeReviewRepoSettingsList* raw = nullptr;
     const uint8_t status = comms->GetRepositoryCodeReviewSettings(branch, repositories, names, raw);
     std::unique_ptr<CMOXCodeReviewRepoSettingsList> settings(raw);
-    if (status != 0 || !settings) return true;
+    if (status != kCmdStatusOK || !settings) return true;
     for (uint32_t i = 1; i <= settings->GetCount(); ++i) {
         const CMOXCodeReviewRepoSettings* one = settings->FetchCodeReviewRepoSettingsAt(i);
         if (!one) continue;

@@ -248,7 +248,7 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CZQString& rep
     const uint8_t status = comms->GetFile(repositoryPath, branch, fileName, raw, nullptr, CZQString(), false,
                                           nullptr, 0);
     std::unique_ptr<CMOXFileList> list(raw);
-    const CMOXFileListObj* entry = status == 0 && list ? list->FetchMOXFileListObjAt(2) : nullptr;
+    const CMOXFileListObj* entry = status == kCmdStatusOK && list ? list->FetchMOXFileListObjAt(2) : nullptr;
     if (!entry || entry->IsRepository()) return false;
     return LaunchEditFile(branch, entry, version, localPath, view, local, parent, checkedOut, fetched, title,
                           application);
@@ -297,7 +297,7 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
             const uint8_t listed = comms->GetFile(item->m_repositoryPath, branch, item->m_name, raw, nullptr,
                                                   CZQString(), false, nullptr, 0);
             std::unique_ptr<CMOXFileList> list(raw);
-            const CMOXFileListObj* entry = listed == 0 && list ? list->FetchMOXFileListObjAt(2) : nullptr;
+            const CMOXFileListObj* entry = listed == kCmdStatusOK && list ? list->FetchMOXFileListObjAt(2) : nullptr;
             if (entry && entry->IsFile() && entry->m_name.Compare(item->m_name, false) == 0) {
                 mine = IsFileCheckedOutByMe(entry);
                 editVersion = mine ? entry->m_checkedOutVersion : entry->m_version;
