@@ -78,10 +78,3 @@ CMOXResult MOXFetchShelvedFile(CMOXComms& comms, const CZQString& mainline, uint
     reply->ClearLocalFilename();
     return CMOXResult();
 }
-
-std::unique_ptr<CZQRequestFileTransferResponse> MOXTemporaryFileTransfer(const CZQString& path) {
-    auto transfer = std::make_unique<CZQRequestFileTransferResponse>();
-    transfer->SetLocalFilename(path);
-    transfer->SetLocalFileIsTemporary(true);
-    return transfer;
-}

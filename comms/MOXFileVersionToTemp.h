@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
@@ -13,7 +12,6 @@
 class CMOXComms;
 class CMOXShelfFile;
 class CZQFile;
-class CZQRequestFileTransferResponse;
 
 // The version of the branch's file (a full repository path) into a new
 // temporary file; the caller removes and deletes it. Null unless the status
@@ -41,7 +39,3 @@ CMOXResult MOXFetchFileVersion(CMOXComms& comms, const CZQString& branch, const 
 // shelved file's.
 CMOXResult MOXFetchShelvedFile(CMOXComms& comms, const CZQString& mainline, uint32_t shelfId, eEOLFormat eol,
                                const CMOXShelfFile& file, MOXFetchedVersion& fetched);
-
-// A fetched temporary file held by a transfer that removes it from disk with
-// itself, for the tools that keep their files until they end.
-std::unique_ptr<CZQRequestFileTransferResponse> MOXTemporaryFileTransfer(const CZQString& path);

@@ -13,6 +13,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXFileVersionToTemp.h"
+#include "comms/MOXTemporaryFileOwner.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "protocol/CZQRequestFileTransfer.h"
@@ -348,7 +349,7 @@ TEST_F(CommsShelvesTest, FetchedFilesAreTheCallersUntilTheirTransferEnds) {
     EXPECT_EQ(int32_t(kMOXFileTypeText), server.fileType);
 
     for (const std::string& path : {shelvedPath, Text(server.path)}) {
-        std::unique_ptr<CZQRequestFileTransferResponse> held = MOXTemporaryFileTransfer(CZQString::fromUTF8(path.c_str()));
+        std::unique_ptr<CZQRequestFileTransferResponse> held = MOXTemporaryFileOwner(CZQString::fromUTF8(path.c_str()));
         EXPECT_TRUE(tmoxtest::Exists(path));  // the fetch left it to the caller
         held.reset();
         EXPECT_FALSE(tmoxtest::Exists(path));

@@ -22,6 +22,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXFileVersionToTemp.h"
+#include "comms/MOXTemporaryFileOwner.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -107,7 +108,7 @@ CMOXResult FetchSide(CMOXComms& comms, const CZQString& branch, const CZQString&
     MOXFetchedVersion got;
     const CMOXResult result = MOXFetchFileVersion(comms, branch, path, eol, version, got);
     if (!result.Ok()) return result;
-    side.transfer = MOXTemporaryFileTransfer(got.path);
+    side.transfer = MOXTemporaryFileOwner(got.path);
     side.version = got.version;
     side.fileType = got.fileType;
     return result;
@@ -119,7 +120,7 @@ CMOXResult FetchShelved(CMOXComms& comms, eEOLFormat eol, const CMOXShelf& shelf
     GetRootFromRepoPath(file.m_repositoryPath, mainline);
     MOXFetchedVersion got;
     const CMOXResult result = MOXFetchShelvedFile(comms, mainline, shelf.GetDBRecordID(), eol, file, got);
-    if (result.Ok()) side.transfer = MOXTemporaryFileTransfer(got.path);
+    if (result.Ok()) side.transfer = MOXTemporaryFileOwner(got.path);
     return result;
 }
 
@@ -144,7 +145,7 @@ bool EmptyVersion(const CZQString& branch, const CZQString& version, const CZQSt
     named += name;
     const bool renamed = ::renameat2(AT_FDCWD, made.GetSafeStringPtr(), AT_FDCWD, named.GetSafeStringPtr(),
                                      RENAME_NOREPLACE) == 0;
-    side.transfer = MOXTemporaryFileTransfer(renamed ? named : made);
+    side.transfer = MOXTemporaryFileOwner(renamed ? named : made);
     side.version = CZQString();
     side.fileType = kMOXFileTypeUnknown;
     return true;

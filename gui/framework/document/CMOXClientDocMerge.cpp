@@ -14,6 +14,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXFileVersionToTemp.h"
+#include "comms/MOXTemporaryFileOwner.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CVRProcess.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -157,7 +158,7 @@ bool CMOXClientDoc::LaunchMerge(const CZQString& branch, const CZQString& versio
     const CMOXResult result = MOXFetchFileVersion(*Comms(), branch, repoFilePath, GetEOLFormat(), version, fetched);
     if (!result.Ok()) return ShowFetchError(result, parent);
     if (mergedFrom) *mergedFrom = fetched.version;
-    job.first = MOXTemporaryFileTransfer(fetched.path).release();
+    job.first = MOXTemporaryFileOwner(fetched.path).release();
     job.file1 = fetched.path;
     job.target = localPath;
     job.title1 = VersionTitle(repoFilePath, branch, version);
@@ -180,11 +181,11 @@ bool CMOXClientDoc::LaunchMerge(const CZQString& ancestorBranch, const CZQString
     MOXFetchedVersion fetchedTheirs, fetchedBase;
     CMOXResult result = MOXFetchFileVersion(comms, branch, repoPath, GetEOLFormat(), version, fetchedTheirs);
     if (!result.Ok()) return ShowFetchError(result, parent);
-    std::unique_ptr<CZQRequestFileTransferResponse> theirs = MOXTemporaryFileTransfer(fetchedTheirs.path);
+    std::unique_ptr<CZQRequestFileTransferResponse> theirs = MOXTemporaryFileOwner(fetchedTheirs.path);
     result = MOXFetchFileVersion(comms, ancestorBranch, ancestorRepoPath, GetEOLFormat(), ancestorVersion,
                                  fetchedBase);
     if (!result.Ok()) return ShowFetchError(result, parent);
-    std::unique_ptr<CZQRequestFileTransferResponse> base = MOXTemporaryFileTransfer(fetchedBase.path);
+    std::unique_ptr<CZQRequestFileTransferResponse> base = MOXTemporaryFileOwner(fetchedBase.path);
     if (mergedFrom) *mergedFrom = fetchedTheirs.version;
     job.file1 = fetchedTheirs.path;
     job.target = localPath;

@@ -15,6 +15,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXFileVersionToTemp.h"
+#include "comms/MOXTemporaryFileOwner.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -286,7 +287,7 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
             return false;
         }
         versionText = copy.version;
-        shown.TakeCopy(MOXTemporaryFileTransfer(copy.path).release());
+        shown.TakeCopy(MOXTemporaryFileOwner(copy.path).release());
     } else {
         // The version to edit: the given one, else the server's current one,
         // or the one this user has checked out (then nothing is checked out).
@@ -435,7 +436,7 @@ void CMOXClientDoc::LaunchViewShelfFile(QWidget* parent, uint32_t shelfId, const
         return;
     }
     ShownFile shown(*this, false);
-    shown.TakeCopy(MOXTemporaryFileTransfer(copy.path).release());
+    shown.TakeCopy(MOXTemporaryFileOwner(copy.path).release());
     const CZQString& path = shown.Path();
     const bool isText = MOXIsTextFileType(file->m_fileType);
     const bool isGraphic =
