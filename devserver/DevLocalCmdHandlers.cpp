@@ -236,11 +236,8 @@ void HandleBaseRepositoryList(DevConnection& c, CZQRequest& request) {
             names->AddStringToList(DevStr(name));
     // Each mainline's branch-list time, as its branch lists are stamped.
     CVRDateTimeList* times = response.NewDateTimeList();
-    for (uint32_t at = 1; at <= names->GetCount(); ++at) {
-        auto* now = new CVRDateTime();
-        now->SetWithCurrentDateTime();
-        times->AddDateTime(now);
-    }
+    for (uint32_t at = 1; at <= names->GetCount(); ++at)
+        times->AddDateTime(new CVRDateTime(DevTimeOf(DevBranchListTime(DevText(*names->GetStringAt(at))))));
     c.Reply(request, response);
 }
 

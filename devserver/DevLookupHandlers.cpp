@@ -5,7 +5,9 @@
 // (and the seeded mainlines).
 #include "devserver/DevLookupHandlers.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,6 +24,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "devserver/DevUsers.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
@@ -162,6 +165,20 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
 
 // The mainline's branches with its UUID, their attribute bits as the change
 // requests set them; alone or as a bundle's member.
+// The mainline's record and the branches created in it, each as its
+// attribute changes left it (frozen, inactive, hidden, ...).
+void FillBranchList(const std::string& mainline, const std::string& user, bool includeRemoved,
+                    bool includeWorkspaces, DevConnection* c, CMOXBranchList& list) {
+    list.SetMainlineUUID(DevStr(DevRepository::Instance().MainlineId(mainline)));
+    list.AddMOXBranchToList(NewMainlineRecord(mainline));
+    DevAppendCreatedBranches(mainline, user, includeRemoved, includeWorkspaces, list, c);
+    for (uint32_t i = 1; i <= list.GetCount(); ++i) {
+        CMOXBranch* branch = list.FetchMOXBranchAt(i);
+        DevBranchChanges changes;
+        if (branch && DevGetBranchChanges(mainline, DevText(branch->m_name), changes)) branch->m_flags |= changes.flags;
+    }
+}
+
 std::unique_ptr<CZQRequestResponse> BranchListReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetBranchList*>(&request);
     if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed branch list request.");
@@ -171,17 +188,9 @@ std::unique_ptr<CZQRequestResponse> BranchListReply(DevConnection& c, CZQRequest
     std::unique_ptr<CMOXRequestGetBranchListResp> response(new CMOXRequestGetBranchListResp());
     response->PrepareFor(request);
     response->m_branches.reset(new CMOXBranchList());
-    response->m_branches->SetMainlineUUID(DevStr(model.MainlineId(mainline)));
-    response->m_branches->AddMOXBranchToList(NewMainlineRecord(mainline));
-    DevAppendCreatedBranches(mainline, c.m_user, ask->m_includeRemoved != 0, ask->m_includeWorkspaces != 0,
-                             *response->m_branches, &c);
-    // Each branch as its attribute changes left it (frozen, inactive, hidden, ...).
-    for (uint32_t i = 1; i <= response->m_branches->GetCount(); ++i) {
-        CMOXBranch* branch = response->m_branches->FetchMOXBranchAt(i);
-        DevBranchChanges changes;
-        if (branch && DevGetBranchChanges(mainline, DevText(branch->m_name), changes)) branch->m_flags |= changes.flags;
-    }
-    response->m_timestamp.SetWithCurrentDateTime();
+    FillBranchList(mainline, c.m_user, ask->m_includeRemoved != 0, ask->m_includeWorkspaces != 0, &c,
+                   *response->m_branches);
+    response->m_timestamp = DevTimeOf(DevBranchListTime(mainline));
     return response;
 }
 
@@ -307,6 +316,33 @@ std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, con
     list->AddMOXBranchToList(NewMainlineRecord(mainline));
     DevAppendCreatedBranches(mainline, user, false, false, *list);
     return list;
+}
+
+int64_t DevBranchListTime(const std::string& mainline) {
+    // What each mainline's lists held when last stamped, and the stamp.
+    struct Stamped {
+        std::string bytes;
+        int64_t seconds = 0;
+    };
+    static std::mutex lock;
+    static auto* stamps = new std::map<std::string, Stamped>();
+    static const int64_t start = static_cast<int64_t>(std::time(nullptr));
+    CMOXBranchList list;
+    FillBranchList(mainline, std::string(), true, true, nullptr, list);
+    CZQReqBuffer buffer;
+    list.WriteToReqBuffer(buffer);
+    std::string bytes(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetLength());
+    std::lock_guard<std::mutex> guard(lock);
+    Stamped& stamp = (*stamps)[DevRepository::Fold(mainline)];
+    if (stamp.seconds == 0) {
+        stamp.seconds = start;
+    } else if (stamp.bytes != bytes) {
+        // Later than the last stamp even within one second, so that a
+        // client holding that one sees a change.
+        stamp.seconds = std::max(stamp.seconds + 1, static_cast<int64_t>(std::time(nullptr)));
+    }
+    stamp.bytes = std::move(bytes);
+    return stamp.seconds;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // values set on items, which properties report.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,11 @@ void DevSetAddedCustomFieldValues(const std::string& branch, const std::string& 
 // The mainline's branch record followed by the branches created in it,
 // under the mainline's identifier.
 std::unique_ptr<CMOXBranchList> DevBranchListOf(const std::string& mainline, const std::string& user);
+// The time of the mainline's branch lists: the server's start until they
+// change, then a later time at each change (a real server's branch-list
+// time, not the clock, so that a client holding it refetches only after a
+// change).
+int64_t DevBranchListTime(const std::string& mainline);
 // A copy of the workflow states.
 std::unique_ptr<CMOXStateList> DevWorkflowStates();
 // A copy of the workflow templates.

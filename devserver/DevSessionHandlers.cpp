@@ -174,9 +174,7 @@ void AddLogonRecords(DevConnection& c, const CMOXRequestCompleteLogon& complete,
     response.m_records.m_branchLists.reset(new CMOXBranchListList());
     for (const std::string& mainline : mainlines) {
         response.m_mainlineNames->AddStringToList(DevStr(mainline));
-        auto* when = new CVRDateTime();
-        when->SetWithCurrentDateTime();
-        response.m_mainlineTimestamps->AddDateTime(when);
+        response.m_mainlineTimestamps->AddDateTime(new CVRDateTime(DevTimeOf(DevBranchListTime(mainline))));
         response.m_records.m_branchLists->AddMOXBranchListToList(DevBranchListOf(mainline, user).release());
     }
 }

@@ -99,9 +99,12 @@ struct Session {
         }
         return nullptr;
     }
+    // A comment with no time takes the server's clock; one given a time
+    // keeps it.
     uint32_t AddComment(uint32_t fileID, uint32_t version, const char* text, uint32_t startLine = 0,
-                        uint32_t endLine = 0) {
+                        uint32_t endLine = 0, long secondsSince1970 = 0) {
         CMOXCodeReviewComment comment;
+        if (secondsSince1970) comment.m_date.SetDateTimeFromSeconds(secondsSince1970);
         comment.m_text = text;
         comment.m_version = version;
         comment.m_startLine = startLine;
@@ -465,7 +468,12 @@ private slots:
         Session s({kAnn});
         QVERIFY2(s.ok, s.server.error().c_str());
         const uint32_t fileID = s.FileNamed("a.txt")->GetDBRecordID();
-        for (uint32_t version : {5u, 6u, 8u}) QCOMPARE(s.AddComment(fileID, version, "on two", 2, 2), uint8_t(0));
+        // The list orders a line's comments by time, oldest first, and keeps
+        // the newest added first among those of one second: all three are
+        // given the same second, so that a clock tick between two of them
+        // cannot change the order.
+        for (uint32_t version : {5u, 6u, 8u})
+            QCOMPARE(s.AddComment(fileID, version, "on two", 2, 2, 1700000000), uint8_t(0));
         const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
         CMOXCodeReviewFilePane pane(nullptr, &s.doc);
         pane.resize(900, 700);

@@ -494,7 +494,11 @@ private slots:
                      0);
         });
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
-        QCOMPARE(ReadRecord(f.record).memberCounts, bundles);
+        const RecordedBundles recorded = ReadRecord(f.record);
+        QStringList types;
+        for (int type : recorded.types) types << QString::number(type);
+        if (recorded.memberCounts != bundles) qWarning("requests read: %s", qPrintable(types.join(' ')));
+        QCOMPARE(recorded.memberCounts, bundles);
         QCOMPARE(f.UseCount(), f.baseline);
         // Every one is there: a second run meets each as existing.
         boxes = Driver({Answer("I&gnore All")}).Run([&]() {
