@@ -210,11 +210,11 @@ bool CMOXShelfTransfer::TargetPath(const CZQString& folder, const CMOXShelfFile&
            CMOXLocalFiles::JoinInsideWithoutLinks(folder, file.m_fileName, target, true);
 }
 
-uint8_t CMOXShelfTransfer::PlaceUnshelved(const CMOXShelfFile& file, CMOXRequestUnshelveFileResp& got,
+uint8_t CMOXShelfTransfer::PlaceUnshelved(const CMOXShelfFile& file, CMOXUnshelveReply& got,
                                           const CZQString& folder, const CZQString& target, bool record,
                                           CMOXCachedClientHiddenFile*& cache) {
     CMOXReturnedFile placed;
-    placed.temp = got.GetLocalFilename();
+    placed.temp = got.received;
     placed.localPath = target;
     placed.fileType = file.m_fileType;
     placed.record = false;
@@ -226,13 +226,13 @@ uint8_t CMOXShelfTransfer::PlaceUnshelved(const CMOXShelfFile& file, CMOXRequest
         if (placed.record) metadata.GetMOXFileInfo(file.m_fileName, placed.crc, &recorded);
         placed.recordedTime = &recorded;
         placed.version = file.m_version;
-        placed.firstId = got.m_firstFileId;
-        placed.secondId = got.m_secondFileId;
+        placed.firstId = got.firstFileId;
+        placed.secondId = got.secondFileId;
     }
     if (placed.temp.IsEmpty()) return kCmdStatusErrorCopyingFiles;
     CZQString placeError;
     if (CMOXTransferEngine::PlaceReturnedFile(placed, cache, placeError) != 0) return kCmdStatusErrorCopyingFiles;
-    got.ClearLocalFilename();
+    got.placed = true;
     return kCmdStatusOK;
 }
 
@@ -282,8 +282,11 @@ bool CMOXShelfTransfer::PlaceOne(CMOXRequestUnshelveFile& request, CMOXRequestUn
     // against its base version.
     const bool plain =
         file->m_baseFileID == 0xFFFFFFFFu || file->m_version.IsEmpty() || !m_options.directory.IsEmpty();
-    if (PlaceUnshelved(*file, got, directory, target, !plain && !m_options.branchGiven, m_returnedCache) != 0)
-        return false;
+    CMOXUnshelveReply values = MOXUnshelveReplyOf(got);
+    const uint8_t placed =
+        PlaceUnshelved(*file, values, directory, target, !plain && !m_options.branchGiven, m_returnedCache);
+    if (values.placed) got.ClearLocalFilename();
+    if (placed != 0) return false;
     if (!plain && !m_options.branchGiven && m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory))
         m_localFiles.DropCache();
     return true;

@@ -26,6 +26,7 @@
 
 #include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXTransferEngine.h"
+#include "comms/MOXShelvedFiles.h"
 #include "foundation/text/CZQString.h"
 
 class CMOXCachedClientHiddenFile;
@@ -76,8 +77,9 @@ public:
     // Places the returned file at target (a temporary file renamed into
     // place). With record and a metadata file in folder, the file's line
     // keeps its recorded CRC-32 and time and takes the base version and the
-    // reply's identifiers. 0, or 29 when the file cannot be placed.
-    static uint8_t PlaceUnshelved(const CMOXShelfFile& file, CMOXRequestUnshelveFileResp& reply,
+    // reply's identifiers. 0 (the reply marked placed), or 29 when the file
+    // cannot be placed.
+    static uint8_t PlaceUnshelved(const CMOXShelfFile& file, CMOXUnshelveReply& reply,
                                   const CZQString& folder, const CZQString& target, bool record,
                                   CMOXCachedClientHiddenFile*& cache);
 

@@ -73,6 +73,26 @@ void CMOXShelving::Prepare(CMOXRequestShelveFile& request) const {
     request.ValidateRequest();
 }
 
+namespace {
+
+std::unique_ptr<CMOXRequestShelveFile> RequestFor(const CMOXShelvingFile& file) {
+    auto request = std::make_unique<CMOXRequestShelveFile>();
+    request->m_repositoryPath = file.repositoryPath;
+    request->m_repositoryPath.ReplaceChar('\\', '/');
+    request->m_relativePath = file.relativePath;
+    request->m_shelfFileName = file.fileName;
+    request->m_versionText = file.version;
+    request->m_fileType = file.fileType;
+    request->SetLocalFilename(file.localFile);
+    return request;
+}
+
+}  // namespace
+
+uint8_t CMOXShelving::Queue(const CMOXShelvingFile& file) { return Queue(RequestFor(file)); }
+
+uint8_t CMOXShelving::ShelveAlone(const CMOXShelvingFile& file) { return ShelveAlone(RequestFor(file)); }
+
 uint8_t CMOXShelving::Queue(std::unique_ptr<CMOXRequestShelveFile> request) {
     if (!request) return m_status;
     Prepare(*request);

@@ -44,6 +44,17 @@ struct CMOXShelvingOptions {
     bool replaceExisting = false;  // every request asks to replace a shelved copy
 };
 
+// One file to shelve, as values: where it goes in the shelf and the local
+// file it is read from.
+struct CMOXShelvingFile {
+    CZQString repositoryPath;  // "\\" read as "/"
+    CZQString relativePath;    // the folders below the repository the name held, when any
+    CZQString fileName;
+    CZQString version;         // the version the local copy is based on
+    CZQString localFile;
+    int32_t fileType = 1;
+};
+
 struct CMOXShelvingEvent {
     enum Kind {
         kShelved,         // a reply of status 0
@@ -81,6 +92,9 @@ public:
     // Returns the run status.
     uint8_t Queue(std::unique_ptr<CMOXRequestShelveFile> request);
     uint8_t ShelveAlone(std::unique_ptr<CMOXRequestShelveFile> request);
+    // The same for a file given as values.
+    uint8_t Queue(const CMOXShelvingFile& file);
+    uint8_t ShelveAlone(const CMOXShelvingFile& file);
     uint8_t Flush();
     uint8_t Finish();
 

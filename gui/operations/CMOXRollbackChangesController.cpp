@@ -20,8 +20,6 @@ using Preview = CMOXRollbackChangePreview;
 
 const char kTitle[] = "Rollback Changes";
 const char kRollingBack[] = "Rolling back changes...";
-// A trigger script that could not be found or did not finish.
-constexpr uint8_t kStatusTriggerFailed = 147;
 
 bool IsPreviewOrWarning(const Preview& p) {
     return p.m_status == Preview::kStatusPreviewOk || p.m_status == Preview::kStatusWarning;
@@ -59,12 +57,11 @@ QModelIndex CMOXRollbackChangesController::UpdateDataForView(QAbstractItemView* 
     CMOXComms* comms = m_doc->Comms();
     if (!comms) return QModelIndex();
     CMOXRollbackChangePreviewList* raw = nullptr;
-    uint8_t status = comms->GetRollbackChangePreviewList(m_mainline, m_changelistId, raw);
+    CMOXResult result = comms->ResultOf(comms->GetRollbackChangePreviewList(m_mainline, m_changelistId, raw));
     std::unique_ptr<CMOXRollbackChangePreviewList> list(raw);
-    if (status != kCmdStatusOK || !list) {
-        if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
-        MOXShowFailure(view, CZQString("Failed to get rollback changes preview: "),
-                       CMOXResult::Of(status, comms->GetLastErrorMessage()));
+    if (!result.Ok() || !list) {
+        if (result.Ok()) result.status = kCmdStatusGeneralError;
+        MOXShowFailure(view, CZQString("Failed to get rollback changes preview: "), result);
     } else {
         m_model.AddPreviewListToModel(list.get(), m_doc);
     }
@@ -111,23 +108,23 @@ void CMOXRollbackChangesController::RunRollbacks(QWidget* parent, const QList<QM
         const bool last = i == n;
         if (record && IsPreviewOrWarning(*record)) {
             CMOXRollbackChangePreviewList* raw = nullptr;
-            const uint8_t status =
+            const CMOXResult result = comms->ResultOf(
                 kind == Kind::kChange
                     ? m_doc->RollbackChanges(parent, m_mainline, m_changelistId,
                                              record->GetChangelistEventID(), comment, raw, last)
                     : comms->RollbackChangesToVersion(m_mainline, m_changelistId,
-                                                      record->GetChangelistEventID(), comment, raw, last);
+                                                      record->GetChangelistEventID(), comment, raw, last));
             std::unique_ptr<CMOXRollbackChangePreviewList> preview(raw);
-            if (status == kStatusTriggerFailed) {
-                if (VRAskBox(TriggerText(*record, comms->GetLastErrorMessage()), parent, QMessageBox::Warning,
+            if (result.status == kCmdStatusTriggerScriptFailed) {
+                if (VRAskBox(TriggerText(*record, result.text), parent, QMessageBox::Warning,
                              "&Skip this item", "Cancel remaining items", nullptr, CZQString(kTitle), 0,
                              1) != 0)
                     stop = true;
-            } else if (status != kCmdStatusOK && status != kCmdStatusCancelled) {
+            } else if (!result.Ok() && !result.Cancelled()) {
                 MOXShowFailure(parent,
                                CZQString(kind == Kind::kChange ? "Failed to rollback change: "
                                                                : "Failed to rollback file: "),
-                               comms->ResultOf(status));
+                               result);
                 stop = true;
             }
             if (preview && preview->GetCount() > 0) m_model.UpdatePreviewModelItems(preview.get(), m_doc);
@@ -159,14 +156,14 @@ void CMOXRollbackChangesController::RollbackChangeWithMergeByIndex(QWidget* pare
     const std::unique_ptr<Preview> record(found->Clone());
     if (!record) return;
     CMOXRollbackChangePreviewList* raw = nullptr;
-    const uint8_t status =
-        m_doc->RollbackChangesWithMerge(parent, m_mainline, m_changelistId, record.get(), comment, raw, true);
+    const CMOXResult result = comms->ResultOf(
+        m_doc->RollbackChangesWithMerge(parent, m_mainline, m_changelistId, record.get(), comment, raw, true));
     std::unique_ptr<CMOXRollbackChangePreviewList> preview(raw);
-    if (status == kStatusTriggerFailed) {
-        VRAskBox(TriggerText(*record, comms->GetLastErrorMessage()), parent, QMessageBox::Warning,
+    if (result.status == kCmdStatusTriggerScriptFailed) {
+        VRAskBox(TriggerText(*record, result.text), parent, QMessageBox::Warning,
                  "&Skip this item", nullptr, nullptr, CZQString(kTitle), 0, 0);
-    } else if (status != kCmdStatusOK && status != kCmdStatusCancelled) {
-        MOXShowFailure(parent, CZQString("Failed to rollback change: "), comms->ResultOf(status));
+    } else if (!result.Ok() && !result.Cancelled()) {
+        MOXShowFailure(parent, CZQString("Failed to rollback change: "), result);
     }
     if (preview && preview->GetCount() > 0) m_model.UpdatePreviewModelItems(preview.get(), m_doc);
 }

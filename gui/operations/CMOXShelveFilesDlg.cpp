@@ -41,7 +41,6 @@
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/operations/MOXFileOptionForms.h"
-#include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -98,25 +97,23 @@ bool IsReadableFile(const CZQString& path) {
     return info.isFile() && info.isReadable();
 }
 
-// The shelve request of one entry (step 5 of a file); split is set when its
+// The shelved file of one entry (step 5 of a file); split is set when its
 // name held a path.
-std::unique_ptr<CMOXRequestShelveFile> BuildRequest(const CMOXFileListObj& entry, const CZQString& localPath,
-                                                    bool& split) {
-    auto request = std::make_unique<CMOXRequestShelveFile>();
-    request->m_repositoryPath = entry.m_repositoryPath;
-    request->m_repositoryPath.ReplaceChar('\\', '/');
+CMOXShelvingFile ShelvedFileOf(const CMOXFileListObj& entry, const CZQString& localPath, bool& split) {
+    CMOXShelvingFile file;
+    file.repositoryPath = entry.m_repositoryPath;
     split = entry.m_name.ReverseFind('/') >= 0 || entry.m_name.ReverseFind('\\') >= 0;
     if (split) {
         CZQString name = entry.m_name;
         name.ReplaceChar('\\', '/');
-        GetPathFromFullRepoPath(name, request->m_relativePath, false);
-        GetFilenameFromFullRepoPath(name, request->m_shelfFileName);
+        GetPathFromFullRepoPath(name, file.relativePath, false);
+        GetFilenameFromFullRepoPath(name, file.fileName);
     } else {
-        request->m_shelfFileName = entry.m_name;
+        file.fileName = entry.m_name;
     }
-    request->m_versionText = entry.m_version;
-    request->SetLocalFilename(localPath);
-    return request;
+    file.version = entry.m_version;
+    file.localFile = localPath;
+    return file;
 }
 
 // The file-type rule: Auto Detect looks at the local file, and a Mac binary
@@ -424,13 +421,13 @@ bool CMOXShelveFilesDlg::BuildFinalFileList() {
         return m_files != nullptr;
     }
     CMOXFileList* listed = nullptr;
-    const uint8_t status = doc->Comms()->GetFileList(
+    const CMOXResult result = doc->Comms()->ResultOf(doc->Comms()->GetFileList(
         CMOXFileListQuery(m_repository->m_repositoryPath, m_branch->m_name, m_checkRecursive->isChecked()).FifthFlag(),
-        listed);
+        listed));
     m_files.reset(listed);
-    if (status != kCmdStatusOK) {
+    if (!result.Ok()) {
         m_files.reset();
-        m_listStatus = status;
+        m_listResult = result;
         return false;
     }
     ThinFileList();
@@ -474,10 +471,9 @@ void CMOXShelveFilesDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     // 1. The files. A listing the server refused says why, and the dialog
     // stays open for another try.
-    m_listStatus = kCmdStatusOK;
-    if (!BuildFinalFileList() && m_listStatus != kCmdStatusOK) {
-        const CZQString reason = doc && doc->Comms() ? doc->Comms()->GetLastErrorMessage() : CZQString();
-        MOXShowFailure(this, kErrorListing, CMOXResult::Of(m_listStatus, reason), g_ppixmapAddToShelf);
+    m_listResult = CMOXResult();
+    if (!BuildFinalFileList() && !m_listResult.Ok()) {
+        MOXShowFailure(this, kErrorListing, m_listResult, g_ppixmapAddToShelf);
         return;
     }
     if (!m_branch || !m_files || m_files->GetCount() == 0) {
@@ -609,15 +605,15 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
             continue;
         }
         bool split = false;
-        std::unique_ptr<CMOXRequestShelveFile> request = BuildRequest(*entry, local, split);
+        CMOXShelvingFile file = ShelvedFileOf(*entry, local, split);
         // New files the mainline excludes are left out without a word.
         if (entry->m_recordID == kNone && split && mainlineOptions &&
-            (mainlineOptions->ShouldFileBeExcludedOnAdd(request->m_shelfFileName) ||
-             mainlineOptions->ShouldDirectoryBeExcludedOnAdd(request->m_relativePath))) {
+            (mainlineOptions->ShouldFileBeExcludedOnAdd(file.fileName) ||
+             mainlineOptions->ShouldDirectoryBeExcludedOnAdd(file.relativePath))) {
             if (last) status = run.Flush();
             continue;
         }
-        request->m_fileType = FileTypeFor(*entry, local, mainlineOptions.get());
+        file.fileType = FileTypeFor(*entry, local, mainlineOptions.get());
         // The version the local copy is based on, as its metadata records it.
         if (entry->m_recordID != kNone) {
             PointReader(reader, LocalFolderOf(*entry));
@@ -625,13 +621,13 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
             CZQString version;
             if (reader->DoesHiddenFileExist() &&
                 reader->GetMOXFileInfo(entry->m_name, crc, nullptr, &version))
-                request->m_versionText = version;
+                file.version = version;
         }
         if (run.PendingCount() == 0 && count < 2) {
-            status = run.ShelveAlone(std::move(request));
+            status = run.ShelveAlone(file);
         } else {
             const uint32_t before = run.PendingCount();
-            status = run.Queue(std::move(request));
+            status = run.Queue(file);
             const bool sent = run.PendingCount() <= before;
             if (!sent && last) status = run.Flush();
             if (!sent && !last) continue;

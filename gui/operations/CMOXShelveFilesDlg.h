@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
@@ -130,5 +131,5 @@ private:
     std::unique_ptr<CMOXShelfList> m_shelves;
     int m_comboReserve = 0;
     int m_lastWidth = 0;
-    uint8_t m_listStatus = 0;  // the status of the last refused listing at OK
+    CMOXResult m_listResult;  // the last refused listing at OK, with its reason
 };

@@ -11,6 +11,8 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXShelfTransfer.h"
+#include "comms/MOXFileVersionToTemp.h"
+#include "comms/MOXShelvedFiles.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -29,9 +31,6 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestGetFile.h"
-#include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXNewSecurity.h"
@@ -320,65 +319,59 @@ CMOXUnshelveFilesDlg::Choice CMOXUnshelveFilesDlg::AskReplace(int question, cons
     }
 }
 
-bool CMOXUnshelveFilesDlg::MergeShelvedFile(const CMOXRequestUnshelveFile& request,
-                                            const CMOXRequestUnshelveFileResp& response, const CZQString& local,
-                                            CMOXProgressDlg& progress) {
+bool CMOXUnshelveFilesDlg::MergeShelvedFile(const CMOXShelfFile& file, const CMOXUnshelveReply& response,
+                                            const CZQString& local, CMOXProgressDlg& progress) {
     CMOXClientDoc* doc = GetClientDoc();
-    const CMOXShelfFile& file = *request.m_shelfFile.Get();
     const CZQString path = file.GetFullFilePath();
     const bool sourceKnown = !m_sourceBranch.IsEmpty() && !(m_sourceBranch == kRestricted);
     CZQString title = path;
     title.Append(", Branch ");
-    title.Append(m_sourceBranch.IsEmpty() ? request.m_mainline : m_sourceBranch);
+    title.Append(m_sourceBranch.IsEmpty() ? CZQStringFromQString(m_editBranch->text()) : m_sourceBranch);
     zq_chmod_readwrite(local);
     struct stat before;
     if (::stat(local.GetSafeStringPtr(), &before) != 0) return false;
-    std::unique_ptr<CMOXRequestGetFileResp> base;
+    MOXFetchedVersion base;
     CZQString baseTitle;
     if (sourceKnown && file.m_branchID != kNone && file.m_baseFileID != kNone && !file.m_version.IsEmpty()) {
-        CMOXRequestGetFileResp* fetched = nullptr;
-        if (doc->Comms()->GetFileToTemp(m_sourceBranch, path, doc->GetEOLFormat(), file.m_version, fetched) ==
-            kCmdStatusOK)
-            base.reset(fetched);
-        else
-            delete fetched;
+        if (!MOXFetchFileVersion(*doc->Comms(), m_sourceBranch, path, doc->GetEOLFormat(), file.m_version, base)
+                 .Ok())
+            base = MOXFetchedVersion();
         baseTitle = title;
         baseTitle.Append(", Version ");
         baseTitle.Append(file.m_version);
     }
-    const CZQString& received = response.GetLocalFilename();
-    bool merged = base && doc->PerformMerge(&progress, received, local, title, local, base->GetLocalFilename(),
-                                            baseTitle, false, file.m_fileType, m_mainline);
-    if (!base || !merged) merged = doc->PerformMerge(&progress, received, local, title, local, file.m_fileType,
-                                                     m_mainline);
+    const CZQString& received = response.received;
+    const bool haveBase = !base.path.IsEmpty();
+    bool merged = haveBase && doc->PerformMerge(&progress, received, local, title, local, base.path, baseTitle,
+                                                false, file.m_fileType, m_mainline);
+    if (!haveBase || !merged) merged = doc->PerformMerge(&progress, received, local, title, local, file.m_fileType,
+                                                         m_mainline);
+    if (haveBase) zq_remove(base.path);
     struct stat after;
     return merged && ::stat(local.GetSafeStringPtr(), &after) == 0 &&
            (after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
 }
 
-uint8_t CMOXUnshelveFilesDlg::HandleUnshelveToLocalFile(CMOXRequestUnshelveFile& request,
-                                                        CMOXRequestUnshelveFileResp& response,
+uint8_t CMOXUnshelveFilesDlg::HandleUnshelveToLocalFile(const CMOXShelfFile& shelved, CMOXUnshelveReply& response,
                                                         CMOXCachedClientHiddenFile*& cache,
                                                         CMOXProgressDlg& progress, bool& skipped,
                                                         CZQString& version) {
     skipped = false;
     version = CZQString();
-    const uint8_t status = response.GetCommandStatus();
+    const uint8_t status = response.status;
     if (status != kCmdStatusOK) return status;
-    const CMOXShelfFile* file = request.m_shelfFile.Get();
-    if (!file || response.GetLocalFilename().IsEmpty() || !zq_access(response.GetLocalFilename(), 'e'))
-        return skipped = true, kCmdStatusOK;
+    const CMOXShelfFile* file = &shelved;
+    if (response.received.IsEmpty() || !zq_access(response.received, 'e')) return skipped = true, kCmdStatusOK;
     // Only the chosen folder or this client's own mapping; never a folder the
     // reply names on its own.
     CZQString mapped;
     const bool hasMapping = m_browseLocation.IsEmpty() && MappedFolder(*file, m_targetBranchId, mapped);
-    const CZQString folder =
-        CMOXShelfTransfer::TargetFolder(m_browseLocation, &mapped, response.m_localDirectory);
+    const CZQString folder = CMOXShelfTransfer::TargetFolder(m_browseLocation, &mapped, response.folder);
     CZQString local;
     if (!CMOXShelfTransfer::TargetPath(folder, *file, local)) {
         CZQString text("Refused a working directory or file name outside the working directory: ");
-        text.Append(hasMapping || !m_browseLocation.IsEmpty() ? response.m_localDirectory : file->m_fileName);
-        response.SetErrorText(text);
+        text.Append(hasMapping || !m_browseLocation.IsEmpty() ? response.folder : file->m_fileName);
+        response.text = text;
         return kCmdStatusErrorCopyingFiles;
     }
     const bool sameBranch = m_targetBranchId == file->m_branchID;
@@ -406,7 +399,7 @@ uint8_t CMOXUnshelveFilesDlg::HandleUnshelveToLocalFile(CMOXRequestUnshelveFile&
             if (choice == kChoiceCancel) return kCmdStatusCancelled;
             // A merged file is unshelved in place: nothing moved, the
             // metadata file as it was.
-            if (choice == kChoiceMerge) return skipped = !MergeShelvedFile(request, response, local, progress),
+            if (choice == kChoiceMerge) return skipped = !MergeShelvedFile(*file, response, local, progress),
                                                 kCmdStatusOK;
             if (choice == kChoiceSkip) return skipped = true, kCmdStatusOK;
         }
@@ -432,105 +425,73 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
     CMOXCachedClientHiddenFile* cache = nullptr;
     const bool removing = m_checkRemoveFromShelf->isEnabled() && m_checkRemoveFromShelf->isChecked();
     const bool deleteEmpty = m_checkDeleteShelf->isEnabled() && m_checkDeleteShelf->isChecked();
+    const CZQString mainline = CZQStringFromQString(m_editBranch->text());
+    const uint32_t shelfId = m_shelf->GetDBRecordID();
     uint8_t runStatus = kCmdStatusOK;
-    auto newRequest = [&](const CMOXShelfFile& file) {
-        auto* request = new CMOXRequestUnshelveFile();
-        request->m_mainline = CZQStringFromQString(m_editBranch->text());
-        request->m_shelfId = m_shelf->GetDBRecordID();
-        request->m_eolFormat = static_cast<uint8_t>(doc->GetEOLFormat());
-        request->m_shelfFile.Adopt(file.Clone());
-        return request;
-    };
-    auto removal = [&](const CMOXRequestUnshelveFile& request, bool last, const CZQString& version) {
-        auto* remove = new CMOXRequestDeleteShelvedFile();
-        remove->m_shelfId = request.m_shelfId;
-        remove->m_deleteEmptyShelf = deleteEmpty && last ? 1 : 0;
-        remove->m_shelfFile.Adopt(request.m_shelfFile.Get()->Clone());
-        if (request.m_shelfFile.Get()->m_baseFileID != kNone && !version.IsEmpty() && m_browseLocation.IsEmpty()) {
-            remove->m_mainline = request.m_mainline;
-            remove->m_versionText = version;
-        }
-        return remove;
-    };
-    // One exchange: the requests (owned) and their replies handled in order.
-    auto run = [&](std::vector<CMOXRequestUnshelveFile*>& requests) -> uint8_t {
-        std::vector<std::unique_ptr<CMOXRequestUnshelveFile>> owned(requests.begin(), requests.end());
-        std::vector<CMOXRequestUnshelveFileResp*> replies;
-        std::unique_ptr<CZQRequestResponse> keep;
-        CMOXRequestBundledRequests bundle;
-        uint8_t sent;
-        if (requests.size() == 1 && count < 2) {
-            CMOXRequestUnshelveFileResp* reply = nullptr;
-            sent = comms->UnshelveSingleFile(*requests[0], reply, &progress);
-            keep.reset(reply);
-            replies.push_back(reply);
-        } else {
-            bundle.SetBundleFlag(false);
-            for (auto& request : owned) bundle.AddRequest(request.release());
-            CMOXRequestBundledRequestsResp* reply = nullptr;
-            sent = comms->UnshelveMultipleFiles(bundle, reply, &progress);
-            keep.reset(reply);
-            for (uint32_t i = 1; reply && i <= bundle.GetRequestCount(); ++i)
-                replies.push_back(dynamic_cast<CMOXRequestUnshelveFileResp*>(reply->GetResponseAt(i)));
-        }
-        if (!keep) return sent == kCmdStatusOK ? static_cast<uint8_t>(kCmdStatusGeneralError) : sent;
-        if (sent == kCmdStatusCancelled) return sent;
-        std::vector<std::unique_ptr<CMOXRequestDeleteShelvedFile>> removals;
+    // One exchange: the files asked back and their answers handled in order.
+    auto run = [&](const std::vector<const CMOXShelfFile*>& files) -> uint8_t {
+        std::vector<CMOXShelvedFileRemoval> removals;
         uint8_t status = kCmdStatusOK;
-        for (size_t i = 0; i < replies.size(); ++i) {
-            auto* request = owned[i] ? owned[i].get()
-                                     : dynamic_cast<CMOXRequestUnshelveFile*>(bundle.GetRequestAt(
-                                           static_cast<uint32_t>(i + 1)));
-            if (!request || !replies[i]) continue;
-            bool skipped = false;
-            CZQString version;
-            const uint8_t d = HandleUnshelveToLocalFile(*request, *replies[i], cache, progress, skipped, version);
-            if (d == kCmdStatusCancelled) {
-                status = d;
-                break;
-            }
-            if (skipped || d != kCmdStatusOK) {
-                status = d;
-                const CZQString* text = replies[i]->GetErrorText();
-                MOXShowFailure(&progress, CZQString("Error unshelving files: "),
-                               CMOXResult::Of(d, text ? *text : CZQString()), g_ppixmapAddToShelf);
-            } else {
-                status = kCmdStatusOK;
-                if (removing) removals.emplace_back(removal(*request, i + 1 == replies.size(), version));
-            }
-            if (progress.WasCancelled()) break;
-            progress.setValue(progress.value() + 1);
+        bool replied = false;
+        const CMOXResult sent = MOXUnshelveFiles(
+            *comms, mainline, shelfId, static_cast<uint8_t>(doc->GetEOLFormat()), files, count < 2, &progress,
+            [&](size_t i, CMOXUnshelveReply& reply) {
+                const CMOXShelfFile& file = *files[i];
+                bool skipped = false;
+                CZQString version;
+                const uint8_t d = HandleUnshelveToLocalFile(file, reply, cache, progress, skipped, version);
+                if (d == kCmdStatusCancelled) {
+                    status = d;
+                    return false;
+                }
+                if (skipped || d != kCmdStatusOK) {
+                    status = d;
+                    MOXShowFailure(&progress, CZQString("Error unshelving files: "), CMOXResult::Of(d, reply.text),
+                                   g_ppixmapAddToShelf);
+                } else {
+                    status = kCmdStatusOK;
+                    if (removing) {
+                        CMOXShelvedFileRemoval removal;
+                        removal.file = &file;
+                        removal.deleteEmptyShelf = deleteEmpty && i + 1 == files.size();
+                        if (file.m_baseFileID != kNone && !version.IsEmpty() && m_browseLocation.IsEmpty()) {
+                            removal.mainline = mainline;
+                            removal.version = version;
+                        }
+                        removals.push_back(removal);
+                    }
+                }
+                if (progress.WasCancelled()) return false;
+                progress.setValue(progress.value() + 1);
+                return true;
+            },
+            replied);
+        if (!replied) {
+            MOXShowFailure(&progress, CZQString("Error unshelving files: "), sent, g_ppixmapAddToShelf);
+            return sent.status;
         }
+        if (sent.Cancelled()) return sent.status;
         if (!removals.empty()) {
-            uint8_t removed;
-            if (count < 2) {
-                removed = comms->DeleteSingleShelvedFile(*removals[0], &progress);
-            } else {
-                CMOXRequestBundledRequests batch;
-                batch.SetBundleFlag(false);
-                for (auto& r : removals) batch.AddRequest(r.release());
-                removed = comms->DeleteMultipleShelvedFiles(batch, &progress);
-            }
-            if (removed == kCmdStatusOK) {
+            const CMOXResult removed = MOXRemoveShelvedFiles(*comms, shelfId, removals, count < 2, &progress);
+            if (removed.Ok()) {
                 m_shelfChanged = true;
                 if (status != kCmdStatusCancelled) status = kCmdStatusOK;
             } else {
-                status = removed;
-                MOXShowFailure(&progress, CZQString("Error removing file from shelf: "), comms->ResultOf(removed),
+                status = removed.status;
+                MOXShowFailure(&progress, CZQString("Error removing file from shelf: "), removed,
                                g_ppixmapAddToShelf);
             }
         }
         return status;
     };
-    std::vector<CMOXRequestUnshelveFile*> pending;
+    std::vector<const CMOXShelfFile*> pending;
     for (uint32_t i = 1; i <= count && runStatus == kCmdStatusOK && !progress.WasCancelled(); ++i) {
-        if (const CMOXShelfFile* file = m_files->FetchMOXShelfFileAt(i)) pending.push_back(newRequest(*file));
+        if (const CMOXShelfFile* file = m_files->FetchMOXShelfFileAt(i)) pending.push_back(file);
         if (pending.size() >= kBundleMembers || (i == count && !pending.empty())) {
             runStatus = run(pending);
             pending.clear();
         }
     }
-    for (CMOXRequestUnshelveFile* left : pending) delete left;
     progress.setValue(progress.maximum());
     delete cache;
     return runStatus;

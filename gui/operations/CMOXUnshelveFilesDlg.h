@@ -28,11 +28,10 @@
 class CMOXBranchTreeModelItem;
 class CMOXCachedClientHiddenFile;
 class CMOXProgressDlg;
-class CMOXRequestUnshelveFile;
-class CMOXRequestUnshelveFileResp;
 class CMOXShelf;
 class CMOXShelfFile;
 class CMOXShelfFileList;
+struct CMOXUnshelveReply;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -86,15 +85,17 @@ private:
     // The folder this client maps for the file's repository on the branch.
     bool MappedFolder(const CMOXShelfFile& file, uint32_t branchId, CZQString& folder) const;
     uint8_t UnshelveFiles();
-    uint8_t HandleUnshelveToLocalFile(CMOXRequestUnshelveFile& request, CMOXRequestUnshelveFileResp& response,
+    // The shelved file's answer placed (or merged) into its working folder;
+    // a refusal of the target folder goes into the reply's text.
+    uint8_t HandleUnshelveToLocalFile(const CMOXShelfFile& file, CMOXUnshelveReply& response,
                                       CMOXCachedClientHiddenFile*& cache, CMOXProgressDlg& progress, bool& skipped,
                                       CZQString& version);
     enum Choice { kChoiceReplace, kChoiceSkip, kChoiceMerge, kChoiceCancel };
     Choice AskReplace(int question, const CZQString& path, CMOXProgressDlg& progress);
     // Merges the received copy into the local file; true when the merge
     // saved it.
-    bool MergeShelvedFile(const CMOXRequestUnshelveFile& request, const CMOXRequestUnshelveFileResp& response,
-                          const CZQString& local, CMOXProgressDlg& progress);
+    bool MergeShelvedFile(const CMOXShelfFile& file, const CMOXUnshelveReply& response, const CZQString& local,
+                          CMOXProgressDlg& progress);
 
     bool m_shelfChanged = false;
     CZQString m_mainline;

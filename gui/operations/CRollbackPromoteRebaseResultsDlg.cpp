@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXPromoteRebaseRollback.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
@@ -23,8 +24,6 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestRollbackPromoteRebase.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CRollbackFileResult.h"
@@ -40,8 +39,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("RollbackPromo
 
 constexpr int kRecordRole = Qt::UserRole;
 constexpr int kIconKeyRole = Qt::UserRole + 1;
-constexpr uint8_t kStatusCommunication = 10;
-constexpr uint8_t kStatusDataValidation = 23;
 
 bool IsRollbackable(int32_t status) {
     return status == kRollbackRestore || status == kRollbackRemove || status == kRollbackChanges ||
@@ -414,32 +411,26 @@ CZQString CRollbackPromoteRebaseResultsDlg::LeftOutText(bool selectedOnly, bool 
     return text;
 }
 
-bool CRollbackPromoteRebaseResultsDlg::BuildBundledRequest(CMOXRequestBundledRequests& bundle, const Rows& rows,
-                                                           bool force) const {
+CMOXPromoteRebaseRollback CRollbackPromoteRebaseResultsDlg::Rollback() const {
+    CMOXPromoteRebaseRollback rollback;
+    rollback.promote = m_type == kRollbackPromote;
+    rollback.branch = m_destination;
+    if (rollback.promote) {
+        rollback.promotedTo = m_source;
+        rollback.promotedToOwnerId = m_ownerId;
+    }
+    return rollback;
+}
+
+bool CRollbackPromoteRebaseResultsDlg::FilesOf(const Rows& rows, std::vector<CMOXRollbackFile>& files) const {
     for (CRollbackPromotRebaseResultsListItem* row : rows) {
         const CRollbackFileResult* record = row->Record();
         if (!record) return false;
-        if (m_type == kRollbackPromote) {
-            auto* one = new CMOXRequestRollbackPromoteOfFile();
-            one->m_destination = m_source;
-            one->m_destinationOwnerId = m_ownerId;
-            one->m_source = m_destination;
-            one->m_repository = record->m_repositoryPath;
-            one->m_fileName = record->m_name;
-            one->m_resultTime = record->m_timestamp;
-            one->m_comment = m_comment;
-            one->m_force = force ? 1 : 0;
-            bundle.AddRequest(one);
-        } else {
-            auto* one = new CMOXRequestRollbackLastRebaseOfFile();
-            one->m_branch = m_destination;
-            one->m_repository = record->m_repositoryPath;
-            one->m_fileName = record->m_name;
-            one->m_resultTime = record->m_timestamp;
-            one->m_comment = m_comment;
-            one->m_force = force ? 1 : 0;
-            bundle.AddRequest(one);
-        }
+        CMOXRollbackFile file;
+        file.repository = record->m_repositoryPath;
+        file.fileName = record->m_name;
+        file.resultTime = record->m_timestamp;
+        files.push_back(file);
     }
     return true;
 }
@@ -469,19 +460,18 @@ void CRollbackPromoteRebaseResultsDlg::RolledBack(CRollbackPromotRebaseResultsLi
     m_changesMade = true;
 }
 
-void CRollbackPromoteRebaseResultsDlg::ApplyReply(const CZQRequestResponse& reply,
+void CRollbackPromoteRebaseResultsDlg::ApplyReply(const CMOXRollbackFileOutcome& reply,
                                                   CRollbackPromotRebaseResultsListItem& row) {
     CRollbackFileResult* record = row.Record();
     if (!record) return;
-    const auto* result = dynamic_cast<const CMOXRollbackOfFileResp*>(&reply);
-    const uint8_t status = reply.GetCommandStatus();
-    const int32_t outcome = result ? int32_t(result->m_fileStatus) : kRollbackUnrecoverable;
+    const uint8_t status = reply.status;
+    const int32_t outcome = reply.fileStatus;
     if (status == kCmdStatusOK && outcome == kRollbackDone) return RolledBack(row);
-    if (status != kCmdStatusOK && (status == kStatusDataValidation || outcome != kRollbackUnrecoverable)) {
+    if (status != kCmdStatusOK && (status == kCmdStatusDataValidationError || outcome != kRollbackUnrecoverable)) {
         CZQString prefix;
         prefix.SafeFormat("Error while rolling back %s/%s: ", record->m_repositoryPath.GetSafeStringPtr(),
                           record->m_name.GetSafeStringPtr());
-        MOXShowFailure(this, prefix, CMOXResult::Of(status, reply.GetErrorTextRef()));
+        MOXShowFailure(this, prefix, CMOXResult::Of(status, reply.text));
         return;
     }
     record->m_status = outcome;
@@ -495,21 +485,18 @@ void CRollbackPromoteRebaseResultsDlg::RollbackRows(bool selectedOnly) {
     const CZQString warning = LeftOutText(selectedOnly, !rows.empty(), errors, merges, forced, triggers);
     if (!warning.IsEmpty()) VRMessageBox(warning, this, QMessageBox::Warning);
     CMOXClientDoc* doc = GetClientDoc();
-    CMOXRequestBundledRequests bundle;
-    if (!rows.empty() && BuildBundledRequest(bundle, rows, false)) {
+    std::vector<CMOXRollbackFile> files;
+    if (!rows.empty() && FilesOf(rows, files)) {
         CMOXConnectionScope connection(doc);
         if (connection.IsConnected()) {
-            CMOXComms* comms = doc->Comms();
-            CMOXRequestBundledRequestsResp* raw = nullptr;
-            const uint8_t status = comms->ProcessBundledRequestWithResponse(&bundle, raw);
-            std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
-            MOXShowFailure(this, CZQString("Error rolling back changes: "), comms->ResultOf(status));
-            if (reply && reply->GetResponseCount() > 0) {
-                for (uint32_t i = 1; i <= reply->GetResponseCount() && i <= rows.size(); ++i)
-                    if (const CZQRequestResponse* member = reply->GetResponseAt(i)) ApplyReply(*member, *rows[i - 1]);
+            std::vector<CMOXRollbackFileOutcome> outcomes;
+            const CMOXResult result =
+                MOXRollbackPromoteRebaseFiles(*doc->Comms(), Rollback(), m_comment, false, files, outcomes);
+            MOXShowFailure(this, CZQString("Error rolling back changes: "), result);
+            if (!outcomes.empty()) {
+                for (size_t i = 0; i < outcomes.size() && i < rows.size(); ++i) ApplyReply(outcomes[i], *rows[i]);
                 if (selectedOnly) Resort();
             }
-            if (status != kStatusCommunication) comms->DoneWithMultipleTransactions();
         }
     }
     slotSelectionChanged();
@@ -524,12 +511,12 @@ void CRollbackPromoteRebaseResultsDlg::slotForceRemove() {
     CMOXClientDoc* doc = GetClientDoc();
     CRollbackPromotRebaseResultsListItem* row = OnlySelected();
     if (row && row->Record() && row->Record()->m_status == kRollbackForceRemove) {
-        CMOXRequestBundledRequests one;
-        if (BuildBundledRequest(one, {row}, true) && one.GetRequestCount() == 1) {
-            CZQRequestResponse* raw = nullptr;
-            doc->Comms()->ProcessRequestWithResponse(one.GetRequestAt(1), raw);
-            std::unique_ptr<CZQRequestResponse> reply(raw);
-            if (reply) ApplyReply(*reply, *row);
+        std::vector<CMOXRollbackFile> files;
+        if (FilesOf({row}, files) && files.size() == 1) {
+            CMOXRollbackFileOutcome outcome;
+            bool answered = false;
+            MOXRollbackPromoteRebaseFile(*doc->Comms(), Rollback(), m_comment, true, files[0], outcome, answered);
+            if (answered) ApplyReply(outcome, *row);
             slotSelectionChanged();
         }
     }

@@ -21,13 +21,13 @@
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 
-class CMOXRequestBundledRequests;
-class CMOXRequestBundledRequestsResp;
 class CMOXTreeWidget;
 class CMOXUserDetailList;
 class CRollbackFileResult;
 class CRollbackFileResultList;
-class CZQRequestResponse;
+struct CMOXPromoteRebaseRollback;
+struct CMOXRollbackFile;
+struct CMOXRollbackFileOutcome;
 class QPushButton;
 
 class CRollbackPromotRebaseResultsListItem : public QTreeWidgetItem {
@@ -103,9 +103,11 @@ private:
     CRollbackPromotRebaseResultsListItem* FirstSelected() const;
     CRollbackPromotRebaseResultsListItem* OnlySelected() const;
     void GetItems(Rows& rows, int& errors, int& merges, int& forced, int& triggers, bool selectedOnly) const;
-    // One member per row; false (nothing to send) for a row without record.
-    bool BuildBundledRequest(CMOXRequestBundledRequests& bundle, const Rows& rows, bool force) const;
-    void ApplyReply(const CZQRequestResponse& reply, CRollbackPromotRebaseResultsListItem& row);
+    // Which rollback this dialog runs.
+    CMOXPromoteRebaseRollback Rollback() const;
+    // One file per row; false (nothing to send) for a row without record.
+    bool FilesOf(const Rows& rows, std::vector<CMOXRollbackFile>& files) const;
+    void ApplyReply(const CMOXRollbackFileOutcome& reply, CRollbackPromotRebaseResultsListItem& row);
     void RolledBack(CRollbackPromotRebaseResultsListItem& row);
     void Resort();
     void RollbackRows(bool selectedOnly);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXPromoteRebaseRollback.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -24,7 +25,6 @@
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
 #include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
-#include "protocol/CMOXRequestRollbackPromoteRebase.h"
 #include "records/CRollbackFileResult.h"
 #include "records/MOXCmdStatus.h"
 
@@ -82,20 +82,11 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
     // 2. The versions: the one before the rolled-back version, and the one
     // to check out.
     const CZQString path = Joined(record->m_repositoryPath, record->m_name);
-    CMOXRequestGetVersionInfoForManualPromoteRebaseRollback ask;
-    ask.m_rebase = promote ? 0 : 1;
-    ask.m_branch = m_destination;
-    ask.m_file = path;
-    ask.m_resultText = record->m_version;
-    if (promote) {
-        ask.m_destination = m_source;
-        ask.m_destinationOwnerId = m_ownerId;
-    }
     CZQString mergeVersion, checkoutVersion;
-    if (const uint8_t status =
-            comms->GetVersionInfoForManualPromoteRebaseRollback(ask, mergeVersion, checkoutVersion)) {
-        MOXShowFailure(this, CZQString("Could not retrieve versions to use for manual merge: "),
-                       comms->ResultOf(status));
+    const CMOXResult asked =
+        MOXGetManualRollbackVersions(*comms, Rollback(), path, record->m_version, mergeVersion, checkoutVersion);
+    if (!asked.Ok()) {
+        MOXShowFailure(this, CZQString("Could not retrieve versions to use for manual merge: "), asked);
         return;
     }
     // 3. The check-out, saying what it is for.

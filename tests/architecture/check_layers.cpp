@@ -12,12 +12,7 @@ namespace {
 // Desktop files that still build requests themselves; each leaves the list
 // when comms/ gives it what it asks for (the list only shrinks).
 const std::set<std::string> kRequestHeadersWaived = {
-    "gui/operations/CMOXShelveFilesDlg.cpp",
-    "gui/operations/CMOXUnshelveFilesDlg.cpp",
-    "gui/operations/CRollbackPromoteRebaseResultsDlg.cpp",
-    "gui/operations/CRollbackPromoteRebaseResultsMerge.cpp",
     "gui/panes/shelves/CMOXShelfDiffDlg.cpp",
-    "gui/panes/shelves/CMOXShelvesPaneCommands.cpp",
 };
 
 }  // namespace

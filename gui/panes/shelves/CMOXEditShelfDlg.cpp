@@ -9,6 +9,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -96,11 +97,11 @@ void CMOXEditShelfDlg::accept() {
     CZQString error;
     const std::unique_ptr<CMOXShelf> shelf(m_paneShelfDetails->GetShelfFromDialog());
     shelf->SetDBRecordID(m_shelf ? m_shelf->GetDBRecordID() : kNewRecord);
-    const uint8_t status = doc->Comms()->AddEditShelf(m_mainline, shelf.get(), error);
-    if (status != kCmdStatusOK) {
-        VRMessageIfErrorBox(status, m_shelf ? "Error editing shelf: " : "Error creating shelf: ", this,
-                            m_shelf ? g_ppixmapEditShelf : g_ppixmapCreateShelf, error.IsEmpty() ? nullptr : &error);
-        if (status == kCmdStatusNameInUse) m_paneShelfDetails->setFocusOnNameControl();
+    const CMOXResult result = CMOXResult::Of(doc->Comms()->AddEditShelf(m_mainline, shelf.get(), error), error);
+    if (!result.Ok()) {
+        MOXShowFailure(this, m_shelf ? "Error editing shelf: " : "Error creating shelf: ", result,
+                       m_shelf ? g_ppixmapEditShelf : g_ppixmapCreateShelf);
+        if (result.status == kCmdStatusNameInUse) m_paneShelfDetails->setFocusOnNameControl();
         return;
     }
     QDialog::accept();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXShelvedFiles.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXBranchComboBox.h"
@@ -15,6 +16,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
@@ -30,8 +32,6 @@
 #include "gui/panes/shelves/CMOXShelfListShared.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
 #include "gui/panes/shelves/CMOXShelvesSortFilterProxyModel.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXShelf.h"
@@ -174,10 +174,9 @@ void CMOXShelvesPane::DeleteShelves(const CMOXShelfList& shelves) {
     bool deleted = false;
     for (uint32_t id : ids) {
         CZQString error;
-        const uint8_t status = m_doc->Comms()->DeleteShelf(mainline, id, error);
-        if (status != kCmdStatusOK) {
-            VRMessageIfErrorBox(status, "Error deleting shelf: ", this, g_ppixmapDeleteShelf,
-                                error.IsEmpty() ? nullptr : &error);
+        const CMOXResult result = CMOXResult::Of(m_doc->Comms()->DeleteShelf(mainline, id, error), error);
+        if (!result.Ok()) {
+            MOXShowFailure(this, "Error deleting shelf: ", result, g_ppixmapDeleteShelf);
             break;
         }
         deleted = true;
@@ -199,21 +198,16 @@ void CMOXShelvesPane::DeleteShelvedFiles() {
         return;
     CMOXConnectionScope connection(*m_doc);
     if (!connection.IsConnected()) return;
-    CMOXRequestBundledRequests bundle;
-    bundle.SetBundleFlag(false);
+    std::vector<CMOXShelvedFileRemoval> removals;
     for (uint32_t i = 1; i <= files.GetCount(); ++i) {
-        const CMOXShelfFile* file = files.FetchMOXShelfFileAt(i);
-        if (!file) continue;
-        auto request = std::make_unique<CMOXRequestDeleteShelvedFile>();
-        request->m_shelfId = shelf->GetDBRecordID();
-        request->m_deleteEmptyShelf = 0;
-        request->m_shelfFile.Adopt(file->Clone());
-        if (request->ValidateRequest()) bundle.AddRequest(request.release());
+        CMOXShelvedFileRemoval removal;
+        removal.file = files.FetchMOXShelfFileAt(i);
+        if (removal.file) removals.push_back(removal);
     }
-    const uint8_t status = m_doc->Comms()->DeleteMultipleShelvedFiles(bundle, nullptr);
-    if (status != kCmdStatusOK) VRMessageIfErrorBox(status, "Error deleting shelved files: ", this, g_ppixmapDeleteShelf);
+    const CMOXResult result = MOXRemoveShelvedFiles(*m_doc->Comms(), shelf->GetDBRecordID(), removals, false, nullptr);
+    MOXShowFailure(this, "Error deleting shelved files: ", result, g_ppixmapDeleteShelf);
     connection.Release();
-    if (status == kCmdStatusOK) RefreshView(CZQString(), CZQString());
+    if (result.Ok()) RefreshView(CZQString(), CZQString());
 }
 
 // ---------------------------------------------------------------- drops

@@ -1,0 +1,91 @@
+#include "comms/MOXPromoteRebaseRollback.h"
+
+#include <memory>
+
+#include "comms/CMOXComms.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestRollbackPromoteRebase.h"
+#include "records/CRollbackFileResult.h"
+#include "records/MOXCmdStatus.h"
+
+namespace {
+
+std::unique_ptr<CZQRequest> RequestFor(const CMOXPromoteRebaseRollback& rollback, const CZQString& comment,
+                                       bool force, const CMOXRollbackFile& file) {
+    if (rollback.promote) {
+        auto one = std::make_unique<CMOXRequestRollbackPromoteOfFile>();
+        one->m_destination = rollback.promotedTo;
+        one->m_destinationOwnerId = rollback.promotedToOwnerId;
+        one->m_source = rollback.branch;
+        one->m_repository = file.repository;
+        one->m_fileName = file.fileName;
+        one->m_resultTime = file.resultTime;
+        one->m_comment = comment;
+        one->m_force = force ? 1 : 0;
+        return one;
+    }
+    auto one = std::make_unique<CMOXRequestRollbackLastRebaseOfFile>();
+    one->m_branch = rollback.branch;
+    one->m_repository = file.repository;
+    one->m_fileName = file.fileName;
+    one->m_resultTime = file.resultTime;
+    one->m_comment = comment;
+    one->m_force = force ? 1 : 0;
+    return one;
+}
+
+CMOXRollbackFileOutcome OutcomeOf(const CZQRequestResponse& reply) {
+    CMOXRollbackFileOutcome outcome;
+    outcome.status = reply.GetCommandStatus();
+    outcome.text = reply.GetErrorTextRef();
+    const auto* result = dynamic_cast<const CMOXRollbackOfFileResp*>(&reply);
+    outcome.fileStatus = result ? static_cast<int32_t>(result->m_fileStatus) : kRollbackUnrecoverable;
+    return outcome;
+}
+
+}  // namespace
+
+CMOXResult MOXRollbackPromoteRebaseFiles(CMOXComms& comms, const CMOXPromoteRebaseRollback& rollback,
+                                         const CZQString& comment, bool force,
+                                         const std::vector<CMOXRollbackFile>& files,
+                                         std::vector<CMOXRollbackFileOutcome>& outcomes) {
+    outcomes.clear();
+    CMOXRequestBundledRequests bundle;
+    for (const CMOXRollbackFile& file : files) bundle.AddRequest(RequestFor(rollback, comment, force, file).release());
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    const CMOXResult result = comms.ResultOf(comms.ProcessBundledRequestWithResponse(&bundle, raw));
+    const std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    for (uint32_t i = 1; reply && i <= reply->GetResponseCount(); ++i) {
+        const CZQRequestResponse* member = reply->GetResponseAt(i);
+        outcomes.push_back(member ? OutcomeOf(*member) : CMOXRollbackFileOutcome());
+    }
+    if (result.status != kCmdStatusCommunicationError) comms.DoneWithMultipleTransactions();
+    return result;
+}
+
+CMOXResult MOXRollbackPromoteRebaseFile(CMOXComms& comms, const CMOXPromoteRebaseRollback& rollback,
+                                        const CZQString& comment, bool force, const CMOXRollbackFile& file,
+                                        CMOXRollbackFileOutcome& outcome, bool& answered) {
+    const std::unique_ptr<CZQRequest> request = RequestFor(rollback, comment, force, file);
+    CZQRequestResponse* raw = nullptr;
+    const CMOXResult result = comms.ResultOf(comms.ProcessRequestWithResponse(request.get(), raw));
+    const std::unique_ptr<CZQRequestResponse> reply(raw);
+    answered = reply != nullptr;
+    if (reply) outcome = OutcomeOf(*reply);
+    return result;
+}
+
+CMOXResult MOXGetManualRollbackVersions(CMOXComms& comms, const CMOXPromoteRebaseRollback& rollback,
+                                        const CZQString& filePath, const CZQString& resultVersion,
+                                        CZQString& mergeVersion, CZQString& checkoutVersion) {
+    CMOXRequestGetVersionInfoForManualPromoteRebaseRollback ask;
+    ask.m_rebase = rollback.promote ? 0 : 1;
+    ask.m_branch = rollback.branch;
+    ask.m_file = filePath;
+    ask.m_resultText = resultVersion;
+    if (rollback.promote) {
+        ask.m_destination = rollback.promotedTo;
+        ask.m_destinationOwnerId = rollback.promotedToOwnerId;
+    }
+    return comms.ResultOf(comms.GetVersionInfoForManualPromoteRebaseRollback(ask, mergeVersion, checkoutVersion));
+}
