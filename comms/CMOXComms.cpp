@@ -237,6 +237,25 @@ uint8_t CMOXComms::ProcessBundledRequestWithResponse(CMOXRequestBundledRequests*
     return status;
 }
 
+uint8_t CMOXComms::FirstRefusedMember(const CMOXRequestBundledRequestsResp& reply, uint32_t* at) {
+    if (at) *at = 0;
+    for (uint32_t i = 1; i <= reply.GetResponseCount(); ++i) {
+        const CZQRequestResponse* member = reply.GetResponseAt(i);
+        if (!member ||
+            (!member->HasRequestFlags(CZQReqBuffer::kFlagFailure) && member->GetCommandStatus() == kCmdStatusOK))
+            continue;
+        const uint8_t status = member->GetCommandStatus() != kCmdStatusOK
+                                   ? member->GetCommandStatus()
+                                   : static_cast<uint8_t>(kCmdStatusGeneralError);
+        CZQString text = member->GetErrorTextRef();
+        if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
+        SetLastErrorMessage(text);
+        if (at) *at = i;
+        return status;
+    }
+    return kCmdStatusOK;
+}
+
 uint8_t CMOXComms::DoneWithMultipleTransactions() {
     CMOXRequestDoneWithMultipleTransactions request;
     return RunOperation<CZQRequestResponse>(request, TakeNothing);

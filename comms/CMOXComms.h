@@ -464,6 +464,11 @@ public:
     // whatever the status, disconnects.
     uint8_t ProcessBundledRequestWithResponse(CMOXRequestBundledRequests* bundle,
                                               CMOXRequestBundledRequestsResp*& reply);
+    // The first refused member of a bundle reply (each member answered on its
+    // own): its status (16 for a failure with status 0), its text (the
+    // status's own when empty) made the last error, and at its position
+    // (from 1); 0 with at 0 when every member succeeded.
+    uint8_t FirstRefusedMember(const CMOXRequestBundledRequestsResp& reply, uint32_t* at = nullptr);
     uint8_t DoneWithMultipleTransactions();
 
     // ---- file retrieval (CMOXCommsFiles.cpp) ----

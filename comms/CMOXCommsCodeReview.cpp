@@ -145,18 +145,8 @@ uint8_t CMOXComms::DeleteMultipleCodeReviewFiles(CMOXRequestBundledRequests* bun
     std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
     if (status != kCmdStatusOK || !reply) return status;
     // Each member is answered on its own: a refused file leaves the others deleted.
-    for (uint32_t at = 1; at <= reply->GetResponseCount(); ++at) {
-        const CZQRequestResponse* member = reply->GetResponseAt(at);
-        if (!member || (!member->HasRequestFlags(CZQReqBuffer::kFlagFailure) && member->GetCommandStatus() == kCmdStatusOK))
-            continue;
-        status = member->GetCommandStatus() != kCmdStatusOK ? member->GetCommandStatus()
-                                                            : static_cast<uint8_t>(kCmdStatusGeneralError);
-        CZQString text = member->GetErrorTextRef();
-        if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, text);
-        SetLastErrorMessage(text);
-        if (refusedAt) *refusedAt = at;
-        return status;
-    }
+    status = FirstRefusedMember(*reply, refusedAt);
+    if (status != kCmdStatusOK) return status;
     // A reply that leaves files unanswered: the first of them is named.
     if (bundle && reply->GetResponseCount() < bundle->GetRequestCount()) {
         m_lastError.SafeFormat("The server answered %u of the %u files deleted from the code review.",

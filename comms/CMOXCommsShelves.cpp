@@ -195,8 +195,11 @@ uint8_t CMOXComms::DeleteSingleShelvedFile(CMOXRequestDeleteShelvedFile& request
 }
 
 uint8_t CMOXComms::DeleteMultipleShelvedFiles(CMOXRequestBundledRequests& bundle, CMOXProgressTarget* progress) {
-    CMOXRequestBundledRequestsResp* reply = nullptr;
-    const uint8_t status = ExchangeForReply(bundle, Transfer(progress, kUntouched), reply);
-    delete reply;
-    return status;
+    CMOXRequestBundledRequestsResp* raw = nullptr;
+    uint8_t status = ExchangeForReply(bundle, Transfer(progress, kUntouched), raw);
+    const std::unique_ptr<CMOXRequestBundledRequestsResp> reply(raw);
+    if (status != kCmdStatusOK || !reply) return status;
+    // Each member is answered on its own: the first refused file is the
+    // run's failure (the files before it are removed).
+    return FirstRefusedMember(*reply);
 }

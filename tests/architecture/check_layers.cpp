@@ -12,7 +12,6 @@ namespace {
 // Desktop files that still build requests themselves; each leaves the list
 // when comms/ gives it what it asks for (the list only shrinks).
 const std::set<std::string> kRequestHeadersWaived = {
-    "gui/panes/shelves/CMOXShelfDiffDlg.cpp",
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXBranchComboBox.h"
@@ -28,7 +29,6 @@
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/operations/MOXFileOptionForms.h"
-#include "protocol/CMOXRequestDiffDetails.h"
 #include "records/CMOXBranch.h"
 #include "records/MOXCmdStatus.h"
 
@@ -208,23 +208,15 @@ void CMOXShelfDiffDlg::InitializeCtrls() {
 
         m_treewidgetBranchedFile->setColumnCount(3);
         m_treewidgetBranchedFile->setHeaderLabels({FormText("Branch"), FormText("Version"), FormText("File")});
-        CMOXRequestDiffDetails request;
-        request.m_repository = m_file.GetFullRepoPath();
-        request.m_branch = branchName;
-        request.m_fileName = m_file.m_fileName;
-        request.m_wantBranchedFiles = 1;
-        request.m_wantHistoricVersions = 0;
-        CMOXRequestDiffDetailsResp* raw = nullptr;
-        const uint8_t status = doc->Comms() ? doc->Comms()->GetDiffDetails(request, raw) : static_cast<uint8_t>(kCmdStatusGeneralError);
-        const std::unique_ptr<CMOXRequestDiffDetailsResp> reply(raw);
-        if (status == kCmdStatusOK && reply) {
-            for (uint32_t i = 1; i <= reply->m_branchedBranches.GetCount(); ++i) {
-                const CZQString* b = reply->m_branchedBranches.GetStringAt(i);
-                const CZQString* v = reply->m_branchedVersions.GetStringAt(i);
-                const CZQString* f = reply->m_branchedPaths.GetStringAt(i);
-                if (b && v && f)
-                    new CMOXTreeWidgetItem(m_treewidgetBranchedFile, {ToQString(*b), ToQString(*v), ToQString(*f)});
-            }
+        CMOXDiffDetails details;
+        const CMOXResult listed =
+            doc->Comms() ? MOXGetDiffDetails(*doc->Comms(), m_file.GetFullRepoPath(), branchName, m_file.m_fileName,
+                                             true, false, details)
+                         : CMOXResult::Of(kCmdStatusGeneralError);
+        if (listed.Ok()) {
+            for (const CMOXDiffDetails::BranchedCopy& copy : details.branchedCopies)
+                new CMOXTreeWidgetItem(m_treewidgetBranchedFile,
+                                       {ToQString(copy.branch), ToQString(copy.version), ToQString(copy.path)});
             VRQt_ResizeQTreeWidgetColumnsToContents(m_treewidgetBranchedFile, -1);
             if (m_treewidgetBranchedFile->isSortingEnabled())
                 m_treewidgetBranchedFile->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "gui/operations/CMOXMergeCheckinDlg.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/operations/CMOXRemoveBranchDlg.h"
+#include "gui/operations/CMOXUnshelveFilesDlg.h"
 #include "gui/operations/MOXBranchMoveRun.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAddRepository.h"
@@ -30,11 +32,14 @@
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestDiffDetails.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
+#include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXFileListObj.h"
+#include "records/CMOXShelf.h"
 #include "records/MOX_Constants.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
+#include "support/qt/ShelveOneFile.h"
 
 namespace {
 
@@ -57,6 +62,7 @@ private slots:
             // Opens the dialog, answers it and clicks OK; the dialog's result.
             std::function<int(Session&, QStringList&)> run;
             QStringList boxes;
+            bool thisComputer = false;  // the working directory mapped for this computer
         };
         const auto removeBranch = [](bool destroy) {
             return [destroy](Session& s, QStringList& shown) {
@@ -169,9 +175,23 @@ private slots:
                  return ran ? 1 : 0;
              },
              {"Fault switch: error reply for request type 1568."}},
+            {"unshelve and remove from the shelf", Refusing(CMOXRequestDeleteShelvedFile::kType),
+             [](Session& s, QStringList& shown) {
+                 tmoxtest::TempDir scratch;
+                 const std::unique_ptr<CMOXShelf> shelf =
+                     tmoxqtest::ShelveOneFile(s.doc, scratch, "a.txt", "shelved\n");
+                 if (!shelf) return -1;
+                 CMOXUnshelveFilesDlg dialog(nullptr, &s.doc, shelf.get(), &shelf->m_files);
+                 dialog.m_checkRemoveFromShelf->setChecked(true);
+                 tmoxqtest::Driver driver({});
+                 shown = driver.Run([&] { dialog.m_buttonOK->click(); });
+                 return dialog.result();
+             },
+             {"Error removing file from shelf: Fault switch: error reply for request type 1791."},
+             true},
         };
         for (const Row& row : rows) {
-            Session s({"file Main/a.txt text 1 1000 one\\n"}, false, {"--fault", row.fault});
+            Session s({"file Main/a.txt text 1 1000 one\\n"}, row.thisComputer, {"--fault", row.fault});
             QVERIFY2(s.ok, row.name);
             QVERIFY2(tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
             QStringList shown;
