@@ -310,7 +310,8 @@ bool CommitRun::Sign(uint32_t state, std::unique_ptr<CElectronicSignature>& sign
     // Not signed: the dialog said so. The server ended the session: said
     // here, though the session's end is otherwise left to the caller.
     if (signed_ == kCmdStatusNotLoggedIn)
-        VRMessageIfErrorBox(signed_, CZQString("Error committing changelist: "), BoxParent(), nullptr, nullptr);
+        MOXShowFailure(BoxParent(), CZQString("Error committing changelist: "), CMOXResult::Of(signed_), nullptr,
+                       kMOXTellSessionEnded);
     if (signed_ != kCmdStatusOK) return false;
     // An accepted dialog that handed none over still means a signature is sent.
     if (!signature) signature.reset(new CElectronicSignature());

@@ -158,10 +158,7 @@ void CMOXElectronicSignatureDlg::accept() {
     }
     m_failure = result;
     // Shown also when the server ended the session: its text says why.
-    if (result.status == kCmdStatusNotLoggedIn)
-        VRMessageIfErrorBox(result.status, CZQString(kMOXSignatureErrorPrefix), this, nullptr, &result.text);
-    else
-        MOXShowFailure(this, CZQString(kMOXSignatureErrorPrefix), result);
+    MOXShowFailure(this, CZQString(kMOXSignatureErrorPrefix), result, nullptr, kMOXTellSessionEnded);
     if (result.status != kCmdStatusInvalidSignature) reject();
 }
 

@@ -135,12 +135,11 @@ void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
         // The run's 18 stands for this one file's own refusal (already shown).
         if (status == kCmdStatusOK && !statuses.empty() && statuses[0] != kCmdStatusOK) status = statuses[0];
     }
-    // A run partly refused keeps its box (the failure box would stay silent).
-    if (status == kCmdStatusSelectionPartlyFailed)
-        VRMessageIfErrorBox(status, CZQString(kMOXMergeCheckinErrorPrefix), this, g_ppixmapCheckIn);
-    else
-        MOXShowFailure(this, CZQString(kMOXMergeCheckinErrorPrefix), CMOXResult::Of(status, errorText),
-                       g_ppixmapCheckIn);
+    // A run partly refused is told too, by its status alone: its file was
+    // not listed.
+    const CZQString text = status == kCmdStatusSelectionPartlyFailed ? CZQString() : errorText;
+    MOXShowFailure(this, CZQString(kMOXMergeCheckinErrorPrefix), CMOXResult::Of(status, text), g_ppixmapCheckIn,
+                   kMOXTellPartlyFailed);
     done(status == kCmdStatusOK ? QDialog::Accepted : QDialog::Rejected);
 }
 

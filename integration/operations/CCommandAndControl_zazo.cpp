@@ -306,8 +306,9 @@ uint8_t SendRepositoryBundles(CConnectionContext* context, QWidget* parent, cons
             uint8_t status = comms->ProcessBundledRequestWithResponse(bundle.get(), reply);
             std::unique_ptr<CMOXRequestBundledRequestsResp> response(reply);
             if (!response || response->GetResponseCount() == 0) {
-                const CZQString text = comms->GetLastErrorMessage();
-                VRMessageIfErrorBox(status, CZQString(kAddFilesErrorPrefix), parent, nullptr, &text);
+                // No log-off follows here: an ended session is told too.
+                MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), comms->ResultOf(status), nullptr,
+                               kMOXTellSessionEnded | kMOXTellPartlyFailed);
             } else {
                 status = 0;
                 for (uint32_t member = 1; member <= response->GetResponseCount() && status == 0; ++member) {
@@ -340,7 +341,8 @@ uint8_t SendRepositoryBundles(CConnectionContext* context, QWidget* parent, cons
                     }
                     CZQString text;
                     answer->GetErrorText(text);
-                    VRMessageIfErrorBox(memberStatus, CZQString(kAddFilesErrorPrefix), parent, nullptr, &text);
+                    MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), CMOXResult::Of(memberStatus, text), nullptr,
+                                   kMOXTellSessionEnded | kMOXTellPartlyFailed);
                     status = memberStatus;
                 }
             }

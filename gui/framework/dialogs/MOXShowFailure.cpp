@@ -3,21 +3,24 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "records/MOXCmdStatus.h"
 
-bool MOXFailureIsSilent(const CMOXResult& result) {
+bool MOXFailureIsSilent(const CMOXResult& result, unsigned alsoTell) {
     if (result.listed) return true;
     switch (result.status) {
         case kCmdStatusOK:
         case kCmdStatusCancelled:
-        case kCmdStatusNotLoggedIn:            // the session ended: the caller logs off
-        case kCmdStatusSelectionPartlyFailed:  // each failure was listed as it came
             return true;
+        case kCmdStatusNotLoggedIn:  // the session ended: the caller logs off
+            return !(alsoTell & kMOXTellSessionEnded);
+        case kCmdStatusSelectionPartlyFailed:  // each failure was listed as it came
+            return !(alsoTell & kMOXTellPartlyFailed);
         default:
             return false;
     }
 }
 
-bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result, QPixmap* windowIcon) {
-    if (MOXFailureIsSilent(result)) return false;
+bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result, QPixmap* windowIcon,
+                    unsigned alsoTell) {
+    if (MOXFailureIsSilent(result, alsoTell)) return false;
     VRMessageIfErrorBox(result.status, prefix, parent, windowIcon, &result.text);
     return true;
 }

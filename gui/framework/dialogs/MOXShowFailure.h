@@ -11,9 +11,18 @@
 class QPixmap;
 class QWidget;
 
+// Statuses silent by default that a caller tells all the same: the
+// session's end where no log-off follows to say it, a partial failure whose
+// files were not listed one by one.
+enum MOXAlsoTell : unsigned {
+    kMOXTellNothingMore = 0,
+    kMOXTellSessionEnded = 1u << 0,
+    kMOXTellPartlyFailed = 1u << 1,
+};
+
 // Whether the result is shown at all.
-bool MOXFailureIsSilent(const CMOXResult& result);
+bool MOXFailureIsSilent(const CMOXResult& result, unsigned alsoTell = kMOXTellNothingMore);
 // True when a box was shown. windowIcon: the box's window icon (the
 // operation's own), or none.
 bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result,
-                    QPixmap* windowIcon = nullptr);
+                    QPixmap* windowIcon = nullptr, unsigned alsoTell = kMOXTellNothingMore);

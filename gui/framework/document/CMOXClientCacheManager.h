@@ -45,7 +45,6 @@ class CMOXCustomFieldList;
 class CMOXCustomFieldValueList;
 class CMOXEventContainerList;
 class CMOXNamedFilter;
-class CMOXRequestSetCustomFieldValues;
 class CMOXSecurityGroup;
 class CMOXState;
 class CMOXWorkflow;
@@ -250,8 +249,6 @@ public:
     // This computer's folders only when no computer is named or it is this
     // one (letter case counts).
     uint8_t RemoveWorkingDirectory(const CZQString& repository, uint32_t branchId, const CZQString* computer);
-    // Pass-through: no cached category changes.
-    uint8_t SetCustomFieldValuesBulk(CMOXRequestSetCustomFieldValues& request, CMOXProgressTarget* progress);
     uint8_t SetCustomFieldValues(const CZQString& branch, const CZQString& filePath,
                                  const CMOXCustomFieldValueList* values);
     uint8_t RefreshUser(CMOXUserDetail* user);

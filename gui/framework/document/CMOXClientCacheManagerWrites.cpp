@@ -186,10 +186,6 @@ uint8_t CMOXClientCacheManager::RemoveWorkingDirectory(const CZQString& reposito
     return status;
 }
 
-uint8_t CMOXClientCacheManager::SetCustomFieldValuesBulk(CMOXRequestSetCustomFieldValues& request,
-                                                         CMOXProgressTarget* progress) {
-    return m_comms.SetCustomFieldValuesBulk(request, progress);
-}
 
 uint8_t CMOXClientCacheManager::SetCustomFieldValues(const CZQString& branch, const CZQString& filePath,
                                                      const CMOXCustomFieldValueList* values) {

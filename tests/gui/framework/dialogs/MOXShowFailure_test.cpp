@@ -16,6 +16,7 @@ private slots:
             const char* name;
             CMOXResult result;
             const char* shown;  // the box's text; null: none
+            unsigned alsoTell = kMOXTellNothingMore;
         };
         CMOXResult listed = CMOXResult::Of(kCmdStatusUnresolvedMergeConflicts, "asked about each file");
         listed.listed = true;
@@ -30,13 +31,25 @@ private slots:
             {"no text: the status's own", CMOXResult::Of(kCmdStatusNoSecurityAccess),
              "Error: You do not have proper security access to perform the selected action or server cannot get your "
              "security information due to cache lock or other reason."},
+            // A caller that has no log-off or list to tell these tells them.
+            {"session ended, told", CMOXResult::Of(kCmdStatusNotLoggedIn, "logged off"), "Error: logged off",
+             kMOXTellSessionEnded},
+            {"session ended, partial failures told", CMOXResult::Of(kCmdStatusNotLoggedIn, "logged off"), nullptr,
+             kMOXTellPartlyFailed},
+            {"partly failed, told", CMOXResult::Of(kCmdStatusSelectionPartlyFailed, "a.txt"), "Error: a.txt",
+             kMOXTellPartlyFailed},
+            {"partly failed, session ends told", CMOXResult::Of(kCmdStatusSelectionPartlyFailed, "a.txt"), nullptr,
+             kMOXTellSessionEnded},
+            {"listed stays silent whatever is told", listed, nullptr, kMOXTellSessionEnded | kMOXTellPartlyFailed},
+            {"cancelled stays silent whatever is told", CMOXResult::Of(kCmdStatusCancelled, "stopped"), nullptr,
+             kMOXTellSessionEnded | kMOXTellPartlyFailed},
         };
         for (const Row& row : rows) {
             bool shown = false;
             const QStringList boxes = tmoxqtest::MessagesDuring(
-                [&]() { shown = MOXShowFailure(nullptr, CZQString("Error: "), row.result); });
+                [&]() { shown = MOXShowFailure(nullptr, CZQString("Error: "), row.result, nullptr, row.alsoTell); });
             QVERIFY2(shown == (row.shown != nullptr), row.name);
-            QVERIFY2(MOXFailureIsSilent(row.result) == !row.shown, row.name);
+            QVERIFY2(MOXFailureIsSilent(row.result, row.alsoTell) == !row.shown, row.name);
             if (!row.shown) {
                 QVERIFY2(boxes.isEmpty(), row.name);
                 continue;
