@@ -133,10 +133,8 @@ const std::vector<HeaderBan>& ProductHeaderBans() {
     return bans;
 }
 
-std::vector<Violation> CheckHeaderBans(const fs::path& root, const std::vector<HeaderBan>& bans,
-                                       const std::set<std::string>& waived) {
+std::vector<Violation> CheckHeaderBans(const fs::path& root, const std::vector<HeaderBan>& bans) {
     std::vector<Violation> out;
-    std::set<std::string> stillIncluding;
     for (const HeaderBan& ban : bans) {
         for (const fs::path& rel : SourcesBelow(root, ban.floor)) {
             const std::string file = rel.generic_string();
@@ -149,19 +147,11 @@ std::vector<Violation> CheckHeaderBans(const fs::path& root, const std::vector<H
                 if (!std::regex_search(text, m, IncludeLine()) || m[1] == "<") continue;
                 const std::string target = Resolve(root, rel, m[2]).generic_string();
                 if (target.rfind(ban.prefix, 0) != 0) continue;
-                if (waived.count(file)) {
-                    stillIncluding.insert(file);
-                    continue;
-                }
                 out.push_back({file, lineNo,
                                file + ":" + std::to_string(lineNo) + ": includes \"" + std::string(m[2]) +
                                    "\", " + ban.reason});
             }
         }
-    }
-    for (const std::string& file : waived) {
-        if (!stillIncluding.count(file))
-            out.push_back({file, 0, file + ": includes no banned header any more; take it off the waived list of tests/architecture/check_layers.cpp"});
     }
     return out;
 }

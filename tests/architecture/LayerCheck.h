@@ -40,11 +40,7 @@ struct HeaderBan {
 };
 const std::vector<HeaderBan>& ProductHeaderBans();
 
-// Every include below root that a ban forbids, except in the files of
-// `waived` (root-relative paths still to be moved off the banned headers);
-// a waived file that includes none of them any more is named too, so the
-// list only shrinks.
-std::vector<Violation> CheckHeaderBans(const std::filesystem::path& root, const std::vector<HeaderBan>& bans,
-                                       const std::set<std::string>& waived = {});
+// Every include below root that a ban forbids.
+std::vector<Violation> CheckHeaderBans(const std::filesystem::path& root, const std::vector<HeaderBan>& bans);
 
 }  // namespace tmoxlayers

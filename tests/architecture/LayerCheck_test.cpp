@@ -183,19 +183,17 @@ TEST(LayerCheck, FloorsReachEverythingBeneathThem) {
 }
 
 // The desktop client may not include a request header, although it stands on
-// protocol/; a file still waived must still include one.
+// protocol/.
 TEST(LayerCheck, BannedHeaders) {
     struct BanRow {
         const char* what;
         std::vector<std::pair<const char*, const char*>> files;
-        std::set<std::string> waived;
         std::vector<std::string> expected;
     };
     const std::vector<BanRow> rows = {
         {"a request header in the desktop client",
          {{"gui/ops/D.cpp", "// d\n#include \"protocol/CMOXRequestProperty.h\"\n"},
           {"protocol/CMOXRequestProperty.h", ""}},
-         {},
          {"gui/ops/D.cpp:2: includes \"protocol/CMOXRequestProperty.h\", a request header; ask comms/ for "
           "the values instead"}},
         {"other protocol headers, comms and the floors above may",
@@ -203,23 +201,14 @@ TEST(LayerCheck, BannedHeaders) {
           {"comms/CMOXComms.h", "#include \"protocol/CMOXReqFiles.h\"\n"},
           {"integration/I.cpp", "#include \"protocol/CMOXReqFiles.h\"\n"},
           {"cli/C.cpp", "#include \"protocol/CMOXReqFiles.h\"\n"}},
-         {},
          {}},
-        {"a waived file that still includes one",
-         {{"gui/ops/D.cpp", "#include \"protocol/CMOXReqFiles.h\"\n"}},
-         {"gui/ops/D.cpp"},
-         {}},
-        {"a waived file that no longer does",
-         {{"gui/ops/D.cpp", "#include \"comms/CMOXComms.h\"\n"}},
-         {"gui/ops/D.cpp"},
-         {"gui/ops/D.cpp: includes no banned header any more; take it off the waived list of tests/architecture/check_layers.cpp"}},
     };
     for (const BanRow& row : rows) {
         SCOPED_TRACE(row.what);
         TempDir root;
         for (const auto& [path, text] : row.files) root.write(path, text);
         std::vector<std::string> got;
-        for (const auto& v : tmoxlayers::CheckHeaderBans(root.path(), tmoxlayers::ProductHeaderBans(), row.waived))
+        for (const auto& v : tmoxlayers::CheckHeaderBans(root.path(), tmoxlayers::ProductHeaderBans()))
             got.push_back(v.message);
         EXPECT_EQ(got, row.expected);
     }

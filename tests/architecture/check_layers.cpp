@@ -2,19 +2,9 @@
 // wrong way or that a floor may not use (a request header in the desktop
 // client), and exits 1 when there is one.
 #include <cstdio>
-#include <set>
 #include <string>
 
 #include "architecture/LayerCheck.h"
-
-namespace {
-
-// Desktop files that still build requests themselves; each leaves the list
-// when comms/ gives it what it asks for (the list only shrinks).
-const std::set<std::string> kRequestHeadersWaived = {
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -23,7 +13,7 @@ int main(int argc, char** argv) {
     }
     size_t checked = 0;
     auto found = tmoxlayers::CheckTree(argv[1], tmoxlayers::ProductFloors(), &checked);
-    for (auto& v : tmoxlayers::CheckHeaderBans(argv[1], tmoxlayers::ProductHeaderBans(), kRequestHeadersWaived))
+    for (auto& v : tmoxlayers::CheckHeaderBans(argv[1], tmoxlayers::ProductHeaderBans()))
         found.push_back(std::move(v));
     for (const auto& v : found) std::printf("%s\n", v.message.c_str());
     if (checked == 0) {
