@@ -201,5 +201,14 @@ uint8_t CMOXComms::DeleteMultipleShelvedFiles(CMOXRequestBundledRequests& bundle
     if (status != kCmdStatusOK || !reply) return status;
     // Each member is answered on its own: the first refused file is the
     // run's failure (the files before it are removed).
-    return FirstRefusedMember(*reply);
+    status = FirstRefusedMember(*reply);
+    if (status != kCmdStatusOK) return status;
+    // A reply that leaves files unanswered fails: they may still be shelved.
+    if (reply->GetResponseCount() < bundle.GetRequestCount()) {
+        m_lastError.SafeFormat("The server answered %u of the %u shelved files to remove.",
+                               static_cast<unsigned>(reply->GetResponseCount()),
+                               static_cast<unsigned>(bundle.GetRequestCount()));
+        return kCmdStatusGeneralError;
+    }
+    return status;
 }

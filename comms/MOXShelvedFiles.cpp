@@ -80,6 +80,13 @@ CMOXResult MOXUnshelveFiles(CMOXComms& comms, const CZQString& mainline, uint32_
         auto* member = dynamic_cast<CMOXRequestUnshelveFileResp*>(reply->GetResponseAt(i));
         if (member && !HandOver(*member, i - 1, handle)) break;
     }
+    // The files a reply leaves unanswered were not unshelved.
+    if (result.Ok() && reply->GetResponseCount() < bundle.GetRequestCount()) {
+        result.status = kCmdStatusGeneralError;
+        result.text.SafeFormat("The server answered %u of the %u shelved files to unshelve.",
+                               static_cast<unsigned>(reply->GetResponseCount()),
+                               static_cast<unsigned>(bundle.GetRequestCount()));
+    }
     return result;
 }
 

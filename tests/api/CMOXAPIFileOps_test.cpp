@@ -308,7 +308,11 @@ TEST_F(InterfaceGets, EachTimestampTypeSetsTheTimeItNames) {
             CheckoutOptions options = {16, 0, c.type, 0};
             code = tmox_checkout(&m_context, "Demo", "a.txt", folder.path().c_str(), "", &options, 0);
         }
-        const time_t after = ::time(nullptr);
+        // The file system may stamp a file from the fine clock, which runs
+        // up to a tick ahead of the coarse one time() reads.
+        struct timespec fine;
+        ::clock_gettime(CLOCK_REALTIME, &fine);
+        const time_t after = fine.tv_sec;
         ASSERT_EQ(0, code) << LastError(code);
         EXPECT_EQ("two\n", TempDir::read(folder.file("a.txt")));
         struct stat st;

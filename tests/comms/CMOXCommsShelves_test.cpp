@@ -13,6 +13,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXFileVersionToTemp.h"
+#include "comms/MOXShelvedFiles.h"
 #include "comms/MOXTemporaryFileOwner.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
@@ -157,6 +158,57 @@ TEST_F(CommsShelvesTest, ShelvedFilesComeBackThroughTheCommunicationsObject) {
     ASSERT_EQ(0, m_comms.DeleteSingleShelvedFile(drop, nullptr)) << Text(m_comms.GetLastErrorMessage());
     EXPECT_EQ(nullptr, std::unique_ptr<CMOXShelfFile>(Shelved(shelf, "a.txt")));
     EXPECT_NE(nullptr, std::unique_ptr<CMOXShelfFile>(Shelved(shelf, "b.txt")));
+}
+
+// An unshelve or a removal of several shelved files goes as one bundle; a
+// reply that answers fewer of them than were sent is a failure.
+TEST_F(CommsShelvesTest, BundleRepliesThatLeaveShelvedFilesUnansweredFail) {
+    const struct {
+        const char* name;
+        bool shortReply;
+        uint8_t status;
+        const char* unshelveText;
+        size_t handedOver;
+        const char* removeText;
+    } rows[] = {
+        {"both answered", false, kCmdStatusOK, "", 2, ""},
+        {"the last answer left out", true, kCmdStatusGeneralError,
+         "The server answered 1 of the 2 shelved files to unshelve.", 1,
+         "The server answered 1 of the 2 shelved files to remove."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_server.Stop();
+        std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                         "file Main/a.txt text 1 1000 one\\n", "--line",
+                                         "file Main/b.txt text 1 1000 b\\n"};
+        if (row.shortReply) args.insert(args.end(), {"--fault", "short-bundle"});
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+        ASSERT_EQ(0, m_comms.SetConnectionParameters("127.0.0.1", m_server.port(), CZQString(), "ann", "secret",
+                                                     "tests", false, false, false));
+        const uint32_t shelf = NewShelf("Two files");
+        ASSERT_NE(0xFFFFFFFFu, shelf);
+        ASSERT_EQ(0, Shelve(shelf, "a.txt", "mine a\n"));
+        ASSERT_EQ(0, Shelve(shelf, "b.txt", "mine b\n"));
+        std::unique_ptr<CMOXShelfFile> a(Shelved(shelf, "a.txt")), b(Shelved(shelf, "b.txt"));
+        ASSERT_TRUE(a && b);
+        size_t handedOver = 0;
+        bool replied = false;
+        const CMOXResult unshelved = MOXUnshelveFiles(
+            m_comms, "Main", shelf, 0, {a.get(), b.get()}, false, nullptr,
+            [&](size_t, CMOXUnshelveReply&) { return ++handedOver, true; }, replied);
+        EXPECT_TRUE(replied);
+        EXPECT_EQ(unshelved.status, row.status);
+        EXPECT_EQ(Text(unshelved.text), row.unshelveText);
+        EXPECT_EQ(handedOver, row.handedOver);
+        std::vector<CMOXShelvedFileRemoval> removals(2);
+        removals[0].file = a.get();
+        removals[1].file = b.get();
+        for (CMOXShelvedFileRemoval& removal : removals) removal.mainline = "Main";
+        const CMOXResult result = MOXRemoveShelvedFiles(m_comms, shelf, removals, false, nullptr);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(Text(result.text), row.removeText);
+    }
 }
 
 TEST_F(CommsShelvesTest, ShelvesAreMadeChangedAndDeleted) {
