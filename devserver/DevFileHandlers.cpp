@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <zlib.h>
 
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -85,6 +86,40 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
+// A listing's rows, with the texts many rows hold alike (a repository's
+// path, a version): the rows borrow them, and the list keeps them as long as
+// its rows.
+class DevListedRows : public CMOXFileList {
+public:
+    ~DevListedRows() override { EmptyListAndDeleteContents(); }
+    const CZQString& Keep(const std::string& text) {
+        m_texts.emplace_back(DevStr(text));
+        m_texts.back().SetShareable(true);
+        return m_texts.back();
+    }
+
+private:
+    std::deque<CZQString> m_texts;
+};
+
+// The date and time of many rows' seconds, the last one made kept.
+class DevRowTimes {
+public:
+    const CVRDateTime& Of(int64_t seconds) {
+        if (!m_made || seconds != m_seconds) {
+            m_time = DevTimeOf(seconds);
+            m_seconds = seconds;
+            m_made = true;
+        }
+        return m_time;
+    }
+
+private:
+    CVRDateTime m_time;
+    int64_t m_seconds = 0;
+    bool m_made = false;
+};
+
 // One file list, alone or in a bundle.
 std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFileList*>(&request);
@@ -115,7 +150,9 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     const bool ownLine = model.IsOwnLineBranch(branch);
     const bool latest = select.label.empty() && select.timestamp < 0;
     const std::map<uint32_t, std::string> shareBases = model.ShareBases();
-    std::unique_ptr<CMOXFileList> list(new CMOXFileList());
+    const DevFileStates states(branch);
+    std::unique_ptr<DevListedRows> list(new DevListedRows());
+    DevRowTimes modifiedTimes, checkinTimes;
     // A repository's row carries its working directory (in its check-out
     // location and as its check-out working directory); false when the
     // branch leaves it out.
@@ -143,61 +180,84 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
         list->AddMOXFileListObjToList(row, false, false);
         return true;
     };
+    // The full path of the row at hand (repository + "/" + name), made in
+    // one buffer.
+    std::string fullPath;
+    // Most rows in a row carry the same version.
+    std::string lastVersion;
+    const CZQString* lastVersionText = nullptr;
     for (const DevRepo* repo : repos) {
         std::string folder;
         if (!addRepoRow(*repo, folder)) continue;
         std::vector<DevFile> added;
         if (ownLine && latest) added = model.BranchOnlyFiles(branch, repo->path, ask->m_eighthFlag != 0);
+        const CZQString& repoText = list->Keep(repo->path);
+        fullPath.assign(repo->path).push_back('/');
+        const size_t nameAt = fullPath.size();
+        auto pathOf = [&](const std::string& name) -> const std::string& {
+            fullPath.resize(nameAt);
+            fullPath += name;
+            return fullPath;
+        };
         auto addRow = [&](const DevFile& listed) {
             if (!pattern.empty() && fnmatch(pattern.c_str(), listed.name.c_str(), 0) != 0) return;
             // A file the branch removed lists as removed, with the branch's last version.
-            DevFile removedHere;
-            DevFileVersion removedVersion;
-            const bool removedInBranch =
-                ownLine && latest && !listed.removed &&
-                model.BranchRemovedFile(branch, repo->path + "/" + listed.name, removedHere, removedVersion);
-            if (removedInBranch) {
-                removedHere.versions.push_back(removedVersion);
-                removedHere.historicName = listed.historicName;
+            std::unique_ptr<DevFile> removedHere;
+            if (ownLine && latest && !listed.removed) {
+                removedHere.reset(new DevFile());
+                DevFileVersion removedVersion;
+                if (model.BranchRemovedFile(branch, pathOf(listed.name), *removedHere, removedVersion)) {
+                    removedHere->versions.push_back(removedVersion);
+                    removedHere->historicName = listed.historicName;
+                } else {
+                    removedHere.reset();
+                }
             }
-            const DevFile& file = removedInBranch ? removedHere : listed;
+            const bool removedInBranch = removedHere != nullptr;
+            const DevFile& file = removedInBranch ? *removedHere : listed;
             // Removed files are listed only when the request asks for them.
             if (file.removed && ask->m_eighthFlag == 0) return;
-            if (byState && DevFileState(branch, repo->path + "/" + file.name) != ask->m_stateId) return;
-            if (!select.label.empty())
-                select.labelledVersion = DevLabelledVersion(branch, repo->path + "/" + file.name, select.label);
+            const std::string& path = pathOf(file.name);
+            const uint32_t state = states.Of(path);
+            if (byState && state != ask->m_stateId) return;
+            if (!select.label.empty()) select.labelledVersion = DevLabelledVersion(branch, path, select.label);
             const DevFileVersion* v = DevRepository::Pick(file, select);
-            DevFile seenFile;
             DevFileVersion seen;
-            if (ownLine && latest && !removedInBranch &&
-                model.FindBranchVersion(branch, repo->path + "/" + file.name, std::string(), seenFile, seen))
-                v = &seen;
+            if (ownLine && latest && !removedInBranch) {
+                DevFile seenFile;
+                if (model.FindBranchVersion(branch, path, std::string(), seenFile, seen)) v = &seen;
+            }
             if (!v) return;
             auto* f = new CMOXFileListObj();
             f->m_flags = file.removed ? CMOXFileListObj::kFlagRemoved : 0;
-            const auto share = shareBases.find(file.archiveId);
-            if (share != shareBases.end())
-                f->m_flags |= DevRepository::Fold(share->second) == DevRepository::Fold(repo->path + "/" + file.name)
-                                  ? CMOXFileListObj::kFlagShareBase
-                                  : CMOXFileListObj::kFlagShared;
-            f->m_repositoryPath = DevStr(repo->path);
+            if (!shareBases.empty()) {
+                const auto share = shareBases.find(file.archiveId);
+                if (share != shareBases.end())
+                    f->m_flags |= DevRepository::SameFolded(share->second, path) ? CMOXFileListObj::kFlagShareBase
+                                                                                  : CMOXFileListObj::kFlagShared;
+            }
+            f->m_repositoryPath = repoText;
             f->m_name = DevStr(file.name);
             f->m_archiveID = file.archiveId;
             f->m_fileType = static_cast<int16_t>(file.type);
             f->m_size = static_cast<int64_t>(v->bytes->size());
-            f->m_version = DevStr(v->version);
-            f->m_lastModified = DevTimeOf(v->Modified());
-            f->m_lastCheckin = DevTimeOf(v->checkin);
+            if (!lastVersionText || lastVersion != v->version) {
+                lastVersionText = &list->Keep(v->version);
+                lastVersion = v->version;
+            }
+            f->m_version = *lastVersionText;
+            f->m_lastModified = modifiedTimes.Of(v->Modified());
+            f->m_lastCheckin = checkinTimes.Of(v->checkin);
             f->m_recordID = file.archiveId;
             f->m_versionRecordID = v->recordId;
             f->m_parentID = repo->id;
             // The file's workflow state.
-            f->m_stateID = DevFileState(branch, repo->path + "/" + file.name);
+            f->m_stateID = state;
             if (!latest && !file.historicName.empty()) {
                 f->m_flags |= CMOXFileListObj::kFlagHistoricName;
                 f->SetSharedBaseName(DevStr(file.historicName));
             }
-            if (!model.DescribeCheckouts(branch, repo->path + "/" + file.name, c.m_user, folder, checkoutFilter, *f)) {
+            if (!model.DescribeCheckouts(branch, path, c.m_user, folder, checkoutFilter, *f)) {
                 delete f;
                 return;
             }

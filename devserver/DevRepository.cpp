@@ -98,10 +98,23 @@ DevRepository& DevRepository::Instance() {
     return repository;
 }
 
+// The server never leaves the "C" locale, whose lower case is ASCII's.
 std::string DevRepository::Fold(const std::string& s) {
     std::string out = s;
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     return out;
+}
+
+bool DevRepository::SameFolded(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + ('a' - 'A'));
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + ('a' - 'A'));
+        if (x != y) return false;
+    }
+    return true;
 }
 
 bool DevRepository::LoadSeed(const std::string& path, std::string& error) {
@@ -1157,12 +1170,39 @@ std::vector<std::string> DevRepository::SharePaths(const std::string& fullPath) 
 
 std::map<uint32_t, std::string> DevRepository::ShareBases() const {
     std::lock_guard<std::mutex> guard(m_lock);
-    std::map<uint32_t, size_t> counts;
+    // The archives more than one file holds: ids are handed out below
+    // m_nextId, so a count per id finds them in one pass; any other id (and
+    // every id of a model too large for the counts) is sorted apart.
+    constexpr uint32_t kMaxCounted = 1u << 24;
+    const uint32_t counted = std::min(m_nextId, kMaxCounted);
+    std::vector<uint8_t> seen(counted);
+    std::vector<uint32_t> shared, others;
     for (const auto& entry : m_repos)
-        for (const DevFile& f : entry.second->files) ++counts[f.archiveId];
+        for (const DevFile& f : entry.second->files) {
+            const uint32_t id = f.archiveId;
+            if (id >= counted) {
+                others.push_back(id);
+            } else if (seen[id] < 2 && ++seen[id] == 2) {
+                shared.push_back(id);
+            }
+        }
+    std::sort(others.begin(), others.end());
+    for (size_t i = 1; i < others.size(); ++i)
+        if (others[i] == others[i - 1] && (i == 1 || others[i - 2] != others[i])) shared.push_back(others[i]);
+    std::sort(shared.begin(), shared.end());
     std::map<uint32_t, std::string> bases;
-    for (const auto& count : counts)
-        if (count.second > 1) bases[count.first] = ArchivePaths(count.first).front();
+    if (shared.empty()) return bases;
+    // Each one's base (as ArchivePaths puts first): its first file that is
+    // not a share's copy, else its first file, in repository order.
+    std::map<uint32_t, bool> based;
+    for (const auto& entry : m_repos)
+        for (const DevFile& f : entry.second->files) {
+            if (!std::binary_search(shared.begin(), shared.end(), f.archiveId)) continue;
+            auto seen = based.find(f.archiveId);
+            if (seen != based.end() && (seen->second || f.shareCopy)) continue;
+            bases[f.archiveId] = entry.second->path + "/" + f.name;
+            based[f.archiveId] = !f.shareCopy;
+        }
     return bases;
 }
 

@@ -92,19 +92,28 @@ public:
         m_size.store(i + 1, std::memory_order_release);
     }
 
+    // Walks the chunks in order: no index arithmetic per step.
     template <typename L, typename V>
     class Iter {
     public:
-        Iter(L* list, size_t i) : m_list(list), m_i(i) {}
-        V& operator*() const { return (*m_list)[m_i]; }
-        V* operator->() const { return &(*m_list)[m_i]; }
-        Iter& operator++() { return ++m_i, *this; }
+        Iter(L* list, size_t i) : m_list(list), m_i(i) { Locate(i, m_chunk, m_offset); }
+        V& operator*() const { return m_list->m_chunks[m_chunk][m_offset]; }
+        V* operator->() const { return &m_list->m_chunks[m_chunk][m_offset]; }
+        Iter& operator++() {
+            ++m_i;
+            if (++m_offset == (kFirst << m_chunk)) {
+                ++m_chunk;
+                m_offset = 0;
+            }
+            return *this;
+        }
         bool operator!=(const Iter& o) const { return m_i != o.m_i; }
         bool operator==(const Iter& o) const { return m_i == o.m_i; }
 
     private:
         L* m_list;
         size_t m_i;
+        size_t m_chunk, m_offset;
     };
     using iterator = Iter<DevAppendList, T>;
     using const_iterator = Iter<const DevAppendList, const T>;
@@ -116,11 +125,14 @@ public:
 private:
     static constexpr size_t kFirst = 16;
     static constexpr size_t kChunks = 40;
+    // Chunk c starts at kFirst * (2^c - 1), so i + kFirst lies in
+    // [kFirst << c, kFirst << (c + 1)).
     static void Locate(size_t i, size_t& chunk, size_t& offset) {
-        size_t start = 0;
-        chunk = 0;
-        while (i - start >= (kFirst << chunk)) start += kFirst << chunk++;
-        offset = i - start;
+        static_assert((kFirst & (kFirst - 1)) == 0, "kFirst is a power of two");
+        const size_t biased = i + kFirst;
+        const unsigned top = 63u - static_cast<unsigned>(__builtin_clzll(static_cast<unsigned long long>(biased)));
+        chunk = top - static_cast<unsigned>(__builtin_ctzll(kFirst));
+        offset = biased - (kFirst << chunk);
     }
     const T& Slot(size_t i) const {
         size_t chunk, offset;
@@ -589,6 +601,8 @@ public:
                                 const std::string& user, const std::string& comment);
 
     static std::string Fold(const std::string& s);
+    // Whether Fold(a) == Fold(b), without making either.
+    static bool SameFolded(const std::string& a, const std::string& b);
     // The version after v: its last number counted up ("1.9" -> "1.10"); a
     // version without a trailing number gets ".1".
     static std::string NextVersionAfter(const std::string& v);

@@ -533,6 +533,25 @@ uint32_t DevFileState(const std::string& branch, const std::string& path) {
     return it != data.fileStates.end() ? it->second : DefaultState(data);
 }
 
+DevFileStates::DevFileStates(const std::string& branch) {
+    std::lock_guard<std::mutex> lock(gLock);
+    StateData& data = Data();
+    m_default = DefaultState(data);
+    const std::string prefix = FileKey(branch, std::string());
+    for (auto it = data.fileStates.lower_bound(prefix);
+         it != data.fileStates.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        m_states.emplace(it->first.substr(prefix.size()), it->second);
+}
+
+uint32_t DevFileStates::Of(const std::string& path) const {
+    if (m_states.empty()) return m_default;
+    m_key.assign(path);
+    for (char& c : m_key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    const auto it = m_states.find(m_key);
+    return it != m_states.end() ? it->second : m_default;
+}
+
 uint32_t DevDefaultFileState() {
     std::lock_guard<std::mutex> lock(gLock);
     return DefaultState(Data());

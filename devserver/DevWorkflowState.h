@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 class CElectronicSignature;
 
@@ -15,6 +16,18 @@ constexpr uint32_t DevNoState = 0xFFFFFFFFu;
 uint32_t DevFileState(const std::string& branch, const std::string& path);
 // The default workflow's default state.
 uint32_t DevDefaultFileState();
+// The states of one branch's files, read once (for a listing of many
+// files): Of answers as DevFileState(branch, path) did when it was made.
+class DevFileStates {
+public:
+    explicit DevFileStates(const std::string& branch);
+    uint32_t Of(const std::string& path) const;
+
+private:
+    std::unordered_map<std::string, uint32_t> m_states;  // folded path -> state
+    uint32_t m_default = 1;
+    mutable std::string m_key;
+};
 // Whether a file may be moved to the state: it must be live, and one that
 // needs an electronic signature takes only a signature this server issued.
 // On false, status and error say why.
