@@ -18,6 +18,7 @@
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "protocol/CMOXRequestShareFile.h"
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
 #include "support/DevServer.h"
@@ -311,6 +312,56 @@ TEST_F(DevRepositoryWorkflowTest, RowsCarryTheWorkflowSetThroughProperties) {
     ASSERT_EQ(0, SetWorkflow("Main", "sub", 1, 0));
     EXPECT_EQ((std::vector<std::string>{"Main=" + top, "Main/other=0", "Main/sub=" + top, "Main/sub/deep=" + top}),
               TreeWorkflows());
+}
+
+// A listing's file rows carry each file's own state, share flag, check-out,
+// version and times, whatever the rows before them carried.
+class DevListedRowsTest : public DevFilesTest {
+protected:
+    std::vector<std::string> MoreLines() const override {
+        return {"repo Main/z", "file Main/z/s.txt text 1 3000 s\\n", "state MAIN/A.TXT 2",
+                "checkout ann Main Main/sub/b.bin shared /elsewhere"};
+    }
+
+    // "repository/name state flags version check-in" of each file row.
+    std::vector<std::string> ListedFiles(uint32_t state) {
+        CMOXRequestGetFileList ask;
+        ask.m_repository = "Main";
+        ask.m_branch = "Main";
+        ask.m_recursive = 1;
+        ask.m_stateId = state;
+        std::unique_ptr<CZQRequestResponse> reply;
+        if (Send(ask, reply) != 0) return {"list refused"};
+        auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+        std::vector<std::string> rows;
+        for (uint32_t i = 1; answer && answer->GetFileList() && i <= answer->GetFileList()->GetCount(); ++i) {
+            const CMOXFileListObj* row = answer->GetFileList()->FetchMOXFileListObjAt(i);
+            if (row->IsRepository()) continue;
+            std::string flags;
+            if (row->m_flags & CMOXFileListObj::kFlagShareBase) flags += "base";
+            if (row->m_flags & CMOXFileListObj::kFlagShared) flags += "shared";
+            if (row->m_flags & CMOXFileListObj::kFlagCheckedOut) flags += "out";
+            rows.push_back(Text(row->m_repositoryPath) + "/" + Text(row->m_name) + " " + std::to_string(row->m_stateID) +
+                           " " + (flags.empty() ? "-" : flags) + " " + Text(row->m_version) + " " +
+                           std::to_string(row->m_lastCheckin.GetSecondsSince1970GMT()));
+        }
+        return rows;
+    }
+};
+
+TEST_F(DevListedRowsTest, FileRowsCarryTheirOwnStateShareFlagCheckOutAndTimes) {
+    // Main/sub sorts before the shared file's repository.
+    CMOXRequestShareFile share;
+    share.m_sourceRepository = "Main/z";
+    share.m_destinationRepository = "Main/sub";
+    share.m_branch = "Main";
+    share.m_files.AddStringToList("s.txt");
+    std::unique_ptr<CZQRequestResponse> reply;
+    ASSERT_EQ(0, Send(share, reply));
+    EXPECT_EQ((std::vector<std::string>{"Main/a.txt 2 - 2 2000", "Main/sub/b.bin 1 out 1 1000",
+                                        "Main/sub/s.txt 1 shared 1 3000", "Main/z/s.txt 1 base 1 3000"}),
+              ListedFiles(0));
+    EXPECT_EQ((std::vector<std::string>{"Main/a.txt 2 - 2 2000"}), ListedFiles(2));
 }
 
 }  // namespace

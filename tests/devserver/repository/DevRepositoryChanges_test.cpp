@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -153,3 +154,46 @@ TEST(RepositorySendForm, LineEndsAsAsked) {
     EXPECT_EQ(DevRepository::SendForm("\n", 2, 2), "\r");
     EXPECT_EQ(DevRepository::SendForm("no end", 2, 0), "no end");
 }
+
+namespace {
+
+// The list's elements at each chunk's edges (16, 32, 64 ... to a chunk),
+// by index and in walking order.
+TEST(DevAppendListTest, ElementsAtChunkEdgesAreFoundByIndexAndInOrder) {
+    DevAppendList<size_t> list;
+    const size_t count = 16 + 32 + 64 + 128 + 3;
+    for (size_t i = 0; i < count; ++i) list.push_back(i * 7);
+    const size_t edges[] = {0, 15, 16, 47, 48, 111, 112, 239, 240, count - 1};
+    for (size_t i : edges) EXPECT_EQ(i * 7, list[i]) << i;
+    size_t walked = 0;
+    for (size_t v : list) {
+        ASSERT_EQ(walked * 7, v) << walked;
+        ++walked;
+    }
+    EXPECT_EQ(count, walked);
+    EXPECT_EQ((count - 1) * 7, list.back());
+    const DevAppendList<size_t> copy(list);
+    EXPECT_EQ(count, copy.size());
+    EXPECT_EQ(47u * 7, copy[47]);
+}
+
+// A share's base is the file that was shared, wherever its copies sort;
+// files nobody shares have none.
+TEST_F(RepositoryChanges, ShareBasesNameTheSharedFileWhereverItsCopiesSort) {
+    std::string error, text;
+    for (const char* line : {"file Main/m/solo.txt text 1 1000 s\\n", "file Main/m/Both.txt text 1 1000 b\\n",
+                             "repo Main/a", "repo Main/z"})
+        ASSERT_TRUE(m_repo.Apply(line, error)) << error;
+    // Main/a sorts before the shared file's repository, Main/z after it.
+    ASSERT_EQ(0, m_repo.ShareFiles("Main/m", "Main/a", {"Both.txt"}, false, text)) << text;
+    ASSERT_EQ(0, m_repo.ShareFiles("Main/m", "Main/z", {"Both.txt"}, false, text)) << text;
+    DevFile both, solo;
+    DevFileVersion version;
+    ASSERT_TRUE(m_repo.FindVersion("Main/m/Both.txt", "", both, version));
+    ASSERT_TRUE(m_repo.FindVersion("Main/m/solo.txt", "", solo, version));
+    const std::map<uint32_t, std::string> expected{{both.archiveId, "Main/m/Both.txt"}};
+    EXPECT_EQ(expected, m_repo.ShareBases());
+    EXPECT_EQ(0u, m_repo.ShareBases().count(solo.archiveId));
+}
+
+}  // namespace
