@@ -655,19 +655,60 @@ void CMOXHiddenFileBatch::IndexLines(const std::string& bytes, bool oldForm) {
     }
 }
 
+bool CMOXHiddenFileBatch::CreateOnFlush(const CZQString& branch, const CZQString& repository,
+                                        const CZQString& mainlineId, uint32_t branchRepoId, int mode) {
+    if (!FormatHeader(branch, repository, mainlineId, branchRepoId, m_newHeader)) return false;
+    m_create = true;
+    m_newMode = mode;
+    // Nothing to read: the file holds no lines.
+    m_upgradeNeeded = false;
+    m_upgradeKnown = true;
+    m_onDisk.clear();
+    m_linesKnown = true;
+    return true;
+}
+
 bool CMOXHiddenFileBatch::Flush() {
-    if (m_lines.empty()) return true;
+    if (m_lines.empty() && !m_create) return true;
     FolderLock lock(*this);
     if (!lock.Held()) return false;
+    if (m_create) {
+        // Made whole under the lock; linked in only where no file is.
+        m_create = false;
+        std::string out;
+        out.swap(m_newHeader);
+        size_t added = 0;
+        for (const std::string& line : m_lines) {
+            if (line.empty()) continue;
+            out += line;
+            ++added;
+        }
+        const bool ok = WriteNewBytes(out, m_newMode);
+        if (ok || errno != EEXIST) {
+            if (ok) {
+                m_recorded = added;
+                IndexLines(out, false);
+            }
+            m_pending.clear();
+            m_lines.clear();
+            return ok;
+        }
+        // Another writer made it meanwhile: its header stands.
+        m_newHeader.clear();
+        m_upgradeKnown = false;
+        m_linesKnown = false;
+        if (m_lines.empty()) return true;
+    }
     const bool oldForm = DoesHiddenFileNeedUpgrade();
-    if (!DoesHiddenFileExist()) return false;
-    std::string bytes;
-    // The bytes HasLine read serve while the file is the one they came from.
+    // One look at the file: it is there, a regular file, and the one the
+    // bytes HasLine read came from (which then serve); the rewrite keeps
+    // its mode and owner.
     struct stat now;
-    if (m_haveReadBytes && ::lstat(GetHiddenFilename().GetSafeStringPtr(), &now) == 0 &&
-        SameFileStatus(now, m_readStatus)) {
+    if (::lstat(GetHiddenFilename().GetSafeStringPtr(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
+    std::string bytes;
+    if (m_haveReadBytes && SameFileStatus(now, m_readStatus)) {
         bytes.swap(m_readBytes);
-    } else if (LoadBytes(bytes) != kLoadOK) {
+    } else if (LoadBytes(bytes, -1, &now) != kLoadOK) {
         return false;
     }
     m_haveReadBytes = false;
@@ -690,7 +731,7 @@ bool CMOXHiddenFileBatch::Flush() {
         out += line;
         ++added;
     }
-    const bool ok = WriteBytes(out);
+    const bool ok = WriteBytesOver(out, now);
     if (ok) {
         m_recorded = kept + added;
         IndexLines(out, oldForm);

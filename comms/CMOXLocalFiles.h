@@ -231,8 +231,14 @@ public:
     // Lines the metadata file held at the last flush.
     size_t Recorded() const { return m_recorded; }
     // Writes the queued lines (replacing lines of the same names) and drops
-    // the dropped ones; true when nothing was queued.
+    // the dropped ones; true when nothing was queued (nor a file to make).
     bool Flush();
+    // The metadata file is not there: the next flush makes it with this
+    // header and the lines queued by then, in one write (a file that came
+    // meanwhile takes the lines as any other). mode: the new file's. False
+    // for a value that cannot be stored.
+    bool CreateOnFlush(const CZQString& branch, const CZQString& repository, const CZQString& mainlineId,
+                       uint32_t branchRepoId, int mode);
 
 private:
     static CZQString NameOf(const CZQString& file);
@@ -250,4 +256,7 @@ private:
     struct stat m_readStatus = {};
     bool m_haveReadBytes = false;
     std::unordered_map<std::string, std::string> m_dropped;  // name -> its lines when dropped
+    std::string m_newHeader;  // CreateOnFlush's header, while the file is to be made
+    bool m_create = false;
+    int m_newMode = 0644;
 };

@@ -187,6 +187,7 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     // An item's walk that stopped early reports what it passed over here.
     if (m_passedUnreported) NotifyProgress();
     if (!FlushMetadata()) ok = false;
+    if (!FlushNewMetadata()) ok = false;
     if (m_cancelled) ok = false;
     return ok && !m_itemNotFound;
 }
@@ -307,6 +308,12 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     if (folder.IsEmpty() || !m_options.metadataFiles) return nullptr;
     if (m_metadata && m_metadata->GetWorkingDir() == folder) return m_metadata.get();
     FlushMetadata();
+    auto made = m_newMetadata.find(Std(folder));
+    if (made != m_newMetadata.end()) {
+        m_metadata = std::move(made->second);
+        m_newMetadata.erase(made);
+        return m_metadata.get();
+    }
     m_metadata.reset(new CMOXHiddenFileBatch(folder));
     // Each rewrite goes to a temporary file renamed over the old one, so a
     // process that dies at any point leaves the old or the new file whole.
@@ -328,6 +335,37 @@ bool CMOXTransferEngine::FlushMetadata() {
     if (!FolderCannotBeWritten(error)) return MetadataNotWritten();
     return MetadataNotWritten(" in " + Printable(Std(m_metadata->GetWorkingDir())) + " (" + std::strerror(error) +
                               ")");
+}
+
+bool CMOXTransferEngine::CreateMetadataWithLines(const CZQString& folder, const CZQString& branch,
+                                                 const CZQString& repository, const CZQString& mainlineId,
+                                                 uint32_t branchRepoId) {
+    std::unique_ptr<CMOXHiddenFileBatch> meta(new CMOXHiddenFileBatch(folder));
+    // Not fsynced, as the rewrites (see Metadata): after a power loss the
+    // file may be missing, and the next get of the folder makes it again.
+    meta->SetSyncOnWrite(false);
+    if (!meta->CreateOnFlush(branch, repository, mainlineId, branchRepoId, m_newFileMode)) return false;
+    if (m_metadata && m_metadata->GetWorkingDir() == folder) {
+        FlushMetadata();
+        m_metadata.reset();
+    }
+    m_newMetadata[Std(folder)] = std::move(meta);
+    return true;
+}
+
+bool CMOXTransferEngine::FlushNewMetadata() {
+    bool ok = true;
+    while (!m_newMetadata.empty()) {
+        std::unique_ptr<CMOXHiddenFileBatch> meta = std::move(m_newMetadata.begin()->second);
+        m_newMetadata.erase(m_newMetadata.begin());
+        errno = 0;
+        if (meta->Flush()) continue;
+        const int error = errno;
+        ok = FolderCannotBeWritten(error) ? MetadataNotWritten(" in " + Printable(Std(meta->GetWorkingDir())) + " (" +
+                                                               std::strerror(error) + ")")
+                                          : MetadataNotWritten();
+    }
+    return ok;
 }
 
 bool CMOXTransferEngine::MetadataNotWritten(const std::string& where) {
@@ -560,6 +598,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             // What a killed run recorded here goes; nothing else is judged by its name.
             if (m_tempChecked.insert(Std(target)).second) ZQTempJournal::Recover(Std(target), targetFd.fd);
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
+            bool madeHere = false;
             // An opened folder exists and is readable.
             if (!removedRepo && targetFd.fd < 0 && !zq_access(target, 'r')) {
                 // Asked now, unless it was before the walk (a folder that
@@ -578,7 +617,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                     continue;
                 }
                 // The front end may have made it while it asked.
-                if (!zq_access(target, 'r') && !zq_mkdir(target, true)) {
+                if (zq_mkdir(target, true)) {
+                    madeHere = true;
+                } else if (errno != EEXIST) {
                     Error("Cannot create directory " + Std(target) + ".");
                     return false;
                 }
@@ -595,10 +636,13 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 // and the next get of the folder writes its branch and
                 // repository again.
                 meta.SetSyncOnWrite(false);
-                // Looked up, and read, through the folder's descriptor.
-                if (!meta.DoesHiddenFileExistIn(targetFd.fd)) {
-                    if (!meta.CreateHiddenFile(m_workingBranch, row->m_repositoryPath, answer->m_resultText,
-                                               row->m_recordID)) {
+                // Looked up, and read, through the folder's descriptor; in a
+                // folder made now, written with its first lines.
+                if (madeHere || !meta.DoesHiddenFileExistIn(targetFd.fd)) {
+                    if (!(madeHere ? CreateMetadataWithLines(target, m_workingBranch, row->m_repositoryPath,
+                                                             answer->m_resultText, row->m_recordID)
+                                   : meta.CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
+                                                           answer->m_resultText, row->m_recordID))) {
                         Error("Cannot create hidden file in directory " + Std(target) + ".");
                         return false;
                     }
@@ -770,6 +814,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         pending.mode = (S_ISREG(st.st_mode) ? (st.st_mode & 07777) : static_cast<mode_t>(m_newFileMode)) &
                        ~static_cast<mode_t>(0222);
         if (o.editable || checkedOutHere) pending.mode |= 0200;
+        pending.replaces = exists;
         pending.version = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
         pending.shownVersion = row->m_version;
         pending.checkedOutHere = checkedOutHere;
@@ -849,8 +894,10 @@ bool CMOXTransferEngine::SendBundle() {
     // beside the first one's, which exists.
     CZQSocket* socket = m_channel.Socket();
     // Its contents arrive without a name where the file system allows;
-    // whatever else is asked meanwhile (a front end's differences) gets named files.
-    if (socket && !m_pending.empty()) socket->SetTempFileFolder(m_pending.front().folder, true);
+    // whatever else is asked meanwhile (a front end's differences) gets named files,
+    // created with the first file's mode (PlaceReceivedFile sets another).
+    if (socket && !m_pending.empty())
+        socket->SetTempFileFolder(m_pending.front().folder, true, static_cast<int>(m_pending.front().mode));
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
     uint8_t status = kCmdStatusOK;
@@ -1078,7 +1125,8 @@ bool CMOXTransferEngine::FolderCannotBeWritten(int error) {
 }
 
 bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& localPathZ, bool link,
-                                   const CZQString& root, CZQString& errorText, int& error, int mode) {
+                                   const CZQString& root, CZQString& errorText, int& error, int mode,
+                                   bool modeSet, bool replaces) {
     const std::string localPath = Std(localPathZ);
     bool placed = false;
     error = 0;
@@ -1097,12 +1145,16 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
         // stays as it was until then, so a crash cannot leave an old copy
         // looking writable.
         const bool unnamed = CZQFile::IsUnnamedPath(temp);
-        if (mode < 0) CZQFile::SetPlacedFileMode(temp, localPathZ);
-        else ::chmod(Std(temp).c_str(), static_cast<mode_t>(mode));
+        if (modeSet) {
+        } else if (mode < 0) {
+            CZQFile::SetPlacedFileMode(temp, localPathZ);
+        } else {
+            ::chmod(Std(temp).c_str(), static_cast<mode_t>(mode));
+        }
         for (int attempt = 0; attempt < 4 && !placed; ++attempt) {
             if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(500));
             if (unnamed) {
-                placed = ZQTempJournal::PlaceUnnamed(Std(temp), localPath);
+                placed = ZQTempJournal::PlaceUnnamed(Std(temp), localPath, replaces);
             } else {
                 const int injected = tmoxfault::Injected(tmoxfault::kPlace, localPath.c_str());
                 placed = !injected && ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
@@ -1147,21 +1199,34 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     // their name, so that a later look at the unchanged file need not read it
     // (MOXLooksAsPlaced); the file system's coarse clock gives the second,
     // which then never lies after the file's status-change time.
+    // An unnamed file is set through its own descriptor.
+    const CZQFile* file = link ? nullptr : reply.GetLocalFile();
+    const int fd = file && file->IsUnnamed() && file->GetFileName() == temp ? file->UnnamedDescriptor() : -1;
     struct stat received;
     std::memset(&received, 0, sizeof received);
     struct timespec now;
     if (!link && m_options.fileDate == kFileDateCurrent && ::clock_gettime(CLOCK_REALTIME_COARSE, &now) == 0) {
         const struct timespec times[2] = {{0, UTIME_OMIT}, {now.tv_sec, 0}};
-        if (::utimensat(AT_FDCWD, Std(temp).c_str(), times, 0) == 0) {
+        if ((fd >= 0 ? ::futimens(fd, times) : ::utimensat(AT_FDCWD, Std(temp).c_str(), times, 0)) == 0) {
             received.st_mtime = now.tv_sec;
             received.st_size = static_cast<off_t>(reply.GetFileSize());
         }
     }
-    if (!link && received.st_mtime == 0 && ::stat(Std(temp).c_str(), &received) != 0)
+    if (!link && received.st_mtime == 0 &&
+        (fd >= 0 ? ::fstat(fd, &received) : ::stat(Std(temp).c_str(), &received)) != 0)
         std::memset(&received, 0, sizeof received);
+    // A file created with its mode keeps it, unless the umask took some of
+    // its bits (those it has beyond a new file's are not known to survive).
+    bool modeSet = false;
+    if (fd >= 0) {
+        const int wanted = static_cast<int>(p.mode);
+        modeSet = file->UnnamedMode() == wanted && (wanted & ~m_newFileMode & 07777) == 0;
+        if (!modeSet) modeSet = ::fchmod(fd, static_cast<mode_t>(wanted)) == 0;
+    }
     CZQString errorText;
     int error = 0;
-    if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error, link ? -1 : static_cast<int>(p.mode))) {
+    if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error, link ? -1 : static_cast<int>(p.mode),
+                   modeSet, p.replaces)) {
         Error(Std(errorText), p.localPath);
         if (FolderCannotBeWritten(error)) m_cannotWrite = true;
         return false;

@@ -682,9 +682,12 @@ public:
     // Places a received file at localPath by rename (a symbolic link when
     // link is set: the contents are its target, which must stay inside root).
     // errorText and error say why it failed. mode, when not -1, is the mode
-    // the file gets (else CZQFile::PlacedFileMode).
+    // the file gets (else CZQFile::PlacedFileMode); modeSet: temp has it already.
+    // replaces: a file is known to stand at localPath (it is replaced
+    // without a first try at taking the free name).
     static bool PlaceFile(const CZQString& temp, const CZQString& localPath, bool link, const CZQString& root,
-                          CZQString& errorText, int& error, int mode = -1);
+                          CZQString& errorText, int& error, int mode = -1, bool modeSet = false,
+                          bool replaces = false);
     // A returned file that could not be put in place.
     static constexpr uint8_t kStatusNotPlaced = kCmdStatusErrorCopyingFiles;
     // Places a returned file by rename and records it through cache, which
@@ -745,6 +748,7 @@ private:
         bool reported = false;  // its report waits for the comparison or the placing
         CZQString repository;   // its server folder, announced before its report
         mode_t mode = 0;  // the mode the placed file gets
+        bool replaces = false;  // something stood at its path when the walk looked
         CZQString folder;       // the folder it is placed in
         CZQString metadataDir;  // the folder whose metadata records it (empty: none)
         CZQString recordedVersion;  // the version its metadata line records
@@ -813,6 +817,13 @@ private:
     bool MetadataNotWritten(const std::string& where = std::string());
     // Writes the queued lines of the current folder.
     bool FlushMetadata();
+    // A folder this run made gets its metadata file with the first lines
+    // written there (see Metadata), or at the end of the run: one write per
+    // folder. False for a header value that cannot be stored.
+    bool CreateMetadataWithLines(const CZQString& folder, const CZQString& branch, const CZQString& repository,
+                                 const CZQString& mainlineId, uint32_t branchRepoId);
+    // Makes the metadata files still to be made; false when one failed.
+    bool FlushNewMetadata();
     // One member of a sent add bundle; false when the run fails.
     bool HandleAddMember(CZQRequest* request, CZQRequestResponse* member, const CZQString& localPath,
                          std::vector<CZQString>& repositories);
@@ -953,6 +964,7 @@ private:
     int64_t m_bundleBytes = 0;
     CZQString m_bundleMetadataDir;
     std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
+    std::map<std::string, std::unique_ptr<CMOXHiddenFileBatch>> m_newMetadata;  // folder -> its file to make
     int m_newFileMode = 0644;
     std::set<std::string> m_tempChecked;  // folders cleared of a killed run's temporary files
     // Folders below m_insideRoot found inside it without a symbolic link in

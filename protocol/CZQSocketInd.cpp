@@ -849,7 +849,7 @@ void CZQSocketInd::RedirectToProxy(CZQRequest*& object, uint32_t timeoutSeconds,
     } else {
         m_proxyLink->RemoveFlags(kFlagCompressAll);
     }
-    m_proxyLink->SetTempFileFolder(m_tempPrefix, m_unnamedTemps);
+    m_proxyLink->SetTempFileFolder(m_tempPrefix, m_unnamedTemps, m_unnamedMode);
     m_proxyLink->SetMaxBodyLength(m_maxBodyLength);
     m_proxyLink->SetMaxFileSize(m_maxFileSize);
 

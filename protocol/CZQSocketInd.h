@@ -211,10 +211,12 @@ public:
     }
     // As SetTempFilePrefix; with unnamed the contents arrive in files
     // without a name (CZQFile::CreateUnnamedTempFile) where the folder's file
-    // system allows, for callers that place them with the transfer engine.
-    void SetTempFileFolder(const CZQString& folder, bool unnamed) {
+    // system allows, for callers that place them with the transfer engine;
+    // such a file is created with mode (less the umask).
+    void SetTempFileFolder(const CZQString& folder, bool unnamed, int mode = 0600) {
         m_tempPrefix = folder;
         m_unnamedTemps = unnamed && !folder.IsEmpty();
+        m_unnamedMode = mode;
     }
     bool UnnamedTempFiles() const { return m_unnamedTemps; }
     const CZQString& GetTempFilePrefix() const { return m_tempPrefix; }
@@ -295,6 +297,7 @@ protected:
     bool m_ownsCipher = true;
     CZQString m_tempPrefix;
     bool m_unnamedTemps = false;
+    int m_unnamedMode = 0600;
     int m_writeError = 0;  // errno of the last failed write of received contents
     CZQString m_spareText;
     uint32_t m_progressInterval = 32;

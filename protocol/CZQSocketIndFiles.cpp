@@ -102,7 +102,7 @@ CZQFile* CZQSocketInd::CreateTempFile(bool open) {
     auto create = [&](const CZQString& folder) {
         if (folder.IsEmpty()) return open ? file->CreateOpenTempFile(folder) : file->CreateTempFile(folder);
         // In a user's folder: without a name where possible, else recorded.
-        if (m_unnamedTemps && file->CreateUnnamedTempFile(folder)) return true;
+        if (m_unnamedTemps && file->CreateUnnamedTempFile(folder, m_unnamedMode)) return true;
         return file->CreateJournaledTempFile(folder);
     };
     if (create(m_tempPrefix)) return file.release();

@@ -19,6 +19,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
+#include "platform/LocalFault.h"
 
 const char* const CMOXClientHiddenFile::kHiddenFileName = ".MyMOXServerInfo";
 
@@ -264,6 +265,50 @@ bool CMOXClientHiddenFile::WriteBytes(const std::string& bytes) const {
     return CZQFile::CommitReplacement(fd, temp, final, m_syncOnWrite);
 }
 
+bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct stat& st) const {
+    CZQString temp, final;
+    int fd = CZQFile::OpenReplacement(m_hiddenFilePath, temp, final, static_cast<int>(st.st_mode & 07777), false, true);
+    if (fd < 0) return false;
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not ours to give away; the file keeps our ownership.
+        }
+    }
+    if (!bytes.empty() && !zq_writeall(fd, bytes.data(), bytes.size())) {
+        CZQFile::AbandonReplacement(fd, temp);
+        return false;
+    }
+    return CZQFile::CommitReplacement(fd, temp, final, m_syncOnWrite);
+}
+
+bool CMOXClientHiddenFile::WriteNewBytes(const std::string& bytes, int mode) const {
+    CZQFile file;
+    const CZQString folder = m_workingDir.IsEmpty() ? CZQString(".") : m_workingDir;
+    if (!file.CreateUnnamedTempFile(folder, mode)) {
+        struct stat st;
+        if (::lstat(m_hiddenFilePath.GetSafeStringPtr(), &st) == 0 || errno != ENOENT) {
+            errno = EEXIST;
+            return false;
+        }
+        return WriteBytes(bytes);
+    }
+    const int fd = file.UnnamedDescriptor();
+    // Given whole: a mode the umask or the folder's default would change.
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 &&
+              (bytes.empty() || zq_writeall(fd, bytes.data(), bytes.size())) && (!m_syncOnWrite || ::fsync(fd) == 0);
+    if (ok) {
+        if (const int injected = tmoxfault::Injected(tmoxfault::kPlace, m_hiddenFilePath.GetSafeStringPtr())) {
+            errno = injected;
+            ok = false;
+        }
+    }
+    ok = ok && CZQFile::LinkUnnamedAt(file.GetFileName(), AT_FDCWD, m_hiddenFilePath.GetSafeStringPtr());
+    const int e = errno;
+    file.Remove();
+    errno = e;
+    return ok;
+}
+
 bool CMOXClientHiddenFile::AcquireFolderLock() {
     if (m_lockDepth > 0) {
         ++m_lockDepth;
@@ -367,19 +412,26 @@ const CZQString& CMOXClientHiddenFile::GetWorkingDir() const { return m_workingD
 
 bool CMOXClientHiddenFile::CreateHiddenFile(const CZQString& branch, const CZQString& repository,
                                             const CZQString& mainlineId, uint32_t branchRepoId) {
-    if (!IsStorableHeaderValue(branch) || !IsStorableHeaderValue(repository) || !IsStorableHeaderValue(mainlineId))
-        return false;
+    std::string out;
+    if (!FormatHeader(branch, repository, mainlineId, branchRepoId, out)) return false;
     FolderLock lock(*this);
     if (!lock.Held()) return false;
-    bool noIds = branchRepoId == kNoId || mainlineId.IsEmpty();
-    std::string out;
+    if (!WriteBytes(out)) return false;
+    m_upgradeNeeded = false;
+    m_upgradeKnown = true;
+    return true;
+}
+
+bool CMOXClientHiddenFile::FormatHeader(const CZQString& branch, const CZQString& repository,
+                                        const CZQString& mainlineId, uint32_t branchRepoId, std::string& out) {
+    out.clear();
+    if (!IsStorableHeaderValue(branch) || !IsStorableHeaderValue(repository) || !IsStorableHeaderValue(mainlineId))
+        return false;
+    const bool noIds = branchRepoId == kNoId || mainlineId.IsEmpty();
     AppendHeader(out, kKeyBranch, branch);
     AppendHeader(out, kKeyRepository, repository);
     AppendHeader(out, kKeyMainline, noIds ? CZQString() : mainlineId);
     AppendHeader(out, kKeyBranchRepoId, CZQString::fromUInt(noIds ? kNoId : branchRepoId));
-    if (!WriteBytes(out)) return false;
-    m_upgradeNeeded = false;
-    m_upgradeKnown = true;
     return true;
 }
 

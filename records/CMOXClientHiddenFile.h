@@ -161,6 +161,19 @@ protected:
     // Replaces the metadata file with bytes through a temporary file; false
     // when anything but a regular file is in the way.
     bool WriteBytes(const std::string& bytes) const;
+    // The same over the regular file whose status was just taken (st): it
+    // keeps that file's mode and owner, and is not looked up again.
+    bool WriteBytesOver(const std::string& bytes, const struct stat& st) const;
+    // Makes the metadata file, which is not there, with bytes and mode: the
+    // bytes are written to a file without a name that is then linked in, so
+    // no temporary name is ever seen (through a temporary file as WriteBytes
+    // where the file system has no such files). False with errno set, EEXIST
+    // when a file took the name meanwhile.
+    bool WriteNewBytes(const std::string& bytes, int mode) const;
+    // The four header lines CreateHiddenFile writes; false when a value
+    // cannot be stored.
+    static bool FormatHeader(const CZQString& branch, const CZQString& repository, const CZQString& mainlineId,
+                             uint32_t branchRepoId, std::string& out);
 
     // Exclusive lock on the working folder for the life of the object; nests.
     class FolderLock {

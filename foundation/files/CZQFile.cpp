@@ -977,7 +977,7 @@ namespace {
 const char kUnnamedPrefix[] = "/proc/self/fd/";
 }
 
-bool CZQFile::CreateUnnamedTempFile(const CZQString& folder) {
+bool CZQFile::CreateUnnamedTempFile(const CZQString& folder, int mode) {
     Close();
     if (m_anchor >= 0) ::close(m_anchor);
     m_anchor = -1;
@@ -989,7 +989,7 @@ bool CZQFile::CreateUnnamedTempFile(const CZQString& folder) {
         return false;
     }
     int anchor;
-    do anchor = ::open(f.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    do anchor = ::open(f.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
     while (anchor < 0 && errno == EINTR);
     if (anchor < 0) return false;
     // No /proc to name it by: of no use (looked at once).
@@ -1005,6 +1005,7 @@ bool CZQFile::CreateUnnamedTempFile(const CZQString& folder) {
     const std::string name = kUnnamedPrefix + std::to_string(anchor);
     // The anchor is written through; a reopen by name gets a descriptor of its own.
     m_anchor = anchor;
+    m_unnamedMode = mode & 0777;
     m_fd = anchor;
     ZQSetBytes(m_name, name.data(), name.size());
     m_eof = false;

@@ -87,8 +87,14 @@ public:
     // Its name is the descriptor's path below /proc, which opens it again
     // for as long as this object holds it; LinkUnnamedAt gives it a real
     // name. False (errno set) where the folder's file system refuses.
-    bool CreateUnnamedTempFile(const CZQString& folder);
+    // mode is the file's mode from the start (less the umask), so that a
+    // file created with the mode it is to be placed with needs no chmod.
+    bool CreateUnnamedTempFile(const CZQString& folder, int mode = 0600);
     bool IsUnnamed() const { return m_anchor >= 0; }
+    // An unnamed file's own descriptor (-1 for any other) and the mode it
+    // was created with.
+    int UnnamedDescriptor() const { return m_anchor; }
+    int UnnamedMode() const { return m_unnamedMode; }
     // Creates "ZQf" + random characters in folder, recorded first in the
     // folder's journal (ZQTempJournal), open for reading and writing.
     bool CreateJournaledTempFile(const CZQString& folder);
@@ -218,6 +224,7 @@ protected:
 
     int m_fd = kNotOpen;
     int m_anchor = -1;  // keeps an unnamed file alive while m_fd closes and opens again
+    int m_unnamedMode = 0600;
     CZQString m_name;
     CZQString m_error;
     bool m_eof = false;

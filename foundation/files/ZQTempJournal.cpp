@@ -1,11 +1,13 @@
 #include "foundation/files/ZQTempJournal.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -151,13 +153,26 @@ void Rewrite(int fd, const std::string& folder, const std::vector<Line>& lines,
     }
 }
 
+// This process's id, asked of the system once (again in a forked child).
+std::atomic<long> gOwnPid{0};
+long OwnPid() {
+    long pid = gOwnPid.load(std::memory_order_relaxed);
+    if (pid == 0) {
+        static const int registered = ::pthread_atfork(nullptr, nullptr, [] { gOwnPid.store(0); });
+        (void)registered;
+        pid = static_cast<long>(::getpid());
+        gOwnPid.store(pid, std::memory_order_relaxed);
+    }
+    return pid;
+}
+
 // Drops this process's lines from the folder's journal (all of them, or
 // only the one of name).
 void DropOwnLines(const std::string& folder, const std::string* name = nullptr) {
     const int e = errno;
     const int fd = OpenLocked(folder, false);
     if (fd >= 0) {
-        const long us = static_cast<long>(::getpid());
+        const long us = OwnPid();
         const std::vector<Line> lines = Parse(ReadAll(fd));
         Rewrite(fd, folder, lines, [&](const Line& line) {
             return line.pid != us || (name && line.name != *name);
@@ -168,7 +183,7 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
 }
 
 bool IsRunning(long pid) {
-    if (pid == static_cast<long>(::getpid())) return false;  // checked by the caller against the registry
+    if (pid == OwnPid()) return false;  // checked by the caller against the registry
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
@@ -190,7 +205,7 @@ bool Record(const std::string& folder, const std::string& name) {
     }
     const int fd = OpenLocked(folder, true);
     if (fd < 0) return false;
-    const bool ok = WriteAll(fd, std::to_string(::getpid()) + " " + name + "\n");
+    const bool ok = WriteAll(fd, std::to_string(OwnPid()) + " " + name + "\n");
     const int e = errno;
     ::close(fd);
     if (!ok) {
@@ -279,13 +294,15 @@ bool ReplaceWithLink(const std::string& linkText, const std::string& path) {
     return RenameStagedIntoPlace(staging, path);
 }
 
-bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path) {
+bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path, bool replacing) {
     if (const int injected = tmoxfault::Injected(tmoxfault::kPlace, path.c_str())) {
         errno = injected;
         return false;
     }
-    if (::linkat(AT_FDCWD, unnamedPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    if (errno != EEXIST) return false;
+    if (!replacing) {
+        if (::linkat(AT_FDCWD, unnamedPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
     std::string staging;
     if (!MakeNamed(FolderOf(path), StagingPrefix(path, "ZQt"),
                    [&](const std::string& at) {
@@ -324,7 +341,7 @@ size_t Recover(const std::string& folder, int folderFd) {
     }
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const std::vector<Line> lines = Parse(ReadAll(fd));
-    const long us = static_cast<long>(::getpid());
+    const long us = OwnPid();
     size_t removed = 0;
     Rewrite(fd, folder, lines, [&](const Line& line) {
         if (line.pid == us ? IsRecorded(Join(folder, line.name)) : IsRunning(line.pid)) return true;

@@ -47,8 +47,9 @@ bool ReplaceWithLink(const std::string& linkText, const std::string& path);
 // Gives the unnamed file at unnamedPath (CZQFile::CreateUnnamedTempFile)
 // the name path: linked there directly when nothing stands there, else
 // linked under a recorded name beside it and renamed over it. False with
-// errno set.
-bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path);
+// errno set. replacing: a file is known to stand at path (no direct link
+// is tried).
+bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path, bool replacing = false);
 
 // Whether path is a recorded temporary of this process.
 bool IsRecorded(const std::string& path);

@@ -176,6 +176,12 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         {"-wprompt", "", 0400, 022, "one\ntwo\n", 0400, "a.txt\n", ""},
         {"-wprompt", "", 0, 022, "one\ntwo\n", 0444, "a.txt\n", ""},
         {"-wprompt", "", 0, 027, "one\ntwo\n", 0440, "a.txt\n", ""},
+        // A umask that strips bits the kept mode has, or none at all.
+        {"-wreplace", "", 0664, 077, "one\ntwo\n", 0444, "a.txt\n", ""},
+        {"-wprompt", "n\n", 0664, 077, "mine\n", 0664, question + "  " + m_target.file("a.txt") + " - [skipped]\n", ""},
+        {"-wprompt", "", 0444, 0277, "one\ntwo\n", 0444, "a.txt\n", ""},
+        {"-wprompt", "", 0, 0277, "one\ntwo\n", 0400, "a.txt\n", ""},
+        {"-wprompt", "", 0, 0, "one\ntwo\n", 0444, "a.txt\n", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.option) + " input " + row.input + " mode " + std::to_string(row.before));

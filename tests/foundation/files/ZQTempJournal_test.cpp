@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -122,24 +123,52 @@ TEST(TempJournal, AHoldKeepsTheLinesUntilTheRunEnds) {
     EXPECT_EQ(std::vector<std::string>{"one"}, tmoxtest::Names(dir.path()));
 }
 
+// Linked in where nothing stands, else renamed over what does, whether or
+// not the caller knew a file stood there (it may have gone since). The file
+// has the mode it was created with, less the umask.
 TEST(TempJournal, AnUnnamedFileIsLinkedInPlaceOrOverAnOldFile) {
+    struct Row {
+        const char* target;
+        mode_t standing;  // 0: nothing there
+        bool replacing;   // the caller's word that a file stands there
+        mode_t mode;
+        mode_t umask;
+        mode_t placed;
+    } rows[] = {
+        {"new.txt", 0, false, 0600, 022, 0600},    {"gone.txt", 0, true, 0444, 022, 0444},
+        {"old.txt", 0444, false, 0444, 022, 0444}, {"mine.txt", 0644, true, 0644, 077, 0600},
+        {"open.txt", 0666, true, 0666, 0, 0666},
+    };
     TempDir dir;
-    dir.write("old.txt", "old");
-    ::chmod(dir.file("old.txt").c_str(), 0444);
-    for (const char* target : {"new.txt", "old.txt"}) {
+    std::vector<std::string> names;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        if (row.standing) {
+            dir.write(row.target, "old");
+            ::chmod(dir.file(row.target).c_str(), row.standing);
+        }
+        const mode_t saved = ::umask(row.umask);
         CZQFile file;
-        if (!file.CreateUnnamedTempFile(CZQString(dir.path().c_str())))
-            GTEST_SKIP() << "no O_TMPFILE here: " << std::strerror(errno);
+        const bool made = file.CreateUnnamedTempFile(CZQString(dir.path().c_str()), static_cast<int>(row.mode));
+        ::umask(saved);
+        if (!made) GTEST_SKIP() << "no O_TMPFILE here: " << std::strerror(errno);
         ASSERT_TRUE(file.IsUnnamed());
+        EXPECT_EQ(static_cast<int>(row.mode), file.UnnamedMode());
         EXPECT_EQ(7u, file.Write("fetched", 7));
         const std::vector<std::string> before = tmoxtest::Names(dir.path());
         file.Close();  // closed and opened again by name, it stays
         EXPECT_EQ("fetched", TempDir::read(file.GetFileName().GetSafeStringPtr()));
         EXPECT_EQ(before, tmoxtest::Names(dir.path())) << "nothing named appears";
-        ASSERT_TRUE(ZQTempJournal::PlaceUnnamed(file.GetFileName().GetSafeStringPtr(), dir.file(target)));
-        EXPECT_EQ("fetched", TempDir::read(dir.file(target)));
+        ASSERT_TRUE(
+            ZQTempJournal::PlaceUnnamed(file.GetFileName().GetSafeStringPtr(), dir.file(row.target), row.replacing));
+        EXPECT_EQ("fetched", TempDir::read(dir.file(row.target)));
+        struct stat st;
+        ASSERT_EQ(0, ::stat(dir.file(row.target).c_str(), &st));
+        EXPECT_EQ(row.placed, st.st_mode & 07777);
+        names.push_back(row.target);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, tmoxtest::Names(dir.path())) << "no staging name or journal is left";
     }
-    EXPECT_EQ((std::vector<std::string>{"new.txt", "old.txt"}), tmoxtest::Names(dir.path()));
 }
 
 TEST(TempJournal, AnUnnamedFileDroppedUnplacedLeavesNothing) {
