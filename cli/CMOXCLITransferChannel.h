@@ -9,6 +9,9 @@ class CMOXCLITransferChannel : public CMOXTransferChannel {
 public:
     bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
                   CZQString& errorText, bool bundle) override;
+    bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) override;
+    bool ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                      CZQString& errorText, bool bundle) override;
     uint32_t SessionId() const override;
     CZQSocket* Socket() override;
 };

@@ -141,6 +141,22 @@ uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestRes
         ~InFlightFlag() { flag = false; }
     } clearOnReturn{m_requestInFlight};
     reply = nullptr;
+    const uint8_t sent = SendStep(request);
+    if (sent != CMOXCommsStatus::kOK) return sent;
+    return ReceiveStep(*request, reply);
+}
+
+uint8_t CMOXComms::ConnectionLost() {
+    m_lastError = m_socket->GetErrorText();
+    if (m_lastError.IsEmpty()) m_lastError = "The connection to the server was lost.";
+    m_socket->ClearErrorLatch();
+    m_socket->Close();
+    m_sessionId = CZQRequest::kNoSession;
+    m_socket.reset();
+    return CMOXCommsStatus::kConnectionLost;
+}
+
+uint8_t CMOXComms::SendStep(CZQRequest* request) {
     m_lastError = CZQString();
     if (!request || !m_socket || !m_socket->IsConnected() || !request->ValidateRequest()) {
         m_lastError = !request ? "No request." : "Not connected to the server.";
@@ -149,20 +165,19 @@ uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestRes
     request->SetSessionId(m_sessionId);
     if (request->GetRequestId() == 0) request->SetRequestId(CZQRequest::GenerateRequestId());
     if (!request->ValidateRequest()) return CMOXCommsStatus::kBusy;
-
     InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO);
-    auto connectionLost = [&]() {
-        m_lastError = m_socket->GetErrorText();
-        if (m_lastError.IsEmpty()) m_lastError = "The connection to the server was lost.";
-        m_socket->ClearErrorLatch();
-        m_socket->Close();
-        m_sessionId = CZQRequest::kNoSession;
-        m_socket.reset();
-        return CMOXCommsStatus::kConnectionLost;
-    };
     if (!m_socket->SendRequest(request, MOXServerProgressSocketCallBack) || m_socket->IsErrorLatched())
-        return connectionLost();
+        return ConnectionLost();
+    return CMOXCommsStatus::kOK;
+}
 
+uint8_t CMOXComms::ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply) {
+    reply = nullptr;
+    if (!m_socket) {
+        if (m_lastError.IsEmpty()) m_lastError = "The connection to the server was lost.";
+        return CMOXCommsStatus::kConnectionLost;
+    }
+    InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO);
     CZQRequestResponse* received = nullptr;
     m_socket->ReceiveRequest(&received, m_replyWaitSeconds, true, MOXServerProgressSocketCallBack);
     reply = received;
@@ -172,22 +187,69 @@ uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestRes
         if (!m_lastError.IsEmpty()) m_lastError += kProxyBypassText;
         return CMOXCommsStatus::kConnectionLost;
     }
-    if (m_socket->IsErrorLatched()) return connectionLost();
+    if (m_socket->IsErrorLatched()) return ConnectionLost();
     if (!reply) {
         m_lastError = "No reply from the server.";
         return CMOXCommsStatus::kConnectionLost;
     }
-    if (reply->IsValidResponseFor(*request)) return CMOXCommsStatus::kOK;
+    if (reply->IsValidResponseFor(request)) return CMOXCommsStatus::kOK;
     if ((reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) &&
-        reply->GetRequestType() == request->GetRequestType() && reply->GetCommandStatus() != kCmdStatusOK) {
+        reply->GetRequestType() == request.GetRequestType() && reply->GetCommandStatus() != kCmdStatusOK) {
         const uint8_t status = reply->GetCommandStatus();
         m_lastError = reply->GetErrorTextRef();
         if (m_lastError.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, m_lastError);
         return status;
     }
     m_lastError.SafeFormat("The server's reply does not answer request type %u.",
-                           static_cast<unsigned>(request->GetRequestType()));
+                           static_cast<unsigned>(request.GetRequestType()));
     return CMOXCommsStatus::kBusy;
+}
+
+uint8_t CMOXComms::SendRequestAhead(CZQRequest& request) {
+    // The object stays busy from the first request sent until the reply of
+    // the last one is in; nothing is sent from inside a half.
+    if (m_halfActive) return CMOXCommsStatus::kBusy;
+    if (m_repliesOwed == 0) {
+        bool idle = false;
+        if (!m_requestInFlight.compare_exchange_strong(idle, true)) return CMOXCommsStatus::kBusy;
+    }
+    // The replies owed may be arriving: they stay.
+    if (m_repliesOwed) request.AddRequestFlags(CZQReqBuffer::kFlagNoInputFlush);
+    m_halfActive = true;
+    const uint8_t status = SendStep(&request);
+    m_halfActive = false;
+    // A lost connection takes the replies owed with it.
+    if (!m_socket) m_repliesOwed = 0;
+    else if (status == CMOXCommsStatus::kOK) ++m_repliesOwed;
+    if (m_repliesOwed == 0) m_requestInFlight = false;
+    return status;
+}
+
+uint8_t CMOXComms::ReceiveResponseFor(CZQRequest& request, CZQRequestResponse*& reply) {
+    reply = nullptr;
+    if (m_halfActive) return CMOXCommsStatus::kBusy;
+    if (m_repliesOwed == 0) {
+        // Nothing was sent: the connection went with the replies owed.
+        if (!m_requestInFlight && !m_socket) {
+            if (m_lastError.IsEmpty()) m_lastError = "The connection to the server was lost.";
+            return CMOXCommsStatus::kConnectionLost;
+        }
+        return CMOXCommsStatus::kBusy;
+    }
+    m_halfActive = true;
+    const uint8_t status = ReceiveStep(request, reply);
+    m_halfActive = false;
+    --m_repliesOwed;
+    if (!m_socket) m_repliesOwed = 0;
+    if (m_repliesOwed == 0) m_requestInFlight = false;
+    return status;
+}
+
+uint8_t CMOXComms::ReceiveResponseUsing(CZQRequest& request, const CMOXProgressUse& use, CZQRequestResponse*& reply) {
+    CMOXProgressTarget* unused = nullptr;
+    CMOXProgressScope scope(use.slot ? m_progress.*use.slot : unused, use.target,
+                            use.withCancel ? CancelSocket() : nullptr, m_sessionId);
+    return ReceiveResponseFor(request, reply);
 }
 
 uint8_t CMOXComms::ProcessRequest(CZQRequest* request, bool noBusyCursor) {

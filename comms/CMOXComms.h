@@ -460,6 +460,17 @@ public:
     // object the reply pointer is left as it was.
     uint8_t ProcessRequestWithResponse(CZQRequest* request, CZQRequestResponse*& reply, bool noBusyCursor = false);
     uint8_t ProcessRequest(CZQRequest* request, bool noBusyCursor = false);
+    // The request step in two halves, for a caller that keeps the next
+    // request in flight while it works on the reply before: the replies come
+    // in the order the requests went. The object is busy (255 to every other
+    // request) from the first request sent until the reply of the last one
+    // is in; a lost connection takes the replies owed with it (10).
+    uint8_t SendRequestAhead(CZQRequest& request);
+    // The reply of the oldest request sent and not yet answered, which is
+    // request; it goes to the caller whatever the status.
+    uint8_t ReceiveResponseFor(CZQRequest& request, CZQRequestResponse*& reply);
+    // The same with progress shown as use says.
+    uint8_t ReceiveResponseUsing(CZQRequest& request, const CMOXProgressUse& use, CZQRequestResponse*& reply);
     // Connects on demand, exchanges the bundle, hands back a bundle reply
     // whatever the status, disconnects.
     uint8_t ProcessBundledRequestWithResponse(CMOXRequestBundledRequests* bundle,
@@ -1787,6 +1798,16 @@ private:
     // Set while a request is out: a second one, from another thread or from
     // inside the first one's progress callback, is refused as busy.
     std::atomic<bool> m_requestInFlight{false};
+    // Requests sent by SendRequestAhead whose replies are not in yet, and
+    // whether one of its halves is under way.
+    uint32_t m_repliesOwed = 0;
+    bool m_halfActive = false;
+    // The halves of the request step: the request validated, stamped and
+    // sent; its reply received and judged.
+    uint8_t SendStep(CZQRequest* request);
+    uint8_t ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply);
+    // The socket dropped after a broken send or receive: 10.
+    uint8_t ConnectionLost();
 
     uint32_t m_replyWaitSeconds = kDefaultReplyWaitSeconds;
     std::chrono::milliseconds m_disconnectDelay = kDefaultDisconnectDelay;

@@ -24,6 +24,9 @@ public:
         : m_comms(comms), m_progress(progress), m_direction(direction) {}
     bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
                   CZQString& errorText, bool bundle) override;
+    bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) override;
+    bool ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                      CZQString& errorText, bool bundle) override;
     uint32_t SessionId() const override;
     CZQSocket* Socket() override;
     // The status of the last exchange that failed (0: none did).
@@ -44,6 +47,9 @@ public:
     explicit CMOXRecordingChannel(CMOXTransferChannel& inner) : m_inner(inner) {}
     bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
                   CZQString& errorText, bool bundle) override;
+    bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) override;
+    bool ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                      CZQString& errorText, bool bundle) override;
     uint32_t SessionId() const override { return m_inner.SessionId(); }
     CZQSocket* Socket() override { return m_inner.Socket(); }
     // 0 while no exchange failed.
@@ -51,6 +57,8 @@ public:
     const CZQString& LastFailureText() const { return m_failureText; }
 
 private:
+    // Keeps a failure's status and text; result.
+    bool Keep(bool result, uint8_t status, const CZQString& errorText);
     CMOXTransferChannel& m_inner;
     uint8_t m_failure = 0;
     CZQString m_failureText;

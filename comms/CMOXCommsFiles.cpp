@@ -105,18 +105,60 @@ bool CMOXCommsChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestR
     return status == CMOXCommsStatus::kOK;
 }
 
+bool CMOXCommsChannel::SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool) {
+    // With a progress target each exchange holds the connection once more,
+    // from its send to its reply.
+    status = m_progress ? m_comms.ServerConnect(false) : static_cast<uint8_t>(CMOXCommsStatus::kOK);
+    if (status == CMOXCommsStatus::kOK) status = m_comms.SendRequestAhead(request);
+    if (status != CMOXCommsStatus::kOK && m_progress) m_comms.ServerDisconnect(false);
+    errorText = m_comms.GetLastErrorMessage();
+    if (status != CMOXCommsStatus::kOK) m_lastFailure = status;
+    return status == CMOXCommsStatus::kOK;
+}
+
+bool CMOXCommsChannel::ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
+                                    uint8_t& status, CZQString& errorText, bool bundle) {
+    CZQRequestResponse* raw = nullptr;
+    if (m_progress) {
+        const auto* members = bundle ? dynamic_cast<CMOXRequestBundledRequests*>(&request) : nullptr;
+        const bool oneTransfer =
+            m_direction == kReceiving ? members && members->GetRequestCount() == 1 : !bundle;
+        status = m_comms.ReceiveResponseUsing(request, CMOXComms::FileTransferUse(m_progress, m_direction, oneTransfer),
+                                              raw);
+        m_comms.ServerDisconnect(false);
+    } else {
+        status = m_comms.ReceiveResponseFor(request, raw);
+    }
+    reply.reset(raw);
+    errorText = m_comms.GetLastErrorMessage();
+    if (status != CMOXCommsStatus::kOK) m_lastFailure = status;
+    return status == CMOXCommsStatus::kOK;
+}
+
 uint32_t CMOXCommsChannel::SessionId() const { return m_comms.GetSessionId(); }
 
 CZQSocket* CMOXCommsChannel::Socket() { return m_comms.GetSocket(); }
 
 bool CMOXRecordingChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
                                     uint8_t& status, CZQString& errorText, bool bundle) {
-    const bool sent = m_inner.Exchange(request, reply, status, errorText, bundle);
+    return Keep(m_inner.Exchange(request, reply, status, errorText, bundle), status, errorText);
+}
+
+bool CMOXRecordingChannel::SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) {
+    return Keep(m_inner.SendRequest(request, status, errorText, bundle), status, errorText);
+}
+
+bool CMOXRecordingChannel::ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
+                                        uint8_t& status, CZQString& errorText, bool bundle) {
+    return Keep(m_inner.ReceiveReply(request, reply, status, errorText, bundle), status, errorText);
+}
+
+bool CMOXRecordingChannel::Keep(bool result, uint8_t status, const CZQString& errorText) {
     if (status != kCmdStatusOK) {
         m_failure = status;
         m_failureText = errorText;
     }
-    return sent;
+    return result;
 }
 
 void CMOXComms::SetProxyFields(CMOXRequestGetFile& request) const {

@@ -112,13 +112,41 @@ void SetWritable(const CZQString& path, const struct stat& st, bool writable) {
 
 CMOXTransferChannel::~CMOXTransferChannel() = default;
 
+bool CMOXTransferChannel::SendRequest(CZQRequest&, uint8_t& status, CZQString& errorText, bool) {
+    status = kCmdStatusOK;
+    errorText = CZQString();
+    return true;
+}
+
+bool CMOXTransferChannel::ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
+                                       uint8_t& status, CZQString& errorText, bool bundle) {
+    return Exchange(request, reply, status, errorText, bundle);
+}
+
 CMOXTransferEngine::CMOXTransferEngine(CMOXTransferChannel& channel, CMOXTransferContext context)
     : m_channel(channel), m_context(std::move(context)) {}
 
 CMOXTransferEngine::~CMOXTransferEngine() = default;
 
 void CMOXTransferEngine::Notify(const CMOXTransferEvent& event) const {
+    // While a bundle travels, what the walk reports waits until that bundle
+    // is handled: the front end hears everything in the order of the work
+    // done one bundle after the other.
+    if (Holding()) {
+        if (m_context.notify) m_held.push_back({event, false});
+        return;
+    }
     if (m_context.notify) m_context.notify(event);
+}
+
+void CMOXTransferEngine::CountDone(int64_t size) {
+    if (Holding()) {
+        m_heldDoneBytes += size;
+        ++m_heldDoneFiles;
+        return;
+    }
+    m_doneBytes += size;
+    ++m_doneFiles;
 }
 
 void CMOXTransferEngine::Error(const std::string& text, const CZQString& path) const {
@@ -158,10 +186,16 @@ bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path)
     // After a cancel nothing more is asked, and the local copy stays.
     if (m_cancelled || m_options.writable == kWritableFileSkip) return false;
     if (m_options.writable == kWritableFileReplace) return true;
-    return m_context.ask && m_context.ask(question, path);
+    if (!m_context.ask) return false;
+    // The question comes after the earlier bundles are done; a run that
+    // stopped there asks nothing more.
+    DrainBundle();
+    if (m_cancelled || m_cannotWrite || m_exchangeFailed) return false;
+    return m_context.ask(question, path);
 }
 
 bool CMOXTransferEngine::DecideAbout(CMOXTransferQuestion& question) {
+    DrainBundle();
     const bool modified = question.kind == CMOXTransferAsk::kReplaceModified;
     if (!m_context.askAbout) {
         if (question.checkedOut && m_context.askCheckedOut)
@@ -183,7 +217,12 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
         m_newTarget = !target.DoesHiddenFileExist();
     }
     bool ok = true;
-    for (size_t i = 0; ok && i < items.size(); ++i) ok = GetItem(items[i]);
+    for (size_t i = 0; ok && i < items.size(); ++i) {
+        ok = GetItem(items[i]);
+        // An item that ended early leaves its last bundle to be handled.
+        if (!DrainBundle()) ok = false;
+        m_bundleFailed = false;
+    }
     // An item's walk that stopped early reports what it passed over here.
     if (m_passedUnreported) NotifyProgress();
     if (!FlushMetadata()) ok = false;
@@ -243,6 +282,9 @@ bool CMOXTransferEngine::Stopping() {
 
 bool CMOXTransferEngine::FollowServerRename(const CZQString& localPath, bool exists, uint32_t archiveId,
                                             const CZQString& serverPath) {
+    // The local copies it renames or removes may be the earlier bundles' targets.
+    DrainBundle();
+    if (m_cancelled || m_cannotWrite || m_exchangeFailed) return false;
     auto failed = [&](const CMOXLocalRename& what) {
         if (!m_context.askLocal) return true;
         CMOXLocalQuestion question;
@@ -291,6 +333,7 @@ uint8_t CMOXTransferEngine::SwitchFolder(CMOXCachedClientHiddenFile& cache, cons
         return cache.SetWorkingDirectorySwitch(branch, repository, mainlineId, branchRepoId)
                    ? static_cast<uint8_t>(kCmdStatusOK)
                    : static_cast<uint8_t>(kCmdStatusClientFailure);
+    DrainBundle();
     CMOXLocalQuestion question;
     question.kind = CMOXLocalQuestion::kSwitchFolder;
     question.path = folder;
@@ -496,6 +539,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         !AskListedFolders(*list, serverRepo, keepRemovedRepos, folderAnswers)) {
         // What earlier items queued is still placed.
         if (m_bundle) SendBundle();
+        DrainBundle();
         m_cancelled = true;
         return false;
     }
@@ -517,8 +561,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         int64_t size = -1;  // -1: no file entry, or queued
         ~PassedOver() {
             if (size < 0) return;
-            engine.m_doneBytes += size;
-            ++engine.m_doneFiles;
+            engine.CountDone(size);
             if (++engine.m_passedUnreported >= engine.m_options.bundleMaxMembers) engine.NotifyProgress();
         }
     };
@@ -603,12 +646,14 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             if (!removedRepo && targetFd.fd < 0 && !zq_access(target, 'r')) {
                 // Asked now, unless it was before the walk (a folder that
                 // was there then and is gone now is made again).
+                const bool ask = m_context.askCreateFolder && !m_context.askFoldersFirst && (i == 1 || o.recursive);
+                if (ask && !DrainBundle()) failed = true;
                 const CMOXFolderAnswer answer =
-                    m_context.askCreateFolder && !m_context.askFoldersFirst && (i == 1 || o.recursive)
-                        ? m_context.askCreateFolder(target, row->m_repositoryPath)
-                        : CMOXFolderAnswer::kCreate;
+                    ask ? m_context.askCreateFolder(target, row->m_repositoryPath) : CMOXFolderAnswer::kCreate;
                 if (answer == CMOXFolderAnswer::kCancel) {
+                    // The files queued so far are placed.
                     if (m_bundle && !SendBundle()) failed = true;
+                    if (!DrainBundle()) failed = true;
                     m_cancelled = true;
                     break;
                 }
@@ -831,6 +876,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         }
     }
     if (m_bundle && !Stopping() && !SendBundle()) failed = true;
+    if (!DrainBundle()) failed = true;
+    if (m_bundleFailed) failed = true;
+    m_bundleFailed = false;
     m_bundle.reset();
     m_pending.clear();
     NotifyProgress();
@@ -886,10 +934,108 @@ bool CMOXTransferEngine::BundleEndsAtFolder() const {
     return m_wholeRepository && m_local.Cache() && m_local.UnseenCount();
 }
 
+namespace {
+
+// The bytes a bundle's frame takes, roughly: what its get-file requests carry.
+size_t FrameBytes(const CMOXRequestBundledRequests& bundle) {
+    size_t bytes = 0;
+    for (uint32_t k = 1; k <= bundle.GetRequestCount(); ++k) {
+        const auto* get = dynamic_cast<const CMOXRequestGetFile*>(bundle.GetRequestAt(k));
+        bytes += 96;
+        if (get)
+            bytes += static_cast<size_t>(get->m_filePath.GetLength()) + get->m_branch.GetLength() +
+                     get->m_version.GetLength() + get->m_proxyServerName.GetLength();
+    }
+    return bytes;
+}
+
+// A bundle that goes out while the server may still be writing the reply
+// before it must fit in the socket buffers of both ends, which take at
+// least this much: the server reads it only once that reply is out.
+constexpr size_t kAheadFrameBytes = 32768;
+
+}  // namespace
+
 bool CMOXTransferEngine::SendBundle() {
-    std::unique_ptr<CMOXRequestBundledRequests> bundle(std::move(m_bundle));
-    if (!bundle) return true;
+    if (!m_bundle) return true;
     if (m_passedUnreported) NotifyProgress();
+    std::unique_ptr<SentBundle> next(new SentBundle());
+    next->bundle = std::move(m_bundle);
+    next->pending.swap(m_pending);
+    bool asks = false;
+    for (const Pending& p : next->pending)
+        if (p.verify || p.byText) asks = true;
+    bool ok = true;
+    // The questions of a bundle's replies may fetch from the server (a front
+    // end's differences): nothing travels then.
+    if (m_inFlight && (asks || FrameBytes(*next->bundle) > kAheadFrameBytes) && !DrainBundle()) ok = false;
+    // What stopped there would stop the next bundle too: it is not sent.
+    if (m_cancelled || m_cannotWrite || m_exchangeFailed) return false;
+    // The reply of the bundle in flight may be arriving: it stays.
+    if (m_inFlight) next->bundle->AddRequestFlags(CZQReqBuffer::kFlagNoInputFlush);
+    next->sent = m_channel.SendRequest(*next->bundle, next->status, next->errorText, true);
+    // The bundle before it is handled while it travels.
+    if (m_inFlight && !DrainBundle()) ok = false;
+    m_inFlight = std::move(next);
+    if ((asks || !m_inFlight->sent) && !DrainBundle()) ok = false;
+    return ok && !Stopping();
+}
+
+bool CMOXTransferEngine::DrainBundle() {
+    if (!m_inFlight || m_handlingBundle) return true;
+    std::unique_ptr<SentBundle> sent(std::move(m_inFlight));
+    const int64_t bytesBefore = m_bytesPlaced, doneBytesBefore = m_doneBytes;
+    const uint64_t filesBefore = m_filesPlaced, doneFilesBefore = m_doneFiles;
+    CZQSocket* socket = m_channel.Socket();
+    const CZQString walkPrefix = socket ? socket->GetTempFilePrefix() : CZQString();
+    const CZQString walkMetadataDir = m_bundleMetadataDir;
+    m_handlingBundle = true;
+    m_pending.swap(sent->pending);
+    const bool ok = ReceiveBundle(*sent);
+    m_pending.swap(sent->pending);
+    m_handlingBundle = false;
+    m_bundleMetadataDir = walkMetadataDir;
+    // The walk's temporary files (a front end's differences) go where it was.
+    socket = m_channel.Socket();
+    if (socket && !walkPrefix.IsEmpty()) socket->SetTempFilePrefix(walkPrefix);
+    // What the walk did meanwhile goes out now, as if it came after the
+    // bundle: its headings judged afresh, its progress with the bundle's
+    // placings.
+    const int64_t placedBytes = m_bytesPlaced - bytesBefore, doneBytes = m_doneBytes - doneBytesBefore;
+    const uint64_t placedFiles = m_filesPlaced - filesBefore, doneFiles = m_doneFiles - doneFilesBefore;
+    m_doneBytes += m_heldDoneBytes;
+    m_doneFiles += m_heldDoneFiles;
+    m_heldDoneBytes = 0;
+    m_heldDoneFiles = 0;
+    std::vector<HeldEvent> held;
+    held.swap(m_held);
+    for (HeldEvent& h : held) {
+        if (h.announce) {
+            AnnounceRepository(h.event.path);
+            continue;
+        }
+        if (h.event.kind == CMOXTransferEvent::kProgress) {
+            h.event.bytes += placedBytes;
+            h.event.files += placedFiles;
+            h.event.doneBytes += doneBytes;
+            h.event.doneFiles += doneFiles;
+        }
+        Notify(h.event);
+    }
+    if (!ok) m_bundleFailed = true;
+    return ok;
+}
+
+bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
+    // After a failure or a cancel a bundle still travelling is only read, so
+    // that the connection stays in step; nothing of it is told or placed.
+    const bool discard = m_cancelled || m_cannotWrite || m_exchangeFailed;
+    if (!sentBundle.sent) {
+        if (!discard) ServerError(sentBundle.status, sentBundle.errorText, CZQString(), CZQString());
+        m_exchangeFailed = true;
+        return false;
+    }
+    CMOXRequestBundledRequests* bundle = sentBundle.bundle.get();
     // A bundle may hold the files of several folders: its contents arrive
     // beside the first one's, which exists.
     CZQSocket* socket = m_channel.Socket();
@@ -901,8 +1047,10 @@ bool CMOXTransferEngine::SendBundle() {
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
     uint8_t status = kCmdStatusOK;
-    const bool sent = m_channel.Exchange(*bundle, reply, status, errorText, true);
+    const bool sent = m_channel.ReceiveReply(*bundle, reply, status, errorText, true);
+    socket = m_channel.Socket();
     if (socket && !m_pending.empty()) socket->SetTempFilePrefix(m_pending.front().folder);
+    if (discard) return true;
     auto* answer = dynamic_cast<CMOXRequestBundledRequestsResp*>(reply.get());
     bool ok = true;
     std::vector<std::pair<size_t, CMOXRequestGetFileResp*>> accepted;
@@ -1026,8 +1174,7 @@ bool CMOXTransferEngine::SendBundle() {
         if (!accepted.empty() && !PlaceAll(accepted)) ok = false;
         if (stopAfterBundle) m_cannotWrite = true;
     }
-    m_pending.clear();
-    return ok && !Stopping();
+    return ok;
 }
 
 bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted) {
@@ -1258,7 +1405,9 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
 }
 
 void CMOXTransferEngine::NotifyProgress(const CZQString& placed) {
-    m_passedUnreported = 0;
+    // The walk counts the files it passes over from when its last bundle
+    // went out; a placing's report leaves that count alone.
+    if (!m_handlingBundle) m_passedUnreported = 0;
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kProgress;
     event.path = placed;
@@ -1266,12 +1415,16 @@ void CMOXTransferEngine::NotifyProgress(const CZQString& placed) {
     event.files = m_filesPlaced;
     event.listedBytes = m_listedBytes;
     event.listedFiles = m_listedFiles;
-    event.doneBytes = m_doneBytes;
-    event.doneFiles = m_doneFiles;
+    // Held, the walk's files count too; the bundle's placings are added when
+    // the report goes out.
+    event.doneBytes = m_doneBytes + (Holding() ? m_heldDoneBytes : 0);
+    event.doneFiles = m_doneFiles + (Holding() ? m_heldDoneFiles : 0);
     Notify(std::move(event));
 }
 
 bool CMOXTransferEngine::DeleteLocalFiles() {
+    // Its questions and reports come after the earlier bundles are done.
+    DrainBundle();
     CMOXCachedClientHiddenFile* cache = m_local.Cache();
     if (!cache) return true;
     const CZQString dir = cache->GetWorkingDir();

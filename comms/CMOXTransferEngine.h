@@ -77,6 +77,15 @@ public:
     // progress texts.
     virtual bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
                           CZQString& errorText, bool bundle) = 0;
+    // An exchange in two halves, so that the next request travels while the
+    // caller works on the reply before it: SendRequest sends (false, with
+    // status and text, when it could not), ReceiveReply receives the reply of
+    // the oldest request sent and not yet answered (request: that one) and
+    // judges it as Exchange does. Replies come in the order the requests
+    // went. A road without halves of its own exchanges in ReceiveReply.
+    virtual bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle);
+    virtual bool ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                              CZQString& errorText, bool bundle);
     virtual uint32_t SessionId() const = 0;
     // The session's socket (temporary-file folder, proxy failures); may be null.
     virtual CZQSocket* Socket() = 0;
@@ -786,7 +795,48 @@ private:
     // serverPath (repository and name) and branch: of the request.
     bool PlaceCheckout(const Pending& p, const CZQString& serverPath, const CZQString& branch,
                        CMOXRequestCheckoutFileResp& reply);
+    // Sends the bundle being filled, then receives and handles the one sent
+    // before it, if any, while this one travels (one bundle at most is
+    // ahead), then reports what the walk did meanwhile. A bundle whose
+    // files are compared before a question is handled at once, with nothing
+    // ahead of it; one too large to travel while the server writes the reply
+    // before it waits for that reply. False when a bundle handled failed or
+    // the run stops.
     bool SendBundle();
+    // Receives and handles the bundle in flight, then reports what the walk
+    // did meanwhile: before anything that must see the earlier bundles done
+    // (a question, the end of an item, a cancel). False when it failed
+    // (also kept in m_bundleFailed for the item).
+    bool DrainBundle();
+    // A bundle sent whose reply is not received yet, with its pending files.
+    struct SentBundle {
+        std::unique_ptr<CMOXRequestBundledRequests> bundle;
+        std::vector<Pending> pending;
+        bool sent = false;  // false: it could not be sent (status, errorText)
+        uint8_t status = 0;
+        CZQString errorText;
+    };
+    // Receives a sent bundle's reply and places its files (m_pending: its
+    // pending files); after a failure or a cancel its reply is only read.
+    bool ReceiveBundle(SentBundle& sent);
+    // Whether the walk's reports wait for the bundle in flight.
+    bool Holding() const { return m_inFlight != nullptr && !m_handlingBundle; }
+    // A file entry done with without a download: counted now, or, while a
+    // bundle travels, once it is handled.
+    void CountDone(int64_t size);
+    std::unique_ptr<SentBundle> m_inFlight;
+    bool m_handlingBundle = false;
+    bool m_bundleFailed = false;  // a bundle drained before a question failed
+    // The walk's reports held while a bundle travels; announce: a heading,
+    // judged when it goes out.
+    struct HeldEvent {
+        CMOXTransferEvent event;
+        bool announce = false;
+    };
+    mutable std::vector<HeldEvent> m_held;
+    // The files the walk was done with while a bundle travelled.
+    int64_t m_heldDoneBytes = 0;
+    uint64_t m_heldDoneFiles = 0;
     // Whether the bundle must go before the walk enters another folder: its
     // questions and the deletion of files that left the server come in the
     // order of the folders.

@@ -133,6 +133,18 @@ bool CMOXTransferEngine::ExchangeBundle(CMOXRequestBundledRequests& bundle, std:
 }
 
 void CMOXTransferEngine::AnnounceRepository(const CZQString& repository) {
+    // While a bundle travels a heading waits with the walk's reports: whether
+    // it is due is judged when they go out.
+    if (Holding()) {
+        if (m_held.empty() || !m_held.back().announce || !(m_held.back().event.path == repository)) {
+            HeldEvent heading;
+            heading.event.kind = CMOXTransferEvent::kRepository;
+            heading.event.path = repository;
+            heading.announce = true;
+            m_held.push_back(std::move(heading));
+        }
+        return;
+    }
     if (repository == m_lastAnnounced) return;
     CMOXTransferEvent event;
     event.kind = CMOXTransferEvent::kRepository;

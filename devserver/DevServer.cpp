@@ -267,6 +267,8 @@ void WatchForCancel(void* record) {
     std::unique_ptr<CZQRequest> owned(incoming);
     if (incoming && incoming->GetRequestType() == CZQRequestCancelCurrentTransaction::kType)
         progress->SetCommandStatus(kCmdStatusCancelled);
+    else if (incoming && !incoming->IsResponse())
+        c->m_readAhead.emplace_back(c->Socket().GetLastReceivedType(), std::move(owned));
 }
 
 }  // namespace
@@ -553,6 +555,12 @@ void DevServer::Serve(int descriptor) {
     DevConnection connection(*this, descriptor);
     DevSocket& socket = connection.Socket();
     while (!connection.m_closing && socket.IsConnected()) {
+        if (!connection.m_readAhead.empty()) {
+            std::pair<uint16_t, std::unique_ptr<CZQRequest>> next = std::move(connection.m_readAhead.front());
+            connection.m_readAhead.pop_front();
+            Dispatch(connection, *next.second, next.first);
+            continue;
+        }
         CZQRequest* received = nullptr;
         bool ok = socket.ReceiveRequest(&received, kIdleTimeoutSeconds, true, nullptr);
         std::unique_ptr<CZQRequest> request(received);
@@ -566,7 +574,7 @@ void DevServer::Serve(int descriptor) {
             break;
         }
         if (!ok || request->IsResponse()) continue;
-        Dispatch(connection, *request);
+        Dispatch(connection, *request, socket.GetLastReceivedType());
     }
     if (connection.m_session != 0xFFFFFFFFu) m_model.EndSession(connection.m_session);
     socket.Close();
@@ -601,8 +609,7 @@ void RecordRequest(const std::string& file, const CZQRequest& request) {
 
 }  // namespace
 
-void DevServer::Dispatch(DevConnection& connection, CZQRequest& request) {
-    const uint16_t type = connection.Socket().GetLastReceivedType();
+void DevServer::Dispatch(DevConnection& connection, CZQRequest& request, uint16_t type) {
     if (!m_options.faults.recordFile.empty()) RecordRequest(m_options.faults.recordFile, request);
     const auto drop = m_options.faults.dropTypes.find(type);
     if (drop != m_options.faults.dropTypes.end()) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -161,6 +162,9 @@ public:
     std::unique_ptr<VRLoginUtils::SRPServerPrivateData> m_srpPrivate;
     std::unique_ptr<VRLoginUtils::SRPServerPublicData> m_srpPublic;
     std::string m_pendingUser;
+    // Requests read while a reply streamed (a client sends its next request
+    // before it reads the reply), answered in turn once that reply is out.
+    std::deque<std::pair<uint16_t, std::unique_ptr<CZQRequest>>> m_readAhead;  // with the type read
 
 private:
     DevServer& m_server;
@@ -221,7 +225,8 @@ private:
         DevHandler handler;
         bool needsSession;
     };
-    void Dispatch(DevConnection& connection, CZQRequest& request);
+    // type: as read (a bundle's is its last member's).
+    void Dispatch(DevConnection& connection, CZQRequest& request, uint16_t type);
 
     DevOptions m_options;
     DevModel m_model;
