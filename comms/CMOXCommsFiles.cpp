@@ -141,16 +141,19 @@ CZQSocket* CMOXCommsChannel::Socket() { return m_comms.GetSocket(); }
 
 bool CMOXRecordingChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
                                     uint8_t& status, CZQString& errorText, bool bundle) {
-    return Keep(m_inner.Exchange(request, reply, status, errorText, bundle), status, errorText);
+    const bool result = m_inner.Exchange(request, reply, status, errorText, bundle);
+    return Keep(result, status, errorText);
 }
 
 bool CMOXRecordingChannel::SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) {
-    return Keep(m_inner.SendRequest(request, status, errorText, bundle), status, errorText);
+    const bool result = m_inner.SendRequest(request, status, errorText, bundle);
+    return Keep(result, status, errorText);
 }
 
 bool CMOXRecordingChannel::ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
                                         uint8_t& status, CZQString& errorText, bool bundle) {
-    return Keep(m_inner.ReceiveReply(request, reply, status, errorText, bundle), status, errorText);
+    const bool result = m_inner.ReceiveReply(request, reply, status, errorText, bundle);
+    return Keep(result, status, errorText);
 }
 
 bool CMOXRecordingChannel::Keep(bool result, uint8_t status, const CZQString& errorText) {

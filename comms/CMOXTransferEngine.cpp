@@ -96,6 +96,9 @@ struct FolderDescriptor {
     }
 };
 
+// The most reports the walk holds while a bundle travels.
+constexpr size_t kHeldReports = 1024;
+
 // Whether a file (no link) is read-only, as CZQFile::IsFileReadOnlyStat says.
 bool IsReadOnly(const struct stat& st) { return (st.st_mode & 0400) && !(st.st_mode & 0200); }
 
@@ -143,6 +146,10 @@ void CMOXTransferEngine::CountDone(int64_t size) {
     if (Holding()) {
         m_heldDoneBytes += size;
         ++m_heldDoneFiles;
+        // A walk past many files whose bundle is still out (an update of a
+        // few files among many current ones) holds no more than this many
+        // reports: the bundle in flight is done first.
+        if (m_held.size() >= kHeldReports) DrainBundle();
         return;
     }
     m_doneBytes += size;
