@@ -446,7 +446,9 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
     uint32_t computed = 0;
     int64_t got = 0;
     if (isResponse && info->IsResourceForkFile() && !inMemory && size <= 0xFFFFFFFFll) {
-        destination->Close();  // written whole by name
+        // Written whole by name, which the owner must be able to open for writing.
+        if (destination->IsUnnamed()) destination->SetUnnamedMode(0600);
+        destination->Close();
         got = ReceiveToMacFile(*destination, static_cast<uint32_t>(size), &computed, contentTimeout, callback,
                                info->GetFileName());
     } else {

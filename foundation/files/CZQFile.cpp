@@ -979,6 +979,7 @@ const char kUnnamedPrefix[] = "/proc/self/fd/";
 
 bool CZQFile::CreateUnnamedTempFile(const CZQString& folder, int mode) {
     Close();
+    if ((mode & 0400) == 0) mode = 0600;
     if (m_anchor >= 0) ::close(m_anchor);
     m_anchor = -1;
     std::string f = Str(folder);
@@ -1009,6 +1010,12 @@ bool CZQFile::CreateUnnamedTempFile(const CZQString& folder, int mode) {
     m_fd = anchor;
     ZQSetBytes(m_name, name.data(), name.size());
     m_eof = false;
+    return true;
+}
+
+bool CZQFile::SetUnnamedMode(int mode) {
+    if (m_anchor < 0 || ::fchmod(m_anchor, static_cast<mode_t>(mode & 07777)) != 0) return false;
+    m_unnamedMode = mode & 07777;
     return true;
 }
 

@@ -88,8 +88,12 @@ public:
     // for as long as this object holds it; LinkUnnamedAt gives it a real
     // name. False (errno set) where the folder's file system refuses.
     // mode is the file's mode from the start (less the umask), so that a
-    // file created with the mode it is to be placed with needs no chmod.
+    // file created with the mode it is to be placed with needs no chmod; a
+    // mode the owner cannot read by is not taken (0600 instead): the file
+    // is read again by its name.
     bool CreateUnnamedTempFile(const CZQString& folder, int mode = 0600);
+    // Gives an unnamed file mode (fchmod) and records it; false otherwise.
+    bool SetUnnamedMode(int mode);
     bool IsUnnamed() const { return m_anchor >= 0; }
     // An unnamed file's own descriptor (-1 for any other) and the mode it
     // was created with.

@@ -138,6 +138,8 @@ TEST(TempJournal, AnUnnamedFileIsLinkedInPlaceOrOverAnOldFile) {
         {"new.txt", 0, false, 0600, 022, 0600},    {"gone.txt", 0, true, 0444, 022, 0444},
         {"old.txt", 0444, false, 0444, 022, 0444}, {"mine.txt", 0644, true, 0644, 077, 0600},
         {"open.txt", 0666, true, 0666, 0, 0666},
+        // A mode the owner cannot read the file by again is not taken.
+        {"blind.txt", 0, false, 0222, 022, 0600},
     };
     TempDir dir;
     std::vector<std::string> names;
@@ -153,7 +155,7 @@ TEST(TempJournal, AnUnnamedFileIsLinkedInPlaceOrOverAnOldFile) {
         ::umask(saved);
         if (!made) GTEST_SKIP() << "no O_TMPFILE here: " << std::strerror(errno);
         ASSERT_TRUE(file.IsUnnamed());
-        EXPECT_EQ(static_cast<int>(row.mode), file.UnnamedMode());
+        EXPECT_EQ(static_cast<int>((row.mode & 0400) ? row.mode : 0600), file.UnnamedMode());
         EXPECT_EQ(7u, file.Write("fetched", 7));
         const std::vector<std::string> before = tmoxtest::Names(dir.path());
         file.Close();  // closed and opened again by name, it stays
