@@ -21,6 +21,7 @@
 #include "protocol/CZQSocket.h"
 #include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
+#include "support/QuietProgress.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -35,15 +36,17 @@ std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 // working directory a new folder, and a communications object logged on.
 struct Server {
     explicit Server(int files, const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
-                                         "workdir ann Main Main " + dir.path()};
+        std::vector<std::string> args = {"--user", "ann:secret",
+                                         "--line", "mainline Main MID-1",
+                                         "--line", "workdir ann Main Main " + dir.path()};
         for (int i = 1; i <= files; ++i)
-            args.insert(args.end(), {"--line", "file Main/f" + Two(i) + ".txt text 1 1000 bytes of " + Two(i) + "\\n"});
+            args.insert(args.end(),
+                        {"--line", "file Main/f" + Two(i) + ".txt text 1 1000 bytes of " + Two(i) + "\\n"});
         args.insert(args.end(), extra.begin(), extra.end());
         ok = server.Start(args);
         comms.SetReplyWaitSeconds(20);
-        ok = ok && comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
-                                                 false, false, false) == 0;
+        ok = ok && comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret",
+                                                 "tests", false, false, false) == 0;
         ok = ok && comms.ServerConnect(false) == 0;
     }
     ~Server() {
@@ -101,8 +104,9 @@ std::string Name(const CZQString& path) {
 
 // One report as a log line.
 std::string Describe(const CMOXTransferEvent& e) {
-    static const char* const kOutcomes[] = {"fetched", "current", "skipped", "deleted", "not deleted",
-                                            "unable to delete", "kept", "renamed", "not renamed"};
+    static const char* const kOutcomes[] = {"fetched", "current",     "skipped",
+                                            "deleted", "not deleted", "unable to delete",
+                                            "kept",    "renamed",     "not renamed"};
     switch (e.kind) {
         case CMOXTransferEvent::kRepository:
             return "heading " + Text(e.path);
@@ -124,8 +128,10 @@ struct LoggedRun {
     LoggedRun() {
         context.notify = [this](const CMOXTransferEvent& e) { log.push_back(Describe(e)); };
     }
-    bool Get(Server& s, const CMOXGetOptions& options) {
-        CMOXCommsChannel road(s.comms, nullptr, CMOXCommsChannel::kReceiving);
+    // progress: the road shows each exchange there (and holds the
+    // connection once more for it).
+    bool Get(Server& s, const CMOXGetOptions& options, CMOXProgressTarget* progress = nullptr) {
+        CMOXCommsChannel road(s.comms, progress, CMOXCommsChannel::kReceiving);
         LoggingChannel logging(road, log);
         CMOXTransferEngine engine(logging, context);
         return engine.Get({CZQString("/")}, options);
@@ -136,36 +142,57 @@ struct LoggedRun {
 // come as they did when each bundle was placed before the walk went on: a
 // refused member and the placings of bundle 1 before the lines the walk
 // gave for bundle 2 while bundle 1 travelled, the progress counting both.
+// The same through a road that shows its progress.
 TEST(TransferAheadTest, TheNextBundleTravelsWhileThePreviousIsPlacedAndReportsKeepTheirOrder) {
-    Server s(12, {"--fault", "member-error-at=" + std::to_string(CMOXRequestGetFile::kType) + ":2"});
-    ASSERT_TRUE(s.ok) << s.server.error();
-    LoggedRun run;
-    EXPECT_FALSE(run.Get(s, s.Options()));
-    const std::vector<std::string> expected = {
-        "progress 0 placed, 0/12",
-        "heading Main",
-        "f01.txt fetched", "f02.txt fetched", "f03.txt fetched", "f04.txt fetched",
-        "send 1",
-        "send 2",
-        "receive 1",
-        "refused 16 Fault switch:",
-        "progress 1 placed, 1/12 f01.txt", "progress 2 placed, 2/12 f03.txt", "progress 3 placed, 3/12 f04.txt",
-        "f05.txt fetched", "f06.txt fetched", "f07.txt fetched", "f08.txt fetched",
-        "send 3",
-        "receive 2",
-        "refused 16 Fault switch:",
-        "progress 4 placed, 4/12 f05.txt", "progress 5 placed, 5/12 f07.txt", "progress 6 placed, 6/12 f08.txt",
-        "f09.txt fetched", "f10.txt fetched", "f11.txt fetched", "f12.txt fetched",
-        "receive 3",
-        "refused 16 Fault switch:",
-        "progress 7 placed, 7/12 f09.txt", "progress 8 placed, 8/12 f11.txt", "progress 9 placed, 9/12 f12.txt",
-        "progress 9 placed, 9/12",
-    };
-    EXPECT_EQ(expected, run.log);
-    for (int i : {1, 3, 4, 5, 7, 8, 9, 11, 12})
-        EXPECT_EQ("bytes of " + Two(i) + "\n", tmoxtest::TempDir::read(s.dir.file("f" + Two(i) + ".txt"))) << i;
-    for (int i : {2, 6, 10}) EXPECT_EQ("", tmoxtest::TempDir::read(s.dir.file("f" + Two(i) + ".txt"))) << i;
-
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "progress shown" : "no progress");
+        Server s(12, {"--fault", "member-error-at=" + std::to_string(CMOXRequestGetFile::kType) + ":2"});
+        ASSERT_TRUE(s.ok) << s.server.error();
+        LoggedRun run;
+        tmoxtest::QuietProgress progress;
+        EXPECT_FALSE(run.Get(s, s.Options(), shown ? &progress : nullptr));
+        const std::vector<std::string> expected = {
+            "progress 0 placed, 0/12",
+            "heading Main",
+            "f01.txt fetched",
+            "f02.txt fetched",
+            "f03.txt fetched",
+            "f04.txt fetched",
+            "send 1",
+            "send 2",
+            "receive 1",
+            "refused 16 Fault switch:",
+            "progress 1 placed, 1/12 f01.txt",
+            "progress 2 placed, 2/12 f03.txt",
+            "progress 3 placed, 3/12 f04.txt",
+            "f05.txt fetched",
+            "f06.txt fetched",
+            "f07.txt fetched",
+            "f08.txt fetched",
+            "send 3",
+            "receive 2",
+            "refused 16 Fault switch:",
+            "progress 4 placed, 4/12 f05.txt",
+            "progress 5 placed, 5/12 f07.txt",
+            "progress 6 placed, 6/12 f08.txt",
+            "f09.txt fetched",
+            "f10.txt fetched",
+            "f11.txt fetched",
+            "f12.txt fetched",
+            "receive 3",
+            "refused 16 Fault switch:",
+            "progress 7 placed, 7/12 f09.txt",
+            "progress 8 placed, 8/12 f11.txt",
+            "progress 9 placed, 9/12 f12.txt",
+            "progress 9 placed, 9/12",
+        };
+        EXPECT_EQ(expected, run.log);
+        for (int i : {1, 3, 4, 5, 7, 8, 9, 11, 12})
+            EXPECT_EQ("bytes of " + Two(i) + "\n", tmoxtest::TempDir::read(s.dir.file("f" + Two(i) + ".txt")))
+                << i;
+        for (int i : {2, 6, 10})
+            EXPECT_EQ("", tmoxtest::TempDir::read(s.dir.file("f" + Two(i) + ".txt"))) << i;
+    }
 }
 
 // Files passed over while a bundle travels are counted with that bundle's
@@ -175,57 +202,137 @@ TEST(TransferAheadTest, ProgressCountsThePlacingsOfTheBundleInFlight) {
     ASSERT_TRUE(s.ok) << s.server.error();
     LoggedRun first;
     ASSERT_TRUE(first.Get(s, s.Options()));
-    for (int i : {1, 2, 3, 4, 5, 9, 10, 11, 12, 13}) ASSERT_EQ(0, std::remove(s.dir.file("f" + Two(i) + ".txt").c_str()));
+    for (int i : {1, 2, 3, 4, 5, 9, 10, 11, 12, 13})
+        ASSERT_EQ(0, std::remove(s.dir.file("f" + Two(i) + ".txt").c_str()));
     LoggedRun run;
     EXPECT_TRUE(run.Get(s, s.Options()));
     const std::vector<std::string> expected = {
         "progress 0 placed, 0/16",
         "heading Main",
-        "f01.txt fetched", "f02.txt fetched", "f03.txt fetched", "f04.txt fetched",
+        "f01.txt fetched",
+        "f02.txt fetched",
+        "f03.txt fetched",
+        "f04.txt fetched",
         "send 1",
         "send 2",
         "receive 1",
-        "progress 1 placed, 1/16 f01.txt", "progress 2 placed, 2/16 f02.txt", "progress 3 placed, 3/16 f03.txt",
+        "progress 1 placed, 1/16 f01.txt",
+        "progress 2 placed, 2/16 f02.txt",
+        "progress 3 placed, 3/16 f03.txt",
         "progress 4 placed, 4/16 f04.txt",
-        "f05.txt fetched", "f06.txt current", "f07.txt current", "f08.txt current",
+        "f05.txt fetched",
+        "f06.txt current",
+        "f07.txt current",
+        "f08.txt current",
         "progress 4 placed, 7/16",
-        "f09.txt fetched", "f10.txt fetched", "f11.txt fetched",
+        "f09.txt fetched",
+        "f10.txt fetched",
+        "f11.txt fetched",
         "send 3",
         "receive 2",
-        "progress 5 placed, 8/16 f05.txt", "progress 6 placed, 9/16 f09.txt", "progress 7 placed, 10/16 f10.txt",
+        "progress 5 placed, 8/16 f05.txt",
+        "progress 6 placed, 9/16 f09.txt",
+        "progress 7 placed, 10/16 f10.txt",
         "progress 8 placed, 11/16 f11.txt",
-        "f12.txt fetched", "f13.txt fetched", "f14.txt current", "f15.txt current", "f16.txt current",
+        "f12.txt fetched",
+        "f13.txt fetched",
+        "f14.txt current",
+        "f15.txt current",
+        "f16.txt current",
         "progress 8 placed, 14/16",
         "receive 3",
-        "progress 9 placed, 15/16 f12.txt", "progress 10 placed, 16/16 f13.txt",
+        "progress 9 placed, 15/16 f12.txt",
+        "progress 10 placed, 16/16 f13.txt",
         "progress 10 placed, 16/16",
     };
     EXPECT_EQ(expected, run.log);
     EXPECT_EQ("bytes of 13\n", tmoxtest::TempDir::read(s.dir.file("f13.txt")));
 }
 
-// The bundle that failed as a whole was answered while the next one
-// travelled: that one is read and dropped, nothing more goes out, and the
-// failure is told once.
-TEST(TransferAheadTest, AFailedExchangeSendsNothingMoreAndIsToldOnce) {
-    Server s(20, {"--fault", "error-type=" + std::to_string(CMOXRequestGetFile::kType)});
-    ASSERT_TRUE(s.ok) << s.server.error();
-    LoggedRun run;
-    EXPECT_FALSE(run.Get(s, s.Options()));
-    std::vector<std::string> halves;
-    int refusals = 0;
-    for (const std::string& line : run.log) {
-        if (line.compare(0, 5, "send ") == 0 || line.compare(0, 8, "receive ") == 0) halves.push_back(line);
-        if (line.compare(0, 8, "refused ") == 0) ++refusals;
+// A bundle goes out ahead only while its frame fits the socket buffers of
+// both ends (the server reads it once the reply before it is out): the
+// frame's estimate (96 bytes a member and its texts) at 32,768 bytes travels
+// ahead, one byte more waits for the reply before it.
+TEST(TransferAheadTest, ABundleTooLargeToTravelAheadWaitsForTheReplyBeforeIt) {
+    // Eleven members a bundle, each named below a folder path of 2,765 bytes.
+    std::string folder = "Main";
+    for (int i = 0; i < 11; ++i) folder += "/" + std::string(250, 'a' + i);
+    const struct Row {
+        const char* what;
+        size_t lastName;  // the length of the second bundle's last name (the others 113)
+        bool ahead;
+    } rows[] = {{"at the limit", 112, true}, {"one byte past it", 113, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> extra;
+        for (int i = 1; i <= 22; ++i) {
+            const size_t length = i <= 11 ? 20 : i < 22 ? 113 : row.lastName;
+            std::string name = (i <= 11 ? "a" : "b") + Two(i);
+            name += std::string(length - name.size(), 'n');
+            extra.insert(extra.end(), {"--line", "file " + folder + "/" + name + " text 1 1000 x\\n"});
+        }
+        Server s(0, extra);
+        ASSERT_TRUE(s.ok) << s.server.error();
+        LoggedRun run;
+        CMOXGetOptions options = s.Options();
+        options.bundleMaxMembers = 10;
+        EXPECT_TRUE(run.Get(s, options));
+        std::vector<std::string> halves;
+        for (const std::string& line : run.log)
+            if (line.compare(0, 5, "send ") == 0 || line.compare(0, 8, "receive ") == 0)
+                halves.push_back(line);
+        EXPECT_EQ(row.ahead ? (std::vector<std::string>{"send 1", "send 2", "receive 1", "receive 2"})
+                            : (std::vector<std::string>{"send 1", "receive 1", "send 2", "receive 2"}),
+                  halves);
     }
-    EXPECT_EQ((std::vector<std::string>{"send 1", "send 2", "receive 1", "receive 2"}), halves);
-    EXPECT_EQ(1, refusals);
-    EXPECT_EQ("", tmoxtest::TempDir::read(s.dir.file("f01.txt")));
-    // The connection stays in step: the next request gets its own reply.
-    CMOXRequestGetFileList listing;
-    listing.m_repository = "Main";
-    listing.m_branch = "Main";
-    EXPECT_EQ(0, s.comms.ProcessRequest(&listing)) << Text(s.comms.GetLastErrorMessage());
+}
+
+// What stops the run while a bundle travels: a bundle that failed as a
+// whole, answered while the next one travelled (that one is read and
+// dropped, and the failure told once), or a cancel seen by the walk once
+// the first bundle went out (it is read and dropped, nothing is placed).
+// Nothing more goes out, and the connection stays in step.
+TEST(TransferAheadTest, AFailedExchangeOrACancelSendsNothingMore) {
+    const struct Row {
+        const char* what;
+        bool refuseBundles;
+        std::vector<std::string> halves;
+        int refusals;
+    } rows[] = {
+        {"a failed exchange", true, {"send 1", "send 2", "receive 1", "receive 2"}, 1},
+        {"a cancel", false, {"send 1", "receive 1"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> faults;
+        if (row.refuseBundles)
+            faults = {"--fault", "error-type=" + std::to_string(CMOXRequestGetFile::kType)};
+        Server s(20, faults);
+        ASSERT_TRUE(s.ok) << s.server.error();
+        LoggedRun run;
+        if (!row.refuseBundles)
+            run.context.cancelled = [&run] {
+                for (const std::string& line : run.log)
+                    if (line == "send 1") return true;
+                return false;
+            };
+        EXPECT_FALSE(run.Get(s, s.Options()));
+        std::vector<std::string> halves;
+        int refusals = 0;
+        for (const std::string& line : run.log) {
+            if (line.compare(0, 5, "send ") == 0 || line.compare(0, 8, "receive ") == 0)
+                halves.push_back(line);
+            if (line.compare(0, 8, "refused ") == 0) ++refusals;
+        }
+        EXPECT_EQ(row.halves, halves);
+        EXPECT_EQ(row.refusals, refusals);
+        EXPECT_EQ("", tmoxtest::TempDir::read(s.dir.file("f01.txt")));
+        // The next request gets its own reply.
+        CMOXRequestGetFileList listing;
+        listing.m_repository = "Main";
+        listing.m_branch = "Main";
+        EXPECT_EQ(0, s.comms.ProcessRequest(&listing)) << Text(s.comms.GetLastErrorMessage());
+    }
 }
 
 // A question of the walk (a missing folder) comes once the bundle in flight
@@ -243,10 +350,11 @@ TEST(TransferAheadTest, ABundleInFlightIsDoneBeforeAQuestion) {
     EXPECT_TRUE(run.Get(s, s.Options()));
     ASSERT_FALSE(atQuestion.empty());
     const std::vector<std::string> tail(atQuestion.end() - 7, atQuestion.end());
-    EXPECT_EQ((std::vector<std::string>{"receive 1", "progress 1 placed, 1/7 f01.txt", "progress 2 placed, 2/7 f02.txt",
-                                        "progress 3 placed, 3/7 f03.txt", "progress 4 placed, 4/7 f04.txt",
-                                        "f05.txt fetched", "f06.txt fetched"}),
-              tail);
+    EXPECT_EQ(
+        (std::vector<std::string>{"receive 1", "progress 1 placed, 1/7 f01.txt",
+                                  "progress 2 placed, 2/7 f02.txt", "progress 3 placed, 3/7 f03.txt",
+                                  "progress 4 placed, 4/7 f04.txt", "f05.txt fetched", "f06.txt fetched"}),
+        tail);
     EXPECT_EQ("gee\n", tmoxtest::TempDir::read(s.dir.file("sub/g.txt")));
     EXPECT_EQ("bytes of 06\n", tmoxtest::TempDir::read(s.dir.file("f06.txt")));
 }
@@ -262,7 +370,8 @@ TEST(TransferAheadTest, TheHalvesKeepTheObjectBusyAndRepliesComeInOrder) {
         tmoxtest::TempDir release;
         std::vector<std::string> extra;
         if (whileHeld)
-            extra = {"--fault", "hold=" + std::to_string(CMOXRequestBundledRequests::kType) + ":" + release.file("go")};
+            extra = {"--fault",
+                     "hold=" + std::to_string(CMOXRequestBundledRequests::kType) + ":" + release.file("go")};
         Server s(1, extra);
         ASSERT_TRUE(s.ok) << s.server.error();
         CMOXRequestBundledRequests bundle;
