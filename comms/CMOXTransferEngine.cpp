@@ -1235,13 +1235,15 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
 
 bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetFileResp& reply) {
     const Pending& p = m_pending[index];
-    if (reply.m_fileType == kMOXFileTypeSymlink || zq_issymlink(p.localPath)) return false;
+    // One look at the local copy: no link, and its mode and time.
+    struct stat st;
+    if (reply.m_fileType == kMOXFileTypeSymlink || ::lstat(Std(p.localPath).c_str(), &st) != 0 ||
+        S_ISLNK(st.st_mode))
+        return false;
     const bool sameBytes = SameBytes(Std(reply.GetLocalFilename()), Std(p.localPath));
     if (!sameBytes &&
         !(p.byText && SameText(reply.GetLocalFilename(), p.localPath, reply.m_fileType, m_options.eolFormat)))
         return false;
-    struct stat st;
-    if (::lstat(Std(p.localPath).c_str(), &st) != 0) return false;
     SetWritable(p.localPath, st, m_options.editable || p.checkedOutHere);
     if (sameBytes && !Record(p, reply, static_cast<int64_t>(st.st_mtime))) return false;
     if (!sameBytes) {
