@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -18,10 +19,12 @@
 #include "devserver/DevText.h"
 #include "devserver/DevWorkflowState.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CVRCompressor.h"
+#include "protocol/CZQSocketInd.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkflow.h"
 #include "records/MOXCmdStatus.h"
@@ -120,8 +123,8 @@ private:
     bool m_made = false;
 };
 
-// One file list, alone or in a bundle.
-std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQRequest& request) {
+// One file list, as the model holds it now.
+std::unique_ptr<CZQRequestResponse> BuildFileListReply(DevConnection& c, CZQRequest& request) {
     auto* ask = dynamic_cast<CMOXRequestGetFileList*>(&request);
     if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed file list request.");
     DevRepository& model = DevRepository::Instance();
@@ -279,6 +282,130 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     response->m_resultText = DevStr(model.MainlineId(mainline));
     response->m_listTimestamp = DevTimeOf(model.BranchChangeTime(branch));
     return std::unique_ptr<CZQRequestResponse>(response.release());
+}
+
+// A listing's reply after its status part (status, session, error text):
+// the rows and what follows them as they go on the wire, in one of the two
+// text encodings.
+struct DevListingBytes {
+    std::string bytes;
+    bool utf8 = false;
+};
+
+// A fresh buffer as a message's details are written into: header flags
+// set, the cursor after the header.
+void StartDetails(CZQReqBuffer& buffer, uint32_t flags) {
+    buffer.ClearBuffer();
+    buffer.SetHeaderRequestFlags(flags);
+    buffer.SetCursor(CZQReqBuffer::kHeaderSize);
+}
+
+std::shared_ptr<const DevListingBytes> WireFormAfterStatus(const CZQRequestResponse& reply, bool utf8) {
+    const uint32_t flags = utf8 ? CZQReqBuffer::kFlagUTF8 : 0;
+    CZQReqBuffer status, whole;
+    StartDetails(status, flags);
+    reply.CZQRequestResponse::GetRequestDetailsIntoBuffer(status);
+    StartDetails(whole, flags);
+    if (auto* list = dynamic_cast<const CMOXRequestGetFileListResp*>(&reply))
+        if (list->GetFileList()) whole.GrowTo(list->GetFileList()->GetCount() * 160u + 4096u, true);
+    reply.GetRequestDetailsIntoBuffer(whole);
+    const uint32_t skip = status.GetDetailLength();
+    auto out = std::make_shared<DevListingBytes>();
+    out->utf8 = utf8;
+    out->bytes.assign(reinterpret_cast<const char*>(whole.GetData()) + CZQReqBuffer::kHeaderSize + skip,
+                      whole.GetDetailLength() - skip);
+    return out;
+}
+
+// A file list's reply whose rows were put in their wire form once: its own
+// status part, then those bytes. Asked for the other text encoding (a
+// buffer that does not follow the session's), it lists again.
+class DevListingReply : public CZQRequestResponse {
+public:
+    DevListingReply(DevConnection& c, CZQRequest& request, std::shared_ptr<const DevListingBytes> bytes)
+        : CZQRequestResponse(CMOXRequestGetFileList::kType), m_connection(c), m_request(request),
+          m_bytes(std::move(bytes)) {
+        PrepareFor(request);
+    }
+    bool ValidateRequestDetails() override { return true; }
+    int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override {
+        CZQRequestResponse::GetRequestDetailsIntoBuffer(buffer);
+        // A measuring buffer has no header: the message's own flags say what
+        // the real one will have.
+        const bool measuring = dynamic_cast<CComputeDetailSizeReqBuffer*>(&buffer) != nullptr;
+        const bool utf8 = measuring ? HasRequestFlags(CZQReqBuffer::kFlagUTF8) : buffer.IsUTF8Encoded();
+        const DevListingBytes* form = m_bytes.get();
+        if (form->utf8 != utf8) {
+            if (!m_other || m_other->utf8 != utf8)
+                m_other = WireFormAfterStatus(*BuildFileListReply(m_connection, m_request), utf8);
+            form = m_other.get();
+        }
+        buffer.AddDetail(form->bytes.data(), static_cast<unsigned int>(form->bytes.size()));
+        return 0;
+    }
+
+private:
+    DevConnection& m_connection;
+    CZQRequest& m_request;
+    std::shared_ptr<const DevListingBytes> m_bytes;
+    mutable std::shared_ptr<const DevListingBytes> m_other;
+};
+
+// The listings made lately, kept while nothing a listing shows may have
+// changed (DevListingGeneration): the same user asking the same question
+// gets the same bytes without the rows being made again.
+struct ListingCache {
+    struct Entry {
+        uint64_t generation = 0;
+        std::string key;
+        std::shared_ptr<const DevListingBytes> bytes;
+    };
+    static constexpr size_t kKept = 4;
+    std::mutex lock;
+    std::deque<Entry> entries;  // the newest last
+};
+
+ListingCache& Listings() {
+    static ListingCache* cache = new ListingCache();
+    return *cache;
+}
+
+// One file list, alone or in a bundle.
+std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQRequest& request) {
+    const uint64_t generation = DevListingGeneration();
+    const bool utf8 = (c.Socket().GetFlags() & CZQSocketInd::kFlagPeerUTF8) != 0;
+    CZQReqBuffer asked;
+    StartDetails(asked, request.GetRequestFlags());
+    request.GetRequestDetailsIntoBuffer(asked);
+    std::string key = c.m_user;
+    key += utf8 ? "\n1\n" : "\n0\n";
+    key += std::to_string(request.GetRequestType());
+    key += '\n';
+    key.append(reinterpret_cast<const char*>(asked.GetData()) + CZQReqBuffer::kHeaderSize, asked.GetDetailLength());
+    ListingCache& cache = Listings();
+    {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        for (const ListingCache::Entry& entry : cache.entries)
+            if (entry.generation == generation && entry.key == key)
+                return std::unique_ptr<CZQRequestResponse>(new DevListingReply(c, request, entry.bytes));
+    }
+    std::unique_ptr<CZQRequestResponse> built = BuildFileListReply(c, request);
+    if (built->GetCommandStatus() != kCmdStatusOK || !dynamic_cast<CMOXRequestGetFileListResp*>(built.get()))
+        return built;
+    std::shared_ptr<const DevListingBytes> bytes = WireFormAfterStatus(*built, utf8);
+    built.reset();
+    {
+        std::lock_guard<std::mutex> hold(cache.lock);
+        auto& entries = cache.entries;
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const ListingCache::Entry& e) {
+                                         return e.generation != generation || e.key == key;
+                                     }),
+                      entries.end());
+        entries.push_back(ListingCache::Entry{generation, key, bytes});
+        if (entries.size() > ListingCache::kKept) entries.pop_front();
+    }
+    return std::unique_ptr<CZQRequestResponse>(new DevListingReply(c, request, bytes));
 }
 
 // The contents that replies sent to the proxy, by their key, until a

@@ -84,7 +84,7 @@ size_t DevRepo::IndexOf(const std::string& foldedName) const {
     for (const size_t count = files.size(); m_indexed < count; ++m_indexed)
         m_index.emplace(DevRepository::Fold(files[m_indexed].name), m_indexed);
     auto it = m_index.find(foldedName);
-    if (it != m_index.end() && DevRepository::Fold(files[it->second].name) == foldedName) return it->second;
+    if (it != m_index.end() && DevRepository::SameFolded(files[it->second].name, foldedName)) return it->second;
     for (size_t i = 0; i < m_indexed; ++i) {
         if (DevRepository::Fold(files[i].name) != foldedName) continue;
         m_index[foldedName] = i;
@@ -731,11 +731,17 @@ const DevFileVersion* DevRepository::Pick(const DevFile& file, const DevSelect& 
 
 bool DevRepository::FindVersion(const std::string& fullPath, const std::string& version, DevFile& file,
                                 DevFileVersion& out) const {
+    // The path folded once; each repository prefix is a piece of it.
+    thread_local std::string folded, key;
+    folded.assign(fullPath);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     std::lock_guard<std::mutex> guard(m_lock);
     // The longest repository prefix holds the file (names may contain "/").
     for (size_t slash = fullPath.rfind('/'); slash != std::string::npos && slash > 0;
          slash = fullPath.rfind('/', slash - 1)) {
-        auto it = m_repos.find(Fold(fullPath.substr(0, slash)));
+        key.assign(folded, 0, slash);
+        auto it = m_repos.find(key);
         if (it == m_repos.end()) continue;
         const DevFile* f = it->second->Find(fullPath.substr(slash + 1));
         if (!f || f->versions.empty()) return false;
@@ -762,10 +768,25 @@ std::vector<std::string> DevRepository::Mainlines() const {
     return names;
 }
 
+namespace {
+
+// The folded key of a working directory (user|branch|repo), made in one
+// buffer per thread: a listing and a bundle of gets ask for one per row.
+const std::string& WorkDirKey(const std::string& user, const std::string& branch, const std::string& repo) {
+    thread_local std::string key;
+    key.assign(user).append(1, '|').append(branch).append(1, '|').append(repo);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    return key;
+}
+
+}  // namespace
+
 std::string DevRepository::WorkingDir(const std::string& user, const std::string& branch,
                                       const std::string& repo) const {
+    const std::string& key = WorkDirKey(user, branch, repo);
     std::lock_guard<std::mutex> guard(m_lock);
-    auto it = m_workdirs.find(Fold(user + "|" + branch + "|" + repo));
+    auto it = m_workdirs.find(key);
     return it == m_workdirs.end() ? std::string() : it->second.dir.folder;
 }
 

@@ -17,12 +17,18 @@
 #include <sstream>
 #include <thread>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestLogon.h"
+#include "protocol/CMOXRequestSession.h"
 #include "protocol/CVRPublicKeyCrypt.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestFileTransfer.h"
 #include "protocol/CZQRequestStatusResponse.h"
 #include "protocol/VRLoginUtils.h"
@@ -609,7 +615,51 @@ void RecordRequest(const std::string& file, const CZQRequest& request) {
 
 }  // namespace
 
+namespace {
+
+std::atomic<uint64_t> gListingGeneration{1};
+
+// Whether a request (a bundle: each member) leaves everything a file
+// listing shows as it was: the connection's and the session's requests, and
+// the reads of files and file lists.
+bool LeavesListingsAlone(const CZQRequest& request) {
+    if (auto* bundle = dynamic_cast<const CMOXRequestBundledRequests*>(&request)) {
+        for (uint32_t i = 1; i <= bundle->GetRequestCount(); ++i)
+            if (!LeavesListingsAlone(*bundle->GetRequestAt(i))) return false;
+        return true;
+    }
+    switch (request.GetRequestType()) {
+        case CZQRequestConnect::kType:
+        case CZQRequestExtensibleConnect::kType:
+        case CZQRequestDisconnect::kType:
+        case CZQRequestHandshake::kType:
+        case CMOXRequestBeginLogon::kType:
+        case CMOXRequestCompleteLogon::kType:
+        case CMOXRequestLogoff::kType:
+        case CMOXRequestGetFileList::kType:
+        case CMOXRequestGetFile::kType:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+uint64_t DevListingGeneration() { return gListingGeneration.load(std::memory_order_acquire); }
+
 void DevServer::Dispatch(DevConnection& connection, CZQRequest& request, uint16_t type) {
+    // A request that may change what listings show moves the generation
+    // before it is handled and again once it is done.
+    struct Moves {
+        bool on;
+        explicit Moves(bool changes) : on(changes) {
+            if (on) gListingGeneration.fetch_add(1, std::memory_order_acq_rel);
+        }
+        ~Moves() {
+            if (on) gListingGeneration.fetch_add(1, std::memory_order_acq_rel);
+        }
+    } moves(!LeavesListingsAlone(request));
     if (!m_options.faults.recordFile.empty()) RecordRequest(m_options.faults.recordFile, request);
     const auto drop = m_options.faults.dropTypes.find(type);
     if (drop != m_options.faults.dropTypes.end()) {

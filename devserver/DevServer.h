@@ -171,6 +171,12 @@ private:
     DevSocket m_socket;
 };
 
+// Moves whenever a request may change what a file listing shows: every
+// request but the session's own and the reads of files and file lists moves
+// it once before it is handled and once after, so that a listing made while
+// a change was under way is never taken for one made after it.
+uint64_t DevListingGeneration();
+
 typedef void (*DevHandler)(DevConnection& connection, CZQRequest& request);
 // The reply to one member of a bundle (owned by the caller).
 typedef std::unique_ptr<CZQRequestResponse> (*DevMemberReply)(DevConnection& connection, CZQRequest& member);

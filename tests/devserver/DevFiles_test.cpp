@@ -350,18 +350,28 @@ protected:
 };
 
 TEST_F(DevListedRowsTest, FileRowsCarryTheirOwnStateShareFlagCheckOutAndTimes) {
+    auto share = [this](const char* from, const char* to, const char* name) {
+        CMOXRequestShareFile ask;
+        ask.m_sourceRepository = from;
+        ask.m_destinationRepository = to;
+        ask.m_branch = "Main";
+        ask.m_files.AddStringToList(name);
+        std::unique_ptr<CZQRequestResponse> reply;
+        return Send(ask, reply);
+    };
     // Main/sub sorts before the shared file's repository.
-    CMOXRequestShareFile share;
-    share.m_sourceRepository = "Main/z";
-    share.m_destinationRepository = "Main/sub";
-    share.m_branch = "Main";
-    share.m_files.AddStringToList("s.txt");
-    std::unique_ptr<CZQRequestResponse> reply;
-    ASSERT_EQ(0, Send(share, reply));
-    EXPECT_EQ((std::vector<std::string>{"Main/a.txt 2 - 2 2000", "Main/sub/b.bin 1 out 1 1000",
-                                        "Main/sub/s.txt 1 shared 1 3000", "Main/z/s.txt 1 base 1 3000"}),
-              ListedFiles(0));
+    ASSERT_EQ(0, share("Main/z", "Main/sub", "s.txt"));
+    const std::vector<std::string> shared{"Main/a.txt 2 - 2 2000", "Main/sub/b.bin 1 out 1 1000",
+                                          "Main/sub/s.txt 1 shared 1 3000", "Main/z/s.txt 1 base 1 3000"};
+    EXPECT_EQ(shared, ListedFiles(0));
     EXPECT_EQ((std::vector<std::string>{"Main/a.txt 2 - 2 2000"}), ListedFiles(2));
+    // Asked again the same, then after a change: the change shows.
+    EXPECT_EQ(shared, ListedFiles(0));
+    ASSERT_EQ(0, share("Main", "Main/z", "a.txt"));
+    EXPECT_EQ((std::vector<std::string>{"Main/a.txt 2 base 2 2000", "Main/sub/b.bin 1 out 1 1000",
+                                        "Main/sub/s.txt 1 shared 1 3000", "Main/z/s.txt 1 base 1 3000",
+                                        "Main/z/a.txt 1 shared 2 2000"}),
+              ListedFiles(0));
 }
 
 }  // namespace
