@@ -69,6 +69,7 @@ uint32_t NameHash(const char* name, size_t length) {
 }  // namespace
 
 void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
+    m_lastFound = 0;
     m_index.clear();
     m_indexed = 0;
     m_byArchive.clear();
@@ -112,6 +113,11 @@ void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
 
 uint32_t CMOXLocalFiles::IndexOf(const char* name, size_t length) const {
     if (m_index.empty()) return 0;
+    if (const auto* last = m_lastFound ? m_cache->GetRecordAt(m_lastFound) : nullptr) {
+        const CZQString& lastName = last->m_fileName;
+        if (lastName.GetLength() == length && std::memcmp(lastName.GetSafeStringPtr(), name, length) == 0)
+            return m_lastFound;
+    }
     const size_t mask = m_index.size() - 1;
     const uint32_t hash = NameHash(name, length);
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -120,7 +126,7 @@ uint32_t CMOXLocalFiles::IndexOf(const char* name, size_t length) const {
         if (slot.hash != hash) continue;
         const CZQString& other = m_cache->GetRecordAt(slot.record)->m_fileName;
         if (other.GetLength() == length && std::memcmp(other.GetSafeStringPtr(), name, length) == 0)
-            return slot.record;
+            return m_lastFound = slot.record;
     }
 }
 
@@ -133,6 +139,7 @@ void CMOXLocalFiles::ReloadCache() {
 }
 
 void CMOXLocalFiles::DropCache() {
+    m_lastFound = 0;
     m_cache.reset();
     m_index.clear();
     m_indexed = 0;
@@ -530,7 +537,16 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
     if (!joined.empty() && joined.back() != '/' && (rel.empty() || rel[0] != '/')) joined += '/';
     joined.append(rel.data(), rel.size());
     // Every existing component below the folder must be a real folder. With
-    // the folder's descriptor the components are looked up from it alone.
+    // the folder's descriptor the components are looked up from it alone;
+    // a bare name (what a get joins) is its only component.
+    if (folderFd >= 0 && !rel.empty() && std::memchr(rel.data(), '/', rel.size()) == nullptr) {
+        struct stat st;
+        const bool found = ::fstatat(folderFd, relative.GetSafeStringPtr(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (found && S_ISLNK(st.st_mode) && !lastMayBeLink) return false;
+        if (last && found) *last = st;
+        ZQSetBytes(out, joined.data(), joined.size());
+        return true;
+    }
     if (folderFd >= 0) partial.clear();
     else partial.assign(folder.GetSafeStringPtr(), folder.GetLength());
     size_t start = 0;

@@ -201,6 +201,9 @@ private:
     // copies, no node per line); at most half full.
     std::vector<IndexSlot> m_index;
     size_t m_indexed = 0;  // names in the index
+    // The record the last lookup found (0: none): a file's name is looked
+    // up a few times in a row.
+    mutable uint32_t m_lastFound = 0;
     // (archive id, record), sorted.
     std::vector<std::pair<uint32_t, uint32_t>> m_byArchive;
     std::vector<bool> m_seen;

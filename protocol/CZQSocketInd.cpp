@@ -588,7 +588,8 @@ bool CZQSocketInd::ReceiveBody(CZQBuffer& body, uint32_t length, uint32_t timeou
             SetError(socketErrFormat, "Out of memory. ");
             return false;
         }
-        std::memset(body.GetData() + got, 0, step);
+        // Not zeroed first: the bytes are received over, and a body that
+        // comes short is dropped.
         int n = Receive(body.GetData() + got, step, 0, timeoutSeconds);
         if (n < 0) return false;
         got += static_cast<uint32_t>(n);

@@ -50,6 +50,7 @@ CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::
 void CMOXCachedClientHiddenFile::CleanCache() {
     m_records.clear();
     m_pool.clear();
+    m_text.clear();
     m_poolBlock = m_poolUsed = 0;
     m_mainlineId = "";
     m_branchRepoId = kNoId;
@@ -66,7 +67,7 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     m_records.reserve(c == 0 ? 50 : (c < kMaxReserve ? c + 2 : kMaxReserve));
     // A file that exists but cannot be read counts as read, and empty; only
     // a failed read asks whether there is one.
-    std::string bytes;
+    std::string& bytes = m_text;
     const LoadResult loaded = LoadBytes(bytes, folderFd);
     if (loaded == kLoadMissing ||
         (loaded != kLoadOK && !CMOXClientHiddenFile::DoesHiddenFileExistIn(folderFd)))
@@ -110,16 +111,52 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     } else {
         reader.SetPosition(mark);
     }
-    // Each line's fields are parsed into their record's own strings.
+    // The file lines, each as the line reader would hand it out. A plain
+    // (ASCII) line is split where it lies, and its record's strings borrow
+    // its fields from m_text: the byte after each field (the ";", "|" or
+    // line end that closes it, or the text's own terminator) becomes a NUL.
+    // A line that needs converting is converted and its fields copied.
+    char* const text = &bytes[0];
+    const size_t size = bytes.size();
     FileLine f;
-    while (reader.Next(raw)) {
-        if (!ParseFileLine(LineTextOf(raw, converted), f)) continue;
+    FileLineFields at;
+    for (size_t pos = reader.Position(); pos < size;) {
+        const char* feed = static_cast<const char*>(std::memchr(text + pos, '\n', size - pos));
+        if (!feed) feed = static_cast<const char*>(std::memchr(text + pos, '\r', size - pos));
+        const size_t take = feed ? static_cast<size_t>(feed - (text + pos)) + 1 : size - pos;
+        char* const line = text + pos;
+        pos += take;
+        if (IsPlainText(line, take)) {
+            if (!ParseFileLineAt(line, take, at)) continue;
+            CHiddenFileCacheRecord* rec = NewRecord();
+            rec->m_checksum = at.checksum;
+            if (at.hasTime) rec->m_modified.SetDateTimeFromSeconds(static_cast<long>(at.seconds));
+            rec->m_archiveId = at.archiveId;
+            rec->m_secondFileId = at.secondFileId;
+            line[at.nameEnd] = 0;
+            rec->m_fileName.BorrowTerminatedBytes(line, static_cast<uint32_t>(at.nameEnd));
+            if (at.versionEnd > at.versionBegin) {
+                line[at.versionEnd] = 0;
+                rec->m_version.BorrowTerminatedBytes(line + at.versionBegin,
+                                                     static_cast<uint32_t>(at.versionEnd - at.versionBegin));
+            }
+            if (at.mergeEnd > at.mergeBegin) {
+                // At the end of the text the terminator is already there.
+                if (at.mergeEnd < take) line[at.mergeEnd] = 0;
+                rec->m_localMergeVersion.BorrowTerminatedBytes(line + at.mergeBegin,
+                                                               static_cast<uint32_t>(at.mergeEnd - at.mergeBegin));
+            }
+            m_records.push_back(rec);
+            continue;
+        }
+        raw.assign(line, take);
+        if (!ParseFileLine(LineText(raw), f)) continue;
         CHiddenFileCacheRecord* rec = NewRecord();
-        rec->m_fileName = std::move(f.name);
+        rec->m_fileName = f.name;
         rec->m_checksum = f.checksum;
         if (f.hasTime) rec->m_modified.SetDateTimeFromSeconds(static_cast<long>(f.seconds));
-        rec->m_version = std::move(f.version);
-        rec->m_localMergeVersion = std::move(f.localMergeVersion);
+        rec->m_version = f.version;
+        rec->m_localMergeVersion = f.localMergeVersion;
         rec->m_archiveId = f.archiveId;
         rec->m_secondFileId = f.secondFileId;
         m_records.push_back(rec);

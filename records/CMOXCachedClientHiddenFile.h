@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "records/CMOXClientHiddenFile.h"
@@ -92,6 +93,9 @@ private:
     // A new record in the pool (its address stays until the cache is cleaned).
     CHiddenFileCacheRecord* NewRecord();
 
+    // The metadata file as read, its plain lines' fields each closed by a
+    // NUL: the records' strings borrow them, so it outlives them.
+    std::string m_text;
     // The records in file order; they live in m_pool's blocks, which grow
     // (16, 32, ... up to 1024 records) so that a line costs no allocation of
     // its own.

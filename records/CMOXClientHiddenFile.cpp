@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
@@ -32,28 +33,34 @@ const char kKeyBranchRepoId[] = "MOXBranchRepositoryID=";
 
 bool BeginsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
-// Unsigned decimal digits at pos (no sign, no blanks); false when there are none.
-bool ReadUnsigned(const std::string& s, size_t pos, uint64_t& out) {
-    if (pos >= s.size() || s[pos] < '0' || s[pos] > '9') return false;
-    const char* p = s.data() + pos;
-    const char* const end = s.data() + s.size();
+// Unsigned decimal digits at pos of s[0..n) (no sign, no blanks); false
+// when there are none. end, when given, receives where the digits stop.
+bool ReadUnsigned(const char* s, size_t n, size_t pos, uint64_t& out, size_t* end = nullptr) {
+    if (pos >= n || static_cast<unsigned char>(s[pos] - '0') > 9) {
+        if (end) *end = pos;
+        return false;
+    }
     uint64_t v = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
-        const uint64_t d = static_cast<uint64_t>(*p - '0');
-        // Below UINT64_MAX / 10 another digit always fits; above, it saturates.
+    size_t i = pos;
+    // Nineteen digits always fit; only a longer number needs the check.
+    const size_t sure = pos + std::min<size_t>(19, n - pos);
+    for (unsigned d; i < sure && (d = static_cast<unsigned char>(s[i] - '0')) <= 9; ++i) v = v * 10 + d;
+    for (unsigned d; i < n && (d = static_cast<unsigned char>(s[i] - '0')) <= 9; ++i) {
+        // Above UINT64_MAX / 10 another digit saturates.
         if (v < UINT64_MAX / 10) v = v * 10 + d;
         else v = v > (UINT64_MAX - d) / 10 ? UINT64_MAX : v * 10 + d;
     }
     out = v;
+    if (end) *end = i;
     return true;
 }
 
 // Optional "-", then digits; false when there are none.
-bool ReadSigned(const std::string& s, size_t pos, int64_t& out) {
-    bool neg = pos < s.size() && s[pos] == '-';
-    if (neg || (pos < s.size() && s[pos] == '+')) ++pos;
+bool ReadSigned(const char* s, size_t n, size_t pos, int64_t& out, size_t* end = nullptr) {
+    bool neg = pos < n && s[pos] == '-';
+    if (neg || (pos < n && s[pos] == '+')) ++pos;
     uint64_t mag = 0;
-    if (!ReadUnsigned(s, pos, mag)) return false;
+    if (!ReadUnsigned(s, n, pos, mag, end)) return false;
     if (neg) {
         out = mag >= static_cast<uint64_t>(INT64_MAX) + 1 ? INT64_MIN : -static_cast<int64_t>(mag);
     } else {
@@ -61,6 +68,8 @@ bool ReadSigned(const std::string& s, size_t pos, int64_t& out) {
     }
     return true;
 }
+
+bool ReadSigned(const std::string& s, size_t pos, int64_t& out) { return ReadSigned(s.data(), s.size(), pos, out); }
 
 CZQString FileNameOf(const CZQString& path) {
     CZQString name;
@@ -89,24 +98,27 @@ bool CMOXClientHiddenFile::LineReader::Next(std::string& raw) {
     return true;
 }
 
-const std::string& CMOXClientHiddenFile::LineTextOf(const std::string& raw, std::string& converted) {
-    // Eight bytes at a time: a byte with its high bit set, or a NUL, sends
-    // the line through the conversion.
+bool CMOXClientHiddenFile::IsPlainText(const char* p, size_t n) {
+    // Eight bytes at a time: a byte with its high bit set, or a NUL, is not
+    // plain.
     constexpr uint64_t kLow = 0x0101010101010101ULL;
     constexpr uint64_t kHigh = 0x8080808080808080ULL;
-    const char* p = raw.data();
-    const size_t n = raw.size();
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
         std::memcpy(&w, p + i, 8);
-        if ((w & kHigh) != 0 || ((w - kLow) & ~w & kHigh) != 0) return converted = LineText(raw);
+        if ((w & kHigh) != 0 || ((w - kLow) & ~w & kHigh) != 0) return false;
     }
     for (; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c >= 0x80 || c == 0) return converted = LineText(raw);
+        if (c >= 0x80 || c == 0) return false;
     }
-    return raw;  // ASCII reads as itself
+    return true;
+}
+
+const std::string& CMOXClientHiddenFile::LineTextOf(const std::string& raw, std::string& converted) {
+    if (IsPlainText(raw.data(), raw.size())) return raw;  // ASCII reads as itself
+    return converted = LineText(raw);
 }
 
 std::string CMOXClientHiddenFile::LineText(const std::string& raw) {
@@ -122,17 +134,74 @@ CZQString CMOXClientHiddenFile::FromBytes(const std::string& s) {
     return out;
 }
 
-bool CMOXClientHiddenFile::NameEndByPosition(const std::string& line, size_t& nameEnd) {
+bool CMOXClientHiddenFile::NameEndByPosition(const char* line, size_t n, size_t& nameEnd) {
     // With more than four ";" the name ends at the fourth from the end (a
     // name may hold ";"), else at the first: one pass from the end, which
     // stops at the fourth.
     size_t seen = 0;
-    for (size_t i = line.size(); i-- > 0;) {
-        if (line[i] != ';') continue;
-        nameEnd = i;
+    for (size_t end = n; end > 0;) {
+        const void* hit = ::memrchr(line, ';', end);
+        if (!hit) break;
+        end = static_cast<size_t>(static_cast<const char*>(hit) - line);
+        nameEnd = end;
         if (++seen == 4) return true;
     }
     return seen > 0;
+}
+
+bool CMOXClientHiddenFile::NameEndByPosition(const std::string& line, size_t& nameEnd) {
+    return NameEndByPosition(line.data(), line.size(), nameEnd);
+}
+
+namespace {
+
+// The next c in s[from..n), or n; fields are short, so byte by byte.
+size_t NextOf(const char* s, size_t n, size_t from, char c) {
+    while (from < n && s[from] != c) ++from;
+    return from;
+}
+
+}  // namespace
+
+bool CMOXClientHiddenFile::SplitFileLineAt(const char* line, size_t n, size_t p0, FileLineFields& out) {
+    out = FileLineFields();
+    out.nameEnd = p0;
+    uint64_t u = 0;
+    // Each separator is looked for after the number before it (digits are
+    // never one), so each byte is read once.
+    size_t at = p0 + 1;
+    if ((out.hasChecksum = ReadUnsigned(line, n, p0 + 1, u, &at))) out.checksum = u;
+    const size_t p1 = NextOf(line, n, at, ';');
+    const size_t p2 = NextOf(line, n, p1 + 1, ';');
+    if (p2 >= n) return false;
+    int64_t t = 0;
+    at = p2 + 1;
+    const bool hasTime = ReadSigned(line, n, p2 + 1, t, &at);
+    const size_t p3 = NextOf(line, n, at, ';');
+    if (p3 >= n) return false;
+    if ((out.hasTime = hasTime)) out.seconds = t;
+    out.versionBegin = p1 + 1;
+    out.versionEnd = p2;
+    out.mergeBegin = p3 + 1;
+    const size_t q1 = NextOf(line, n, p3 + 1, '|');
+    if (q1 >= n) {
+        size_t end = n;
+        while (end > p3 + 1 && (line[end - 1] == '\n' || line[end - 1] == '\r')) --end;
+        out.mergeEnd = end;
+        out.hasArchiveId = out.hasSecondFileId = true;
+        return true;
+    }
+    out.mergeEnd = q1;
+    at = q1 + 1;
+    if ((out.hasArchiveId = ReadUnsigned(line, n, q1 + 1, u, &at))) out.archiveId = static_cast<uint32_t>(u);
+    const size_t q2 = NextOf(line, n, at, '|');
+    if (q2 >= n) {
+        out.hasArchiveId = false;
+        out.archiveId = 0;
+        return false;
+    }
+    if ((out.hasSecondFileId = ReadUnsigned(line, n, q2 + 1, u))) out.secondFileId = static_cast<uint32_t>(u);
+    return true;
 }
 
 namespace {
@@ -144,41 +213,28 @@ void SetField(CZQString& out, const std::string& line, size_t from, size_t n) {
 }  // namespace
 
 bool CMOXClientHiddenFile::SplitFileLine(const std::string& line, size_t p0, FileLine& out) {
-    // Reset field by field: a reused line keeps its strings' buffers.
-    out.hasChecksum = out.hasTime = out.hasArchiveId = out.hasSecondFileId = false;
-    out.checksum = 0;
-    out.seconds = 0;
-    out.archiveId = out.secondFileId = 0;
+    FileLineFields f;
+    const bool matches = SplitFileLineAt(line.data(), line.size(), p0, f);
+    // A reused line keeps its strings' buffers.
     SetField(out.name, line, 0, p0);
-    SetField(out.version, line, 0, 0);
-    SetField(out.localMergeVersion, line, 0, 0);
-    uint64_t u = 0;
-    if ((out.hasChecksum = ReadUnsigned(line, p0 + 1, u))) out.checksum = u;
-    size_t p1 = line.find(';', p0 + 1);
-    if (p1 == std::string::npos) return false;
-    size_t p2 = line.find(';', p1 + 1);
-    if (p2 == std::string::npos) return false;
-    size_t p3 = line.find(';', p2 + 1);
-    if (p3 == std::string::npos) return false;
-    SetField(out.version, line, p1 + 1, p2 - p1 - 1);
-    int64_t t = 0;
-    // The time's digits end at the ";" at p3.
-    if ((out.hasTime = ReadSigned(line, p2 + 1, t))) out.seconds = t;
-    size_t q1 = line.find('|', p3 + 1);
-    if (q1 == std::string::npos) {
-        size_t end = line.size();
-        while (end > p3 + 1 && (line[end - 1] == '\n' || line[end - 1] == '\r')) --end;
-        SetField(out.localMergeVersion, line, p3 + 1, end - p3 - 1);
-        out.hasArchiveId = out.hasSecondFileId = true;
-        out.archiveId = out.secondFileId = 0;
-        return true;
-    }
-    SetField(out.localMergeVersion, line, p3 + 1, q1 - p3 - 1);
-    size_t q2 = line.find('|', q1 + 1);
-    if (q2 == std::string::npos) return false;
-    if ((out.hasArchiveId = ReadUnsigned(line, q1 + 1, u))) out.archiveId = static_cast<uint32_t>(u);
-    if ((out.hasSecondFileId = ReadUnsigned(line, q2 + 1, u))) out.secondFileId = static_cast<uint32_t>(u);
-    return true;
+    SetField(out.version, line, f.versionBegin, f.versionEnd - f.versionBegin);
+    SetField(out.localMergeVersion, line, f.mergeBegin, f.mergeEnd - f.mergeBegin);
+    out.hasChecksum = f.hasChecksum;
+    out.checksum = f.checksum;
+    out.hasTime = f.hasTime;
+    out.seconds = f.seconds;
+    out.hasArchiveId = f.hasArchiveId;
+    out.archiveId = f.archiveId;
+    out.hasSecondFileId = f.hasSecondFileId;
+    out.secondFileId = f.secondFileId;
+    return matches;
+}
+
+bool CMOXClientHiddenFile::ParseFileLineAt(const char* line, size_t n, FileLineFields& out) {
+    size_t p0 = 0;
+    if (!NameEndByPosition(line, n, p0) || p0 == 0) return false;
+    if (!ZQIsSafeRelativeName(line, p0, false)) return false;
+    return SplitFileLineAt(line, n, p0, out);
 }
 
 bool CMOXClientHiddenFile::ParseFileLine(const std::string& line, FileLine& out) {

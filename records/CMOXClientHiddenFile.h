@@ -107,6 +107,22 @@ protected:
         uint32_t secondFileId = 0;
     };
 
+    // Where the fields of a file line lie (offsets into the line: the name
+    // is [0, nameEnd)) and its numbers.
+    struct FileLineFields {
+        size_t nameEnd = 0;
+        size_t versionBegin = 0, versionEnd = 0;
+        size_t mergeBegin = 0, mergeEnd = 0;
+        bool hasChecksum = false;
+        uint64_t checksum = 0;
+        bool hasTime = false;
+        int64_t seconds = 0;
+        bool hasArchiveId = false;
+        uint32_t archiveId = 0;
+        bool hasSecondFileId = false;
+        uint32_t secondFileId = 0;
+    };
+
     // Lines of loaded bytes, each up to and including the next "\n" (the next
     // "\r" when no "\n" follows), as the memory file reads them.
     class LineReader {
@@ -133,10 +149,16 @@ protected:
     // The name of a file line by the position rule (k ";" and k > 4: the
     // (k-3)-th, else the first); false when the line has no ";".
     static bool NameEndByPosition(const std::string& line, size_t& nameEnd);
+    static bool NameEndByPosition(const char* line, size_t n, size_t& nameEnd);
     // Splits the fields after the ";" at nameEnd; false when the line does not match.
     static bool SplitFileLine(const std::string& line, size_t nameEnd, FileLine& out);
+    // The same as positions in line[0..n), without copying a field.
+    static bool SplitFileLineAt(const char* line, size_t n, size_t nameEnd, FileLineFields& out);
     // Name by position, then split; false as well when the name could leave the folder.
     static bool ParseFileLine(const std::string& line, FileLine& out);
+    static bool ParseFileLineAt(const char* line, size_t n, FileLineFields& out);
+    // Whether bytes read as themselves (ASCII without NUL), needing no conversion.
+    static bool IsPlainText(const char* p, size_t n);
     // A header value: no line end, no NUL.
     static bool IsStorableHeaderValue(const CZQString& value);
     // A version text of a file line: no ";", "|", line end or NUL.

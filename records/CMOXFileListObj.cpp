@@ -203,7 +203,125 @@ bool CMOXFileListObj::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     return true;
 }
 
+namespace {
+
+// The end of a whole row that starts at p (of n bytes) and has no custom
+// field values; 0 when it is cut short or has them.
+uint32_t WholeRowEnd(const uint8_t* p, uint32_t n) {
+    uint32_t at = 0;
+    auto fixed = [&](uint32_t width) {
+        if (n - at < width) return false;
+        at += width;
+        return true;
+    };
+    auto text = [&]() {
+        if (n - at < 4) return false;
+        uint32_t length;
+        std::memcpy(&length, p + at, 4);  // little-endian, as the wire is
+        at += 4;
+        return fixed(length);
+    };
+    auto optional = [&]() {
+        if (n - at < 1) return false;
+        return p[at++] == 0 || text();
+    };
+    const bool whole = fixed(4) && text() && text() && fixed(4 + 2 + 8 + 9) && text() && fixed(4) && text() &&
+                       text() && text() && text() && fixed(9) && optional() && optional() && n - at >= 1 &&
+                       p[at++] == 0 && fixed(16 + 9);
+    return whole ? at : 0;
+}
+
+}  // namespace
+
+// A whole row's members straight from its bytes (WholeRowEnd vouched for
+// every length), each as the buffer's readers of a UTF-8 buffer set it.
+bool CMOXFileListObj::ReadWholeRow(const uint8_t* p) {
+    CMOXFileListObj& row = *this;
+    size_t at = 0;
+    auto u32 = [&]() {
+        uint32_t v;
+        std::memcpy(&v, p + at, 4);
+        at += 4;
+        return v;
+    };
+    auto text = [&](CZQString& out) {
+        const uint32_t n = u32();
+        const uint8_t* bytes = p + at;
+        at += n;
+        // A member that already holds the text (a walk's row keeps the
+        // repository path of the rows before, and most rows have no
+        // check-out) is left as it is.
+        const bool own = !out.IsBorrowed() && out.GetAllocatedLength() != 0;
+        if (n == 0) {
+            // As an empty detail reads: no text, and a buffer to hold none.
+            if (!own) out.Empty(0);
+            else if (!out.IsEmpty()) out.SetFromUTF8WithLength(nullptr, 0);
+            return;
+        }
+        if (own && bytes[0] != 0 && out.GetLength() == n && std::memcmp(out.GetSafeStringPtr(), bytes, n) == 0) return;
+        out.SetFromUTF8WithLength(bytes, n);
+    };
+    auto date = [&](CVRBaseDateTime& out) {
+        const bool set = p[at] != 0;
+        double seconds;
+        std::memcpy(&seconds, p + at + 1, 8);
+        at += 9;
+        return out.SetFromDetail(set, seconds);
+    };
+    auto optional = [&](std::unique_ptr<CZQString>& member) {
+        if (p[at++] == 0) {
+            member.reset();
+            return;
+        }
+        if (!member) member = std::make_unique<CZQString>();
+        text(*member);
+    };
+    bool ok = true;
+    row.m_flags = u32();
+    text(row.m_repositoryPath);
+    text(row.m_name);
+    row.m_archiveID = u32();
+    int16_t type;
+    std::memcpy(&type, p + at, 2);
+    at += 2;
+    row.m_fileType = type;
+    int64_t size;
+    std::memcpy(&size, p + at, 8);
+    at += 8;
+    row.m_size = size;
+    ok = date(row.m_lastModified) && ok;
+    text(row.m_version);
+    row.m_internalVersionNumber = static_cast<int32_t>(u32());
+    text(row.m_checkedOutBy);
+    text(row.m_checkoutLocation);
+    text(row.m_checkoutComputer);
+    text(row.m_checkedOutVersion);
+    ok = date(row.m_lastCheckin) && ok;
+    optional(row.m_checkoutWorkDir);
+    optional(row.m_sharedBasePath);
+    ++at;  // no custom field values
+    row.m_customFieldValues.reset();
+    row.m_stateID = u32();
+    row.m_parentID = u32();
+    row.m_recordID = u32();
+    row.m_versionRecordID = u32();
+    ok = date(row.m_checkoutDate) && ok;
+    return ok;
+}
+
 bool CMOXFileListObj::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "details are read in place");
+    // A whole row of a UTF-8 buffer (every row a listing sends) is read
+    // from its bytes at once; any other member by member.
+    if (const uint32_t remaining = buffer.GetRemaining(); remaining && buffer.IsUTF8Encoded()) {
+        const uint32_t start = buffer.GetCursor();
+        const uint8_t* p = buffer.GetData() + start;
+        if (const uint32_t length = WholeRowEnd(p, remaining)) {
+            const bool ok = ReadWholeRow(p);
+            buffer.SetCursor(start + length);
+            return ok;
+        }
+    }
     unsigned int u = 0;
     short s = 0;
     long long ll = 0;
@@ -263,36 +381,6 @@ void SkipDate(CZQReqBuffer& buffer) {
     double seconds = 0;
     buffer.GetDetail(&set);
     buffer.GetDetail(&seconds);
-}
-
-}  // namespace
-
-namespace {
-
-// The end of a whole row that starts at p (of n bytes) and has no custom
-// field values; 0 when it is cut short or has them.
-uint32_t WholeRowEnd(const uint8_t* p, uint32_t n) {
-    uint32_t at = 0;
-    auto fixed = [&](uint32_t width) {
-        if (n - at < width) return false;
-        at += width;
-        return true;
-    };
-    auto text = [&]() {
-        if (n - at < 4) return false;
-        uint32_t length;
-        std::memcpy(&length, p + at, 4);  // little-endian, as the wire is
-        at += 4;
-        return fixed(length);
-    };
-    auto optional = [&]() {
-        if (n - at < 1) return false;
-        return p[at++] == 0 || text();
-    };
-    const bool whole = fixed(4) && text() && text() && fixed(4 + 2 + 8 + 9) && text() && fixed(4) && text() &&
-                       text() && text() && text() && fixed(9) && optional() && optional() && n - at >= 1 &&
-                       p[at++] == 0 && fixed(16 + 9);
-    return whole ? at : 0;
 }
 
 }  // namespace

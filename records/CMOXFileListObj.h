@@ -122,6 +122,9 @@ public:
     CVRDateTime m_checkoutDate;
 
 private:
+    // Reads a whole row (no custom field values) from its bytes.
+    bool ReadWholeRow(const uint8_t* p);
+
     std::unique_ptr<CZQString> m_checkoutWorkDir;
     std::unique_ptr<CZQString> m_sharedBasePath;
     std::unique_ptr<CMOXCustomFieldValueList> m_customFieldValues;

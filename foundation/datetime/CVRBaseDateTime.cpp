@@ -520,6 +520,10 @@ bool CVRBaseDateTime::ReadFromReqBuffer(CZQReqBuffer& buffer) {
         UnsetDateTime();
         return false;
     }
+    return SetFromDetail(set, seconds);
+}
+
+bool CVRBaseDateTime::SetFromDetail(bool set, double seconds) {
     // Values from outside are checked: a set value must lie in the valid
     // range, and an unset one keeps its seconds only when they are finite.
     if (set && !InRange(seconds)) {

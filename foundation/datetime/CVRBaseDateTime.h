@@ -102,6 +102,9 @@ public:
     // value whose seconds lie outside the valid range (or are not finite)
     // is taken as unset (seconds 0) and gives false.
     virtual bool ReadFromReqBuffer(CZQReqBuffer& buffer);
+    // The value of the wire form's two fields, checked as ReadFromReqBuffer
+    // checks them (for readers that have the bytes at hand).
+    bool SetFromDetail(bool set, double seconds);
 
     // ---- raw access ----
     bool IsDateTimeSet() const { return m_isSet; }

@@ -15,7 +15,8 @@ namespace {
 bool IsSafeComponent(const char* p, size_t n) {
     if (n == 1 && p[0] == '.') return false;
     if (n == 2 && p[0] == '.' && p[1] == '.') return false;
-    size_t reserved = std::strlen(kZQMetadataFileName);
+    if (p[0] != '.') return true;  // as the metadata file's name begins
+    static const size_t reserved = std::strlen(kZQMetadataFileName);
     if (n == reserved && ::strncasecmp(p, kZQMetadataFileName, n) == 0) return false;
     return true;
 }
@@ -44,19 +45,17 @@ std::vector<std::string> Components(const std::string& path) {
 bool ZQIsSafeRelativeName(const char* bytes, size_t n, bool allowSubfolders) {
     if (!bytes || n == 0) return false;
     if (bytes[0] == '/') return false;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x20 || c == 0x7F) return false;  // NUL, line ends, other controls
-        if (c == '/' && !allowSubfolders) return false;
-    }
+    // One pass: each byte, and each component where it ends.
     size_t start = 0;
-    while (start < n) {
-        const char* slash = static_cast<const char*>(std::memchr(bytes + start, '/', n - start));
-        size_t end = slash ? static_cast<size_t>(slash - bytes) : n;
-        if (end > start && !IsSafeComponent(bytes + start, end - start)) return false;
-        start = end + 1;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || c == 0x7F) return false;  // NUL, line ends, other controls
+        if (c != '/') continue;
+        if (!allowSubfolders) return false;
+        if (i > start && !IsSafeComponent(bytes + start, i - start)) return false;
+        start = i + 1;
     }
-    return true;
+    return n <= start || IsSafeComponent(bytes + start, n - start);
 }
 
 bool ZQIsSafeRelativeName(const CZQString& name, bool allowSubfolders) {

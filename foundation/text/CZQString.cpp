@@ -411,8 +411,30 @@ void CZQString::AdoptBlock(uint8_t* block, uint32_t capacity, uint32_t n) {
     block[n] = 0;
 }
 
+void CZQString::BorrowTerminatedBytes(const char* bytes, uint32_t n) {
+    DropCache();
+    if (m_flags & kBorrowed)
+        ReleaseBorrowed();
+    else
+        CZQBuffer::FreeBuffer();
+    m_flags = static_cast<uint16_t>((m_flags & kShareable) | kBorrowed);
+    m_data = reinterpret_cast<uint8_t*>(const_cast<char*>(bytes));
+    m_length = n + 1;
+    m_byteLength = n;
+}
+
 void CZQString::SetBytes(const void* bytes, uint32_t n) {
     const uint8_t* src = static_cast<const uint8_t*>(bytes);
+    // The common case first: an own buffer with room, no cache, bytes from
+    // elsewhere.
+    if (!m_cache && !(m_flags & kBorrowed) && n < m_length &&
+        (src + n <= m_data || src >= m_data + m_length)) {
+        if (n) std::memcpy(m_data, src, n);
+        m_data[n] = 0;
+        m_byteLength = n;
+        m_flags &= static_cast<uint16_t>(~kCacheMask);
+        return;
+    }
     if (n && m_cache && m_cache->GetData() && src >= m_cache->GetData() &&
         src < m_cache->GetData() + m_cache->GetAllocatedLength()) {
         // A piece of our own conversion cache, which is about to go.
@@ -440,6 +462,16 @@ void CZQString::SetBytes(const void* bytes, uint32_t n) {
 void CZQString::AppendBytes(const void* bytes, uint32_t n) {
     if (!bytes || n == 0) return;
     const uint8_t* src = static_cast<const uint8_t*>(bytes);
+    // The common case first: an own buffer with room, no cache, bytes from
+    // elsewhere.
+    if (!m_cache && !(m_flags & kBorrowed) && m_byteLength < m_length && n < m_length - m_byteLength &&
+        (src + n <= m_data || src >= m_data + m_length)) {
+        std::memcpy(m_data + m_byteLength, src, n);
+        m_byteLength += n;
+        m_data[m_byteLength] = 0;
+        m_flags &= static_cast<uint16_t>(~kCacheMask);
+        return;
+    }
     if (m_cache && PointsIntoSelf(src) && !(m_data && src >= m_data && src < m_data + m_length)) {
         std::string copy(reinterpret_cast<const char*>(src), n);
         AppendBytes(copy.data(), n);
@@ -617,7 +649,7 @@ CZQString::CZQString(char c) {
 }
 
 CZQString::~CZQString() {
-    DropCache();
+    if (m_cache) DropCache();
     if (m_flags & kBorrowed) {
         // Not ours: forget it so the base destructor does not free it.
         m_data = nullptr;
@@ -640,15 +672,8 @@ CZQString CZQString::fromLocal8Bit(const char* text, unsigned int count) {
 CZQString& CZQString::operator=(const CZQString& other) {
     if (&other == this) return *this;
     if (other.m_flags & kShareable && other.m_data) {
-        DropCache();
-        if (m_flags & kBorrowed)
-            ReleaseBorrowed();
-        else
-            CZQBuffer::FreeBuffer();
-        m_flags = static_cast<uint16_t>((m_flags & kShareable) | kBorrowed);
-        m_data = other.m_data;
+        BorrowTerminatedBytes(reinterpret_cast<const char*>(other.m_data), other.m_byteLength);
         m_length = other.m_length;
-        m_byteLength = other.m_byteLength;
         return *this;
     }
     uint32_t n = other.m_data ? CheckedLength(std::strlen(reinterpret_cast<const char*>(other.m_data))) : 0;

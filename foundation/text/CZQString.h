@@ -248,6 +248,11 @@ public:
     void ConvertShallowCopyStringToDeepCopyIfNeeded();
     // Lets copies borrow this buffer; this string must outlive them.
     void SetShareable(bool shareable);
+    // Borrows n bytes that another owner keeps, followed there by a NUL, for
+    // as long as this string reads them: no copy is made now; a change, or a
+    // copy made from this string, copies them first. The owner must outlive
+    // every use of this string (and of strings moved from it).
+    void BorrowTerminatedBytes(const char* bytes, uint32_t n);
     bool IsBorrowed() const { return (m_flags & kBorrowed) != 0; }
 
     void StealCZQStringFromCZQString(CZQString& other);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -256,4 +257,80 @@ TEST_F(CachedHiddenFileTest, EachRecordHoldsItsOwnLinesFields) {
         EXPECT_EQ(rec->m_archiveId, r.archiveId) << r.line;
         EXPECT_EQ(rec->m_secondFileId, r.secondId) << r.line;
     }
+}
+
+namespace {
+// Each record as "name,checksum,version,merge,id,id;".
+std::string Records(const CMOXCachedClientHiddenFile& c) {
+    std::string out;
+    for (uint32_t i = 1; i <= c.GetRecordCount(); ++i) {
+        const auto* r = c.GetRecordAt(i);
+        out += S(r->m_fileName) + "," + std::to_string(r->m_checksum) + "," + S(r->m_version) + "," +
+               S(r->m_localMergeVersion) + "," + std::to_string(r->m_archiveId) + "," +
+               std::to_string(r->m_secondFileId) + ";";
+    }
+    return out;
+}
+}  // namespace
+
+// However the lines end (a line feed, CR LF, a CR in a file without line
+// feeds, nothing at the end of the file), and with a line in another
+// encoding between plain ones, every record holds its own line's fields.
+TEST_F(CachedHiddenFileTest, LineEndsAndEncodingsGiveTheSameRecords) {
+    const struct {
+        const char* name;
+        std::string body;
+        const char* records;
+    } rows[] = {
+        {"line feeds, the last line unended",
+         std::string(kHeader) + "a.c;1;2;3;m|4|5\nb.c;6;7;8;|9|10",
+         "a.c,1,2,m,4,5;b.c,6,7,,9,10;"},
+        {"CR LF",
+         "MOXBranch=B\r\nMOXRepository=/Main/P/\r\nMOXMainlineUUID=M\r\nMOXBranchRepositoryID=4\r\n"
+         "a.c;1;2;3;m|4|5\r\nold.c;1;2;3;x\r\n",
+         "a.c,1,2,m,4,5;old.c,1,2,x,0,0;"},
+        {"CR alone",
+         "MOXBranch=B\rMOXRepository=/Main/P/\rMOXMainlineUUID=M\rMOXBranchRepositoryID=4\r"
+         "a.c;1;2;3;m|4|5\rb.c;1;2;3;\r",
+         "a.c,1,2,m,4,5;b.c,1,2,,0,0;"},
+        {"a Latin-1 line between plain ones",
+         std::string(kHeader) + "a.c;1;2;3;|4|5\npl\xE9.c;6;7;8;m|9|10\nz.c;1;;3;mm",
+         "a.c,1,2,,4,5;pl\xC3\xA9.c,6,7,m,9,10;z.c,1,,mm,0,0;"},
+        {"an old-form file with no line end at all", "MOXBranch=B\nMOXRepository=R\nx.c;1;2;3;|4|5",
+         "x.c,1,2,,4,5;"},
+    };
+    for (const auto& r : rows) {
+        Put(r.body);
+        CMOXCachedClientHiddenFile c(Z(dir.path()), false, 0);
+        EXPECT_EQ(Records(c), r.records) << r.name;
+        CZQString b, repo;
+        c.GetMOXBranchAndRepository(b, repo);
+        EXPECT_EQ(S(b), "B") << r.name;
+    }
+}
+
+// What a caller took from the records stays its own: through a reload of a
+// changed file, a rewrite of the records and the cache's end.
+TEST_F(CachedHiddenFileTest, ValuesTakenFromRecordsOutliveTheCache) {
+    Put(std::string(kHeader) + "first.c;1;2;3;m|4|5\nsecond.c;6;7;8;|9|10\n");
+    CZQString name, version, merge;
+    std::vector<CZQString> unseen;
+    {
+        CMOXCachedClientHiddenFile c(Z(dir.path()), false, 0);
+        name = c.GetRecordAt(1)->m_fileName;
+        version = c.GetRecordAt(1)->m_version;
+        merge = c.GetRecordAt(1)->m_localMergeVersion;
+        CZQString first;
+        ASSERT_TRUE(c.GetFirstFileNotSourceControlled(first));
+        unseen.push_back(first);
+        Put(std::string(kHeader) + "other.c;1;22;3;mm|4|5\n");
+        c.RefreshCache(0);
+        EXPECT_EQ(Records(c), "other.c,1,22,mm,4,5;");
+        ASSERT_TRUE(c.UpdateConflictingHiddenFileContents(false));
+        EXPECT_EQ(Records(c), "other.c,1,4294967295,,4,5;");
+        EXPECT_EQ(S(name) + "|" + S(version) + "|" + S(merge), "first.c|2|m");
+    }
+    EXPECT_EQ(S(name) + "|" + S(version) + "|" + S(merge) + "|" + S(unseen[0]), "first.c|2|m|first.c");
+    EXPECT_EQ(Meta(), std::string("MOXBranch=B\nMOXRepository=Main/P\nMOXMainlineUUID=M\nMOXBranchRepositoryID=4\n") +
+                          "other.c;1;4294967295;3;|4|5\n");
 }

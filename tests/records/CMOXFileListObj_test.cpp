@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
+#include <limits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -207,6 +210,123 @@ TEST(CMOXFileListObj, ReadReplacesOptionalMembersAndCopiesAreDeep) {
     EXPECT_EQ(S(*copy->GetSharedBaseName()), "Main/base/f.c");
     source.reset();
     EXPECT_EQ(copy->GetCustomFieldValues()->GetCount(), 1u);
+}
+
+namespace {
+
+// A row's wire bytes, written into a UTF-8 buffer.
+std::string WireOf(const CMOXFileListObj& row) {
+    CZQReqBuffer b;
+    row.WriteMembersToReqBuffer(b);
+    return Details(b);
+}
+
+// What one read of a row's bytes gives: whether it read well, how far it
+// read, and the row written back.
+struct RowRead {
+    bool ok = false;
+    uint32_t consumed = 0;
+    std::string row;
+    bool operator==(const RowRead& o) const { return ok == o.ok && consumed == o.consumed && row == o.row; }
+};
+
+RowRead ReadRow(const std::string& wire, bool utf8, CMOXFileListObj& into) {
+    CZQReqBuffer b;
+    b.SetUTF8Encoded(utf8);
+    b.AddDetail(wire.data(), static_cast<unsigned int>(wire.size()));
+    b.ResetCursor();
+    RowRead r;
+    r.ok = into.ReadMembersFromReqBuffer(b);
+    r.consumed = b.GetCursor() - CZQReqBuffer::kHeaderSize;
+    r.row = WireOf(into);
+    return r;
+}
+
+// The check-out date, the row's last detail, replaced by (set, seconds).
+std::string WithCheckoutDate(std::string wire, unsigned char set, double seconds) {
+    wire[wire.size() - 9] = static_cast<char>(set);
+    std::memcpy(&wire[wire.size() - 8], &seconds, 8);
+    return wire;
+}
+
+}  // namespace
+
+// A whole row of a UTF-8 frame is read from its bytes at once, any other
+// member by member: with ASCII text both give the same row, the same result
+// and the same end, read into a fresh row or into one that held another row
+// (a walk's reused row), whatever the row held before.
+TEST(CMOXFileListObj, AWholeRowReadsAsItsMembersRead) {
+    std::unique_ptr<CMOXFileListObj> ascii(FullItem());
+    ascii->m_name = "full.c";
+    ascii->SetCustomFieldValues(nullptr);
+    CMOXFileListObj plain;
+    plain.m_repositoryPath = "Main/src";
+    plain.m_name = "b.txt";
+    plain.m_version = "1";
+    plain.m_size = 4096;
+    plain.m_lastModified.SetDateTime(2021, 2, 3, 4, 5, 6);
+    CMOXFileListObj emptyOptional;
+    emptyOptional.CopyFrom(plain);
+    emptyOptional.SetCheckoutWorkDir(CZQString(""));
+    CMOXFileListObj samePathLongerName;
+    samePathLongerName.CopyFrom(plain);
+    samePathLongerName.m_name = "b.txt.orig";
+    std::unique_ptr<CMOXFileListObj> withFields(FullItem());
+    withFields->m_name = "fields.c";
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        std::string wire;
+        bool ok;
+    } rows[] = {
+        {"default row", WireOf(CMOXFileListObj()), true},
+        {"plain file", WireOf(plain), true},
+        {"every member", WireOf(*ascii), true},
+        {"an optional member present and empty", WireOf(emptyOptional), true},
+        {"the same path, a longer name", WireOf(samePathLongerName), true},
+        {"a shorter name again", WireOf(plain), true},
+        {"custom field values", WireOf(*withFields), true},
+        {"a set date at the range's end", WithCheckoutDate(WireOf(plain), 1, CVRBaseDateTime::kMaxSeconds), true},
+        {"a set date one second past it", WithCheckoutDate(WireOf(plain), 1, CVRBaseDateTime::kMaxSeconds + 1), false},
+        {"a set date far past it", WithCheckoutDate(WireOf(plain), 1, 1e300), false},
+        {"an unset date with seconds that are no number", WithCheckoutDate(WireOf(plain), 0, nan), true},
+        {"a set flag of 2", WithCheckoutDate(WireOf(plain), 2, CVRBaseDateTime::kUnixEpochSeconds), true},
+        {"a set date before the range", WithCheckoutDate(WireOf(plain), 1, 0.0), false},
+    };
+    CMOXFileListObj walked, walked8;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CMOXFileListObj fresh, fresh8;
+        std::unique_ptr<CMOXFileListObj> held(FullItem());
+        const RowRead whole = ReadRow(r.wire, true, fresh);
+        EXPECT_EQ(whole.ok, r.ok);
+        EXPECT_EQ(whole.consumed, r.wire.size());
+        EXPECT_TRUE(whole == ReadRow(r.wire, false, fresh8));
+        EXPECT_TRUE(whole == ReadRow(r.wire, true, *held));
+        EXPECT_TRUE(whole == ReadRow(r.wire, true, walked));
+        EXPECT_TRUE(whole == ReadRow(r.wire, false, walked8));
+        EXPECT_EQ(held->GetCustomFieldValues() != nullptr, r.wire == WireOf(*withFields));
+        // Cut anywhere, the row reads member by member in both encodings.
+        for (size_t cut = 0; cut < r.wire.size(); ++cut) {
+            CMOXFileListObj a, b;
+            const std::string part = r.wire.substr(0, cut);
+            EXPECT_TRUE(ReadRow(part, true, a) == ReadRow(part, false, b)) << "cut at " << cut;
+        }
+    }
+    // Text with NUL bytes: a string that begins with one reads as empty, one
+    // with a NUL inside keeps all its bytes; in a fresh row or a reused one.
+    CMOXFileListObj nul;
+    nul.CopyFrom(plain);
+    nul.m_name.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>("a\0b"), 3);
+    const std::string inner = WireOf(nul);
+    std::string leading = inner;
+    leading[leading.find(std::string("a\0b", 3))] = '\0';
+    for (CMOXFileListObj* into : {&walked, &plain}) {
+        ReadRow(inner, true, *into);
+        EXPECT_EQ(S(into->m_name), std::string("a\0b", 3));
+        ReadRow(leading, true, *into);
+        EXPECT_EQ(S(into->m_name), "");
+    }
 }
 
 TEST(CMOXFileListObj, FilterFieldValues) {

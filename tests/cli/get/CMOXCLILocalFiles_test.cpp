@@ -186,6 +186,46 @@ TEST_F(LocalFilesTest, PlacementStaysInsideWithoutLinks) {
     EXPECT_TRUE(CMOXLocalFiles::JoinInsideWithoutLinks(Z(root), "linked", out, true));
 }
 
+// Joining through the folder's descriptor answers as joining by the
+// folder's path: the same result, path and lstat, for bare names and paths
+// below, links allowed last or not, and an output that held a path before.
+TEST_F(LocalFilesTest, JoiningThroughTheFoldersDescriptorAnswersAsByPath) {
+    m_dir.write("a.txt", "a");
+    ::mkdir(m_dir.file("sub").c_str(), 0755);
+    m_dir.write("sub/b.txt", "b");
+    ASSERT_EQ(0, ::symlink("/tmp", m_dir.file("link").c_str()));
+    const std::string root = m_dir.path();
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const struct {
+        const char* relative;
+        bool lastMayBeLink;
+        bool joined;
+        bool found;
+    } rows[] = {
+        {"a.txt", false, true, true},     {"missing", false, true, false}, {"link", false, false, true},
+        {"link", true, true, true},       {"link/x", true, false, false},  {"sub/b.txt", false, true, true},
+        {"sub/none", false, true, false}, {"../a.txt", true, false, false}, {"", true, false, false},
+        {"bad\x01name", true, false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.relative);
+        CZQString byPath("held before"), byFd("held before");
+        struct stat stPath, stFd;
+        std::memset(&stFd, 0xFF, sizeof stFd);
+        const bool a = CMOXLocalFiles::JoinInsideWithoutLinks(Z(root), Z(r.relative), byPath, r.lastMayBeLink, &stPath);
+        const bool b =
+            CMOXLocalFiles::JoinInsideWithoutLinks(Z(root), Z(r.relative), byFd, r.lastMayBeLink, &stFd, fd);
+        EXPECT_EQ(a, r.joined);
+        EXPECT_EQ(b, r.joined);
+        EXPECT_EQ(std::string(byFd.GetSafeStringPtr()), std::string(byPath.GetSafeStringPtr()));
+        EXPECT_EQ(std::string(byFd.GetSafeStringPtr()), r.joined ? root + "/" + r.relative : "");
+        EXPECT_EQ(stFd.st_ino, stPath.st_ino);
+        EXPECT_EQ(stFd.st_mode != 0, r.joined && r.found);
+    }
+    ::close(fd);
+}
+
 TEST_F(LocalFilesTest, BatchReplacesLinesOfTheSameNameAndKeepsOthers) {
     Record("a.txt", "1", "1");
     Record("b.txt", "2", "1");

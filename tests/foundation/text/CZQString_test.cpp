@@ -354,6 +354,90 @@ TEST(CZQStringStorage, BorrowedBufferIsCopiedOnChange) {
     EXPECT_EQ(Bytes(lender), "shared text");
 }
 
+// Bytes borrowed from another owner are read where they lie; every change,
+// and every copy taken, works on a copy of its own, so the owner's bytes
+// stay as they were.
+TEST(CZQStringStorage, BorrowedBytesStayTheOwnersThroughCopiesAndChanges) {
+    char owner[] = "name\0rest";
+    const std::string before(owner, sizeof owner);
+    CZQString s("had its own text");
+    s.BorrowTerminatedBytes(owner, 4);
+    EXPECT_TRUE(s.IsBorrowed());
+    EXPECT_EQ(s.GetData(), reinterpret_cast<uint8_t*>(owner));
+    EXPECT_EQ(Bytes(s), "name");
+    EXPECT_EQ(s.GetUCS2Ptr()[3], 'e');
+
+    CZQString copy(s), assigned;
+    assigned = s;
+    EXPECT_FALSE(copy.IsBorrowed());
+    EXPECT_FALSE(assigned.IsBorrowed());
+    EXPECT_NE(copy.GetData(), s.GetData());
+    EXPECT_EQ(Bytes(copy) + Bytes(assigned), "namename");
+
+    CZQString moved(std::move(s));
+    EXPECT_TRUE(moved.IsBorrowed());  // still the owner's bytes
+    moved += "!";
+    EXPECT_FALSE(moved.IsBorrowed());
+    EXPECT_EQ(Bytes(moved), "name!");
+
+    CZQString replaced;
+    replaced.BorrowTerminatedBytes(owner, 4);
+    replaced = "other";
+    CZQString upper;
+    upper.BorrowTerminatedBytes(owner + 5, 4);
+    upper.MakeUpper();
+    EXPECT_EQ(Bytes(replaced) + Bytes(upper), "otherREST");
+    CZQString emptied;
+    emptied.BorrowTerminatedBytes(owner, 4);
+    emptied.Empty(0);
+    EXPECT_EQ(std::string(owner, sizeof owner), before);
+}
+
+// Setting and appending into a buffer with room: exactly the room (the
+// terminator's byte included) and one byte more, from elsewhere and from the
+// string's own text.
+TEST(CZQStringStorage, SetAndAppendAtTheBuffersLimit) {
+    struct Row {
+        const char* name;
+        uint32_t reserve;
+        const char* start;
+        const char* added;
+    } rows[] = {
+        {"append fills the room", 8, "abc", "defg"},
+        {"append one past the room", 8, "abc", "defgh"},
+        {"set fills the room", 8, "", "abcdefg"},
+        {"set one past the room", 8, "", "abcdefgh"},
+    };
+    for (const Row& r : rows) {
+        CZQString s;
+        s.Empty(r.reserve);
+        s = r.start;
+        const uint32_t room = s.GetAllocatedLength();
+        ASSERT_EQ(room, r.reserve) << r.name;
+        if (std::strlen(r.start) == 0)
+            s.SetFromUTF8(reinterpret_cast<const unsigned char*>(r.added));
+        else
+            s.Append(r.added);
+        const std::string want = std::string(r.start) + r.added;
+        EXPECT_EQ(Bytes(s), want) << r.name;
+        EXPECT_EQ(s.GetSafeStringPtr()[want.size()], 0) << r.name;
+        EXPECT_GE(s.GetAllocatedLength(), want.size() + 1) << r.name;
+        EXPECT_EQ(s.GetAllocatedLength() == room, want.size() + 1 <= room) << r.name;
+    }
+    // The string's own text, appended or set into itself, and a cached
+    // conversion dropped by a change.
+    CZQString self;
+    self.Empty(32);
+    self = "abc";
+    self.Append(self.GetSafeStringPtr() + 1);
+    EXPECT_EQ(Bytes(self), "abcbc");
+    self.SetFromUTF8(reinterpret_cast<const unsigned char*>(self.GetSafeStringPtr() + 3));
+    EXPECT_EQ(Bytes(self), "bc");
+    EXPECT_EQ(self.GetUCS2Ptr()[0], 'b');
+    self.Append("d");
+    EXPECT_EQ(self.GetUCS2Ptr()[2], 'd');
+}
+
 TEST(CZQStringStorage, BufferControl) {
     CZQString s("hello");
     s.Empty(50);
