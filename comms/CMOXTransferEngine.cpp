@@ -404,8 +404,11 @@ bool CMOXTransferEngine::CreateMetadataWithLines(const CZQString& folder, const 
 }
 
 bool CMOXTransferEngine::FlushNewMetadata() {
+    // The folders left here had no file placed. Once a local write failed
+    // (said then) they are left without one, as the next get makes it;
+    // otherwise a failure is said once, and ends the writing.
     bool ok = true;
-    while (!m_newMetadata.empty()) {
+    while (!m_newMetadata.empty() && !m_cannotWrite) {
         std::unique_ptr<CMOXHiddenFileBatch> meta = std::move(m_newMetadata.begin()->second);
         m_newMetadata.erase(m_newMetadata.begin());
         errno = 0;
@@ -415,6 +418,7 @@ bool CMOXTransferEngine::FlushNewMetadata() {
                                                                std::strerror(error) + ")")
                                           : MetadataNotWritten();
     }
+    m_newMetadata.clear();
     return ok;
 }
 

@@ -46,6 +46,8 @@ protected:
         {"Main/new", "w/new", {{"a.txt", "one\n"}, {"b.txt", "two\ntwo\n"}}},
         {"Main/new/sub", "w/new/sub", {{"c.txt", "three\n"}}},
         {"Main/new/empty", "w/new/empty", {}},
+        {"Main/new/sub/deeper", "w/new/sub/deeper", {}},
+        {"Main/zz", "w/zz", {}},
     };
     void Start() {
         std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7"};
@@ -173,8 +175,11 @@ TEST_F(GetNewFolderMetadataTest, AFolderThatCannotBeWrittenIsSaidAndARerunMakesI
         EXPECT_NE(std::string::npos, r.err.find(closed)) << r.err;
         EXPECT_NE(std::string::npos, r.err.find(std::string("(") + row.cause + ")")) << r.err;
         EXPECT_EQ(std::string::npos, r.err.find("closed by the Tavrin MOX server")) << r.err;
+        // Said once for the files and once for the metadata file at most.
+        EXPECT_LE(Lines(r.err).size(), 2u) << r.err;
         // Only whole files, each listed: no temporary, no journal.
         for (const std::string& name : tmoxtest::Names(closed)) {
+            if (name == "deeper") continue;
             EXPECT_NE(std::string::npos, r.out.find("  " + closed + "/" + name + "\n")) << "left behind: " << name;
             EXPECT_EQ("three\n", tmoxtest::TempDir::read(closed + "/" + name)) << name;
         }
