@@ -322,9 +322,12 @@ std::shared_ptr<const DevListingBytes> WireFormAfterStatus(const CZQRequestRespo
 // buffer that does not follow the session's), it lists again.
 class DevListingReply : public CZQRequestResponse {
 public:
-    DevListingReply(DevConnection& c, CZQRequest& request, std::shared_ptr<const DevListingBytes> bytes)
+    // built: the reply the bytes were made from, freed with this one (once
+    // it is sent, while the client reads it).
+    DevListingReply(DevConnection& c, CZQRequest& request, std::shared_ptr<const DevListingBytes> bytes,
+                    std::unique_ptr<CZQRequestResponse> built = nullptr)
         : CZQRequestResponse(CMOXRequestGetFileList::kType), m_connection(c), m_request(request),
-          m_bytes(std::move(bytes)) {
+          m_bytes(std::move(bytes)), m_built(std::move(built)) {
         PrepareFor(request);
     }
     bool ValidateRequestDetails() override { return true; }
@@ -348,6 +351,7 @@ private:
     DevConnection& m_connection;
     CZQRequest& m_request;
     std::shared_ptr<const DevListingBytes> m_bytes;
+    std::unique_ptr<CZQRequestResponse> m_built;
     mutable std::shared_ptr<const DevListingBytes> m_other;
 };
 
@@ -393,7 +397,6 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     if (built->GetCommandStatus() != kCmdStatusOK || !dynamic_cast<CMOXRequestGetFileListResp*>(built.get()))
         return built;
     std::shared_ptr<const DevListingBytes> bytes = WireFormAfterStatus(*built, utf8);
-    built.reset();
     {
         std::lock_guard<std::mutex> hold(cache.lock);
         auto& entries = cache.entries;
@@ -405,7 +408,7 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
         entries.push_back(ListingCache::Entry{generation, key, bytes});
         if (entries.size() > ListingCache::kKept) entries.pop_front();
     }
-    return std::unique_ptr<CZQRequestResponse>(new DevListingReply(c, request, bytes));
+    return std::unique_ptr<CZQRequestResponse>(new DevListingReply(c, request, bytes, std::move(built)));
 }
 
 // The contents that replies sent to the proxy, by their key, until a
