@@ -1,5 +1,7 @@
 #include "records/CMOXCachedClientHiddenFile.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -251,6 +253,15 @@ bool CMOXCachedClientHiddenFile::IsForBranchAndRepo(const CZQString& mainlineId,
 }
 
 bool CMOXCachedClientHiddenFile::IsForWorkingDir(const CZQString& folder) {
+    // The same bytes (a walk asks with the folder it switched to) are the
+    // same folder in any case; only others are compared ignoring case.
+    const char* bytes = folder.GetSafeStringPtr();
+    size_t n = folder.GetLength();
+    while (n > 0 && (bytes[n - 1] == '/' || bytes[n - 1] == '\\')) --n;
+    if (n == m_directory.GetLength() && std::memcmp(bytes, m_directory.GetSafeStringPtr(), n) == 0) return true;
+    // ASCII on both sides: equal ignoring case only with the same length.
+    if (IsPlainText(bytes, n) && IsPlainText(m_directory.GetSafeStringPtr(), m_directory.GetLength()))
+        return n == m_directory.GetLength() && ::strncasecmp(bytes, m_directory.GetSafeStringPtr(), n) == 0;
     CZQString f(folder);
     f.TrimRightAscii("/\\");
     return f.Compare(m_directory, true) == 0;

@@ -141,6 +141,25 @@ int64_t CMOXPackedFileList::SizeAt(uint32_t index) const {
     // the two strings are passed over by their lengths, as a read does
     // (a length that passes the end consumes only itself).
     CZQReqBuffer& bytes = At(index);
+    {
+        // Where all of it is there, straight from the bytes.
+        static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "details are read in place");
+        const uint32_t n = bytes.GetRemaining();
+        const uint8_t* p = n ? bytes.GetData() + bytes.GetCursor() : nullptr;
+        uint32_t at = 4, length = 0;
+        bool whole = n >= at;
+        for (int k = 0; k < 2 && whole; ++k) {
+            whole = n - at >= 4;
+            if (whole) std::memcpy(&length, p + at, 4);
+            whole = whole && n - at - 4 >= length;
+            at += 4 + length;
+        }
+        if (whole && n - at >= 4 + 2 + 8) {
+            int64_t size;
+            std::memcpy(&size, p + at + 4 + 2, 8);
+            return size;
+        }
+    }
     unsigned int u = 0;
     bytes.GetDetail(&u);
     for (int k = 0; k < 2; ++k) {

@@ -45,15 +45,28 @@ std::vector<std::string> Components(const std::string& path) {
 bool ZQIsSafeRelativeName(const char* bytes, size_t n, bool allowSubfolders) {
     if (!bytes || n == 0) return false;
     if (bytes[0] == '/') return false;
-    // One pass: each byte, and each component where it ends.
+    // One pass: eight bytes at a time while none of them is a control byte
+    // or a slash, else each byte, and each component where it ends.
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    auto anyBelow = [](uint64_t w, uint64_t n) { return ((w - kOnes * n) & ~w & kHighs) != 0; };
     size_t start = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c < 0x20 || c == 0x7F) return false;  // NUL, line ends, other controls
-        if (c != '/') continue;
-        if (!allowSubfolders) return false;
-        if (i > start && !IsSafeComponent(bytes + start, i - start)) return false;
-        start = i + 1;
+    for (size_t i = 0; i < n;) {
+        if (n - i >= 8) {
+            uint64_t w;
+            std::memcpy(&w, bytes + i, 8);
+            if (!anyBelow(w, 0x20) && !anyBelow(w ^ (kOnes * 0x7F), 1) && !anyBelow(w ^ (kOnes * '/'), 1)) {
+                i += 8;
+                continue;
+            }
+        }
+        for (const size_t end = std::min(n, i + 8); i < end; ++i) {
+            const unsigned char c = static_cast<unsigned char>(bytes[i]);
+            if (c < 0x20 || c == 0x7F) return false;  // NUL, line ends, other controls
+            if (c != '/') continue;
+            if (!allowSubfolders) return false;
+            if (i > start && !IsSafeComponent(bytes + start, i - start)) return false;
+            start = i + 1;
+        }
     }
     return n <= start || IsSafeComponent(bytes + start, n - start);
 }

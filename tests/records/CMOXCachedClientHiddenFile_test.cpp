@@ -334,3 +334,28 @@ TEST_F(CachedHiddenFileTest, ValuesTakenFromRecordsOutliveTheCache) {
     EXPECT_EQ(Meta(), std::string("MOXBranch=B\nMOXRepository=Main/P\nMOXMainlineUUID=M\nMOXBranchRepositoryID=4\n") +
                           "other.c;1;4294967295;3;|4|5\n");
 }
+
+// Whether the cache is the one of a folder: trailing slashes of either kind
+// do not count and letters match in any case, in ASCII and beyond it.
+TEST(CachedHiddenFileFolder, IsForWorkingDirIgnoresTrailingSlashesAndCase) {
+    const struct {
+        const char* cached;
+        const char* asked;
+        bool same;
+    } rows[] = {
+        {"/w/Proj", "/w/Proj", true},
+        {"/w/Proj/", "/w/Proj\\", true},
+        {"/w/Proj", "/W/pROJ//", true},
+        {"/w/Proj", "/w/Proi", false},
+        {"/w/Proj", "/w/Pro", false},
+        {"/w/Proj", "/w/Proj2", false},
+        {"/w/Proj", "", false},
+        {"/w/D\xC3\xA9j\xC3\xA0", "/w/d\xC3\x89J\xC3\x80/", true},
+        {"/w/D\xC3\xA9j\xC3\xA0", "/w/D\xC3\xA9j", false},
+        {"/w/Dej", "/w/D\xC3\xA9j", false},
+    };
+    for (const auto& r : rows) {
+        CMOXCachedClientHiddenFile c(Z(r.cached), false, 0);
+        EXPECT_EQ(c.IsForWorkingDir(Z(r.asked)), r.same) << r.cached << " ~ " << r.asked;
+    }
+}

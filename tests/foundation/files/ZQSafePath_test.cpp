@@ -38,6 +38,36 @@ TEST(ZQSafePath, DecidesWhetherANameStaysInside) {
     }
 }
 
+// Long names are looked at several bytes at a time: a control byte, a
+// slash or a ".." component is found at every position of a 17-byte name,
+// and bytes above 0x7F (UTF-8 text) pass wherever they are.
+TEST(ZQSafePath, FindsWhatItRefusesAtEveryPosition) {
+    const std::string plain = "abcdefghijklmnopq";
+    for (size_t at = 0; at < plain.size(); ++at) {
+        SCOPED_TRACE("at " + std::to_string(at));
+        for (const char bad : {'\0', '\x01', '\x1f', '\x7f', '\n'}) {
+            std::string name = plain;
+            name[at] = bad;
+            EXPECT_FALSE(ZQIsSafeRelativeName(name.data(), name.size(), true)) << int(bad);
+        }
+        std::string high = plain;
+        high[at] = '\xC3';
+        EXPECT_TRUE(ZQIsSafeRelativeName(high.data(), high.size(), false));
+        std::string space = plain;
+        space[at] = ' ';
+        EXPECT_TRUE(ZQIsSafeRelativeName(space.data(), space.size(), false));
+        if (at == 0) continue;
+        std::string nested = plain;
+        nested[at] = '/';
+        EXPECT_FALSE(ZQIsSafeRelativeName(nested.data(), nested.size(), false));
+        EXPECT_TRUE(ZQIsSafeRelativeName(nested.data(), nested.size(), true));
+        if (at + 3 > plain.size()) continue;
+        std::string up = plain;
+        up.replace(at - 1, 4, "/../");
+        EXPECT_FALSE(ZQIsSafeRelativeName(up.data(), up.size(), true)) << up;
+    }
+}
+
 TEST(ZQSafePath, JoinsOnlyNamesThatStayInside) {
     CZQString out;
     EXPECT_TRUE(ZQJoinInsideFolder(CZQString("/w"), CZQString("a/b.c"), out));
