@@ -525,7 +525,8 @@ bool CMOXLocalFiles::GetFileAndDirectoryListFromPathCLI(const CZQString& path, C
 }
 
 bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
-                                               bool lastMayBeLink, struct stat* last, int folderFd) {
+                                               bool lastMayBeLink, struct stat* last, int folderFd,
+                                               const struct stat* known) {
     if (!out.IsEmpty()) out.Empty(0);
     if (last) std::memset(last, 0, sizeof *last);
     if (!ZQIsSafeRelativeName(relative, true)) return false;
@@ -536,6 +537,12 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
     joined.assign(folder.GetSafeStringPtr(), folder.GetLength());
     if (!joined.empty() && joined.back() != '/' && (rel.empty() || rel[0] != '/')) joined += '/';
     joined.append(rel.data(), rel.size());
+    if (known && folderFd >= 0 && !rel.empty() && rel.find('/') == std::string_view::npos) {
+        if (S_ISLNK(known->st_mode) && !lastMayBeLink) return false;
+        if (last) *last = *known;
+        ZQSetBytes(out, joined.data(), joined.size());
+        return true;
+    }
     // Every existing component below the folder must be a real folder. With
     // the folder's descriptor the components are looked up from it alone;
     // a bare name (what a get joins) is its only component.

@@ -176,8 +176,11 @@ public:
     // lastMayBeLink is set); false otherwise. last, when given, receives the
     // lstat of the joined path (all zero when nothing is there). folderFd,
     // when not -1, is an open descriptor of folder to look the components up from.
+    // known, with folderFd and a relative path of one component, is that
+    // component's lstat read already through folderFd (all zero: nothing there).
     static bool JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
-                                       bool lastMayBeLink, struct stat* last = nullptr, int folderFd = -1);
+                                       bool lastMayBeLink, struct stat* last = nullptr, int folderFd = -1,
+                                       const struct stat* known = nullptr);
     // Whether a symbolic link at linkPath with the given target stays inside
     // root (relative target, resolved lexically, no component leaving root).
     static bool IsLinkTargetInside(const CZQString& root, const CZQString& linkPath, const std::string& target);

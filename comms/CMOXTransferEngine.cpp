@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "comms/CMOXLookAhead.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -79,9 +80,11 @@ bool IsModified(int32_t status) {
 }
 
 // An open descriptor of a folder (-1 when it cannot be opened or is a link),
-// closed when replaced or dropped.
+// closed when replaced or dropped; or one the look ahead opened, whose folder
+// is held while in use.
 struct FolderDescriptor {
     int fd = -1;
+    std::shared_ptr<CMOXLookAhead::Folder> looked;
     FolderDescriptor() = default;
     FolderDescriptor(const FolderDescriptor&) = delete;
     FolderDescriptor& operator=(const FolderDescriptor&) = delete;
@@ -90,8 +93,14 @@ struct FolderDescriptor {
         Close();
         fd = ::open(Std(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     }
+    void Hold(std::shared_ptr<CMOXLookAhead::Folder> folder) {
+        Close();
+        looked = std::move(folder);
+        fd = looked->fd;
+    }
     void Close() {
-        if (fd >= 0) ::close(fd);
+        if (looked) looked.reset();
+        else if (fd >= 0) ::close(fd);
         fd = -1;
     }
 };
@@ -104,11 +113,11 @@ bool IsReadOnly(const struct stat& st) { return (st.st_mode & 0400) && !(st.st_m
 
 // Gives a file (no link) whose lstat is st the owner's write bit or takes
 // every write bit away, as CZQFile::SetFileReadWrite and SetFileReadOnly do,
-// without a change when its mode already is so.
-void SetWritable(const CZQString& path, const struct stat& st, bool writable) {
+// without a change when its mode already is so; true when it changed it.
+bool SetWritable(const CZQString& path, const struct stat& st, bool writable) {
     const mode_t mode = st.st_mode & 07777;
     const mode_t wanted = writable ? (mode | 0200) : (mode & ~static_cast<mode_t>(0222));
-    if (wanted != mode) ::chmod(Std(path).c_str(), wanted);
+    return wanted != mode && ::chmod(Std(path).c_str(), wanted) == 0;
 }
 
 }  // namespace
@@ -282,6 +291,10 @@ bool CMOXTransferEngine::MapIntoLocalDirectory(const CZQString& repositoryPath, 
     return true;
 }
 
+void CMOXTransferEngine::LocalChanged() {
+    if (m_lookAhead) m_lookAhead->Changed();
+}
+
 bool CMOXTransferEngine::Stopping() {
     if (!m_cancelled && m_context.cancelled && m_context.cancelled()) m_cancelled = true;
     return m_cancelled || m_cannotWrite || m_exchangeFailed;
@@ -336,6 +349,11 @@ uint8_t CMOXTransferEngine::SwitchFolder(CMOXCachedClientHiddenFile& cache, cons
                                          const CZQString& branch, const CZQString& repository,
                                          const CZQString& mainlineId, uint32_t branchRepoId) {
     if (cache.IsForBranchAndRepoUpdateIfNeeded(branch, repository, mainlineId, branchRepoId)) return kCmdStatusOK;
+    // A question answered may have changed anything.
+    struct Changed {
+        CMOXTransferEngine& engine;
+        ~Changed() { engine.LocalChanged(); }
+    } changed{*this};
     if (!m_context.askLocal)
         return cache.SetWorkingDirectorySwitch(branch, repository, mainlineId, branchRepoId)
                    ? static_cast<uint8_t>(kCmdStatusOK)
@@ -555,7 +573,33 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         return false;
     }
 
-    CMOXFileListObj scratch;
+    // The rows and the folders coming next are read ahead on a thread of its
+    // own (CMOXLookAhead), each folder row's local folder named as below.
+    const std::string lookDirectory = Std(o.localDirectory), lookRepository = Std(serverRepo);
+    CMOXLookAhead ahead(
+        *list,
+        [lookDirectory, lookRepository](const CMOXFileListObj& row, std::string& folder) {
+            CZQString mapped;
+            if (!lookDirectory.empty()) {
+                if (!MapFullRepositoryIntoClientFullDirectory(row.m_repositoryPath, Z(lookRepository),
+                                                              Z(lookDirectory), mapped))
+                    return false;
+            } else {
+                if (!row.GetCheckoutWorkDir() || row.GetCheckoutWorkDir()->IsEmpty()) return false;
+                mapped = *row.GetCheckoutWorkDir();
+            }
+            folder = Std(TrimSlashes(mapped));
+            return FitsAsPath(folder);
+        },
+        o.historicNames);
+    struct Looking {
+        CMOXLookAhead*& at;
+        ~Looking() { at = nullptr; }
+    } looking{m_lookAhead};
+    m_lookAhead = &ahead;
+    // The current folder as read ahead, while nothing changed it since.
+    std::shared_ptr<CMOXLookAhead::Folder> looked;
+    auto lookedFresh = [&] { return looked && ahead.Fresh(looked->changes); };
 
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
@@ -581,8 +625,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     CZQString localPath;
     CZQString localVersion;
     for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
-        if (!list->FetchAt(i, scratch)) continue;
-        CMOXFileListObj* const row = &scratch;
+        CMOXLookAhead::Row& look = ahead.Take(i);
+        if (!look.fetched) continue;
+        CMOXFileListObj* const row = &look.row;
         PassedOver passed{*this};
         if (!row->IsRepository()) passed.size = row->m_size;
         if (row->IsRepository()) {
@@ -593,6 +638,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             const CZQString workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
             haveTarget = false;
             targetFd.Close();
+            looked.reset();
             // A folder that cannot be placed is refused once, with the folders
             // below it; every other entry goes on.
             const std::string repoPath = Std(row->m_repositoryPath);
@@ -641,16 +687,26 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             }
             // Opened first (never through a link as its last component): a
             // folder open below a folder known to be inside needs no other look.
-            targetFd.Open(target);
+            // The folder as read ahead, unless the walk may have changed it since.
+            if (look.folder && look.folder->fd >= 0 && look.folder->target == Std(target) &&
+                ahead.Fresh(look.folder->changes)) {
+                looked = look.folder;
+                targetFd.Hold(looked);
+            } else {
+                targetFd.Open(target);
+            }
             if (!IsInsideTargetRoot(target, targetFd.fd)) {
                 targetFd.Close();
+                looked.reset();
                 refuse("Refused to write into a folder outside the working directory or through a symbolic link: " +
                        Printable(Std(target)));
                 continue;
             }
             if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
             // What a killed run recorded here goes; nothing else is judged by its name.
-            if (m_tempChecked.insert(Std(target)).second) ZQTempJournal::Recover(Std(target), targetFd.fd);
+            if (m_tempChecked.insert(Std(target)).second && !(lookedFresh() && !looked->journal) &&
+                ZQTempJournal::Recover(Std(target), targetFd.fd))
+                LocalChanged();
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
             bool madeHere = false;
             // An opened folder exists and is readable.
@@ -661,6 +717,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 if (ask && !DrainBundle()) failed = true;
                 const CMOXFolderAnswer answer =
                     ask ? m_context.askCreateFolder(target, row->m_repositoryPath) : CMOXFolderAnswer::kCreate;
+                if (ask) LocalChanged();
                 if (answer == CMOXFolderAnswer::kCancel) {
                     // The files queued so far are placed.
                     if (m_bundle && !SendBundle()) failed = true;
@@ -679,7 +736,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                     Error("Cannot create directory " + Std(target) + ".");
                     return false;
                 }
+                LocalChanged();
                 targetFd.Open(target);
+                looked.reset();
             }
             RememberInside(target, targetFd.fd);
             haveTarget = true;
@@ -694,22 +753,30 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 meta.SetSyncOnWrite(false);
                 // Looked up, and read, through the folder's descriptor; in a
                 // folder made now, written with its first lines.
-                if (madeHere || !meta.DoesHiddenFileExistIn(targetFd.fd)) {
-                    if (!(madeHere ? CreateMetadataWithLines(target, m_workingBranch, row->m_repositoryPath,
-                                                             answer->m_resultText, row->m_recordID)
-                                   : meta.CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
-                                                           answer->m_resultText, row->m_recordID))) {
+                if (madeHere || !(lookedFresh() ? looked->metadataFile : meta.DoesHiddenFileExistIn(targetFd.fd))) {
+                    const bool created = madeHere ? CreateMetadataWithLines(target, m_workingBranch,
+                                                                            row->m_repositoryPath,
+                                                                            answer->m_resultText, row->m_recordID)
+                                                  : meta.CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
+                                                                          answer->m_resultText, row->m_recordID);
+                    LocalChanged();
+                    if (!created) {
                         Error("Cannot create hidden file in directory " + Std(target) + ".");
                         return false;
                     }
                     if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target)) {
-                        if (m_wholeRepository && m_local.UnseenCount()) DeleteLocalFiles();
+                        if (m_wholeRepository && m_local.UnseenCount()) {
+                            DeleteLocalFiles();
+                            LocalChanged();
+                        }
                     }
                     m_local.SwitchCache(target, targetFd.fd);
                 } else if (i == 1 || o.recursive) {
                     if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
-                        m_local.UnseenCount())
+                        m_local.UnseenCount()) {
                         DeleteLocalFiles();
+                        LocalChanged();
+                    }
                     if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
                         CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(target, targetFd.fd);
                         // Only a No stops the get; a switch that fails leaves the header as it was.
@@ -733,7 +800,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         // safe name without "/" is a safe name of one component).
         if (!FitsAsName(Std(localName)) ||
             std::memchr(localName.GetSafeStringPtr(), '/', localName.GetLength()) != nullptr ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(target, localName, localPath, true, &st, targetFd.fd) ||
+            !CMOXLocalFiles::JoinInsideWithoutLinks(target, localName, localPath, true, &st, targetFd.fd,
+                                                    looked && look.statted && ahead.Fresh(look.changes) ? &look.st
+                                                                                                        : nullptr) ||
             !FitsAsPath(localPath.GetSafeStringPtr(), localPath.GetLength())) {
             Error("Refused unsafe file name from the server: " + Printable(Std(localName)));
             failed = true;
@@ -750,9 +819,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 CZQString serverPath = row->m_repositoryPath;
                 serverPath += "/";
                 serverPath += row->m_name;
-                if (FollowServerRename(localPath, exists, row->m_archiveID, serverPath) &&
-                    ::lstat(Std(localPath).c_str(), &st) != 0)
-                    std::memset(&st, 0, sizeof st);
+                const bool followed = FollowServerRename(localPath, exists, row->m_archiveID, serverPath);
+                LocalChanged();
+                if (followed && ::lstat(Std(localPath).c_str(), &st) != 0) std::memset(&st, 0, sizeof st);
             }
             if (m_cancelled) {
                 failed = true;
@@ -801,7 +870,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
 
         if (localStatus == kLocalCurrent && !o.force && !removalEntry) {
             endLine(CMOXTransferEvent::kCurrent);
-            if (!link) SetWritable(localPath, st, o.editable || checkedOutHere);
+            if (!link && SetWritable(localPath, st, o.editable || checkedOutHere)) LocalChanged();
             if (m_wholeRepository && cache)
                 m_local.HandleUpdateHiddenFileInvalidFileEntries(localPath, wanted, row->m_archiveID,
                                                                  row->m_versionRecordID);
@@ -816,6 +885,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 } else {
                     endLine(CMOXTransferEvent::kNotDeleted);
                 }
+                LocalChanged();
             }
             continue;
         }
@@ -1003,6 +1073,8 @@ bool CMOXTransferEngine::DrainBundle() {
     m_handlingBundle = true;
     m_pending.swap(sent->pending);
     const bool ok = ReceiveBundle(*sent);
+    // Its files are placed (a walk's look ahead reads their folders again).
+    LocalChanged();
     m_pending.swap(sent->pending);
     m_handlingBundle = false;
     m_bundleMetadataDir = walkMetadataDir;

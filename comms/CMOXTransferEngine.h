@@ -56,6 +56,7 @@ class CMOXCloakedRepoList;
 class CMOXOptions;
 class CMOXFileList;
 class CMOXFileListObj;
+class CMOXLookAhead;
 class CMOXPackedFileList;
 class CMOXRequestAddFile;
 class CMOXRequestAddFileResp;
@@ -1021,6 +1022,10 @@ private:
     // this run: a folder whose parent is here has only its own name looked at.
     std::string m_insideRoot;
     std::unordered_set<std::string> m_insideFolders;
+    // The look ahead of the walk running now (GetItem), told of every change
+    // the run makes to local files while it runs.
+    CMOXLookAhead* m_lookAhead = nullptr;
+    void LocalChanged();
     // The journal lines of this run's temporaries are dropped once, at its end.
     ZQTempJournal::Hold m_journalHold;
     bool m_cannotWrite = false;  // a folder or metadata file refused a write
