@@ -527,14 +527,41 @@ bool CMOXLocalFiles::GetFileAndDirectoryListFromPathCLI(const CZQString& path, C
 bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
                                                bool lastMayBeLink, struct stat* last, int folderFd,
                                                const struct stat* known) {
-    if (!out.IsEmpty()) out.Empty(0);
+    // An output that is also an input is emptied before anything is read.
+    const bool aliased = &out == &folder || &out == &relative;
+    if (aliased && !out.IsEmpty()) out.Empty(0);
     if (last) std::memset(last, 0, sizeof *last);
-    if (!ZQIsSafeRelativeName(relative, true)) return false;
+    if (!ZQIsSafeRelativeName(relative, true)) {
+        if (!out.IsEmpty()) out.Empty(0);
+        return false;
+    }
+    const std::string_view rel(relative.GetSafeStringPtr(), relative.GetLength());
+    // With the folder's descriptor the components are looked up from it
+    // alone; a bare name (what a get joins) is its only component, and the
+    // path is put together where it goes.
+    const char* const base = folder.GetSafeStringPtr();
+    const uint32_t baseLength = folder.GetLength();
+    if (folderFd >= 0 && baseLength != 0 && base[0] != 0 && !aliased &&
+        std::memchr(rel.data(), '/', rel.size()) == nullptr) {
+        // The name's lstat, when the caller has it, or one fstatat.
+        struct stat st;
+        const bool found =
+            known ? (st = *known, true) : ::fstatat(folderFd, relative.GetSafeStringPtr(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (found && S_ISLNK(st.st_mode) && !lastMayBeLink) {
+            if (!out.IsEmpty()) out.Empty(0);
+            return false;
+        }
+        if (last && found) *last = st;
+        out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(base), baseLength);
+        if (base[baseLength - 1] != '/') out.AppendRawBytes("/", 1);
+        out.AppendRawBytes(rel.data(), static_cast<int>(rel.size()));
+        return true;
+    }
+    if (!out.IsEmpty()) out.Empty(0);
     // Joined as ZQJoinInsideFolder joins, in storage kept from call to call
     // (the engine joins every file of a tree).
     static thread_local std::string joined, partial;
-    const std::string_view rel(relative.GetSafeStringPtr(), relative.GetLength());
-    joined.assign(folder.GetSafeStringPtr(), folder.GetLength());
+    joined.assign(base, baseLength);
     if (!joined.empty() && joined.back() != '/' && (rel.empty() || rel[0] != '/')) joined += '/';
     joined.append(rel.data(), rel.size());
     if (known && folderFd >= 0 && !rel.empty() && rel.find('/') == std::string_view::npos) {
@@ -543,17 +570,7 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
         ZQSetBytes(out, joined.data(), joined.size());
         return true;
     }
-    // Every existing component below the folder must be a real folder. With
-    // the folder's descriptor the components are looked up from it alone;
-    // a bare name (what a get joins) is its only component.
-    if (folderFd >= 0 && !rel.empty() && std::memchr(rel.data(), '/', rel.size()) == nullptr) {
-        struct stat st;
-        const bool found = ::fstatat(folderFd, relative.GetSafeStringPtr(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-        if (found && S_ISLNK(st.st_mode) && !lastMayBeLink) return false;
-        if (last && found) *last = st;
-        ZQSetBytes(out, joined.data(), joined.size());
-        return true;
-    }
+    // Every existing component below the folder must be a real folder.
     if (folderFd >= 0) partial.clear();
     else partial.assign(folder.GetSafeStringPtr(), folder.GetLength());
     size_t start = 0;

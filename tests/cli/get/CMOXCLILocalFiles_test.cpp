@@ -223,6 +223,12 @@ TEST_F(LocalFilesTest, JoiningThroughTheFoldersDescriptorAnswersAsByPath) {
         EXPECT_EQ(stFd.st_ino, stPath.st_ino);
         EXPECT_EQ(stFd.st_mode != 0, r.joined && r.found);
     }
+    // An output that is also an input is emptied first, as it always was.
+    CZQString name("a.txt"), folder(Z(root));
+    EXPECT_FALSE(CMOXLocalFiles::JoinInsideWithoutLinks(Z(root), name, name, true, nullptr, fd));
+    EXPECT_TRUE(name.IsEmpty());
+    EXPECT_TRUE(CMOXLocalFiles::JoinInsideWithoutLinks(folder, Z("a.txt"), folder, true, nullptr, fd));
+    EXPECT_EQ(std::string(folder.GetSafeStringPtr()), "a.txt");
     ::close(fd);
 }
 
