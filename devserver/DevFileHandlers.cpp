@@ -53,6 +53,26 @@ void SpoilCompressedContents(CZQRequestFileTransferResponse& response, const std
     response.SetCompressed(true);
 }
 
+// The working directory of the files a bundle asks for one after another,
+// mostly of one repository: the thread's last answer while no request that
+// may change it has been handled since.
+const std::string& WorkingDirOf(const std::string& user, const std::string& branch, const std::string& repo) {
+    struct Last {
+        uint64_t generation = 0;
+        std::string user, branch, repo, folder;
+    };
+    thread_local Last last;
+    const uint64_t generation = DevListingGeneration();
+    if (last.generation != generation || last.user != user || last.branch != branch || last.repo != repo) {
+        last.folder = DevRepository::Instance().WorkingDir(user, branch, repo);
+        last.generation = generation;
+        last.user = user;
+        last.branch = branch;
+        last.repo = repo;
+    }
+    return last.folder;
+}
+
 // The reply to one get-file request: the version's contents, in memory, go
 // with the response.
 std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& request) {
@@ -74,7 +94,7 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
         return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");
     response->SetFileName(DevStr(file.name));
     const std::string repo = path.substr(0, path.size() - file.name.size() - 1);
-    response->m_workingDirectory = DevStr(model.WorkingDir(c.m_user, branch, repo));
+    response->m_workingDirectory = DevStr(WorkingDirOf(c.m_user, branch, repo));
     response->m_modified = DevTimeOf(version.Modified());
     response->m_checkedIn = DevTimeOf(version.checkin);
     response->m_fileType = file.type;

@@ -39,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <functional>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -194,8 +195,13 @@ struct DevRepo {
     size_t IndexOf(const std::string& foldedName) const;
 
 private:
+    // A hash of our own: the standard one for strings makes a small map
+    // (a repository of twenty files) search its names one by one.
+    struct NameHash {
+        size_t operator()(const std::string& name) const { return std::hash<std::string>()(name); }
+    };
     mutable std::mutex m_indexLock;
-    mutable std::unordered_map<std::string, size_t> m_index;
+    mutable std::unordered_map<std::string, size_t, NameHash> m_index;
     mutable size_t m_indexed = 0;
 };
 
