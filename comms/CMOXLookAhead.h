@@ -87,12 +87,12 @@ public:
     bool Fresh(uint64_t changes) const { return m_changes.load(std::memory_order_acquire) == changes; }
 
     // Rows and folders the look may be ahead of the walk.
-    static constexpr uint32_t kRowsAhead = 1024;
-    static constexpr uint32_t kFoldersAhead = 8;
+    static constexpr uint32_t kRowsAhead = 2048;
+    static constexpr uint32_t kFoldersAhead = 64;
     // A walk that caught up with the look waits for this many rows, a look
     // that is as far ahead as it may go for this many free slots: each side
     // wakes the other once in so many rows, not at every row.
-    static constexpr uint32_t kRowsAtOnce = 64;
+    static constexpr uint32_t kRowsAtOnce = 256;
 
     // Look threads running in this process (two a look; they end with their objects).
     static int Running();
