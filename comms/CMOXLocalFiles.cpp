@@ -564,12 +564,6 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
     joined.assign(base, baseLength);
     if (!joined.empty() && joined.back() != '/' && (rel.empty() || rel[0] != '/')) joined += '/';
     joined.append(rel.data(), rel.size());
-    if (known && folderFd >= 0 && !rel.empty() && rel.find('/') == std::string_view::npos) {
-        if (S_ISLNK(known->st_mode) && !lastMayBeLink) return false;
-        if (last) *last = *known;
-        ZQSetBytes(out, joined.data(), joined.size());
-        return true;
-    }
     // Every existing component below the folder must be a real folder.
     if (folderFd >= 0) partial.clear();
     else partial.assign(folder.GetSafeStringPtr(), folder.GetLength());
