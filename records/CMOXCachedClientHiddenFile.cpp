@@ -239,11 +239,6 @@ bool CMOXCachedClientHiddenFile::DoesFileExist(const CZQString& file) const {
     return false;
 }
 
-const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::GetRecordAt(
-    uint32_t index) const {
-    return index >= 1 && index <= m_records.size() ? m_records[index - 1] : nullptr;
-}
-
 bool CMOXCachedClientHiddenFile::IsForBranchAndRepo(const CZQString& branch, const CZQString& repository) {
     return m_branch.Compare(branch, true) == 0 && m_repository.Compare(repository, true) == 0;
 }

@@ -77,7 +77,9 @@ public:
 
     uint32_t GetRecordCount() const { return static_cast<uint32_t>(m_records.size()); }
     // 1-based; null when out of range.
-    const CHiddenFileCacheRecord* GetRecordAt(uint32_t index) const;
+    const CHiddenFileCacheRecord* GetRecordAt(uint32_t index) const {
+        return index >= 1 && index <= m_records.size() ? m_records[index - 1] : nullptr;
+    }
     uint32_t GetNumberOfFilesToDelete() const { return m_filesToDelete; }
 
 private:
