@@ -205,8 +205,7 @@ bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path)
     if (!m_context.ask) return false;
     // The question comes after the earlier bundles are done; a run that
     // stopped there asks nothing more.
-    DrainBundle();
-    if (m_cancelled || m_cannotWrite || m_exchangeFailed) return false;
+    if (m_inFlight && !DrainBundleAndGoOn()) return false;
     return m_context.ask(question, path);
 }
 
@@ -302,9 +301,9 @@ bool CMOXTransferEngine::Stopping() {
 
 bool CMOXTransferEngine::FollowServerRename(const CZQString& localPath, bool exists, uint32_t archiveId,
                                             const CZQString& serverPath) {
-    // The local copies it renames or removes may be the earlier bundles' targets.
-    DrainBundle();
-    if (m_cancelled || m_cannotWrite || m_exchangeFailed) return false;
+    // The local copies it renames or removes may be the earlier bundles'
+    // targets; a run that stopped there follows nothing more.
+    if (m_inFlight && !DrainBundleAndGoOn()) return false;
     auto failed = [&](const CMOXLocalRename& what) {
         if (!m_context.askLocal) return true;
         CMOXLocalQuestion question;
@@ -1107,6 +1106,11 @@ bool CMOXTransferEngine::DrainBundle() {
     }
     if (!ok) m_bundleFailed = true;
     return ok;
+}
+
+bool CMOXTransferEngine::DrainBundleAndGoOn() {
+    DrainBundle();
+    return !m_cancelled && !m_cannotWrite && !m_exchangeFailed;
 }
 
 bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {

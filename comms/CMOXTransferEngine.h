@@ -809,6 +809,8 @@ private:
     // (a question, the end of an item, a cancel). False when it failed
     // (also kept in m_bundleFailed for the item).
     bool DrainBundle();
+    // DrainBundle; false when the run stopped there (a failure, a cancel).
+    bool DrainBundleAndGoOn();
     // A bundle sent whose reply is not received yet, with its pending files.
     struct SentBundle {
         std::unique_ptr<CMOXRequestBundledRequests> bundle;
