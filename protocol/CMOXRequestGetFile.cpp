@@ -52,9 +52,8 @@ int CMOXRequestGetFile::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
 // ---------------------------------------------------------------------------
 // CMOXRequestGetFileResp
 
-CMOXRequestGetFileResp::CMOXRequestGetFileResp() : CZQRequestFileTransferResponse(CMOXRequestGetFile::kType) {
-    CMOXRequestGetFileResp::ClearRequestDetails();
-}
+// The members start in their cleared state (one is built per file fetched).
+CMOXRequestGetFileResp::CMOXRequestGetFileResp() : CZQRequestFileTransferResponse(CMOXRequestGetFile::kType) {}
 
 bool CMOXRequestGetFileResp::ClearRequestDetails() {
     CZQRequestFileTransferResponse::ClearRequestDetails();

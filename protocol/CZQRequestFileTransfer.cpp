@@ -36,7 +36,12 @@ void CZQFileTransferInfo::SetLocalFileIsTemporary(bool on) {
     if (m_localFileIsTemporary)
         m_temporaryPath = m_localPath;
     else
-        m_temporaryPath.Empty(0);
+        ForgetTemporaryPath();
+}
+
+void CZQFileTransferInfo::ForgetTemporaryPath() {
+    // A path never set holds no storage: emptying it would allocate some.
+    if (m_temporaryPath.GetData()) m_temporaryPath.Empty(0);
 }
 
 void CZQFileTransferInfo::ReleaseFiles() {
@@ -49,7 +54,7 @@ void CZQFileTransferInfo::ReleaseFiles() {
         }
     }
     m_localFileIsTemporary = false;
-    m_temporaryPath.Empty(0);
+    ForgetTemporaryPath();
     DropLocalFile();
     if (m_compressedCopy) {
         m_compressedCopy->Remove();
@@ -207,9 +212,9 @@ int CZQRequestFileTransfer::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
 // ---------------------------------------------------------------------------
 // CZQRequestFileTransferResponse
 
+// The response and transfer fields start in their cleared state.
 CZQRequestFileTransferResponse::CZQRequestFileTransferResponse(uint16_t type) : CZQRequestResponse(type) {
     m_flags |= CZQReqBuffer::kFlagFileFollows;
-    CZQRequestFileTransferResponse::ClearRequestDetails();
 }
 
 CZQRequestFileTransferResponse::~CZQRequestFileTransferResponse() = default;

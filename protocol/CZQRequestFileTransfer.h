@@ -83,6 +83,7 @@ protected:
     void ReleaseFiles();
     // Deletes an owned local file object, removing a copy from disk first.
     void DropLocalFile();
+    void ForgetTemporaryPath();
     // Whether a temporary copy should be a memory file.
     virtual bool CopyInMemory() const { return false; }
     virtual void ClearFileFollowsFlag() = 0;

@@ -257,7 +257,7 @@ void CZQSocket::Close() {
     ::close(m_socket);
     m_socket = -1;
     DropReadBuffer();
-    m_gathered.clear();
+    std::string().swap(m_gathered);
     m_errorCode = 0;
     m_flags &= ~(kFlagConnected | kFlagEncrypted);
 }
@@ -267,6 +267,7 @@ int CZQSocket::Send(const void* bytes, uint32_t length, int flags) {
     if (m_gathered.size() + length > kSendBatchSize && !SendGathered()) return -1;
     if (length >= kSendBatchSize) return SendNow(bytes, length, flags);
     SetLastActivity(socketActionSend);
+    if (m_gathered.capacity() < kSendBatchSize) m_gathered.reserve(kSendBatchSize);
     m_gathered.append(static_cast<const char*>(bytes), length);
     return static_cast<int>(length);
 }
@@ -279,10 +280,17 @@ bool CZQSocket::EndSendBatch() {
 }
 
 bool CZQSocket::SendGathered() {
-    std::string bytes;
-    bytes.swap(m_gathered);
-    if (bytes.empty() || IsErrorLatched()) return !IsErrorLatched();
-    return SendNow(bytes.data(), static_cast<uint32_t>(bytes.size()), 0) == static_cast<int>(bytes.size());
+    bool ok = !IsErrorLatched();
+    if (ok && !m_gathered.empty())
+        ok = SendNow(m_gathered.data(), static_cast<uint32_t>(m_gathered.size()), 0) ==
+             static_cast<int>(m_gathered.size());
+    // The next batch reuses the storage; only a block grown past what a
+    // batch holds is given back.
+    if (m_gathered.capacity() > kGatherKeep)
+        std::string().swap(m_gathered);
+    else
+        m_gathered.clear();
+    return ok;
 }
 
 int CZQSocket::SendNow(const void* bytes, uint32_t length, int flags) {

@@ -72,6 +72,8 @@ private:
     static constexpr uint32_t kReadBufferSize = 256 * 1024;
     // A send batch is written out whenever it would pass this size.
     static constexpr size_t kSendBatchSize = 256 * 1024;
+    // The most gather storage kept between batches.
+    static constexpr size_t kGatherKeep = 2 * kSendBatchSize;
 
     bool GetAddressText(bool peer, bool numeric, CZQString& out);
     bool SetBufferSize(int option, int bytes);

@@ -465,7 +465,13 @@ bool CZQSocketInd::SendRequest(CZQRequest* request, ZQSocketCallback callback) {
             packed = true;
         }
     }
-    if (!packed) body.AppendToBuffer(buffer->GetData(), buffer->GetLength());
+    if (!packed) {
+        // The message's own storage becomes the body (encrypted in place),
+        // cut to the used length.
+        const uint32_t used = buffer->GetLength();
+        body.StealContentsFrom(*buffer);
+        body.ReAlloc(used);
+    }
     buffer.reset();
 
     bool encryptAfterSending = false;

@@ -112,6 +112,37 @@ TEST(CZQRequest, PresizingAllocatesOnceToTheMeasuredSize) {
     EXPECT_EQ(0, std::memcmp(sized->GetData(), grown->GetData(), sized->GetLength()));
 }
 
+// A presized buffer ends with the default storage or the used length and one
+// spare byte, whichever is larger, holds the same bytes as one grown block by
+// block, and grows by block again when written to afterwards.
+TEST(CZQRequest, PresizedStorageFitsTheMessage) {
+    const uint32_t kBig = 300u * 1024;
+    struct Case {
+        uint32_t textBytes;
+        uint32_t allocated;
+        uint32_t afterWrite;  // after 4 more bytes
+    } cases[] = {
+        {0, 512, 512},                             // 23 bytes used
+        {488, 512, 1536},                          // 511 used: the default storage just holds it
+        {489, 513, 1537},                          // 512 used: one past
+        {5000, 5024, 6048},                        // grown a few times while written
+        {kBig, kBig + 24, kBig + 24 + 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textBytes);
+        TestRequest r(5);
+        r.text = std::string(c.textBytes, 'y').c_str();
+        auto sized = ToBuffer(r, true);
+        auto grown = ToBuffer(r, false);
+        EXPECT_EQ(23u + c.textBytes, sized->GetLength());
+        EXPECT_EQ(c.allocated, sized->GetAllocatedLength());
+        EXPECT_EQ(Bytes(*grown), Bytes(*sized));
+        *sized += static_cast<unsigned int>(7);
+        EXPECT_EQ(27u + c.textBytes, sized->GetLength());
+        EXPECT_EQ(c.afterWrite, sized->GetAllocatedLength());
+    }
+}
+
 TEST(CZQRequest, CachedBufferIsHandedOverOnce) {
     TestRequest r;
     EXPECT_EQ(0u, r.GetRequestBufferDataLength());

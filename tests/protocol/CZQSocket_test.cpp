@@ -131,6 +131,51 @@ TEST_F(SocketPairTest, SmallFramesGoOutInOneSendLargeOnesInThree) {
     }
 }
 
+// Batches of sends reach the peer whole and in order, each batch once: the
+// gather storage kept from one batch must not carry its bytes into the next.
+// Pieces are sized around the 256 KiB point at which a batch is written out.
+TEST_F(SocketPairTest, SendBatchesArriveWholeAndOnlyOnce) {
+    const uint32_t kBatch = 256 * 1024;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint32_t>> batches;  // piece sizes of each batch
+    } cases[] = {
+        {"small batches one after another", {{16, 300, 12}, {16, 40, 12}, {5}}},
+        {"a batch filling the gather exactly, then a small one", {{kBatch - 100, 100}, {16, 12}}},
+        {"one byte past the gather, then a small one", {{kBatch - 100, 101}, {16, 12}}},
+        {"a piece of the batch size itself between small ones", {{16, kBatch, 12}, {7}}},
+        {"many small pieces over several writes", {std::vector<uint32_t>(700, 1000), {3}}},
+    };
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string expected;
+        for (const auto& batch : c.batches)
+            for (uint32_t n : batch) expected += Random(n, seed++);
+        std::string got;
+        std::thread reader([&] {
+            std::vector<char> chunk(65536);
+            while (got.size() < expected.size()) {
+                ssize_t n = ::read(m_b.GetDescriptor(), chunk.data(), chunk.size());
+                if (n <= 0) break;
+                got.append(chunk.data(), static_cast<size_t>(n));
+            }
+        });
+        size_t at = 0;
+        for (const auto& batch : c.batches) {
+            m_a.BeginSendBatch();
+            for (uint32_t n : batch) {
+                EXPECT_EQ(static_cast<int>(n), m_a.Send(expected.data() + at, n, 0));
+                at += n;
+            }
+            EXPECT_TRUE(m_a.EndSendBatch());
+        }
+        reader.join();
+        EXPECT_EQ(expected.size(), got.size());
+        EXPECT_TRUE(expected == got);
+    }
+}
+
 TEST_F(SocketPairTest, ReadsGoThroughTheBufferInOrderAndPeeksLeaveBytesThere) {
     // Many small reads, one large one and peeks, from bytes written at once.
     const std::string bytes = Random(600 * 1024, 7);
