@@ -3,6 +3,8 @@
 // Starts() reads them back in order. Missing() makes every start fail.
 #pragma once
 
+#include <algorithm>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -68,8 +70,30 @@ public:
     }
 
 private:
+    // In the order of the starts: by the tick of the fork, then by process id
+    // within a tick. Ids wrap around at the system's limit, so within one tick
+    // ids more than half the limit below the highest came after the wrap.
     QStringList Names() const {
-        return QDir(m_folder.path()).entryList({QStringLiteral("start.*")}, QDir::Files, QDir::Name);
+        QStringList names = QDir(m_folder.path()).entryList({QStringLiteral("start.*")}, QDir::Files, QDir::Name);
+        const qlonglong limit = PidLimit();
+        for (int from = 0, to = 0; from < names.size(); from = to) {
+            const QString tick = names[from].section(QLatin1Char('.'), 1, 1);
+            for (to = from + 1; to < names.size() && names[to].section(QLatin1Char('.'), 1, 1) == tick; ++to) {
+            }
+            const qlonglong highest = names[to - 1].section(QLatin1Char('.'), 2, 2).toLongLong();
+            auto order = [&](const QString& name) {
+                const qlonglong pid = name.section(QLatin1Char('.'), 2, 2).toLongLong();
+                return highest - pid > limit / 2 ? pid + limit : pid;
+            };
+            std::stable_sort(names.begin() + from, names.begin() + to,
+                             [&](const QString& a, const QString& b) { return order(a) < order(b); });
+        }
+        return names;
+    }
+    static qlonglong PidLimit() {
+        QFile file(QStringLiteral("/proc/sys/kernel/pid_max"));
+        const qlonglong limit = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+        return limit > 0 ? limit : 32768;
     }
 
     QTemporaryDir m_folder;
