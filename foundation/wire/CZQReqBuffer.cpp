@@ -400,7 +400,9 @@ bool CZQReqBuffer::GetDetail(CZQString& text) {
     }
     const uint32_t length = LoadLE<uint32_t>(b);
     if (length == 0) {
-        text.Empty(0);
+        // A string that holds no storage is empty already (most empty fields
+        // are read into new strings); emptying it would allocate.
+        if (text.GetData()) text.Empty(0);
         return true;
     }
     // The length comes from the peer: compare it with what remains, never add it to the cursor.

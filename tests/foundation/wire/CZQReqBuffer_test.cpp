@@ -318,6 +318,16 @@ TEST(CZQReqBuffer, StringDetailOfLengthZeroIsEmpty) {
     EXPECT_TRUE(b.GetDetail(s));
     EXPECT_TRUE(s.IsEmpty());
     EXPECT_EQ(b.GetCursor(), 15u);
+    // Into a string never set, a longer one, and one that already read empty.
+    CZQString fresh;
+    CZQString held("a much longer text than one byte");
+    for (CZQString* target : {&fresh, &held, &s}) {
+        b.SetCursor(11);
+        EXPECT_TRUE(b.GetDetail(*target));
+        EXPECT_TRUE(target->IsEmpty());
+        EXPECT_STREQ("", target->GetSafeStringPtr());
+        EXPECT_EQ(b.GetCursor(), 15u);
+    }
 }
 
 TEST(CZQReqBuffer, StringsWithoutTheUTF8Flag) {
