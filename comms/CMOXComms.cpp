@@ -318,6 +318,16 @@ uint8_t CMOXComms::FirstRefusedMember(const CMOXRequestBundledRequestsResp& repl
     return kCmdStatusOK;
 }
 
+CMOXResult CMOXComms::ShortBundleReply(const CMOXRequestBundledRequestsResp& reply, uint32_t sent,
+                                       const char* what) {
+    CMOXResult result;
+    if (reply.GetResponseCount() >= sent) return result;
+    result.status = kCmdStatusGeneralError;
+    result.text.SafeFormat("The server answered %u of the %u %s", static_cast<unsigned>(reply.GetResponseCount()),
+                           static_cast<unsigned>(sent), what);
+    return result;
+}
+
 uint8_t CMOXComms::DoneWithMultipleTransactions() {
     CMOXRequestDoneWithMultipleTransactions request;
     return RunOperation<CZQRequestResponse>(request, TakeNothing);

@@ -480,6 +480,10 @@ public:
     // status's own when empty) made the last error, and at its position
     // (from 1); 0 with at 0 when every member succeeded.
     uint8_t FirstRefusedMember(const CMOXRequestBundledRequestsResp& reply, uint32_t* at = nullptr);
+    // A bundle reply that answers fewer members than the sent ones: 16 with
+    // "The server answered <answered> of the <sent> " and then what; 0 with
+    // no text when every member sent has its answer.
+    static CMOXResult ShortBundleReply(const CMOXRequestBundledRequestsResp& reply, uint32_t sent, const char* what);
     uint8_t DoneWithMultipleTransactions();
 
     // ---- file retrieval (CMOXCommsFiles.cpp) ----

@@ -148,14 +148,13 @@ uint8_t CMOXComms::DeleteMultipleCodeReviewFiles(CMOXRequestBundledRequests* bun
     status = FirstRefusedMember(*reply, refusedAt);
     if (status != kCmdStatusOK) return status;
     // A reply that leaves files unanswered: the first of them is named.
-    if (bundle && reply->GetResponseCount() < bundle->GetRequestCount()) {
-        m_lastError.SafeFormat("The server answered %u of the %u files deleted from the code review.",
-                               static_cast<unsigned>(reply->GetResponseCount()),
-                               static_cast<unsigned>(bundle->GetRequestCount()));
+    const CMOXResult unanswered = ShortBundleReply(*reply, bundle ? bundle->GetRequestCount() : 0,
+                                                   "files deleted from the code review.");
+    if (!unanswered.Ok()) {
+        m_lastError = unanswered.text;
         if (refusedAt) *refusedAt = reply->GetResponseCount() + 1;
-        return kCmdStatusGeneralError;
     }
-    return status;
+    return unanswered.status;
 }
 
 uint8_t CMOXComms::AddEditCodeReviewComment(const CZQString& mainline, uint32_t reviewFileID,

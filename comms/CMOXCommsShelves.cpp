@@ -204,11 +204,7 @@ uint8_t CMOXComms::DeleteMultipleShelvedFiles(CMOXRequestBundledRequests& bundle
     status = FirstRefusedMember(*reply);
     if (status != kCmdStatusOK) return status;
     // A reply that leaves files unanswered fails: they may still be shelved.
-    if (reply->GetResponseCount() < bundle.GetRequestCount()) {
-        m_lastError.SafeFormat("The server answered %u of the %u shelved files to remove.",
-                               static_cast<unsigned>(reply->GetResponseCount()),
-                               static_cast<unsigned>(bundle.GetRequestCount()));
-        return kCmdStatusGeneralError;
-    }
-    return status;
+    const CMOXResult unanswered = ShortBundleReply(*reply, bundle.GetRequestCount(), "shelved files to remove.");
+    if (!unanswered.Ok()) m_lastError = unanswered.text;
+    return unanswered.status;
 }

@@ -45,13 +45,6 @@ void SplitPath(const CZQString& path, CZQString& dir, CZQString& name) {
     }
 }
 
-// Whether a file that this user owns can be read, from its mode alone (as
-// access(R_OK) answers); false for another owner's file, which is asked.
-bool ReadableByOwner(const struct stat& st) {
-    static const uid_t us = ::geteuid();
-    return st.st_uid == us && (us == 0 || (st.st_mode & S_IRUSR) != 0);
-}
-
 }  // namespace
 
 CMOXLocalFiles::~CMOXLocalFiles() = default;
@@ -247,10 +240,12 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
             if (!idsMatch) return kLocalUnknown;
         }
     }
+    // The time compared is the file's own (a link's target's); only a time
+    // that cannot be read leaves the rating to the versions. A file this
+    // user may not read is still compared: its content cannot show it
+    // unchanged, so an edit is never taken for the placed copy.
     struct stat now = st;
-    if (!(known && S_ISREG(st.st_mode) && ReadableByOwner(st))) {
-        if (!zq_access(localPath, 'r', &now)) return old ? kLocalOld : kLocalCurrent;
-    }
+    if (!S_ISREG(st.st_mode) && zq_stat(localPath, &now) != 0) return old ? kLocalOld : kLocalCurrent;
     return MOXCombineOldAndModified(old, MOXCompareWithRecordedLine(localPath, now, method, false, recordedSeconds,
                                                                     static_cast<uint32_t>(crc), false));
 }

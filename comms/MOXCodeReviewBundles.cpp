@@ -54,11 +54,14 @@ CMOXResult MOXAddFilesToCodeReview(CMOXComms& comms, const CZQString& mainline, 
         answers.emplace_back(CMOXResult::Of(member->GetCommandStatus(), member->GetErrorTextRef()));
     }
     // The answers that came stand; the files left unanswered fail the whole.
-    if (result.Ok() && answers.size() < files.size()) {
-        result.status = kCmdStatusGeneralError;
-        result.text.SafeFormat("The server answered %u of the %u files sent to the code review.",
-                               static_cast<unsigned>(answers.size()), static_cast<unsigned>(files.size()));
-        result.path = PathOf(files[answers.size()].repository, files[answers.size()].fileName);
+    if (result.Ok()) {
+        const CMOXResult unanswered =
+            CMOXComms::ShortBundleReply(*reply, static_cast<uint32_t>(files.size()), "files sent to the code review.");
+        if (!unanswered.Ok()) {
+            result.status = unanswered.status;
+            result.text = unanswered.text;
+            result.path = PathOf(files[answers.size()].repository, files[answers.size()].fileName);
+        }
     }
     return result;
 }

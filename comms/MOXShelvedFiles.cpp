@@ -81,11 +81,13 @@ CMOXResult MOXUnshelveFiles(CMOXComms& comms, const CZQString& mainline, uint32_
         if (member && !HandOver(*member, i - 1, handle)) break;
     }
     // The files a reply leaves unanswered were not unshelved.
-    if (result.Ok() && reply->GetResponseCount() < bundle.GetRequestCount()) {
-        result.status = kCmdStatusGeneralError;
-        result.text.SafeFormat("The server answered %u of the %u shelved files to unshelve.",
-                               static_cast<unsigned>(reply->GetResponseCount()),
-                               static_cast<unsigned>(bundle.GetRequestCount()));
+    if (result.Ok()) {
+        const CMOXResult unanswered =
+            CMOXComms::ShortBundleReply(*reply, bundle.GetRequestCount(), "shelved files to unshelve.");
+        if (!unanswered.Ok()) {
+            result.status = unanswered.status;
+            result.text = unanswered.text;
+        }
     }
     return result;
 }

@@ -20,6 +20,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXDefaultUserOptions.h"
 #include "records/CMOXNewSecurity.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CZQRequestGen.h"
@@ -110,6 +111,29 @@ TEST(CommsParameters, CheckGivesTheFirstMissingValue) {
                                                           CZQString(), r.sso, r.exAuth, false))
             << r.address << " " << r.port;
         EXPECT_EQ(r.status, comms.ValidateConnectionParameters());
+    }
+}
+
+TEST(CommsBundles, ShortReplyNamesHowManyWereAnswered) {
+    struct Row {
+        uint32_t answered;
+        uint32_t sent;
+        uint8_t status;
+        const char* text;
+    } rows[] = {
+        {3, 3, 0, ""},
+        {2, 3, 16, "The server answered 2 of the 3 shelved files to remove."},
+        {0, 3, 16, "The server answered 0 of the 3 shelved files to remove."},
+        {4, 3, 0, ""},
+        {0, 0, 0, ""},
+    };
+    for (const Row& r : rows) {
+        CMOXRequestBundledRequestsResp reply;
+        for (uint32_t i = 0; i < r.answered; ++i) reply.AddResponse(new CZQRequestResponse());
+        const CMOXResult result = CMOXComms::ShortBundleReply(reply, r.sent, "shelved files to remove.");
+        EXPECT_EQ(r.status, result.status) << r.answered << " of " << r.sent;
+        EXPECT_EQ(r.text, Text(result.text)) << r.answered << " of " << r.sent;
+        EXPECT_TRUE(result.path.IsEmpty());
     }
 }
 
