@@ -27,6 +27,16 @@ protected:
         const struct passwd* nobody = ::getpwnam("nobody");
         if (::access("/usr/bin/setpriv", X_OK) != 0 || !nobody)
             GTEST_SKIP() << "setpriv or the user nobody is missing: the client cannot run as an ordinary user";
+        // The ordinary user must reach the client: every folder above it
+        // searchable and the program executable by others.
+        const std::string program = tmoxtest::TmoxProgramPath();
+        for (std::string path = program; !path.empty() && path != "/"; path = path.substr(0, path.rfind('/'))) {
+            struct stat st;
+            if (::stat(path.c_str(), &st) != 0 || !(st.st_mode & S_IXOTH))
+                GTEST_SKIP() << path << " cannot be reached by an ordinary user: the client cannot run as one";
+            const size_t slash = path.rfind('/');
+            if (slash == 0 || slash == std::string::npos) break;
+        }
         m_prefix = {"--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
                     "--clear-groups", tmoxtest::TmoxProgramPath()};
         for (const std::string& dir : {m_home.path(), m_work.path()})
