@@ -14,6 +14,7 @@
 
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevLabels.h"
+#include "devserver/DevListingRows.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -109,54 +110,37 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     return std::unique_ptr<CZQRequestResponse>(response.release());
 }
 
-// A listing's rows, with the texts many rows hold alike (a repository's
-// path, a version): the rows borrow them, and the list keeps them as long as
-// its rows.
-class DevListedRows : public CMOXFileList {
-public:
-    ~DevListedRows() override { EmptyListAndDeleteContents(); }
-    const CZQString& Keep(const std::string& text) {
-        m_texts.emplace_back(DevStr(text));
-        m_texts.back().SetShareable(true);
-        return m_texts.back();
-    }
-
-private:
-    std::deque<CZQString> m_texts;
+// A listing's reply after its status part (status, session, error text):
+// the rows and what follows them as they go on the wire, in one of the two
+// text encodings.
+struct DevListingBytes {
+    std::string bytes;
+    bool utf8 = false;
 };
 
-// The date and time of many rows' seconds, the last one made kept.
-class DevRowTimes {
-public:
-    const CVRDateTime& Of(int64_t seconds) {
-        if (!m_made || seconds != m_seconds) {
-            m_time = DevTimeOf(seconds);
-            m_seconds = seconds;
-            m_made = true;
-        }
-        return m_time;
-    }
-
-private:
-    CVRDateTime m_time;
-    int64_t m_seconds = 0;
-    bool m_made = false;
-};
-
-// One file list, as the model holds it now.
-std::unique_ptr<CZQRequestResponse> BuildFileListReply(DevConnection& c, CZQRequest& request) {
+// One file list, as the model holds it now, in its wire form after the
+// reply's status part, in the session's text encoding (utf8); null with the
+// error reply in failure when the question is refused. Plain file rows are
+// written as they are found; a row whose check-outs show is made as a
+// record first.
+std::shared_ptr<const DevListingBytes> ListingBytesFor(DevConnection& c, CZQRequest& request, bool utf8,
+                                                       std::unique_ptr<CZQRequestResponse>& failure) {
     auto* ask = dynamic_cast<CMOXRequestGetFileList*>(&request);
-    if (!ask) return DevErrorFor(request, kCmdStatusInvalidParameter, "Malformed file list request.");
+    auto refuse = [&](uint8_t status, const std::string& text) {
+        failure = DevErrorFor(request, status, text);
+        return nullptr;
+    };
+    if (!ask) return refuse(kCmdStatusInvalidParameter, "Malformed file list request.");
     DevRepository& model = DevRepository::Instance();
     std::string repoPath = DevText(ask->m_repository);
     while (repoPath.size() > 1 && repoPath.back() == '/') repoPath.pop_back();
     const std::string mainline = model.MainlineOf(repoPath);
     std::string branch = DevText(ask->m_branch);
-    if (mainline.empty()) return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
+    if (mainline.empty()) return refuse(kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
     if (branch.empty()) branch = mainline;
-    if (!model.IsBranchOf(branch, mainline)) return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
+    if (!model.IsBranchOf(branch, mainline)) return refuse(kCmdStatusInvalidBranch, "Branch not found: " + branch);
     const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
-    if (repos.empty()) return DevErrorFor(request, kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
+    if (repos.empty()) return refuse(kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
     DevSelect select;
     select.label = DevText(ask->m_label);
     if (ask->m_timestamp.IsDateTimeSet()) select.timestamp = ask->m_timestamp.GetSecondsSince1970GMT();
@@ -174,8 +158,11 @@ std::unique_ptr<CZQRequestResponse> BuildFileListReply(DevConnection& c, CZQRequ
     const bool latest = select.label.empty() && select.timestamp < 0;
     const std::map<uint32_t, std::string> shareBases = model.ShareBases();
     const DevFileStates states(branch);
-    std::unique_ptr<DevListedRows> list(new DevListedRows());
-    DevRowTimes modifiedTimes, checkinTimes;
+    DevListingWriter rows(utf8);
+    size_t listed = repos.size();
+    for (const DevRepo* repo : repos) listed += repo->files.size();
+    // A row of a short name and path takes about this much.
+    rows.Reserve(listed * 128);
     // A repository's row carries its working directory (in its check-out
     // location and as its check-out working directory); false when the
     // branch leaves it out.
@@ -183,38 +170,36 @@ std::unique_ptr<CZQRequestResponse> BuildFileListReply(DevConnection& c, CZQRequ
     const uint32_t defaultWorkflowID = DevWorkflowTemplates()->GetDefaultWorkflowID();
     auto addRepoRow = [&](const DevRepo& repo, std::string& folder) {
         if (ownLine && model.IsExcludedInBranch(branch, repo.path)) return false;
-        auto* row = new CMOXFileListObj();
-        row->m_flags = CMOXFileListObj::kFlagRepository;
-        if (model.HasChildRepos(repo.path)) row->m_flags |= CMOXFileListObj::kFlagHasSubRepositories;
-        row->m_repositoryPath = DevStr(repo.path);
+        CMOXFileListObj row;
+        row.m_flags = CMOXFileListObj::kFlagRepository;
+        if (model.HasChildRepos(repo.path)) row.m_flags |= CMOXFileListObj::kFlagHasSubRepositories;
+        row.m_repositoryPath = DevStr(repo.path);
         const size_t slash = repo.path.rfind('/');
-        row->m_name = DevStr(repo.path.substr(slash == std::string::npos ? 0 : slash + 1));
-        row->m_recordID = repo.id;
-        row->m_stateID = DevRepositoryWorkflow(repo.path, defaultWorkflowID);
+        row.m_name = DevStr(repo.path.substr(slash == std::string::npos ? 0 : slash + 1));
+        row.m_recordID = repo.id;
+        row.m_stateID = DevRepositoryWorkflow(repo.path, defaultWorkflowID);
         // Rows carry the id of the repository that holds them.
         if (slash != std::string::npos) {
             const std::string parentPath = repo.path.substr(0, slash);
             const std::vector<const DevRepo*> parent = model.Repos(parentPath, false);
-            if (!parent.empty()) row->m_parentID = parent.front()->id;
+            if (!parent.empty()) row.m_parentID = parent.front()->id;
         }
         folder = model.WorkingDir(c.m_user, branch, repo.path);
-        row->m_checkoutLocation = DevStr(folder);
-        if (!folder.empty()) row->SetCheckoutWorkDir(DevStr(folder));
-        list->AddMOXFileListObjToList(row, false, false);
+        row.m_checkoutLocation = DevStr(folder);
+        if (!folder.empty()) row.SetCheckoutWorkDir(DevStr(folder));
+        rows.Row(row);
         return true;
     };
     // The full path of the row at hand (repository + "/" + name), made in
     // one buffer.
     std::string fullPath;
-    // Most rows in a row carry the same version.
-    std::string lastVersion;
-    const CZQString* lastVersionText = nullptr;
     for (const DevRepo* repo : repos) {
         std::string folder;
         if (!addRepoRow(*repo, folder)) continue;
         std::vector<DevFile> added;
         if (ownLine && latest) added = model.BranchOnlyFiles(branch, repo->path, ask->m_eighthFlag != 0);
-        const CZQString& repoText = list->Keep(repo->path);
+        // Check-outs are looked for file by file only where the folder has any.
+        const bool checkoutsShow = checkoutFilter.checkedOutOnly || model.MayHaveCheckoutsIn(branch, repo->path);
         fullPath.assign(repo->path).push_back('/');
         const size_t nameAt = fullPath.size();
         auto pathOf = [&](const std::string& name) -> const std::string& {
@@ -251,40 +236,35 @@ std::unique_ptr<CZQRequestResponse> BuildFileListReply(DevConnection& c, CZQRequ
                 if (model.FindBranchVersion(branch, path, std::string(), seenFile, seen)) v = &seen;
             }
             if (!v) return;
-            auto* f = new CMOXFileListObj();
-            f->m_flags = file.removed ? CMOXFileListObj::kFlagRemoved : 0;
+            DevListedFile f;
+            f.flags = file.removed ? CMOXFileListObj::kFlagRemoved : 0;
             if (!shareBases.empty()) {
                 const auto share = shareBases.find(file.archiveId);
                 if (share != shareBases.end())
-                    f->m_flags |= DevRepository::SameFolded(share->second, path) ? CMOXFileListObj::kFlagShareBase
-                                                                                  : CMOXFileListObj::kFlagShared;
+                    f.flags |= DevRepository::SameFolded(share->second, path) ? CMOXFileListObj::kFlagShareBase
+                                                                               : CMOXFileListObj::kFlagShared;
             }
-            f->m_repositoryPath = repoText;
-            f->m_name = DevStr(file.name);
-            f->m_archiveID = file.archiveId;
-            f->m_fileType = static_cast<int16_t>(file.type);
-            f->m_size = static_cast<int64_t>(v->bytes->size());
-            if (!lastVersionText || lastVersion != v->version) {
-                lastVersionText = &list->Keep(v->version);
-                lastVersion = v->version;
-            }
-            f->m_version = *lastVersionText;
-            f->m_lastModified = modifiedTimes.Of(v->Modified());
-            f->m_lastCheckin = checkinTimes.Of(v->checkin);
-            f->m_recordID = file.archiveId;
-            f->m_versionRecordID = v->recordId;
-            f->m_parentID = repo->id;
+            f.repositoryPath = &repo->path;
+            f.name = &file.name;
+            f.archiveId = file.archiveId;
+            f.type = static_cast<int16_t>(file.type);
+            f.size = static_cast<int64_t>(v->bytes->size());
+            f.version = &v->version;
+            f.modified = v->Modified();
+            f.checkin = v->checkin;
+            f.recordId = file.archiveId;
+            f.versionRecordId = v->recordId;
+            f.parentId = repo->id;
             // The file's workflow state.
-            f->m_stateID = state;
+            f.stateId = state;
             if (!latest && !file.historicName.empty()) {
-                f->m_flags |= CMOXFileListObj::kFlagHistoricName;
-                f->SetSharedBaseName(DevStr(file.historicName));
+                f.flags |= CMOXFileListObj::kFlagHistoricName;
+                f.historicName = &file.historicName;
             }
-            if (!model.DescribeCheckouts(branch, path, c.m_user, folder, checkoutFilter, *f)) {
-                delete f;
-                return;
-            }
-            list->AddMOXFileListObjToList(f, false, false);
+            if (!checkoutsShow) return rows.File(f);
+            CMOXFileListObj record;
+            DevFillRecord(f, record);
+            if (model.DescribeCheckouts(branch, path, c.m_user, folder, checkoutFilter, record)) rows.Row(record);
         };
         for (const DevFile& file : repo->files) addRow(file);
         for (const DevFile& file : added) addRow(file);
@@ -296,44 +276,14 @@ std::unique_ptr<CZQRequestResponse> BuildFileListReply(DevConnection& c, CZQRequ
             std::string folder;
             addRepoRow(*child, folder);
         }
-    std::unique_ptr<CMOXRequestGetFileListResp> response(new CMOXRequestGetFileListResp());
-    response->PrepareFor(request);
-    response->SetFileList(list.release());
-    response->m_resultText = DevStr(model.MainlineId(mainline));
-    response->m_listTimestamp = DevTimeOf(model.BranchChangeTime(branch));
-    return std::unique_ptr<CZQRequestResponse>(response.release());
-}
-
-// A listing's reply after its status part (status, session, error text):
-// the rows and what follows them as they go on the wire, in one of the two
-// text encodings.
-struct DevListingBytes {
-    std::string bytes;
-    bool utf8 = false;
-};
-
-// A fresh buffer as a message's details are written into: header flags
-// set, the cursor after the header.
-void StartDetails(CZQReqBuffer& buffer, uint32_t flags) {
-    buffer.ClearBuffer();
-    buffer.SetHeaderRequestFlags(flags);
-    buffer.SetCursor(CZQReqBuffer::kHeaderSize);
-}
-
-std::shared_ptr<const DevListingBytes> WireFormAfterStatus(const CZQRequestResponse& reply, bool utf8) {
-    const uint32_t flags = utf8 ? CZQReqBuffer::kFlagUTF8 : 0;
-    CZQReqBuffer status, whole;
-    StartDetails(status, flags);
-    reply.CZQRequestResponse::GetRequestDetailsIntoBuffer(status);
-    StartDetails(whole, flags);
-    if (auto* list = dynamic_cast<const CMOXRequestGetFileListResp*>(&reply))
-        if (list->GetFileList()) whole.GrowTo(list->GetFileList()->GetCount() * 160u + 4096u, true);
-    reply.GetRequestDetailsIntoBuffer(whole);
-    const uint32_t skip = status.GetDetailLength();
+    CMOXRequestGetFileListResp reply;
+    reply.PrepareFor(request);
+    reply.SetFileList(new CMOXFileList());
+    reply.m_resultText = DevStr(model.MainlineId(mainline));
+    reply.m_listTimestamp = DevTimeOf(model.BranchChangeTime(branch));
     auto out = std::make_shared<DevListingBytes>();
     out->utf8 = utf8;
-    out->bytes.assign(reinterpret_cast<const char*>(whole.GetData()) + CZQReqBuffer::kHeaderSize + skip,
-                      whole.GetDetailLength() - skip);
+    out->bytes = rows.Finish(reply);
     return out;
 }
 
@@ -342,12 +292,9 @@ std::shared_ptr<const DevListingBytes> WireFormAfterStatus(const CZQRequestRespo
 // buffer that does not follow the session's), it lists again.
 class DevListingReply : public CZQRequestResponse {
 public:
-    // built: the reply the bytes were made from, freed with this one (once
-    // it is sent, while the client reads it).
-    DevListingReply(DevConnection& c, CZQRequest& request, std::shared_ptr<const DevListingBytes> bytes,
-                    std::unique_ptr<CZQRequestResponse> built = nullptr)
+    DevListingReply(DevConnection& c, CZQRequest& request, std::shared_ptr<const DevListingBytes> bytes)
         : CZQRequestResponse(CMOXRequestGetFileList::kType), m_connection(c), m_request(request),
-          m_bytes(std::move(bytes)), m_built(std::move(built)) {
+          m_bytes(std::move(bytes)) {
         PrepareFor(request);
     }
     bool ValidateRequestDetails() override { return true; }
@@ -359,8 +306,13 @@ public:
         const bool utf8 = measuring ? HasRequestFlags(CZQReqBuffer::kFlagUTF8) : buffer.IsUTF8Encoded();
         const DevListingBytes* form = m_bytes.get();
         if (form->utf8 != utf8) {
-            if (!m_other || m_other->utf8 != utf8)
-                m_other = WireFormAfterStatus(*BuildFileListReply(m_connection, m_request), utf8);
+            if (!m_other || m_other->utf8 != utf8) {
+                std::unique_ptr<CZQRequestResponse> failure;
+                m_other = ListingBytesFor(m_connection, m_request, utf8, failure);
+                // The model changed in between so that the question is
+                // refused now: the rows as they were made.
+                if (!m_other) m_other = std::make_shared<DevListingBytes>(DevListingBytes{form->bytes, utf8});
+            }
             form = m_other.get();
         }
         buffer.AddDetail(form->bytes.data(), static_cast<unsigned int>(form->bytes.size()));
@@ -371,7 +323,6 @@ private:
     DevConnection& m_connection;
     CZQRequest& m_request;
     std::shared_ptr<const DevListingBytes> m_bytes;
-    std::unique_ptr<CZQRequestResponse> m_built;
     mutable std::shared_ptr<const DevListingBytes> m_other;
 };
 
@@ -399,7 +350,7 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
     const uint64_t generation = DevListingGeneration();
     const bool utf8 = (c.Socket().GetFlags() & CZQSocketInd::kFlagPeerUTF8) != 0;
     CZQReqBuffer asked;
-    StartDetails(asked, request.GetRequestFlags());
+    DevStartDetails(asked, request.GetRequestFlags());
     request.GetRequestDetailsIntoBuffer(asked);
     std::string key = c.m_user;
     key += utf8 ? "\n1\n" : "\n0\n";
@@ -413,10 +364,9 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
             if (entry.generation == generation && entry.key == key)
                 return std::unique_ptr<CZQRequestResponse>(new DevListingReply(c, request, entry.bytes));
     }
-    std::unique_ptr<CZQRequestResponse> built = BuildFileListReply(c, request);
-    if (built->GetCommandStatus() != kCmdStatusOK || !dynamic_cast<CMOXRequestGetFileListResp*>(built.get()))
-        return built;
-    std::shared_ptr<const DevListingBytes> bytes = WireFormAfterStatus(*built, utf8);
+    std::unique_ptr<CZQRequestResponse> failure;
+    std::shared_ptr<const DevListingBytes> bytes = ListingBytesFor(c, request, utf8, failure);
+    if (!bytes) return failure;
     {
         std::lock_guard<std::mutex> hold(cache.lock);
         auto& entries = cache.entries;
@@ -428,7 +378,7 @@ std::unique_ptr<CZQRequestResponse> GetFileListReply(DevConnection& c, CZQReques
         entries.push_back(ListingCache::Entry{generation, key, bytes});
         if (entries.size() > ListingCache::kKept) entries.pop_front();
     }
-    return std::unique_ptr<CZQRequestResponse>(new DevListingReply(c, request, bytes, std::move(built)));
+    return std::unique_ptr<CZQRequestResponse>(new DevListingReply(c, request, bytes));
 }
 
 // The contents that replies sent to the proxy, by their key, until a

@@ -694,6 +694,17 @@ std::vector<DevCheckout> DevRepository::Checkouts(const std::string& branch,
     return it == m_checkouts.end() ? std::vector<DevCheckout>() : it->second;
 }
 
+bool DevRepository::MayHaveCheckoutsIn(const std::string& branch, const std::string& repoPath) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_checkouts.empty()) return false;
+    // Check-outs are keyed by the folded branch and full path: the folder's
+    // files share the key's start.
+    const std::string inBranch = branch.empty() ? MainlineOf(repoPath) : branch;
+    const std::string prefix = Fold(inBranch) + "|" + Fold(repoPath) + "/";
+    const auto it = m_checkouts.lower_bound(prefix);
+    return it != m_checkouts.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+}
+
 std::string DevRepository::MainlineOf(const std::string& path) const {
     const std::string first = Fold(path.substr(0, path.find('/')));
     auto it = m_mainlines.find(first);

@@ -367,6 +367,10 @@ public:
     bool DescribeCheckouts(const std::string& branch, const std::string& fullPath,
                            const std::string& askingUser, const std::string& workingDir,
                            const CheckoutFilter& filter, CMOXFileListObj& row) const;
+    // Whether a file of the repository at repoPath (or below it) may be
+    // checked out in the branch: false only when none is, so a listing asks
+    // about each file's check-outs only in folders where this is true.
+    bool MayHaveCheckoutsIn(const std::string& branch, const std::string& repoPath) const;
 
     // ---- pending changelists (names, mainlines and paths ignoring case) ----
     // The user's pending changelists of a mainline (of one branch unless
