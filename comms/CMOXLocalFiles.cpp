@@ -204,25 +204,29 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
                                               const struct stat* known) {
     if (localPathIn.IsEmpty()) return kLocalUnknown;
     // A path with backslashes is read with slashes (copied only then).
-    CZQString slashed;
     if (std::strchr(localPathIn.GetSafeStringPtr(), '\\')) {
         std::string p = Std(localPathIn);
         for (char& c : p) if (c == '\\') c = '/';
-        slashed = CZQString::fromUTF8(p.c_str());
+        const CZQString slashed = CZQString::fromUTF8(p.c_str());
+        if (!slashed.IsEmpty()) return GetFileDifferences(method, slashed, serverVersion, localVersion, id1, id2, known);
     }
-    const CZQString& localPath = slashed.IsEmpty() ? localPathIn : slashed;
+    const CZQString& localPath = localPathIn;
     if (!m_cache) {
         CZQString dir, name;
         SplitPath(localPath, dir, name);
         SwitchCache(dir);
     }
-    struct stat st;
+    // The status read here, or the caller's (not copied).
+    struct stat own;
+    const struct stat* status = known;
     if (known) {
         if (known->st_mode == 0) return kLocalMissing;
-        st = *known;
-    } else if (zq_lstat(localPath, &st) != 0) {
+    } else if (zq_lstat(localPath, &own) != 0) {
         return kLocalMissing;
+    } else {
+        status = &own;
     }
+    const struct stat& st = *status;
     const auto* rec = FindRecordOfPath(localPath);
     if (!rec) return kLocalUnknown;
     const uint64_t crc = rec->m_checksum;
@@ -244,9 +248,13 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
     // that cannot be read leaves the rating to the versions. A file this
     // user may not read is still compared: its content cannot show it
     // unchanged, so an edit is never taken for the placed copy.
-    struct stat now = st;
-    if (!S_ISREG(st.st_mode) && zq_stat(localPath, &now) != 0) return old ? kLocalOld : kLocalCurrent;
-    return MOXCombineOldAndModified(old, MOXCompareWithRecordedLine(localPath, now, method, false, recordedSeconds,
+    struct stat target;
+    const struct stat* now = &st;
+    if (!S_ISREG(st.st_mode)) {
+        if (zq_stat(localPath, &target) != 0) return old ? kLocalOld : kLocalCurrent;
+        now = &target;
+    }
+    return MOXCombineOldAndModified(old, MOXCompareWithRecordedLine(localPath, *now, method, false, recordedSeconds,
                                                                     static_cast<uint32_t>(crc), false));
 }
 
@@ -525,8 +533,8 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
     // An output that is also an input is emptied before anything is read.
     const bool aliased = &out == &folder || &out == &relative;
     if (aliased && !out.IsEmpty()) out.Empty(0);
-    if (last) std::memset(last, 0, sizeof *last);
     if (!ZQIsSafeRelativeName(relative, true)) {
+        if (last) std::memset(last, 0, sizeof *last);
         if (!out.IsEmpty()) out.Empty(0);
         return false;
     }
@@ -539,19 +547,28 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
     if (folderFd >= 0 && baseLength != 0 && base[0] != 0 && !aliased &&
         std::memchr(rel.data(), '/', rel.size()) == nullptr) {
         // The name's lstat, when the caller has it, or one fstatat.
-        struct stat st;
-        const bool found =
-            known ? (st = *known, true) : ::fstatat(folderFd, relative.GetSafeStringPtr(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-        if (found && S_ISLNK(st.st_mode) && !lastMayBeLink) {
+        struct stat own;
+        const struct stat* st = known;
+        if (!st) st = ::fstatat(folderFd, relative.GetSafeStringPtr(), &own, AT_SYMLINK_NOFOLLOW) == 0 ? &own : nullptr;
+        if (st && S_ISLNK(st->st_mode) && !lastMayBeLink) {
+            if (last) std::memset(last, 0, sizeof *last);
             if (!out.IsEmpty()) out.Empty(0);
             return false;
         }
-        if (last && found) *last = st;
-        out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(base), baseLength);
-        if (base[baseLength - 1] != '/') out.AppendRawBytes("/", 1);
-        out.AppendRawBytes(rel.data(), static_cast<int>(rel.size()));
+        if (last) {
+            if (st) *last = *st;
+            else std::memset(last, 0, sizeof *last);
+        }
+        // The folder, a "/" unless it ends with one, and the name, set at
+        // once from storage kept from call to call.
+        static thread_local std::string whole;
+        whole.assign(base, baseLength);
+        if (base[baseLength - 1] != '/') whole += '/';
+        whole.append(rel.data(), rel.size());
+        ZQSetBytes(out, whole.data(), whole.size());
         return true;
     }
+    if (last) std::memset(last, 0, sizeof *last);
     if (!out.IsEmpty()) out.Empty(0);
     // Joined as ZQJoinInsideFolder joins, in storage kept from call to call
     // (the engine joins every file of a tree).

@@ -61,6 +61,131 @@ void CMOXCachedClientHiddenFile::CleanCache() {
     m_fileRead = false;
 }
 
+namespace {
+
+// What the one pass over a line does with each byte.
+enum : uint8_t { kByteField = 0, kByteSemicolon = 1, kByteBar = 2, kByteFeed = 3, kByteOther = 4 };
+struct LineByteClasses {
+    uint8_t of[256];
+    constexpr LineByteClasses() : of() {
+        for (int c = 0; c < 256; ++c) of[c] = c < 0x20 || c >= 0x7F ? kByteOther : kByteField;
+        of[static_cast<unsigned char>(';')] = kByteSemicolon;
+        of[static_cast<unsigned char>('|')] = kByteBar;
+        of[static_cast<unsigned char>('\n')] = kByteFeed;
+    }
+};
+constexpr LineByteClasses kLineBytes;
+
+// The decimal digits at s + i (a line feed ends them): how many, and their
+// value, which holds while there are at most 18.
+inline size_t DigitRun(const char* s, size_t i, uint64_t& value) {
+    uint64_t v = 0;
+    size_t k = i;
+    for (unsigned d; (d = static_cast<unsigned char>(s[k] - '0')) <= 9; ++k) v = v * 10 + d;
+    value = v;
+    return k - i;
+}
+
+const size_t kSureDigits = 18;
+
+}  // namespace
+
+bool CMOXCachedClientHiddenFile::SplitCommonLine(const char* line, size_t avail, size_t& take, FileLineFields& out,
+                                                 bool& matches) {
+    // The common line: printable ASCII up to its line feed, four ";" (the
+    // name then ends at the first), a name that neither begins with "."
+    // nor holds "/", and numbers of at most 18 digits. Its fields are then
+    // where the general split puts them: each separator is the first of its
+    // kind after the one before (digits are neither), the ids' bars the
+    // first two after the fourth ";". Any other line is left to it.
+    const unsigned char* const p = reinterpret_cast<const unsigned char*>(line);
+    size_t semicolons[4];
+    size_t bars[2];
+    unsigned nSemicolons = 0, nBars = 0;
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a mark's place is its byte's");
+    // Eight bytes at a time, each byte that is not a field's own (a ";", a
+    // "|", a control byte, DEL or above) marked by its high bit, exactly;
+    // the last few bytes one by one.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL, kOne = 0x0101010101010101ULL;
+    auto equal = [](uint64_t w, uint64_t c) {
+        const uint64_t d = w ^ c;
+        return ~(((d & kLow7) + kLow7) | d) & kHigh;
+    };
+    size_t i = 0;
+    for (bool ended = false; !ended;) {
+        const size_t base = i;
+        uint64_t marks = 0;
+        if (avail - i >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            const uint64_t low = w & kLow7;
+            marks = (~((low + kOne * 0x60) | w) & kHigh) | (((low + kOne) | w) & kHigh) | equal(w, kOne * ';') |
+                    equal(w, kOne * '|');
+            i += 8;
+        } else {
+            if (i >= avail) return false;
+            for (size_t k = 0; i < avail; ++k, ++i)
+                if (kLineBytes.of[p[i]] != kByteField) marks |= 0x80ULL << (8 * k);
+        }
+        for (; marks; marks &= marks - 1) {
+            const size_t at = base + (static_cast<unsigned>(__builtin_ctzll(marks)) >> 3);
+            const uint8_t c = kLineBytes.of[p[at]];
+            if (c == kByteFeed) {
+                i = at;
+                ended = true;
+                break;
+            }
+            if (c == kByteOther) return false;
+            if (c == kByteSemicolon) {
+                if (nSemicolons == 4) return false;
+                semicolons[nSemicolons++] = at;
+            } else if (nSemicolons == 4 && nBars < 2) {
+                bars[nBars++] = at;
+            }
+        }
+    }
+    if (nSemicolons != 4) return false;
+    const size_t p0 = semicolons[0];
+    if (p0 == 0 || line[0] == '.' || std::memchr(line, '/', p0) != nullptr) return false;
+    take = i + 1;
+    out = FileLineFields();
+    out.nameEnd = p0;
+    uint64_t u = 0;
+    size_t digits = DigitRun(line, p0 + 1, u);
+    if (digits > kSureDigits) return false;
+    if ((out.hasChecksum = digits != 0)) out.checksum = u;
+    size_t at = semicolons[2] + 1;
+    const bool negative = line[at] == '-';
+    if (negative || line[at] == '+') ++at;
+    digits = DigitRun(line, at, u);
+    if (digits > kSureDigits) return false;
+    if ((out.hasTime = digits != 0)) out.seconds = negative ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
+    out.versionBegin = semicolons[1] + 1;
+    out.versionEnd = semicolons[2];
+    out.mergeBegin = semicolons[3] + 1;
+    if (nBars == 0) {
+        // No ids: the merge version runs to the line end.
+        out.mergeEnd = i;
+        out.hasArchiveId = out.hasSecondFileId = true;
+        matches = true;
+        return true;
+    }
+    out.mergeEnd = bars[0];
+    digits = DigitRun(line, bars[0] + 1, u);
+    if (digits > kSureDigits) return false;
+    if (nBars == 1) {
+        // One bar: the line does not match.
+        matches = false;
+        return true;
+    }
+    if ((out.hasArchiveId = digits != 0)) out.archiveId = static_cast<uint32_t>(u);
+    digits = DigitRun(line, bars[1] + 1, u);
+    if (digits > kSureDigits) return false;
+    if ((out.hasSecondFileId = digits != 0)) out.secondFileId = static_cast<uint32_t>(u);
+    matches = true;
+    return true;
+}
+
 void CMOXCachedClientHiddenFile::RefreshCache(uint32_t expectedFileCount) { Load(expectedFileCount, -1); }
 
 void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) {
@@ -122,33 +247,42 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     const size_t size = bytes.size();
     FileLine f;
     FileLineFields at;
+    auto borrowFields = [&](char* line, size_t take) {
+        CHiddenFileCacheRecord* rec = NewRecord();
+        rec->m_checksum = at.checksum;
+        if (at.hasTime) rec->m_modified.SetDateTimeFromSeconds(static_cast<long>(at.seconds));
+        rec->m_archiveId = at.archiveId;
+        rec->m_secondFileId = at.secondFileId;
+        line[at.nameEnd] = 0;
+        rec->m_fileName.BorrowTerminatedBytes(line, static_cast<uint32_t>(at.nameEnd));
+        if (at.versionEnd > at.versionBegin) {
+            line[at.versionEnd] = 0;
+            rec->m_version.BorrowTerminatedBytes(line + at.versionBegin,
+                                                 static_cast<uint32_t>(at.versionEnd - at.versionBegin));
+        }
+        if (at.mergeEnd > at.mergeBegin) {
+            // At the end of the text the terminator is already there.
+            if (at.mergeEnd < take) line[at.mergeEnd] = 0;
+            rec->m_localMergeVersion.BorrowTerminatedBytes(line + at.mergeBegin,
+                                                           static_cast<uint32_t>(at.mergeEnd - at.mergeBegin));
+        }
+        m_records.push_back(rec);
+    };
     for (size_t pos = reader.Position(); pos < size;) {
-        const char* feed = static_cast<const char*>(std::memchr(text + pos, '\n', size - pos));
-        if (!feed) feed = static_cast<const char*>(std::memchr(text + pos, '\r', size - pos));
-        const size_t take = feed ? static_cast<size_t>(feed - (text + pos)) + 1 : size - pos;
         char* const line = text + pos;
+        size_t take = 0;
+        bool matches = false;
+        if (SplitCommonLine(line, size - pos, take, at, matches)) {
+            pos += take;
+            if (matches) borrowFields(line, take);
+            continue;
+        }
+        const char* feed = static_cast<const char*>(std::memchr(line, '\n', size - pos));
+        if (!feed) feed = static_cast<const char*>(std::memchr(line, '\r', size - pos));
+        take = feed ? static_cast<size_t>(feed - line) + 1 : size - pos;
         pos += take;
         if (IsPlainText(line, take)) {
-            if (!ParseFileLineAt(line, take, at)) continue;
-            CHiddenFileCacheRecord* rec = NewRecord();
-            rec->m_checksum = at.checksum;
-            if (at.hasTime) rec->m_modified.SetDateTimeFromSeconds(static_cast<long>(at.seconds));
-            rec->m_archiveId = at.archiveId;
-            rec->m_secondFileId = at.secondFileId;
-            line[at.nameEnd] = 0;
-            rec->m_fileName.BorrowTerminatedBytes(line, static_cast<uint32_t>(at.nameEnd));
-            if (at.versionEnd > at.versionBegin) {
-                line[at.versionEnd] = 0;
-                rec->m_version.BorrowTerminatedBytes(line + at.versionBegin,
-                                                     static_cast<uint32_t>(at.versionEnd - at.versionBegin));
-            }
-            if (at.mergeEnd > at.mergeBegin) {
-                // At the end of the text the terminator is already there.
-                if (at.mergeEnd < take) line[at.mergeEnd] = 0;
-                rec->m_localMergeVersion.BorrowTerminatedBytes(line + at.mergeBegin,
-                                                               static_cast<uint32_t>(at.mergeEnd - at.mergeBegin));
-            }
-            m_records.push_back(rec);
+            if (ParseFileLineAt(line, take, at)) borrowFields(line, take);
             continue;
         }
         raw.assign(line, take);

@@ -87,6 +87,11 @@ private:
     // RefreshCache, reading through folderFd when it is not -1.
     void Load(uint32_t expectedFileCount, int folderFd);
     bool WriteFromCache(bool invalidate, bool clearIds);
+    // Splits the common form of a file line at line (avail bytes to the
+    // end of the text) in one pass, as ParseFileLineAt would split it: take
+    // receives the line's length with its line feed, matches whether it
+    // makes a record. False, with nothing set, for any other line.
+    static bool SplitCommonLine(const char* line, size_t avail, size_t& take, FileLineFields& out, bool& matches);
 
     bool m_fileRead = false;
     CZQString m_directory;

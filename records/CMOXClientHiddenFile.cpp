@@ -417,7 +417,27 @@ void CMOXClientHiddenFile::CopyHeader(LineReader& reader, const std::string& byt
 CMOXClientHiddenFile::CMOXClientHiddenFile() : m_hiddenFilePath(kHiddenFileName) {}
 
 CMOXClientHiddenFile::CMOXClientHiddenFile(const CZQString& workingDir) : m_workingDir(workingDir) {
-    GetFullFilePathnameFromDirectoryAndFilename(m_workingDir, CZQString(kHiddenFileName), m_hiddenFilePath, '/');
+    // The folder, a "/" unless it ends with one, and the name, set at once
+    // (a walk makes one of these per folder).
+    static const size_t kNameLength = std::strlen(kHiddenFileName);
+    const char* const folder = m_workingDir.GetSafeStringPtr();
+    const size_t length = m_workingDir.GetLength();
+    if (length == 0) {
+        ZQSetBytes(m_hiddenFilePath, kHiddenFileName, kNameLength);
+        return;
+    }
+    const size_t slash = folder[length - 1] == '/' ? 0 : 1;
+    char small[512];
+    std::string large;
+    char* path = small;
+    if (length + slash + kNameLength > sizeof small) {
+        large.resize(length + slash + kNameLength);
+        path = &large[0];
+    }
+    std::memcpy(path, folder, length);
+    path[length] = '/';
+    std::memcpy(path + length + slash, kHiddenFileName, kNameLength);
+    ZQSetBytes(m_hiddenFilePath, path, length + slash + kNameLength);
 }
 
 CMOXClientHiddenFile::~CMOXClientHiddenFile() {

@@ -359,3 +359,58 @@ TEST(CachedHiddenFileFolder, IsForWorkingDirIgnoresTrailingSlashesAndCase) {
         EXPECT_EQ(c.IsForWorkingDir(Z(r.asked)), r.same) << r.cached << " ~ " << r.asked;
     }
 }
+
+// The cache reads each line as the uncached reader does (the record it
+// makes or not, and every field), for lines of the common form with numbers
+// at their longest and one digit past it, and for lines a step away from it.
+TEST_F(CachedHiddenFileTest, EveryLineReadsAsTheUncachedReaderReadsIt) {
+    const char* const lines[] = {
+        "a.c;123;7;1700000000;5|17|42\n",
+        "a.c;999999999999999999;7;999999999999999999;|4294967295|4294967295\n",      // 18 digits
+        "a.c;1000000000000000000;7;1000000000000000000;|4294967296|18446744073709551615\n",  // 19 and 20
+        "a.c;18446744073709551616;7;-9223372036854775809;|1|1\n",                    // past the largest
+        "a.c;1;7;-999999999999999999;|1|1\n",
+        "a.c;1;7;-1000000000000000000;|1|1\n",
+        "a.c;1;7;+12;|1|1\n",
+        "a.c;1;7;-;|1|1\n",
+        "a.c;;;;||\n",
+        "a.c;12x;v;34y;m|5z|6w\n",
+        "a.c;1;2;3;m|4\n",        // one bar
+        "a.c;1;2;3;m\n",          // no bar
+        "a.c;1;2;3;m|4|5|6\n",
+        "a.c;1;2;3;m|4|5\r\n",
+        "a.c;1;2;3\n",            // three ";"
+        "a;b.c;1;2;3;m|4|5\n",    // five ";"
+        ";1;2;3;m|4|5\n",
+        ".hidden;1;2;3;|4|5\n",
+        "..;1;2;3;|4|5\n",
+        ".MyMOXServerInfo;1;2;3;|4|5\n",
+        "d/a.c;1;2;3;|4|5\n",
+        "a\x7F.c;1;2;3;|4|5\n",
+        "a\t.c;1;2;3;|4|5\n",
+        "a.c;1;v\x01;3;|4|5\n",
+        "\xC3\xA9.c;1;2;3;|4|5\n",
+        "a.c;1;2;3;|4|5",         // the last line, unended
+    };
+    for (const char* line : lines) {
+        Put(std::string(kHeader) + line);
+        CMOXCachedClientHiddenFile cached(Z(dir.path()), false, 0);
+        CMOXClientHiddenFile plain(Z(dir.path()));
+        CZQString name, version, merge;
+        uint64_t checksum = 0;
+        CVRDateTime modified;
+        uint32_t archiveId = 0, secondId = 0;
+        const bool read =
+            plain.GetMOXFileInfoForFileAt(1, name, checksum, &modified, &version, &merge, &archiveId, &secondId);
+        ASSERT_EQ(cached.GetRecordCount(), read ? 1u : 0u) << line;
+        if (!read) continue;
+        const auto* rec = cached.GetRecordAt(1);
+        EXPECT_EQ(S(rec->m_fileName), S(name)) << line;
+        EXPECT_EQ(rec->m_checksum, checksum) << line;
+        EXPECT_EQ(rec->m_modified.GetSecondsSince1970GMT(), modified.GetSecondsSince1970GMT()) << line;
+        EXPECT_EQ(S(rec->m_version), S(version)) << line;
+        EXPECT_EQ(S(rec->m_localMergeVersion), S(merge)) << line;
+        EXPECT_EQ(rec->m_archiveId, archiveId) << line;
+        EXPECT_EQ(rec->m_secondFileId, secondId) << line;
+    }
+}
