@@ -637,6 +637,7 @@ bool CMOXHiddenFileBatch::Queue(const CZQString& file, uint64_t checksum, const 
 
 void CMOXHiddenFileBatch::Drop(const CZQString& file) {
     const std::string name = Bytes(NameOf(file));
+    if (!m_linesKnown && m_haveReadBytes) KnowLines();
     auto disk = m_onDisk.find(name);
     if (disk != m_onDisk.end()) m_dropped[name] = disk->second;
     auto it = m_pending.find(name);
@@ -673,19 +674,22 @@ bool SameFileStatus(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 bool CMOXHiddenFileBatch::HasLine(const CZQString& file) {
-    if (!m_linesKnown) {
-        m_haveReadBytes = LoadBytes(m_readBytes, -1, &m_readStatus) == kLoadOK;
-        if (m_haveReadBytes) {
-            // Its form comes from the same bytes, not from a second read.
-            if (!m_upgradeKnown) {
-                m_upgradeNeeded = BytesNeedUpgrade(m_readBytes);
-                m_upgradeKnown = true;
-            }
-            IndexLines(m_readBytes, DoesHiddenFileNeedUpgrade());
-        }
-        m_linesKnown = true;
-    }
+    if (!m_linesKnown) KnowLines();
     return m_onDisk.count(Bytes(NameOf(file))) != 0;
+}
+
+void CMOXHiddenFileBatch::KnowLines() {
+    // The bytes this batch last wrote serve as they are; else the file is read.
+    if (!m_haveReadBytes) {
+        m_haveReadBytes = LoadBytes(m_readBytes, -1, &m_readStatus) == kLoadOK;
+        // Its form comes from the same bytes, not from a second read.
+        if (m_haveReadBytes && !m_upgradeKnown) {
+            m_upgradeNeeded = BytesNeedUpgrade(m_readBytes);
+            m_upgradeKnown = true;
+        }
+    }
+    if (m_haveReadBytes) IndexLines(m_readBytes, DoesHiddenFileNeedUpgrade());
+    m_linesKnown = true;
 }
 
 void CMOXHiddenFileBatch::IndexLines(const std::string& bytes, bool oldForm) {
@@ -780,8 +784,18 @@ bool CMOXHiddenFileBatch::Flush() {
     const bool ok = WriteBytesOver(out, now);
     if (ok) {
         m_recorded = kept + added;
-        IndexLines(out, oldForm);
-        m_linesKnown = true;
+        // The written bytes are what the next flush or look at the lines
+        // starts from while the file stays as written (looked at under the
+        // lock, as the rename left it): a folder flushed before and after
+        // its files are placed is read once.
+        m_linesKnown = false;
+        if (::lstat(GetHiddenFilename().GetSafeStringPtr(), &m_readStatus) == 0) {
+            m_readBytes.swap(out);
+            m_haveReadBytes = true;
+        } else {
+            IndexLines(out, oldForm);
+            m_linesKnown = true;
+        }
     }
     m_pending.clear();
     m_lines.clear();

@@ -250,14 +250,17 @@ private:
     static CZQString NameOf(const CZQString& file);
     // The names of the lines of loaded bytes after the header, and the lines.
     void IndexLines(const std::string& bytes, bool oldForm);
+    // Indexes the lines of the bytes last read or written (read now when none are kept).
+    void KnowLines();
 
     std::map<std::string, size_t> m_pending;  // name -> index in m_lines; an empty line drops
     std::vector<std::string> m_lines;
     size_t m_recorded = 0;
     bool m_linesKnown = false;
     std::unordered_map<std::string, std::string> m_onDisk;  // name -> its lines, as last read or written
-    // The bytes HasLine read and the file's status then: a flush that finds
-    // the same file (inode, size, times) takes them instead of reading again.
+    // The bytes HasLine read or the last flush wrote, and the file's status
+    // then: a flush that finds the same file (inode, size, times) takes them
+    // instead of reading again.
     std::string m_readBytes;
     struct stat m_readStatus = {};
     bool m_haveReadBytes = false;

@@ -260,31 +260,46 @@ TEST_F(LocalFilesTest, BatchReplacesLinesOfTheSameNameAndKeepsOthers) {
 
 }  // namespace
 
-// The bytes a batch read to answer HasLine stand in for a second read only
-// while the file is the one they came from: a line another writer recorded
-// in between (the file renamed into place anew, its size unchanged or not)
-// survives the batch's flush.
+// The bytes a batch read to answer HasLine, or wrote in its last flush,
+// stand in for a second read only while the file is the one they came from:
+// a line another writer recorded in between (the file renamed into place
+// anew, its size unchanged or not) survives the batch's flush.
 TEST_F(LocalFilesTest, BatchFlushKeepsALineWrittenSinceItLooked) {
-    for (const char* other : {"b.txt", "a.txt"}) {  // a new line; the same line's length unchanged
-        SCOPED_TRACE(other);
+    struct Case {
+        bool flushedBefore;  // the batch knows the file from its own flush, else from HasLine's read
+        const char* other;   // the other writer's line: a new one, or the same line at its length
+    };
+    for (const Case& c : {Case{false, "b.txt"}, Case{false, "a.txt"}, Case{true, "b.txt"}, Case{true, "a.txt"}}) {
+        SCOPED_TRACE(std::string(c.flushedBefore ? "flushed, " : "read, ") + c.other);
         Record("a.txt", "1", "1");
         CMOXHiddenFileBatch batch(Z(m_dir.path()));
-        ASSERT_TRUE(batch.HasLine(Z(m_dir.file("a.txt"))));
-        CMOXClientHiddenFile writer(Z(m_dir.path()));
         CVRDateTime when;
         when.SetDateTimeFromSeconds(6000);
+        ASSERT_TRUE(batch.HasLine(Z(m_dir.file("a.txt"))));
+        if (c.flushedBefore) {
+            ASSERT_TRUE(batch.Queue("d.txt", 6, when, "1", 5, 6));
+            ASSERT_TRUE(batch.Flush());
+        }
+        CMOXClientHiddenFile writer(Z(m_dir.path()));
         const CZQString version("9");
         const uint32_t id1 = 7, id2 = 8;
-        ASSERT_TRUE(writer.UpdateServerFileInfo(other, 1, when, &version, nullptr, &id1, &id2));
+        ASSERT_TRUE(writer.UpdateServerFileInfo(c.other, 1, when, &version, nullptr, &id1, &id2));
         ASSERT_TRUE(batch.Queue("c.txt", 5, when, "1", 3, 4));
         ASSERT_TRUE(batch.Flush());
         CMOXClientHiddenFile meta(Z(m_dir.path()));
         uint64_t crc = 0;
         CZQString got;
-        ASSERT_TRUE(meta.GetMOXFileInfo(other, crc, nullptr, &got));
+        ASSERT_TRUE(meta.GetMOXFileInfo(c.other, crc, nullptr, &got));
         EXPECT_EQ("9", std::string(got.GetSafeStringPtr()));
         ASSERT_TRUE(meta.GetMOXFileInfo("c.txt", crc, nullptr, &got));
         ASSERT_TRUE(meta.GetMOXFileInfo("a.txt", crc, nullptr, &got));
+        EXPECT_EQ(c.flushedBefore, meta.GetMOXFileInfo("d.txt", crc, nullptr, &got));
+        // What the batch knows of the lines is what it last wrote.
+        EXPECT_EQ(c.flushedBefore, batch.HasLine("d.txt"));
+        EXPECT_TRUE(batch.HasLine("c.txt"));
+        // The next case starts from a metadata file without lines.
+        ASSERT_EQ(0, ::unlink(std::string(meta.GetHiddenFilename().GetSafeStringPtr()).c_str()));
+        ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main", "MID", 5));
     }
 }
 
