@@ -114,6 +114,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         noSRPData = true;
     } else if (name == "lie-length" && value.empty()) {
         lieLength = true;
+    } else if (name == "flip-long-body" && ParseNumber(value, n) && n >= 2000) {
+        flipLongBody = n;
     } else if (name == "logon-unflagged" && value.empty()) {
         logonUnflagged = true;
     } else if (name == "bad-proof" && value.empty()) {
@@ -224,6 +226,21 @@ int DevSocket::SendThenStall(const void* bytes, uint32_t length, int flags) {
 }
 
 int DevSocket::Send(const void* bytes, uint32_t length, int flags) {
+    if (m_faults.flipLongBody >= 0) {
+        // A body of 2,000 bytes or more is sent on its own, after its head.
+        if (m_flipNext) {
+            m_flipNext = false;
+            std::vector<unsigned char> copy(static_cast<const unsigned char*>(bytes),
+                                            static_cast<const unsigned char*>(bytes) + length);
+            if (length) copy[length / 2] ^= 0x01;
+            return SendCounted(copy.data(), length, flags);
+        }
+        if (length == kHeadSize && std::memcmp(bytes, "BRIN", 4) == 0) {
+            CZQSocketWrapperHeadStruct_tag head;
+            DecodeHead(static_cast<const unsigned char*>(bytes), head);
+            m_flipNext = head.length >= m_faults.flipLongBody;
+        }
+    }
     if (m_lieNext && length >= kHeadSize && std::memcmp(bytes, "BRIN", 4) == 0) {
         m_lieNext = false;
         std::vector<unsigned char> copy(static_cast<const unsigned char*>(bytes),

@@ -37,6 +37,7 @@ struct DevFaults {
     bool connectWith17 = false;    // connect-17: answer the extensible connect with status 17
     bool noSRPData = false;        // no-srp: the begin-logon reply carries no SRP data
     bool lieLength = false;        // lie-length: frame heads announce 4 bytes less than sent
+    int64_t flipLongBody = -1;     // flip-long-body=N: a bit of every body of N bytes or more is changed as sent
     bool logonUnflagged = false;   // logon-unflagged: complete logon fails with a status but no failure flag
     bool badProof = false;         // bad-proof: the complete-logon reply carries a wrong SRP proof
     bool logonEncryptionOff = false;  // logon-encryption-off: the complete-logon reply switches encryption off
@@ -129,6 +130,7 @@ private:
     const DevFaults& m_faults;
     int64_t m_sent = 0;
     bool m_lieNext = false;
+    bool m_flipNext = false;
 };
 
 class DevServer;

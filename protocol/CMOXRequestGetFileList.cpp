@@ -1,10 +1,13 @@
 #include "protocol/CMOXRequestGetFileList.h"
 
+#include <cstring>
+
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXPackedFileList.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "foundation/wire/CZQSpooledBody.h"
 #include "protocol/CZQRequestFactory.h"
 #include "foundation/wire/ReqDetailReads.h"
 
@@ -158,7 +161,52 @@ int CMOXRequestGetFileListResp::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer
     return 0;
 }
 
+namespace {
+
+// Whether the first bytes of a spooled reply hold everything before the
+// list's rows: header, session, status, session, error text, presence,
+// count and case flag.
+bool HoldsFieldsBeforeRows(const CZQReqBuffer& buffer) {
+    const uint32_t textAt = CZQReqBuffer::kHeaderSize + 4 + 1 + 4;
+    const uint32_t length = buffer.GetLength();
+    if (length < textAt + 4) return false;
+    uint32_t textLength;
+    std::memcpy(&textLength, buffer.GetData() + textAt, 4);  // little-endian, as the wire is
+    return uint64_t(textAt) + 4 + textLength + 1 + 4 + 1 <= length;
+}
+
+}  // namespace
+
 int CMOXRequestGetFileListResp::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
+    if (std::shared_ptr<CZQSpooledBody> body = CZQSpooledBody::Bound(buffer)) {
+        // Received into a file: the rows are read from there, the fields
+        // after them from the body's end.
+        if (!HoldsFieldsBeforeRows(buffer)) {
+            CZQSpooledBody::ReportTooShort(buffer);
+            return 0;
+        }
+        CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
+        m_files.reset();
+        m_packed.reset();
+        m_keepPending = false;
+        uint64_t end = buffer.GetCursor() + 1;
+        if (ZQReadU8(buffer)) {
+            std::unique_ptr<CMOXPackedFileList> files(new CMOXPackedFileList());
+            if (files->IndexSpooled(buffer, body, end)) {
+                m_packed = std::move(files);
+            } else if (files->ReadFailed()) {
+                CZQSpooledBody::ReportTooShort(buffer);
+                return 0;
+            }
+        }
+        if (!body->LoadTailInto(buffer, end)) {
+            CZQSpooledBody::ReportTooShort(buffer);
+            return 0;
+        }
+        buffer.GetDetail(m_resultText);
+        m_listTimestamp.ReadFromReqBuffer(buffer);
+        return 0;
+    }
     CZQRequestResponse::GetRequestDetailsFromBuffer(buffer);
     m_files.reset();
     m_packed.reset();

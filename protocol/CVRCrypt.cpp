@@ -416,6 +416,8 @@ bool CVRCrypt_Base::DecryptBytes(unsigned char* bytes, uint32_t length) {
     return ThroughBuffer(bytes, length, [&](CZQBuffer& b) { return DecryptBuffer(b, length, false); });
 }
 
+bool CVRCrypt_Base::DecryptPiece(unsigned char*, uint32_t, bool) { return false; }
+
 bool CVRCrypt_Base::DecryptBufferToStr(const CZQBuffer& buffer, CZQString& text) {
     text.Empty(0);
     if (buffer.GetLength() == 0) return true;
@@ -476,6 +478,7 @@ CVRCrypt_AES256::~CVRCrypt_AES256() {
     ForgetDerived();
     EVP_CIPHER_CTX_free(m_encryptCtx);
     EVP_CIPHER_CTX_free(m_decryptCtx);
+    EVP_CIPHER_CTX_free(m_runCtx);
     WipeAndFree(m_key);
     WipeAndFree(m_stream);
 }
@@ -490,6 +493,8 @@ void CVRCrypt_AES256::ForgetDerived() {
     if (m_encryptHoldsKey && m_encryptCtx) EVP_CIPHER_CTX_reset(m_encryptCtx);
     if (m_decryptHoldsKey && m_decryptCtx) EVP_CIPHER_CTX_reset(m_decryptCtx);
     m_encryptHoldsKey = m_decryptHoldsKey = false;
+    if (m_runCtx) EVP_CIPHER_CTX_reset(m_runCtx);
+    m_runCtxStarted = m_running = false;
 }
 
 void CVRCrypt_AES256::ReplaceKey(const void* bytes, uint32_t n) {
@@ -598,6 +603,45 @@ bool CVRCrypt_AES256::DecryptBytes(unsigned char* bytes, uint32_t length) {
 }
 
 bool CVRCrypt_AES256::EncryptBytes(unsigned char* bytes, uint32_t length) { return DecryptBytes(bytes, length); }
+
+bool CVRCrypt_AES256::DecryptPiece(unsigned char* bytes, uint32_t length, bool first) {
+    if (first) {
+        m_runDone = 0;
+        m_runCtxStarted = false;
+        m_running = GrowStream(kStreamCacheBytes);
+    }
+    if (!m_running || (length && !bytes)) return false;
+    if (m_runDone < m_streamLength && length) {
+        const uint32_t left = static_cast<uint32_t>(m_streamLength - m_runDone);
+        const uint32_t n = length < left ? length : left;
+        XorBytes(bytes, m_stream.GetData() + m_runDone, n);
+        m_runDone += n;
+        bytes += n;
+        length -= n;
+    }
+    if (length == 0) return true;
+    // Past the kept stream: OFB's next block is the encryption of the one
+    // before, and the context keeps its place inside a block between calls.
+    if (!m_runCtxStarted) {
+        if (!m_runCtx) m_runCtx = EVP_CIPHER_CTX_new();
+        m_runCtxStarted = m_runCtx && m_streamLength >= 16 && m_streamLength % 16 == 0 &&
+                          EVP_CipherInit_ex(m_runCtx, EVP_aes_256_ofb(), nullptr, m_derivedKey,
+                                            m_stream.GetData() + m_streamLength - 16, 1) == 1;
+        if (!m_runCtxStarted) {
+            m_running = false;
+            return false;
+        }
+    }
+    int outl = 0;
+    if (EVP_CipherUpdate(m_runCtx, bytes, &outl, bytes, static_cast<int>(length)) != 1 ||
+        static_cast<uint32_t>(outl) != length) {
+        EVP_CIPHER_CTX_reset(m_runCtx);
+        m_runCtxStarted = m_running = false;
+        return false;
+    }
+    m_runDone += length;
+    return true;
+}
 
 bool CVRCrypt_AES256::Apply(unsigned char* bytes, uint32_t length) {
     const uint32_t cached = length < m_streamLength ? length : m_streamLength;

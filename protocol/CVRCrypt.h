@@ -127,6 +127,11 @@ public:
     // run (bytes unchanged).
     virtual bool EncryptBytes(unsigned char* bytes, uint32_t length);
     virtual bool DecryptBytes(unsigned char* bytes, uint32_t length);
+    // A buffer decrypted in pieces as it arrives: each call XORs the key
+    // stream that DecryptBytes would give the piece's bytes in the whole
+    // buffer, the first piece being the one with first set. One such run at
+    // a time per cipher. False when the cipher cannot run (or no run began).
+    virtual bool DecryptPiece(unsigned char* bytes, uint32_t length, bool first);
     virtual void SetKey(const CZQBuffer& key) = 0;
     virtual void SetKey(const CZQString& key) = 0;
     virtual void SetKey(uint32_t key) = 0;
@@ -209,6 +214,7 @@ public:
 
     bool EncryptBytes(unsigned char* bytes, uint32_t length) override;
     bool DecryptBytes(unsigned char* bytes, uint32_t length) override;
+    bool DecryptPiece(unsigned char* bytes, uint32_t length, bool first) override;
 
 private:
     bool Run(CZQBuffer& buffer, uint32_t length, bool encrypt);
@@ -239,6 +245,12 @@ private:
     bool GrowStream(uint32_t length);
     CZQBuffer m_stream;
     uint32_t m_streamLength = 0;
+    // A run of DecryptPiece: bytes done, and past the kept stream a context
+    // of its own that goes on from the kept stream's last block.
+    uint64_t m_runDone = 0;
+    bool m_running = false;
+    EVP_CIPHER_CTX* m_runCtx = nullptr;
+    bool m_runCtxStarted = false;
 };
 
 class CVRCrypt_Factory {

@@ -14,6 +14,7 @@
 #include "protocol/CVRCompressor.h"
 #include "protocol/CVRCrypt.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "foundation/wire/CZQSpooledBody.h"
 #include "protocol/CZQRequest.h"
 #include "protocol/CZQRequestBundledRequest.h"
 #include "protocol/CZQRequestConnect.h"
@@ -32,6 +33,8 @@ const char kTailMagic2[4] = {'d', 'e', 'l', 'x'};
 // Body bytes are read in steps of this size, so that a head announcing a
 // large body only costs memory as the bytes actually arrive.
 const uint32_t kBodyStep = 1024u * 1024u;
+// The first bytes of a spooled body that its message is built from.
+const uint32_t kSpoolPrefix = 1024u * 1024u;
 
 void PutU32(unsigned char* p, uint32_t v) {
     p[0] = static_cast<unsigned char>(v);
@@ -583,9 +586,9 @@ bool CZQSocketInd::ReceiveRequestHeader(CZQSocketWrapperHeadStruct_tag* head, ui
     }
 }
 
-bool CZQSocketInd::ReceiveBody(CZQBuffer& body, uint32_t length, uint32_t timeoutSeconds) {
-    body.FreeBuffer();
-    uint32_t got = 0;
+bool CZQSocketInd::ReceiveBody(CZQBuffer& body, uint32_t length, uint32_t timeoutSeconds, uint32_t already) {
+    if (already == 0) body.FreeBuffer();
+    uint32_t got = already;
     while (got < length) {
         uint32_t step = length - got < kBodyStep ? length - got : kBodyStep;
         try {
@@ -653,48 +656,76 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
         return false;
     }
     CZQBuffer body;
-    if (!ReceiveBody(body, head.length, timeoutSeconds)) return false;
-    unsigned char tailBytes[kTailSize];
-    int n = Receive(tailBytes, kTailSize, 0, timeoutSeconds);
-    if (n < 0) return false;
-    if (static_cast<uint32_t>(n) < kTailSize) {
-        SetError(socketErrClosed);
+    std::shared_ptr<CZQSpooledBody> spool;
+    uint32_t spooledChecksum = 0;
+    if (head.length >= m_spoolThreshold) {
+        if (!ReceiveSpooledBody(head, timeoutSeconds, body, spool, spooledChecksum)) return false;
+    } else if (!ReceiveBody(body, head.length, timeoutSeconds)) {
         return false;
     }
-    CZQSocketWrapperTailStruct_tag tail;
-    DecodeTail(tailBytes, tail);
-    if (!IsValidWrapperTailStruct(&tail) || tail.checksum != head.checksum) {
-        SetError(socketErrTail);
-        return false;
-    }
-
-    if ((m_flags & kFlagEncrypted) && head.length != 0) {
-        if (!m_cipher || !m_cipher->DecryptBuffer(body, head.length, false)) {
-            SetError(socketErrFormat, "Decryption failed. ");
+    CZQReqBuffer buffer;
+    if (spool) {
+        // Tail, checksum and cipher were seen to as the body arrived; the
+        // message is built from its first bytes and reads the rest itself.
+        if (spool->GetLength() < CZQReqBuffer::kHeaderSize) {
+            SetError(socketErrFormat);
             return false;
         }
-    }
-    if (CVRDecompressor::IsBufferCompressed(body)) {
-        CZQBuffer inflated;
-        if (GetSocketDecompressor()->DecompressBuffer(body, inflated) == 0) {
-            body.FreeBuffer();
-            body.StealContentsFrom(inflated);
-        } else {
-            SetError(socketErrCompression);
+        CZQBuffer first;
+        const uint32_t n = spool->GetLength() < kSpoolPrefix ? static_cast<uint32_t>(spool->GetLength()) : kSpoolPrefix;
+        try {
+            first.ReAlloc(n);
+        } catch (const std::bad_alloc&) {
+            SetError(socketErrFormat, "Out of memory. ");
+            return false;
         }
+        if (spool->ReadAt(0, first.GetData(), n) != n) {
+            SetError(socketErrFormat, "Error reading the received list. ");
+            return false;
+        }
+        buffer.AdoptBuffer(first);
+    } else {
+        unsigned char tailBytes[kTailSize];
+        int n = Receive(tailBytes, kTailSize, 0, timeoutSeconds);
+        if (n < 0) return false;
+        if (static_cast<uint32_t>(n) < kTailSize) {
+            SetError(socketErrClosed);
+            return false;
+        }
+        CZQSocketWrapperTailStruct_tag tail;
+        DecodeTail(tailBytes, tail);
+        if (!IsValidWrapperTailStruct(&tail) || tail.checksum != head.checksum) {
+            SetError(socketErrTail);
+            return false;
+        }
+
+        if ((m_flags & kFlagEncrypted) && head.length != 0) {
+            if (!m_cipher || !m_cipher->DecryptBuffer(body, head.length, false)) {
+                SetError(socketErrFormat, "Decryption failed. ");
+                return false;
+            }
+        }
+        if (CVRDecompressor::IsBufferCompressed(body)) {
+            CZQBuffer inflated;
+            if (GetSocketDecompressor()->DecompressBuffer(body, inflated) == 0) {
+                body.FreeBuffer();
+                body.StealContentsFrom(inflated);
+            } else {
+                SetError(socketErrCompression);
+            }
+        }
+        if (body.GetLength() < CZQReqBuffer::kHeaderSize) {
+            SetError(socketErrFormat);
+            return false;
+        }
+        // The received block becomes the request buffer as it is: a long frame
+        // (a file list) is not held twice.
+        buffer.AdoptBuffer(body);
+        body.FreeBuffer();
+        // It goes once the message is read: the message may keep it (a file
+        // list read row by row later).
+        buffer.SetStorageMayBeTaken(true);
     }
-    if (body.GetLength() < CZQReqBuffer::kHeaderSize) {
-        SetError(socketErrFormat);
-        return false;
-    }
-    // The received block becomes the request buffer as it is: a long frame
-    // (a file list) is not held twice.
-    CZQReqBuffer buffer;
-    buffer.AdoptBuffer(body);
-    body.FreeBuffer();
-    // It goes once the message is read: the message may keep it (a file
-    // list read row by row later).
-    buffer.SetStorageMayBeTaken(true);
 
     const uint16_t type = buffer.GetHeaderRequestType();
     m_lastReceivedType = type;
@@ -714,7 +745,7 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
         SetError(socketErrFormat);
         return false;
     }
-    if (head.checksum != buffer.GetChecksum()) {
+    if (head.checksum != (spool ? spooledChecksum : buffer.GetChecksum())) {
         SetError(socketErrChecksum);
         return false;
     }
@@ -724,10 +755,30 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
     }
     CZQRequest* object = nullptr;
     try {
-        object = CZQRequest::ConstructRequestFromBuffer(buffer);
+        bool whole = !spool;
+        if (spool) {
+            CZQSpooledBody::Binding binding(buffer, spool);
+            object = CZQRequest::ConstructRequestFromBuffer(buffer);
+            if (binding.TooShort()) {
+                delete object;
+                object = nullptr;
+                whole = true;
+            }
+        }
+        if (spool && whole) {
+            // Its first bytes were not enough to go on from: the message is
+            // built from the whole body after all.
+            if (!spool->LoadTailInto(buffer, CZQReqBuffer::kHeaderSize)) {
+                SetError(socketErrFormat, "Out of memory. ");
+                return false;
+            }
+            buffer.SetStorageMayBeTaken(true);
+        }
+        if (whole) object = CZQRequest::ConstructRequestFromBuffer(buffer);
     } catch (...) {
         object = nullptr;
     }
+    spool.reset();
     if (!object) return false;
 
     ApplyConnectResponseKey(object);

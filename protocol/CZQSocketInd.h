@@ -34,6 +34,7 @@ class CVRCrypt_Base;
 class CVRCompressor;
 class CVRDecompressor;
 class CZQSocket;
+class CZQSpooledBody;
 
 struct CZQSocketWrapperHeadStruct_tag {
     char magic1[4];     // "BRIN"
@@ -100,6 +101,10 @@ public:
     // Default caps on what a peer may announce.
     static constexpr uint32_t kDefaultMaxBodyLength = 256u * 1024u * 1024u;
     static constexpr int64_t kDefaultMaxFileSize = int64_t(1) << 40;
+    // A file list reply whose frame is at least this long is received into
+    // a file without a name instead of memory (CZQSpooledBody), and its rows
+    // are read from there.
+    static constexpr uint32_t kDefaultSpoolThreshold = 4u * 1024u * 1024u;
 
     CZQSocketInd();
     virtual ~CZQSocketInd();
@@ -223,6 +228,8 @@ public:
     void SetProgressInterval(uint32_t chunks) { m_progressInterval = chunks ? chunks : 1; }
     void SetMaxBodyLength(uint32_t bytes) { m_maxBodyLength = bytes; }
     uint32_t GetMaxBodyLength() const { return m_maxBodyLength; }
+    void SetSpoolThreshold(uint32_t bytes) { m_spoolThreshold = bytes; }
+    uint32_t GetSpoolThreshold() const { return m_spoolThreshold; }
     void SetMaxFileSize(int64_t bytes) { m_maxFileSize = bytes; }
     void SetProxyCompression(bool on) { m_proxyCompression = on; }
     void SetProxyBypass(bool on) { m_proxyBypass = on; }
@@ -282,7 +289,16 @@ protected:
     void RedirectToProxy(CZQRequest*& object, uint32_t timeoutSeconds, bool resync, ZQSocketCallback callback);
     void DropProxyLink();
     bool ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool resync, ZQSocketCallback callback);
-    bool ReceiveBody(CZQBuffer& body, uint32_t length, uint32_t timeoutSeconds);
+    // Receives the body's bytes from already on (the first already bytes
+    // are in body).
+    bool ReceiveBody(CZQBuffer& body, uint32_t length, uint32_t timeoutSeconds, uint32_t already = 0);
+    // A long body: a file list reply goes into spool, decrypted, inflated
+    // and checked against the tail as it arrives (checksum: that of its plain
+    // bytes); any other body, or one no file can be made for, arrives whole
+    // in body with spool null and its tail still to come. False when an
+    // error is latched.
+    bool ReceiveSpooledBody(const CZQSocketWrapperHeadStruct_tag& head, uint32_t timeoutSeconds, CZQBuffer& body,
+                            std::shared_ptr<CZQSpooledBody>& spool, uint32_t& checksum);
     void ApplyConnectResponseKey(CZQRequest*& object);
     void ReportProgress(ZQSocketCallback callback, const CZQString& message, int64_t done, int64_t total,
                         uint8_t* statusOut);
@@ -312,6 +328,7 @@ protected:
     CZQString m_proxyErrorText;
 
     uint32_t m_maxBodyLength = kDefaultMaxBodyLength;
+    uint32_t m_spoolThreshold = kDefaultSpoolThreshold;
     int64_t m_maxFileSize = kDefaultMaxFileSize;
     std::vector<std::pair<std::string, uint32_t>> m_configuredProxies;
     uint16_t m_lastReceivedType = 0;

@@ -1,14 +1,33 @@
 #include "records/CMOXPackedFileList.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "foundation/text/CZQString.h"
+#include "foundation/wire/CZQSpooledBody.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXWireLists.h"
 
 CMOXPackedFileList::CMOXPackedFileList() = default;
 
 CMOXPackedFileList::~CMOXPackedFileList() = default;
+
+namespace {
+// Bytes of a spooled body read at a time.
+const uint32_t kWindow = 256u * 1024u;
+}  // namespace
+
+void CMOXPackedFileList::Forget() {
+    m_offsets.clear();
+    m_bytes.ClearBuffer();
+    m_start = m_end = 0;
+    m_spool.reset();
+    m_windowAt = 0;
+    m_windowLength = 0;
+    m_longestRow = 0;
+    m_readFailed = false;
+}
 
 bool CMOXPackedFileList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     const bool listed = Index(buffer);
@@ -20,9 +39,7 @@ bool CMOXPackedFileList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
 }
 
 bool CMOXPackedFileList::Index(CZQReqBuffer& buffer) {
-    m_offsets.clear();
-    m_bytes.ClearBuffer();
-    m_start = m_end = 0;
+    Forget();
     int count = 0;
     buffer.GetDetail(&count);
     if (count < 0) return false;
@@ -50,9 +67,9 @@ bool CMOXPackedFileList::Index(CZQReqBuffer& buffer) {
 }
 
 void CMOXPackedFileList::KeepBytesOf(CZQReqBuffer& buffer) {
+    if (m_spool) return;
     if (m_end <= m_start) {
-        m_offsets.clear();
-        m_bytes.ClearBuffer();
+        Forget();
         return;
     }
     if (buffer.StorageMayBeTaken()) {
@@ -67,6 +84,98 @@ void CMOXPackedFileList::KeepBytesOf(CZQReqBuffer& buffer) {
     m_bytes.AdoptBuffer(block);
     m_bytes.SetStrict(buffer.IsStrict());
     for (uint32_t& offset : m_offsets) offset = offset - m_start + CZQReqBuffer::kHeaderSize;
+}
+
+bool CMOXPackedFileList::IndexSpooled(CZQReqBuffer& buffer, std::shared_ptr<CZQSpooledBody> body, uint64_t& end) {
+    Forget();
+    end = buffer.GetCursor();
+    int count = 0;
+    buffer.GetDetail(&count);
+    if (count < 0) {
+        end = buffer.GetCursor();
+        return false;
+    }
+    unsigned char caseSensitive = 0;
+    buffer.GetDetail(&caseSensitive);
+    m_caseSensitive = caseSensitive != 0;
+    std::memcpy(m_header, buffer.GetData(), CZQReqBuffer::kHeaderSize);
+    m_strict = buffer.IsStrict();
+    m_spool = std::move(body);
+    const uint64_t total = m_spool->GetLength();
+    uint64_t at = buffer.GetCursor();
+    m_start = static_cast<uint32_t>(at);
+    const uint32_t n = static_cast<uint32_t>(count);
+    const uint64_t bound = at < total ? (total - at) / CMOXFileListObj::kMinWireSize + 1 : 1;
+    m_offsets.reserve(std::min<uint64_t>(n, bound));
+    // The rows are passed over as Index does over a body held whole (its
+    // end is the body's end), a window at a time. A window that ends before
+    // the body is read strictly: a row that would need bytes past it throws,
+    // and is passed over again from a window that starts with it (twice as
+    // long when it already did). Where the window reaches the body's end the
+    // reading is the lenient one of a whole body.
+    uint32_t window = kWindow;
+    bool loaded = false;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (at >= total) break;
+        uint64_t rowEnd = at;
+        while (true) {
+            if (!loaded || at < m_windowAt || at >= m_windowAt + m_windowLength) {
+                if (!LoadWindow(at, window, total)) {
+                    Forget();
+                    m_readFailed = true;
+                    return false;
+                }
+                loaded = true;
+            }
+            const bool reachesEnd = m_windowAt + m_windowLength >= total;
+            m_bytes.SetStrict(!reachesEnd);
+            m_bytes.SetCursor(static_cast<uint32_t>(CZQReqBuffer::kHeaderSize + (at - m_windowAt)));
+            bool whole = true;
+            try {
+                CMOXFileListObj::SkipMembersInReqBuffer(m_bytes);
+            } catch (int) {
+                if (reachesEnd) throw;
+                whole = false;
+            }
+            if (whole) {
+                rowEnd = m_windowAt + (m_bytes.GetCursor() - CZQReqBuffer::kHeaderSize);
+                break;
+            }
+            if (at == m_windowAt) window = window > 0x40000000u ? 0x80000000u : window * 2;
+            loaded = false;
+        }
+        m_offsets.push_back(static_cast<uint32_t>(at));
+        m_longestRow = std::max<uint64_t>(m_longestRow, rowEnd - at);
+        if (rowEnd == at) break;
+        at = rowEnd;
+    }
+    m_end = static_cast<uint32_t>(at);
+    end = at;
+    m_bytes.SetStrict(m_strict);
+    if (m_offsets.empty()) {
+        m_spool.reset();
+        m_bytes.ClearBuffer();
+    }
+    return true;
+}
+
+bool CMOXPackedFileList::LoadWindow(uint64_t at, uint32_t length, uint64_t until) const {
+    const uint64_t left = until > at ? until - at : 0;
+    const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(length, left));
+    if (n > CZQReqBuffer::kMaxSize - CZQReqBuffer::kHeaderSize) return false;
+    CZQBuffer block;
+    try {
+        block.ReAlloc(CZQReqBuffer::kHeaderSize + n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::memcpy(block.GetData(), m_header, CZQReqBuffer::kHeaderSize);
+    if (m_spool->ReadAt(at, block.GetData() + CZQReqBuffer::kHeaderSize, n) != n) return false;
+    m_bytes.AdoptBuffer(block);
+    m_bytes.SetStrict(m_strict);
+    m_windowAt = at;
+    m_windowLength = n;
+    return true;
 }
 
 void CMOXPackedFileList::Pack(const CMOXFileList& list) {
@@ -101,7 +210,27 @@ bool CMOXPackedFileList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 CZQReqBuffer& CMOXPackedFileList::At(uint32_t index) const {
-    m_bytes.SetCursor(m_offsets[index - 1]);
+    const uint32_t offset = m_offsets[index - 1];
+    if (!m_spool) {
+        m_bytes.SetCursor(offset);
+        return m_bytes;
+    }
+    // The row lies within the longest row's length from its start, and
+    // never past the rows: a window that holds that much after a row's start
+    // (a window's worth of rows start before it must be read again) holds it.
+    const uint64_t windowEnd = m_windowAt + m_windowLength;
+    const bool holds = m_windowLength != 0 && offset >= m_windowAt && offset < windowEnd &&
+                       (offset + m_longestRow <= windowEnd || windowEnd >= m_end);
+    if (!holds) {
+        if (!LoadWindow(offset, kWindow + m_longestRow, m_end)) {
+            // An unreadable body reads as rows of nothing.
+            m_bytes.ClearBuffer();
+            m_windowLength = 0;
+            m_bytes.SetCursor(CZQReqBuffer::kHeaderSize);
+            return m_bytes;
+        }
+    }
+    m_bytes.SetCursor(static_cast<uint32_t>(CZQReqBuffer::kHeaderSize + (offset - m_windowAt)));
     return m_bytes;
 }
 

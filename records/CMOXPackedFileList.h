@@ -14,6 +14,7 @@
 #include "foundation/wire/CZQReqBuffer.h"
 
 class CMOXFileList;
+class CZQSpooledBody;
 class CMOXFileListObj;
 class CZQString;
 
@@ -35,6 +36,16 @@ public:
     // the buffer's storage where it may be taken. Rows are read only after it.
     bool Index(CZQReqBuffer& buffer);
     void KeepBytesOf(CZQReqBuffer& buffer);
+    // For a message received into a spooled body (too long to hold): buffer
+    // holds the body's first bytes, its cursor at the list; the rows stay in
+    // body and are read from there a window at a time (every position is the
+    // same in buffer and body). False for a negative count. end receives
+    // where the rows end in body.
+    bool IndexSpooled(CZQReqBuffer& buffer, std::shared_ptr<CZQSpooledBody> body, uint64_t& end);
+    bool IsSpooled() const { return m_spool != nullptr; }
+    // After IndexSpooled gave false: the body could not be read (or a window
+    // of it held), which is no list at all.
+    bool ReadFailed() const { return m_readFailed; }
     // Packs a list's rows (through their wire form).
     void Pack(const CMOXFileList& list);
     // The list of rows, as CMOXFileList::ReadFromReqBuffer reads them.
@@ -61,6 +72,10 @@ public:
 private:
     // The kept bytes with the cursor at row index (1-based, in range).
     CZQReqBuffer& At(uint32_t index) const;
+    // Spooled: m_bytes becomes the header and the body's bytes from at, up to
+    // length of them and not past until; false when they cannot be read.
+    bool LoadWindow(uint64_t at, uint32_t length, uint64_t until) const;
+    void Forget();
 
     // The frame's header (its flags say how strings are encoded) followed by
     // the rows' bytes; reads move its cursor, so one listing is read by one
@@ -72,4 +87,17 @@ private:
     uint32_t m_start = 0;
     uint32_t m_end = 0;
     bool m_caseSensitive = false;
+
+    // Spooled: the body the rows are in, its header, the window of it that
+    // m_bytes holds (from m_windowAt, m_windowLength bytes) and the longest
+    // row, so that a window that holds a row's start and that many bytes
+    // after it (or the rows' end) holds the row. Offsets and m_end are
+    // positions in the body.
+    std::shared_ptr<CZQSpooledBody> m_spool;
+    uint8_t m_header[CZQReqBuffer::kHeaderSize] = {};
+    mutable uint64_t m_windowAt = 0;
+    mutable uint32_t m_windowLength = 0;
+    uint32_t m_longestRow = 0;
+    bool m_strict = false;
+    bool m_readFailed = false;
 };

@@ -21,6 +21,9 @@
 #include "platform/MacForkStore.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXPackedFileList.h"
 #include "protocol/CVRCompressor.h"
 #include "protocol/CVRCrypt.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -744,6 +747,189 @@ TEST_F(SocketPairTest, DownloadsAreRedirectedOnlyToConfiguredProxies) {
         ASSERT_NE(dynamic_cast<CMOXRequestGetFileResp*>(out), nullptr);
         EXPECT_TRUE(m_a.GetProxyBypass());
         EXPECT_EQ(Text(m_a.GetProxyErrorText()), c.message);
+    }
+}
+
+// A file list reply of rows rows (about 60 bytes each) and its trailing fields.
+std::unique_ptr<CMOXRequestGetFileListResp> ListReply(uint32_t rows) {
+    std::unique_ptr<CMOXRequestGetFileListResp> reply(new CMOXRequestGetFileListResp());
+    auto* list = new CMOXFileList(true);
+    for (uint32_t i = 0; i < rows; ++i) {
+        auto* row = new CMOXFileListObj();
+        row->m_repositoryPath = CZQString(("Main/d" + std::to_string(i / 100)).c_str());
+        row->m_name = CZQString(("f" + std::to_string(i)).c_str());
+        row->m_size = i;
+        list->AddMOXFileListObjToList(row, false, false);
+    }
+    reply->SetFileList(list);
+    reply->m_resultText = "mainline-id";
+    reply->m_listTimestamp.SetDateTime(2024, 2, 3, 4, 5, 6);
+    reply->SetRequestId(77);
+    return reply;
+}
+
+std::string RowsOf(const CMOXPackedFileList& rows) {
+    std::string out;
+    CMOXFileListObj row;
+    for (uint32_t i = 1; i <= rows.GetCount(); ++i) {
+        rows.FetchAt(i, row);
+        out += Text(row.m_repositoryPath) + "/" + Text(row.m_name) + ":" + std::to_string(row.m_size) + "\n";
+    }
+    return out;
+}
+
+size_t EntriesIn(const std::string& folder) {
+    size_t n = 0;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d)) n += std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..");
+        closedir(d);
+    }
+    return n;
+}
+
+// The bytes a socket sends for a message: head, body, tail.
+std::string WireOf(CZQRequest& message, bool encrypted, bool compressed) {
+    int fds[2];
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+    CZQSocket from, to;
+    from.Attach(fds[0]);
+    to.Attach(fds[1]);
+    if (encrypted) {
+        CZQBuffer key;
+        key.AppendToBuffer("0123456789abcdef0123456789abcdef", 32);
+        from.SetEncryptionKey(key);
+        from.AddFlags(CZQSocketInd::kFlagEncrypted);
+    }
+    if (compressed) from.AddFlags(CZQSocketInd::kFlagCompressAll);
+    std::thread sender([&] { from.SendRequest(&message, nullptr); });
+    unsigned char head[16];
+    EXPECT_EQ(to.Receive(head, 16, 0, 5), 16);
+    const uint32_t length = head[4] | head[5] << 8 | head[6] << 16 | uint32_t(head[7]) << 24;
+    std::string wire(reinterpret_cast<char*>(head), 16);
+    wire.resize(16 + length + 12);
+    EXPECT_EQ(to.Receive(&wire[16], length + 12, 0, 5), static_cast<int>(length + 12));
+    sender.join();
+    return wire;
+}
+
+uint32_t BodyLengthOf(const std::string& wire) {
+    return uint8_t(wire[4]) | uint8_t(wire[5]) << 8 | uint8_t(wire[6]) << 16 | uint32_t(uint8_t(wire[7])) << 24;
+}
+
+// A long file list reply is received into a file without a name, decrypted
+// and inflated as it arrives, and reads the rows that were sent; a frame one
+// byte shorter than the threshold, or a long message of another kind,
+// arrives whole as before. No file is left in the temporary folder.
+TEST_F(SocketPairTest, LongFileListRepliesAreReadFromAFileWithoutAName) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    auto reply = ListReply(6000);
+    CZQReqBuffer* b = nullptr;
+    reply->ConvertRequestToBuffer(&b, true);
+    std::unique_ptr<CZQReqBuffer> plain(b);
+    ASSERT_GT(plain->GetLength(), 300u * 1024u);  // past a piece and past the kept key stream
+    std::unique_ptr<CMOXPackedFileList> sent(new CMOXPackedFileList());
+    plain->SetCursor(CZQReqBuffer::kHeaderSize + 4 + 1 + 4 + 4 + 1);
+    ASSERT_TRUE(sent->ReadFromReqBuffer(*plain));
+    const std::string rows = RowsOf(*sent);
+    struct Case {
+        bool encrypted, compressed;
+        int threshold;  // relative to the frame's body length
+        bool spooled;
+    } cases[] = {
+        {false, false, 0, true}, {true, false, 0, true},  {false, true, 0, true},
+        {true, true, 0, true},   {true, false, 1, false}, {true, true, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.encrypted ? "encrypted " : "") + (c.compressed ? "compressed " : "") +
+                     "threshold " + std::to_string(c.threshold));
+        const std::string wire = WireOf(*reply, c.encrypted, c.compressed);
+        if (c.encrypted) Encrypt();
+        else m_b.RemoveFlags(CZQSocketInd::kFlagEncrypted);
+        m_b.SetSpoolThreshold(BodyLengthOf(wire) + c.threshold);
+        std::thread sender([&] { m_a.Send(wire.data(), static_cast<uint32_t>(wire.size()), 0); });
+        auto received = Receive(false, 5);
+        sender.join();
+        auto* in = dynamic_cast<CMOXRequestGetFileListResp*>(received.get());
+        ASSERT_NE(nullptr, in) << Text(m_b.GetErrorText());
+        EXPECT_EQ(0, m_b.GetErrorCode());
+        EXPECT_EQ("mainline-id", Text(in->m_resultText));
+        EXPECT_TRUE(in->m_listTimestamp == reply->m_listTimestamp);
+        CMOXPackedFileList* got = in->GetPackedFileList();
+        ASSERT_NE(nullptr, got);
+        EXPECT_EQ(c.spooled, got->IsSpooled());
+        EXPECT_EQ(6000u, got->GetCount());
+        EXPECT_TRUE(rows == RowsOf(*got));
+        EXPECT_EQ(0u, EntriesIn(m_temp.path()));
+    }
+
+    // Any other long message arrives whole.
+    auto request = Request(400 * 1024);
+    m_a.RemoveFlags(CZQSocketInd::kFlagEncrypted);
+    m_b.RemoveFlags(CZQSocketInd::kFlagEncrypted);
+    m_b.SetSpoolThreshold(64 * 1024);
+    std::thread sender([&] { m_a.SendRequest(request.get(), nullptr); });
+    auto received = Receive(false, 5);
+    sender.join();
+    auto* key = dynamic_cast<CZQRequestNegotiateRSAKey*>(received.get());
+    ASSERT_NE(nullptr, key);
+    EXPECT_EQ(400u * 1024u, key->m_encryptedKey.GetLength());
+}
+
+// A long list reply that is damaged on the way gives no message and the
+// error the same frame gives when it is received whole: a changed byte of
+// the body, a tail that disagrees, a peer that goes away within the body.
+TEST_F(SocketPairTest, DamagedLongFileListRepliesAreRefusedAsWholeOnesAre) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    auto reply = ListReply(6000);
+    enum Damage { kFlip, kTail, kShort };
+    struct Case {
+        bool encrypted, compressed;
+        Damage damage;
+        int code;
+        const char* text;
+    } cases[] = {
+        {false, false, kFlip, 2, "Checksum Error."},
+        {true, false, kFlip, 2, "Checksum Error."},
+        {true, true, kFlip, 8, "Compression/Decompression Error."},
+        {true, false, kTail, 3, "Tail/Checksum Error."},
+        {true, true, kShort, 4, "Socket closed."},
+    };
+    for (const Case& c : cases) {
+        std::string wire = WireOf(*reply, c.encrypted, c.compressed);
+        const uint32_t length = BodyLengthOf(wire);
+        if (c.damage == kFlip) wire[16 + length - 1000] ^= 0x01;
+        if (c.damage == kTail) wire[16 + length + 4] ^= 0x01;
+        if (c.damage == kShort) wire.resize(16 + length / 2);
+        for (bool spooled : {true, false}) {
+            SCOPED_TRACE(std::string(c.encrypted ? "encrypted " : "") + (c.compressed ? "compressed " : "") +
+                         std::to_string(c.damage) + (spooled ? " spooled" : " whole"));
+            int fds[2];
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+            CZQSocket from, to;
+            from.Attach(fds[0]);
+            to.Attach(fds[1]);
+            to.AddFlags(CZQSocketInd::kFlagConnectReceived);
+            to.SetTempFilePrefix(CZQString::fromUTF8(m_temp.path().c_str()));
+            if (c.encrypted) {
+                CZQBuffer key;
+                key.AppendToBuffer("0123456789abcdef0123456789abcdef", 32);
+                to.SetEncryptionKey(key);
+                to.AddFlags(CZQSocketInd::kFlagEncrypted);
+            }
+            to.SetSpoolThreshold(spooled ? length : length + 1);
+            std::thread sender([&] {
+                from.Send(wire.data(), static_cast<uint32_t>(wire.size()), 0);
+                if (c.damage == kShort) from.Close();
+            });
+            CZQRequest* out = nullptr;
+            EXPECT_FALSE(to.ReceiveRequest(&out, 5, false, nullptr));
+            sender.join();
+            EXPECT_EQ(nullptr, out);
+            delete out;
+            EXPECT_EQ(c.code, to.GetErrorCode());
+            EXPECT_EQ(c.text, Text(to.GetErrorText()));
+            EXPECT_EQ(0u, EntriesIn(m_temp.path()));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "records/CMOXPackedFileList.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "foundation/wire/CZQSpooledBody.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXFileListObj.h"
+#include "support/TestSupport.h"
 #include "support/WireRoundTrip.h"
 
 using tmoxtest::Details;
@@ -270,4 +273,100 @@ TEST(CMOXPackedFileList, UnpackWriteAndRemove) {
     EXPECT_EQ(RowBytes(*list->FetchMOXFileListObjAt(4)), RowBytes(row));
     packed.RemoveRows([](uint32_t) { return true; });
     EXPECT_EQ(0u, packed.GetCount());
+}
+
+namespace {
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+// A listing longer than a window of a spooled body: many plain rows, one row
+// whose name alone is longer than a window, the rows with every member, and
+// what follows the list in a reply.
+void WriteLongListing(CZQReqBuffer& b) {
+    CMOXFileList list(false);
+    for (int i = 0; i < 4000; ++i) {
+        auto* row = new CMOXFileListObj();
+        row->m_repositoryPath = CZQString(("Main/d" + std::to_string(i / 50)).c_str());
+        row->m_name = CZQString(("file-" + std::to_string(i) + ".txt").c_str());
+        row->m_size = i;
+        row->m_flags = static_cast<uint32_t>(i % 3);
+        row->m_version = "1";
+        list.AddMOXFileListObjToList(row, false, false);
+        if (i == 2100) {
+            auto* wide = new CMOXFileListObj();
+            wide->m_repositoryPath = "Main/wide";
+            wide->m_name = CZQString(std::string(300 * 1024, 'w').c_str());
+            list.AddMOXFileListObjToList(wide, false, false);
+        }
+    }
+    list.WriteToReqBuffer(b);
+    // The rows with every member (custom values too) after them, read
+    // member by member.
+    CZQReqBuffer rich;
+    WriteListing(rich, true);
+    rich.ResetCursor();
+    int count = 0;
+    unsigned char flag = 0;
+    rich.GetDetail(&count);
+    rich.GetDetail(&flag);
+    b.AddDetail(rich.GetData() + rich.GetCursor(), rich.GetLength() - rich.GetCursor());
+    uint32_t total = 4001 + static_cast<uint32_t>(count);
+    b.SetUIntAt(CZQReqBuffer::kHeaderSize, total);
+}
+
+}  // namespace
+
+// A listing received into a file reads, a window at a time, the rows the same
+// listing held whole reads, wherever its bytes end (within a row, at a
+// window's edge, within the row longer than a window, after the rows), and
+// its rows go back in any order, are dropped and unpacked as they are.
+TEST(CMOXPackedFileList, ASpooledListingReadsTheRowsOfOneHeldWhole) {
+    tmoxtest::TempDir temp;
+    CZQReqBuffer whole;
+    WriteLongListing(whole);
+    const uint32_t length = whole.GetLength();
+    const uint32_t window = 256 * 1024;
+    for (uint32_t n : {length, length - 40, length - 1, window + 11 - 1, window + 11, window + 11 + 1,
+                       length / 2, length - 600}) {
+        SCOPED_TRACE("cut at " + std::to_string(n));
+        auto forList = Cut(whole, n);
+        const Read want = ReadAsList(*forList);
+
+        std::shared_ptr<CZQSpooledBody> body = CZQSpooledBody::Create(CZQString(temp.path().c_str()));
+        ASSERT_NE(nullptr, body);
+        ASSERT_TRUE(body->Append(whole.GetData(), n));
+        auto first = Cut(whole, 64);  // the first bytes the reply is built from
+        CMOXPackedFileList spooled;
+        uint64_t end = 0;
+        const bool listed = spooled.IndexSpooled(*first, body, end);
+        body.reset();  // the list holds the body
+        EXPECT_TRUE(spooled.IsSpooled());
+        ExpectSame(want, ReadPacked(spooled, listed, static_cast<uint32_t>(end)));
+
+        CMOXFileListObj row;
+        for (uint32_t i = spooled.GetCount(); i >= 1; i -= 97) {
+            ASSERT_TRUE(spooled.FetchAt(i, row));
+            EXPECT_EQ(want.rows[i - 1], RowBytes(row)) << i;
+            if (i <= 97) break;
+        }
+        std::unique_ptr<CMOXFileList> unpacked = spooled.Unpack();
+        ASSERT_EQ(want.rows.size(), unpacked->GetCount());
+        EXPECT_EQ(want.rows.back(), RowBytes(*unpacked->FetchMOXFileListObjAt(unpacked->GetCount())));
+        spooled.RemoveRows([](uint32_t i) { return i % 2 == 1; });
+        ASSERT_EQ(want.rows.size() / 2, spooled.GetCount());
+        for (uint32_t i = 1; i <= spooled.GetCount(); i += 211) {
+            ASSERT_TRUE(spooled.FetchAt(i, row));
+            EXPECT_EQ(want.rows[2 * i - 1], RowBytes(row)) << i;
+        }
+    }
+    // The file has no name: nothing of it is in the folder.
+    EXPECT_EQ(std::vector<std::string>{}, Entries(temp.path()));
 }

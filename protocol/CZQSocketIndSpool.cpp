@@ -1,0 +1,243 @@
+// Long file list replies: received into a file without a name as they arrive
+// (decrypted, inflated and counted piece by piece), so that a listing of a
+// large tree is never held in memory whole.
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "foundation/containers/CZQBuffer.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "foundation/wire/CZQSpooledBody.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CVRCompressor.h"
+#include "protocol/CVRCrypt.h"
+#include "protocol/CZQSocketInd.h"
+
+namespace {
+
+// Pieces of the body received, decrypted and inflated at a time.
+const uint32_t kPiece = 256u * 1024u;
+// The zlib body's head: "KZLIB", a zero byte, u32 plain length.
+const uint32_t kZlibTagSize = 6;
+const uint32_t kZlibHeadSize = 10;
+
+uint32_t OddBytes(const uint8_t* p, uint32_t n) {
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < n; ++i) count += p[i] & 1u;
+    return count;
+}
+
+bool IsZlibTag(const uint8_t* p, uint32_t n) { return n > kZlibTagSize && std::memcmp(p, "KZLIB", 6) == 0; }
+
+uint32_t GetU32LE(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Inflates a "KZLIB" body given in pieces, as the whole body would inflate
+// in one call: good only when the stream ends having made exactly the
+// declared length; input after the stream's end is not looked at.
+class PieceInflater {
+public:
+    explicit PieceInflater(uint32_t maxDeclared) : m_max(maxDeclared) {}
+    ~PieceInflater() {
+        if (m_started) inflateEnd(&m_strm);
+    }
+    // Feeds n body bytes; out receives plain bytes as they come.
+    template <class Out>
+    bool Feed(const uint8_t* p, uint32_t n, Out&& out) {
+        if (m_failed) return false;
+        // The 10-byte head first (it may itself come in pieces).
+        while (m_headHave < kZlibHeadSize && n) {
+            m_head[m_headHave++] = *p++;
+            --n;
+            if (m_headHave == kZlibHeadSize) {
+                m_declared = GetU32LE(m_head + kZlibTagSize);
+                if (m_declared > m_max) return Fail();
+                std::memset(&m_strm, 0, sizeof m_strm);
+                if (inflateInit(&m_strm) != Z_OK) return Fail();
+                m_started = true;
+            }
+        }
+        if (!m_started || m_ended || n == 0) return true;
+        m_strm.next_in = const_cast<Bytef*>(p);
+        m_strm.avail_in = n;
+        while (m_strm.avail_in && !m_ended) {
+            m_strm.next_out = m_out;
+            m_strm.avail_out = sizeof m_out;
+            const int ret = inflate(&m_strm, Z_NO_FLUSH);
+            const uint32_t made = static_cast<uint32_t>(sizeof m_out - m_strm.avail_out);
+            if (ret != Z_OK && ret != Z_STREAM_END && !(ret == Z_BUF_ERROR && made == 0)) return Fail();
+            if (m_strm.total_out > m_declared) return Fail();
+            if (made && !out(m_out, made)) return Fail();
+            if (ret == Z_STREAM_END) m_ended = true;
+            if (ret == Z_BUF_ERROR) break;
+        }
+        return true;
+    }
+    // After the last piece.
+    bool Finish() {
+        if (m_failed || !m_started || !m_ended) return false;
+        return m_strm.total_out == m_declared;
+    }
+
+private:
+    bool Fail() {
+        m_failed = true;
+        return false;
+    }
+    uint32_t m_max;
+    uint8_t m_head[kZlibHeadSize] = {};
+    uint32_t m_headHave = 0;
+    uint32_t m_declared = 0;
+    z_stream m_strm;
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_failed = false;
+    uint8_t m_out[64 * 1024];
+};
+
+}  // namespace
+
+bool CZQSocketInd::ReceiveSpooledBody(const CZQSocketWrapperHeadStruct_tag& head, uint32_t timeoutSeconds,
+                                      CZQBuffer& body, std::shared_ptr<CZQSpooledBody>& spool, uint32_t& checksum) {
+    spool.reset();
+    checksum = 0;
+    const bool encrypted = (m_flags & kFlagEncrypted) != 0;
+    // The first piece says what the body holds.
+    const uint32_t firstLength = head.length < kPiece ? head.length : kPiece;
+    try {
+        body.ReAlloc(firstLength);
+    } catch (const std::bad_alloc&) {
+        SetError(socketErrFormat, "Out of memory. ");
+        return false;
+    }
+    {
+        const int n = Receive(body.GetData(), firstLength, 0, timeoutSeconds);
+        if (n < 0) return false;
+        if (static_cast<uint32_t>(n) < firstLength) {
+            SetError(socketErrClosed);
+            return false;
+        }
+    }
+    uint8_t header[CZQReqBuffer::kHeaderSize] = {};
+    bool known = false;
+    bool compressed = false;
+    {
+        // The first bytes decrypted on their own: the key stream starts at
+        // the body's start.
+        const uint32_t peekLength = firstLength < 4096 ? firstLength : 4096;
+        std::unique_ptr<uint8_t[]> peek(new uint8_t[peekLength]);
+        std::memcpy(peek.get(), body.GetData(), peekLength);
+        bool plain = !encrypted || (m_cipher && m_cipher->DecryptBytes(peek.get(), peekLength));
+        if (plain && IsZlibTag(peek.get(), peekLength)) {
+            compressed = true;
+            uint32_t have = 0;
+            std::unique_ptr<PieceInflater> inflater(new PieceInflater(GetSocketDecompressor()->GetMaxMemorySize()));
+            inflater->Feed(peek.get(), peekLength, [&](const uint8_t* p, uint32_t n) {
+                const uint32_t take = n < sizeof header - have ? n : static_cast<uint32_t>(sizeof header - have);
+                std::memcpy(header + have, p, take);
+                have += take;
+                return true;
+            });
+            known = have == sizeof header;
+        } else if (plain && peekLength >= sizeof header) {
+            std::memcpy(header, peek.get(), sizeof header);
+            known = true;
+        }
+    }
+    if (known) {
+        CZQReqBuffer probe;
+        CZQBuffer copy;
+        copy.AppendToBuffer(header, sizeof header);
+        probe.AdoptBuffer(copy);
+        const uint32_t flags = probe.GetHeaderRequestFlags();
+        known = probe.GetHeaderRequestVersion() == static_cast<char>(CZQReqBuffer::kRequestVersion) &&
+                probe.GetHeaderRequestType() == CMOXRequestGetFileList::kType &&
+                (flags & CZQReqBuffer::kFlagResponse) && !(flags & CZQReqBuffer::kFlagIntermediateStatus) &&
+                !(flags & (CZQReqBuffer::kFlagFileFollows | CZQReqBuffer::kFlagBundleFollows));
+    }
+    if (known) {
+        spool = CZQSpooledBody::Create(m_tempPrefix);
+        if (!spool && !m_tempPrefix.IsEmpty()) spool = CZQSpooledBody::Create(CZQString());
+    }
+    if (!spool) return ReceiveBody(body, head.length, timeoutSeconds, firstLength);
+
+    // Every byte of the body is taken off the connection whatever goes wrong
+    // on the way, so that the tail is where it belongs and errors come in
+    // the order a body received whole gives them.
+    bool decryptFailed = false;
+    bool inflateFailed = false;
+    int writeError = 0;
+    std::unique_ptr<PieceInflater> inflater(new PieceInflater(GetSocketDecompressor()->GetMaxMemorySize()));
+    auto keep = [&](const uint8_t* p, uint32_t n) {
+        checksum += OddBytes(p, n);
+        if (!writeError && !spool->Append(p, n)) writeError = errno ? errno : EIO;
+        return true;
+    };
+    uint32_t got = 0;
+    uint32_t pieceLength = firstLength;
+    bool first = true;
+    while (true) {
+        uint8_t* p = body.GetData();
+        if (encrypted && !decryptFailed) {
+            decryptFailed = !m_cipher || !m_cipher->DecryptPiece(p, pieceLength, first);
+        }
+        if (!decryptFailed && !inflateFailed) {
+            if (compressed) {
+                inflateFailed = !inflater->Feed(p, pieceLength, keep);
+            } else {
+                keep(p, pieceLength);
+            }
+        }
+        first = false;
+        got += pieceLength;
+        if (got >= head.length) break;
+        pieceLength = head.length - got < kPiece ? head.length - got : kPiece;
+        const int n = Receive(body.GetData(), pieceLength, 0, timeoutSeconds);
+        if (n < 0) {
+            spool.reset();
+            return false;
+        }
+        if (static_cast<uint32_t>(n) < pieceLength) {
+            spool.reset();
+            SetError(socketErrClosed);
+            return false;
+        }
+    }
+    body.FreeBuffer();
+    if (compressed && !decryptFailed && !inflateFailed) inflateFailed = !inflater->Finish();
+
+    unsigned char tailBytes[kTailSize];
+    const int n = Receive(tailBytes, kTailSize, 0, timeoutSeconds);
+    bool ok = n >= 0;
+    if (ok && static_cast<uint32_t>(n) < kTailSize) {
+        SetError(socketErrClosed);
+        ok = false;
+    }
+    if (ok) {
+        CZQSocketWrapperTailStruct_tag tail;
+        DecodeTail(tailBytes, tail);
+        if (!IsValidWrapperTailStruct(&tail) || tail.checksum != head.checksum) {
+            SetError(socketErrTail);
+            ok = false;
+        }
+    }
+    if (ok && decryptFailed) {
+        SetError(socketErrFormat, "Decryption failed. ");
+        ok = false;
+    }
+    if (ok && inflateFailed) {
+        SetError(socketErrCompression);
+        ok = false;
+    }
+    if (ok && writeError) {
+        errno = writeError;
+        SetError(socketErrFileTransfer, "Error writing the received list to a temporary file. ");
+        ok = false;
+    }
+    if (!ok) spool.reset();
+    return ok;
+}
