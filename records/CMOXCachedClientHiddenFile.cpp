@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "records/MOX_Constants.h"
 #include "foundation/files/ZQPathHelpers.h"
 
@@ -76,17 +80,59 @@ struct LineByteClasses {
 };
 constexpr LineByteClasses kLineBytes;
 
-// The decimal digits at s + i (a line feed ends them): how many, and their
-// value, which holds while there are at most 18.
-inline size_t DigitRun(const char* s, size_t i, uint64_t& value) {
+// The decimal digits at s + i, which a line feed before end ends: how
+// many, and their value, which holds while there are at most 18. Eight at a
+// time where eight bytes can be read.
+inline size_t DigitRun(const char* s, size_t i, size_t end, uint64_t& value) {
+    constexpr uint64_t kZeros = 0x3030303030303030ULL, kHigh = 0x8080808080808080ULL;
     uint64_t v = 0;
     size_t k = i;
-    for (unsigned d; (d = static_cast<unsigned char>(s[k] - '0')) <= 9; ++k) v = v * 10 + d;
+    while (end - k >= 8) {
+        uint64_t w;
+        std::memcpy(&w, s + k, 8);
+        const uint64_t d = w - kZeros;
+        // A byte that is not a digit: below "0" (the subtraction borrows
+        // into it or it has its high bit) or above "9" (adding 0x76 reaches
+        // the high bit). Only the first such byte counts.
+        const uint64_t other = (d | (d + 0x7676767676767676ULL) | w) & kHigh;
+        const unsigned n = other ? static_cast<unsigned>(__builtin_ctzll(other)) >> 3 : 8;
+        if (n == 0) break;
+        // The n digits, the first in the highest place, combined pairwise.
+        uint64_t x = n == 8 ? d : (d << (8 * (8 - n)));
+        x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;
+        x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;
+        x = (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
+        static const uint64_t kScale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        v = v * kScale[n] + x;
+        k += n;
+        if (n < 8) {
+            value = v;
+            return k - i;
+        }
+    }
+    for (unsigned d; k < end && (d = static_cast<unsigned char>(s[k] - '0')) <= 9; ++k) v = v * 10 + d;
     value = v;
     return k - i;
 }
 
 const size_t kSureDigits = 18;
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a mark's place is its byte's");
+
+// Eight bytes of a line, each byte that is not a field's own (a ";", a "|",
+// a control byte, DEL or above) marked by its high bit, exactly.
+inline uint64_t WordMarks(const unsigned char* p) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL, kOne = 0x0101010101010101ULL;
+    auto equal = [](uint64_t w, uint64_t c) {
+        const uint64_t d = w ^ c;
+        return ~(((d & kLow7) + kLow7) | d) & kHigh;
+    };
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    const uint64_t low = w & kLow7;
+    return (~((low + kOne * 0x60) | w) & kHigh) | (((low + kOne) | w) & kHigh) | equal(w, kOne * ';') |
+           equal(w, kOne * '|');
+}
 
 }  // namespace
 
@@ -102,25 +148,45 @@ bool CMOXCachedClientHiddenFile::SplitCommonLine(const char* line, size_t avail,
     size_t semicolons[4];
     size_t bars[2];
     unsigned nSemicolons = 0, nBars = 0;
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a mark's place is its byte's");
-    // Eight bytes at a time, each byte that is not a field's own (a ";", a
-    // "|", a control byte, DEL or above) marked by its high bit, exactly;
-    // the last few bytes one by one.
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL, kOne = 0x0101010101010101ULL;
-    auto equal = [](uint64_t w, uint64_t c) {
-        const uint64_t d = w ^ c;
-        return ~(((d & kLow7) + kLow7) | d) & kHigh;
+    // A marked byte: 1 for the line feed, -1 for a byte the common form
+    // has not, else 0 (its place noted).
+    auto mark = [&](size_t at) {
+        const uint8_t c = kLineBytes.of[p[at]];
+        if (c == kByteFeed) return 1;
+        if (c == kByteOther) return -1;
+        if (c == kByteSemicolon) {
+            if (nSemicolons == 4) return -1;
+            semicolons[nSemicolons++] = at;
+        } else if (nSemicolons == 4 && nBars < 2) {
+            bars[nBars++] = at;
+        }
+        return 0;
     };
     size_t i = 0;
     for (bool ended = false; !ended;) {
         const size_t base = i;
+        // Each marked byte has its bit (the lowest for the first byte) and
+        // one byte's width: eight bits in a word's marks, one in a vector's.
         uint64_t marks = 0;
-        if (avail - i >= 8) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            const uint64_t low = w & kLow7;
-            marks = (~((low + kOne * 0x60) | w) & kHigh) | (((low + kOne) | w) & kHigh) | equal(w, kOne * ';') |
-                    equal(w, kOne * '|');
+        unsigned shift = 3;
+        if (avail - i >= 16) {
+#if defined(__SSE2__)
+            // Sixteen at a time: a signed byte below " " is a control byte
+            // or one above DEL.
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i other = _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F)));
+            const __m128i separators =
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')), _mm_cmpeq_epi8(v, _mm_set1_epi8('|')));
+            marks = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(other, separators)));
+            shift = 0;
+            i += 16;
+#else
+            marks = WordMarks(p + i);
+            i += 8;
+#endif
+        } else if (avail - i >= 8) {
+            marks = WordMarks(p + i);
             i += 8;
         } else {
             if (i >= avail) return false;
@@ -128,19 +194,13 @@ bool CMOXCachedClientHiddenFile::SplitCommonLine(const char* line, size_t avail,
                 if (kLineBytes.of[p[i]] != kByteField) marks |= 0x80ULL << (8 * k);
         }
         for (; marks; marks &= marks - 1) {
-            const size_t at = base + (static_cast<unsigned>(__builtin_ctzll(marks)) >> 3);
-            const uint8_t c = kLineBytes.of[p[at]];
-            if (c == kByteFeed) {
+            const size_t at = base + (static_cast<unsigned>(__builtin_ctzll(marks)) >> shift);
+            const int r = mark(at);
+            if (r < 0) return false;
+            if (r > 0) {
                 i = at;
                 ended = true;
                 break;
-            }
-            if (c == kByteOther) return false;
-            if (c == kByteSemicolon) {
-                if (nSemicolons == 4) return false;
-                semicolons[nSemicolons++] = at;
-            } else if (nSemicolons == 4 && nBars < 2) {
-                bars[nBars++] = at;
             }
         }
     }
@@ -151,13 +211,13 @@ bool CMOXCachedClientHiddenFile::SplitCommonLine(const char* line, size_t avail,
     out = FileLineFields();
     out.nameEnd = p0;
     uint64_t u = 0;
-    size_t digits = DigitRun(line, p0 + 1, u);
+    size_t digits = DigitRun(line, p0 + 1, take, u);
     if (digits > kSureDigits) return false;
     if ((out.hasChecksum = digits != 0)) out.checksum = u;
     size_t at = semicolons[2] + 1;
     const bool negative = line[at] == '-';
     if (negative || line[at] == '+') ++at;
-    digits = DigitRun(line, at, u);
+    digits = DigitRun(line, at, take, u);
     if (digits > kSureDigits) return false;
     if ((out.hasTime = digits != 0)) out.seconds = negative ? -static_cast<int64_t>(u) : static_cast<int64_t>(u);
     out.versionBegin = semicolons[1] + 1;
@@ -171,7 +231,7 @@ bool CMOXCachedClientHiddenFile::SplitCommonLine(const char* line, size_t avail,
         return true;
     }
     out.mergeEnd = bars[0];
-    digits = DigitRun(line, bars[0] + 1, u);
+    digits = DigitRun(line, bars[0] + 1, take, u);
     if (digits > kSureDigits) return false;
     if (nBars == 1) {
         // One bar: the line does not match.
@@ -179,7 +239,7 @@ bool CMOXCachedClientHiddenFile::SplitCommonLine(const char* line, size_t avail,
         return true;
     }
     if ((out.hasArchiveId = digits != 0)) out.archiveId = static_cast<uint32_t>(u);
-    digits = DigitRun(line, bars[1] + 1, u);
+    digits = DigitRun(line, bars[1] + 1, take, u);
     if (digits > kSureDigits) return false;
     if ((out.hasSecondFileId = digits != 0)) out.secondFileId = static_cast<uint32_t>(u);
     matches = true;
