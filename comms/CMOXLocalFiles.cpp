@@ -55,6 +55,12 @@ CMOXCachedClientHiddenFile* CMOXLocalFiles::SwitchCache(const CZQString& folder,
     return m_cache.get();
 }
 
+CMOXCachedClientHiddenFile* CMOXLocalFiles::AdoptCache(std::unique_ptr<CMOXCachedClientHiddenFile> cache) {
+    m_cache = std::move(cache);
+    IndexCache(nullptr);
+    return m_cache.get();
+}
+
 namespace {
 uint32_t NameHash(const char* name, size_t length) {
     return static_cast<uint32_t>(std::hash<std::string_view>()(std::string_view(name, length)));

@@ -3,11 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <set>
 #include <unordered_set>
+#include <utility>
 
+#include "comms/MOXPathUtils.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/files/ZQTempJournal.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -17,6 +20,7 @@ namespace {
 
 std::atomic<int> g_running{0};
 std::atomic<bool> g_waitForFullWindow{false};
+std::atomic<int> g_workers{0};
 
 // A name the look reads the status of: one safe component. The metadata
 // file and the journal, which the walk itself rewrites, are looked up by
@@ -26,6 +30,16 @@ bool LookedUpName(const CZQString& name) {
     const size_t length = name.GetLength();
     return length > 0 && std::memchr(bytes, '/', length) == nullptr && ZQIsSafeRelativeName(bytes, length, false) &&
            !IsHiddenFile(name);
+}
+
+// The workers a look starts: the cores left when the walk and the lister
+// have one each, at least one, at most a few.
+int WorkersWanted() {
+    const int set = g_workers.load();
+    if (set < 0) return 0;
+    if (set > 0) return set;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::max(1, std::min(CMOXLookAhead::kMostWorkers, cores - 2));
 }
 
 }  // namespace
@@ -38,27 +52,34 @@ int CMOXLookAhead::Running() { return g_running.load(); }
 
 void CMOXLookAhead::SetWaitForFullWindow(bool wait) { g_waitForFullWindow = wait; }
 
+void CMOXLookAhead::SetWorkers(int workers) { g_workers = workers; }
+
 CMOXLookAhead::CMOXLookAhead(const CMOXPackedFileList& list, Resolver resolver, bool historicNames)
     : m_list(list), m_resolver(std::move(resolver)), m_historicNames(historicNames), m_count(list.GetCount()),
-      m_rows(kRowsAhead) {
+      m_rows(kRowsAhead), m_jobs(kJobs), m_full(g_waitForFullWindow.load()) {
     if (m_count == 0) {
-        m_listDone = m_statDone = true;
+        m_listDone = true;
         return;
     }
     try {
-        g_running += 2;
-        m_statter = std::thread([this] { Stat(); });
-        try {
-            m_lister = std::thread([this] { List(); });
-        } catch (...) {
-            --g_running;
-            m_listDone = true;
-            WakeStatter();
-        }
+        ++g_running;
+        m_lister = std::thread([this] { List(); });
     } catch (...) {
         // No thread: the walk reads every row itself.
-        g_running -= 2;
-        m_listDone = m_statDone = true;
+        --g_running;
+        m_listDone = true;
+        return;
+    }
+    // Without workers (none could start) the walk does each job itself.
+    const int workers = WorkersWanted();
+    try {
+        m_workers.reserve(static_cast<size_t>(workers));
+        for (int k = 0; k < workers; ++k) {
+            ++g_running;
+            m_workers.emplace_back([this] { Work(); });
+        }
+    } catch (...) {
+        --g_running;
     }
 }
 
@@ -68,9 +89,31 @@ CMOXLookAhead::~CMOXLookAhead() {
         m_stop = true;
     }
     m_freed.notify_all();
-    m_listed.notify_all();
+    m_posting.notify_all();
     if (m_lister.joinable()) m_lister.join();
-    if (m_statter.joinable()) m_statter.join();
+    for (std::thread& worker : m_workers)
+        if (worker.joinable()) worker.join();
+}
+
+bool CMOXLookAhead::Fresh(Folder& folder, uint64_t changes) {
+    // The walk alone changes the count: looked up again only after a change.
+    const uint64_t now = m_changes.load(std::memory_order_relaxed);
+    if (folder.checkedAt != now) {
+        uint64_t at = m_changedAll;
+        if (!m_changedFolders.empty()) {
+            const auto named = m_changedFolders.find(folder.target);
+            if (named != m_changedFolders.end()) at = std::max(at, named->second);
+        }
+        folder.changedAt = at;
+        folder.checkedAt = now;
+    }
+    return folder.changedAt <= changes;
+}
+
+std::unique_ptr<CMOXCachedClientHiddenFile> CMOXLookAhead::TakeMetadata(Folder& folder) {
+    std::unique_ptr<CMOXCachedClientHiddenFile> metadata(std::move(folder.metadata));
+    if (metadata && !Fresh(folder, folder.metadataChanges)) metadata.reset();
+    return metadata;
 }
 
 bool CMOXLookAhead::MayResume(uint32_t index) const {
@@ -80,18 +123,17 @@ bool CMOXLookAhead::MayResume(uint32_t index) const {
            m_foldersAhead.load() < kFoldersAhead / 2;
 }
 
-void CMOXLookAhead::WakeStatter() {
-    if (!m_statterWaits.load()) return;
-    if (m_filled.load() < m_statterWants.load() && !m_listDone.load() && !m_listerWaits.load()) return;
+void CMOXLookAhead::WakeWorkers(bool all) {
+    if (m_idleWorkers.load() == 0) return;
     std::lock_guard<std::mutex> guard(m_lock);
-    m_listed.notify_one();
+    if (all) m_posting.notify_all();
+    else m_posting.notify_one();
 }
 
 void CMOXLookAhead::WakeWalk() {
     if (!m_walkWaits.load()) return;
-    if (m_looked.load() < m_walkWants.load() && !m_statDone.load() && !m_statterWaits.load()) return;
     std::lock_guard<std::mutex> guard(m_lock);
-    m_statted.notify_one();
+    m_finished.notify_one();
 }
 
 void CMOXLookAhead::WakeLister() {
@@ -100,21 +142,50 @@ void CMOXLookAhead::WakeLister() {
     m_freed.notify_one();
 }
 
+void CMOXLookAhead::Post(uint32_t first, uint32_t last, const std::shared_ptr<Folder>& folder, bool metadata) {
+    if (first == 0) return;
+    const uint64_t n = m_posted.load(std::memory_order_relaxed);
+    Job& job = JobAt(n);
+    job.first = first;
+    job.last = last;
+    job.folder = folder;
+    job.metadata = metadata;
+    job.done.store(false, std::memory_order_relaxed);
+    m_postedTo.store(last, std::memory_order_relaxed);
+    m_posted.store(n + 1);
+    // A walk that waits for rows handed out has them.
+    const uint32_t wants = m_walkWantsRow.load();
+    if (wants != 0 && last >= wants) WakeWalk();
+}
+
 void CMOXLookAhead::List() {
     std::unordered_set<std::string> looked;
+    // The folders opened, by device and inode: a folder reached under a
+    // second name is looked at by the walk (a change named by the one name
+    // would not reach what was read under the other).
+    std::set<std::pair<dev_t, ino_t>> opened;
     // Rows below this one may be read without looking at the walk's count again.
     uint32_t freeTo = 0;
+    // The job being made: rows jobFirst.. of jobFolder (jobFirst 0: none).
+    uint32_t jobFirst = 0;
+    std::shared_ptr<Folder> jobFolder;
+    // Rows handed out since a worker was last woken.
+    uint32_t unannounced = 0;
+    uint32_t index = 1;
     try {
-        for (uint32_t index = 1; index <= m_count && !m_stop.load(std::memory_order_relaxed); ++index) {
+        for (; index <= m_count && !m_stop.load(std::memory_order_relaxed); ++index) {
             if (index >= freeTo) freeTo = m_taken.load(std::memory_order_acquire) + kRowsAhead;
             if (index >= freeTo || m_foldersAhead.load(std::memory_order_relaxed) >= kFoldersAhead) {
+                // What was read goes out before the wait.
+                Post(jobFirst, index - 1, jobFolder, false);
+                jobFirst = 0;
+                unannounced = 0;
+                WakeWorkers(true);
                 std::unique_lock<std::mutex> guard(m_lock);
                 m_listerWaits = true;
-                // A statter waiting for rows takes those there are, and a
-                // walk that waits for the look to be as far ahead as it may
-                // go (with the statter caught up) has it.
-                m_listed.notify_one();
-                m_statted.notify_one();
+                // A walk that waits for the look to be as far ahead as it
+                // may go has it.
+                m_finished.notify_one();
                 m_freed.wait(guard, [&] { return m_stop.load() || MayResume(index); });
                 m_listerWaits = false;
                 if (m_stop) break;
@@ -125,116 +196,219 @@ void CMOXLookAhead::List() {
             slot.statted = false;
             slot.fetched = m_list.FetchAt(index, slot.row);
             const bool folderRow = slot.fetched && slot.row.IsRepository();
-            std::string target;
-            if (folderRow && m_resolver(slot.row, target) && looked.insert(target).second) {
-                // A folder named twice is looked at by the walk the second time.
-                auto folder = std::make_shared<Folder>();
-                folder->changes = m_changes.load(std::memory_order_acquire);
-                folder->target = target;
-                folder->fd = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                if (folder->fd >= 0) {
+            if (folderRow) {
+                Post(jobFirst, index - 1, jobFolder, false);
+                jobFirst = 0;
+                jobFolder.reset();
+                std::string target;
+                bool metadata = false;
+                if (m_resolver(slot.row, target, metadata) && looked.insert(target).second) {
+                    // A folder named twice is looked at by the walk the second time.
+                    auto folder = std::make_shared<Folder>();
+                    folder->changes = m_changes.load(std::memory_order_acquire);
+                    folder->target = target;
+                    folder->fd = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                     struct stat st;
-                    folder->journal =
-                        ::fstatat(folder->fd, ZQTempJournal::kJournalName, &st, AT_SYMLINK_NOFOLLOW) == 0 ||
-                        errno != ENOENT;
-                    folder->metadataFile =
-                        ::fstatat(folder->fd, CMOXClientHiddenFile::kHiddenFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                        S_ISREG(st.st_mode);
+                    if (folder->fd >= 0 &&
+                        (::fstat(folder->fd, &st) != 0 || !opened.emplace(st.st_dev, st.st_ino).second)) {
+                        ::close(folder->fd);
+                        folder->fd = -1;
+                    }
+                    if (folder->fd >= 0) {
+                        folder->journal =
+                            ::fstatat(folder->fd, ZQTempJournal::kJournalName, &st, AT_SYMLINK_NOFOLLOW) == 0 ||
+                            errno != ENOENT;
+                        folder->metadataFile = ::fstatat(folder->fd, CMOXClientHiddenFile::kHiddenFileName, &st,
+                                                         AT_SYMLINK_NOFOLLOW) == 0 &&
+                                               S_ISREG(st.st_mode);
+                        slot.folder = folder;
+                        jobFolder = std::move(folder);
+                    } else {
+                        slot.folder = std::move(folder);
+                    }
                 }
-                slot.folder = std::move(folder);
+                ++m_foldersAhead;
+                m_filled = index;
+                // Its metadata file is a job of its own, beside the statuses.
+                if (jobFolder && metadata && jobFolder->metadataFile) {
+                    Post(index, index, jobFolder, true);
+                    ++unannounced;
+                } else {
+                    jobFirst = index;
+                }
+            } else {
+                if (jobFirst == 0) jobFirst = index;
+                m_filled = index;
+                if (index + 1 - jobFirst >= kJobRows) {
+                    Post(jobFirst, index, jobFolder, false);
+                    jobFirst = 0;
+                }
             }
-            if (folderRow) ++m_foldersAhead;
-            m_filled = index;
-            WakeStatter();
+            // A worker is woken once in so many rows; one that runs takes
+            // every job there is before it waits again.
+            if (++unannounced >= kRowsAtOnce / 4) {
+                unannounced = 0;
+                WakeWorkers(false);
+            }
         }
+        Post(jobFirst, std::min(index - 1, m_count), jobFolder, false);
     } catch (...) {
         // Out of memory: the walk reads the rest itself.
+        if (jobFirst != 0 && jobFirst <= m_filled.load()) Post(jobFirst, m_filled.load(), nullptr, false);
     }
-    m_listDone = true;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_listDone = true;
+        m_posting.notify_all();
+        m_finished.notify_one();
+    }
     --g_running;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_listed.notify_one();
 }
 
-void CMOXLookAhead::Stat() {
-    // The folder of the rows being looked at (null: not looked at).
-    std::shared_ptr<Folder> current;
-    for (uint32_t index = 1; index <= m_count && !m_stop.load(std::memory_order_relaxed); ++index) {
-        if (m_filled.load() < index) {
-            // Caught up: rows at once, or what there is once the lister waits or ends.
-            const uint32_t wanted = std::min(index + kRowsAtOnce - 1, m_count);
-            auto ready = [&] {
-                if (m_stop.load() || m_listDone.load()) return true;
-                const uint32_t filled = m_filled.load();
-                return filled >= index && (filled >= wanted || m_listerWaits.load());
-            };
-            if (!ready()) {
-                std::unique_lock<std::mutex> guard(m_lock);
-                m_statterWants = wanted;
-                m_statterWaits = true;
-                // A walk waiting for rows takes those there are.
-                m_statted.notify_one();
-                m_listed.wait(guard, ready);
-                m_statterWaits = false;
-            }
-            if (m_stop || m_filled.load() < index) break;
-        }
-        Row& slot = Slot(index);
-        if (slot.fetched && slot.row.IsRepository()) {
-            current = slot.folder && slot.folder->fd >= 0 ? slot.folder : nullptr;
-        } else if (slot.fetched && current) {
-            const CZQString& name =
-                m_historicNames && slot.row.GetHistoricName() ? *slot.row.GetHistoricName() : slot.row.m_name;
-            if (LookedUpName(name)) {
+bool CMOXLookAhead::Claim(uint64_t& n) {
+    n = m_claimed.load();
+    while (n < m_posted.load(std::memory_order_acquire))
+        if (m_claimed.compare_exchange_weak(n, n + 1)) return true;
+    return false;
+}
+
+void CMOXLookAhead::Do(uint64_t n) {
+    Job& job = JobAt(n);
+    // The job lets its folder go when done: a folder's descriptor stays
+    // open only while the folder is ahead or in use.
+    const std::shared_ptr<Folder> held = std::move(job.folder);
+    Folder* const folder = held.get();
+    try {
+        if (folder && job.metadata) {
+            folder->metadataChanges = m_changes.load(std::memory_order_acquire);
+            folder->metadata.reset(
+                new CMOXCachedClientHiddenFile(MOXPathUtils::Z(folder->target), false, 0, folder->fd));
+        } else if (folder && folder->fd >= 0) {
+            for (uint32_t index = job.first; index <= job.last; ++index) {
+                Row& slot = Slot(index);
+                if (!slot.fetched || slot.row.IsRepository()) continue;
+                const CZQString& name =
+                    m_historicNames && slot.row.GetHistoricName() ? *slot.row.GetHistoricName() : slot.row.m_name;
+                if (!LookedUpName(name)) continue;
                 slot.changes = m_changes.load(std::memory_order_acquire);
-                if (::fstatat(current->fd, name.GetSafeStringPtr(), &slot.st, AT_SYMLINK_NOFOLLOW) != 0)
+                if (::fstatat(folder->fd, name.GetSafeStringPtr(), &slot.st, AT_SYMLINK_NOFOLLOW) != 0)
                     std::memset(&slot.st, 0, sizeof slot.st);
                 slot.statted = true;
             }
         }
-        m_looked = index;
-        WakeWalk();
+    } catch (...) {
+        // Out of memory: the walk reads the metadata file itself.
+        if (folder) folder->metadata.reset();
     }
-    current.reset();
-    m_statDone = true;
+    job.done.store(true);
+    m_jobsDone.fetch_add(1);
+    const uint64_t wants = m_walkWantsJob.load();
+    if ((wants != 0 && wants == n + 1) || (m_full && m_walkWaits.load())) WakeWalk();
+}
+
+void CMOXLookAhead::Work() {
+    for (;;) {
+        uint64_t n;
+        if (Claim(n)) {
+            // Others wait while more is there: one more is woken.
+            if (m_posted.load() > n + 2) WakeWorkers(false);
+            Do(n);
+            continue;
+        }
+        std::unique_lock<std::mutex> guard(m_lock);
+        auto ready = [&] {
+            return m_stop.load() || m_claimed.load() < m_posted.load() || m_listDone.load();
+        };
+        if (!ready()) {
+            ++m_idleWorkers;
+            m_posting.wait(guard, ready);
+            --m_idleWorkers;
+        }
+        if (m_stop || (m_listDone && m_claimed.load() >= m_posted.load())) break;
+    }
     --g_running;
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_statted.notify_one();
 }
 
 CMOXLookAhead::Row& CMOXLookAhead::Take(uint32_t index) {
-    const bool full = g_waitForFullWindow.load(std::memory_order_relaxed);
+    // The folder row taken before lets its folder go (the walk holds its
+    // own), before the lister may read another row into its slot.
+    if (m_lastTaken) {
+        m_lastTaken->folder.reset();
+        m_lastTaken = nullptr;
+    }
     // The lister learns how far the walk got once in a while (and is woken
     // then when it waits for free slots), and whenever the walk waits.
-    if (index % (kRowsAtOnce / 2) == 0 || index > m_readyTo || full) {
+    if (index % (kRowsAtOnce / 2) == 0 || index > m_readyTo || m_full) {
         m_taken = index;
         WakeLister();
     }
-    if (index > m_readyTo || full) {
-        // Once caught up, the walk waits for rows at once (or, for tests, for
-        // the look to be as far ahead as it may go).
-        const uint32_t wanted = std::min(index + kRowsAtOnce - 1, m_count);
+    if (m_full) {
+        // Until the look is as far ahead as it may go, and every job of it done.
         auto ready = [&] {
-            if (m_statDone.load()) return true;
-            const uint32_t looked = m_looked.load();
-            if (looked < index) return false;
-            if (full) return m_listDone.load() ? looked == m_filled.load() : m_listerWaits && looked == m_filled.load();
-            return looked >= wanted || m_statterWaits.load();
+            return (m_listDone.load() || m_listerWaits.load()) && m_jobsDone.load() == m_posted.load();
         };
-        if (!ready()) {
+        while (!ready()) {
+            // Jobs no worker took yet are done here.
+            uint64_t n;
+            if (Claim(n)) {
+                Do(n);
+                continue;
+            }
             std::unique_lock<std::mutex> guard(m_lock);
-            m_walkWants = full ? m_count : wanted;
             m_walkWaits = true;
-            m_statted.wait(guard, ready);
+            m_finished.wait(guard, [&] { return ready() || m_claimed.load() < m_posted.load(); });
             m_walkWaits = false;
         }
-        m_readyTo = m_looked.load();
+    }
+    while (index > m_readyTo) {
+        // The jobs done in order make the rows ready.
+        const uint64_t posted = m_posted.load(std::memory_order_acquire);
+        if (m_walkJob < posted && JobAt(m_walkJob).done.load(std::memory_order_acquire)) {
+            m_readyTo = JobAt(m_walkJob).last;
+            ++m_walkJob;
+            continue;
+        }
+        if (m_walkJob < posted) {
+            // A job still waiting is done here: the one needed, or, while
+            // a worker does that one, a later one.
+            uint64_t n;
+            if (Claim(n)) {
+                Do(n);
+                continue;
+            }
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_walkWantsJob = m_walkJob + 1;
+            m_walkWaits = true;
+            m_finished.wait(guard, [&] { return JobAt(m_walkJob).done.load(); });
+            m_walkWaits = false;
+            m_walkWantsJob = 0;
+            continue;
+        }
+        if (m_listDone.load()) {
+            // Whatever the lister handed out is there now.
+            if (m_posted.load() > m_walkJob) continue;
+            break;
+        }
+        // Caught up with the lister: rows at once, or what there is once it waits or ends.
+        const uint32_t wanted = std::min(index + kRowsAtOnce - 1, m_count);
+        auto ready = [&] {
+            return m_listDone.load() ||
+                   (m_posted.load() > m_walkJob && (m_postedTo.load() >= wanted || m_listerWaits.load()));
+        };
+        std::unique_lock<std::mutex> guard(m_lock);
+        if (ready()) continue;
+        m_walkWantsRow = wanted;
+        m_walkWaits = true;
+        m_finished.wait(guard, ready);
+        m_walkWaits = false;
+        m_walkWantsRow = 0;
     }
     if (index <= m_readyTo) {
         Row& row = Slot(index);
         if (row.fetched && row.row.IsRepository()) {
             --m_foldersAhead;
             WakeLister();
+            m_lastTaken = &row;
         }
         return row;
     }

@@ -2,17 +2,19 @@
 // in order and, for the folders coming next, do the walk's read-only work
 // before the walk gets there. One (the lister) reads the rows, opens each
 // folder as the walk opens it and looks whether a temporary-file journal and
-// a metadata file are there; behind it another (the statter) reads the
-// status of every listed name on its folder's descriptor. Nothing but reads
-// happens there; the walk takes the rows in order and decides with them as
-// it would with its own reads. (The walk reads the metadata files itself:
-// with them the lister took longer than the walk, which then only waited.)
+// a metadata file are there; it hands the rest out as jobs, each of one
+// folder: its metadata file read and parsed, and the status of each listed
+// name in it read on the folder's descriptor. A few workers take the jobs
+// in turn (the walk too, when the job it needs next is still waiting).
+// Nothing but reads happens there; the walk takes the rows in order and
+// decides with them as it would with its own reads.
 //
 // What was read stays right only while nothing changed the files since: the
-// walk calls Changed() after each action of its own that may have changed
-// local files or folders (a file placed, renamed or deleted, a folder made,
-// a question answered), and a folder or a status read before that is looked
-// at again by the walk itself (Fresh()).
+// walk says after each action of its own what it may have changed (the
+// entries of one folder: a file placed or deleted there; or anything: a
+// question answered, a rename followed, a folder made), and a folder, a
+// metadata file or a status read before that is read again by the walk
+// itself (Fresh()).
 //
 // At most a few folders and a bounded count of rows are ahead of the walk.
 // The threads stop and are joined when the object goes, whichever way the
@@ -29,8 +31,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 
 class CMOXPackedFileList;
@@ -49,7 +53,18 @@ public:
         int fd = -1;
         bool journal = true;         // false: no temporary-file journal was there
         bool metadataFile = false;   // its metadata file is a regular file
-        uint64_t changes = 0;  // Changed() count before anything was read
+        uint64_t changes = 0;  // change count before anything was read
+        // The metadata file as read through fd (null: not read ahead), and
+        // the change count before it was read; see TakeMetadata.
+        std::unique_ptr<CMOXCachedClientHiddenFile> metadata;
+        uint64_t metadataChanges = 0;
+
+    private:
+        friend class CMOXLookAhead;
+        // The walk's own: the last change that named the folder (or all),
+        // as of change count checkedAt.
+        uint64_t checkedAt = ~uint64_t(0);
+        uint64_t changedAt = 0;
     };
 
     // One row of the listing, as the walk takes it.
@@ -60,14 +75,15 @@ public:
         // zero: nothing there), when read.
         bool statted = false;
         struct stat st = {};
-        uint64_t changes = 0;  // Changed() count before the status was read
+        uint64_t changes = 0;  // change count before the status was read
         // A folder row: what was read of its folder (null: not looked at).
         std::shared_ptr<Folder> folder;
     };
 
     // Says, on the lister's thread, where a folder row's files go (false: not
-    // looked at). It must read nothing but the row and values of its own.
-    using Resolver = std::function<bool(const CMOXFileListObj& row, std::string& target)>;
+    // looked at), and whether the walk reads its metadata file there. It
+    // must read nothing but the row and values of its own.
+    using Resolver = std::function<bool(const CMOXFileListObj& row, std::string& target, bool& metadata)>;
 
     // Starts the look at the listing's first row. The listing is read by the
     // lister alone until the object goes: the walk reads rows through
@@ -81,73 +97,117 @@ public:
     // the next Take. Rows the look did not reach are read here.
     Row& Take(uint32_t index);
 
-    // The walk's own actions may have changed local files.
-    void Changed() { m_changes.fetch_add(1, std::memory_order_acq_rel); }
-    // Whether nothing changed since the count was taken.
-    bool Fresh(uint64_t changes) const { return m_changes.load(std::memory_order_acquire) == changes; }
+    // The walk's own actions may have changed local files anywhere.
+    void Changed() { m_changedAll = m_changes.fetch_add(1, std::memory_order_acq_rel) + 1; }
+    // They may have changed the entries of folder (named as the walk names
+    // it) alone: the files in it, its metadata file, its journal.
+    void Changed(const std::string& folder) {
+        m_changedFolders[folder] = m_changes.fetch_add(1, std::memory_order_acq_rel) + 1;
+    }
+    // Whether nothing that may have changed folder happened since the count
+    // was taken (the walk's thread alone).
+    bool Fresh(Folder& folder, uint64_t changes);
+    // The folder's metadata file as read ahead, when nothing changed it
+    // since (null otherwise, or when it was not read ahead); once.
+    std::unique_ptr<CMOXCachedClientHiddenFile> TakeMetadata(Folder& folder);
 
-    // Rows and folders the look may be ahead of the walk.
+    // Rows and folders the look may be ahead of the walk. (Each folder
+    // ahead holds a descriptor open: with the process's own few, they stay
+    // below the 64 a process starts with, as growing the descriptor table
+    // of a process with threads waits for every processor.)
     static constexpr uint32_t kRowsAhead = 2048;
-    static constexpr uint32_t kFoldersAhead = 64;
+    static constexpr uint32_t kFoldersAhead = 48;
     // A walk that caught up with the look waits for this many rows, a look
     // that is as far ahead as it may go for this many free slots: each side
     // wakes the other once in so many rows, not at every row.
     static constexpr uint32_t kRowsAtOnce = 256;
+    // The most rows of one job; a folder with more is handed out in parts.
+    static constexpr uint32_t kJobRows = 256;
+    // The most workers besides the lister.
+    static constexpr int kMostWorkers = 3;
 
-    // Look threads running in this process (two a look; they end with their objects).
+    // Look threads running in this process (they end with their objects).
     static int Running();
     // For tests: each Take waits until the look is as far ahead as it may
     // go (or at the end), so that every folder ahead was read before the
     // walk acts in the one before it.
     static void SetWaitForFullWindow(bool wait);
+    // For tests: the workers a look starts (0: as many as the machine's
+    // cores allow, up to kMostWorkers; -1: none, the walk does every job).
+    static void SetWorkers(int workers);
 
 private:
-    // The lister: reads the rows and opens the folders.
+    // Rows first..last, all of one folder (null: nothing to read there); a
+    // job with metadata reads the folder's metadata file.
+    struct Job {
+        uint32_t first = 0, last = 0;
+        std::shared_ptr<Folder> folder;
+        bool metadata = false;
+        std::atomic<bool> done{false};
+    };
+    static constexpr uint32_t kJobs = kRowsAhead + 8;
+
     void List();
-    // The statter: reads the status of each listed file, behind the lister.
-    void Stat();
+    void Work();
+    // Posts the job being made of rows first..last (nothing when first is 0).
+    void Post(uint32_t first, uint32_t last, const std::shared_ptr<Folder>& folder, bool metadata);
+    // Claims the next job waiting (false: none); n is its number.
+    bool Claim(uint64_t& n);
+    void Do(uint64_t n);
     // Whether a lister that waits at row index may go on: rows at once are
     // free, and only a few folders ahead.
     bool MayResume(uint32_t index) const;
-    // Each wakes the one it names when that one waits and has what it waits for.
-    void WakeStatter();
+    void WakeWorkers(bool all);
     void WakeWalk();
     void WakeLister();
     Row& Slot(uint32_t index) { return m_rows[(index - 1) % kRowsAhead]; }
+    Job& JobAt(uint64_t n) { return m_jobs[n % kJobs]; }
 
     const CMOXPackedFileList& m_list;
     const Resolver m_resolver;
     const bool m_historicNames;
     const uint32_t m_count;
     std::vector<Row> m_rows;
+    std::vector<Job> m_jobs;
 
-    // A row goes from the lister to the statter to the walk. Each one goes
-    // on without the lock while the one before it is far enough ahead (the
-    // counts below), and waits under it only when it has to, saying so (the
-    // ...Waits flags) so that the one it waits for wakes it.
+    // A row goes from the lister (into a job) to a worker to the walk. Each
+    // one goes on without the lock while the one before it is far enough
+    // ahead (the counts below), and waits under it only when it has to,
+    // saying so so that the one it waits for wakes it.
     std::mutex m_lock;
-    std::condition_variable m_listed;  // the statter's wake
-    std::condition_variable m_statted;  // the walk's wake
-    std::condition_variable m_freed;   // the lister's wake
+    std::condition_variable m_posting;  // the workers' wake
+    std::condition_variable m_finished;  // the walk's wake
+    std::condition_variable m_freed;    // the lister's wake
     // Each count on a cache line of its own: one side writes it, the others read it.
     alignas(64) std::atomic<uint32_t> m_filled{0};        // rows 1..m_filled are read
-    alignas(64) std::atomic<uint32_t> m_looked{0};        // rows 1..m_looked have their statuses
+    alignas(64) std::atomic<uint64_t> m_posted{0};        // jobs 0..m_posted-1 are handed out
+    std::atomic<uint32_t> m_postedTo{0};                  // the last row of the last of them
+    alignas(64) std::atomic<uint64_t> m_claimed{0};       // jobs before it are taken by someone
+    alignas(64) std::atomic<uint64_t> m_jobsDone{0};      // jobs done, in any order
     alignas(64) std::atomic<uint32_t> m_taken{0};         // rows before m_taken are done with (m_taken is in use)
     alignas(64) std::atomic<uint32_t> m_foldersAhead{0};  // folder rows read and not yet taken
     alignas(64) std::atomic<bool> m_stop{false};
     std::atomic<bool> m_listDone{false};  // the lister reads the listing no more
-    std::atomic<bool> m_statDone{false};  // the statter is done too
     std::atomic<bool> m_listerWaits{false};
-    std::atomic<bool> m_statterWaits{false};
-    std::atomic<uint32_t> m_statterWants{0};
+    std::atomic<int> m_idleWorkers{0};
+    // The walk waits: for job m_walkWantsJob - 1 to be done (0: not for a
+    // job), or for rows up to m_walkWantsRow to be handed out (0: not so).
     std::atomic<bool> m_walkWaits{false};
-    std::atomic<uint32_t> m_walkWants{0};
+    std::atomic<uint64_t> m_walkWantsJob{0};
+    std::atomic<uint32_t> m_walkWantsRow{0};
+    bool m_full = false;  // this look waits for the full window (tests)
     alignas(64) std::atomic<uint64_t> m_changes{0};
 
-    // The walk's own view: rows up to m_readyTo are ready.
+    // The walk's own view: rows up to m_readyTo are ready; jobs before
+    // m_walkJob are passed.
     uint32_t m_readyTo = 0;
+    uint64_t m_walkJob = 0;
     Row m_own;  // a row the walk read itself
+    Row* m_lastTaken = nullptr;  // the folder row taken last
+    // The last change that named anything, and each folder's.
+    uint64_t m_changedAll = 0;
+    std::unordered_map<std::string, uint64_t> m_changedFolders;
 
     std::thread m_lister;
-    std::thread m_statter;
+    std::vector<std::thread> m_workers;
 };

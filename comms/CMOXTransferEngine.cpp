@@ -294,6 +294,10 @@ void CMOXTransferEngine::LocalChanged() {
     if (m_lookAhead) m_lookAhead->Changed();
 }
 
+void CMOXTransferEngine::LocalChanged(const CZQString& folder) {
+    if (m_lookAhead) m_lookAhead->Changed(Std(folder));
+}
+
 bool CMOXTransferEngine::Stopping() {
     if (!m_cancelled && m_context.cancelled && m_context.cancelled()) m_cancelled = true;
     return m_cancelled || m_cannotWrite || m_exchangeFailed;
@@ -572,22 +576,29 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         return false;
     }
 
-    // The rows and the folders coming next are read ahead on a thread of its
-    // own (CMOXLookAhead), each folder row's local folder named as below.
+    // The rows and the folders coming next are read ahead on threads of
+    // their own (CMOXLookAhead), each folder row's local folder named as
+    // below, with its metadata file where the walk reads it (a working
+    // folder of the item).
     const std::string lookDirectory = Std(o.localDirectory), lookRepository = Std(serverRepo);
     CMOXLookAhead ahead(
         *list,
-        [lookDirectory, lookRepository](const CMOXFileListObj& row, std::string& folder) {
+        [lookDirectory, lookRepository, keepRemovedRepos](const CMOXFileListObj& row, std::string& folder,
+                                                          bool& metadata) {
             CZQString mapped;
+            const CZQString workDir =
+                row.GetCheckoutWorkDir() ? TrimSlashes(*row.GetCheckoutWorkDir()) : CZQString();
             if (!lookDirectory.empty()) {
                 if (!MapFullRepositoryIntoClientFullDirectory(row.m_repositoryPath, Z(lookRepository),
                                                               Z(lookDirectory), mapped))
                     return false;
             } else {
-                if (!row.GetCheckoutWorkDir() || row.GetCheckoutWorkDir()->IsEmpty()) return false;
-                mapped = *row.GetCheckoutWorkDir();
+                if (workDir.IsEmpty()) return false;
+                mapped = workDir;
             }
             folder = Std(TrimSlashes(mapped));
+            metadata = !workDir.IsEmpty() && Std(workDir) == folder &&
+                       (!(row.m_flags & CMOXFileListObj::kFlagRemoved) || keepRemovedRepos);
             return FitsAsPath(folder);
         },
         o.historicNames);
@@ -598,7 +609,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     m_lookAhead = &ahead;
     // The current folder as read ahead, while nothing changed it since.
     std::shared_ptr<CMOXLookAhead::Folder> looked;
-    auto lookedFresh = [&] { return looked && ahead.Fresh(looked->changes); };
+    auto lookedFresh = [&] { return looked && ahead.Fresh(*looked, looked->changes); };
 
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
@@ -688,7 +699,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             // folder open below a folder known to be inside needs no other look.
             // The folder as read ahead, unless the walk may have changed it since.
             if (look.folder && look.folder->fd >= 0 && look.folder->target == Std(target) &&
-                ahead.Fresh(look.folder->changes)) {
+                ahead.Fresh(*look.folder, look.folder->changes)) {
                 looked = look.folder;
                 targetFd.Hold(looked);
             } else {
@@ -705,7 +716,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             // What a killed run recorded here goes; nothing else is judged by its name.
             if (m_tempChecked.insert(Std(target)).second && !(lookedFresh() && !looked->journal) &&
                 ZQTempJournal::Recover(Std(target), targetFd.fd))
-                LocalChanged();
+                LocalChanged(target);
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
             bool madeHere = false;
             // An opened folder exists and is readable.
@@ -758,7 +769,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                                                                             answer->m_resultText, row->m_recordID)
                                                   : meta.CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
                                                                           answer->m_resultText, row->m_recordID);
-                    LocalChanged();
+                    LocalChanged(target);
                     if (!created) {
                         Error("Cannot create hidden file in directory " + Std(target) + ".");
                         return false;
@@ -777,7 +788,11 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                         LocalChanged();
                     }
                     if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
-                        CMOXCachedClientHiddenFile* cache = m_local.SwitchCache(target, targetFd.fd);
+                        // As read ahead, unless something changed it since.
+                        std::unique_ptr<CMOXCachedClientHiddenFile> read =
+                            looked ? ahead.TakeMetadata(*looked) : nullptr;
+                        CMOXCachedClientHiddenFile* cache = read ? m_local.AdoptCache(std::move(read))
+                                                                 : m_local.SwitchCache(target, targetFd.fd);
                         // Only a No stops the get; a switch that fails leaves the header as it was.
                         if (SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText,
                                          row->m_recordID) == kCmdStatusCancelled)
@@ -800,8 +815,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         if (!FitsAsName(Std(localName)) ||
             std::memchr(localName.GetSafeStringPtr(), '/', localName.GetLength()) != nullptr ||
             !CMOXLocalFiles::JoinInsideWithoutLinks(target, localName, localPath, true, &st, targetFd.fd,
-                                                    looked && look.statted && ahead.Fresh(look.changes) ? &look.st
-                                                                                                        : nullptr) ||
+                                                    looked && look.statted && ahead.Fresh(*looked, look.changes)
+                                                        ? &look.st
+                                                        : nullptr) ||
             !FitsAsPath(localPath.GetSafeStringPtr(), localPath.GetLength())) {
             Error("Refused unsafe file name from the server: " + Printable(Std(localName)));
             failed = true;
@@ -869,7 +885,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
 
         if (localStatus == kLocalCurrent && !o.force && !removalEntry) {
             endLine(CMOXTransferEvent::kCurrent);
-            if (!link && SetWritable(localPath, st, o.editable || checkedOutHere)) LocalChanged();
+            if (!link && SetWritable(localPath, st, o.editable || checkedOutHere)) LocalChanged(target);
             if (m_wholeRepository && cache)
                 m_local.HandleUpdateHiddenFileInvalidFileEntries(localPath, wanted, row->m_archiveID,
                                                                  row->m_versionRecordID);
@@ -884,7 +900,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 } else {
                     endLine(CMOXTransferEvent::kNotDeleted);
                 }
-                LocalChanged();
+                // A question about a modified copy may have been answered.
+                if (IsModified(localStatus)) LocalChanged();
+                else LocalChanged(target);
             }
             continue;
         }
@@ -1072,8 +1090,23 @@ bool CMOXTransferEngine::DrainBundle() {
     m_handlingBundle = true;
     m_pending.swap(sent->pending);
     const bool ok = ReceiveBundle(*sent);
-    // Its files are placed (a walk's look ahead reads their folders again).
-    LocalChanged();
+    // Its files are placed: a walk's look ahead reads their folders again
+    // (and everything, when a question was asked: its answer may have done
+    // anything).
+    if (m_lookAhead) {
+        bool asked = false;
+        const CZQString* last = nullptr;
+        for (const Pending& p : sent->pending) {
+            if (p.verify || p.byText) asked = true;
+            if (last && *last == p.folder) continue;
+            last = &p.folder;
+            LocalChanged(p.folder);
+            if (!p.metadataDir.IsEmpty() && !(p.metadataDir == p.folder)) LocalChanged(p.metadataDir);
+        }
+        // Its temporary files were made where the walk is.
+        if (!walkPrefix.IsEmpty()) LocalChanged(walkPrefix);
+        if (asked) LocalChanged();
+    }
     m_pending.swap(sent->pending);
     m_handlingBundle = false;
     m_bundleMetadataDir = walkMetadataDir;

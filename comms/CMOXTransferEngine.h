@@ -1027,7 +1027,9 @@ private:
     // The look ahead of the walk running now (GetItem), told of every change
     // the run makes to local files while it runs.
     CMOXLookAhead* m_lookAhead = nullptr;
+    // Anything may have changed; or the entries of folder alone.
     void LocalChanged();
+    void LocalChanged(const CZQString& folder);
     // The journal lines of this run's temporaries are dropped once, at its end.
     ZQTempJournal::Hold m_journalHold;
     bool m_cannotWrite = false;  // a folder or metadata file refused a write

@@ -53,14 +53,18 @@ public:
 
     // A recursive get of Main; every event as a line ("file OUTCOME PATH",
     // "error TEXT", "rename OUTCOME PATH").
-    uint8_t Get(CMOXTransferContext context = CMOXTransferContext()) {
+    uint8_t Get(CMOXTransferContext context = CMOXTransferContext(),
+                const std::function<void(CMOXGetOptions&)>& more = nullptr) {
         CMOXGetOptions options;
         options.repository = "Main";
         options.branch = "Main";
         options.recursive = true;
         options.timestamp.UnsetDateTime();
+        if (more) more(options);
         m_events.clear();
-        context.notify = [this](const CMOXTransferEvent& event) {
+        const auto probe = context.notify;
+        context.notify = [this, probe](const CMOXTransferEvent& event) {
+            if (probe) probe(event);
             if (event.kind == CMOXTransferEvent::kFile)
                 m_events.push_back("file " + std::to_string(event.outcome) + " " + Text(event.path));
             if (event.kind == CMOXTransferEvent::kError) m_events.push_back("error " + Text(event.text));
@@ -196,6 +200,70 @@ TEST_F(LookAheadTest, AFileTheWalksRenameTookAwayIsGot) {
     EXPECT_TRUE(Has(Line(CMOXTransferEvent::kFetched, keep + "/b.txt"))) << Events();
     EXPECT_EQ("new\n", tmoxtest::TempDir::read(keep + "/b.txt"));
     EXPECT_EQ(0, CMOXLookAhead::Running());
+}
+
+// The walk places keep's new file while it is in mid (each file a bundle of
+// its own, placed while the next travels), or follows a rename in keep; the
+// look had read zed before. Placing names keep's folder alone: what was read
+// of zed stays in use. A rename followed may have changed anything: zed is
+// read again. (The probe: zed/z.txt removed behind the get's back once the
+// look read it shows which read the walk used.)
+TEST_F(LookAheadTest, APlacedFileKeepsTheLookOfTheFoldersAheadAndARenameDoesNot) {
+    struct Case {
+        const char* name;
+        std::string keep;               // keep's file on the second get
+        std::vector<std::string> more;  // its new files (after the others: their ids stay)
+        std::string probeAt;            // the event line at which z.txt goes
+        bool zedRead;                   // zed read again: z.txt got again
+    };
+    const std::string keep = m_dir.path() + "/keep", zed = m_dir.path() + "/zed";
+    const Case cases[] = {
+        {"a file placed in keep",
+         "file Main/keep/k.txt text 1 1000 k\\n",
+         {"file Main/keep/new.txt text 1 1003 n\\n"},
+         Line(CMOXTransferEvent::kFetched, keep + "/new.txt"),
+         false},
+        {"a rename followed in keep",
+         "file Main/keep/k2.txt text 1 1000 k\\n",
+         {},
+         "rename " + std::to_string(CMOXTransferEvent::kRenamed) + " " + keep + "/k2.txt",
+         true},
+    };
+    const std::vector<std::string> repos = {"Main/mid", "Main/zed"};
+    const std::vector<std::string> rest = {"file Main/mid/m.txt text 1 1001 m\\n",
+                                           "file Main/zed/z.txt text 1 1002 z\\n"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear(m_dir.path());
+        Start({"file Main/keep/k.txt text 1 1000 k\\n", "file Main/mid/m.txt text 1 1001 m\\n",
+               "file Main/zed/z.txt text 1 1002 z\\n"},
+              repos);
+        ASSERT_EQ(0, Get()) << Events();
+        ASSERT_EQ("z\n", tmoxtest::TempDir::read(zed + "/z.txt"));
+        std::vector<std::string> files = {c.keep};
+        files.insert(files.end(), rest.begin(), rest.end());
+        files.insert(files.end(), c.more.begin(), c.more.end());
+        files.push_back("file Main/mid/new.txt text 1 1004 n\\n");
+        Start(files, repos);
+        int probed = 0;
+        CMOXTransferContext context;
+        context.notify = [&](const CMOXTransferEvent& event) {
+            const std::string line =
+                event.kind == CMOXTransferEvent::kFile
+                    ? "file " + std::to_string(event.outcome) + " " + Text(event.path)
+                    : event.kind == CMOXTransferEvent::kLocalRename
+                          ? "rename " + std::to_string(event.outcome) + " " + Text(event.path)
+                          : std::string();
+            if (line == c.probeAt && ++probed == 1) ::unlink((zed + "/z.txt").c_str());
+        };
+        EXPECT_EQ(0, Get(context, [](CMOXGetOptions& o) { o.bundleMaxMembers = 0; })) << Events();
+        EXPECT_EQ(1, probed) << Events();
+        EXPECT_TRUE(Has(Line(CMOXTransferEvent::kFetched, m_dir.path() + "/mid/new.txt"))) << Events();
+        EXPECT_TRUE(Has(Line(c.zedRead ? CMOXTransferEvent::kFetched : CMOXTransferEvent::kCurrent, zed + "/z.txt")))
+            << Events();
+        EXPECT_EQ(c.zedRead ? "z\n" : "", tmoxtest::TempDir::read(zed + "/z.txt"));
+        EXPECT_EQ(0, CMOXLookAhead::Running());
+    }
 }
 
 // Listings longer than the look's window, with more folders than it reads
