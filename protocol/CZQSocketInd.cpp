@@ -35,6 +35,9 @@ const char kTailMagic2[4] = {'d', 'e', 'l', 'x'};
 const uint32_t kBodyStep = 1024u * 1024u;
 // The first bytes of a spooled body that its message is built from.
 const uint32_t kSpoolPrefix = 1024u * 1024u;
+// No deflate stream inflates to more than this many times its length: a
+// body shorter than the spool threshold over it inflates to less.
+const uint32_t kMaxDeflateRatio = 1032;
 
 void PutU32(unsigned char* p, uint32_t v) {
     p[0] = static_cast<unsigned char>(v);
@@ -658,7 +661,9 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
     CZQBuffer body;
     std::shared_ptr<CZQSpooledBody> spool;
     uint32_t spooledChecksum = 0;
-    if (head.length >= m_spoolThreshold) {
+    // A body that may be a long list reply (long itself, or long once
+    // inflated) is looked at before it is received whole.
+    if (head.length >= m_spoolThreshold / kMaxDeflateRatio) {
         if (!ReceiveSpooledBody(head, timeoutSeconds, body, spool, spooledChecksum)) return false;
     } else if (!ReceiveBody(body, head.length, timeoutSeconds)) {
         return false;

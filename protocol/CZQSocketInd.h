@@ -101,9 +101,9 @@ public:
     // Default caps on what a peer may announce.
     static constexpr uint32_t kDefaultMaxBodyLength = 256u * 1024u * 1024u;
     static constexpr int64_t kDefaultMaxFileSize = int64_t(1) << 40;
-    // A file list reply whose frame is at least this long is received into
-    // a file without a name instead of memory (CZQSpooledBody), and its rows
-    // are read from there.
+    // A file list reply whose frame (or, compressed, whose plain body) is at
+    // least this long is received into a file without a name instead of
+    // memory (CZQSpooledBody), and its rows are read from there.
     static constexpr uint32_t kDefaultSpoolThreshold = 4u * 1024u * 1024u;
 
     CZQSocketInd();
@@ -292,7 +292,8 @@ protected:
     // Receives the body's bytes from already on (the first already bytes
     // are in body).
     bool ReceiveBody(CZQBuffer& body, uint32_t length, uint32_t timeoutSeconds, uint32_t already = 0);
-    // A long body: a file list reply goes into spool, decrypted, inflated
+    // A long body (or one that may inflate to one): a long file list reply
+    // goes into spool, decrypted, inflated
     // and checked against the tail as it arrives (checksum: that of its plain
     // bytes); any other body, or one no file can be made for, arrives whole
     // in body with spool null and its tail still to come. False when an

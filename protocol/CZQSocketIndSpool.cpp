@@ -125,26 +125,34 @@ bool CZQSocketInd::ReceiveSpooledBody(const CZQSocketWrapperHeadStruct_tag& head
     uint8_t header[CZQReqBuffer::kHeaderSize] = {};
     bool known = false;
     bool compressed = false;
+    uint32_t declared = 0;  // a compressed body's plain length
     {
-        // The first bytes decrypted on their own: the key stream starts at
-        // the body's start.
-        const uint32_t peekLength = firstLength < 4096 ? firstLength : 4096;
-        std::unique_ptr<uint8_t[]> peek(new uint8_t[peekLength]);
-        std::memcpy(peek.get(), body.GetData(), peekLength);
-        bool plain = !encrypted || (m_cipher && m_cipher->DecryptBytes(peek.get(), peekLength));
-        if (plain && IsZlibTag(peek.get(), peekLength)) {
-            compressed = true;
-            uint32_t have = 0;
-            std::unique_ptr<PieceInflater> inflater(new PieceInflater(GetSocketDecompressor()->GetMaxMemorySize()));
-            inflater->Feed(peek.get(), peekLength, [&](const uint8_t* p, uint32_t n) {
-                const uint32_t take = n < sizeof header - have ? n : static_cast<uint32_t>(sizeof header - have);
-                std::memcpy(header + have, p, take);
-                have += take;
-                return true;
-            });
-            known = have == sizeof header;
-        } else if (plain && peekLength >= sizeof header) {
-            std::memcpy(header, peek.get(), sizeof header);
+        // The first bytes decrypted on their own (the key stream starts at
+        // the body's start): the message's header, or the compressed form's
+        // head and, when it may be long, the start of what it inflates to.
+        uint8_t peek[4096];
+        uint32_t peekLength = firstLength < 16 ? firstLength : 16;
+        std::memcpy(peek, body.GetData(), peekLength);
+        const bool plain = !encrypted || (m_cipher && m_cipher->DecryptBytes(peek, peekLength));
+        compressed = plain && IsZlibTag(peek, peekLength);
+        if (compressed && peekLength >= kZlibHeadSize) declared = GetU32LE(peek + kZlibTagSize);
+        if (compressed && (head.length >= m_spoolThreshold || declared >= m_spoolThreshold)) {
+            peekLength = firstLength < sizeof peek ? firstLength : static_cast<uint32_t>(sizeof peek);
+            std::memcpy(peek, body.GetData(), peekLength);
+            if (!encrypted || m_cipher->DecryptBytes(peek, peekLength)) {
+                uint32_t have = 0;
+                std::unique_ptr<PieceInflater> inflater(
+                    new PieceInflater(GetSocketDecompressor()->GetMaxMemorySize()));
+                inflater->Feed(peek, peekLength, [&](const uint8_t* p, uint32_t n) {
+                    const uint32_t take = n < sizeof header - have ? n : static_cast<uint32_t>(sizeof header - have);
+                    std::memcpy(header + have, p, take);
+                    have += take;
+                    return true;
+                });
+                known = have == sizeof header;
+            }
+        } else if (plain && !compressed && peekLength >= sizeof header) {
+            std::memcpy(header, peek, sizeof header);
             known = true;
         }
     }
@@ -158,6 +166,8 @@ bool CZQSocketInd::ReceiveSpooledBody(const CZQSocketWrapperHeadStruct_tag& head
                 probe.GetHeaderRequestType() == CMOXRequestGetFileList::kType &&
                 (flags & CZQReqBuffer::kFlagResponse) && !(flags & CZQReqBuffer::kFlagIntermediateStatus) &&
                 !(flags & (CZQReqBuffer::kFlagFileFollows | CZQReqBuffer::kFlagBundleFollows));
+        // Long on the wire, or long once inflated.
+        known = known && (head.length >= m_spoolThreshold || (compressed && declared >= m_spoolThreshold));
     }
     if (known) {
         spool = CZQSpooledBody::Create(m_tempPrefix);

@@ -163,6 +163,15 @@ bool CMOXPackedFileList::LoadWindow(uint64_t at, uint32_t length, uint64_t until
     const uint64_t left = until > at ? until - at : 0;
     const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(length, left));
     if (n > CZQReqBuffer::kMaxSize - CZQReqBuffer::kHeaderSize) return false;
+    const uint32_t size = CZQReqBuffer::kHeaderSize + n;
+    if (m_windowLength && m_bytes.GetAllocatedLength() == size && m_bytes.GetLength() == size) {
+        // A window as long as the last: read over it.
+        m_windowLength = 0;
+        if (m_spool->ReadAt(at, m_bytes.GetData() + CZQReqBuffer::kHeaderSize, n) != n) return false;
+        m_windowAt = at;
+        m_windowLength = n;
+        return true;
+    }
     CZQBuffer block;
     try {
         block.ReAlloc(CZQReqBuffer::kHeaderSize + n);
@@ -209,11 +218,11 @@ bool CMOXPackedFileList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     return true;
 }
 
-CZQReqBuffer& CMOXPackedFileList::At(uint32_t index) const {
+CZQReqBuffer* CMOXPackedFileList::At(uint32_t index) const {
     const uint32_t offset = m_offsets[index - 1];
     if (!m_spool) {
         m_bytes.SetCursor(offset);
-        return m_bytes;
+        return &m_bytes;
     }
     // The row lies within the longest row's length from its start, and
     // never past the rows: a window that holds that much after a row's start
@@ -223,28 +232,28 @@ CZQReqBuffer& CMOXPackedFileList::At(uint32_t index) const {
                        (offset + m_longestRow <= windowEnd || windowEnd >= m_end);
     if (!holds) {
         if (!LoadWindow(offset, kWindow + m_longestRow, m_end)) {
-            // An unreadable body reads as rows of nothing.
-            m_bytes.ClearBuffer();
+            // A body that cannot be read back has no rows to give.
             m_windowLength = 0;
-            m_bytes.SetCursor(CZQReqBuffer::kHeaderSize);
-            return m_bytes;
+            return nullptr;
         }
     }
     m_bytes.SetCursor(static_cast<uint32_t>(CZQReqBuffer::kHeaderSize + (offset - m_windowAt)));
-    return m_bytes;
+    return &m_bytes;
 }
 
 bool CMOXPackedFileList::FetchAt(uint32_t index, CMOXFileListObj& row) const {
     if (index < 1 || index > GetCount()) return false;
     // Every member is assigned, so a row read before leaves nothing behind.
-    row.ReadMembersFromReqBuffer(At(index));
+    CZQReqBuffer* bytes = At(index);
+    if (!bytes) return false;
+    row.ReadMembersFromReqBuffer(*bytes);
     return true;
 }
 
 uint32_t CMOXPackedFileList::FlagsAt(uint32_t index) const {
     if (index < 1 || index > GetCount()) return 0;
     unsigned int flags = 0;
-    At(index).GetDetail(&flags);
+    if (CZQReqBuffer* bytes = At(index)) bytes->GetDetail(&flags);
     return flags;
 }
 
@@ -258,9 +267,13 @@ bool CMOXPackedFileList::RepositoryPathAt(uint32_t index, CZQString& path) const
         return false;
     }
     unsigned int flags = 0;
-    CZQReqBuffer& bytes = At(index);
-    bytes.GetDetail(&flags);
-    bytes.GetDetail(path);
+    CZQReqBuffer* bytes = At(index);
+    if (!bytes) {
+        path.Empty(0);
+        return false;
+    }
+    bytes->GetDetail(&flags);
+    bytes->GetDetail(path);
     return true;
 }
 
@@ -269,7 +282,9 @@ int64_t CMOXPackedFileList::SizeAt(uint32_t index) const {
     // Flags, repository path and name, archive id, file type, then the size:
     // the two strings are passed over by their lengths, as a read does
     // (a length that passes the end consumes only itself).
-    CZQReqBuffer& bytes = At(index);
+    CZQReqBuffer* at = At(index);
+    if (!at) return 0;
+    CZQReqBuffer& bytes = *at;
     {
         // Where all of it is there, straight from the bytes.
         static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "details are read in place");

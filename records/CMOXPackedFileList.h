@@ -56,7 +56,7 @@ public:
     uint32_t GetCount() const { return static_cast<uint32_t>(m_offsets.size()); }
     bool IsCaseSensitive() const { return m_caseSensitive; }
     // Reads row index (1-based) into row, every member of it; false (row
-    // unchanged) out of range.
+    // unchanged) out of range, or when a spooled body cannot be read back.
     bool FetchAt(uint32_t index, CMOXFileListObj& row) const;
     // A row's flag word and repository path without reading the rest of it;
     // 0 and empty out of range.
@@ -70,8 +70,9 @@ public:
     void RemoveRows(const std::function<bool(uint32_t index)>& drop);
 
 private:
-    // The kept bytes with the cursor at row index (1-based, in range).
-    CZQReqBuffer& At(uint32_t index) const;
+    // The kept bytes with the cursor at row index (1-based, in range); null
+    // when a spooled body cannot be read back.
+    CZQReqBuffer* At(uint32_t index) const;
     // Spooled: m_bytes becomes the header and the body's bytes from at, up to
     // length of them and not past until; false when they cannot be read.
     bool LoadWindow(uint64_t at, uint32_t length, uint64_t until) const;

@@ -833,19 +833,22 @@ TEST_F(SocketPairTest, LongFileListRepliesAreReadFromAFileWithoutAName) {
     const std::string rows = RowsOf(*sent);
     struct Case {
         bool encrypted, compressed;
-        int threshold;  // relative to the frame's body length
+        int threshold;  // relative to the frame's body length (or, ofPlain, to the plain body's)
         bool spooled;
+        bool ofPlain = false;
     } cases[] = {
         {false, false, 0, true}, {true, false, 0, true},  {false, true, 0, true},
         {true, true, 0, true},   {true, false, 1, false}, {true, true, -1, true},
+        {true, true, 0, true, true}, {true, true, 1, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.encrypted ? "encrypted " : "") + (c.compressed ? "compressed " : "") +
-                     "threshold " + std::to_string(c.threshold));
-        const std::string wire = WireOf(*reply, c.encrypted, c.compressed);
+                     "threshold " + std::to_string(c.threshold) + (c.ofPlain ? " of the plain body" : ""));
+        // A message sent compressed keeps its compress flag: each case sends its own.
+        const std::string wire = WireOf(*ListReply(6000), c.encrypted, c.compressed);
         if (c.encrypted) Encrypt();
         else m_b.RemoveFlags(CZQSocketInd::kFlagEncrypted);
-        m_b.SetSpoolThreshold(BodyLengthOf(wire) + c.threshold);
+        m_b.SetSpoolThreshold((c.ofPlain ? plain->GetLength() : BodyLengthOf(wire)) + c.threshold);
         std::thread sender([&] { m_a.Send(wire.data(), static_cast<uint32_t>(wire.size()), 0); });
         auto received = Receive(false, 5);
         sender.join();
@@ -880,7 +883,6 @@ TEST_F(SocketPairTest, LongFileListRepliesAreReadFromAFileWithoutAName) {
 // the body, a tail that disagrees, a peer that goes away within the body.
 TEST_F(SocketPairTest, DamagedLongFileListRepliesAreRefusedAsWholeOnesAre) {
     m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
-    auto reply = ListReply(6000);
     enum Damage { kFlip, kTail, kShort };
     struct Case {
         bool encrypted, compressed;
@@ -895,7 +897,7 @@ TEST_F(SocketPairTest, DamagedLongFileListRepliesAreRefusedAsWholeOnesAre) {
         {true, true, kShort, 4, "Socket closed."},
     };
     for (const Case& c : cases) {
-        std::string wire = WireOf(*reply, c.encrypted, c.compressed);
+        std::string wire = WireOf(*ListReply(6000), c.encrypted, c.compressed);
         const uint32_t length = BodyLengthOf(wire);
         if (c.damage == kFlip) wire[16 + length - 1000] ^= 0x01;
         if (c.damage == kTail) wire[16 + length + 4] ^= 0x01;
