@@ -168,34 +168,65 @@ std::shared_ptr<const DevListingBytes> ListingBytesFor(DevConnection& c, CZQRequ
     // branch leaves it out.
     // A repository's row carries its workflow; the default one up at the top.
     const uint32_t defaultWorkflowID = DevWorkflowTemplates()->GetDefaultWorkflowID();
-    auto addRepoRow = [&](const DevRepo& repo, std::string& folder) {
-        if (ownLine && model.IsExcludedInBranch(branch, repo.path)) return false;
-        CMOXFileListObj row;
-        row.m_flags = CMOXFileListObj::kFlagRepository;
-        if (model.HasChildRepos(repo.path)) row.m_flags |= CMOXFileListObj::kFlagHasSubRepositories;
-        row.m_repositoryPath = DevStr(repo.path);
-        const size_t slash = repo.path.rfind('/');
-        row.m_name = DevStr(repo.path.substr(slash == std::string::npos ? 0 : slash + 1));
-        row.m_recordID = repo.id;
-        row.m_stateID = DevRepositoryWorkflow(repo.path, defaultWorkflowID);
-        // Rows carry the id of the repository that holds them.
-        if (slash != std::string::npos) {
-            const std::string parentPath = repo.path.substr(0, slash);
-            const std::vector<const DevRepo*> parent = model.Repos(parentPath, false);
-            if (!parent.empty()) row.m_parentID = parent.front()->id;
+    // A recursive listing holds every repository below its first one, in
+    // the order of their folded paths: whether one has repositories below
+    // it, and the id of its parent, are found among them.
+    std::vector<std::string> foldedPaths;
+    if (ask->m_recursive) {
+        foldedPaths.reserve(repos.size());
+        for (const DevRepo* repo : repos) foldedPaths.push_back(DevRepository::Fold(repo->path));
+    }
+    std::string key;
+    auto listedAt = [&](const std::string& folded) {
+        const auto at = std::lower_bound(foldedPaths.begin(), foldedPaths.end(), folded);
+        return static_cast<size_t>(at - foldedPaths.begin());
+    };
+    auto hasChildRepos = [&](const DevRepo& repo, size_t index) {
+        if (index >= foldedPaths.size()) return model.HasChildRepos(repo.path);
+        key.assign(foldedPaths[index]).push_back('/');
+        const size_t below = listedAt(key);
+        return below < foldedPaths.size() && foldedPaths[below].compare(0, key.size(), key) == 0;
+    };
+    auto parentOf = [&](const DevRepo& repo, size_t index, size_t slash, uint32_t& id) {
+        if (index < foldedPaths.size() && index > 0) {
+            key.assign(foldedPaths[index], 0, slash);
+            const size_t at = listedAt(key);
+            if (at < foldedPaths.size() && foldedPaths[at] == key) {
+                id = repos[at]->id;
+                return true;
+            }
         }
+        const std::vector<const DevRepo*> parent = model.Repos(repo.path.substr(0, slash), false);
+        if (parent.empty()) return false;
+        id = parent.front()->id;
+        return true;
+    };
+    // index: the repository's place among the listed ones (any other for a
+    // repository that is not one of them).
+    auto addRepoRow = [&](const DevRepo& repo, size_t index, std::string& folder) {
+        if (ownLine && model.IsExcludedInBranch(branch, repo.path)) return false;
+        DevListedRepository row;
+        row.flags = CMOXFileListObj::kFlagRepository;
+        if (hasChildRepos(repo, index)) row.flags |= CMOXFileListObj::kFlagHasSubRepositories;
+        row.path = &repo.path;
+        const size_t slash = repo.path.rfind('/');
+        row.nameAt = slash == std::string::npos ? 0 : slash + 1;
+        row.recordId = repo.id;
+        row.stateId = DevRepositoryWorkflow(repo.path, defaultWorkflowID);
+        // Rows carry the id of the repository that holds them.
+        if (slash != std::string::npos) row.hasParent = parentOf(repo, index, slash, row.parentId);
         folder = model.WorkingDir(c.m_user, branch, repo.path);
-        row.m_checkoutLocation = DevStr(folder);
-        if (!folder.empty()) row.SetCheckoutWorkDir(DevStr(folder));
-        rows.Row(row);
+        row.folder = &folder;
+        rows.Repository(row);
         return true;
     };
     // The full path of the row at hand (repository + "/" + name), made in
     // one buffer.
     std::string fullPath;
-    for (const DevRepo* repo : repos) {
+    for (size_t index = 0; index < repos.size(); ++index) {
+        const DevRepo* repo = repos[index];
         std::string folder;
-        if (!addRepoRow(*repo, folder)) continue;
+        if (!addRepoRow(*repo, index, folder)) continue;
         std::vector<DevFile> added;
         if (ownLine && latest) added = model.BranchOnlyFiles(branch, repo->path, ask->m_eighthFlag != 0);
         // Check-outs are looked for file by file only where the folder has any.
@@ -274,7 +305,7 @@ std::shared_ptr<const DevListingBytes> ListingBytesFor(DevConnection& c, CZQRequ
     if (!ask->m_recursive && ask->m_thirdFlag && !ask->m_sixthFlag && pattern.empty() && !checkoutFilter.checkedOutOnly)
         for (const DevRepo* child : model.ChildRepos(repos.front()->path)) {
             std::string folder;
-            addRepoRow(*child, folder);
+            addRepoRow(*child, std::string::npos, folder);
         }
     CMOXRequestGetFileListResp reply;
     reply.PrepareFor(request);

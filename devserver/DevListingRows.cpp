@@ -31,6 +31,17 @@ void DevFillRecord(const DevListedFile& file, CMOXFileListObj& row) {
     row.m_versionRecordID = file.versionRecordId;
 }
 
+void DevFillRecord(const DevListedRepository& repository, CMOXFileListObj& row) {
+    row.m_flags = repository.flags;
+    row.m_repositoryPath = DevStr(*repository.path);
+    row.m_name = DevStr(repository.path->substr(repository.nameAt));
+    row.m_recordID = repository.recordId;
+    row.m_stateID = repository.stateId;
+    if (repository.hasParent) row.m_parentID = repository.parentId;
+    row.m_checkoutLocation = DevStr(*repository.folder);
+    if (!repository.folder->empty()) row.SetCheckoutWorkDir(DevStr(*repository.folder));
+}
+
 std::string DevDetailsAfterStatus(const CZQRequestResponse& reply, bool utf8) {
     const uint32_t flags = utf8 ? CZQReqBuffer::kFlagUTF8 : 0;
     CZQReqBuffer status, whole;
@@ -46,6 +57,11 @@ std::string DevDetailsAfterStatus(const CZQRequestResponse& reply, bool utf8) {
 DevListingWriter::DevListingWriter(bool utf8) : m_utf8(utf8) {
     const CMOXFileListObj plain;
     m_internalVersion = static_cast<uint32_t>(plain.m_internalVersionNumber);
+    m_noArchive = plain.m_archiveID;
+    m_noVersionRecord = plain.m_versionRecordID;
+    m_noParent = plain.m_parentID;
+    m_noType = plain.m_fileType;
+    m_noSize = plain.m_size;
     Scratch() += plain.m_checkoutDate;
     m_unsetDate.assign(reinterpret_cast<const char*>(m_scratch.GetData()) + CZQReqBuffer::kHeaderSize,
                        m_scratch.GetDetailLength());
@@ -64,17 +80,17 @@ void DevListingWriter::Grow(size_t n) {
     m_rows.resize(std::max(m_used + n, std::max<size_t>(2 * m_rows.size(), 4096)));
 }
 
-void DevListingWriter::Text(const std::string& text) {
+void DevListingWriter::Text(const char* text, size_t n) {
     // ASCII goes as it is in either encoding (a NUL ends a local 8-bit
     // text); anything else is converted as the records convert it.
     unsigned char high = 0;
-    for (const char c : text) high |= static_cast<unsigned char>(c);
-    if (high < 0x80 && (m_utf8 || std::memchr(text.data(), 0, text.size()) == nullptr)) {
-        U32(static_cast<uint32_t>(text.size()));
-        Raw(text.data(), text.size());
+    for (size_t i = 0; i < n; ++i) high |= static_cast<unsigned char>(text[i]);
+    if (high < 0x80 && (m_utf8 || std::memchr(text, 0, n) == nullptr)) {
+        U32(static_cast<uint32_t>(n));
+        Raw(text, n);
         return;
     }
-    Scratch() += DevStr(text);
+    Scratch() += DevStr(std::string(text, n));
     TakeScratch();
 }
 
@@ -94,12 +110,8 @@ void DevListingWriter::File(const DevListedFile& file) {
     Text(*file.repositoryPath);
     Text(*file.name);
     U32(file.archiveId);
-    const uint16_t type = static_cast<uint16_t>(file.type);
-    const char typeBytes[2] = {static_cast<char>(type), static_cast<char>(type >> 8)};
-    Raw(typeBytes, 2);
-    const uint64_t size = static_cast<uint64_t>(file.size);
-    U32(static_cast<uint32_t>(size));
-    U32(static_cast<uint32_t>(size >> 32));
+    U16(static_cast<uint16_t>(file.type));
+    U64(static_cast<uint64_t>(file.size));
     Time(m_modified, file.modified);
     Text(*file.version);
     U32(m_internalVersion);
@@ -121,6 +133,40 @@ void DevListingWriter::File(const DevListedFile& file) {
     U32(file.parentId);
     U32(file.recordId);
     U32(file.versionRecordId);
+    Raw(m_unsetDate.data(), m_unsetDate.size());
+    ++m_count;
+}
+
+void DevListingWriter::Repository(const DevListedRepository& repository) {
+    U32(repository.flags);
+    Text(*repository.path);
+    Text(repository.path->data() + repository.nameAt, repository.path->size() - repository.nameAt);
+    U32(m_noArchive);
+    U16(static_cast<uint16_t>(m_noType));
+    U64(static_cast<uint64_t>(m_noSize));
+    Raw(m_unsetDate.data(), m_unsetDate.size());
+    // No version; no one has it checked out; its check-out location is the
+    // working directory.
+    Text("", 0);
+    U32(m_internalVersion);
+    Text("", 0);
+    Text(*repository.folder);
+    Text("", 0);
+    Text("", 0);
+    Raw(m_unsetDate.data(), m_unsetDate.size());
+    if (repository.folder->empty()) {
+        Byte('\0');
+    } else {
+        Byte('\1');
+        Text(*repository.folder);
+    }
+    // No shared base, no custom field values.
+    Byte('\0');
+    Byte('\0');
+    U32(repository.stateId);
+    U32(repository.hasParent ? repository.parentId : m_noParent);
+    U32(repository.recordId);
+    U32(m_noVersionRecord);
     Raw(m_unsetDate.data(), m_unsetDate.size());
     ++m_count;
 }

@@ -32,9 +32,24 @@ struct DevListedFile {
     uint32_t versionRecordId = 0;
 };
 
+// A repository row as a listing finds it.
+struct DevListedRepository {
+    uint32_t flags = 0;
+    const std::string* path = nullptr;
+    size_t nameAt = 0;  // its name is its path from here on
+    // The user's working directory of it (its check-out location and, when
+    // there is one, its check-out working directory).
+    const std::string* folder = nullptr;
+    uint32_t stateId = 0;
+    bool hasParent = false;
+    uint32_t parentId = 0;
+    uint32_t recordId = 0;
+};
+
 // The row record of a listed file (for rows that need more than a plain
-// file row holds, such as check-outs).
+// file row holds, such as check-outs), and of a repository.
 void DevFillRecord(const DevListedFile& file, CMOXFileListObj& row);
+void DevFillRecord(const DevListedRepository& repository, CMOXFileListObj& row);
 
 // A fresh buffer as a message's details are written into: header flags
 // set, the cursor after the header.
@@ -54,6 +69,7 @@ public:
 
     // A plain file row: no check-out, no custom field values.
     void File(const DevListedFile& file);
+    void Repository(const DevListedRepository& repository);
     // Any row, in its record's own form.
     void Row(const CMOXFileListObj& row);
     uint32_t Count() const { return m_count; }
@@ -85,7 +101,16 @@ private:
                            static_cast<char>(v >> 24)};
         Raw(b, 4);
     }
-    void Text(const std::string& text);
+    void U16(uint16_t v) {
+        const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+        Raw(b, 2);
+    }
+    void U64(uint64_t v) {
+        U32(static_cast<uint32_t>(v));
+        U32(static_cast<uint32_t>(v >> 32));
+    }
+    void Text(const char* text, size_t n);
+    void Text(const std::string& text) { Text(text.data(), text.size()); }
     // The date-time of seconds, the last one of its slot kept.
     struct TimeSlot {
         bool made = false;
@@ -108,5 +133,8 @@ private:
     TimeSlot m_modified, m_checkin;
     // A default row's members that plain rows keep.
     uint32_t m_internalVersion = 0;
+    uint32_t m_noArchive = 0, m_noVersionRecord = 0, m_noParent = 0;
+    int16_t m_noType = 0;
+    int64_t m_noSize = 0;
     std::string m_unsetDate;
 };

@@ -80,6 +80,14 @@ const DevFile* DevRepo::Find(const std::string& name) const {
 }
 
 size_t DevRepo::IndexOf(const std::string& foldedName) const {
+    // A small repository is searched in order: making its index would cost
+    // more than the look-ups a bundle of gets makes in it.
+    const size_t count = files.size();
+    if (count <= kSearchedInOrder) {
+        for (size_t i = 0; i < count; ++i)
+            if (DevRepository::SameFolded(files[i].name, foldedName)) return i;
+        return std::string::npos;
+    }
     std::lock_guard<std::mutex> guard(m_indexLock);
     for (const size_t count = files.size(); m_indexed < count; ++m_indexed)
         m_index.emplace(DevRepository::Fold(files[m_indexed].name), m_indexed);
@@ -754,7 +762,9 @@ bool DevRepository::FindVersion(const std::string& fullPath, const std::string& 
         key.assign(folded, 0, slash);
         auto it = m_repos.find(key);
         if (it == m_repos.end()) continue;
-        const DevFile* f = it->second->Find(fullPath.substr(slash + 1));
+        key.assign(folded, slash + 1, std::string::npos);
+        const size_t at = it->second->IndexOf(key);
+        const DevFile* f = at == std::string::npos ? nullptr : &it->second->files[at];
         if (!f || f->versions.empty()) return false;
         const DevFileVersion* v = version.empty() ? &f->versions.back() : nullptr;
         for (const DevFileVersion& candidate : f->versions)

@@ -189,10 +189,12 @@ struct DevRepo {
     uint32_t id = 0;
     DevAppendList<DevFile> files;  // in insertion order
     const DevFile* Find(const std::string& name) const;
-    // The index in files of the first file of a folded name, or npos: by a
-    // hash of the names, kept up as files are appended; a name the hash does
-    // not hold (or holds for a file renamed since) is looked for in order.
+    // The index in files of the first file of a folded name, or npos: in a
+    // repository of more than kSearchedInOrder files by a hash of the names,
+    // kept up as files are appended; a name the hash does not hold (or holds
+    // for a file renamed since) is looked for in order.
     size_t IndexOf(const std::string& foldedName) const;
+    static constexpr size_t kSearchedInOrder = 32;
 
 private:
     // A hash of our own: the standard one for strings makes a small map

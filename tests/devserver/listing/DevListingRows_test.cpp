@@ -69,18 +69,38 @@ DevListedFile Listed(const Row& r, uint32_t state) {
     return f;
 }
 
-// A repository row and a checked-out file: rows the writer takes as records.
-std::unique_ptr<CMOXFileListObj> RepositoryRecord() {
-    std::unique_ptr<CMOXFileListObj> row(new CMOXFileListObj());
-    row->m_flags = CMOXFileListObj::kFlagRepository | CMOXFileListObj::kFlagHasSubRepositories;
-    row->m_repositoryPath = DevStr("Main/d");
-    row->m_name = DevStr("d");
-    row->m_recordID = 77;
-    row->m_checkoutLocation = DevStr("/work/d");
-    row->SetCheckoutWorkDir(DevStr("/work/d"));
+struct RepositoryRow {
+    const char* what;
+    std::string path;
+    size_t nameAt;
+    std::string folder;
+    bool hasParent;
+    uint32_t flags;
+};
+
+const std::vector<RepositoryRow>& RepositoryRows() {
+    static const std::vector<RepositoryRow> rows{
+        {"top, no working directory", "Main", 0, "", false, CMOXFileListObj::kFlagHasSubRepositories},
+        {"with a working directory and a parent", "Main/d", 5, "/work/d", true, 0},
+        {"UTF-8 path and folder", "Main/d\xc3\xa9", 5, "/w/\xc3\xa9", true, 0},
+    };
+    return rows;
+}
+
+DevListedRepository ListedRepository(const RepositoryRow& r) {
+    DevListedRepository row;
+    row.flags = CMOXFileListObj::kFlagRepository | r.flags;
+    row.path = &r.path;
+    row.nameAt = r.nameAt;
+    row.folder = &r.folder;
+    row.stateId = 4;
+    row.hasParent = r.hasParent;
+    row.parentId = 76;
+    row.recordId = 77;
     return row;
 }
 
+// A checked-out file: a row the writer takes as a record.
 std::unique_ptr<CMOXFileListObj> CheckedOutRecord(const Row& r) {
     std::unique_ptr<CMOXFileListObj> row(new CMOXFileListObj());
     DevFillRecord(Listed(r, 3), *row);
@@ -96,15 +116,20 @@ std::unique_ptr<CMOXFileListObj> CheckedOutRecord(const Row& r) {
 
 class DevListingWriterTest : public ::testing::TestWithParam<bool> {};
 
-// Every kind of plain row, one listing after the other in one writer (so the
-// kept times and texts are used and let go), both text encodings.
+// Every kind of repository row and plain file row, one listing after the
+// other in one writer (so the kept times are used and let go), both text
+// encodings.
 TEST_P(DevListingWriterTest, WritesTheBytesTheRecordsWrite) {
     const bool utf8 = GetParam();
     DevListingWriter writer(utf8);
     for (int round = 0; round < 2; ++round) {
         std::unique_ptr<CMOXFileList> records(new CMOXFileList());
-        records->AddMOXFileListObjToList(RepositoryRecord().release(), false, false);
-        writer.Row(*RepositoryRecord());
+        for (const RepositoryRow& r : RepositoryRows()) {
+            auto* record = new CMOXFileListObj();
+            DevFillRecord(ListedRepository(r), *record);
+            records->AddMOXFileListObjToList(record, false, false);
+            writer.Repository(ListedRepository(r));
+        }
         uint32_t state = 1;
         for (const Row& r : Rows()) {
             SCOPED_TRACE(r.what);
@@ -116,7 +141,7 @@ TEST_P(DevListingWriterTest, WritesTheBytesTheRecordsWrite) {
         }
         records->AddMOXFileListObjToList(CheckedOutRecord(Rows().front()).release(), false, false);
         writer.Row(*CheckedOutRecord(Rows().front()));
-        EXPECT_EQ(Rows().size() + 2, writer.Count());
+        EXPECT_EQ(RepositoryRows().size() + Rows().size() + 1, writer.Count());
 
         CMOXRequestGetFileListResp reference, shell;
         Shape(reference, records.release());

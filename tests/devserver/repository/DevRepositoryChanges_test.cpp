@@ -197,3 +197,43 @@ TEST_F(RepositoryChanges, ShareBasesNameTheSharedFileWhereverItsCopiesSort) {
 }
 
 }  // namespace
+
+// A file is found by its name in any case whether its repository is searched
+// in order or through its index, and so is one added after the index was
+// made.
+TEST(DevRepoLookup, NamesAreFoundIgnoringCaseAtTheSearchLimitAndPastIt) {
+    for (const size_t count : {DevRepo::kSearchedInOrder, DevRepo::kSearchedInOrder + 1}) {
+        SCOPED_TRACE(count);
+        DevRepository model;
+        std::string error;
+        ASSERT_TRUE(model.Apply("mainline Main", error)) << error;
+        ASSERT_TRUE(model.Apply("file Main/Twin.txt text 1 1000 first", error)) << error;
+        for (size_t i = 1; i < count; ++i)
+            ASSERT_TRUE(model.Apply("file Main/F" + std::to_string(i) + ".txt text 1 1000 x", error)) << error;
+        ASSERT_TRUE(model.Apply("file Main/TWIN.TXT text 2 1000 second", error)) << error;
+        const DevRepo& repo = *model.Repos("Main", false).front();
+        ASSERT_EQ(count, repo.files.size());
+        struct Row {
+            std::string name;
+            size_t at;
+        } rows[] = {{"twin.txt", 0}, {"f1.txt", 1}, {"f" + std::to_string(count - 1) + ".txt", count - 1},
+                    {"none.txt", std::string::npos}};
+        for (const Row& row : rows) EXPECT_EQ(row.at, repo.IndexOf(row.name)) << row.name;
+        const DevFile* found = repo.Find("F1.TXT");
+        ASSERT_NE(nullptr, found);
+        EXPECT_EQ("F1.txt", found->name);
+        // Added after the look-ups above.
+        ASSERT_EQ(0, model.AddNewFile("Main", "Late.txt", 2, "late\n", "ann", "", 0));
+        EXPECT_EQ(count, repo.IndexOf("late.txt"));
+        DevFile file;
+        DevFileVersion version;
+        ASSERT_TRUE(model.FindVersion("MAIN/late.TXT", "", file, version));
+        EXPECT_EQ("late\n", *version.bytes);
+        // A second version under the name in another case went to the same file.
+        ASSERT_TRUE(model.FindVersion("Main/twin.txt", "1", file, version));
+        EXPECT_EQ("first", *version.bytes);
+        ASSERT_TRUE(model.FindVersion("Main/twin.txt", "", file, version));
+        EXPECT_EQ("second", *version.bytes);
+        EXPECT_EQ("Twin.txt", file.name);
+    }
+}
