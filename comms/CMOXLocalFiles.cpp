@@ -50,7 +50,10 @@ void SplitPath(const CZQString& path, CZQString& dir, CZQString& name) {
 CMOXLocalFiles::~CMOXLocalFiles() = default;
 
 CMOXCachedClientHiddenFile* CMOXLocalFiles::SwitchCache(const CZQString& folder, int folderFd) {
-    m_cache.reset(new CMOXCachedClientHiddenFile(folder, false, 0, folderFd));
+    // The cache of the folder before gives its storage to the next.
+    std::unique_ptr<CMOXCachedClientHiddenFile> before = std::move(m_cache);
+    m_cache.reset(new CMOXCachedClientHiddenFile(folder, false, 0, folderFd, before.get()));
+    before.reset();
     IndexCache(nullptr);
     return m_cache.get();
 }

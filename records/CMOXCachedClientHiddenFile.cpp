@@ -33,8 +33,16 @@ CZQString FileNameOf(const CZQString& path) {
 }  // namespace
 
 CMOXCachedClientHiddenFile::CMOXCachedClientHiddenFile(const CZQString& workingDir, bool consumeMatches,
-                                                       uint32_t expectedFileCount, int folderFd)
+                                                       uint32_t expectedFileCount, int folderFd,
+                                                       CMOXCachedClientHiddenFile* storageOf)
     : CMOXClientHiddenFile(workingDir), m_directory(workingDir), m_consumeMatches(consumeMatches) {
+    if (storageOf && storageOf != this) {
+        // Its records go; their blocks, the list's room and the text's room stay.
+        storageOf->CleanCache();
+        m_pool.swap(storageOf->m_pool);
+        m_records.swap(storageOf->m_records);
+        m_text.swap(storageOf->m_text);
+    }
     m_directory.TrimRightAscii("/\\");
     if (!m_directory.IsEmpty()) Load(expectedFileCount, folderFd);
     m_filesToDelete = GetRecordCount();
@@ -44,20 +52,50 @@ CMOXCachedClientHiddenFile::~CMOXCachedClientHiddenFile() = default;
 
 // ---------------------------------------------------------------- loading
 
+namespace {
+// An empty text a reset record's strings borrow (never written through).
+char kNoText[1] = {0};
+
+void ClearText(CZQString& s) {
+    if (s.IsBorrowed()) s.BorrowTerminatedBytes(kNoText, 0);
+    else if (!s.IsEmpty()) s.Empty(0);
+}
+}  // namespace
+
 CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::NewRecord() {
-    if (m_pool.empty() || m_poolUsed == m_poolBlock) {
-        m_poolBlock = m_pool.empty() ? (m_poolFirst ? m_poolFirst : 16) : std::min<size_t>(m_poolBlock * 2, 1024);
-        m_pool.emplace_back(new CHiddenFileCacheRecord[m_poolBlock]);
+    while (m_poolIndex < m_pool.size() && m_poolUsed == m_pool[m_poolIndex].size) {
+        ++m_poolIndex;
         m_poolUsed = 0;
     }
-    return &m_pool.back()[m_poolUsed++];
+    if (m_poolIndex == m_pool.size()) {
+        PoolBlock block;
+        block.size = m_pool.empty() ? (m_poolFirst ? m_poolFirst : 16) : std::min<size_t>(m_pool.back().size * 2, 1024);
+        block.records.reset(new CHiddenFileCacheRecord[block.size]);
+        m_pool.push_back(std::move(block));
+        m_poolUsed = 0;
+    }
+    PoolBlock& block = m_pool[m_poolIndex];
+    CHiddenFileCacheRecord* rec = &block.records[m_poolUsed++];
+    if (m_poolUsed > block.everUsed) {
+        block.everUsed = m_poolUsed;
+        return rec;
+    }
+    // Used before: as new (its strings may borrow a text that is gone).
+    static const CVRDateTime kUnset;
+    rec->m_checksum = 0;
+    rec->m_modified = kUnset;
+    ClearText(rec->m_fileName);
+    ClearText(rec->m_version);
+    ClearText(rec->m_localMergeVersion);
+    rec->m_archiveId = rec->m_secondFileId = 0;
+    rec->m_notSeen = true;
+    return rec;
 }
 
 void CMOXCachedClientHiddenFile::CleanCache() {
     m_records.clear();
-    m_pool.clear();
     m_text.clear();
-    m_poolBlock = m_poolUsed = 0;
+    m_poolIndex = m_poolUsed = 0;
     m_mainlineId = "";
     m_branchRepoId = kNoId;
     m_upgradeKnown = false;
@@ -262,12 +300,15 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     m_fileRead = true;
     // The first block holds a record for every line feed but one (two or
     // four of them end the header lines), up to the largest block.
-    size_t feeds = 0;
-    for (const char* p = bytes.data(); (p = static_cast<const char*>(
-                                            std::memchr(p, '\n', bytes.data() + bytes.size() - p))) != nullptr;
-         ++p)
-        ++feeds;
-    m_poolFirst = feeds > 1 ? std::min<size_t>(feeds - 1, 1024) : 1;
+    // (Blocks kept from an earlier load serve first.)
+    if (m_pool.empty()) {
+        size_t feeds = 0;
+        for (const char* p = bytes.data(); (p = static_cast<const char*>(
+                                                std::memchr(p, '\n', bytes.data() + bytes.size() - p))) != nullptr;
+             ++p)
+            ++feeds;
+        m_poolFirst = feeds > 1 ? std::min<size_t>(feeds - 1, 1024) : 1;
+    }
 
     LineReader reader(bytes);
     std::string raw;

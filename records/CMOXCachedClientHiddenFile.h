@@ -28,9 +28,11 @@ public:
     };
 
     // folderFd: an open descriptor of workingDir to read the file through
-    // now (-1: by its path); it is not kept.
+    // now (-1: by its path); it is not kept. storageOf, when given, is a
+    // cache about to go (a walk's previous folder): its record storage is
+    // taken over and its records dropped.
     CMOXCachedClientHiddenFile(const CZQString& workingDir, bool consumeMatches, uint32_t expectedFileCount,
-                               int folderFd = -1);
+                               int folderFd = -1, CMOXCachedClientHiddenFile* storageOf = nullptr);
     ~CMOXCachedClientHiddenFile() override;
 
     bool DoesHiddenFileExist() override;
@@ -97,7 +99,8 @@ private:
     CZQString m_directory;
     CZQString m_branch;
     CZQString m_repository;
-    // A new record in the pool (its address stays until the cache is cleaned).
+    // A new record in the pool (its address stays until the cache is
+    // cleaned), as a new record is: one used before is reset.
     CHiddenFileCacheRecord* NewRecord();
 
     // The metadata file as read, its plain lines' fields each closed by a
@@ -105,11 +108,16 @@ private:
     std::string m_text;
     // The records in file order; they live in m_pool's blocks, which grow
     // (16, 32, ... up to 1024 records) so that a line costs no allocation of
-    // its own.
+    // its own. Cleaning the cache keeps the blocks for the next load.
     std::vector<CHiddenFileCacheRecord*> m_records;
-    std::vector<std::unique_ptr<CHiddenFileCacheRecord[]>> m_pool;
-    size_t m_poolBlock = 0;  // records in the last block
-    size_t m_poolUsed = 0;   // of them in use
+    struct PoolBlock {
+        std::unique_ptr<CHiddenFileCacheRecord[]> records;
+        size_t size = 0;
+        size_t everUsed = 0;  // records handed out since the block was made
+    };
+    std::vector<PoolBlock> m_pool;
+    size_t m_poolIndex = 0;  // the block records are taken from
+    size_t m_poolUsed = 0;   // of its records in use
     size_t m_poolFirst = 0;  // the size of the first block; 0: 16
     CZQString m_mainlineId;
     uint32_t m_branchRepoId = kNoId;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -415,4 +416,42 @@ TEST_F(CachedHiddenFileTest, EveryLineReadsAsTheUncachedReaderReadsIt) {
         EXPECT_EQ(rec->m_archiveId, archiveId) << line;
         EXPECT_EQ(rec->m_secondFileId, secondId) << line;
     }
+}
+
+// A cache that takes the storage of the one before it (a walk going from
+// folder to folder) reads only its own folder's lines: fields a line leaves
+// empty or unset stay so, however the records were used before, and the
+// cache it took from holds nothing more.
+TEST_F(CachedHiddenFileTest, ACacheTakingAnotherOnesStorageReadsOnlyItsOwnLines) {
+    tmoxtest::TempDir other;
+    const std::string full = std::string(kHeader) +
+                             "a.c;1;7;100;m|4|5\nb.c;2;8;200;n|6|7\npl\xE9.c;3;9;300;o|8|9\nc.c;4;1;400;p|1|1\n";
+    const std::string sparse = std::string(kHeader) + "a.c;;;;||\nx.c;5;;;|1|2\n";
+    Put(full);
+    other.write(".MyMOXServerInfo", sparse);
+    auto times = [](const CMOXCachedClientHiddenFile& c) {
+        std::string out;
+        for (uint32_t i = 1; i <= c.GetRecordCount(); ++i)
+            out += std::to_string(c.GetRecordAt(i)->m_modified.GetSecondsSince1970GMT()) +
+                   (c.GetRecordAt(i)->m_notSeen ? "," : "!,");
+        return out;
+    };
+    const CMOXCachedClientHiddenFile freshFull(Z(dir.path()), false, 0);
+    const CMOXCachedClientHiddenFile freshSparse(Z(other.path()), false, 0);
+    ASSERT_EQ(freshFull.GetRecordCount(), 4u);
+
+    auto first = std::make_unique<CMOXCachedClientHiddenFile>(Z(dir.path()), false, 0);
+    first->UpdateNumberOfFilesToDeleteLocally(Z("a.c"));  // a record marked seen
+    auto second = std::make_unique<CMOXCachedClientHiddenFile>(Z(other.path()), false, 0, -1, first.get());
+    EXPECT_EQ(first->GetRecordCount(), 0u);
+    first.reset();
+    EXPECT_EQ(Records(*second), Records(freshSparse));
+    EXPECT_EQ(Records(*second), "a.c,0,,,0,0;x.c,5,,,1,2;");
+    EXPECT_EQ(times(*second), times(freshSparse));
+
+    // And back: the storage serves a longer file again.
+    CMOXCachedClientHiddenFile third(Z(dir.path()), false, 0, -1, second.get());
+    second.reset();
+    EXPECT_EQ(Records(third), Records(freshFull));
+    EXPECT_EQ(times(third), times(freshFull));
 }
