@@ -137,7 +137,8 @@ void CMOXLookAhead::WakeWalk() {
 }
 
 void CMOXLookAhead::WakeLister() {
-    if (!m_listerWaits.load()) return;
+    // Woken only once it may go on (each wake costs it two system calls).
+    if (!m_listerWaits.load() || !MayResume(m_listerAt.load())) return;
     std::lock_guard<std::mutex> guard(m_lock);
     m_freed.notify_one();
 }
@@ -182,6 +183,7 @@ void CMOXLookAhead::List() {
                 unannounced = 0;
                 WakeWorkers(true);
                 std::unique_lock<std::mutex> guard(m_lock);
+                m_listerAt = index;
                 m_listerWaits = true;
                 // A walk that waits for the look to be as far ahead as it
                 // may go has it.

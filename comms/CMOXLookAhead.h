@@ -189,6 +189,7 @@ private:
     alignas(64) std::atomic<bool> m_stop{false};
     std::atomic<bool> m_listDone{false};  // the lister reads the listing no more
     std::atomic<bool> m_listerWaits{false};
+    std::atomic<uint32_t> m_listerAt{0};  // the row a waiting lister reads next
     std::atomic<int> m_idleWorkers{0};
     // The walk waits: for job m_walkWantsJob - 1 to be done (0: not for a
     // job), or for rows up to m_walkWantsRow to be handed out (0: not so).
