@@ -878,6 +878,60 @@ TEST_F(SocketPairTest, LongFileListRepliesAreReadFromAFileWithoutAName) {
     EXPECT_EQ(400u * 1024u, key->m_encryptedKey.GetLength());
 }
 
+// The guards of a spooled reply at their limits and one past them: the
+// fields before the rows must lie in the first megabyte the reply is built
+// from (past it, the reply is built from its whole body after all, with the
+// same rows); a compressed body may declare as much as the socket's
+// decompressor allows (one byte more is refused as a body held whole is).
+TEST_F(SocketPairTest, ASpooledReplysGuardsHoldAtTheirLimits) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    const uint32_t kDefaultCap = CVRDecompressor::kDefaultMaxMemorySize;
+    const uint32_t kFirst = 1024 * 1024;  // header 11, session 4, status 1, session 4, text 4 + n, presence 1, count 4, case 1
+    struct Case {
+        const char* what;
+        uint32_t errorText;  // its length; 0: none
+        int maxInflate;      // relative to the plain length; 0: the default cap
+        bool spooled;
+        int code;
+    } cases[] = {
+        {"fields end with the first megabyte", kFirst - 30, 0, true, 0},
+        {"fields end one byte past it", kFirst - 30 + 1, 0, false, 0},
+        {"declared length at the cap", 0, 1, true, 0},
+        {"declared length one past the cap", 0, -1, false, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto reply = ListReply(6000);
+        if (c.errorText) reply->SetErrorText(CZQString(std::string(c.errorText, 'e').c_str()));
+        CZQReqBuffer* b = nullptr;
+        reply->ConvertRequestToBuffer(&b, true);
+        const uint32_t plainLength = b->GetLength();
+        delete b;
+        const std::string wire = WireOf(*reply, false, c.maxInflate != 0);
+        m_b.RemoveFlags(CZQSocketInd::kFlagEncrypted);
+        m_b.SetSpoolThreshold(64 * 1024);
+        m_b.GetSocketDecompressor()->SetMaxMemorySize(c.maxInflate ? plainLength + (c.maxInflate > 0 ? 0 : -1)
+                                                                   : kDefaultCap);
+        std::thread sender([&] { m_a.Send(wire.data(), static_cast<uint32_t>(wire.size()), 0); });
+        auto received = Receive(false, 5);
+        sender.join();
+        EXPECT_EQ(c.code, m_b.GetErrorCode()) << Text(m_b.GetErrorText());
+        auto* in = dynamic_cast<CMOXRequestGetFileListResp*>(received.get());
+        if (c.code) {
+            EXPECT_EQ(nullptr, in);
+            EXPECT_EQ("Compression/Decompression Error.", Text(m_b.GetErrorText()));
+            continue;
+        }
+        ASSERT_NE(nullptr, in);
+        EXPECT_EQ(c.errorText, in->GetErrorTextRef().GetLength());
+        EXPECT_EQ("mainline-id", Text(in->m_resultText));
+        ASSERT_NE(nullptr, in->GetPackedFileList());
+        EXPECT_EQ(c.spooled, in->GetPackedFileList()->IsSpooled());
+        EXPECT_EQ(RowsOf(*ListReply(6000)->GetPackedFileList()), RowsOf(*in->GetPackedFileList()));
+    }
+    m_b.GetSocketDecompressor()->SetMaxMemorySize(kDefaultCap);
+}
+
 // A long list reply that is damaged on the way gives no message and the
 // error the same frame gives when it is received whole: a changed byte of
 // the body, a tail that disagrees, a peer that goes away within the body.
