@@ -31,6 +31,16 @@ struct Registry {
     std::mutex lock;
     std::unordered_map<std::string, size_t> live;  // folder -> temporaries of ours there
     std::unordered_set<std::string> recorded;      // their paths
+    // Per folder, names this process recorded whose temporaries are gone
+    // while their lines stay in the journal (until the lines are dropped),
+    // with the process that wrote them: the next temporary of the same
+    // prefix there takes one instead of writing a line again (a metadata
+    // file rewritten before and after its folder's files are placed).
+    struct FreeName {
+        long pid;
+        std::string path;
+    };
+    std::unordered_map<std::string, std::vector<FreeName>> free;
     int holds = 0;
     std::mt19937_64 random{std::random_device{}() ^
                            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -218,11 +228,51 @@ bool Record(const std::string& folder, const std::string& name) {
     return true;
 }
 
+namespace {
+
+// A free name of this process in folder made of prefix and a random part,
+// recorded again as a live temporary (its line is in the journal); false
+// when there is none.
+bool TakeFreeName(const std::string& folder, const std::string& prefix, std::string& path) {
+    Registry& reg = Reg();
+    const long us = OwnPid();
+    const std::string start = Join(folder, prefix);
+    std::lock_guard<std::mutex> guard(reg.lock);
+    auto it = reg.free.find(folder);
+    if (it == reg.free.end()) return false;
+    std::vector<Registry::FreeName>& names = it->second;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Registry::FreeName& n = names[i];
+        if (n.pid != us || n.path.size() != start.size() + 12 || n.path.compare(0, start.size(), start) != 0)
+            continue;
+        path = n.path;
+        names.erase(names.begin() + static_cast<std::ptrdiff_t>(i));
+        if (reg.recorded.insert(path).second) ++reg.live[folder];
+        return true;
+    }
+    return false;
+}
+
+bool IsFree(const std::string& path) {
+    Registry& reg = Reg();
+    const long us = OwnPid();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    auto it = reg.free.find(FolderOf(path));
+    if (it == reg.free.end()) return false;
+    for (const Registry::FreeName& n : it->second)
+        if (n.pid == us && n.path == path) return true;
+    return false;
+}
+
+}  // namespace
+
 bool MakeNamed(const std::string& folder, const std::string& prefix,
                const std::function<bool(const std::string& path)>& create, std::string& path) {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string name = RandomName(prefix);
-        if (!Record(folder, name)) return false;
+        // A name whose line is still there needs no new line.
+        const bool reused = attempt == 0 && TakeFreeName(folder, prefix, path);
+        const std::string name = reused ? path.substr(path.size() - prefix.size() - 12) : RandomName(prefix);
+        if (!reused && !Record(folder, name)) return false;
         path = Join(folder, name);
         if (create(path)) return true;
         const int e = errno;
@@ -320,8 +370,13 @@ void Forget(const std::string& path) {
         std::lock_guard<std::mutex> guard(reg.lock);
         if (!reg.recorded.erase(path)) return;
         auto it = reg.live.find(folder);
-        if (it == reg.live.end() || --it->second > 0 || reg.holds > 0) return;
+        if (it == reg.live.end() || --it->second > 0 || reg.holds > 0) {
+            // Its line stays until the folder's lines are dropped.
+            reg.free[folder].push_back({OwnPid(), path});
+            return;
+        }
         reg.live.erase(it);
+        reg.free.erase(folder);
     }
     DropOwnLines(folder);
 }
@@ -344,7 +399,9 @@ size_t Recover(const std::string& folder, int folderFd) {
     const long us = OwnPid();
     size_t removed = 0;
     Rewrite(fd, folder, lines, [&](const Line& line) {
-        if (line.pid == us ? IsRecorded(Join(folder, line.name)) : IsRunning(line.pid)) return true;
+        if (line.pid == us ? IsRecorded(Join(folder, line.name)) || IsFree(Join(folder, line.name))
+                           : IsRunning(line.pid))
+            return true;
         struct stat st;
         if (dir >= 0 && ::fstatat(dir, line.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             st.st_uid == ::geteuid() && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
@@ -373,6 +430,7 @@ Hold::~Hold() {
         for (auto it = reg.live.begin(); it != reg.live.end();) {
             if (it->second == 0) {
                 settled.push_back(it->first);
+                reg.free.erase(it->first);
                 it = reg.live.erase(it);
             } else {
                 ++it;

@@ -123,6 +123,78 @@ TEST(TempJournal, AHoldKeepsTheLinesUntilTheRunEnds) {
     EXPECT_EQ(std::vector<std::string>{"one"}, tmoxtest::Names(dir.path()));
 }
 
+// Under a Hold the line of a temporary that is gone stays, and the next
+// temporary of the same prefix in that folder takes its name instead of
+// writing a line again, unless something else took the name meanwhile
+// (then it is not ours: its line goes, another name is made) or the
+// process is another one (a forked child writes its own lines). A Recover
+// meanwhile keeps the line. The lines go when the Hold ends.
+TEST(TempJournal, ATemporaryUnderAHoldTakesTheLineOfAGoneOneOfItsPrefix) {
+    enum Between { kNothing, kRecover, kForeignFile, kOtherPrefix };
+    struct Row {
+        const char* what;
+        Between between;
+        bool sameName;
+        size_t lines;  // the journal's lines after the second temporary
+    } rows[] = {
+        {"nothing between", kNothing, true, 1},
+        {"a recover between", kRecover, true, 1},
+        {"a file of that name made by someone else", kForeignFile, false, 1},
+        {"a temporary of another prefix", kOtherPrefix, false, 2},
+    };
+    auto lines = [](const TempDir& dir) {
+        const std::string text = TempDir::read(Journal(dir));
+        return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    auto makeAndPlace = [](const TempDir& dir, const char* prefix, const std::string& final, std::string& path) {
+        const int fd = ZQTempJournal::CreateNamed(dir.path(), prefix, O_RDWR, 0600, path);
+        if (fd < 0) return false;
+        ::close(fd);
+        const bool placed = ::rename(path.c_str(), dir.file(final).c_str()) == 0;
+        ZQTempJournal::Forget(path);
+        return placed;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        std::string first, second;
+        {
+            ZQTempJournal::Hold hold;
+            ASSERT_TRUE(makeAndPlace(dir, ".meta.ZQt", "meta", first));
+            if (row.between == kRecover) {
+                EXPECT_EQ(0u, ZQTempJournal::Recover(dir.path()));
+            }
+            if (row.between == kForeignFile) dir.write(first.substr(dir.path().size() + 1), "theirs");
+            ASSERT_TRUE(makeAndPlace(dir, row.between == kOtherPrefix ? ".other.ZQt" : ".meta.ZQt", "meta", second));
+            EXPECT_EQ(row.sameName, first == second);
+            EXPECT_EQ(row.lines, lines(dir));
+            const std::string journal = TempDir::read(Journal(dir));
+            EXPECT_NE(std::string::npos, journal.find(second.substr(dir.path().size() + 1) + "\n"));
+            if (row.between == kForeignFile) {
+                EXPECT_EQ("theirs", TempDir::read(first)) << "their file is left alone";
+                EXPECT_EQ(std::string::npos, journal.find(first.substr(dir.path().size() + 1)))
+                    << "and never looks like ours";
+            }
+        }
+        EXPECT_FALSE(Present(Journal(dir)));
+    }
+    // A forked child writes a line of its own for a name of the same prefix.
+    TempDir dir;
+    ZQTempJournal::Hold hold;
+    std::string first;
+    ASSERT_TRUE(makeAndPlace(dir, ".meta.ZQt", "meta", first));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::string second;
+        const bool ok = makeAndPlace(dir, ".meta.ZQt", "meta", second) && second != first &&
+                        TempDir::read(Journal(dir)).find(std::to_string(::getpid()) + " ") != std::string::npos;
+        _exit(ok ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // Linked in where nothing stands, else renamed over what does, whether or
 // not the caller knew a file stood there (it may have gone since). The file
 // has the mode it was created with, less the umask.
