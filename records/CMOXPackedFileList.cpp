@@ -27,6 +27,13 @@ void CMOXPackedFileList::Forget() {
     m_windowLength = 0;
     m_longestRow = 0;
     m_readFailed = false;
+    m_lengths.clear();
+    m_lengths.shrink_to_fit();
+    m_marks.clear();
+    m_longRows.clear();
+    m_kept.clear();
+    m_spoolCount = 0;
+    m_lastRow = kNoRow;
 }
 
 bool CMOXPackedFileList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
@@ -106,7 +113,7 @@ bool CMOXPackedFileList::IndexSpooled(CZQReqBuffer& buffer, std::shared_ptr<CZQS
     m_start = static_cast<uint32_t>(at);
     const uint32_t n = static_cast<uint32_t>(count);
     const uint64_t bound = at < total ? (total - at) / CMOXFileListObj::kMinWireSize + 1 : 1;
-    m_offsets.reserve(std::min<uint64_t>(n, bound));
+    m_lengths.reserve(std::min<uint64_t>(n, bound));
     // The rows are passed over as Index does over a body held whole (its
     // end is the body's end), a window at a time. A window that ends before
     // the body is read strictly: a row that would need bytes past it throws,
@@ -144,15 +151,16 @@ bool CMOXPackedFileList::IndexSpooled(CZQReqBuffer& buffer, std::shared_ptr<CZQS
             if (at == m_windowAt) window = window > 0x40000000u ? 0x80000000u : window * 2;
             loaded = false;
         }
-        m_offsets.push_back(static_cast<uint32_t>(at));
-        m_longestRow = std::max<uint64_t>(m_longestRow, rowEnd - at);
+        AddSpooledRow(static_cast<uint32_t>(at), static_cast<uint32_t>(rowEnd - at));
         if (rowEnd == at) break;
         at = rowEnd;
     }
     m_end = static_cast<uint32_t>(at);
     end = at;
     m_bytes.SetStrict(m_strict);
-    if (m_offsets.empty()) {
+    m_lengths.shrink_to_fit();
+    m_spoolCount = static_cast<uint32_t>(m_lengths.size());
+    if (m_lengths.empty()) {
         m_spool.reset();
         m_bytes.ClearBuffer();
     }
@@ -218,12 +226,45 @@ bool CMOXPackedFileList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     return true;
 }
 
+void CMOXPackedFileList::AddSpooledRow(uint32_t offset, uint32_t length) {
+    const uint32_t row = static_cast<uint32_t>(m_lengths.size());
+    if (row % kMarkEvery == 0) m_marks.push_back(offset);
+    if (length >= kLongRow) m_longRows.push_back({row, length});
+    m_lengths.push_back(static_cast<uint16_t>(length >= kLongRow ? kLongRow : length));
+    m_longestRow = std::max(m_longestRow, length);
+}
+
+uint32_t CMOXPackedFileList::SpooledLength(uint32_t row) const {
+    if (m_lengths[row] < kLongRow) return m_lengths[row];
+    const auto at = std::lower_bound(m_longRows.begin(), m_longRows.end(), std::make_pair(row, uint32_t(0)));
+    return at->second;
+}
+
+uint32_t CMOXPackedFileList::SpooledOffset(uint32_t index) const {
+    const uint32_t row = m_kept.empty() ? index - 1 : m_kept[index - 1];
+    // In order, each row starts where the one before ended; otherwise from
+    // the nearest mark before it.
+    uint32_t offset;
+    if (m_lastRow != kNoRow && row == m_lastRow) {
+        offset = m_lastOffset;
+    } else if (m_lastRow != kNoRow && row == m_lastRow + 1) {
+        offset = m_lastOffset + SpooledLength(m_lastRow);
+    } else {
+        uint32_t r = row - row % kMarkEvery;
+        offset = m_marks[r / kMarkEvery];
+        for (; r < row; ++r) offset += SpooledLength(r);
+    }
+    m_lastRow = row;
+    m_lastOffset = offset;
+    return offset;
+}
+
 CZQReqBuffer* CMOXPackedFileList::At(uint32_t index) const {
-    const uint32_t offset = m_offsets[index - 1];
     if (!m_spool) {
-        m_bytes.SetCursor(offset);
+        m_bytes.SetCursor(m_offsets[index - 1]);
         return &m_bytes;
     }
+    const uint32_t offset = SpooledOffset(index);
     // The row lies within the longest row's length from its start, and
     // never past the rows: a window that holds that much after a row's start
     // (a window's worth of rows start before it must be read again) holds it.
@@ -320,6 +361,23 @@ int64_t CMOXPackedFileList::SizeAt(uint32_t index) const {
 }
 
 void CMOXPackedFileList::RemoveRows(const std::function<bool(uint32_t index)>& drop) {
+    if (m_spool) {
+        // The rows kept are listed only when some go.
+        std::vector<uint32_t> kept;
+        bool dropped = false;
+        for (uint32_t i = 1; i <= m_spoolCount; ++i) {
+            if (drop(i)) {
+                dropped = true;
+            } else {
+                kept.push_back(m_kept.empty() ? i - 1 : m_kept[i - 1]);
+            }
+        }
+        if (!dropped) return;
+        m_kept = std::move(kept);
+        m_spoolCount = static_cast<uint32_t>(m_kept.size());
+        if (m_kept.empty()) m_kept.push_back(kNoRow);  // none left, and no longer every row
+        return;
+    }
     size_t kept = 0;
     for (size_t i = 0; i < m_offsets.size(); ++i)
         if (!drop(static_cast<uint32_t>(i + 1))) m_offsets[kept++] = m_offsets[i];

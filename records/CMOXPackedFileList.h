@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
@@ -53,7 +54,7 @@ public:
     // The wire form of a list: i32 count, u8 case flag, rows.
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
 
-    uint32_t GetCount() const { return static_cast<uint32_t>(m_offsets.size()); }
+    uint32_t GetCount() const { return m_spool ? m_spoolCount : static_cast<uint32_t>(m_offsets.size()); }
     bool IsCaseSensitive() const { return m_caseSensitive; }
     // Reads row index (1-based) into row, every member of it; false (row
     // unchanged) out of range, or when a spooled body cannot be read back.
@@ -77,12 +78,18 @@ private:
     // length of them and not past until; false when they cannot be read.
     bool LoadWindow(uint64_t at, uint32_t length, uint64_t until) const;
     void Forget();
+    // Spooled rows' positions: each row's length (two bytes a row) and every
+    // kMarkEvery-th row's offset, read in order from the last row asked for.
+    void AddSpooledRow(uint32_t offset, uint32_t length);
+    uint32_t SpooledLength(uint32_t row) const;  // 0-based physical row
+    uint32_t SpooledOffset(uint32_t index) const;  // 1-based, after removals
 
     // The frame's header (its flags say how strings are encoded) followed by
     // the rows' bytes; reads move its cursor, so one listing is read by one
     // thread at a time.
     mutable CZQReqBuffer m_bytes;
-    // Where each row starts in m_bytes (after Index: in the read buffer).
+    // Where each row starts in m_bytes (after Index: in the read buffer);
+    // unused for a spooled body.
     std::vector<uint32_t> m_offsets;
     // After Index: the rows' bytes in the read buffer.
     uint32_t m_start = 0;
@@ -100,5 +107,16 @@ private:
     mutable uint32_t m_windowLength = 0;
     uint32_t m_longestRow = 0;
     bool m_strict = false;
+    static constexpr uint32_t kMarkEvery = 64;
+    static constexpr uint32_t kLongRow = 0xFFFF;  // longer rows' lengths are in m_longRows
+    static constexpr uint32_t kNoRow = 0xFFFFFFFFu;
+    std::vector<uint16_t> m_lengths;
+    std::vector<uint32_t> m_marks;
+    std::vector<std::pair<uint32_t, uint32_t>> m_longRows;  // physical row, length; rising
+    // After RemoveRows dropped some: the physical rows kept, in order.
+    std::vector<uint32_t> m_kept;
+    uint32_t m_spoolCount = 0;
+    mutable uint32_t m_lastRow = kNoRow;
+    mutable uint32_t m_lastOffset = 0;
     bool m_readFailed = false;
 };

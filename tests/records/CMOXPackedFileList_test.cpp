@@ -366,6 +366,16 @@ TEST(CMOXPackedFileList, ASpooledListingReadsTheRowsOfOneHeldWhole) {
             ASSERT_TRUE(spooled.FetchAt(i, row));
             EXPECT_EQ(want.rows[2 * i - 1], RowBytes(row)) << i;
         }
+        // Removed again (every third of those left), then all of them.
+        spooled.RemoveRows([](uint32_t i) { return i % 3 == 0; });
+        for (uint32_t i = 1; i <= spooled.GetCount(); i += 101) {
+            ASSERT_TRUE(spooled.FetchAt(i, row));
+            const uint32_t left = i + (i - 1) / 2;  // the i-th row not a multiple of three
+            EXPECT_EQ(want.rows[2 * left - 1], RowBytes(row)) << i;
+        }
+        spooled.RemoveRows([](uint32_t) { return true; });
+        EXPECT_EQ(0u, spooled.GetCount());
+        EXPECT_FALSE(spooled.FetchAt(1, row));
     }
     // The file has no name: nothing of it is in the folder.
     EXPECT_EQ(std::vector<std::string>{}, Entries(temp.path()));
