@@ -223,8 +223,16 @@ std::shared_ptr<const DevListingBytes> ListingBytesFor(DevConnection& c, CZQRequ
     // The full path of the row at hand (repository + "/" + name), made in
     // one buffer.
     std::string fullPath;
+    // A recursive listing of a mainline from its top walks every file whose
+    // latest check-in the listing's time is: it is taken on the way.
+    const bool wholeMainline = ask->m_recursive && DevRepository::SameFolded(repoPath, mainline) &&
+                               DevRepository::SameFolded(branch, mainline);
+    int64_t latestCheckin = 0;
     for (size_t index = 0; index < repos.size(); ++index) {
         const DevRepo* repo = repos[index];
+        if (wholeMainline)
+            for (const DevFile& file : repo->files)
+                if (!file.versions.empty()) latestCheckin = std::max(latestCheckin, file.versions.back().checkin);
         std::string folder;
         if (!addRepoRow(*repo, index, folder)) continue;
         std::vector<DevFile> added;
@@ -311,7 +319,7 @@ std::shared_ptr<const DevListingBytes> ListingBytesFor(DevConnection& c, CZQRequ
     reply.PrepareFor(request);
     reply.SetFileList(new CMOXFileList());
     reply.m_resultText = DevStr(model.MainlineId(mainline));
-    reply.m_listTimestamp = DevTimeOf(model.BranchChangeTime(branch));
+    reply.m_listTimestamp = DevTimeOf(wholeMainline ? latestCheckin : model.BranchChangeTime(branch));
     auto out = std::make_shared<DevListingBytes>();
     out->utf8 = utf8;
     out->bytes = rows.Finish(reply);

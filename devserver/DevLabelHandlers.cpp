@@ -57,6 +57,8 @@ void TakeSeedLabels(LabelState& s) {
     if (s.seeded) return;
     s.seeded = true;
     DevRepository& model = DevRepository::Instance();
+    // A seed without labels leaves every file's label maps empty.
+    if (!model.HasSeedLabels()) return;
     for (const std::string& mainline : model.Mainlines()) {
         for (const DevRepo* repo : model.Repos(mainline, true)) {
             for (const DevFile& file : repo->files) {

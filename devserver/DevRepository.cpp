@@ -303,6 +303,7 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         if (it == m_repos.end()) return error = "no repository for " + path, false;
         for (DevFile& f : it->second->files) {
             if (Fold(f.name) != Fold(path.substr(slash + 1))) continue;
+            if (label) m_seedLabels.store(true, std::memory_order_release);
             if (cmd == "historicname")
                 f.historicName = Unescape(w[1]);
             else if (cmd == "legacylabel")
@@ -620,6 +621,8 @@ uint8_t DevRepository::Checkin(const CheckinAsk& ask, CheckinResult& result) {
     }
     return 0;
 }
+
+bool DevRepository::HasSeedLabels() const { return m_seedLabels.load(std::memory_order_acquire); }
 
 bool DevRepository::CheckinWithoutCheckout() const {
     std::lock_guard<std::mutex> guard(m_lock);

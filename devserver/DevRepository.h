@@ -316,6 +316,9 @@ public:
     uint8_t Checkin(const CheckinAsk& ask, CheckinResult& result);
     // Whether the seed allows check-ins of files that are not checked out.
     bool CheckinWithoutCheckout() const;
+    // Whether the seed put a label or legacy label on any file (only the
+    // seed fills DevFile::labels and legacyLabels).
+    bool HasSeedLabels() const;
     // The computer the clients run on, as the seed names it; empty: this
     // host's name.
     std::string ClientComputer() const;
@@ -725,6 +728,7 @@ private:
     std::map<std::string, DevReviewSettings> m_reviewSettings;  // folded repository path -> settings
     DevReviewSettings ReviewSettingsLocked(const std::string& repo) const;
     bool m_checkinWithoutCheckout = false;
+    std::atomic<bool> m_seedLabels{false};
     std::string m_clientComputer;
     // Branch and mainline lifecycle: removed mainlines (folded name -> id,
     // and their spelling in removal order).
