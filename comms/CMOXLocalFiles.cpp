@@ -58,10 +58,11 @@ CMOXCachedClientHiddenFile* CMOXLocalFiles::SwitchCache(const CZQString& folder,
     return m_cache.get();
 }
 
-CMOXCachedClientHiddenFile* CMOXLocalFiles::AdoptCache(std::unique_ptr<CMOXCachedClientHiddenFile> cache) {
-    m_cache = std::move(cache);
+std::unique_ptr<CMOXCachedClientHiddenFile> CMOXLocalFiles::AdoptCache(
+    std::unique_ptr<CMOXCachedClientHiddenFile> cache) {
+    std::swap(m_cache, cache);
     IndexCache(nullptr);
-    return m_cache.get();
+    return cache;
 }
 
 namespace {

@@ -106,8 +106,8 @@ public:
     // through (-1: by its path).
     CMOXCachedClientHiddenFile* SwitchCache(const CZQString& folder, int folderFd = -1);
     // The same with the folder's metadata file already read (as SwitchCache
-    // reads it).
-    CMOXCachedClientHiddenFile* AdoptCache(std::unique_ptr<CMOXCachedClientHiddenFile> cache);
+    // reads it); gives back the cache it replaces.
+    std::unique_ptr<CMOXCachedClientHiddenFile> AdoptCache(std::unique_ptr<CMOXCachedClientHiddenFile> cache);
     void DropCache();
 
     // The cached line of a file name (by hash, not by scanning); null when none.

@@ -95,6 +95,32 @@ CMOXLookAhead::~CMOXLookAhead() {
         if (worker.joinable()) worker.join();
 }
 
+void CMOXLookAhead::Retire(std::shared_ptr<Folder> folder) {
+    if (!folder || m_workers.empty()) return;
+    std::lock_guard<std::mutex> guard(m_retiredLock);
+    if (m_retiredFolders.size() < kMostRetired) m_retiredFolders.push_back(std::move(folder));
+}
+
+void CMOXLookAhead::Retire(std::unique_ptr<CMOXCachedClientHiddenFile> metadata) {
+    if (!metadata || m_workers.empty()) return;
+    std::lock_guard<std::mutex> guard(m_retiredLock);
+    if (m_retiredMetadata.size() < kMostRetired) m_retiredMetadata.push_back(std::move(metadata));
+}
+
+void CMOXLookAhead::LetGo() {
+    // A few metadata files stay, for the next ones read to take their storage.
+    std::vector<std::shared_ptr<Folder>> folders;
+    std::vector<std::unique_ptr<CMOXCachedClientHiddenFile>> metadata;
+    {
+        std::lock_guard<std::mutex> guard(m_retiredLock);
+        folders.swap(m_retiredFolders);
+        while (m_retiredMetadata.size() > kKeptRetired) {
+            metadata.push_back(std::move(m_retiredMetadata.back()));
+            m_retiredMetadata.pop_back();
+        }
+    }
+}
+
 bool CMOXLookAhead::Fresh(Folder& folder, uint64_t changes) {
     // The walk alone changes the count: looked up again only after a change.
     const uint64_t now = m_changes.load(std::memory_order_relaxed);
@@ -282,9 +308,18 @@ void CMOXLookAhead::Do(uint64_t n) {
     Folder* const folder = held.get();
     try {
         if (folder && job.metadata) {
+            // A metadata file the walk is done with gives its storage.
+            std::unique_ptr<CMOXCachedClientHiddenFile> before;
+            {
+                std::lock_guard<std::mutex> guard(m_retiredLock);
+                if (!m_retiredMetadata.empty()) {
+                    before = std::move(m_retiredMetadata.back());
+                    m_retiredMetadata.pop_back();
+                }
+            }
             folder->metadataChanges = m_changes.load(std::memory_order_acquire);
-            folder->metadata.reset(
-                new CMOXCachedClientHiddenFile(MOXPathUtils::Z(folder->target), false, 0, folder->fd));
+            folder->metadata.reset(new CMOXCachedClientHiddenFile(MOXPathUtils::Z(folder->target), false, 0,
+                                                                  folder->fd, before.get()));
         } else if (folder && folder->fd >= 0) {
             for (uint32_t index = job.first; index <= job.last; ++index) {
                 Row& slot = Slot(index);
@@ -317,6 +352,7 @@ void CMOXLookAhead::Work() {
             Do(n);
             continue;
         }
+        LetGo();
         std::unique_lock<std::mutex> guard(m_lock);
         auto ready = [&] {
             return m_stop.load() || m_claimed.load() < m_posted.load() || m_listDone.load();

@@ -111,6 +111,16 @@ public:
     // since (null otherwise, or when it was not read ahead); once.
     std::unique_ptr<CMOXCachedClientHiddenFile> TakeMetadata(Folder& folder);
 
+    // What the walk is done with, let go on a worker: a folder (its
+    // descriptor closed there once nothing else holds it) and a metadata
+    // file read (its storage taken by the next one a worker reads; a worker
+    // about to wait lets all but kKeptRetired go). Only a few wait; past
+    // them, or with no worker, they go at once.
+    void Retire(std::shared_ptr<Folder> folder);
+    void Retire(std::unique_ptr<CMOXCachedClientHiddenFile> metadata);
+    static constexpr size_t kMostRetired = 16;
+    static constexpr size_t kKeptRetired = 2;
+
     // Rows and folders the look may be ahead of the walk. (Each folder
     // ahead holds a descriptor open: with the process's own few, they stay
     // below the 64 a process starts with, as growing the descriptor table
@@ -208,6 +218,13 @@ private:
     // The last change that named anything, and each folder's.
     uint64_t m_changedAll = 0;
     std::unordered_map<std::string, uint64_t> m_changedFolders;
+
+    // What waits to be let go (see Retire), under a lock of its own.
+    std::mutex m_retiredLock;
+    std::vector<std::shared_ptr<Folder>> m_retiredFolders;
+    std::vector<std::unique_ptr<CMOXCachedClientHiddenFile>> m_retiredMetadata;
+    // Lets go what waits (a worker about to wait).
+    void LetGo();
 
     std::thread m_lister;
     std::vector<std::thread> m_workers;

@@ -648,7 +648,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             const CZQString workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
             haveTarget = false;
             targetFd.Close();
-            looked.reset();
+            ahead.Retire(std::move(looked));
             // A folder that cannot be placed is refused once, with the folders
             // below it; every other entry goes on.
             const std::string repoPath = Std(row->m_repositoryPath);
@@ -788,11 +788,17 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                         LocalChanged();
                     }
                     if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
-                        // As read ahead, unless something changed it since.
+                        // As read ahead, unless something changed it since
+                        // (the one it replaces is let go on the look's threads).
                         std::unique_ptr<CMOXCachedClientHiddenFile> read =
                             looked ? ahead.TakeMetadata(*looked) : nullptr;
-                        CMOXCachedClientHiddenFile* cache = read ? m_local.AdoptCache(std::move(read))
-                                                                 : m_local.SwitchCache(target, targetFd.fd);
+                        CMOXCachedClientHiddenFile* cache = nullptr;
+                        if (read) {
+                            ahead.Retire(m_local.AdoptCache(std::move(read)));
+                            cache = m_local.Cache();
+                        } else {
+                            cache = m_local.SwitchCache(target, targetFd.fd);
+                        }
                         // Only a No stops the get; a switch that fails leaves the header as it was.
                         if (SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText,
                                          row->m_recordID) == kCmdStatusCancelled)
