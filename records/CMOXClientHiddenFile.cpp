@@ -302,6 +302,9 @@ CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& by
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<size_t>(n));
+        // The whole file as it was looked at: no read more to find its end
+        // (bytes added since make it another file to the identity's look).
+        if (bytes.size() == static_cast<size_t>(st.st_size)) break;
     }
     ::close(fd);
     if (identity) *identity = st;
