@@ -34,7 +34,7 @@ const char kTailMagic2[4] = {'d', 'e', 'l', 'x'};
 // large body only costs memory as the bytes actually arrive.
 const uint32_t kBodyStep = 1024u * 1024u;
 // The first bytes of a spooled body that its message is built from.
-const uint32_t kSpoolPrefix = 1024u * 1024u;
+const uint32_t kSpoolPrefix = 64u * 1024u;
 // No deflate stream inflates to more than this many times its length: a
 // body shorter than the spool threshold over it inflates to less.
 const uint32_t kMaxDeflateRatio = 1032;

@@ -879,14 +879,14 @@ TEST_F(SocketPairTest, LongFileListRepliesAreReadFromAFileWithoutAName) {
 }
 
 // The guards of a spooled reply at their limits and one past them: the
-// fields before the rows must lie in the first megabyte the reply is built
+// fields before the rows must lie in the first 64 KiB the reply is built
 // from (past it, the reply is built from its whole body after all, with the
 // same rows); a compressed body may declare as much as the socket's
 // decompressor allows (one byte more is refused as a body held whole is).
 TEST_F(SocketPairTest, ASpooledReplysGuardsHoldAtTheirLimits) {
     m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
     const uint32_t kDefaultCap = CVRDecompressor::kDefaultMaxMemorySize;
-    const uint32_t kFirst = 1024 * 1024;  // header 11, session 4, status 1, session 4, text 4 + n, presence 1, count 4, case 1
+    const uint32_t kFirst = 64 * 1024;  // header 11, session 4, status 1, session 4, text 4 + n, presence 1, count 4, case 1
     struct Case {
         const char* what;
         uint32_t errorText;  // its length; 0: none
@@ -894,7 +894,7 @@ TEST_F(SocketPairTest, ASpooledReplysGuardsHoldAtTheirLimits) {
         bool spooled;
         int code;
     } cases[] = {
-        {"fields end with the first megabyte", kFirst - 30, 0, true, 0},
+        {"fields end with the first bytes", kFirst - 30, 0, true, 0},
         {"fields end one byte past it", kFirst - 30 + 1, 0, false, 0},
         {"declared length at the cap", 0, 1, true, 0},
         {"declared length one past the cap", 0, -1, false, 8},
