@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -306,6 +307,23 @@ namespace {
 // Lines a get gathers before it writes them, while standard output is held
 // back (a no-op get of a large tree writes a line per file).
 constexpr uint32_t kHeldOutputBytes = 64 * 1024;
+
+// A text up to its first NUL, through the text check (Append) unless it is
+// plain ASCII, which the check would pass as it is.
+void AppendText(CZQString& out, const CZQString& text) {
+    const char* const p = text.GetSafeStringPtr();
+    const size_t n = ::strnlen(p, text.GetLength());
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ULL) break;
+    }
+    for (; i < n && static_cast<unsigned char>(p[i]) < 0x80; ++i) {
+    }
+    if (i < n) out.Append(p);
+    else if (n) out.AppendRawBytes(p, static_cast<int>(n));
+}
 }  // namespace
 
 void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
@@ -330,10 +348,10 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
             // The fixed ASCII parts go in as they are; the path and version
             // through the text check.
             m_helpOut.AppendRawBytes("  ", 2);
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            AppendText(m_helpOut, event.path);
             if (m_displayVersion && !event.version.IsEmpty()) {
                 m_helpOut.AppendRawBytes(" v", 2);
-                m_helpOut.Append(event.version.GetSafeStringPtr());
+                AppendText(m_helpOut, event.version);
             }
             const char* const ending = kEndings[event.outcome];
             m_helpOut.AppendRawBytes(ending, static_cast<int>(std::strlen(ending)));

@@ -570,12 +570,20 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
             else std::memset(last, 0, sizeof *last);
         }
         // The folder, a "/" unless it ends with one, and the name, set at
-        // once from storage kept from call to call.
-        static thread_local std::string whole;
-        whole.assign(base, baseLength);
-        if (base[baseLength - 1] != '/') whole += '/';
-        whole.append(rel.data(), rel.size());
-        ZQSetBytes(out, whole.data(), whole.size());
+        // once (put together on the stack when it fits).
+        const size_t slash = base[baseLength - 1] != '/' ? 1 : 0;
+        const size_t total = baseLength + slash + rel.size();
+        char small[1024];
+        std::string large;
+        char* joined = small;
+        if (total > sizeof small) {
+            large.resize(total);
+            joined = &large[0];
+        }
+        std::memcpy(joined, base, baseLength);
+        joined[baseLength] = '/';
+        std::memcpy(joined + baseLength + slash, rel.data(), rel.size());
+        ZQSetBytes(out, joined, total);
         return true;
     }
     if (last) std::memset(last, 0, sizeof *last);

@@ -310,31 +310,35 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
         m_poolFirst = feeds > 1 ? std::min<size_t>(feeds - 1, 1024) : 1;
     }
 
+    // The header lines, read where they lie.
     LineReader reader(bytes);
-    std::string raw;
-    // A line's text: raw itself when ASCII, else converted.
-    std::string converted;
-    CZQString value;
-    reader.Next(raw);
-    if (HeaderValue(LineTextOf(raw, converted), kKeyBranch, value)) m_branch = value;
-    reader.Next(raw);
-    if (HeaderValue(LineTextOf(raw, converted), kKeyRepository, value)) {
-        value.TrimLeftAscii("/\\");
-        value.TrimRightAscii("/\\");
-        m_repository = value;
+    size_t from = 0, take = 0;
+    auto header = [&](const char* key, CZQString& value) {
+        return reader.NextAt(from, take) && HeaderValueAt(bytes.data() + from, take, key, value);
+    };
+    header(kKeyBranch, m_branch);
+    if (header(kKeyRepository, m_repository)) {
+        m_repository.TrimLeftAscii("/\\");
+        m_repository.TrimRightAscii("/\\");
     }
     m_upgradeKnown = true;
     m_upgradeNeeded = true;
     if (reader.AtEnd()) return;
-    size_t mark = reader.Position();
-    reader.Next(raw);
-    if (HeaderValue(LineTextOf(raw, converted), kKeyMainline, m_mainlineId)) {
-        reader.Next(raw);
-        const std::string& line = LineTextOf(raw, converted);
-        if (line.compare(0, sizeof kKeyBranchRepoId - 1, kKeyBranchRepoId) == 0) {
-            m_branchRepoId = static_cast<uint32_t>(
-                static_cast<uint64_t>(ReadSignedDecimal(line.substr(sizeof kKeyBranchRepoId - 1))));
+    const size_t mark = reader.Position();
+    if (header(kKeyMainline, m_mainlineId)) {
+        reader.NextAt(from, take);
+        std::string converted;
+        const char* line = bytes.data() + from;
+        size_t length = take;
+        if (!IsPlainText(line, length)) {
+            converted = LineText(std::string(line, length));
+            line = converted.data();
+            length = converted.size();
         }
+        const size_t keyLength = sizeof kKeyBranchRepoId - 1;
+        if (length >= keyLength && std::memcmp(line, kKeyBranchRepoId, keyLength) == 0)
+            m_branchRepoId = static_cast<uint32_t>(
+                static_cast<uint64_t>(ReadSignedDecimal(line + keyLength, length - keyLength)));
         m_upgradeNeeded = false;
     } else {
         reader.SetPosition(mark);
@@ -386,8 +390,7 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
             if (ParseFileLineAt(line, take, at)) borrowFields(line, take);
             continue;
         }
-        raw.assign(line, take);
-        if (!ParseFileLine(LineText(raw), f)) continue;
+        if (!ParseFileLine(LineText(std::string(line, take)), f)) continue;
         CHiddenFileCacheRecord* rec = NewRecord();
         rec->m_fileName = f.name;
         rec->m_checksum = f.checksum;

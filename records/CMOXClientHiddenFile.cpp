@@ -69,7 +69,6 @@ bool ReadSigned(const char* s, size_t n, size_t pos, int64_t& out, size_t* end =
     return true;
 }
 
-bool ReadSigned(const std::string& s, size_t pos, int64_t& out) { return ReadSigned(s.data(), s.size(), pos, out); }
 
 CZQString FileNameOf(const CZQString& path) {
     CZQString name;
@@ -87,14 +86,22 @@ bool IsHiddenFile(const CZQString& name) {
 
 // ---------------------------------------------------------------- helpers
 
-bool CMOXClientHiddenFile::LineReader::Next(std::string& raw) {
-    raw.clear();
+bool CMOXClientHiddenFile::LineReader::NextAt(size_t& from, size_t& take) {
+    from = m_pos;
+    take = 0;
     if (m_pos >= m_bytes.size()) return false;
     size_t end = m_bytes.find('\n', m_pos);
     if (end == std::string::npos) end = m_bytes.find('\r', m_pos);
-    size_t take = end == std::string::npos ? m_bytes.size() - m_pos : end - m_pos + 1;
-    raw.assign(m_bytes, m_pos, take);
+    take = end == std::string::npos ? m_bytes.size() - m_pos : end - m_pos + 1;
     m_pos += take;
+    return true;
+}
+
+bool CMOXClientHiddenFile::LineReader::Next(std::string& raw) {
+    raw.clear();
+    size_t from = 0, take = 0;
+    if (!NextAt(from, take)) return false;
+    raw.assign(m_bytes, from, take);
     return true;
 }
 
@@ -272,10 +279,24 @@ bool CMOXClientHiddenFile::HeaderValue(const std::string& line, const char* key,
 }
 
 int64_t CMOXClientHiddenFile::ReadSignedDecimal(const std::string& text) {
+    return ReadSignedDecimal(text.data(), text.size());
+}
+
+int64_t CMOXClientHiddenFile::ReadSignedDecimal(const char* text, size_t n) {
     size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) ++pos;
+    while (pos < n && (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) ++pos;
     int64_t v = 0;
-    return ReadSigned(text, pos, v) ? v : 0;
+    return ReadSigned(text, n, pos, v) ? v : 0;
+}
+
+bool CMOXClientHiddenFile::HeaderValueAt(const char* raw, size_t n, const char* key, CZQString& value) {
+    if (!IsPlainText(raw, n)) return HeaderValue(LineText(std::string(raw, n)), key, value);
+    // ASCII reads as itself: the value is set from the bytes after the key.
+    const size_t keyLength = std::strlen(key);
+    if (n < keyLength || std::memcmp(raw, key, keyLength) != 0) return false;
+    ZQSetBytes(value, raw + keyLength, n - keyLength);
+    value.StripWhiteSpace();
+    return true;
 }
 
 CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& bytes, int folderFd,

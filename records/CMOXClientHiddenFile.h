@@ -130,6 +130,9 @@ protected:
         explicit LineReader(const std::string& bytes) : m_bytes(bytes) {}
         // The raw bytes of the next line; false at the end.
         bool Next(std::string& raw);
+        // Where the next line lies (from, and take bytes with its line end),
+        // without copying it; false at the end.
+        bool NextAt(size_t& from, size_t& take);
         bool AtEnd() const { return m_pos >= m_bytes.size(); }
         size_t Position() const { return m_pos; }
         void SetPosition(size_t pos) { m_pos = pos; }
@@ -173,6 +176,9 @@ protected:
     // Trimmed value after key when line begins with it.
     static bool HeaderValue(const std::string& line, const char* key, CZQString& value);
     static int64_t ReadSignedDecimal(const std::string& text);
+    static int64_t ReadSignedDecimal(const char* text, size_t n);
+    // HeaderValue over the raw bytes of a line (converted first unless plain).
+    static bool HeaderValueAt(const char* raw, size_t n, const char* key, CZQString& value);
 
     // Reads the metadata file (never through a symbolic link), opened
     // through folderFd when it is an open descriptor of the working folder.

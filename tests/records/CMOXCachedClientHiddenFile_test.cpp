@@ -455,3 +455,34 @@ TEST_F(CachedHiddenFileTest, ACacheTakingAnotherOnesStorageReadsOnlyItsOwnLines)
     EXPECT_EQ(Records(third), Records(freshFull));
     EXPECT_EQ(times(third), times(freshFull));
 }
+
+// The header lines as the cache reads them: values stripped of white space,
+// the repository of its slashes, a value in another encoding converted, the
+// id read as a signed decimal after blanks, the old form without ids.
+TEST_F(CachedHiddenFileTest, HeaderValuesReadWhereTheyLie) {
+    const struct {
+        const char* body;
+        const char* expected;  // branch|repository|mainline|id|old form
+    } rows[] = {
+        {"MOXBranch=B\nMOXRepository=/Main/P/\nMOXMainlineUUID=M\nMOXBranchRepositoryID=4\n", "B|Main/P|M|4|0"},
+        {"MOXBranch= \tB r \nMOXRepository= \\\\Main\\P/ \r\nMOXMainlineUUID=  M \nMOXBranchRepositoryID=  -2\n",
+         "B r|Main\\P|M|4294967294|0"},
+        {"MOXBranch=D\xE9j\xE0\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=x\n",
+         "D\xC3\xA9j\xC3\xA0|R|M|0|0"},
+        {"MOXBranch=\nMOXRepository=\nMOXMainlineUUID=\nMOXBranchRepositoryID=\n", "|||0|0"},
+        {"MOXBranch=B\nMOXRepository=R\nf.c;1;2;3;|4|5\n", "B|R||4294967295|1"},
+        {"MOXBranch=B\nMOXRepository=R", "B|R||4294967295|1"},
+        {"MOXBranchX\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=7", "|R|M|7|0"},
+    };
+    for (const auto& r : rows) {
+        Put(r.body);
+        CMOXCachedClientHiddenFile c(Z(dir.path()), false, 0);
+        CZQString b, repo, m;
+        uint32_t id = 0;
+        c.GetMOXBranchAndRepositoryAndIDs(b, repo, m, id);
+        EXPECT_EQ(S(b) + "|" + S(repo) + "|" + S(m) + "|" + std::to_string(id) + "|" +
+                      (c.DoesHiddenFileNeedUpgrade() ? "1" : "0"),
+                  r.expected)
+            << r.body;
+    }
+}
