@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -930,6 +932,34 @@ TEST_F(SocketPairTest, ASpooledReplysGuardsHoldAtTheirLimits) {
         EXPECT_EQ(RowsOf(*ListReply(6000)->GetPackedFileList()), RowsOf(*in->GetPackedFileList()));
     }
     m_b.GetSocketDecompressor()->SetMaxMemorySize(kDefaultCap);
+}
+
+// A long list reply whose file cannot take it (the file size limit of the
+// process stands in for a full disk) gives no message and says why; the
+// connection stays in step for the next frame.
+TEST_F(SocketPairTest, ALongListReplyThatCannotBeWrittenDownIsRefused) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    const std::string wire = WireOf(*ListReply(6000), false, false);
+    m_b.SetSpoolThreshold(64 * 1024);
+    struct rlimit old;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100 * 1024;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    std::thread sender([&] { m_a.Send(wire.data(), static_cast<uint32_t>(wire.size()), 0); });
+    auto received = Receive(false, 5);
+    sender.join();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(nullptr, received);
+    EXPECT_EQ(6, m_b.GetErrorCode());
+    EXPECT_EQ("Error writing the received list to a temporary file. File Transfer Error.", Text(m_b.GetErrorText()));
+    EXPECT_EQ(0u, EntriesIn(m_temp.path()));
+
+    auto request = Request(100);
+    ASSERT_TRUE(m_a.SendRequest(request.get(), nullptr));
+    EXPECT_NE(nullptr, dynamic_cast<CZQRequestNegotiateRSAKey*>(Receive(false, 5).get()));
 }
 
 // A long list reply that is damaged on the way gives no message and the
