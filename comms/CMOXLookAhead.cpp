@@ -74,12 +74,16 @@ CMOXLookAhead::CMOXLookAhead(const CMOXPackedFileList& list, Resolver resolver, 
     const int workers = WorkersWanted();
     try {
         m_workers.reserve(static_cast<size_t>(workers));
-        for (int k = 0; k < workers; ++k) {
-            ++g_running;
-            m_workers.emplace_back([this] { Work(); });
-        }
     } catch (...) {
-        --g_running;
+    }
+    for (int k = 0; k < workers; ++k) {
+        ++g_running;
+        try {
+            m_workers.emplace_back([this] { Work(); });
+        } catch (...) {
+            --g_running;
+            break;
+        }
     }
 }
 
@@ -344,7 +348,8 @@ void CMOXLookAhead::Do(uint64_t n) {
 }
 
 void CMOXLookAhead::Work() {
-    for (;;) {
+    // A look that goes stops its workers at their next job.
+    while (!m_stop.load(std::memory_order_relaxed)) {
         uint64_t n;
         if (Claim(n)) {
             // Others wait while more is there: one more is woken.
