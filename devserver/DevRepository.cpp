@@ -28,10 +28,18 @@ bool NextWord(std::string& rest, std::string& word) {
 
 std::string Unescape(const std::string& s) {
     std::string out;
+    out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 == s.size()) {
-            out += s[i];
-            continue;
+        // The text up to the next backslash goes as it is.
+        const void* escape = std::memchr(s.data() + i, '\\', s.size() - i);
+        const size_t at = escape ? static_cast<size_t>(static_cast<const char*>(escape) - s.data()) : s.size();
+        out.append(s, i, at - i);
+        i = at;
+        if (i == s.size()) break;
+        // A backslash that ends the text stays.
+        if (i + 1 == s.size()) {
+            out += '\\';
+            break;
         }
         char c = s[++i];
         if (c == 'n')
@@ -40,8 +48,8 @@ std::string Unescape(const std::string& s) {
             out += '\r';
         else if (c == 't')
             out += '\t';
-        else if (c == 'x' && i + 2 < s.size() + 0 && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
-                 i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+        else if (c == 'x' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+                 std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
             out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
             i += 2;
         } else

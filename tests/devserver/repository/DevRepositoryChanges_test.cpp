@@ -237,3 +237,33 @@ TEST(DevRepoLookup, NamesAreFoundIgnoringCaseAtTheSearchLimitAndPastIt) {
         EXPECT_EQ("Twin.txt", file.name);
     }
 }
+
+// A seed text's escapes, wherever they stand in it.
+TEST(DevSeedText, EscapesAreReadWhereverTheyStand) {
+    struct Row {
+        std::string seeded, stored;
+    } rows[] = {
+        {"plain", "plain"},
+        {"a\\nb\\rc\\td", "a\nb\rc\td"},
+        {"\\x41\\x4a\\x00z", std::string("AJ\0z", 4)},
+        {"\\\\", "\\"},
+        {"\\q", "q"},
+        {"end\\", "end\\"},
+        {"\\x4", "x4"},
+        {"\\xZ1", "xZ1"},
+        {"\\x4G", "x4G"},
+        {"long line " + std::string(300, 'y') + "\\n", "long line " + std::string(300, 'y') + "\n"},
+    };
+    DevRepository model;
+    std::string error;
+    ASSERT_TRUE(model.Apply("mainline Main", error)) << error;
+    int n = 0;
+    for (const Row& row : rows) {
+        const std::string path = "Main/e" + std::to_string(n++) + ".bin";
+        ASSERT_TRUE(model.Apply("file " + path + " binary 1 1000 " + row.seeded, error)) << error;
+        DevFile file;
+        DevFileVersion version;
+        ASSERT_TRUE(model.FindVersion(path, "", file, version)) << row.seeded;
+        EXPECT_EQ(row.stored, *version.bytes) << row.seeded;
+    }
+}
