@@ -254,9 +254,9 @@ bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder, int openedF
         return false;
     if (root != m_insideRoot) {
         m_insideRoot = root;
-        m_insideFolders.clear();
+        m_insideFolders.Clear();
     }
-    if (m_insideFolders.count(path)) return true;
+    if (m_insideFolders.Has(path)) return true;
     // A listing names a folder's parent before it: checking each folder's
     // every component again would cost the square of the depth in lookups,
     // each one walking the whole path. Only folders opened as folders are
@@ -264,7 +264,7 @@ bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder, int openedF
     // is looked at again.
     CZQString checked;
     const size_t slash = path.rfind('/');
-    const bool parentKnown = slash > root.size() && m_insideFolders.count(path.substr(0, slash));
+    const bool parentKnown = slash > root.size() && m_insideFolders.Has(path.substr(0, slash));
     // Open as a folder without following its name: the name alone is left.
     if (parentKnown && openedFd >= 0) return ZQIsSafeRelativeName(Z(path.substr(slash + 1)), true);
     const bool inside =
@@ -276,7 +276,7 @@ bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder, int openedF
 }
 
 void CMOXTransferEngine::RememberInside(const CZQString& folder, int fd) {
-    if (fd >= 0 && Std(m_targetRoot) == m_insideRoot) m_insideFolders.insert(Std(folder));
+    if (fd >= 0 && Std(m_targetRoot) == m_insideRoot) m_insideFolders.Add(Std(folder));
 }
 
 bool CMOXTransferEngine::MapIntoLocalDirectory(const CZQString& repositoryPath, const CZQString& serverRepo,
@@ -714,9 +714,11 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             }
             if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
             // What a killed run recorded here goes; nothing else is judged by its name.
-            if (m_tempChecked.insert(Std(target)).second && !(lookedFresh() && !looked->journal) &&
-                ZQTempJournal::Recover(Std(target), targetFd.fd))
-                LocalChanged(target);
+            if (!m_tempChecked.Has(Std(target))) {
+                m_tempChecked.Add(Std(target));
+                if (!(lookedFresh() && !looked->journal) && ZQTempJournal::Recover(Std(target), targetFd.fd))
+                    LocalChanged(target);
+            }
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
             bool madeHere = false;
             // An opened folder exists and is readable.

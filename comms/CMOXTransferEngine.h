@@ -35,6 +35,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "comms/CMOXFolderTrail.h"
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/ZQTempJournal.h"
@@ -1019,11 +1020,15 @@ private:
     std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
     std::map<std::string, std::unique_ptr<CMOXHiddenFileBatch>> m_newMetadata;  // folder -> its file to make
     int m_newFileMode = 0644;
-    std::set<std::string> m_tempChecked;  // folders cleared of a killed run's temporary files
+    // Folders cleared of a killed run's temporary files, while the walk is
+    // in them (clearing one again when the walk comes back finds nothing
+    // but this run's own).
+    CMOXFolderTrail m_tempChecked;
     // Folders below m_insideRoot found inside it without a symbolic link in
-    // this run: a folder whose parent is here has only its own name looked at.
+    // this run, while the walk is in them: a folder whose parent is here has
+    // only its own name looked at.
     std::string m_insideRoot;
-    std::unordered_set<std::string> m_insideFolders;
+    CMOXFolderTrail m_insideFolders;
     // The look ahead of the walk running now (GetItem), told of every change
     // the run makes to local files while it runs.
     CMOXLookAhead* m_lookAhead = nullptr;

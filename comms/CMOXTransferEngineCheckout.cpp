@@ -275,7 +275,10 @@ bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOX
         return false;
     }
     if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(workDir);
-    if (m_tempChecked.insert(Std(workDir)).second) ZQTempJournal::Recover(Std(workDir));
+    if (!m_tempChecked.Has(Std(workDir))) {
+        m_tempChecked.Add(Std(workDir));
+        ZQTempJournal::Recover(Std(workDir));
+    }
     CMOXClientHiddenFile meta(workDir);
     bool made = true;
     if (!m_options.metadataFiles) {

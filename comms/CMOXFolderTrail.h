@@ -1,0 +1,31 @@
+// CMOXFolderTrail: the folders a walk in listing order is in now. A listing
+// names a folder right before the folders below it, so the folders still
+// needed are those whose names begin the name of the one the walk is in;
+// each other one has been left for good and is forgotten. What the trail
+// holds is never more than the depth of one path (and kMaxFolders), however
+// many folders the walk passes.
+//
+// Forgetting is always safe: a folder the walk comes back to is not found,
+// and whatever the trail saved for it is done again.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CMOXFolderTrail {
+public:
+    // Beyond this many, a folder is not kept (a chain of names each
+    // beginning the next, as "a", "a-1", "a-1-2", ...).
+    static constexpr size_t kMaxFolders = 256;
+
+    // Whether folder was added since the walk last left it.
+    bool Has(const std::string& folder) const;
+    // The walk is in folder now: every folder whose name does not begin
+    // folder's is forgotten.
+    void Add(const std::string& folder);
+    void Clear() { m_folders.clear(); }
+    size_t Size() const { return m_folders.size(); }
+
+private:
+    std::vector<std::string> m_folders;  // each one's name begins the next one's
+};
