@@ -358,3 +358,46 @@ TEST_F(LocalFilesTest, DifferencesFromAKnownLstatLookNoFurther) {
     ASSERT_TRUE(CMOXLocalFiles::JoinInsideWithoutLinks(Z(m_dir.path()), "no/such.txt", out, true, &got));
     EXPECT_EQ(0u, got.st_mode);
 }
+
+// Whether the metadata file records an archive id under a name other than
+// the one asked about (a rename on the server to follow), in a folder and
+// then in the next one the cache switches to, whose lines differ.
+TEST_F(LocalFilesTest, AnArchiveIdUnderAnotherNameFolderByFolder) {
+    const std::string header = "MOXBranch=Main\nMOXRepository=Main\nMOXMainlineUUID=MID\nMOXBranchRepositoryID=5\n";
+    tmoxtest::TempDir next;
+    m_dir.write(".MyMOXServerInfo", header +
+                                        "a.c;1;1;1;|1|1\nb.c;1;1;1;|2|1\nb.c;1;1;1;|2|2\nc.c;1;1;1;|3|1\n"
+                                        "d.c;1;1;1;|3|1\ne.c;1;1;1;|4|1\nold.c;1;1;1;|5|1\n");
+    next.write(".MyMOXServerInfo", header + "a.c;1;1;1;|3|1\nc.c;1;1;1;|3|1\nz.c;1;1;1;|1|1\n");
+    const struct {
+        bool nextFolder;
+        uint32_t archiveId;
+        const char* name;
+        bool another;
+    } rows[] = {
+        {false, 1, "a.c", false},         // its own line alone
+        {false, 1, "z.c", true},          // not recorded itself; the id under a.c
+        {false, 2, "b.c", false},         // two lines of the same name
+        {false, 3, "c.c", true},          // the id under c.c and d.c
+        {false, 3, "d.c", true},
+        {false, 4, "a.c", true},          // a.c recorded with another id
+        {false, 6, "a.c", false},         // an id nobody has
+        {false, 0xFFFFFFFFu, "a.c", false},
+        {false, 5, "new.c", true},
+        {true, 1, "a.c", true},           // the next folder: its own lines only
+        {true, 3, "a.c", true},
+        {true, 1, "z.c", false},
+        {true, 5, "new.c", false},
+    };
+    CMOXLocalFiles local;
+    bool inNext = false;
+    local.SwitchCache(Z(m_dir.path()));
+    for (const auto& r : rows) {
+        if (r.nextFolder && !inNext) {
+            local.SwitchCache(Z(next.path()));
+            inNext = true;
+        }
+        EXPECT_EQ(local.RecordsUnderAnotherName(r.archiveId, Z(r.name)), r.another)
+            << (r.nextFolder ? "next " : "") << r.archiveId << " " << r.name;
+    }
+}
