@@ -308,21 +308,27 @@ namespace {
 // back (a no-op get of a large tree writes a line per file).
 constexpr uint32_t kHeldOutputBytes = 64 * 1024;
 
-// A text up to its first NUL, through the text check (Append) unless it is
-// plain ASCII, which the check would pass as it is.
-void AppendText(CZQString& out, const CZQString& text) {
+// The bytes of a text up to its first NUL (n receives how many); whether
+// they are plain ASCII, which the text check (Append) passes as they are.
+bool PlainText(const CZQString& text, size_t& n) {
     const char* const p = text.GetSafeStringPtr();
-    const size_t n = ::strnlen(p, text.GetLength());
+    n = ::strnlen(p, text.GetLength());
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
         std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ULL) break;
+        if (w & 0x8080808080808080ULL) return false;
     }
-    for (; i < n && static_cast<unsigned char>(p[i]) < 0x80; ++i) {
-    }
-    if (i < n) out.Append(p);
-    else if (n) out.AppendRawBytes(p, static_cast<int>(n));
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
+// A text up to its first NUL, through the text check unless it is plain.
+void AppendText(CZQString& out, const CZQString& text) {
+    size_t n = 0;
+    if (!PlainText(text, n)) out.Append(text.GetSafeStringPtr());
+    else if (n) out.AppendRawBytes(text.GetSafeStringPtr(), static_cast<int>(n));
 }
 }  // namespace
 
@@ -347,14 +353,38 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
             // Written straight into the output (a no-op get writes one per file).
             // The fixed ASCII parts go in as they are; the path and version
             // through the text check.
-            m_helpOut.AppendRawBytes("  ", 2);
-            AppendText(m_helpOut, event.path);
-            if (m_displayVersion && !event.version.IsEmpty()) {
-                m_helpOut.AppendRawBytes(" v", 2);
-                AppendText(m_helpOut, event.version);
-            }
             const char* const ending = kEndings[event.outcome];
-            m_helpOut.AppendRawBytes(ending, static_cast<int>(std::strlen(ending)));
+            const size_t endingLength = std::strlen(ending);
+            const CZQString* const version =
+                m_displayVersion && !event.version.IsEmpty() ? &event.version : nullptr;
+            // A plain line that fits is put together here and appended once.
+            size_t pathLength = 0, versionLength = 0;
+            char line[1024];
+            if (PlainText(event.path, pathLength) && (!version || PlainText(*version, versionLength)) &&
+                2 + pathLength + (version ? 2 + versionLength : 0) + endingLength <= sizeof line) {
+                char* at = line;
+                *at++ = ' ';
+                *at++ = ' ';
+                std::memcpy(at, event.path.GetSafeStringPtr(), pathLength);
+                at += pathLength;
+                if (version) {
+                    *at++ = ' ';
+                    *at++ = 'v';
+                    std::memcpy(at, version->GetSafeStringPtr(), versionLength);
+                    at += versionLength;
+                }
+                std::memcpy(at, ending, endingLength);
+                at += endingLength;
+                m_helpOut.AppendRawBytes(line, static_cast<int>(at - line));
+            } else {
+                m_helpOut.AppendRawBytes("  ", 2);
+                AppendText(m_helpOut, event.path);
+                if (version) {
+                    m_helpOut.AppendRawBytes(" v", 2);
+                    AppendText(m_helpOut, *version);
+                }
+                m_helpOut.AppendRawBytes(ending, static_cast<int>(endingLength));
+            }
             mayHold = true;
             break;
         }

@@ -897,6 +897,35 @@ namespace {
 // A get writes its lines in blocks when standard output is not a terminal:
 // a no-op get of a folder of many files (more than one block of lines) writes
 // exactly the lines it wrote one at a time, in their order.
+// A file's line with its version shown, for a plain name and a name beyond
+// ASCII, as the get fetches it and as the next get finds it current.
+TEST(GetHeldLines, LinesWithTheVersionShownForPlainAndOtherNames) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    tmoxtest::TempDir seedDir;
+    const std::string seed = "mainline Main MID-7\n"
+                             "file Main/a.txt text 3 1000 x\\n\n"
+                             "file Main/d\xC3\xA9j\xC3\xA0.txt text 12 1000 y\\n\n"
+                             "workdir ann Main Main " + work.path() + "\n";
+    const std::string seedPath = seedDir.file("seed");
+    FILE* f = std::fopen(seedPath.c_str(), "w");
+    ASSERT_NE(nullptr, f);
+    std::fwrite(seed.data(), 1, seed.size(), f);
+    std::fclose(f);
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--seed", seedPath})) << server.error();
+    const std::vector<std::string> args = {"get", "/", "-pMain", "-bMain", "-r", "-j",
+                                           "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
+    const std::string a = work.file("a.txt"), other = work.file("d\xC3\xA9j\xC3\xA0.txt");
+    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("get from Main:\n  " + a + " v3\n  " + other + " v12\n", r.out);
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("get from Main:\n  " + a + " v3 - [current]\n  " + other + " v12 - [current]\n", r.out);
+    EXPECT_EQ("", r.err);
+}
+
 TEST(GetHeldLines, ANoOpGetOfManyFilesWritesEveryLineInItsOrder) {
     tmoxtest::TempHome home;
     tmoxtest::TempDir work;
