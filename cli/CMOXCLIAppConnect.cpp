@@ -407,18 +407,25 @@ bool CMOXCLIApp::ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply
     m_socket->ReceiveRequest(&received, m_replyTimeout, true, SocketTrampoline);
     std::unique_ptr<CZQRequestResponse> answer(received);
     *failure = CMOXCLIExchangeFailure::kNoReply;
+    // A bundle cut off between members (or in a member's head) has no member
+    // to say why: the reply's whole members come back, and the text with them.
+    CZQString untold;
     if (answer && m_socket->IsErrorLatched()) {
         // The connection broke inside the reply: the members it cut off say
         // why in the same words as a missing reply.
         const CZQString cut = m_socket->GetErrorText();
         const CZQString lost = DescribeLostConnection(false);
         if (auto* bundle = dynamic_cast<CZQRequestBundledRequestResponse*>(answer.get())) {
+            bool told = false;
             for (uint32_t i = 1; i <= bundle->GetResponseCount(); ++i) {
                 CZQRequestResponse* member = bundle->GetResponseAt(i);
                 if (member && (member->GetRequestFlags() & CZQReqBuffer::kFlagFailure) &&
-                    member->GetErrorTextRef() == cut)
+                    member->GetErrorTextRef() == cut) {
                     member->SetErrorText(lost);
+                    told = true;
+                }
             }
+            if (!told) untold = lost;
         } else {
             if (status) *status = kCmdStatusCommunicationError;
             errorText = lost;
@@ -435,10 +442,18 @@ bool CMOXCLIApp::ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply
     CZQString replyText;
     *failure = JudgeReply(*request, *answer, code, replyText);
     if (*failure == CMOXCLIExchangeFailure::kNone) {
+        if (!untold.IsEmpty()) {
+            if (status) *status = kCmdStatusCommunicationError;
+            errorText = untold;
+        }
         if (reply) *reply = answer.release();
         return true;
     }
     if (code == kCmdStatusOK) {
+        if (!untold.IsEmpty()) {
+            if (status) *status = kCmdStatusCommunicationError;
+            errorText = untold;
+        }
         if (keepFailedReply && reply) *reply = answer.release();
         return true;
     }

@@ -1301,6 +1301,13 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
         }
         if (!accepted.empty() && !PlaceAll(accepted)) ok = false;
         if (stopAfterBundle) m_cannotWrite = true;
+        // The reply was cut off where no member could say so: its whole
+        // members are placed, and the loss is told once, here.
+        if (status != kCmdStatusOK) {
+            ServerError(status, errorText, CZQString(), CZQString());
+            m_exchangeFailed = true;
+            ok = false;
+        }
     }
     return ok;
 }

@@ -802,6 +802,9 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
                 ReceiveOne(&member, timeoutSeconds, false, callback);
                 auto* response = dynamic_cast<CZQRequestResponse*>(member);
                 if (!response) {
+                    // A reply that ends before its last member is cut off,
+                    // even where the connection closed between two members.
+                    if (!IsErrorLatched()) SetError(member ? socketErrUnknown : socketErrClosed);
                     delete member;
                     break;
                 }

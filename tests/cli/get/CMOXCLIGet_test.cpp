@@ -837,6 +837,32 @@ TEST_F(GetTest, ADroppedConnectionEndsTheRunWithOneMessage) {
     EXPECT_EQ(0u, Count(r.err, "Socket Error")) << r.err;
 }
 
+// The connection drops at points all through a bundle's reply, in file
+// contents, in a member's head and between two members: a run that did not
+// place every file fails and says so once; the files it placed are whole.
+// (Between two members the reply used to end as if complete.)
+TEST_F(GetTest, ADropAnywhereInABundleReplyIsToldOnce) {
+    const std::string many = m_work.path() + "/many";
+    size_t partial = 0;
+    for (int dropAfter = 3600; dropAfter <= 4100; dropAfter += 9) {
+        SCOPED_TRACE(dropAfter);
+        for (const std::string& name : Names(many)) ::unlink((many + "/" + name).c_str());
+        Start({"--line", "gen Main/many f 6 10", "--line", "workdir ann Main Main/many " + many, "--fault",
+               "drop-after=" + std::to_string(dropAfter)});
+        auto r = Get({"/", "-pMain", "-bMain", "-r"});
+        m_server.Stop();
+        std::vector<std::string> placed;
+        for (const std::string& name : Names(many))
+            if (name != ".MyMOXServerInfo") placed.push_back(name);
+        EXPECT_LT(placed.size(), 6u) << "the drop falls inside the bundle's reply";
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_EQ(1u, Count(r.err, "The connection was closed by the Tavrin MOX server at 127.0.0.1:")) << r.err;
+        for (const std::string& name : placed) EXPECT_EQ(10u, tmoxtest::TempDir::read(many + "/" + name).size());
+        if (!placed.empty()) ++partial;
+    }
+    EXPECT_GT(partial, 0u) << "some drops fall after whole files";
+}
+
 TEST_F(GetTest, AFolderThatCannotBeWrittenStopsTheRunAtTheFirstFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     Start({"--line", "gen Main f 60 10"});
