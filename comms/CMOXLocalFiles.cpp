@@ -696,6 +696,25 @@ bool CMOXHiddenFileBatch::HasLine(const CZQString& file) {
     return m_onDisk.count(Bytes(NameOf(file))) != 0;
 }
 
+bool CMOXHiddenFileBatch::MayRecordTime(const CZQString& file, int64_t seconds) {
+    if (!m_linesKnown) KnowLines();
+    auto it = m_onDisk.find(Bytes(NameOf(file)));
+    if (it == m_onDisk.end()) return false;
+    LineReader reader(it->second);
+    std::string raw;
+    while (reader.Next(raw)) {
+        const std::string text = LineText(raw);
+        size_t end = 0;
+        FileLine f;
+        if (!NameEndByPosition(text, end) || !SplitFileLine(text, end, f) || !f.hasTime) return true;
+        // The reader keeps the time as a date: its seconds are the ones compared.
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(static_cast<long>(f.seconds));
+        if (f.seconds == seconds || when.GetSecondsSince1970GMT() == seconds) return true;
+    }
+    return false;
+}
+
 void CMOXHiddenFileBatch::KnowLines() {
     // The bytes this batch last wrote serve as they are; else the file is read.
     if (!m_haveReadBytes) {

@@ -236,6 +236,10 @@ public:
     // Whether the metadata file holds a line for the file, as last read or
     // written (read once when not known).
     bool HasLine(const CZQString& file);
+    // Whether a line of the file, as last read or written, records this time
+    // (in seconds, as the local check reads it); a line without a readable
+    // time counts as one that does.
+    bool MayRecordTime(const CZQString& file, int64_t seconds);
     size_t Pending() const { return m_pending.size(); }
     // Lines the metadata file held at the last flush.
     size_t Recorded() const { return m_recorded; }

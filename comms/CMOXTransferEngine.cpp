@@ -1327,24 +1327,40 @@ bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXReques
 bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted,
                                      size_t from, size_t to) {
     CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
-    // The old lines of the files about to be replaced go first, in one
-    // rewrite, so that a crash while placing leaves a file with no line
-    // (fetched again), never a line naming bytes the file does not hold.
+    // A crash while placing may leave a file beside its old line, but never
+    // one the local check takes for current with that line. The old line
+    // stays while the file is placed only when no line of it records the
+    // whole second the placed file keeps (set on its bytes before they take
+    // their name): the local check then sees the file changed since its line
+    // (by its CRC-32, or by its time alone), and the next get compares it
+    // with the server's bytes and records it, or asks about it as about any
+    // changed file. Before the first file that fails this (or whose time is
+    // not known before it is placed: a link, a time from the server), the
+    // old lines of the folder's files still to be placed go in one rewrite,
+    // so that a crash leaves those with no line (fetched again). A folder
+    // updated in a later second than its last get is then not rewritten
+    // before placing.
     std::vector<bool> dropped(accepted.size(), false);
-    if (meta) {
-        bool any = false;
-        for (size_t k = from; k < to; ++k) {
-            const Pending& p = m_pending[accepted[k].first];
-            if (!meta->HasLine(p.localPath)) continue;
-            meta->Drop(p.localPath);
-            dropped[k] = any = true;
+    bool linesGone = !meta, flushFailed = false;
+    size_t k = from;
+    const std::function<bool(bool, int64_t)> beforePlacing = [&](bool timeKnown, int64_t seconds) {
+        if (linesGone) return true;
+        const CZQString& path = m_pending[accepted[k].first].localPath;
+        if (!meta->HasLine(path) || (timeKnown && !meta->MayRecordTime(path, seconds))) return true;
+        linesGone = true;
+        for (size_t j = k; j < to; ++j) {
+            const CZQString& other = m_pending[accepted[j].first].localPath;
+            if (!meta->HasLine(other)) continue;
+            meta->Drop(other);
+            dropped[j] = true;
         }
-        if (any && !FlushMetadata()) return false;
-    }
+        flushFailed = !FlushMetadata();
+        return !flushFailed;
+    };
     bool ok = true;
-    for (size_t k = from; k < to && !Stopping(); ++k) {
+    for (; k < to && !Stopping() && !flushFailed; ++k) {
         bool placed = false;
-        if (!PlaceReceivedFile(accepted[k].first, *accepted[k].second, placed)) ok = false;
+        if (!PlaceReceivedFile(accepted[k].first, *accepted[k].second, placed, beforePlacing)) ok = false;
         if (placed) dropped[k] = false;
     }
     // Files left in place keep their lines.
@@ -1474,7 +1490,8 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
     return placed;
 }
 
-bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply, bool& placed) {
+bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply, bool& placed,
+                                           const std::function<bool(bool, int64_t)>& beforePlacing) {
     const Pending& p = m_pending[index];
     const CZQString temp = reply.GetLocalFilename();
     const bool link = reply.m_fileType == kMOXFileTypeSymlink;
@@ -1507,6 +1524,11 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
         modeSet = file->UnnamedMode() == wanted && (wanted & ~m_newFileMode & 07777) == 0;
         if (!modeSet) modeSet = ::fchmod(fd, static_cast<mode_t>(wanted)) == 0;
     }
+    // The time the placed file keeps: the received bytes', unless a link's
+    // or one the server gives it after.
+    if (!beforePlacing(!link && m_options.fileDate == kFileDateCurrent && received.st_mtime != 0,
+                       static_cast<int64_t>(received.st_mtime)))
+        return false;
     CZQString errorText;
     int error = 0;
     if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error, link ? -1 : static_cast<int>(p.mode),

@@ -851,8 +851,11 @@ private:
     // Places accepted[from, to), members of one folder.
     bool PlaceFolder(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted, size_t from,
                      size_t to);
-    // placed: whether the file was renamed into place.
-    bool PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply, bool& placed);
+    // placed: whether the file was renamed into place. beforePlacing is
+    // called just before, with the time the placed file keeps (whole seconds;
+    // timeKnown false when it is not known yet); false stops the placing.
+    bool PlaceReceivedFile(size_t index, CMOXRequestGetFileResp& reply, bool& placed,
+                           const std::function<bool(bool timeKnown, int64_t seconds)>& beforePlacing);
     // A file queued to be compared before asking: true when the local copy
     // holds the received bytes, which is then recorded as current.
     bool IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetFileResp& reply);

@@ -1,7 +1,8 @@
 // tmox get interrupted part way (Ctrl-C, a full disk; kill -9 has a program
 // of its own, cli_getkill_tests): the working
-// folder's metadata file never names a version the file does not hold, and a
-// rerun brings everything back in step.
+// folder's metadata file never names a version the file does not hold but in
+// a line whose time differs from the file's (the file is then seen changed
+// since, and compared), and a rerun brings everything back in step.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -39,6 +40,7 @@ std::string Name(int i) { return "f" + std::to_string(i) + ".txt"; }
 struct MetaLine {
     uint64_t crc = 0;
     std::string version;
+    int64_t seconds = -1;
 };
 
 // The file lines of a metadata file by name (blank lines skipped).
@@ -54,8 +56,8 @@ std::map<std::string, MetaLine> ReadMeta(const std::string& path) {
         std::stringstream fields(line);
         std::string part;
         while (std::getline(fields, part, ';')) f.push_back(part);
-        if (f.size() < 3) continue;
-        lines[f[0]] = MetaLine{std::stoull(f[1]), f[2]};
+        if (f.size() < 4) continue;
+        lines[f[0]] = MetaLine{std::stoull(f[1]), f[2], std::stoll(f[3])};
     }
     return lines;
 }
@@ -127,8 +129,8 @@ protected:
         ::waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    // Every line names the bytes its file holds; returns how many files
-    // hold version 2.
+    // Every line names the bytes its file holds, or records a time other than
+    // the file's; returns how many files hold version 2.
     int ExpectMetadataTrue() {
         int updated = 0;
         const auto meta = ReadMeta(m_work.file(".MyMOXServerInfo"));
@@ -137,7 +139,13 @@ protected:
             if (bytes == Body(2, i)) ++updated;
             auto it = meta.find(Name(i));
             if (it == meta.end()) continue;  // no line: fetched again by the next run
-            EXPECT_EQ(Crc(bytes), it->second.crc) << Name(i) << " holds " << bytes;
+            if (Crc(bytes) != it->second.crc) {
+                struct stat st;
+                if (::stat(m_work.file(Name(i)).c_str(), &st) != 0) st.st_mtime = 0;
+                EXPECT_NE(it->second.seconds, static_cast<int64_t>(st.st_mtime))
+                    << Name(i) << " holds " << bytes << " and would pass for current with its line";
+                continue;
+            }
             EXPECT_EQ(bytes == Body(2, i) ? "2" : "1", it->second.version) << Name(i);
         }
         return updated;

@@ -84,6 +84,9 @@ struct LocalError {
     const char* message;   // the error line's start, before the working directory's path
     const char* cause;     // the system's words for the error
     bool someArePlaced;    // files received before the failure are placed
+    // The start the line may have instead, where what fails first depends on
+    // whether the lines were recorded in the second of the placing.
+    const char* otherMessage = nullptr;
 };
 const char kWriteFailed[] = "Could not write local file: ";
 const char kRenameFailed[] = "Could not rename local file: ";
@@ -97,10 +100,13 @@ const LocalError kErrors[] = {
     {"a file may not take its name after two (EACCES)", "place:EACCES:2", kRenameFailed, "Permission denied", true},
     // Temporaries go elsewhere, but the metadata file cannot be rewritten.
     {"no new file may be made in the folder", "create:EACCES:0", kMetadataFailed, "Permission denied", false},
-    {"the quota on new files runs out at the last metadata rewrite", "create:EDQUOT:13", kMetadataFailed,
+    // After the files' temporaries, the metadata rewrite: the one of the new
+    // lines, or the one before placing where lines record the placing's second.
+    {"the quota on new files runs out at the first metadata rewrite", "create:EDQUOT:12", kMetadataFailed,
      "Disk quota exceeded", false},
-    // The old lines go first: their rewrite is refused before any file is placed.
-    {"the folder is closed to the user", nullptr, kMetadataFailed, "Permission denied", false},
+    // Lines recorded in the placing's second go before any file is placed,
+    // and their rewrite is refused; older ones stay, and the first placing is.
+    {"the folder is closed to the user", nullptr, kMetadataFailed, "Permission denied", false, kRenameFailed},
 };
 
 class GetLocalErrorsTest : public ::testing::Test {
@@ -198,7 +204,10 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
             const std::vector<std::string> errors = Lines(r.err);
             EXPECT_EQ(1, r.exitCode) << r.err;
             ASSERT_FALSE(errors.empty());
-            EXPECT_EQ(0u, errors[0].find(std::string("get error: ") + error.message + m_work.path())) << r.err;
+            const bool other = error.otherMessage &&
+                               errors[0].find(std::string("get error: ") + error.otherMessage + m_work.path()) == 0;
+            EXPECT_TRUE(other || errors[0].find(std::string("get error: ") + error.message + m_work.path()) == 0)
+                << r.err;
             EXPECT_NE(std::string::npos, errors[0].find(std::string(" (") + error.cause + ")")) << r.err;
             // Files placed before it whose lines could not be written either say so, with the cause.
             EXPECT_LE(errors.size(), 2u) << r.err;

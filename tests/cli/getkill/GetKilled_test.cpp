@@ -1,11 +1,14 @@
 // tmox get and update killed (kill -9) at random points: nothing is left in
 // the working folder but placed files, the metadata file and the journal of
-// the temporaries the killed run had named; the metadata file never names a
-// version a file does not hold; and a rerun restores the tree byte for byte.
+// the temporaries the killed run had named; a line of the metadata file names
+// the bytes its file holds, or records a time other than the file's (so the
+// file is seen changed since it, never current); and a rerun restores the
+// tree byte for byte.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,9 +40,15 @@ std::string Body(int version, int i) {
 
 std::string Name(int i) { return "f" + std::to_string(i) + ".txt"; }
 
-// The file lines of a metadata file: name -> (CRC-32, version).
-std::map<std::string, std::pair<uint64_t, std::string>> ReadMeta(const std::string& path) {
-    std::map<std::string, std::pair<uint64_t, std::string>> lines;
+struct Line {
+    uint64_t crc = 0;
+    std::string version;
+    int64_t seconds = 0;
+};
+
+// The file lines of a metadata file by name.
+std::map<std::string, Line> ReadMeta(const std::string& path) {
+    std::map<std::string, Line> lines;
     std::istringstream in(tmoxtest::TempDir::read(path));
     std::string line;
     for (int i = 0; i < 4 && std::getline(in, line); ++i) {
@@ -49,7 +58,7 @@ std::map<std::string, std::pair<uint64_t, std::string>> ReadMeta(const std::stri
         std::stringstream fields(line);
         std::string part;
         while (std::getline(fields, part, ';')) f.push_back(part);
-        if (f.size() >= 3) lines[f[0]] = {std::stoull(f[1]), f[2]};
+        if (f.size() >= 4) lines[f[0]] = {std::stoull(f[1]), f[2], std::stoll(f[3])};
     }
     return lines;
 }
@@ -57,6 +66,22 @@ std::map<std::string, std::pair<uint64_t, std::string>> ReadMeta(const std::stri
 uint64_t Crc(const std::string& bytes) {
     return crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
 }
+
+int64_t ModifiedSeconds(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : -1;
+}
+
+// A file's state before an update, by its number.
+struct FileState {
+    const char* name;
+    bool edited;    // the user changed its bytes since the get
+    bool writable;
+};
+const FileState kStates[] = {
+    {"as got", false, false}, {"writable", false, true}, {"edited", true, false}, {"edited, writable", true, true}};
+const FileState& StateOf(int i) { return kStates[i % 4]; }
+std::string Edit(int i) { return "my own edit of " + std::to_string(i) + "\n"; }
 
 class GetKilledTest : public ::testing::Test {
 protected:
@@ -145,11 +170,21 @@ protected:
         for (int i = 0; i < kFiles; ++i) {
             const std::string bytes = tmoxtest::TempDir::read(m_work.file(Name(i)));
             if (!tmoxtest::Exists(m_work.file(Name(i)))) continue;
-            EXPECT_TRUE(bytes == Body(1, i) || bytes == Body(2, i)) << round << ": " << Name(i) << " holds " << bytes;
+            if (m_edited.count(i)) {
+                EXPECT_EQ(Edit(i), bytes) << round << ": the user's edit of " << Name(i) << " is gone";
+            } else {
+                EXPECT_TRUE(bytes == Body(1, i) || bytes == Body(2, i))
+                    << round << ": " << Name(i) << " holds " << bytes;
+            }
             auto it = meta.find(Name(i));
             if (it == meta.end()) continue;  // no line: fetched again by the next run
-            EXPECT_EQ(Crc(bytes), it->second.first) << round << ": " << Name(i);
-            EXPECT_EQ(bytes == Body(2, i) ? "2" : "1", it->second.second) << round << ": " << Name(i);
+            if (Crc(bytes) == it->second.crc) {
+                EXPECT_EQ(bytes == Body(2, i) ? "2" : "1", it->second.version) << round << ": " << Name(i);
+            } else {
+                // Other bytes than its line names: the time tells it changed.
+                EXPECT_NE(it->second.seconds, ModifiedSeconds(m_work.file(Name(i))))
+                    << round << ": " << Name(i) << " would pass for current with its old line";
+            }
         }
     }
     // A rerun leaves exactly the tree of the version, recorded so.
@@ -164,7 +199,42 @@ protected:
         for (int i = 0; i < kFiles; ++i) {
             EXPECT_EQ(Body(version, i), tmoxtest::TempDir::read(m_work.file(Name(i)))) << round;
             ASSERT_TRUE(meta.count(Name(i))) << round << ": " << Name(i);
-            EXPECT_EQ(std::to_string(version), meta.at(Name(i)).second) << round;
+            EXPECT_EQ(std::to_string(version), meta.at(Name(i)).version) << round;
+        }
+    }
+    // The tree as a get of some time ago left it: its lines and files take
+    // a time long past; then each file is put in its state.
+    void GotEarlierAndEdited() {
+        const std::string meta = tmoxtest::TempDir::read(m_work.file(kMeta));
+        std::istringstream in(meta);
+        std::string line, out;
+        for (int n = 0; std::getline(in, line); ++n) {
+            std::vector<std::string> f;
+            std::stringstream fields(line);
+            std::string part;
+            while (std::getline(fields, part, ';')) f.push_back(part);
+            if (n >= 4 && f.size() >= 5) {
+                f[3] = std::to_string(std::stoll(f[3]) - 100);
+                line = f[0];
+                for (size_t j = 1; j < f.size(); ++j) line += ";" + f[j];
+            }
+            out += line + "\n";
+        }
+        m_work.write(kMeta, out);
+        const auto lines = ReadMeta(m_work.file(kMeta));
+        m_edited.clear();
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string path = m_work.file(Name(i));
+            const struct timespec times[2] = {{lines.at(Name(i)).seconds, 0}, {lines.at(Name(i)).seconds, 0}};
+            ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
+            ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+            if (StateOf(i).edited) {
+                m_work.write(Name(i), Edit(i));
+                m_edited.insert(i);
+            }
+            if (!StateOf(i).writable) {
+                ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
+            }
         }
     }
     void Clear() {
@@ -175,6 +245,7 @@ protected:
         }
     }
 
+    std::set<int> m_edited;  // files holding an edit of the user's
     std::mt19937 m_random;
     pid_t m_pid = -1;
     tmoxtest::TempHome m_home;
@@ -216,6 +287,65 @@ TEST_F(GetKilledTest, AKilledUpdateLeavesNothingStrayAndTheRerunRestoresTheTree)
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(killed, 0);
+}
+
+// The update is killed after placing files and before writing their lines
+// (the folder's lock, held here, keeps it from writing the metadata file).
+// The lines were recorded a while ago, so the old ones stay while the files
+// are placed; the placed files' times tell them changed since, and the next
+// get compares them with the server's bytes and records them, and keeps the
+// user's edits and the files the user did not let it replace.
+TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextGet) {
+    for (int round = 0; round < 3; ++round) {
+        const std::string name = "update killed before its lines, round " + std::to_string(round);
+        Clear();
+        Start(1);
+        auto r = Get();
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        GotEarlierAndEdited();
+        if (HasFatalFailure()) return;
+        const std::string metaBefore = tmoxtest::TempDir::read(m_work.file(kMeta));
+        Start(2);
+        const int lock = ::open(m_work.path().c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_LE(0, lock);
+        ASSERT_EQ(0, ::flock(lock, LOCK_EX));
+        Spawn();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool ended = false;
+        while (!ended && Placed(2) == 0 && std::chrono::steady_clock::now() < until) {
+            ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+            std::this_thread::yield();
+        }
+        if (!ended) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+        ::close(lock);
+        ASSERT_FALSE(ended) << name << ": the update ended while the folder was locked";
+        ASSERT_LT(0, Placed(2)) << name << ": nothing was placed before the metadata file";
+        EXPECT_EQ(metaBefore, tmoxtest::TempDir::read(m_work.file(kMeta))) << name;
+        ExpectNothingStray(name);
+
+        r = Get();
+        EXPECT_EQ(0, r.exitCode) << name << "\n" << r.err << r.out;
+        const auto meta = ReadMeta(m_work.file(kMeta));
+        for (int i = 0; i < kFiles; ++i) {
+            const FileState& state = StateOf(i);
+            const std::string bytes = tmoxtest::TempDir::read(m_work.file(Name(i)));
+            const std::string expected = state.edited ? Edit(i) : state.writable ? Body(1, i) : Body(2, i);
+            EXPECT_EQ(expected, bytes) << name << ": " << Name(i) << " " << state.name;
+            ASSERT_TRUE(meta.count(Name(i))) << name << ": " << Name(i) << " " << state.name;
+            // An edited file keeps the line of the version it was edited from.
+            const Line& line = meta.at(Name(i));
+            EXPECT_EQ(state.edited || state.writable ? "1" : "2", line.version) << name << ": " << Name(i);
+            EXPECT_EQ(Crc(state.edited ? Body(1, i) : expected), line.crc) << name << ": " << Name(i);
+            if (!state.edited) {
+                EXPECT_EQ(line.seconds, ModifiedSeconds(m_work.file(Name(i)))) << name << ": " << Name(i);
+            }
+        }
+        if (HasFatalFailure()) return;
+    }
 }
 
 }  // namespace
