@@ -1159,7 +1159,12 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
     // that the connection stays in step; nothing of it is told or placed.
     const bool discard = m_cancelled || m_cannotWrite || m_exchangeFailed;
     if (!sentBundle.sent) {
-        if (!discard) ServerError(sentBundle.status, sentBundle.errorText, CZQString(), CZQString());
+        // A bundle sent while the reply before it was owed may be the one that
+        // found the connection gone; that reply then failed without a word,
+        // and this text is the only one there is.
+        const bool untold = m_failureUntold && !m_cancelled && !m_cannotWrite && !sentBundle.errorText.IsEmpty();
+        if (!discard || untold) ServerError(sentBundle.status, sentBundle.errorText, CZQString(), CZQString());
+        m_failureUntold = false;
         m_exchangeFailed = true;
         return false;
     }
@@ -1187,6 +1192,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
         // The connection is gone or answers nonsense: later bundles would
         // only fail the same way.
         ServerError(status, errorText, CZQString(), CZQString());
+        m_failureUntold = errorText.IsEmpty();
         m_exchangeFailed = true;
         ok = false;
     } else {

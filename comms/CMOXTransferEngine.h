@@ -1042,6 +1042,7 @@ private:
     ZQTempJournal::Hold m_journalHold;
     bool m_cannotWrite = false;  // a folder or metadata file refused a write
     bool m_exchangeFailed = false;  // a bundle got no usable reply
+    bool m_failureUntold = false;   // and that failure came without its text
     bool m_cancelled = false;
     bool m_itemNotFound = false;
     CMOXAddOptions m_addOptions;

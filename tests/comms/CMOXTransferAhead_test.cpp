@@ -335,6 +335,50 @@ TEST(TransferAheadTest, AFailedExchangeOrACancelSendsNothingMore) {
     }
 }
 
+// The command line's road: the half that finds the connection gone says so,
+// every later half fails without a word. Here the second bundle's send finds
+// it, while the first bundle's reply is still owed.
+class LosingChannel : public LoggingChannel {
+public:
+    using LoggingChannel::LoggingChannel;
+    bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) override {
+        if (++m_sends < 2 && !m_lost) return LoggingChannel::SendRequest(request, status, errorText, bundle);
+        status = kCmdStatusCommunicationError;
+        errorText = m_lost ? CZQString() : Z("The connection was closed by the server.");
+        m_lost = true;
+        return false;
+    }
+    bool ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                      CZQString& errorText, bool bundle) override {
+        if (!m_lost) return LoggingChannel::ReceiveReply(request, reply, status, errorText, bundle);
+        reply.reset();
+        status = kCmdStatusCommunicationError;
+        errorText = CZQString();
+        return false;
+    }
+
+private:
+    int m_sends = 0;
+    bool m_lost = false;
+};
+
+TEST(TransferAheadTest, ALossFoundBySendingAheadIsToldOnce) {
+    Server s(12);
+    ASSERT_TRUE(s.ok) << s.server.error();
+    LoggedRun run;
+    CMOXCommsChannel road(s.comms, nullptr, CMOXCommsChannel::kReceiving);
+    LosingChannel losing(road, run.log);
+    CMOXTransferEngine engine(losing, run.context);
+    EXPECT_FALSE(engine.Get({CZQString("/")}, s.Options()));
+    std::vector<std::string> refusals;
+    for (const std::string& line : run.log)
+        if (line.compare(0, 8, "refused ") == 0) refusals.push_back(line);
+    // The first reply's failure is silent (a front end writes nothing for
+    // it); the send's text comes after it, once.
+    const std::string lost = "refused " + std::to_string(kCmdStatusCommunicationError) + " ";
+    EXPECT_EQ((std::vector<std::string>{lost, lost + "The connectio"}), refusals);
+}
+
 // A question of the walk (a missing folder) comes once the bundle in flight
 // is placed and the walk's lines held for it are out.
 TEST(TransferAheadTest, ABundleInFlightIsDoneBeforeAQuestion) {
