@@ -401,3 +401,35 @@ TEST_F(LocalFilesTest, AnArchiveIdUnderAnotherNameFolderByFolder) {
             << (r.nextFolder ? "next " : "") << r.archiveId << " " << r.name;
     }
 }
+
+namespace {
+
+// Whether a file's lines may record a time: the update keeps a file's old
+// line while placing it only when they do not.
+TEST_F(LocalFilesTest, BatchTellsWhetherAFilesLinesRecordATime) {
+    const std::string header = "MOXBranch=Main\nMOXRepository=Main\nMOXMainlineUUID=MID\nMOXBranchRepositoryID=5\n";
+    struct Row {
+        const char* what;
+        const char* lines;
+        int64_t seconds;
+        bool records;
+    } rows[] = {
+        {"its line's time", "a.c;1;1;500;|7|8\n", 500, true},
+        {"a second later", "a.c;1;1;500;|7|8\n", 501, false},
+        {"a second earlier", "a.c;1;1;500;|7|8\n", 499, false},
+        {"another file's line", "b.c;1;1;500;|7|8\n", 500, false},
+        {"either of two lines", "a.c;1;1;400;|7|8\nb.c;2;1;450;|7|8\na.c;1;2;500;|7|8\n", 500, true},
+        {"neither of two lines", "a.c;1;1;400;|7|8\na.c;1;2;500;|7|8\n", 450, false},
+        {"a time that cannot be read", "a.c;1;1;;|7|8\n", 500, true},
+        {"an old-form line", "a.c;1;1;500;\n", 500, true},
+        {"an old-form line, another time", "a.c;1;1;500;\n", 600, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_dir.write(".MyMOXServerInfo", header + row.lines);
+        CMOXHiddenFileBatch batch(Z(m_dir.path()));
+        EXPECT_EQ(row.records, batch.MayRecordTime(Z(m_dir.file("a.c")), row.seconds));
+    }
+}
+
+}  // namespace

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -237,6 +239,19 @@ protected:
             }
         }
     }
+    // Whether a thread of the run waits for a flock (the folder's).
+    bool WaitsForLock() const {
+        const std::string tasks = "/proc/" + std::to_string(m_pid) + "/task";
+        DIR* dir = ::opendir(tasks.c_str());
+        if (!dir) return false;
+        bool waits = false;
+        while (dirent* e = ::readdir(dir))
+            if (e->d_name[0] != '.' &&
+                tmoxtest::TempDir::read(tasks + "/" + e->d_name + "/wchan").find("lock_inode_wait") != std::string::npos)
+                waits = true;
+        ::closedir(dir);
+        return waits;
+    }
     void Clear() {
         for (const std::string& name : tmoxtest::Names(m_work.path())) {
             const std::string path = m_work.file(name);
@@ -346,6 +361,53 @@ TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextG
         }
         if (HasFatalFailure()) return;
     }
+}
+
+// Lines whose times cover the seconds the update may place in (with the
+// files' times the same, so they are current): the line of a file placed in
+// its own second goes before the file is placed. The folder's lock, held
+// here, stops the run at its first metadata write, where it is killed.
+TEST_F(GetKilledTest, AnUpdateInTheSecondOfALineDropsItBeforePlacing) {
+    Start(1);
+    auto r = Get();
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const int64_t now = static_cast<int64_t>(::time(nullptr));
+    std::string meta = tmoxtest::TempDir::read(m_work.file(kMeta));
+    for (int i = 0; i < kFiles; ++i) {
+        const int64_t seconds = now + i % 10;
+        const std::string at = "\n" + Name(i) + ";";
+        const size_t from = meta.find(at);
+        ASSERT_NE(std::string::npos, from) << Name(i);
+        size_t field = from + at.size();
+        for (int n = 0; n < 2; ++n) field = meta.find(';', field) + 1;
+        meta.replace(field, meta.find(';', field) - field, std::to_string(seconds));
+        const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, m_work.file(Name(i)).c_str(), times, 0));
+    }
+    m_work.write(kMeta, meta);
+    Start(2);
+    const int lock = ::open(m_work.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_LE(0, lock);
+    ASSERT_EQ(0, ::flock(lock, LOCK_EX));
+    Spawn();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool ended = false;
+    while (!ended && !WaitsForLock() && std::chrono::steady_clock::now() < until) {
+        ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+        std::this_thread::yield();
+    }
+    if (!ended) {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    m_pid = -1;
+    ::close(lock);
+    ASSERT_FALSE(ended) << "the update ended while the folder was locked";
+    EXPECT_EQ(meta, tmoxtest::TempDir::read(m_work.file(kMeta)));
+    ExpectNothingStray("killed at its first metadata write");
+    EXPECT_GT(now + 10, static_cast<int64_t>(::time(nullptr))) << "placed after the seconds the lines cover";
+    Start(2);
+    ExpectRerunRestores(2, "the rerun");
 }
 
 }  // namespace
