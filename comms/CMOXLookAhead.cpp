@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <set>
-#include <unordered_set>
 #include <utility>
 
+#include "comms/CMOXSeenSet.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/files/ZQTempJournal.h"
@@ -190,11 +189,12 @@ void CMOXLookAhead::Post(uint32_t first, uint32_t last, const std::shared_ptr<Fo
 }
 
 void CMOXLookAhead::List() {
-    std::unordered_set<std::string> looked;
-    // The folders opened, by device and inode: a folder reached under a
-    // second name is looked at by the walk (a change named by the one name
-    // would not reach what was read under the other).
-    std::set<std::pair<dev_t, ino_t>> opened;
+    // The folders named, and those opened by device and inode: a folder
+    // reached under a second name is looked at by the walk (a change named by
+    // the one name would not reach what was read under the other). Kept as
+    // hashes: one taken for another is looked at by the walk as well.
+    CMOXSeenSet looked;
+    CMOXSeenSet opened;
     // Rows below this one may be read without looking at the walk's count again.
     uint32_t freeTo = 0;
     // The job being made: rows jobFirst.. of jobFolder (jobFirst 0: none).
@@ -234,7 +234,7 @@ void CMOXLookAhead::List() {
                 jobFolder.reset();
                 std::string target;
                 bool metadata = false;
-                if (m_resolver(slot.row, target, metadata) && looked.insert(target).second) {
+                if (m_resolver(slot.row, target, metadata) && looked.Insert(target)) {
                     // A folder named twice is looked at by the walk the second time.
                     auto folder = std::make_shared<Folder>();
                     folder->changes = m_changes.load(std::memory_order_acquire);
@@ -242,7 +242,7 @@ void CMOXLookAhead::List() {
                     folder->fd = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                     struct stat st;
                     if (folder->fd >= 0 &&
-                        (::fstat(folder->fd, &st) != 0 || !opened.emplace(st.st_dev, st.st_ino).second)) {
+                        (::fstat(folder->fd, &st) != 0 || !opened.Insert(st.st_dev, st.st_ino))) {
                         ::close(folder->fd);
                         folder->fd = -1;
                     }

@@ -1,0 +1,34 @@
+// The look-ahead's record of folders named and opened: every key is told new
+// once, and seen on every later look, across the table's growth.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "comms/CMOXSeenSet.h"
+
+namespace {
+
+TEST(SeenSetTest, EachKeyIsNewOnceAcrossGrowth) {
+    // 16 fill the first table to half; the 17th makes it grow.
+    for (const uint64_t count : {uint64_t(1), uint64_t(16), uint64_t(17), uint64_t(100000)}) {
+        SCOPED_TRACE(count);
+        CMOXSeenSet numbers, pairs, names;
+        for (uint64_t i = 0; i < count; ++i) {
+            EXPECT_TRUE(numbers.Insert(i)) << i;
+            // Device and inode: the same inode on two devices are two folders.
+            EXPECT_TRUE(pairs.Insert(uint64_t(7), i)) << i;
+            EXPECT_TRUE(pairs.Insert(uint64_t(8), i)) << i;
+            EXPECT_TRUE(names.Insert("/w/d" + std::to_string(i))) << i;
+        }
+        for (uint64_t i = 0; i < count; ++i) {
+            EXPECT_FALSE(numbers.Insert(i)) << i;
+            EXPECT_FALSE(pairs.Insert(uint64_t(7), i)) << i;
+            EXPECT_FALSE(names.Insert("/w/d" + std::to_string(i))) << i;
+        }
+        EXPECT_EQ(count, numbers.Size());
+        EXPECT_EQ(2 * count, pairs.Size());
+    }
+}
+
+}  // namespace
