@@ -726,7 +726,15 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 // Asked now, unless it was before the walk (a folder that
                 // was there then and is gone now is made again).
                 const bool ask = m_context.askCreateFolder && !m_context.askFoldersFirst && (i == 1 || o.recursive);
-                if (ask && !DrainBundle()) failed = true;
+                // The files queued so far are placed, and their lines
+                // written, before the question: both go by path, and while
+                // the user answers, a folder the walk checked may become a
+                // link to somewhere else.
+                if (ask) {
+                    if (m_bundle && !SendBundle()) failed = true;
+                    if (!DrainBundle()) failed = true;
+                    if (!FlushMetadata()) failed = true;
+                }
                 const CMOXFolderAnswer answer =
                     ask ? m_context.askCreateFolder(target, row->m_repositoryPath) : CMOXFolderAnswer::kCreate;
                 if (ask) LocalChanged();

@@ -74,9 +74,10 @@ public:
     void SetUp() override { CMOXLookAhead::SetWaitForFullWindow(true); }
     void TearDown() override { CMOXLookAhead::SetWaitForFullWindow(false); }
 
-    // Main in the folder, Main/a (no files) and Main/c both in its x, Main/b
-    // in its y: the walk goes to x, leaves it for y and comes back.
-    void Start() {
+    // Main in the folder, Main/a and Main/c both in its x, Main/b in its y:
+    // the walk goes to x, leaves it for y and comes back. aFile: Main/a has
+    // a.txt (queued for x when the walk leaves it).
+    void Start(bool aFile = false) {
         m_server.Stop();
         const std::string d = m_dir.path();
         std::vector<std::string> args = {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
@@ -85,6 +86,10 @@ public:
                                  "file Main/c/c.txt text 1 1000 c\\n"}) {
             args.push_back("--line");
             args.push_back(line);
+        }
+        if (aFile) {
+            args.push_back("--line");
+            args.push_back("file Main/a/a.txt text 1 1000 a\\n");
         }
         for (const std::string& w : {"Main " + d, "Main/a " + d + "/x", "Main/b " + d + "/y", "Main/c " + d + "/x"}) {
             args.push_back("--line");
@@ -143,6 +148,33 @@ TEST_F(FolderRevisitTest, AFolderTheWalksComesBackToIsCheckedAgain) {
         EXPECT_FALSE(tmoxtest::Exists(m_outside.path() + "/" + name)) << name;
     EXPECT_EQ("my work\n", tmoxtest::TempDir::read(x + ".moved/mine.txt"));
     EXPECT_EQ("b\n", tmoxtest::TempDir::read(m_dir.path() + "/y/b.txt"));
+}
+
+// The same with a file of x still queued when the walk asks about y: it is
+// placed before the question, so it is in the folder the user moved aside,
+// never written through the link that took x's name.
+TEST_F(FolderRevisitTest, FilesQueuedBeforeAQuestionArePlacedBeforeIt) {
+    Start(true);
+    const std::string x = m_dir.path() + "/x";
+    ASSERT_EQ(0, ::mkdir(x.c_str(), 0755));
+    m_dir.write("x/mine.txt", "my work\n");
+    int asked = 0;
+    CMOXTransferContext context;
+    context.askCreateFolder = [&](const CZQString& folder, const CZQString&) {
+        ++asked;
+        EXPECT_EQ(m_dir.path() + "/y", Text(folder));
+        EXPECT_EQ("a\n", tmoxtest::TempDir::read(x + "/a.txt"));
+        EXPECT_EQ(0, ::rename(x.c_str(), (x + ".moved").c_str()));
+        EXPECT_EQ(0, ::symlink(m_outside.path().c_str(), x.c_str()));
+        return CMOXFolderAnswer::kCreate;
+    };
+    EXPECT_NE(0, Get(context)) << m_errors;
+    EXPECT_EQ(1, asked);
+    for (const char* name : {"a.txt", "c.txt", ".MyMOXServerInfo"})
+        EXPECT_FALSE(tmoxtest::Exists(m_outside.path() + "/" + name)) << name;
+    EXPECT_EQ("my work\n", tmoxtest::TempDir::read(x + ".moved/mine.txt"));
+    EXPECT_EQ("a\n", tmoxtest::TempDir::read(x + ".moved/a.txt"));
+    EXPECT_EQ("b\n", tmoxtest::TempDir::read(m_dir.path() + "/y/b.txt")) << m_errors;
 }
 
 }  // namespace

@@ -380,7 +380,8 @@ TEST(TransferAheadTest, ALossFoundBySendingAheadIsToldOnce) {
 }
 
 // A question of the walk (a missing folder) comes once the bundle in flight
-// is placed and the walk's lines held for it are out.
+// and the files queued after it are placed, and the walk's lines held for
+// them are out.
 TEST(TransferAheadTest, ABundleInFlightIsDoneBeforeAQuestion) {
     Server s(6, {"--line", "file Main/sub/g.txt text 1 1000 gee\\n"});
     ASSERT_TRUE(s.ok) << s.server.error();
@@ -393,11 +394,15 @@ TEST(TransferAheadTest, ABundleInFlightIsDoneBeforeAQuestion) {
     };
     EXPECT_TRUE(run.Get(s, s.Options()));
     ASSERT_FALSE(atQuestion.empty());
-    const std::vector<std::string> tail(atQuestion.end() - 7, atQuestion.end());
+    // The bundle in flight and the files queued after it are both placed
+    // before the question.
+    ASSERT_LE(10u, atQuestion.size());
+    const std::vector<std::string> tail(atQuestion.end() - 10, atQuestion.end());
     EXPECT_EQ(
         (std::vector<std::string>{"receive 1", "progress 1 placed, 1/7 f01.txt",
                                   "progress 2 placed, 2/7 f02.txt", "progress 3 placed, 3/7 f03.txt",
-                                  "progress 4 placed, 4/7 f04.txt", "f05.txt fetched", "f06.txt fetched"}),
+                                  "progress 4 placed, 4/7 f04.txt", "f05.txt fetched", "f06.txt fetched",
+                                  "receive 2", "progress 5 placed, 5/7 f05.txt", "progress 6 placed, 6/7 f06.txt"}),
         tail);
     EXPECT_EQ("gee\n", tmoxtest::TempDir::read(s.dir.file("sub/g.txt")));
     EXPECT_EQ("bytes of 06\n", tmoxtest::TempDir::read(s.dir.file("f06.txt")));
