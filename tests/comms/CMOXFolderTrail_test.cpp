@@ -113,6 +113,44 @@ public:
         return m_comms.GetFiles({CZQString("/")}, options, context);
     }
 
+    // While the walk is in y (asked whether to make it), x becomes a link to
+    // a folder outside: coming back to x, the walk refuses it, writes nothing
+    // outside, and the user's files moved aside stay as they were. aFile:
+    // x's a.txt is queued when the walk asks, and is placed before the
+    // question, so it is in the folder the user moved aside.
+    void TurnXIntoALinkWhileAsked(bool aFile) {
+        Start(aFile);
+        const std::string x = m_dir.path() + "/x";
+        ASSERT_EQ(0, ::mkdir(x.c_str(), 0755));
+        m_dir.write("x/mine.txt", "my work\n");
+        int asked = 0;
+        CMOXTransferContext context;
+        context.askCreateFolder = [&](const CZQString& folder, const CZQString&) {
+            ++asked;
+            EXPECT_EQ(m_dir.path() + "/y", Text(folder));
+            if (aFile) {
+                EXPECT_EQ("a\n", tmoxtest::TempDir::read(x + "/a.txt"));
+            }
+            EXPECT_EQ(0, ::rename(x.c_str(), (x + ".moved").c_str()));
+            EXPECT_EQ(0, ::symlink(m_outside.path().c_str(), x.c_str()));
+            return CMOXFolderAnswer::kCreate;
+        };
+        EXPECT_NE(0, Get(context)) << m_errors;
+        EXPECT_EQ(1, asked);
+        EXPECT_NE(std::string::npos,
+                  m_errors.find(
+                      "Refused to write into a folder outside the working directory or through a symbolic link: " + x +
+                      "\n"))
+            << m_errors;
+        for (const char* name : {"a.txt", "c.txt", ".MyMOXServerInfo"})
+            EXPECT_FALSE(tmoxtest::Exists(m_outside.path() + "/" + name)) << name;
+        EXPECT_EQ("my work\n", tmoxtest::TempDir::read(x + ".moved/mine.txt"));
+        if (aFile) {
+            EXPECT_EQ("a\n", tmoxtest::TempDir::read(x + ".moved/a.txt"));
+        }
+        EXPECT_EQ("b\n", tmoxtest::TempDir::read(m_dir.path() + "/y/b.txt")) << m_errors;
+    }
+
     tmoxtest::TempHome m_home;
     tmoxtest::TempDir m_dir;
     tmoxtest::TempDir m_outside;
@@ -121,60 +159,8 @@ public:
     std::string m_errors;
 };
 
-// While the walk is in y (asked whether to make it), x becomes a link to a
-// folder outside: coming back to x, the walk refuses it, writes nothing
-// outside, and the user's files moved aside stay as they were.
-TEST_F(FolderRevisitTest, AFolderTheWalksComesBackToIsCheckedAgain) {
-    Start();
-    const std::string x = m_dir.path() + "/x";
-    ASSERT_EQ(0, ::mkdir(x.c_str(), 0755));
-    m_dir.write("x/mine.txt", "my work\n");
-    int asked = 0;
-    CMOXTransferContext context;
-    context.askCreateFolder = [&](const CZQString& folder, const CZQString&) {
-        ++asked;
-        EXPECT_EQ(m_dir.path() + "/y", Text(folder));
-        EXPECT_EQ(0, ::rename(x.c_str(), (x + ".moved").c_str()));
-        EXPECT_EQ(0, ::symlink(m_outside.path().c_str(), x.c_str()));
-        return CMOXFolderAnswer::kCreate;
-    };
-    EXPECT_NE(0, Get(context)) << m_errors;
-    EXPECT_EQ(1, asked);
-    EXPECT_NE(std::string::npos,
-              m_errors.find("Refused to write into a folder outside the working directory or through a symbolic link: " +
-                            x + "\n"))
-        << m_errors;
-    for (const char* name : {"c.txt", ".MyMOXServerInfo"})
-        EXPECT_FALSE(tmoxtest::Exists(m_outside.path() + "/" + name)) << name;
-    EXPECT_EQ("my work\n", tmoxtest::TempDir::read(x + ".moved/mine.txt"));
-    EXPECT_EQ("b\n", tmoxtest::TempDir::read(m_dir.path() + "/y/b.txt"));
-}
+TEST_F(FolderRevisitTest, AFolderTheWalksComesBackToIsCheckedAgain) { TurnXIntoALinkWhileAsked(false); }
 
-// The same with a file of x still queued when the walk asks about y: it is
-// placed before the question, so it is in the folder the user moved aside,
-// never written through the link that took x's name.
-TEST_F(FolderRevisitTest, FilesQueuedBeforeAQuestionArePlacedBeforeIt) {
-    Start(true);
-    const std::string x = m_dir.path() + "/x";
-    ASSERT_EQ(0, ::mkdir(x.c_str(), 0755));
-    m_dir.write("x/mine.txt", "my work\n");
-    int asked = 0;
-    CMOXTransferContext context;
-    context.askCreateFolder = [&](const CZQString& folder, const CZQString&) {
-        ++asked;
-        EXPECT_EQ(m_dir.path() + "/y", Text(folder));
-        EXPECT_EQ("a\n", tmoxtest::TempDir::read(x + "/a.txt"));
-        EXPECT_EQ(0, ::rename(x.c_str(), (x + ".moved").c_str()));
-        EXPECT_EQ(0, ::symlink(m_outside.path().c_str(), x.c_str()));
-        return CMOXFolderAnswer::kCreate;
-    };
-    EXPECT_NE(0, Get(context)) << m_errors;
-    EXPECT_EQ(1, asked);
-    for (const char* name : {"a.txt", "c.txt", ".MyMOXServerInfo"})
-        EXPECT_FALSE(tmoxtest::Exists(m_outside.path() + "/" + name)) << name;
-    EXPECT_EQ("my work\n", tmoxtest::TempDir::read(x + ".moved/mine.txt"));
-    EXPECT_EQ("a\n", tmoxtest::TempDir::read(x + ".moved/a.txt"));
-    EXPECT_EQ("b\n", tmoxtest::TempDir::read(m_dir.path() + "/y/b.txt")) << m_errors;
-}
+TEST_F(FolderRevisitTest, FilesQueuedBeforeAQuestionArePlacedBeforeIt) { TurnXIntoALinkWhileAsked(true); }
 
 }  // namespace
