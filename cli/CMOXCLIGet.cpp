@@ -16,6 +16,7 @@
 #include "comms/CMOXGetRun.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/CZQRegistry.h"
+#include "foundation/text/ZQAscii.h"
 #include "protocol/CZQSocket.h"
 
 const char* const CMOXCLIGet::kUsage =
@@ -313,15 +314,7 @@ constexpr uint32_t kHeldOutputBytes = 64 * 1024;
 bool PlainText(const CZQString& text, size_t& n) {
     const char* const p = text.GetSafeStringPtr();
     n = ::strnlen(p, text.GetLength());
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ULL) return false;
-    }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
-    return true;
+    return ZQIsAscii(p, n);
 }
 
 // A text up to its first NUL, through the text check unless it is plain.

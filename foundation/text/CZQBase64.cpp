@@ -255,6 +255,7 @@ int punycode_decode(unsigned int inputLength, const char* input, unsigned int* o
 
 #include "foundation/containers/CZQBuffer.h"
 #include "foundation/text/CZQString.h"
+#include "foundation/text/ZQAscii.h"
 
 namespace Base64 {
 
@@ -297,12 +298,6 @@ namespace {
 constexpr char kAcePrefix[] = "xn--";
 constexpr unsigned int kAcePrefixLength = 4;
 constexpr unsigned int kEncodeScratch = 500;
-
-bool IsAsciiBytes(const char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
-    return true;
-}
 
 // Calls f(label, length) for every "."-separated label, empty ones included.
 template <typename F>
@@ -355,7 +350,7 @@ bool DecodeLabel(const char* label, size_t length, std::string& out) {
 void InternationalizedDomainName(const CZQString& hostName, CZQString& target) {
     const char* host = hostName.GetSafeStringPtr();
     const size_t length = hostName.GetLength();
-    if (IsAsciiBytes(host, length)) {
+    if (ZQIsAscii(host, length)) {
         if (&target != &hostName) target = hostName;
         return;
     }
@@ -365,7 +360,7 @@ void InternationalizedDomainName(const CZQString& hostName, CZQString& target) {
     ForEachLabel(host, length, [&](const char* label, size_t n) {
         if (!first) out += '.';
         first = false;
-        if (IsAsciiBytes(label, n) || !EncodeLabel(label, n, out)) out.append(label, n);
+        if (ZQIsAscii(label, n) || !EncodeLabel(label, n, out)) out.append(label, n);
     });
     target.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(out.data()),
                                  static_cast<unsigned int>(out.size()));
@@ -381,7 +376,7 @@ void LocalizeInternationalizedDomainName(const CZQString& hostName, CZQString& t
         if (!first) out += '.';
         first = false;
         const bool ace = n >= kAcePrefixLength && std::memcmp(label, kAcePrefix, kAcePrefixLength) == 0 &&
-                         IsAsciiBytes(label, n);
+                         ZQIsAscii(label, n);
         if (!ace || !DecodeLabel(label, n, out)) out.append(label, n);
     });
     target.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(out.data()),

@@ -92,18 +92,6 @@ uint32_t CheckedLength(size_t n) {
     return static_cast<uint32_t>(n);
 }
 
-bool IsAscii(const uint8_t* p, size_t n) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ULL) return false;
-    }
-    for (; i < n; ++i)
-        if (p[i] & 0x80) return false;
-    return true;
-}
-
 bool IsLegalSequence(const uint8_t* s, unsigned len) {
     uint8_t a;
     const uint8_t* p = s + len;
@@ -765,7 +753,7 @@ void CZQString::SetFromLatin1(const char* text, unsigned int count) {
     }
     size_t n = strnlenCompat(text, count);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    if (IsAscii(p, n)) {
+    if (ZQIsAscii(p, n)) {
         SetBytes(p, static_cast<uint32_t>(n));
         return;
     }
@@ -783,7 +771,7 @@ void CZQString::SetFromWindows1252(const char* text, unsigned int count) {
     }
     size_t n = strnlenCompat(text, count);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    if (IsAscii(p, n)) {
+    if (ZQIsAscii(p, n)) {
         SetBytes(p, static_cast<uint32_t>(n));
         return;
     }

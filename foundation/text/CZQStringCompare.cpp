@@ -191,8 +191,7 @@ int CZQString::LocaleAwareCompare(const CZQString& other) const {
     const char* a = GetSafeStringPtr();
     const char* b = other.GetSafeStringPtr();
     if (m_byteLength == 0 || other.m_byteLength == 0 ||
-        (IsAscii(reinterpret_cast<const uint8_t*>(a), m_byteLength) &&
-         IsAscii(reinterpret_cast<const uint8_t*>(b), other.m_byteLength)))
+        (ZQIsAscii(a, m_byteLength) && ZQIsAscii(b, other.m_byteLength)))
         return std::strcmp(a, b);
     // Each string has its own cache, so both forms stay valid together.
     const char* la = GetLocal8BitPtr();

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/text/ZQAscii.h"
+
 namespace czqstring_detail {
 
 // Throws std::bad_alloc for sizes a 32-bit length cannot hold.
 uint32_t CheckedLength(size_t n);
-bool IsAscii(const uint8_t* p, size_t n);
 // One sequence of len bytes (1-4) by the reference UTF-8 check.
 bool IsLegalSequence(const uint8_t* s, unsigned len);
 bool IsLegalUTF8(const uint8_t* p, size_t n);
