@@ -246,6 +246,7 @@ uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, cons
     }
 
     ZQSessionResult result;
+    const auto started = std::chrono::steady_clock::now();
     if (!ZQConnectUtils::Logon(*m_socket, options, m_allowInsecureDowngrade, result)) {
         uint8_t status = result.status == kCmdStatusClientFailure
                              ? static_cast<uint8_t>(kCmdStatusGeneralError)
@@ -254,10 +255,16 @@ uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, cons
             errorText = kSuspiciousText;
             return kCmdStatusGeneralError;
         }
-        if (status == kCmdStatusUnknownUser || status == kCmdStatusInvalidPassword)
+        if (status == kCmdStatusUnknownUser || status == kCmdStatusInvalidPassword) {
             errorText = kBadUserText;
-        else
-            errorText = status == kCmdStatusCommunicationError ? CZQString() : result.errorText;
+        } else if (status == kCmdStatusCommunicationError) {
+            // The failed logon has closed the socket, as the connect does:
+            // the time it took tells a silent server from one that hung up.
+            const bool waitedOut = std::chrono::steady_clock::now() - started >= std::chrono::seconds(m_replyTimeout);
+            errorText = DescribeLostConnection(false, waitedOut ? kLostSilent : kLostClosed);
+        } else {
+            errorText = result.errorText;
+        }
         return status;
     }
     CMOXRequestCompleteLogonResp& reply = *result.logonReply;

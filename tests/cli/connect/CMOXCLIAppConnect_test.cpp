@@ -271,6 +271,21 @@ TEST_F(CLIConnectTest, ServerThatNeverAnswersTimesOut) {
     EXPECT_EQ(o.out, "");
 }
 
+// A server that hangs up in the middle of the logon is named as one that
+// closed the connection, as it is where it hangs up during a command.
+TEST_F(CLIConnectTest, ServerThatHangsUpDuringTheLogonClosedTheConnection) {
+    for (const char* fault : {"drop-type=1828:0", "drop-type=1829:0"}) {
+        SCOPED_TRACE(fault);
+        m_server.Stop();
+        StartServer({fault});
+        Outcome o = Run("ann", "open sesame");
+        EXPECT_EQ(o.code, 1);
+        EXPECT_EQ(o.err, "The connection was closed by the Tavrin MOX server at 127.0.0.1:" + std::to_string(m_port) +
+                             ".\n");
+        EXPECT_EQ(o.out, "");
+    }
+}
+
 // The program itself: a server command logs on first.
 TEST_F(CLIConnectTest, TmoxLogsOnBeforeItsCommandRuns) {
     StartServer();
