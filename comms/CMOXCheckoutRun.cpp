@@ -9,27 +9,10 @@
 CMOXCheckoutRun::CMOXCheckoutRun(CMOXTransferContext context) : m_context(std::move(context)) {}
 
 void CMOXCheckoutRun::Note(const CMOXTransferEvent& event) {
-    switch (event.kind) {
-        case CMOXTransferEvent::kCheckedOut:
-        case CMOXTransferEvent::kHeldCheckout:
-            m_checkedOut.push_back(event);
-            break;
-        case CMOXTransferEvent::kError:
-        case CMOXTransferEvent::kServerError: {
-            // The text without the line end the command line prints.
-            CZQString text = event.text;
-            text.TrimRightAscii("\r\n");
-            // A refused check-out names its local file.
-            const CZQString& about = event.file.IsEmpty() ? event.path : event.file;
-            if (event.kind == CMOXTransferEvent::kServerError && event.outcome == CMOXTransferEvent::kSkipped)
-                m_memberRefusal = CMOXResult::Of(event.status, text, about);
-            if (m_firstFailure.text.IsEmpty())
-                m_firstFailure = CMOXResult::Of(kCmdStatusErrorCopyingFiles, text, about);
-            break;
-        }
-        default:
-            break;
-    }
+    if (event.kind == CMOXTransferEvent::kCheckedOut || event.kind == CMOXTransferEvent::kHeldCheckout)
+        m_checkedOut.push_back(event);
+    // A refused check-out names its local file.
+    m_failures.Note(event, event.file.IsEmpty() ? event.path : event.file);
 }
 
 CMOXResult CMOXCheckoutRun::Run(CMOXTransferChannel& channel, const std::vector<CZQString>& items,
@@ -37,7 +20,7 @@ CMOXResult CMOXCheckoutRun::Run(CMOXTransferChannel& channel, const std::vector<
     m_checkedOut.clear();
     m_cancelled = false;
     m_started = !options.listingReady;
-    m_firstFailure = m_memberRefusal = CMOXResult();
+    m_failures.Clear();
     CMOXRecordingChannel recording(channel);
     CMOXTransferContext context = m_context;
     context.notify = [this](const CMOXTransferEvent& event) {
@@ -53,13 +36,7 @@ CMOXResult CMOXCheckoutRun::Run(CMOXTransferChannel& channel, const std::vector<
     CMOXTransferEngine engine(recording, context);
     const bool ok = engine.Checkout(items, run);
     m_cancelled = engine.WasCancelled();
-    if (ok) return CMOXResult();
-    if (m_cancelled) return CMOXResult::Of(kCmdStatusCancelled);
-    if (engine.LastMemberRefusal() != kCmdStatusOK)
-        return CMOXResult::Of(engine.LastMemberRefusal(), m_memberRefusal.text, m_memberRefusal.path);
-    if (recording.LastFailure() != kCmdStatusOK)
-        return CMOXResult::Of(recording.LastFailure(), recording.LastFailureText());
-    return CMOXResult::Of(kCmdStatusErrorCopyingFiles, m_firstFailure.text, m_firstFailure.path);
+    return m_failures.Result(ok, engine, recording);
 }
 
 CMOXResult CMOXCheckoutRun::Run(CMOXComms& comms, const std::vector<CZQString>& items,

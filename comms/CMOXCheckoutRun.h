@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comms/CMOXResult.h"
+#include "comms/CMOXRunFailures.h"
 #include "comms/CMOXTransferEngine.h"
 
 class CMOXComms;
@@ -50,6 +51,5 @@ private:
     std::vector<CMOXTransferEvent> m_checkedOut;
     bool m_cancelled = false;
     bool m_started = false;
-    CMOXResult m_firstFailure;   // the first failure reported, local or a refused file
-    CMOXResult m_memberRefusal;  // the last member refused as a whole run's failure
+    CMOXRunFailures m_failures;  // the texts of the failures as they came
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comms/CMOXResult.h"
+#include "comms/CMOXRunFailures.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/CZQString.h"
 
@@ -62,7 +63,5 @@ private:
     bool m_keepFiles = true;
     bool m_cancelled = false;
     bool m_itemNotFound = false;
-    // The texts of the failures as they came.
-    CMOXResult m_firstFailure;   // the first failure reported, local or a refused file
-    CMOXResult m_memberRefusal;  // the last refused member of a check-out bundle
+    CMOXRunFailures m_failures;  // the texts of the failures as they came
 };

@@ -1,6 +1,7 @@
 #include "comms/MOXPromoteRebaseRollback.h"
 
 #include <memory>
+#include <utility>
 
 #include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -10,6 +11,18 @@
 
 namespace {
 
+// The fields the promote's and the rebase's request name alike.
+template <class Request>
+std::unique_ptr<CZQRequest> ForFile(std::unique_ptr<Request> one, const CZQString& comment, bool force,
+                                    const CMOXRollbackFile& file) {
+    one->m_repository = file.repository;
+    one->m_fileName = file.fileName;
+    one->m_resultTime = file.resultTime;
+    one->m_comment = comment;
+    one->m_force = force ? 1 : 0;
+    return one;
+}
+
 std::unique_ptr<CZQRequest> RequestFor(const CMOXPromoteRebaseRollback& rollback, const CZQString& comment,
                                        bool force, const CMOXRollbackFile& file) {
     if (rollback.promote) {
@@ -17,21 +30,11 @@ std::unique_ptr<CZQRequest> RequestFor(const CMOXPromoteRebaseRollback& rollback
         one->m_destination = rollback.promotedTo;
         one->m_destinationOwnerId = rollback.promotedToOwnerId;
         one->m_source = rollback.branch;
-        one->m_repository = file.repository;
-        one->m_fileName = file.fileName;
-        one->m_resultTime = file.resultTime;
-        one->m_comment = comment;
-        one->m_force = force ? 1 : 0;
-        return one;
+        return ForFile(std::move(one), comment, force, file);
     }
     auto one = std::make_unique<CMOXRequestRollbackLastRebaseOfFile>();
     one->m_branch = rollback.branch;
-    one->m_repository = file.repository;
-    one->m_fileName = file.fileName;
-    one->m_resultTime = file.resultTime;
-    one->m_comment = comment;
-    one->m_force = force ? 1 : 0;
-    return one;
+    return ForFile(std::move(one), comment, force, file);
 }
 
 CMOXRollbackFileOutcome OutcomeOf(const CZQRequestResponse& reply) {
