@@ -826,7 +826,9 @@ bool CMOXHiddenFileBatch::Flush() {
         // lock, as the rename left it): a folder flushed before and after
         // its files are placed is read once.
         m_linesKnown = false;
-        if (::lstat(GetHiddenFilename().GetSafeStringPtr(), &m_readStatus) == 0) {
+        if (m_lastFlush) {
+            m_onDisk.clear();
+        } else if (::lstat(GetHiddenFilename().GetSafeStringPtr(), &m_readStatus) == 0) {
             m_readBytes.swap(out);
             m_haveReadBytes = true;
         } else {

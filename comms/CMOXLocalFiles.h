@@ -246,6 +246,9 @@ public:
     // Writes the queued lines (replacing lines of the same names) and drops
     // the dropped ones; true when nothing was queued (nor a file to make).
     bool Flush();
+    // The next flush is the batch's last: what it writes is not kept for
+    // another (nor looked at again).
+    void LastFlushNext() { m_lastFlush = true; }
     // The metadata file is not there: the next flush makes it with this
     // header and the lines queued by then, in one write (a file that came
     // meanwhile takes the lines as any other). mode: the new file's. False
@@ -275,4 +278,5 @@ private:
     std::string m_newHeader;  // CreateOnFlush's header, while the file is to be made
     bool m_create = false;
     int m_newMode = 0644;
+    bool m_lastFlush = false;
 };

@@ -378,6 +378,7 @@ uint8_t CMOXTransferEngine::SwitchFolder(CMOXCachedClientHiddenFile& cache, cons
 CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     if (folder.IsEmpty() || !m_options.metadataFiles) return nullptr;
     if (m_metadata && m_metadata->GetWorkingDir() == folder) return m_metadata.get();
+    if (m_metadata) m_metadata->LastFlushNext();
     FlushMetadata();
     auto made = m_newMetadata.find(Std(folder));
     if (made != m_newMetadata.end()) {
@@ -1371,6 +1372,15 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
         flushFailed = !FlushMetadata();
         return !flushFailed;
     };
+    // The staging names of the files that replace others, and the metadata
+    // file's temporary, go into the folder's journal in one write.
+    for (size_t j = from; j < to; ++j) {
+        const Pending& p = m_pending[accepted[j].first];
+        const CMOXRequestGetFileResp& reply = *accepted[j].second;
+        if (p.replaces && reply.m_fileType != kMOXFileTypeSymlink && CZQFile::IsUnnamedPath(reply.GetLocalFilename()))
+            ZQTempJournal::Spare(Std(p.localPath));
+    }
+    if (meta) ZQTempJournal::Spare(Std(meta->GetHiddenFilename()));
     bool ok = true;
     for (; k < to && !Stopping() && !flushFailed; ++k) {
         bool placed = false;

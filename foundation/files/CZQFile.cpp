@@ -671,8 +671,7 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
     int fd;
     if (journal) {
         // A long name would not fit with the suffix; the journal knows it anyway.
-        fd = ZQTempJournal::CreateNamed(folder, base.size() > 200 ? std::string(".ZQt") : "." + base + ".ZQt",
-                                        O_RDWR, 0600, tmpl);
+        fd = ZQTempJournal::CreateNamed(folder, ZQTempJournal::StagingPrefix(final, "ZQt"), O_RDWR, 0600, tmpl);
     } else {
         tmpl = folder + (folder.back() == '/' ? "" : "/") + "." + base + ".ZQtXXXXXX";
         const int injected = tmoxfault::Injected(tmoxfault::kCreate, folder.c_str());

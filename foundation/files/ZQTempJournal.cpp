@@ -41,6 +41,9 @@ struct Registry {
         std::string path;
     };
     std::unordered_map<std::string, std::vector<FreeName>> free;
+    // Per folder, prefixes of temporaries about to be made there: the next
+    // line written into its journal takes a spare name of each along.
+    std::unordered_map<std::string, std::vector<std::string>> spares;
     int holds = 0;
     std::mt19937_64 random{std::random_device{}() ^
                            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -199,12 +202,29 @@ bool IsRunning(long pid) {
 
 }  // namespace
 
+namespace {
+
+const char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Spares asked for in one folder before its next line is written.
+const size_t kMaxSpares = 64;
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string StagingPrefix(const std::string& path, const char* tag) {
+    const std::string name = NameOf(path);
+    return name.size() > 200 ? std::string(".") + tag : "." + name + "." + tag;
+}
+
 std::string RandomName(const std::string& prefix) {
-    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string name = prefix;
     Registry& reg = Reg();
     std::lock_guard<std::mutex> guard(reg.lock);
-    for (int i = 0; i < 12; ++i) name += kChars[reg.random() % (sizeof kChars - 1)];
+    for (int i = 0; i < 12; ++i) name += kNameChars[reg.random() % (sizeof kNameChars - 1)];
     return name;
 }
 
@@ -213,19 +233,53 @@ bool Record(const std::string& folder, const std::string& name) {
         errno = EINVAL;
         return false;
     }
+    Registry& reg = Reg();
+    const long us = OwnPid();
+    const std::string pid = std::to_string(us);
+    std::string text = pid + " " + name + "\n";
+    // The spares asked for here go in the same write.
+    std::vector<std::string> spareNames;
+    {
+        std::lock_guard<std::mutex> guard(reg.lock);
+        auto wanted = reg.spares.find(folder);
+        if (wanted != reg.spares.end()) {
+            for (const std::string& prefix : wanted->second) {
+                std::string spare = prefix;
+                for (int i = 0; i < 12; ++i) spare += kNameChars[reg.random() % (sizeof kNameChars - 1)];
+                text += pid + " " + spare + "\n";
+                spareNames.push_back(Join(folder, spare));
+            }
+            reg.spares.erase(wanted);
+        }
+    }
     const int fd = OpenLocked(folder, true);
     if (fd < 0) return false;
-    const bool ok = WriteAll(fd, std::to_string(OwnPid()) + " " + name + "\n");
+    const bool ok = WriteAll(fd, text);
     const int e = errno;
     ::close(fd);
     if (!ok) {
+        // A line cut short names nothing; whole lines of spares not taken
+        // go with the folder's other lines.
         errno = e ? e : EIO;
         return false;
     }
-    Registry& reg = Reg();
     std::lock_guard<std::mutex> guard(reg.lock);
     if (reg.recorded.insert(Join(folder, name)).second) ++reg.live[folder];
+    if (!spareNames.empty()) {
+        // Held by the live temporary's line: its folder's lines are dropped
+        // together, the spares' with them.
+        std::vector<Registry::FreeName>& names = reg.free[folder];
+        for (std::string& spare : spareNames) names.push_back({us, std::move(spare)});
+    }
     return true;
+}
+
+void Spare(const std::string& path) {
+    const std::string prefix = StagingPrefix(path, "ZQt");
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    std::vector<std::string>& wanted = reg.spares[FolderOf(path)];
+    if (wanted.size() < kMaxSpares) wanted.push_back(prefix);
 }
 
 namespace {
@@ -307,17 +361,6 @@ int CreateNamed(const std::string& folder, const std::string& prefix, int flags,
 }
 
 namespace {
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A staging name's prefix: the file's own name where it leaves room.
-std::string StagingPrefix(const std::string& path, const char* tag) {
-    const std::string name = NameOf(path);
-    return name.size() > 200 ? std::string(".") + tag : "." + name + "." + tag;
-}
 
 // Moves a journalled staging name over path; on failure the staging name goes
 // and errno is the rename's. The name leaves the journal either way.
@@ -427,6 +470,7 @@ Hold::~Hold() {
     {
         std::lock_guard<std::mutex> guard(reg.lock);
         if (--reg.holds > 0) return;
+        reg.spares.clear();
         for (auto it = reg.live.begin(); it != reg.live.end();) {
             if (it->second == 0) {
                 settled.push_back(it->first);

@@ -32,6 +32,15 @@ bool Record(const std::string& folder, const std::string& name);
 // False with errno set when nothing was made; path receives the full name.
 bool MakeNamed(const std::string& folder, const std::string& prefix,
                const std::function<bool(const std::string& path)>& create, std::string& path);
+// A temporary beside path is about to be made under a staging prefix
+// (PlaceUnnamed's over a file there, CZQFile::OpenReplacement's): the next
+// line written into that folder's journal takes a spare name for it along,
+// in the same write, which the temporary then takes without a write of its
+// own (while the line stays, as a gone temporary's under a Hold).
+void Spare(const std::string& path);
+// The prefix of a staging name beside path: "." + its name + "." + tag
+// (".tag" for a name too long to leave room).
+std::string StagingPrefix(const std::string& path, const char* tag);
 // Records and creates a new file folder/(prefix + random) (O_CREAT | O_EXCL
 // with flags and mode). Returns its descriptor, or -1 with errno set; path
 // receives the full name.

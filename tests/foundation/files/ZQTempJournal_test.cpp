@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,6 +194,80 @@ TEST(TempJournal, ATemporaryUnderAHoldTakesTheLineOfAGoneOneOfItsPrefix) {
     int status = -1;
     ASSERT_EQ(child, ::waitpid(child, &status, 0));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Spares asked for in a folder ride on its next line: the temporaries that
+// take them later write nothing, their lines go with the folder's others,
+// and a killed run's spares are dropped without touching a file.
+TEST(TempJournal, SparesGoInTheNextLineAndAreTakenWithoutAWrite) {
+    auto journalLines = [](const TempDir& dir) {
+        const std::string text = Present(Journal(dir)) ? TempDir::read(Journal(dir)) : std::string();
+        return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    struct Row {
+        const char* what;
+        bool hold;
+        bool foreign;  // someone made a file of the spare's name meanwhile
+    } rows[] = {
+        {"under a hold", true, false},
+        {"without a hold", false, false},
+        {"a file of the spare's name made by someone else", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        dir.write("meta", "old meta");
+        std::unique_ptr<ZQTempJournal::Hold> hold(row.hold ? new ZQTempJournal::Hold() : nullptr);
+        ZQTempJournal::Spare(dir.file("meta"));
+        std::string first;
+        const int fd = ZQTempJournal::CreateNamed(dir.path(), ".other.ZQt", O_RDWR, 0600, first);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ASSERT_EQ(2u, journalLines(dir)) << "the spare's line went in with the temporary's";
+        const std::string journal = TempDir::read(Journal(dir));
+        const std::string prefix = ZQTempJournal::StagingPrefix(dir.file("meta"), "ZQt");
+        EXPECT_EQ(".meta.ZQt", prefix);
+        const size_t at = journal.find(" " + prefix);
+        ASSERT_NE(std::string::npos, at);
+        const std::string spare = journal.substr(at + 1, prefix.size() + 12);
+        if (row.foreign) dir.write(spare, "theirs");
+        // The replacement of meta takes the spare (or, where a file holds its
+        // name, a name of its own).
+        CZQString temp, final;
+        const int rfd = CZQFile::OpenReplacement(CZQString(dir.file("meta").c_str()), temp, final, 0644, false, true);
+        ASSERT_GE(rfd, 0);
+        EXPECT_EQ(2u, journalLines(dir)) << "a taken spare writes no line; a name of its own replaces its line";
+        EXPECT_EQ(!row.foreign, dir.file(spare) == temp.GetSafeStringPtr());
+        ASSERT_EQ(8, ::write(rfd, "new meta", 8));
+        ASSERT_TRUE(CZQFile::CommitReplacement(rfd, temp, final, false));
+        EXPECT_EQ("new meta", TempDir::read(dir.file("meta")));
+        if (row.foreign) {
+            EXPECT_EQ("theirs", TempDir::read(dir.file(spare))) << "their file is left alone";
+            EXPECT_EQ(std::string::npos, TempDir::read(Journal(dir)).find(spare)) << "and never looks like ours";
+        }
+        ASSERT_EQ(0, ::unlink(first.c_str()));
+        ZQTempJournal::Forget(first);
+        hold.reset();
+        EXPECT_FALSE(Present(Journal(dir))) << "no line is left";
+    }
+    // A run killed with a spare unused and a temporary made: the next run
+    // removes the temporary and drops every line.
+    TempDir dir;
+    dir.write("mine.txt", "mine");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ZQTempJournal::Spare(dir.file("mine.txt"));
+        std::string made;
+        const int fd = ZQTempJournal::CreateNamed(dir.path(), "ZQf", O_RDWR, 0600, made);
+        _exit(fd >= 0 ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(2u, journalLines(dir));
+    EXPECT_EQ(1u, ZQTempJournal::Recover(dir.path()));
+    EXPECT_EQ(std::vector<std::string>{"mine.txt"}, tmoxtest::Names(dir.path()));
+    EXPECT_EQ("mine", TempDir::read(dir.file("mine.txt")));
 }
 
 // Linked in where nothing stands, else renamed over what does, whether or
