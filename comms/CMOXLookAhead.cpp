@@ -193,8 +193,8 @@ void CMOXLookAhead::List() {
     // reached under a second name is looked at by the walk (a change named by
     // the one name would not reach what was read under the other). Kept as
     // hashes: one taken for another is looked at by the walk as well.
-    CMOXSeenSet looked;
-    CMOXSeenSet opened;
+    CMOXCompactSeenSet looked;
+    CMOXCompactSeenSet opened;
     // Rows below this one may be read without looking at the walk's count again.
     uint32_t freeTo = 0;
     // The job being made: rows jobFirst.. of jobFolder (jobFirst 0: none).

@@ -1,7 +1,10 @@
 // CMOXSeenSet: whether a key was seen before, for a walk that only needs to
 // know it and may take a key never seen for one seen (a folder wrongly taken
 // for one seen again is looked at once more, never skipped). Keys are kept as
-// 64-bit hashes in one open table: 16 to 32 bytes a key, in one block.
+// hashes in one open table, in one block: CMOXSeenSet keeps 64-bit ones (16 to
+// 32 bytes a key, at most half full); CMOXCompactSeenSet 32-bit ones (under 6
+// bytes a key, at most three quarters full), which take about one key in four
+// billion a pair for one seen.
 #pragma once
 
 #include <cstdint>
@@ -9,18 +12,20 @@
 #include <string>
 #include <vector>
 
-class CMOXSeenSet {
+template <typename Slot, unsigned kFullQuarters>
+class CMOXSeenSetOf {
 public:
     // True when key is new (as far as its hash tells).
     bool Insert(uint64_t key) {
         key = Mix(key);
-        if (key == 0) key = 1;  // 0 marks an empty slot
-        if ((m_count + 1) * 2 > m_slots.size()) Grow();
+        Slot slot = static_cast<Slot>(sizeof(Slot) < sizeof(uint64_t) ? key ^ (key >> 32) : key);
+        if (slot == 0) slot = 1;  // 0 marks an empty slot
+        if ((m_count + 1) * 4 > m_slots.size() * kFullQuarters) Grow();
         const size_t mask = m_slots.size() - 1;
-        for (size_t at = key & mask;; at = (at + 1) & mask) {
-            if (m_slots[at] == key) return false;
+        for (size_t at = slot & mask;; at = (at + 1) & mask) {
+            if (m_slots[at] == slot) return false;
             if (m_slots[at] == 0) {
-                m_slots[at] = key;
+                m_slots[at] = slot;
                 ++m_count;
                 return true;
             }
@@ -40,17 +45,20 @@ private:
         return x ^ (x >> 31);
     }
     void Grow() {
-        std::vector<uint64_t> old(m_slots.empty() ? 32 : m_slots.size() * 2, 0);
+        std::vector<Slot> old(m_slots.empty() ? 32 : m_slots.size() * 2, 0);
         old.swap(m_slots);
         const size_t mask = m_slots.size() - 1;
-        for (uint64_t key : old) {
-            if (key == 0) continue;
-            size_t at = key & mask;
+        for (Slot slot : old) {
+            if (slot == 0) continue;
+            size_t at = slot & mask;
             while (m_slots[at] != 0) at = (at + 1) & mask;
-            m_slots[at] = key;
+            m_slots[at] = slot;
         }
     }
 
-    std::vector<uint64_t> m_slots;  // a power of two, at most half full
+    std::vector<Slot> m_slots;  // a power of two
     size_t m_count = 0;
 };
+
+using CMOXSeenSet = CMOXSeenSetOf<uint64_t, 2>;
+using CMOXCompactSeenSet = CMOXSeenSetOf<uint32_t, 3>;

@@ -558,11 +558,11 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     }
     if (o.cloaks) CMOXLocalFiles::FilterCloakedItemsOutOfList(*o.cloaks, o.userName, m_workingBranch, serverRepo, *list);
 
-    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
-        if (list->IsRepositoryAt(i)) continue;
-        m_listedBytes += list->SizeAt(i);
-        ++m_listedFiles;
-    }
+    uint32_t listedFiles = 0;
+    int64_t listedBytes = 0;
+    list->CountFiles(listedFiles, listedBytes);
+    m_listedFiles += listedFiles;
+    m_listedBytes += listedBytes;
     NotifyProgress();
 
     // The front end's folder questions come before anything of the listing

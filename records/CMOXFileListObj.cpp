@@ -206,29 +206,54 @@ bool CMOXFileListObj::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
 namespace {
 
 // The end of a whole row that starts at p (of n bytes) and has no custom
-// field values; 0 when it is cut short or has them.
-uint32_t WholeRowEnd(const uint8_t* p, uint32_t n) {
+// field values; 0 when it is cut short or has them. Its flags and size are
+// put in the optional places given.
+inline uint32_t WholeRowEnd(const uint8_t* p, uint32_t n, uint32_t* flags = nullptr, int64_t* size = nullptr) {
+    // Lengths are little-endian, as the wire is; each is checked against
+    // what is left before it is passed.
     uint32_t at = 0;
-    auto fixed = [&](uint32_t width) {
-        if (n - at < width) return false;
-        at += width;
-        return true;
-    };
-    auto text = [&]() {
-        if (n - at < 4) return false;
-        uint32_t length;
-        std::memcpy(&length, p + at, 4);  // little-endian, as the wire is
-        at += 4;
-        return fixed(length);
-    };
-    auto optional = [&]() {
-        if (n - at < 1) return false;
-        return p[at++] == 0 || text();
-    };
-    const bool whole = fixed(4) && text() && text() && fixed(4 + 2 + 8 + 9) && text() && fixed(4) && text() &&
-                       text() && text() && text() && fixed(9) && optional() && optional() && n - at >= 1 &&
-                       p[at++] == 0 && fixed(16 + 9);
-    return whole ? at : 0;
+    uint32_t length;
+#define TMOX_FIXED(width)                   \
+    do {                                    \
+        if (n - at < (width)) return 0;     \
+        at += (width);                      \
+    } while (0)
+#define TMOX_TEXT()                         \
+    do {                                    \
+        if (n - at < 4) return 0;           \
+        std::memcpy(&length, p + at, 4);    \
+        at += 4;                            \
+        if (n - at < length) return 0;      \
+        at += length;                       \
+    } while (0)
+#define TMOX_OPTIONAL()                     \
+    do {                                    \
+        if (n - at < 1) return 0;           \
+        if (p[at++] != 0) TMOX_TEXT();      \
+    } while (0)
+    TMOX_FIXED(4);
+    TMOX_TEXT();  // repository path
+    TMOX_TEXT();  // name
+    const uint32_t fixed = at;
+    TMOX_FIXED(4 + 2 + 8 + 9);  // archive, type, size, last modified
+    TMOX_TEXT();                // version
+    TMOX_FIXED(4);              // internal version number
+    TMOX_TEXT();                // the check-out's user, location, computer, version
+    TMOX_TEXT();
+    TMOX_TEXT();
+    TMOX_TEXT();
+    TMOX_FIXED(9);     // last check-in
+    TMOX_OPTIONAL();   // check-out working directory
+    TMOX_OPTIONAL();   // share base
+    if (n - at < 1 || p[at] != 0) return 0;  // custom field values: read member by member
+    ++at;
+    TMOX_FIXED(16 + 9);
+#undef TMOX_FIXED
+#undef TMOX_TEXT
+#undef TMOX_OPTIONAL
+    if (flags) std::memcpy(flags, p, 4);
+    if (size) std::memcpy(size, p + fixed + 4 + 2, 8);
+    return at;
 }
 
 }  // namespace
@@ -237,17 +262,18 @@ uint32_t WholeRowEnd(const uint8_t* p, uint32_t n) {
 // every length), each as the buffer's readers of a UTF-8 buffer set it.
 bool CMOXFileListObj::ReadWholeRow(const uint8_t* p) {
     CMOXFileListObj& row = *this;
-    size_t at = 0;
-    auto u32 = [&]() {
+    const uint8_t* at = p;
+    auto u32 = [&at]() {
         uint32_t v;
-        std::memcpy(&v, p + at, 4);
+        std::memcpy(&v, at, 4);
         at += 4;
         return v;
     };
-    auto text = [&](CZQString& out) {
-        const uint32_t n = u32();
-        const uint8_t* bytes = p + at;
-        at += n;
+    auto text = [&at](CZQString& out) {
+        uint32_t n;
+        std::memcpy(&n, at, 4);
+        const uint8_t* bytes = at + 4;
+        at = bytes + n;
         // A member that already holds the text (a walk's row keeps the
         // repository path of the rows before, and most rows have no
         // check-out) is left as it is.
@@ -261,15 +287,15 @@ bool CMOXFileListObj::ReadWholeRow(const uint8_t* p) {
         if (own && bytes[0] != 0 && out.GetLength() == n && std::memcmp(out.GetSafeStringPtr(), bytes, n) == 0) return;
         out.SetFromUTF8WithLength(bytes, n);
     };
-    auto date = [&](CVRBaseDateTime& out) {
-        const bool set = p[at] != 0;
+    auto date = [&at](CVRBaseDateTime& out) {
+        const bool set = at[0] != 0;
         double seconds;
-        std::memcpy(&seconds, p + at + 1, 8);
+        std::memcpy(&seconds, at + 1, 8);
         at += 9;
         return out.SetFromDetail(set, seconds);
     };
     auto optional = [&](std::unique_ptr<CZQString>& member) {
-        if (p[at++] == 0) {
+        if (*at++ == 0) {
             member.reset();
             return;
         }
@@ -282,11 +308,11 @@ bool CMOXFileListObj::ReadWholeRow(const uint8_t* p) {
     text(row.m_name);
     row.m_archiveID = u32();
     int16_t type;
-    std::memcpy(&type, p + at, 2);
+    std::memcpy(&type, at, 2);
     at += 2;
     row.m_fileType = type;
     int64_t size;
-    std::memcpy(&size, p + at, 8);
+    std::memcpy(&size, at, 8);
     at += 8;
     row.m_size = size;
     ok = date(row.m_lastModified) && ok;
@@ -386,11 +412,19 @@ void SkipDate(CZQReqBuffer& buffer) {
 }  // namespace
 
 void CMOXFileListObj::SkipMembersInReqBuffer(CZQReqBuffer& buffer) {
+    uint32_t flags;
+    int64_t size;
+    SkipMembersInReqBuffer(buffer, flags, size);
+}
+
+void CMOXFileListObj::SkipMembersInReqBuffer(CZQReqBuffer& buffer, uint32_t& flags, int64_t& size) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "lengths are read in place");
     const uint32_t start = buffer.GetCursor();
-    if (const uint32_t length = WholeRowEnd(buffer.GetData() + start, buffer.GetRemaining())) {
-        buffer.SetCursor(start + length);
-        return;
+    if (const uint32_t remaining = buffer.GetRemaining()) {
+        if (const uint32_t length = WholeRowEnd(buffer.GetData() + start, remaining, &flags, &size)) {
+            buffer.SetCursor(start + length);
+            return;
+        }
     }
     // A row cut short, or with custom field values: member by member, in
     // the order ReadMembersFromReqBuffer reads them.
@@ -398,11 +432,13 @@ void CMOXFileListObj::SkipMembersInReqBuffer(CZQReqBuffer& buffer) {
     short s = 0;
     long long ll = 0;
     buffer.GetDetail(&u);  // flags
+    flags = u;
     SkipString(buffer);    // repository path
     SkipString(buffer);    // name
     buffer.GetDetail(&u);  // archive
     buffer.GetDetail(&s);  // file type
     buffer.GetDetail(&ll);  // size
+    size = ll;
     SkipDate(buffer);       // last modified
     SkipString(buffer);     // version
     buffer.GetDetail(&u);   // internal version number

@@ -65,6 +65,8 @@ public:
     // ReadMembersFromReqBuffer does (however the bytes end, an underrun
     // reported alike), without keeping what the row holds.
     static void SkipMembersInReqBuffer(CZQReqBuffer& buffer);
+    // The same, giving the row's flags and size as a read would set them.
+    static void SkipMembersInReqBuffer(CZQReqBuffer& buffer, uint32_t& flags, int64_t& size);
     // Copies through the wire form, optional members included.
     CMOXFileListObj* Clone() const;
     void CopyFrom(const CMOXFileListObj& other);

@@ -27,13 +27,36 @@ void CMOXPackedFileList::Forget() {
     m_windowLength = 0;
     m_longestRow = 0;
     m_readFailed = false;
-    m_lengths.clear();
-    m_lengths.shrink_to_fit();
     m_marks.clear();
-    m_longRows.clear();
+    m_marks.shrink_to_fit();
     m_kept.clear();
     m_spoolCount = 0;
     m_lastRow = kNoRow;
+    m_lastEnd = 0;
+    m_files = 0;
+    m_fileBytes = 0;
+    m_counted = true;
+}
+
+void CMOXPackedFileList::Count(uint32_t flags, int64_t size) {
+    if (flags & CMOXFileListObj::kFlagRepository) return;
+    ++m_files;
+    m_fileBytes += size;
+}
+
+void CMOXPackedFileList::CountFiles(uint32_t& files, int64_t& bytes) const {
+    if (m_counted) {
+        files = m_files;
+        bytes = m_fileBytes;
+        return;
+    }
+    files = 0;
+    bytes = 0;
+    for (uint32_t i = 1; i <= GetCount(); ++i) {
+        if (IsRepositoryAt(i)) continue;
+        ++files;
+        bytes += SizeAt(i);
+    }
 }
 
 bool CMOXPackedFileList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
@@ -65,8 +88,11 @@ bool CMOXPackedFileList::Index(CZQReqBuffer& buffer) {
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t before = buffer.GetCursor();
         if (buffer.GetRemaining() == 0) break;
-        CMOXFileListObj::SkipMembersInReqBuffer(buffer);
+        uint32_t flags;
+        int64_t size;
+        CMOXFileListObj::SkipMembersInReqBuffer(buffer, flags, size);
         m_offsets.push_back(before);
+        Count(flags, size);
         if (buffer.GetCursor() == before) break;
     }
     m_end = buffer.GetCursor();
@@ -113,7 +139,7 @@ bool CMOXPackedFileList::IndexSpooled(CZQReqBuffer& buffer, std::shared_ptr<CZQS
     m_start = static_cast<uint32_t>(at);
     const uint32_t n = static_cast<uint32_t>(count);
     const uint64_t bound = at < total ? (total - at) / CMOXFileListObj::kMinWireSize + 1 : 1;
-    m_lengths.reserve(std::min<uint64_t>(n, bound));
+    m_marks.reserve(std::min<uint64_t>(n, bound) / kMarkEvery + 1);
     // The rows are passed over as Index does over a body held whole (its
     // end is the body's end), a window at a time. A window that ends before
     // the body is read strictly: a row that would need bytes past it throws,
@@ -125,6 +151,8 @@ bool CMOXPackedFileList::IndexSpooled(CZQReqBuffer& buffer, std::shared_ptr<CZQS
     for (uint32_t i = 0; i < n; ++i) {
         if (at >= total) break;
         uint64_t rowEnd = at;
+        uint32_t flags = 0;
+        int64_t size = 0;
         while (true) {
             if (!loaded || at < m_windowAt || at >= m_windowAt + m_windowLength) {
                 if (!LoadWindow(at, window, total)) {
@@ -139,7 +167,7 @@ bool CMOXPackedFileList::IndexSpooled(CZQReqBuffer& buffer, std::shared_ptr<CZQS
             m_bytes.SetCursor(static_cast<uint32_t>(CZQReqBuffer::kHeaderSize + (at - m_windowAt)));
             bool whole = true;
             try {
-                CMOXFileListObj::SkipMembersInReqBuffer(m_bytes);
+                CMOXFileListObj::SkipMembersInReqBuffer(m_bytes, flags, size);
             } catch (int) {
                 if (reachesEnd) throw;
                 whole = false;
@@ -152,15 +180,15 @@ bool CMOXPackedFileList::IndexSpooled(CZQReqBuffer& buffer, std::shared_ptr<CZQS
             loaded = false;
         }
         AddSpooledRow(static_cast<uint32_t>(at), static_cast<uint32_t>(rowEnd - at));
+        Count(flags, size);
         if (rowEnd == at) break;
         at = rowEnd;
     }
     m_end = static_cast<uint32_t>(at);
     end = at;
     m_bytes.SetStrict(m_strict);
-    m_lengths.shrink_to_fit();
-    m_spoolCount = static_cast<uint32_t>(m_lengths.size());
-    if (m_lengths.empty()) {
+    m_marks.shrink_to_fit();
+    if (m_spoolCount == 0) {
         m_spool.reset();
         m_bytes.ClearBuffer();
     }
@@ -227,35 +255,64 @@ bool CMOXPackedFileList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
 }
 
 void CMOXPackedFileList::AddSpooledRow(uint32_t offset, uint32_t length) {
-    const uint32_t row = static_cast<uint32_t>(m_lengths.size());
-    if (row % kMarkEvery == 0) m_marks.push_back(offset);
-    if (length >= kLongRow) m_longRows.push_back({row, length});
-    m_lengths.push_back(static_cast<uint16_t>(length >= kLongRow ? kLongRow : length));
+    if (m_spoolCount % kMarkEvery == 0) m_marks.push_back(offset);
+    ++m_spoolCount;
     m_longestRow = std::max(m_longestRow, length);
 }
 
-uint32_t CMOXPackedFileList::SpooledLength(uint32_t row) const {
-    if (m_lengths[row] < kLongRow) return m_lengths[row];
-    const auto at = std::lower_bound(m_longRows.begin(), m_longRows.end(), std::make_pair(row, uint32_t(0)));
-    return at->second;
+bool CMOXPackedFileList::HoldRowAt(uint32_t offset) const {
+    // The row lies within the longest row's length from its start, and
+    // never past the rows: a window that holds that much after a row's start
+    // (a window's worth of rows start before it must be read again) holds it.
+    const uint64_t windowEnd = m_windowAt + m_windowLength;
+    const bool holds = m_windowLength != 0 && offset >= m_windowAt && offset < windowEnd &&
+                       (offset + m_longestRow <= windowEnd || windowEnd >= m_end);
+    if (!holds && !LoadWindow(offset, kWindow + m_longestRow, m_end)) {
+        // A body that cannot be read back has no rows to give.
+        m_windowLength = 0;
+        return false;
+    }
+    m_bytes.SetCursor(static_cast<uint32_t>(CZQReqBuffer::kHeaderSize + (offset - m_windowAt)));
+    return true;
+}
+
+bool CMOXPackedFileList::SpooledRowEnd(uint32_t offset, uint32_t& end) const {
+    if (!HoldRowAt(offset)) return false;
+    // Passed over as the index passed over it: the window holds the whole
+    // row, or reaches the rows' end, where the index read leniently.
+    struct Lenient {
+        CZQReqBuffer& bytes;
+        const bool strict;
+        ~Lenient() { bytes.SetStrict(strict); }
+    } lenient{m_bytes, m_strict};
+    m_bytes.SetStrict(false);
+    CMOXFileListObj::SkipMembersInReqBuffer(m_bytes);
+    end = static_cast<uint32_t>(m_windowAt + (m_bytes.GetCursor() - CZQReqBuffer::kHeaderSize));
+    return true;
 }
 
 uint32_t CMOXPackedFileList::SpooledOffset(uint32_t index) const {
     const uint32_t row = m_kept.empty() ? index - 1 : m_kept[index - 1];
-    // In order, each row starts where the one before ended; otherwise from
-    // the nearest mark before it.
-    uint32_t offset;
-    if (m_lastRow != kNoRow && row == m_lastRow) {
+    if (m_lastRow != kNoRow && row == m_lastRow) return m_lastOffset;
+    // Each row starts where the one before it ends: passed over from the
+    // nearest mark before it, or from the last row asked for when that is
+    // nearer (in order, the row just read, whose end is known).
+    uint32_t r = row - row % kMarkEvery;
+    uint32_t offset = m_marks[r / kMarkEvery];
+    uint32_t end = 0;
+    if (m_lastRow != kNoRow && m_lastRow < row && m_lastRow >= r) {
+        r = m_lastRow;
         offset = m_lastOffset;
-    } else if (m_lastRow != kNoRow && row == m_lastRow + 1) {
-        offset = m_lastOffset + SpooledLength(m_lastRow);
-    } else {
-        uint32_t r = row - row % kMarkEvery;
-        offset = m_marks[r / kMarkEvery];
-        for (; r < row; ++r) offset += SpooledLength(r);
+        end = m_lastEnd;
+    }
+    for (; r < row; ++r) {
+        if (end == 0 && !SpooledRowEnd(offset, end)) return kNoRow;
+        offset = end;
+        end = 0;
     }
     m_lastRow = row;
     m_lastOffset = offset;
+    m_lastEnd = 0;
     return offset;
 }
 
@@ -265,20 +322,10 @@ CZQReqBuffer* CMOXPackedFileList::At(uint32_t index) const {
         return &m_bytes;
     }
     const uint32_t offset = SpooledOffset(index);
-    // The row lies within the longest row's length from its start, and
-    // never past the rows: a window that holds that much after a row's start
-    // (a window's worth of rows start before it must be read again) holds it.
-    const uint64_t windowEnd = m_windowAt + m_windowLength;
-    const bool holds = m_windowLength != 0 && offset >= m_windowAt && offset < windowEnd &&
-                       (offset + m_longestRow <= windowEnd || windowEnd >= m_end);
-    if (!holds) {
-        if (!LoadWindow(offset, kWindow + m_longestRow, m_end)) {
-            // A body that cannot be read back has no rows to give.
-            m_windowLength = 0;
-            return nullptr;
-        }
+    if (offset == kNoRow || !HoldRowAt(offset)) {
+        m_lastRow = kNoRow;
+        return nullptr;
     }
-    m_bytes.SetCursor(static_cast<uint32_t>(CZQReqBuffer::kHeaderSize + (offset - m_windowAt)));
     return &m_bytes;
 }
 
@@ -288,6 +335,8 @@ bool CMOXPackedFileList::FetchAt(uint32_t index, CMOXFileListObj& row) const {
     CZQReqBuffer* bytes = At(index);
     if (!bytes) return false;
     row.ReadMembersFromReqBuffer(*bytes);
+    // The next row starts here.
+    if (m_spool) m_lastEnd = static_cast<uint32_t>(m_windowAt + (bytes->GetCursor() - CZQReqBuffer::kHeaderSize));
     return true;
 }
 
@@ -373,6 +422,8 @@ void CMOXPackedFileList::RemoveRows(const std::function<bool(uint32_t index)>& d
             }
         }
         if (!dropped) return;
+        m_counted = false;
+        m_lastRow = kNoRow;
         m_kept = std::move(kept);
         m_spoolCount = static_cast<uint32_t>(m_kept.size());
         if (m_kept.empty()) m_kept.push_back(kNoRow);  // none left, and no longer every row
@@ -381,5 +432,6 @@ void CMOXPackedFileList::RemoveRows(const std::function<bool(uint32_t index)>& d
     size_t kept = 0;
     for (size_t i = 0; i < m_offsets.size(); ++i)
         if (!drop(static_cast<uint32_t>(i + 1))) m_offsets[kept++] = m_offsets[i];
+    if (kept != m_offsets.size()) m_counted = false;
     m_offsets.resize(kept);
 }

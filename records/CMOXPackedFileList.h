@@ -1,9 +1,10 @@
 // CMOXPackedFileList: a file listing kept in its wire form, its rows read one
 // at a time into a row the caller keeps. A recursive listing of 100,000 files
-// then costs its wire bytes and four bytes a row, not a heap row with a heap
-// string per field; a walk that looks at each row once decodes each once,
-// into the same row. CMOXFileList holds the listing as rows for those that
-// sort, merge or keep them.
+// then costs its wire bytes and four bytes a row (a listing received into a
+// file: a window of its bytes and four bytes a 64 rows), not a heap row with
+// a heap string per field; a walk that looks at each row once decodes each
+// once, into the same row. CMOXFileList holds the listing as rows for those
+// that sort, merge or keep them.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +67,9 @@ public:
     bool IsRepositoryAt(uint32_t index) const;
     // A row's size as FetchAt would read it (0 out of range).
     int64_t SizeAt(uint32_t index) const;
+    // The file rows (not repositories) and the sum of their sizes, as
+    // IsRepositoryAt and SizeAt give them; counted as the rows were indexed.
+    void CountFiles(uint32_t& files, int64_t& bytes) const;
     // Drops every row (1-based index) for which drop says so, keeping the
     // others' order; one pass however many go.
     void RemoveRows(const std::function<bool(uint32_t index)>& drop);
@@ -78,11 +82,19 @@ private:
     // length of them and not past until; false when they cannot be read.
     bool LoadWindow(uint64_t at, uint32_t length, uint64_t until) const;
     void Forget();
-    // Spooled rows' positions: each row's length (two bytes a row) and every
-    // kMarkEvery-th row's offset, read in order from the last row asked for.
+    // Spooled rows' positions: every kMarkEvery-th row's offset is kept; the
+    // rows between are found by passing over those before them from the
+    // mark, or from the last row read (the next row starts where a row read
+    // ended).
     void AddSpooledRow(uint32_t offset, uint32_t length);
-    uint32_t SpooledLength(uint32_t row) const;  // 0-based physical row
     uint32_t SpooledOffset(uint32_t index) const;  // 1-based, after removals
+    // Where the spooled row that starts at offset ends; false when the body
+    // cannot be read back.
+    bool SpooledRowEnd(uint32_t offset, uint32_t& end) const;
+    // Spooled: m_bytes holds the row that starts at offset, its cursor there.
+    bool HoldRowAt(uint32_t offset) const;
+    // The rows' flags and sizes, as indexed.
+    void Count(uint32_t flags, int64_t size);
 
     // The frame's header (its flags say how strings are encoded) followed by
     // the rows' bytes; reads move its cursor, so one listing is read by one
@@ -108,15 +120,20 @@ private:
     uint32_t m_longestRow = 0;
     bool m_strict = false;
     static constexpr uint32_t kMarkEvery = 64;
-    static constexpr uint32_t kLongRow = 0xFFFF;  // longer rows' lengths are in m_longRows
     static constexpr uint32_t kNoRow = 0xFFFFFFFFu;
-    std::vector<uint16_t> m_lengths;
     std::vector<uint32_t> m_marks;
-    std::vector<std::pair<uint32_t, uint32_t>> m_longRows;  // physical row, length; rising
     // After RemoveRows dropped some: the physical rows kept, in order.
     std::vector<uint32_t> m_kept;
     uint32_t m_spoolCount = 0;
+    // The physical row asked for last, where it starts, and where it ends
+    // (m_lastEnd 0: not known yet).
     mutable uint32_t m_lastRow = kNoRow;
     mutable uint32_t m_lastOffset = 0;
+    mutable uint32_t m_lastEnd = 0;
     bool m_readFailed = false;
+    // The file rows and their sizes as indexed (m_counted false: rows were
+    // removed since, and they are counted again when asked for).
+    uint32_t m_files = 0;
+    int64_t m_fileBytes = 0;
+    bool m_counted = true;
 };

@@ -31,4 +31,24 @@ TEST(SeenSetTest, EachKeyIsNewOnceAcrossGrowth) {
     }
 }
 
+// The compact table of 32-bit hashes: 24 fill its first table to three
+// quarters, the 25th makes it grow; a look-ahead's 5,000 folders and their
+// inodes, each new once.
+TEST(SeenSetTest, TheCompactSetTellsEachKeyNewOnceAcrossGrowth) {
+    for (const uint64_t count : {uint64_t(1), uint64_t(24), uint64_t(25), uint64_t(5000)}) {
+        SCOPED_TRACE(count);
+        CMOXCompactSeenSet names, pairs;
+        for (uint64_t i = 0; i < count; ++i) {
+            EXPECT_TRUE(names.Insert("/w/d" + std::to_string(i))) << i;
+            EXPECT_TRUE(pairs.Insert(uint64_t(7), i)) << i;
+        }
+        for (uint64_t i = 0; i < count; ++i) {
+            EXPECT_FALSE(names.Insert("/w/d" + std::to_string(i))) << i;
+            EXPECT_FALSE(pairs.Insert(uint64_t(7), i)) << i;
+        }
+        EXPECT_EQ(count, names.Size());
+        EXPECT_EQ(count, pairs.Size());
+    }
+}
+
 }  // namespace

@@ -111,9 +111,15 @@ Read ReadPacked(CMOXPackedFileList& packed, bool listed, uint32_t cursor) {
     r.listed = listed;
     r.cursor = cursor;
     CMOXFileListObj row;  // one row for all, as a walk reads them
+    uint32_t files = 0;
+    int64_t bytes = 0;
     for (uint32_t i = 1; i <= packed.GetCount(); ++i) {
         EXPECT_TRUE(packed.FetchAt(i, row));
         r.rows.push_back(RowBytes(row));
+        if (!row.IsRepository()) {
+            ++files;
+            bytes += row.m_size;
+        }
         EXPECT_EQ(row.m_flags, packed.FlagsAt(i)) << i;
         EXPECT_EQ(row.IsRepository(), packed.IsRepositoryAt(i)) << i;
         EXPECT_EQ(row.m_size, packed.SizeAt(i)) << i;
@@ -121,6 +127,12 @@ Read ReadPacked(CMOXPackedFileList& packed, bool listed, uint32_t cursor) {
         EXPECT_TRUE(packed.RepositoryPathAt(i, path));
         EXPECT_EQ(row.m_repositoryPath, path) << i;
     }
+    // The files and their sizes, as counted when the rows were indexed.
+    uint32_t countedFiles = 0;
+    int64_t countedBytes = 0;
+    packed.CountFiles(countedFiles, countedBytes);
+    EXPECT_EQ(files, countedFiles);
+    EXPECT_EQ(bytes, countedBytes);
     return r;
 }
 
@@ -362,6 +374,19 @@ TEST(CMOXPackedFileList, ASpooledListingReadsTheRowsOfOneHeldWhole) {
         EXPECT_EQ(want.rows.back(), RowBytes(*unpacked->FetchMOXFileListObjAt(unpacked->GetCount())));
         spooled.RemoveRows([](uint32_t i) { return i % 2 == 1; });
         ASSERT_EQ(want.rows.size() / 2, spooled.GetCount());
+        {
+            // Counted again over the rows left.
+            uint32_t files = 0, counted = 0;
+            int64_t bytes = 0, countedBytes = 0;
+            for (uint32_t i = 1; i <= spooled.GetCount(); ++i) {
+                if (spooled.IsRepositoryAt(i)) continue;
+                ++files;
+                bytes += spooled.SizeAt(i);
+            }
+            spooled.CountFiles(counted, countedBytes);
+            EXPECT_EQ(files, counted);
+            EXPECT_EQ(bytes, countedBytes);
+        }
         for (uint32_t i = 1; i <= spooled.GetCount(); i += 211) {
             ASSERT_TRUE(spooled.FetchAt(i, row));
             EXPECT_EQ(want.rows[2 * i - 1], RowBytes(row)) << i;
@@ -379,4 +404,67 @@ TEST(CMOXPackedFileList, ASpooledListingReadsTheRowsOfOneHeldWhole) {
     }
     // The file has no name: nothing of it is in the folder.
     EXPECT_EQ(std::vector<std::string>{}, Entries(temp.path()));
+}
+
+// Only every 64th row's start is kept for a listing received into a file:
+// the rows between are found by passing over those before them. Whatever
+// the order rows are asked for in (in order, across marks, back, at random,
+// after a partial read that leaves a row's end unknown), each reads as the
+// listing held whole reads it, at window edges and past the row longer
+// than a window alike.
+TEST(CMOXPackedFileList, ASpooledListingReadsAnyRowInAnyOrder) {
+    tmoxtest::TempDir temp;
+    CZQReqBuffer whole;
+    WriteLongListing(whole);
+    auto forList = Cut(whole, whole.GetLength());
+    const Read want = ReadAsList(*forList);
+    std::shared_ptr<CZQSpooledBody> body = CZQSpooledBody::Create(CZQString(temp.path().c_str()));
+    ASSERT_NE(nullptr, body);
+    ASSERT_TRUE(body->Append(whole.GetData(), whole.GetLength()));
+    auto first = Cut(whole, 64);
+    CMOXPackedFileList spooled;
+    uint64_t end = 0;
+    ASSERT_TRUE(spooled.IndexSpooled(*first, body, end));
+    const uint32_t count = spooled.GetCount();
+    ASSERT_EQ(want.rows.size(), count);
+
+    struct Order {
+        const char* name;
+        std::vector<uint32_t> indexes;
+    };
+    std::vector<Order> orders;
+    Order steps{"steps of 1, 63, 64, 65 and 2", {}};
+    const uint32_t step[] = {1, 63, 64, 65, 2};
+    for (uint32_t i = 1, k = 0; i <= count; i += step[k++ % 5]) steps.indexes.push_back(i);
+    orders.push_back(steps);
+    Order back{"backwards", {}};
+    for (uint32_t i = count; i >= 1; --i) back.indexes.push_back(i);
+    orders.push_back(back);
+    Order random{"at random", {}};
+    uint32_t seed = 12345;
+    for (int k = 0; k < 3000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        random.indexes.push_back(1 + (seed >> 8) % count);
+    }
+    orders.push_back(random);
+    // Around the row longer than a window, and the last rows.
+    orders.push_back({"the wide row and the end", {2100, 2101, 2102, 2103, 2102, 2101, count - 1, count, 1, count}});
+
+    CMOXFileListObj row;
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        for (size_t k = 0; k < order.indexes.size(); ++k) {
+            const uint32_t i = order.indexes[k];
+            // Before every other row, the size of the one before it is
+            // looked at (its end is not read), or its own.
+            const bool peek = k % 2 == 1;
+            const uint32_t peeked = peek && i > 1 && k % 4 == 1 ? i - 1 : i;
+            const int64_t size = peek ? spooled.SizeAt(peeked) : 0;
+            ASSERT_TRUE(spooled.FetchAt(i, row)) << i;
+            ASSERT_EQ(want.rows[i - 1], RowBytes(row)) << "row " << i;
+            if (peek && peeked == i) {
+                EXPECT_EQ(row.m_size, size) << i;
+            }
+        }
+    }
 }
