@@ -145,7 +145,7 @@ void CMOXTransferEngine::Notify(const CMOXTransferEvent& event) const {
     // is handled: the front end hears everything in the order of the work
     // done one bundle after the other.
     if (Holding()) {
-        if (m_context.notify) m_held.push_back({event, false});
+        if (m_context.notify) m_held.push_back({event, false, m_folderStarts.size()});
         return;
     }
     if (m_context.notify) m_context.notify(event);
@@ -205,7 +205,7 @@ bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path)
     if (!m_context.ask) return false;
     // The question comes after the earlier bundles are done; a run that
     // stopped there asks nothing more.
-    if (m_inFlight && !DrainBundleAndGoOn()) return false;
+    if ((m_inFlight || Spanning()) && !DrainBundleAndGoOn()) return false;
     return m_context.ask(question, path);
 }
 
@@ -307,7 +307,7 @@ bool CMOXTransferEngine::FollowServerRename(const CZQString& localPath, bool exi
                                             const CZQString& serverPath) {
     // The local copies it renames or removes may be the earlier bundles'
     // targets; a run that stopped there follows nothing more.
-    if (m_inFlight && !DrainBundleAndGoOn()) return false;
+    if ((m_inFlight || Spanning()) && !DrainBundleAndGoOn()) return false;
     auto failed = [&](const CMOXLocalRename& what) {
         if (!m_context.askLocal) return true;
         CMOXLocalQuestion question;
@@ -645,7 +645,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             if (m_passedUnreported) NotifyProgress();
             if (i == 1 && latest && fullPath.Compare(row->m_repositoryPath, !list->IsCaseSensitive()) == 0)
                 m_wholeRepository = true;
-            if (m_bundle && BundleEndsAtFolder() && !SendBundle()) failed = true;
+            if (m_bundle && !LeaveFolder()) failed = true;
             const CZQString workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
             haveTarget = false;
             targetFd.Close();
@@ -982,12 +982,24 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         pending.metadataDir = inWorkDir ? target : CZQString();
         pending.recordedVersion = localVersion;
         pending.listedSize = row->m_size;
+        // A local copy the run may keep is kept if it changes before it is
+        // replaced (the user may be editing it).
+        pending.keptIfChanged = exists && !o.force && o.writable != kWritableFileReplace;
+        if (pending.keptIfChanged) {
+            pending.looked.dev = st.st_dev;
+            pending.looked.ino = st.st_ino;
+            pending.looked.mode = st.st_mode;
+            pending.looked.size = st.st_size;
+            pending.looked.modified = st.st_mtim;
+            pending.looked.changed = st.st_ctim;
+        }
         passed.size = -1;
         m_pending.push_back(pending);
         m_bundleMetadataDir = pending.metadataDir;
         m_bundleBytes += row->m_size;
         if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > o.bundleMaxMembers) {
-            if (!SendBundle()) failed = true;
+            // The folders left go first; this folder's files may stay.
+            if (!(Spanning() ? SendLeftFolders() : SendBundle())) failed = true;
         }
     }
     if (m_bundle && !Stopping() && !SendBundle()) failed = true;
@@ -1044,9 +1056,82 @@ bool CMOXTransferEngine::AskListedFolders(const CMOXPackedFileList& list, const 
 }
 
 bool CMOXTransferEngine::BundleEndsAtFolder() const {
-    for (const Pending& p : m_pending)
-        if (p.verify) return true;
     return m_wholeRepository && m_local.Cache() && m_local.UnseenCount();
+}
+
+bool CMOXTransferEngine::LeaveFolder() {
+    if (!m_bundle) return true;
+    if (BundleEndsAtFolder()) return SendBundle();
+    // Files queued since the last folder that had copies to compare join
+    // the next folder's.
+    bool compared = false;
+    for (size_t k = Spanning() ? m_folderStarts.back() : 0; k < m_pending.size() && !compared; ++k)
+        compared = m_pending[k].verify;
+    if (!compared) return true;
+    if (!Spanning()) {
+        // The bundle in flight and the walk's reports held for it go first:
+        // from here on the walk's reports wait for the one being filled.
+        if (m_inFlight && !DrainBundle()) return false;
+        if (Stopping()) return false;
+    }
+    m_folderStarts.push_back(m_pending.size());
+    m_folderDone.emplace_back(m_heldDoneBytes, m_heldDoneFiles);
+    return true;
+}
+
+bool CMOXTransferEngine::StillAsLooked(const Pending& p) {
+    struct stat st;
+    if (::lstat(Std(p.localPath).c_str(), &st) != 0) return false;
+    const Pending::Looked& l = p.looked;
+    return st.st_dev == l.dev && st.st_ino == l.ino && st.st_mode == l.mode && st.st_size == l.size &&
+           st.st_mtim.tv_sec == l.modified.tv_sec && st.st_mtim.tv_nsec == l.modified.tv_nsec &&
+           st.st_ctim.tv_sec == l.changed.tv_sec && st.st_ctim.tv_nsec == l.changed.tv_nsec;
+}
+
+void CMOXTransferEngine::KeptAsChanged(const Pending& p) {
+    // Its heading is out already unless its line waited for this.
+    if (p.reported) AnnounceRepository(p.repository);
+    FileLine(CMOXTransferEvent::kSkipped, p.localPath, p.shownVersion);
+}
+
+bool CMOXTransferEngine::SendLeftFolders() {
+    if (!Spanning()) return true;
+    const size_t keep = m_folderStarts.back();
+    m_folderStarts.pop_back();
+    m_folderDone.pop_back();
+    if (keep >= m_pending.size()) return SendBundle();
+    // The walk's folder's requests move to a bundle of their own.
+    std::unique_ptr<CMOXRequestBundledRequests> rest(new CMOXRequestBundledRequests());
+    const uint32_t count = m_bundle->GetRequestCount();
+    for (uint32_t k = static_cast<uint32_t>(keep) + 1; k <= count; ++k) {
+        const auto* from = dynamic_cast<const CMOXRequestGetFile*>(m_bundle->GetRequestAt(k));
+        if (!from) continue;
+        auto* get = new CMOXRequestGetFile();
+        get->m_filePath = from->m_filePath;
+        get->m_branchId = from->m_branchId;
+        get->m_branch = from->m_branch;
+        get->m_version = from->m_version;
+        get->m_eolFormat = from->m_eolFormat;
+        get->m_proxyAllowed = from->m_proxyAllowed;
+        get->m_proxyServerName = from->m_proxyServerName;
+        get->SetSessionId(from->GetSessionId());
+        get->SetRequestId(from->GetRequestId());
+        get->ValidateRequest();
+        rest->AddRequest(get);
+    }
+    for (uint32_t k = count; k > keep; --k) m_bundle->RemoveRequestAt(k);
+    std::vector<Pending> restPending(std::make_move_iterator(m_pending.begin() + static_cast<std::ptrdiff_t>(keep)),
+                                     std::make_move_iterator(m_pending.end()));
+    m_pending.resize(keep);
+    int64_t restBytes = 0;
+    for (const Pending& p : restPending) restBytes += p.listedSize;
+    // The walk's reports of this folder so far wait for the folders before
+    // it, as they would when their bundle went out as the walk entered it.
+    const bool ok = SendBundle();
+    m_bundle = std::move(rest);
+    m_pending = std::move(restPending);
+    m_bundleBytes = restBytes;
+    return ok;
 }
 
 namespace {
@@ -1077,6 +1162,8 @@ bool CMOXTransferEngine::SendBundle() {
     std::unique_ptr<SentBundle> next(new SentBundle());
     next->bundle = std::move(m_bundle);
     next->pending.swap(m_pending);
+    next->folderStarts.swap(m_folderStarts);
+    next->folderDone.swap(m_folderDone);
     bool asks = false;
     for (const Pending& p : next->pending)
         if (p.verify || p.byText) asks = true;
@@ -1097,10 +1184,15 @@ bool CMOXTransferEngine::SendBundle() {
 }
 
 bool CMOXTransferEngine::DrainBundle() {
-    if (!m_inFlight || m_handlingBundle) return true;
+    if (m_handlingBundle) return true;
+    // The files of the folders the walk left are handled now.
+    if (!m_inFlight) return !Spanning() || SendLeftFolders();
     std::unique_ptr<SentBundle> sent(std::move(m_inFlight));
-    const int64_t bytesBefore = m_bytesPlaced, doneBytesBefore = m_doneBytes;
-    const uint64_t filesBefore = m_filesPlaced, doneFilesBefore = m_doneFiles;
+    m_handlingBase = HandlingBase();
+    m_handlingBase.bytesPlaced = m_bytesPlaced;
+    m_handlingBase.filesPlaced = m_filesPlaced;
+    m_handlingBase.doneBytes = m_doneBytes;
+    m_handlingBase.doneFiles = m_doneFiles;
     CZQSocket* socket = m_channel.Socket();
     const CZQString walkPrefix = socket ? socket->GetTempFilePrefix() : CZQString();
     const CZQString walkMetadataDir = m_bundleMetadataDir;
@@ -1131,16 +1223,42 @@ bool CMOXTransferEngine::DrainBundle() {
     socket = m_channel.Socket();
     if (socket && !walkPrefix.IsEmpty()) socket->SetTempFilePrefix(walkPrefix);
     // What the walk did meanwhile goes out now, as if it came after the
-    // bundle: its headings judged afresh, its progress with the bundle's
-    // placings.
-    const int64_t placedBytes = m_bytesPlaced - bytesBefore, doneBytes = m_doneBytes - doneBytesBefore;
-    const uint64_t placedFiles = m_filesPlaced - filesBefore, doneFiles = m_doneFiles - doneFilesBefore;
-    m_doneBytes += m_heldDoneBytes;
-    m_doneFiles += m_heldDoneFiles;
-    m_heldDoneBytes = 0;
-    m_heldDoneFiles = 0;
-    std::vector<HeldEvent> held;
-    held.swap(m_held);
+    // bundle.
+    ReleaseHeld(SIZE_MAX, sent->folderDone);
+    if (!ok) m_bundleFailed = true;
+    return ok;
+}
+
+void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<int64_t, uint64_t>>& folderDone) {
+    HandlingBase& base = m_handlingBase;
+    // The files the walk was done with up to the end of that folder count as
+    // done from here on.
+    int64_t doneBytesTo = m_heldDoneBytes;
+    uint64_t doneFilesTo = m_heldDoneFiles;
+    if (folder < folderDone.size()) {
+        doneBytesTo = folderDone[folder].first;
+        doneFilesTo = folderDone[folder].second;
+    }
+    // What the bundle did itself up to now: its placings, its files done.
+    const int64_t placedBytes = m_bytesPlaced - base.bytesPlaced;
+    const uint64_t placedFiles = m_filesPlaced - base.filesPlaced;
+    const int64_t doneBytes = m_doneBytes - base.doneBytes - base.movedBytes;
+    const uint64_t doneFiles = m_doneFiles - base.doneFiles - base.movedFiles;
+    if (doneBytesTo > base.movedBytes) m_doneBytes += doneBytesTo - base.movedBytes;
+    if (doneFilesTo > base.movedFiles) m_doneFiles += doneFilesTo - base.movedFiles;
+    base.movedBytes = std::max(base.movedBytes, doneBytesTo);
+    base.movedFiles = std::max(base.movedFiles, doneFilesTo);
+    if (folder == SIZE_MAX) {
+        m_heldDoneBytes = 0;
+        m_heldDoneFiles = 0;
+    }
+    // Its headings are judged afresh, its progress counts the bundle's work.
+    size_t n = 0;
+    while (n < m_held.size() && m_held[n].folder <= folder) ++n;
+    if (!n) return;
+    std::vector<HeldEvent> held(std::make_move_iterator(m_held.begin()),
+                                std::make_move_iterator(m_held.begin() + static_cast<std::ptrdiff_t>(n)));
+    m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(n));
     for (HeldEvent& h : held) {
         if (h.announce) {
             AnnounceRepository(h.event.path);
@@ -1154,8 +1272,6 @@ bool CMOXTransferEngine::DrainBundle() {
         }
         Notify(h.event);
     }
-    if (!ok) m_bundleFailed = true;
-    return ok;
 }
 
 bool CMOXTransferEngine::DrainBundleAndGoOn() {
@@ -1206,6 +1322,18 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
         ok = false;
     } else {
         std::vector<bool> answered(bundle->GetRequestCount(), false);
+        // A bundle that went on past the folders the walk left is handled
+        // folder by folder: the files queued before a folder are placed, and
+        // the walk's reports held up to there go out, before that folder's
+        // members are.
+        size_t folder = 0;
+        auto reach = [&](size_t index) {
+            while (folder < sentBundle.folderStarts.size() && index >= sentBundle.folderStarts[folder]) {
+                if (!accepted.empty() && !PlaceAll(accepted)) ok = false;
+                accepted.clear();
+                ReleaseHeld(++folder, sentBundle.folderDone);
+            }
+        };
         for (uint32_t n = 1;; ++n) {
             CZQRequestResponse* member = answer->GetResponseAt(n);
             if (!member) break;
@@ -1225,6 +1353,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 continue;
             }
             answered[i - 1] = true;
+            reach(i - 1);
             auto* request = dynamic_cast<CMOXRequestGetFile*>(bundle->GetRequestAt(i));
             auto* written = dynamic_cast<CMOXRequestGetFileResp*>(member);
             if (written && written->GetLocalWriteError()) {
@@ -1270,6 +1399,12 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
             if (Stopping()) break;
             Pending& p = m_pending[i - 1];
             m_bundleMetadataDir = p.metadataDir;
+            // A copy changed since the walk looked is kept as it now is,
+            // neither compared nor asked about.
+            if ((p.verify || p.byText) && p.keptIfChanged && !StillAsLooked(p)) {
+                KeptAsChanged(p);
+                continue;
+            }
             if (p.verify || p.byText) {
                 if (IsLocalCopyTheReceivedOne(i - 1, *got)) continue;
                 if (m_cannotWrite) {
@@ -1547,6 +1682,12 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
         const int wanted = static_cast<int>(p.mode);
         modeSet = file->UnnamedMode() == wanted && (wanted & ~m_newFileMode & 07777) == 0;
         if (!modeSet) modeSet = ::fchmod(fd, static_cast<mode_t>(wanted)) == 0;
+    }
+    // A local copy the user changed since the walk looked (while the bundle
+    // travelled, or a question was asked) stays as it is.
+    if (p.keptIfChanged && !StillAsLooked(p)) {
+        KeptAsChanged(p);
+        return true;
     }
     // The time the placed file keeps: the received bytes', unless a link's
     // or one the server gives it after.

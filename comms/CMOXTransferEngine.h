@@ -26,13 +26,17 @@
 // through a CMOXTransferChannel, which the front end supplies.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "comms/CMOXFolderTrail.h"
@@ -764,6 +768,17 @@ private:
         CZQString metadataDir;  // the folder whose metadata records it (empty: none)
         CZQString recordedVersion;  // the version its metadata line records
         int64_t listedSize = 0;     // its size in the listing
+        // A local copy that stays when it is no longer as the walk saw it
+        // (looked) just before it would be replaced.
+        bool keptIfChanged = false;
+        struct Looked {
+            dev_t dev = 0;
+            ino_t ino = 0;
+            mode_t mode = 0;
+            off_t size = 0;
+            struct timespec modified = {0, 0};
+            struct timespec changed = {0, 0};
+        } looked;
     };
 
     bool GetItem(const CZQString& item);
@@ -805,6 +820,30 @@ private:
     // before it waits for that reply. False when a bundle handled failed or
     // the run stops.
     bool SendBundle();
+    // Whether the bundle being filled holds the files of folders the walk
+    // has left, whose comparisons and questions wait until it is handled
+    // (the walk's reports wait with them).
+    bool Spanning() const { return !m_folderStarts.empty(); }
+    // Sends the files of the folders the walk has left and handles them,
+    // keeping those of the walk's folder in the bundle being filled.
+    bool SendLeftFolders();
+    // Whether a local copy is still as the walk saw it.
+    static bool StillAsLooked(const Pending& p);
+    // Reports a local copy left as it is because it changed since the walk
+    // looked: as a copy the run does not replace.
+    void KeptAsChanged(const Pending& p);
+    // The files queued so far ahead of the walk's folder: the index in
+    // m_pending where each later folder's files start.
+    std::vector<size_t> m_folderStarts;
+    // Per entry of m_folderStarts: the files the walk was done with, held,
+    // before that folder (bytes, files).
+    std::vector<std::pair<int64_t, uint64_t>> m_folderDone;
+    // Of the bundle being handled: the counts when its handling began, and
+    // the held done files counted in since (ReleaseHeld).
+    struct HandlingBase {
+        int64_t bytesPlaced = 0, doneBytes = 0, movedBytes = 0;
+        uint64_t filesPlaced = 0, doneFiles = 0, movedFiles = 0;
+    } m_handlingBase;
     // Receives and handles the bundle in flight, then reports what the walk
     // did meanwhile: before anything that must see the earlier bundles done
     // (a question, the end of an item, a cancel). False when it failed
@@ -816,6 +855,8 @@ private:
     struct SentBundle {
         std::unique_ptr<CMOXRequestBundledRequests> bundle;
         std::vector<Pending> pending;
+        std::vector<size_t> folderStarts;  // as m_folderStarts when it went out
+        std::vector<std::pair<int64_t, uint64_t>> folderDone;
         bool sent = false;  // false: it could not be sent (status, errorText)
         uint8_t status = 0;
         CZQString errorText;
@@ -824,7 +865,7 @@ private:
     // pending files); after a failure or a cancel its reply is only read.
     bool ReceiveBundle(SentBundle& sent);
     // Whether the walk's reports wait for the bundle in flight.
-    bool Holding() const { return m_inFlight != nullptr && !m_handlingBundle; }
+    bool Holding() const { return (m_inFlight != nullptr || Spanning()) && !m_handlingBundle; }
     // A file entry done with without a download: counted now, or, while a
     // bundle travels, once it is handled.
     void CountDone(int64_t size);
@@ -836,15 +877,26 @@ private:
     struct HeldEvent {
         CMOXTransferEvent event;
         bool announce = false;
+        // The folder of a spanning bundle it came in (0: before its second);
+        // it goes out once the files queued before that folder are handled.
+        size_t folder = 0;
     };
+    // Sends the held reports of the walk up to its folder `folder` of the
+    // bundle being handled (all of them: SIZE_MAX), as if they came after
+    // what the bundle did up to now; folderDone: the bundle's.
+    void ReleaseHeld(size_t folder, const std::vector<std::pair<int64_t, uint64_t>>& folderDone);
     mutable std::vector<HeldEvent> m_held;
     // The files the walk was done with while a bundle travelled.
     int64_t m_heldDoneBytes = 0;
     uint64_t m_heldDoneFiles = 0;
-    // Whether the bundle must go before the walk enters another folder: its
-    // questions and the deletion of files that left the server come in the
-    // order of the folders.
+    // Whether the bundle must go before the walk enters another folder: the
+    // deletion of files that left the server comes after the folder's files
+    // are placed, in the order of the folders.
     bool BundleEndsAtFolder() const;
+    // The walk leaves the folder of its last files: the bundle being filled
+    // goes out when it ends there, else, when it holds copies to be compared
+    // first, it goes on into the next folder with the walk's reports held.
+    bool LeaveFolder();
     bool DeleteLocalFiles();
     // Places the accepted members of a bundle, folder by folder; see SendBundle.
     bool PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted);

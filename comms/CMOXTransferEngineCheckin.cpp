@@ -136,11 +136,13 @@ void CMOXTransferEngine::AnnounceRepository(const CZQString& repository) {
     // While a bundle travels a heading waits with the walk's reports: whether
     // it is due is judged when they go out.
     if (Holding()) {
-        if (m_held.empty() || !m_held.back().announce || !(m_held.back().event.path == repository)) {
+        if (m_held.empty() || !m_held.back().announce || !(m_held.back().event.path == repository) ||
+            m_held.back().folder != m_folderStarts.size()) {
             HeldEvent heading;
             heading.event.kind = CMOXTransferEvent::kRepository;
             heading.event.path = repository;
             heading.announce = true;
+            heading.folder = m_folderStarts.size();
             m_held.push_back(std::move(heading));
         }
         return;

@@ -5,7 +5,11 @@
 // order of the work done one bundle after the other.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -406,6 +410,266 @@ TEST(TransferAheadTest, ABundleInFlightIsDoneBeforeAQuestion) {
         tail);
     EXPECT_EQ("gee\n", tmoxtest::TempDir::read(s.dir.file("sub/g.txt")));
     EXPECT_EQ("bytes of 06\n", tmoxtest::TempDir::read(s.dir.file("f06.txt")));
+}
+
+// Folders a, b and c of Main, each a working folder of its own below the
+// server's working directory, with the files named (contents "server NAME").
+std::vector<std::string> Folders(const tmoxtest::TempDir& dir, const std::vector<std::string>& files) {
+    std::vector<std::string> extra;
+    for (const char* folder : {"a", "b", "c"})
+        extra.insert(extra.end(), {"--line", std::string("workdir ann Main Main/") + folder + " " + dir.file(folder)});
+    for (const std::string& f : files)
+        extra.insert(extra.end(), {"--line", "file Main/" + f + " text 1 1000 server " + Name(Z(f)) + "\\n"});
+    return extra;
+}
+
+// A local copy the run has to compare before it is replaced: writable.
+void Local(const tmoxtest::TempDir& dir, const std::string& file, const std::string& text, mode_t mode = 0644) {
+    ::mkdir(dir.file(file.substr(0, file.find('/'))).c_str(), 0755);
+    dir.write(file, text);
+    ::chmod(dir.file(file).c_str(), mode);
+}
+
+// Writable local copies to be compared (asked about when they differ) in
+// folders a and c go in one bundle with the plain files of all three
+// folders (and, with bundles of four, in two: the second one leaves the
+// walk's folder behind); the reports come as they did when each such
+// bundle went before the walk left its folder: the questions and lines of a
+// folder's copies after the walk's lines of that folder and before the next
+// folder's.
+TEST(TransferAheadTest, ComparedCopiesGoInOneBundleAcrossFoldersAndReportsKeepTheirOrder) {
+    // The files are reported as the walk queues them, or once placed.
+    const std::vector<std::string> queued = {
+        "progress 0 placed, 0/9",
+        "heading Main/a",
+        "ask a1.txt",
+        "a1.txt fetched",
+        "a2.txt current",
+        "ask a3.txt",
+        "a3.txt skipped",
+        "progress 1 placed, 1/9 a1.txt",
+        "heading Main/b",
+        "b1.txt fetched",
+        "b2.txt fetched",
+        "heading Main/c",
+        "c1.txt fetched",
+        "c3.txt fetched",
+        "c4.txt fetched",
+        "ask c2.txt",
+        "c2.txt fetched",
+        "progress 2 placed, 2/9 b1.txt",
+        "progress 3 placed, 3/9 b2.txt",
+        "progress 4 placed, 4/9 c1.txt",
+        "progress 5 placed, 5/9 c2.txt",
+        "progress 6 placed, 6/9 c3.txt",
+        "progress 7 placed, 7/9 c4.txt",
+        "progress 7 placed, 7/9",
+    };
+    const std::vector<std::string> placed = {
+        "progress 0 placed, 0/9",
+        "heading Main/a",
+        "ask a1.txt",
+        "a2.txt current",
+        "ask a3.txt",
+        "a3.txt skipped",
+        "a1.txt fetched",
+        "progress 1 placed, 1/9 a1.txt",
+        "heading Main/c",
+        "ask c2.txt",
+        "heading Main/b",
+        "b1.txt fetched",
+        "progress 2 placed, 2/9 b1.txt",
+        "b2.txt fetched",
+        "progress 3 placed, 3/9 b2.txt",
+        "heading Main/c",
+        "c1.txt fetched",
+        "progress 4 placed, 4/9 c1.txt",
+        "c2.txt fetched",
+        "progress 5 placed, 5/9 c2.txt",
+        "c3.txt fetched",
+        "progress 6 placed, 6/9 c3.txt",
+        "c4.txt fetched",
+        "progress 7 placed, 7/9 c4.txt",
+        "progress 7 placed, 7/9",
+    };
+    const struct Row {
+        uint32_t maxMembers;
+        bool reportWhenPlaced;
+        int sends;  // when each bundle ended at a folder of compared copies: 2, 2 and 3
+        const std::vector<std::string>& lines;
+    } rows[] = {{43, false, 1, queued}, {43, true, 1, placed}, {3, true, 3, placed}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE("bundles of " + std::to_string(row.maxMembers + 1) + (row.reportWhenPlaced ? ", reported when placed" : ""));
+        tmoxtest::TempDir dir;
+        Server s(0, Folders(dir, {"a/a1.txt", "a/a2.txt", "a/a3.txt", "b/b1.txt", "b/b2.txt", "c/c1.txt", "c/c2.txt",
+                                  "c/c3.txt", "c/c4.txt"}));
+        ASSERT_TRUE(s.ok) << s.server.error();
+        Local(dir, "a/a1.txt", "mine\n");
+        Local(dir, "a/a2.txt", "server a2.txt\n");
+        Local(dir, "a/a3.txt", "mine too\n");
+        Local(dir, "b/b1.txt", "old\n", 0444);
+        Local(dir, "c/c2.txt", "mine\n");
+        LoggedRun run;
+        run.context.ask = [&run](CMOXTransferAsk, const CZQString& path) {
+            run.log.push_back("ask " + Name(path));
+            return Name(path) != "a3.txt";
+        };
+        CMOXGetOptions options = s.Options();
+        options.localDirectory = Z(dir.path());
+        options.bundleMaxMembers = row.maxMembers;
+        options.reportWhenPlaced = row.reportWhenPlaced;
+        EXPECT_TRUE(run.Get(s, options));
+        std::vector<std::string> lines;
+        int sends = 0;
+        for (const std::string& line : run.log) {
+            if (line.compare(0, 5, "send ") == 0) ++sends;
+            if (line.compare(0, 5, "send ") == 0 || line.compare(0, 8, "receive ") == 0) continue;
+            lines.push_back(line);
+        }
+        EXPECT_EQ(row.lines, lines);
+        EXPECT_EQ(row.sends, sends);
+        EXPECT_EQ("server a1.txt\n", tmoxtest::TempDir::read(dir.file("a/a1.txt")));
+        EXPECT_EQ("mine too\n", tmoxtest::TempDir::read(dir.file("a/a3.txt")));
+        EXPECT_EQ("server b1.txt\n", tmoxtest::TempDir::read(dir.file("b/b1.txt")));
+        EXPECT_EQ("server c2.txt\n", tmoxtest::TempDir::read(dir.file("c/c2.txt")));
+        EXPECT_EQ("server c4.txt\n", tmoxtest::TempDir::read(dir.file("c/c4.txt")));
+    }
+}
+
+// Runs `change` once, before the first reply is received: after the walk
+// looked at every local copy of the first bundle, before any is placed.
+class ChangingChannel : public LoggingChannel {
+public:
+    ChangingChannel(CMOXTransferChannel& inner, std::vector<std::string>& log, std::function<void()> change)
+        : LoggingChannel(inner, log), m_change(std::move(change)) {}
+    bool ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
+                      CZQString& errorText, bool bundle) override {
+        if (m_change) {
+            m_change();
+            m_change = nullptr;
+        }
+        return LoggingChannel::ReceiveReply(request, reply, status, errorText, bundle);
+    }
+
+private:
+    std::function<void()> m_change;
+};
+
+// A local copy the user changes between the walk's look and its placing
+// (while its bundle travels, or while the run asks about it) is left as
+// the user made it, reported as skipped and not asked about afterwards; an
+// unchanged one is replaced. Read-only copies are replaced without a
+// question, writable ones compared and asked about first; the file of the
+// next folder, in the same bundle, is placed in every row.
+TEST(TransferAheadTest, ALocalCopyChangedBeforeItIsPlacedSurvives) {
+    enum Change { kNone, kEdited, kModeFlipped, kDeleted, kFolder, kLink };
+    enum When { kInFlight, kAsked };
+    const struct Row {
+        mode_t mode;  // of the local copy when the walk looks
+        Change change;
+        When when;
+    } rows[] = {
+        {0444, kNone, kInFlight},  {0444, kEdited, kInFlight}, {0444, kModeFlipped, kInFlight},
+        {0444, kDeleted, kInFlight}, {0444, kFolder, kInFlight}, {0444, kLink, kInFlight},
+        {0644, kNone, kInFlight},  {0644, kEdited, kInFlight}, {0644, kModeFlipped, kInFlight},
+        {0644, kDeleted, kInFlight}, {0644, kFolder, kInFlight}, {0644, kLink, kInFlight},
+        {0644, kEdited, kAsked},   {0644, kModeFlipped, kAsked}, {0644, kDeleted, kAsked},
+        {0644, kFolder, kAsked},   {0644, kLink, kAsked},
+    };
+    static const char* const kChanges[] = {"unchanged", "edited", "mode flipped", "deleted", "a folder", "a link"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.mode == 0444 ? "read-only, " : "writable, ") + kChanges[row.change] +
+                     (row.when == kAsked ? " while asked" : " while in flight"));
+        tmoxtest::TempDir dir;
+        Server s(0, Folders(dir, {"a/x.txt", "b/y.txt"}));
+        ASSERT_TRUE(s.ok) << s.server.error();
+        Local(dir, "a/x.txt", "mine\n", row.mode);
+        const std::string x = dir.file("a/x.txt");
+        auto change = [&] {
+            switch (row.change) {
+                case kNone:
+                    break;
+                case kEdited:
+                    ::chmod(x.c_str(), 0644);
+                    dir.write("a/x.txt", "edited\n");
+                    ::chmod(x.c_str(), row.mode);
+                    break;
+                case kModeFlipped:
+                    ::chmod(x.c_str(), row.mode ^ 0200);
+                    break;
+                case kDeleted:
+                    ::unlink(x.c_str());
+                    break;
+                case kFolder:
+                    ::unlink(x.c_str());
+                    ::mkdir(x.c_str(), 0755);
+                    dir.write("a/x.txt/keep.txt", "kept\n");
+                    break;
+                case kLink:
+                    ::unlink(x.c_str());
+                    dir.write("a/other.txt", "other\n");
+                    ::symlink("other.txt", x.c_str());
+                    break;
+            }
+        };
+        LoggedRun run;
+        run.context.ask = [&](CMOXTransferAsk, const CZQString& path) {
+            run.log.push_back("ask " + Name(path));
+            if (row.when == kAsked) change();
+            return true;
+        };
+        CMOXGetOptions options = s.Options();
+        options.localDirectory = Z(dir.path());
+        options.reportWhenPlaced = true;
+        CMOXCommsChannel road(s.comms, nullptr, CMOXCommsChannel::kReceiving);
+        ChangingChannel changing(road, run.log, row.when == kInFlight ? std::function<void()>(change) : nullptr);
+        CMOXTransferEngine engine(changing, run.context);
+        EXPECT_TRUE(engine.Get({CZQString("/")}, options));
+        std::vector<std::string> lines;
+        int sends = 0;
+        for (const std::string& line : run.log) {
+            if (line.compare(0, 5, "send ") == 0) ++sends;
+            if (line.find(".txt") != std::string::npos && line.compare(0, 9, "progress ") != 0) lines.push_back(line);
+        }
+        EXPECT_EQ(1, sends);
+        const bool asked = row.mode == 0644 && (row.change == kNone || row.when == kAsked);
+        std::vector<std::string> expected;
+        if (asked) expected.push_back("ask x.txt");
+        expected.push_back(row.change == kNone ? "x.txt fetched" : "x.txt skipped");
+        expected.push_back("y.txt fetched");
+        EXPECT_EQ(expected, lines);
+        EXPECT_EQ("server y.txt\n", tmoxtest::TempDir::read(dir.file("b/y.txt")));
+        struct stat st;
+        const bool there = ::lstat(x.c_str(), &st) == 0;
+        EXPECT_EQ(row.change != kDeleted, there);
+        char target[64] = {0};
+        switch (row.change) {
+            case kNone:
+                EXPECT_EQ("server x.txt\n", tmoxtest::TempDir::read(x));
+                break;
+            case kEdited:
+                EXPECT_EQ("edited\n", tmoxtest::TempDir::read(x));
+                EXPECT_EQ(row.mode, st.st_mode & 07777);
+                break;
+            case kModeFlipped:
+                EXPECT_EQ("mine\n", tmoxtest::TempDir::read(x));
+                EXPECT_EQ(row.mode ^ 0200, st.st_mode & 07777);
+                break;
+            case kDeleted:
+                break;
+            case kFolder:
+                EXPECT_TRUE(S_ISDIR(st.st_mode));
+                EXPECT_EQ("kept\n", tmoxtest::TempDir::read(dir.file("a/x.txt/keep.txt")));
+                break;
+            case kLink:
+                EXPECT_TRUE(S_ISLNK(st.st_mode));
+                EXPECT_GT(::readlink(x.c_str(), target, sizeof target - 1), 0);
+                EXPECT_STREQ("other.txt", target);
+                EXPECT_EQ("other\n", tmoxtest::TempDir::read(dir.file("a/other.txt")));
+                break;
+        }
+        ::chmod(x.c_str(), 0644);
+    }
 }
 
 // The two halves of the request step: the object is busy from the first

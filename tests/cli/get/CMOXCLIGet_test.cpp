@@ -768,9 +768,9 @@ size_t Count(const std::string& text, const std::string& what) {
 }
 
 // A bundle holds the files of several working folders, each recorded in its
-// own folder's metadata, unless a local copy has to be compared first: then
-// it goes before the walk leaves that folder, so the questions keep their
-// order. The local copy's state decides, and an edited one survives.
+// own folder's metadata, also when a local copy has to be compared first
+// (its question and line still come before the later folders' lines). The
+// local copy's state decides, and an edited one survives.
 TEST_F(GetTest, BundlesSpanFoldersAndEachFolderRecordsItsOwnFiles) {
     struct Row {
         const char* state;  // of a/a0.txt before the get: none, read-only or writable
@@ -780,7 +780,7 @@ TEST_F(GetTest, BundlesSpanFoldersAndEachFolderRecordsItsOwnFiles) {
     } rows[] = {
         {"none", "-wreplace", 1, true},
         {"read-only", "-wskip", 1, true},
-        {"writable", "-wskip", 2, false},
+        {"writable", "-wskip", 1, false},
     };
     for (const Row& row : rows) {
         tmoxtest::TempDir work, logDir;
