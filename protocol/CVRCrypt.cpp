@@ -495,6 +495,9 @@ void CVRCrypt_AES256::ForgetDerived() {
     m_encryptHoldsKey = m_decryptHoldsKey = false;
     if (m_runCtx) EVP_CIPHER_CTX_reset(m_runCtx);
     m_runCtxStarted = m_running = false;
+    m_ofb.Wipe();
+    m_runAt.Wipe();
+    m_runAtStarted = false;
 }
 
 void CVRCrypt_AES256::ReplaceKey(const void* bytes, uint32_t n) {
@@ -525,12 +528,17 @@ bool CVRCrypt_AES256::DeriveKeyAndIV(unsigned char key[32], unsigned char iv[16]
     return n == 32;
 }
 
-bool CVRCrypt_AES256::StartContext(EVP_CIPHER_CTX* ctx, bool encrypt, bool& holdsKey) {
-    if (!ctx) return false;
+bool CVRCrypt_AES256::EnsureDerived() {
     if (!m_derived) {
         if (!DeriveKeyAndIV(m_derivedKey, m_derivedIV)) return false;
         m_derived = true;
+        m_ofb.SetKey(m_derivedKey);
     }
+    return true;
+}
+
+bool CVRCrypt_AES256::StartContext(EVP_CIPHER_CTX* ctx, bool encrypt, bool& holdsKey) {
+    if (!ctx || !EnsureDerived()) return false;
     const int enc = encrypt ? 1 : 0;
     // With the key schedule in place only the IV is set again, which also
     // restarts the key stream.
@@ -608,6 +616,7 @@ bool CVRCrypt_AES256::DecryptPiece(unsigned char* bytes, uint32_t length, bool f
     if (first) {
         m_runDone = 0;
         m_runCtxStarted = false;
+        m_runAtStarted = false;
         m_running = GrowStream(kStreamCacheBytes);
     }
     if (!m_running || (length && !bytes)) return false;
@@ -621,7 +630,20 @@ bool CVRCrypt_AES256::DecryptPiece(unsigned char* bytes, uint32_t length, bool f
     }
     if (length == 0) return true;
     // Past the kept stream: OFB's next block is the encryption of the one
-    // before, and the context keeps its place inside a block between calls.
+    // before, and the run keeps its place inside a block between calls.
+    if (UseOwnStream()) {
+        if (!m_runAtStarted) {
+            if (m_streamLength < 16 || m_streamLength % 16 != 0) {
+                m_running = false;
+                return false;
+            }
+            m_runAt.StartAfter(m_stream.GetData() + m_streamLength - 16);
+            m_runAtStarted = true;
+        }
+        m_ofb.Xor(m_runAt, bytes, length);
+        m_runDone += length;
+        return true;
+    }
     if (!m_runCtxStarted) {
         if (!m_runCtx) m_runCtx = EVP_CIPHER_CTX_new();
         m_runCtxStarted = m_runCtx && m_streamLength >= 16 && m_streamLength % 16 == 0 &&
@@ -654,6 +676,12 @@ bool CVRCrypt_AES256::Apply(unsigned char* bytes, uint32_t length) {
 }
 
 bool CVRCrypt_AES256::ContinueStream(unsigned char* bytes, uint32_t length) {
+    if (m_streamLength >= 16 && m_streamLength % 16 == 0 && UseOwnStream()) {
+        CVRAesOfbStream::Position at;
+        at.StartAfter(m_stream.GetData() + m_streamLength - 16);
+        m_ofb.Xor(at, bytes, length);
+        return true;
+    }
     EVP_CIPHER_CTX* ctx = m_encryptCtx;
     if (m_streamLength < 16 || m_streamLength % 16 != 0 || !AES256_EncryptInit()) return false;
     bool ok = EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, m_stream.GetData() + m_streamLength - 16, 1) == 1;
@@ -683,7 +711,8 @@ bool CVRCrypt_AES256::GrowStream(uint32_t length) {
     if (grown > kStreamCacheBytes) grown = kStreamCacheBytes;
     // The stream is the encryption of zeros from the IV, made in place.
     CZQBuffer stream;
-    bool ok = AES256_EncryptInit();
+    const bool own = EnsureDerived() && UseOwnStream();
+    bool ok = own || AES256_EncryptInit();
     try {
         if (ok) {
             stream.ReAlloc(grown);
@@ -692,7 +721,11 @@ bool CVRCrypt_AES256::GrowStream(uint32_t length) {
     } catch (const std::bad_alloc&) {
         ok = false;
     }
-    if (ok) {
+    if (ok && own) {
+        CVRAesOfbStream::Position at;
+        at.StartAfter(m_derivedIV);
+        m_ofb.Xor(at, stream.GetData(), grown);
+    } else if (ok) {
         int outl = 0, fin = 0;
         unsigned char tail[32];
         ok = EVP_CipherUpdate(m_encryptCtx, stream.GetData(), &outl, stream.GetData(), static_cast<int>(grown)) == 1 &&

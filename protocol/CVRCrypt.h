@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "foundation/containers/CZQBuffer.h"
+#include "protocol/CVRAesOfbStream.h"
 #include "foundation/text/CZQString.h"
 
 class CZQRegistryInd;
@@ -224,6 +225,10 @@ private:
     // The key stream past the kept stream, XORed in place.
     bool ContinueStream(unsigned char* bytes, uint32_t length);
     bool DeriveKeyAndIV(unsigned char key[32], unsigned char iv[16]) const;
+    // Derives key and IV once per key (and the round keys of m_ofb).
+    bool EnsureDerived();
+    // Whether the key stream is made by m_ofb rather than the library.
+    bool UseOwnStream() const { return m_ofb.HasKey() && CVRAesOfbStream::Available(); }
     bool StartContext(EVP_CIPHER_CTX* ctx, bool encrypt, bool& holdsKey);
     void ReplaceKey(const void* bytes, uint32_t n);
     void ForgetDerived();
@@ -251,6 +256,11 @@ private:
     bool m_running = false;
     EVP_CIPHER_CTX* m_runCtx = nullptr;
     bool m_runCtxStarted = false;
+    // The key stream made with the processor's instructions, where it has
+    // them: the round keys, and where a run of DecryptPiece stands.
+    CVRAesOfbStream m_ofb;
+    CVRAesOfbStream::Position m_runAt;
+    bool m_runAtStarted = false;
 };
 
 class CVRCrypt_Factory {

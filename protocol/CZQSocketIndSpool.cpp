@@ -1,6 +1,7 @@
 // Long file list replies: received into a file without a name as they arrive
 // (decrypted, inflated and counted piece by piece), so that a listing of a
 // large tree is never held in memory whole.
+#include <emmintrin.h>
 #include <zlib.h>
 
 #include <cerrno>
@@ -18,16 +19,38 @@
 
 namespace {
 
-// Pieces of the body received, decrypted and inflated at a time.
-const uint32_t kPiece = 256u * 1024u;
+// Pieces of the body received, decrypted and inflated at a time: small
+// enough that the piece and the bytes the kernel copies it from stay in the
+// processor's second-level cache while it is received, decrypted, counted and
+// written out.
+const uint32_t kPiece = 64u * 1024u;
 // The zlib body's head: "KZLIB", a zero byte, u32 plain length.
 const uint32_t kZlibTagSize = 6;
 const uint32_t kZlibHeadSize = 10;
 
+// The count of bytes with the low bit set (the frame's checksum adds them):
+// the low bits of 64 bytes at a time added in byte lanes (at most 4 a lane),
+// then summed across the lanes.
 uint32_t OddBytes(const uint8_t* p, uint32_t n) {
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < n; ++i) count += p[i] & 1u;
-    return count;
+    uint32_t i = 0;
+    uint64_t count = 0;
+#ifdef __SSE2__
+    const __m128i low = _mm_set1_epi8(1);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;
+    for (; i + 64 <= n; i += 64) {
+        const __m128i* q = reinterpret_cast<const __m128i*>(p + i);
+        __m128i lanes = _mm_and_si128(_mm_loadu_si128(q), low);
+        lanes = _mm_add_epi8(lanes, _mm_and_si128(_mm_loadu_si128(q + 1), low));
+        lanes = _mm_add_epi8(lanes, _mm_and_si128(_mm_loadu_si128(q + 2), low));
+        lanes = _mm_add_epi8(lanes, _mm_and_si128(_mm_loadu_si128(q + 3), low));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(lanes, zero));
+    }
+    count = static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) +
+            static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+    for (; i < n; ++i) count += p[i] & 1u;
+    return static_cast<uint32_t>(count);
 }
 
 bool IsZlibTag(const uint8_t* p, uint32_t n) { return n > kZlibTagSize && std::memcmp(p, "KZLIB", 6) == 0; }
