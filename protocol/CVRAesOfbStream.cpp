@@ -1,16 +1,24 @@
 #include "protocol/CVRAesOfbStream.h"
 
 #include <openssl/crypto.h>
-#include <wmmintrin.h>
 
 #include <atomic>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <wmmintrin.h>
+#define TMOX_HAVE_AES_INSTRUCTIONS 1
+#endif
 
 namespace {
 
 std::atomic<bool> g_allowed{true};
 
+#ifdef TMOX_HAVE_AES_INSTRUCTIONS
 bool ProcessorHasAES() {
-    static const bool has = __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse2");
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse2");
+    }();
     return has;
 }
 
@@ -95,6 +103,11 @@ __attribute__((target("aes,sse2"))) void XorBlocks(const unsigned char* roundKey
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(state), s);
 }
+#else
+bool ProcessorHasAES() { return false; }
+void Expand(const unsigned char*, unsigned char*) {}
+void XorBlocks(const unsigned char*, unsigned char*, unsigned char*, size_t) {}
+#endif
 
 }  // namespace
 
