@@ -703,7 +703,8 @@ bool CMOXHiddenFileBatch::MayRecordTime(const CZQString& file, int64_t seconds) 
     LineReader reader(it->second);
     std::string raw;
     while (reader.Next(raw)) {
-        const std::string text = LineText(raw);
+        std::string converted;
+        const std::string& text = LineTextOf(raw, converted);
         size_t end = 0;
         FileLine f;
         if (!NameEndByPosition(text, end) || !SplitFileLine(text, end, f) || !f.hasTime) return true;
@@ -735,8 +736,9 @@ void CMOXHiddenFileBatch::IndexLines(const std::string& bytes, bool oldForm) {
     std::string raw;
     for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) {
     }
+    std::string converted;
     while (reader.Next(raw)) {
-        const std::string text = LineText(raw);
+        const std::string& text = LineTextOf(raw, converted);
         size_t end = 0;
         if (NameEndByPosition(text, end)) m_onDisk[text.substr(0, end)] += raw;
     }
@@ -804,10 +806,11 @@ bool CMOXHiddenFileBatch::Flush() {
     std::string out, raw;
     for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) out += raw;
     size_t kept = 0;
+    std::string converted;
     while (reader.Next(raw)) {
-        const std::string text = LineText(raw);
+        const std::string& text = LineTextOf(raw, converted);
         size_t end = 0;
-        if (NameEndByPosition(text, end) && m_pending.count(text.substr(0, end))) continue;
+        if (NameEndByPosition(text, end) && m_pending.count(std::string_view(text.data(), end))) continue;
         out += raw;
         ++kept;
     }

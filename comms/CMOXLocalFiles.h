@@ -263,7 +263,7 @@ private:
     // Indexes the lines of the bytes last read or written (read now when none are kept).
     void KnowLines();
 
-    std::map<std::string, size_t> m_pending;  // name -> index in m_lines; an empty line drops
+    std::map<std::string, size_t, std::less<>> m_pending;  // name -> index in m_lines; an empty line drops
     std::vector<std::string> m_lines;
     size_t m_recorded = 0;
     bool m_linesKnown = false;

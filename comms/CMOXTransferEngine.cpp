@@ -828,14 +828,16 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         // The one lstat of the file: every decision below reads it.
         struct stat st;
         // One component: no "/", and the join's own check of the name (a
-        // safe name without "/" is a safe name of one component).
-        if (!FitsAsName(Std(localName)) ||
+        // safe name without "/" is a safe name of one component). The
+        // folder's path fits, and so does the name: the joined path fits
+        // when its length does.
+        if (!FitsAsName(localName.GetLength()) ||
             std::memchr(localName.GetSafeStringPtr(), '/', localName.GetLength()) != nullptr ||
             !CMOXLocalFiles::JoinInsideWithoutLinks(target, localName, localPath, true, &st, targetFd.fd,
                                                     looked && look.statted && ahead.Fresh(*looked, look.changes)
                                                         ? &look.st
                                                         : nullptr) ||
-            !FitsAsPath(localPath.GetSafeStringPtr(), localPath.GetLength())) {
+            localPath.GetLength() >= PATH_MAX) {
             Error("Refused unsafe file name from the server: " + Printable(Std(localName)));
             failed = true;
             continue;

@@ -50,7 +50,9 @@ std::string Printable(const std::string& name) {
     return out;
 }
 
-bool FitsAsName(const std::string& component) { return !component.empty() && component.size() <= NAME_MAX; }
+bool FitsAsName(const std::string& component) { return FitsAsName(component.size()); }
+
+bool FitsAsName(size_t componentLength) { return componentLength != 0 && componentLength <= NAME_MAX; }
 
 bool FitsAsPath(const std::string& path) { return FitsAsPath(path.data(), path.size()); }
 

@@ -30,6 +30,7 @@ std::string Printable(const std::string& name);
 // Whether a name from the server fits this system as one path component
 // (at most NAME_MAX bytes) and, joined, as a path (less than PATH_MAX).
 bool FitsAsName(const std::string& component);
+bool FitsAsName(size_t componentLength);
 bool FitsAsPath(const std::string& path);
 bool FitsAsPath(const char* bytes, size_t size);
 

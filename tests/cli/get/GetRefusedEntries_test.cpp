@@ -3,6 +3,8 @@
 // placed, the run exits 1, and standard output lists only placed files.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -89,6 +91,37 @@ TEST_F(GetRefusedEntriesTest, OneBadEntryIsRefusedAloneAndEveryGoodFileIsPlaced)
         if (!row.refusal.empty()) {
             EXPECT_EQ((std::vector<std::string>{"a.txt", "sub", "z.txt"}), tmoxtest::Names(t));
         }
+    }
+}
+
+// A file whose local path is as long as a path may be here is placed; one
+// byte more, and it is refused alone (its folder fits either way).
+TEST_F(GetRefusedEntriesTest, AFilePathAtThePathLimitIsPlacedAndOneBytePastIsRefused) {
+    for (const size_t extra : {0, 1}) {
+        SCOPED_TRACE(extra ? "one byte past the limit" : "at the limit");
+        tmoxtest::TempDir target;
+        const std::string t = target.path();
+        // Folders of 200 bytes below the target, leaving the name 50 to 250 bytes.
+        const size_t folders = (PATH_MAX - 2 - t.size() - 50) / 201;
+        std::string sub, local = t;
+        for (size_t i = 0; i < folders; ++i) {
+            sub += "/" + std::string(200, static_cast<char>('a' + i));
+            local += "/" + std::string(200, static_cast<char>('a' + i));
+        }
+        const std::string name(PATH_MAX - 1 - local.size() - 1 + extra, 'n');
+        ASSERT_EQ(PATH_MAX - 1 + extra, local.size() + 1 + name.size());
+        Start({"file Main" + sub + "/" + name + " text 1 1000 deep\\n"});
+        auto r = Get(t);
+        if (extra) {
+            EXPECT_EQ(1, r.exitCode) << r.err;
+            EXPECT_EQ("get error: Refused unsafe file name from the server: " + name + "\n", r.err);
+            EXPECT_EQ(std::vector<std::string>{}, tmoxtest::Names(local));
+        } else {
+            EXPECT_EQ(0, r.exitCode) << r.err;
+            EXPECT_EQ("", r.err);
+            EXPECT_EQ(std::vector<std::string>{name}, tmoxtest::Names(local));
+        }
+        EXPECT_EQ("good\n", tmoxtest::TempDir::read(t + "/sub/g.txt"));
     }
 }
 
