@@ -226,7 +226,7 @@ void CMOXLookAhead::List() {
             Row& slot = Slot(index);
             slot.folder.reset();
             slot.statted = false;
-            slot.fetched = m_list.FetchAt(index, slot.row);
+            slot.fetched = m_list.FetchAt(index, slot.row, slot.texts);
             const bool folderRow = slot.fetched && slot.row.IsRepository();
             if (folderRow) {
                 Post(jobFirst, index - 1, jobFolder, false);
@@ -458,6 +458,6 @@ CMOXLookAhead::Row& CMOXLookAhead::Take(uint32_t index) {
     // Past where the look got (it ended, and reads the listing no more).
     m_own.folder.reset();
     m_own.statted = false;
-    m_own.fetched = m_list.FetchAt(index, m_own.row);
+    m_own.fetched = m_list.FetchAt(index, m_own.row, m_own.texts);
     return m_own;
 }

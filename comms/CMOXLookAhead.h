@@ -69,6 +69,8 @@ public:
 
     // One row of the listing, as the walk takes it.
     struct Row {
+        // The row's texts are borrowed from texts (see FetchAt).
+        std::vector<char> texts;
         CMOXFileListObj row;
         bool fetched = false;  // false: the row could not be read
         // A file row: the status of its name in the folder before it (all

@@ -260,16 +260,38 @@ inline uint32_t WholeRowEnd(const uint8_t* p, uint32_t n, uint32_t* flags = null
 
 // A whole row's members straight from its bytes (WholeRowEnd vouched for
 // every length), each as the buffer's readers of a UTF-8 buffer set it.
-bool CMOXFileListObj::ReadWholeRow(const uint8_t* p) {
+bool CMOXFileListObj::ReadWholeRow(const uint8_t* p, char* texts) {
     CMOXFileListObj& row = *this;
     const uint8_t* at = p;
+    // A text borrowed: its bytes and a NUL; an empty one (or one that
+    // starts with a NUL, which reads as empty) borrows no bytes of the row.
+    static const char kNoText[] = "";
+    auto borrow = [&at, &texts](CZQString& out) {
+        uint32_t n;
+        std::memcpy(&n, at, 4);
+        const uint8_t* bytes = at + 4;
+        at = bytes + n;
+        if (n == 0 || bytes[0] == 0) {
+            // One empty already (most rows have no check-out) stays as it is.
+            if (!out.IsEmpty()) out.BorrowTerminatedBytes(kNoText, 0);
+            return;
+        }
+        std::memcpy(texts, bytes, n);
+        texts[n] = 0;
+        out.BorrowTerminatedBytes(texts, n);
+        texts += n + 1;
+    };
     auto u32 = [&at]() {
         uint32_t v;
         std::memcpy(&v, at, 4);
         at += 4;
         return v;
     };
-    auto text = [&at](CZQString& out) {
+    auto text = [&at, &texts, &borrow](CZQString& out) {
+        if (texts) {
+            borrow(out);
+            return;
+        }
         uint32_t n;
         std::memcpy(&n, at, 4);
         const uint8_t* bytes = at + 4;
@@ -335,6 +357,24 @@ bool CMOXFileListObj::ReadWholeRow(const uint8_t* p) {
     return ok;
 }
 
+bool CMOXFileListObj::ReadMembersBorrowing(CZQReqBuffer& buffer, std::vector<char>& texts) {
+    if (const uint32_t remaining = buffer.GetRemaining(); remaining && buffer.IsUTF8Encoded()) {
+        const uint32_t start = buffer.GetCursor();
+        const uint8_t* p = buffer.GetData() + start;
+        if (const uint32_t length = WholeRowEnd(p, remaining)) {
+            // The texts and a NUL each (nine at most) fit in what the row
+            // holds beyond its fixed members; grown to that, with a little
+            // room, and no more.
+            const uint32_t need = length - std::min(length, kMinWireSize) + 9;
+            if (texts.size() < need) std::vector<char>(need + 32).swap(texts);
+            const bool ok = ReadWholeRow(p, texts.data());
+            buffer.SetCursor(start + length);
+            return ok;
+        }
+    }
+    return ReadMembersFromReqBuffer(buffer);
+}
+
 bool CMOXFileListObj::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "details are read in place");
     // A whole row of a UTF-8 buffer (every row a listing sends) is read
@@ -343,7 +383,7 @@ bool CMOXFileListObj::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
         const uint32_t start = buffer.GetCursor();
         const uint8_t* p = buffer.GetData() + start;
         if (const uint32_t length = WholeRowEnd(p, remaining)) {
-            const bool ok = ReadWholeRow(p);
+            const bool ok = ReadWholeRow(p, nullptr);
             buffer.SetCursor(start + length);
             return ok;
         }

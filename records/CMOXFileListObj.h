@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "records/MOX_Constants.h"
 #include "foundation/containers/LArray.h"
@@ -61,6 +62,12 @@ public:
 
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
+    // The same, a whole row of a UTF-8 buffer read without a string of its
+    // own: its texts are copied into texts (each followed by a NUL) and
+    // borrowed from there. texts must outlive the row's texts and stay as
+    // they are until the row is read again (a change, a copy or a move of
+    // a text takes the bytes first, as of any borrowed text).
+    bool ReadMembersBorrowing(CZQReqBuffer& buffer, std::vector<char>& texts);
     // Moves the buffer's cursor past one row exactly as
     // ReadMembersFromReqBuffer does (however the bytes end, an underrun
     // reported alike), without keeping what the row holds.
@@ -124,8 +131,9 @@ public:
     CVRDateTime m_checkoutDate;
 
 private:
-    // Reads a whole row (no custom field values) from its bytes.
-    bool ReadWholeRow(const uint8_t* p);
+    // Reads a whole row (no custom field values) from its bytes; with
+    // texts, the texts are copied there and borrowed.
+    bool ReadWholeRow(const uint8_t* p, char* texts);
 
     std::unique_ptr<CZQString> m_checkoutWorkDir;
     std::unique_ptr<CZQString> m_sharedBasePath;

@@ -329,12 +329,19 @@ CZQReqBuffer* CMOXPackedFileList::At(uint32_t index) const {
     return &m_bytes;
 }
 
-bool CMOXPackedFileList::FetchAt(uint32_t index, CMOXFileListObj& row) const {
+bool CMOXPackedFileList::FetchAt(uint32_t index, CMOXFileListObj& row) const { return Fetch(index, row, nullptr); }
+
+bool CMOXPackedFileList::FetchAt(uint32_t index, CMOXFileListObj& row, std::vector<char>& texts) const {
+    return Fetch(index, row, &texts);
+}
+
+bool CMOXPackedFileList::Fetch(uint32_t index, CMOXFileListObj& row, std::vector<char>* texts) const {
     if (index < 1 || index > GetCount()) return false;
     // Every member is assigned, so a row read before leaves nothing behind.
     CZQReqBuffer* bytes = At(index);
     if (!bytes) return false;
-    row.ReadMembersFromReqBuffer(*bytes);
+    if (texts) row.ReadMembersBorrowing(*bytes, *texts);
+    else row.ReadMembersFromReqBuffer(*bytes);
     // The next row starts here.
     if (m_spool) m_lastEnd = static_cast<uint32_t>(m_windowAt + (bytes->GetCursor() - CZQReqBuffer::kHeaderSize));
     return true;

@@ -60,6 +60,9 @@ public:
     // Reads row index (1-based) into row, every member of it; false (row
     // unchanged) out of range, or when a spooled body cannot be read back.
     bool FetchAt(uint32_t index, CMOXFileListObj& row) const;
+    // The same, the row's texts borrowed from texts (see
+    // CMOXFileListObj::ReadMembersBorrowing).
+    bool FetchAt(uint32_t index, CMOXFileListObj& row, std::vector<char>& texts) const;
     // A row's flag word and repository path without reading the rest of it;
     // 0 and empty out of range.
     uint32_t FlagsAt(uint32_t index) const;
@@ -82,6 +85,7 @@ private:
     // length of them and not past until; false when they cannot be read.
     bool LoadWindow(uint64_t at, uint32_t length, uint64_t until) const;
     void Forget();
+    bool Fetch(uint32_t index, CMOXFileListObj& row, std::vector<char>* texts) const;
     // Spooled rows' positions: every kMarkEvery-th row's offset is kept; the
     // rows between are found by passing over those before them from the
     // mark, or from the last row read (the next row starts where a row read

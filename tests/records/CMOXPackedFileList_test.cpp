@@ -111,11 +111,16 @@ Read ReadPacked(CMOXPackedFileList& packed, bool listed, uint32_t cursor) {
     r.listed = listed;
     r.cursor = cursor;
     CMOXFileListObj row;  // one row for all, as a walk reads them
+    // And one whose texts are borrowed from one block for all.
+    CMOXFileListObj borrowing;
+    std::vector<char> texts;
     uint32_t files = 0;
     int64_t bytes = 0;
     for (uint32_t i = 1; i <= packed.GetCount(); ++i) {
         EXPECT_TRUE(packed.FetchAt(i, row));
         r.rows.push_back(RowBytes(row));
+        EXPECT_TRUE(packed.FetchAt(i, borrowing, texts));
+        EXPECT_EQ(r.rows.back(), RowBytes(borrowing)) << i;
         if (!row.IsRepository()) {
             ++files;
             bytes += row.m_size;
@@ -312,6 +317,21 @@ void WriteLongListing(CZQReqBuffer& b) {
         row->m_flags = static_cast<uint32_t>(i % 3);
         row->m_version = "1";
         list.AddMOXFileListObjToList(row, false, false);
+        if (i == 10) {
+            // Every text there, one byte each, and both optional ones: the
+            // most texts a row's bytes are copied for.
+            auto* every = new CMOXFileListObj();
+            every->m_repositoryPath = "M";
+            every->m_name = "n";
+            every->m_version = "3";
+            every->m_checkedOutBy = "u";
+            every->m_checkoutLocation = "l";
+            every->m_checkoutComputer = "c";
+            every->m_checkedOutVersion = "2";
+            every->SetCheckoutWorkDir(CZQString("w"));
+            every->SetSharedBaseName(CZQString("b"));
+            list.AddMOXFileListObjToList(every, false, false);
+        }
         if (i == 2100) {
             auto* wide = new CMOXFileListObj();
             wide->m_repositoryPath = "Main/wide";
@@ -330,7 +350,7 @@ void WriteLongListing(CZQReqBuffer& b) {
     rich.GetDetail(&count);
     rich.GetDetail(&flag);
     b.AddDetail(rich.GetData() + rich.GetCursor(), rich.GetLength() - rich.GetCursor());
-    uint32_t total = 4001 + static_cast<uint32_t>(count);
+    uint32_t total = 4002 + static_cast<uint32_t>(count);
     b.SetUIntAt(CZQReqBuffer::kHeaderSize, total);
 }
 
@@ -448,13 +468,26 @@ TEST(CMOXPackedFileList, ASpooledListingReadsAnyRowInAnyOrder) {
     }
     orders.push_back(random);
     // Around the row longer than a window, and the last rows.
-    orders.push_back({"the wide row and the end", {2100, 2101, 2102, 2103, 2102, 2101, count - 1, count, 1, count}});
+    orders.push_back({"the wide row and the end", {2101, 2102, 2103, 2104, 2103, 2102, count - 1, count, 1, count}});
 
     CMOXFileListObj row;
     for (const Order& order : orders) {
         SCOPED_TRACE(order.name);
+        // A copy of a borrowed text keeps its bytes when the row is read again.
+        CMOXFileListObj borrowing;
+        std::vector<char> texts;
+        CZQString kept;
+        uint32_t keptOf = 0;
         for (size_t k = 0; k < order.indexes.size(); ++k) {
             const uint32_t i = order.indexes[k];
+            ASSERT_TRUE(spooled.FetchAt(i, borrowing, texts)) << i;
+            ASSERT_EQ(want.rows[i - 1], RowBytes(borrowing)) << "row " << i;
+            if (keptOf) {
+                ASSERT_TRUE(spooled.FetchAt(keptOf, row));
+                ASSERT_EQ(row.m_name, kept) << keptOf;
+            }
+            kept = borrowing.m_name;
+            keptOf = i;
             // Before every other row, the size of the one before it is
             // looked at (its end is not read), or its own.
             const bool peek = k % 2 == 1;
