@@ -384,7 +384,7 @@ int CZQSocket::Receive(void* bytes, uint32_t length, int flags, uint32_t timeout
     while (got < length) {
         const uint32_t want = length - got;
         ssize_t n;
-        if (want >= kReadBufferSize / 2) {
+        if (want >= kDirectReceive) {
             n = ::recv(m_socket, p + got, want, flags | MSG_DONTWAIT);
             if (n > 0) got += static_cast<uint32_t>(n);
         } else {

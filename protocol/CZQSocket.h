@@ -68,8 +68,10 @@ public:
 private:
     // Bytes are read from the descriptor through a buffer of this size, so
     // that the small reads of heads, tails and small files cost no system
-    // call each; a read of half the buffer or more goes straight to the caller.
+    // call each; a read of kDirectReceive or more (the pieces of a long body)
+    // goes straight to the caller, not copied through the buffer.
     static constexpr uint32_t kReadBufferSize = 256 * 1024;
+    static constexpr uint32_t kDirectReceive = 32 * 1024;
     // A send batch is written out whenever it would pass this size.
     static constexpr size_t kSendBatchSize = 256 * 1024;
     // The most gather storage kept between batches.
