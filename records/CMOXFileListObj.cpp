@@ -314,6 +314,8 @@ bool CMOXFileListObj::ReadWholeRow(const uint8_t* p, char* texts) {
         double seconds;
         std::memcpy(&seconds, at + 1, 8);
         at += 9;
+        // An unset date the row holds already (most check-out dates) stays.
+        if (!set && !out.IsDateTimeSet() && out.GetDateTimeAsDouble() == seconds) return true;
         return out.SetFromDetail(set, seconds);
     };
     auto optional = [&](std::unique_ptr<CZQString>& member) {

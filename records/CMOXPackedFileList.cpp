@@ -294,6 +294,13 @@ bool CMOXPackedFileList::SpooledRowEnd(uint32_t offset, uint32_t& end) const {
 uint32_t CMOXPackedFileList::SpooledOffset(uint32_t index) const {
     const uint32_t row = m_kept.empty() ? index - 1 : m_kept[index - 1];
     if (m_lastRow != kNoRow && row == m_lastRow) return m_lastOffset;
+    if (m_lastEnd != 0 && row == m_lastRow + 1) {
+        // In order after a row read: it starts where that one ended.
+        m_lastRow = row;
+        m_lastOffset = m_lastEnd;
+        m_lastEnd = 0;
+        return m_lastOffset;
+    }
     // Each row starts where the one before it ends: passed over from the
     // nearest mark before it, or from the last row asked for when that is
     // nearer (in order, the row just read, whose end is known).
@@ -324,6 +331,7 @@ CZQReqBuffer* CMOXPackedFileList::At(uint32_t index) const {
     const uint32_t offset = SpooledOffset(index);
     if (offset == kNoRow || !HoldRowAt(offset)) {
         m_lastRow = kNoRow;
+        m_lastEnd = 0;
         return nullptr;
     }
     return &m_bytes;
@@ -431,6 +439,7 @@ void CMOXPackedFileList::RemoveRows(const std::function<bool(uint32_t index)>& d
         if (!dropped) return;
         m_counted = false;
         m_lastRow = kNoRow;
+        m_lastEnd = 0;
         m_kept = std::move(kept);
         m_spoolCount = static_cast<uint32_t>(m_kept.size());
         if (m_kept.empty()) m_kept.push_back(kNoRow);  // none left, and no longer every row
