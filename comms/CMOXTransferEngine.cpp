@@ -193,7 +193,8 @@ void CMOXTransferEngine::FileLine(CMOXTransferEvent::Outcome outcome, const CZQS
     event.outcome = outcome;
     event.path = path;
     event.version = version;
-    event.text = text;
+    // Most lines have no text: an empty one stays as it is.
+    if (!text.IsEmpty() || !event.text.IsEmpty()) event.text = text;
     event.unlisted = unlisted;
     Notify(event);
 }
@@ -1232,6 +1233,9 @@ bool CMOXTransferEngine::DrainBundle() {
 }
 
 void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<int64_t, uint64_t>>& folderDone) {
+    // Reports going out may be judged under other headings: the next held
+    // file gets one of its own.
+    m_heldHeadingFolder = SIZE_MAX;
     HandlingBase& base = m_handlingBase;
     // The files the walk was done with up to the end of that folder count as
     // done from here on.

@@ -886,6 +886,10 @@ private:
     // what the bundle did up to now; folderDone: the bundle's.
     void ReleaseHeld(size_t folder, const std::vector<std::pair<int64_t, uint64_t>>& folderDone);
     mutable std::vector<HeldEvent> m_held;
+    // The last heading held, and its bundle folder (SIZE_MAX: none since
+    // the held reports last went out).
+    CZQString m_heldHeading;
+    size_t m_heldHeadingFolder = SIZE_MAX;
     // The files the walk was done with while a bundle travelled.
     int64_t m_heldDoneBytes = 0;
     uint64_t m_heldDoneFiles = 0;

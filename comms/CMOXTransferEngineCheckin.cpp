@@ -136,14 +136,19 @@ void CMOXTransferEngine::AnnounceRepository(const CZQString& repository) {
     // While a bundle travels a heading waits with the walk's reports: whether
     // it is due is judged when they go out.
     if (Holding()) {
-        if (m_held.empty() || !m_held.back().announce || !(m_held.back().event.path == repository) ||
-            m_held.back().folder != m_folderStarts.size()) {
+        // One heading per folder of the bundle is enough while nothing goes
+        // out: the files held after it come under it.
+        const bool headed = m_heldHeadingFolder == m_folderStarts.size() && m_heldHeading == repository;
+        if (!headed && (m_held.empty() || !m_held.back().announce || !(m_held.back().event.path == repository) ||
+                        m_held.back().folder != m_folderStarts.size())) {
             HeldEvent heading;
             heading.event.kind = CMOXTransferEvent::kRepository;
             heading.event.path = repository;
             heading.announce = true;
             heading.folder = m_folderStarts.size();
             m_held.push_back(std::move(heading));
+            m_heldHeading = repository;
+            m_heldHeadingFolder = m_folderStarts.size();
         }
         return;
     }
