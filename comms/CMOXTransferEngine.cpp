@@ -107,6 +107,9 @@ struct FolderDescriptor {
 
 // The most reports the walk holds while a bundle travels.
 constexpr size_t kHeldReports = 1024;
+// The most it holds while the bundle being filled goes on past folders of
+// copies to be compared: more, as handling that bundle waits for its reply.
+constexpr size_t kHeldReportsSpanning = 2048;
 
 // Whether a file (no link) is read-only, as CZQFile::IsFileReadOnlyStat says.
 bool IsReadOnly(const struct stat& st) { return (st.st_mode & 0400) && !(st.st_mode & 0200); }
@@ -145,10 +148,21 @@ void CMOXTransferEngine::Notify(const CMOXTransferEvent& event) const {
     // is handled: the front end hears everything in the order of the work
     // done one bundle after the other.
     if (Holding()) {
-        if (m_context.notify) m_held.push_back({event, false, m_folderStarts.size()});
+        if (m_context.notify) {
+            HeldEvent& held = HoldNext();
+            held.event = event;
+            held.announce = false;
+        }
         return;
     }
     if (m_context.notify) m_context.notify(event);
+}
+
+CMOXTransferEngine::HeldEvent& CMOXTransferEngine::HoldNext() const {
+    if (m_heldCount == m_held.size()) m_held.emplace_back();
+    HeldEvent& held = m_held[m_heldCount++];
+    held.folder = m_folderStarts.size();
+    return held;
 }
 
 void CMOXTransferEngine::CountDone(int64_t size) {
@@ -158,7 +172,7 @@ void CMOXTransferEngine::CountDone(int64_t size) {
         // A walk past many files whose bundle is still out (an update of a
         // few files among many current ones) holds no more than this many
         // reports: the bundle in flight is done first.
-        if (m_held.size() >= kHeldReports) DrainBundle();
+        if (m_heldCount >= (Spanning() ? kHeldReportsSpanning : kHeldReports)) DrainBundle();
         return;
     }
     m_doneBytes += size;
@@ -1259,13 +1273,10 @@ void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<
         m_heldDoneFiles = 0;
     }
     // Its headings are judged afresh, its progress counts the bundle's work.
-    size_t n = 0;
-    while (n < m_held.size() && m_held[n].folder <= folder) ++n;
-    if (!n) return;
-    std::vector<HeldEvent> held(std::make_move_iterator(m_held.begin()),
-                                std::make_move_iterator(m_held.begin() + static_cast<std::ptrdiff_t>(n)));
-    m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(n));
-    for (HeldEvent& h : held) {
+    // (Nothing is held while a bundle is handled: the reports go out as they
+    // are; those sent stay until the last ones are.)
+    for (; m_heldSent < m_heldCount && m_held[m_heldSent].folder <= folder; ++m_heldSent) {
+        HeldEvent& h = m_held[m_heldSent];
         if (h.announce) {
             AnnounceRepository(h.event.path);
             continue;
@@ -1277,6 +1288,10 @@ void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<
             h.event.doneFiles += doneFiles;
         }
         Notify(h.event);
+    }
+    if (folder == SIZE_MAX) {
+        m_heldCount = 0;
+        m_heldSent = 0;
     }
 }
 

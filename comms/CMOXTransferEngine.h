@@ -885,11 +885,17 @@ private:
     // bundle being handled (all of them: SIZE_MAX), as if they came after
     // what the bundle did up to now; folderDone: the bundle's.
     void ReleaseHeld(size_t folder, const std::vector<std::pair<int64_t, uint64_t>>& folderDone);
+    // Its first m_heldCount entries; the others keep their buffers for the
+    // next ones (a report held costs no allocation once the run held as many).
     mutable std::vector<HeldEvent> m_held;
     // The last heading held, and its bundle folder (SIZE_MAX: none since
     // the held reports last went out).
     CZQString m_heldHeading;
     size_t m_heldHeadingFolder = SIZE_MAX;
+    mutable size_t m_heldCount = 0;
+    size_t m_heldSent = 0;  // those of m_held sent already (ReleaseHeld)
+    // The entry for the next report held (folder set).
+    HeldEvent& HoldNext() const;
     // The files the walk was done with while a bundle travelled.
     int64_t m_heldDoneBytes = 0;
     uint64_t m_heldDoneFiles = 0;

@@ -139,14 +139,13 @@ void CMOXTransferEngine::AnnounceRepository(const CZQString& repository) {
         // One heading per folder of the bundle is enough while nothing goes
         // out: the files held after it come under it.
         const bool headed = m_heldHeadingFolder == m_folderStarts.size() && m_heldHeading == repository;
-        if (!headed && (m_held.empty() || !m_held.back().announce || !(m_held.back().event.path == repository) ||
-                        m_held.back().folder != m_folderStarts.size())) {
-            HeldEvent heading;
+        const HeldEvent* last = m_heldCount ? &m_held[m_heldCount - 1] : nullptr;
+        if (!headed &&
+            (!last || !last->announce || !(last->event.path == repository) || last->folder != m_folderStarts.size())) {
+            HeldEvent& heading = HoldNext();
             heading.event.kind = CMOXTransferEvent::kRepository;
             heading.event.path = repository;
             heading.announce = true;
-            heading.folder = m_folderStarts.size();
-            m_held.push_back(std::move(heading));
             m_heldHeading = repository;
             m_heldHeadingFolder = m_folderStarts.size();
         }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -861,6 +862,58 @@ TEST_F(GetTest, ADropAnywhereInABundleReplyIsToldOnce) {
         if (!placed.empty()) ++partial;
     }
     EXPECT_GT(partial, 0u) << "some drops fall after whole files";
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// The connection drops while the reply of a bundle of writable copies from
+// three folders arrives (each copy compared and asked about, answered yes):
+// the run fails and says so once; every copy is either the server's whole
+// file, placed and listed once, or the user's own, untouched.
+TEST_F(GetTest, ADropInABundleAcrossFoldersOfComparedCopiesLosesNothing) {
+    const std::vector<std::string> folders = {"a", "b", "c"};
+    std::set<std::string> placedSomewhere;
+    size_t partial = 0;
+    for (int dropAfter = 4000; dropAfter <= 28000; dropAfter += 3000) {
+        SCOPED_TRACE(dropAfter);
+        tmoxtest::TempDir work;
+        std::vector<std::string> args = {"--fault", "drop-after=" + std::to_string(dropAfter)};
+        for (const std::string& folder : folders) {
+            args.insert(args.end(), {"--line", "gen Main/" + folder + " " + folder + " 4 2000", "--line",
+                                     "workdir ann Main Main/" + folder + " " + work.file(folder)});
+            ASSERT_EQ(0, ::mkdir(work.file(folder).c_str(), 0755));
+            for (int n = 0; n < 4; ++n)
+                work.write(folder + "/" + folder + std::to_string(n) + ".txt", "mine " + folder + std::to_string(n) + "\n");
+        }
+        Start(args);
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                      {"get", "/", "-pMain", "-bMain", "-r", "-e", "-d" + work.path(),
+                                       "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"},
+                                      Repeat("y\n", 24));
+        m_server.Stop();
+        EXPECT_EQ(1, r.exitCode) << r.out << r.err;
+        EXPECT_EQ(1u, Count(r.err, "The connection was closed by the Tavrin MOX server at 127.0.0.1:")) << r.err;
+        size_t placed = 0;
+        for (const std::string& folder : folders)
+            for (int n = 0; n < 4; ++n) {
+                const std::string name = folder + std::to_string(n) + ".txt";
+                const std::string text = tmoxtest::TempDir::read(work.file(folder + "/" + name));
+                if (text.size() == 2000u) {
+                    ++placed;
+                    placedSomewhere.insert(folder);
+                    EXPECT_EQ(1u, Count(r.out, "  " + work.file(folder + "/" + name) + "\n")) << r.out;
+                } else {
+                    EXPECT_EQ("mine " + folder + std::to_string(n) + "\n", text);
+                }
+            }
+        if (placed > 0 && placed < 12) ++partial;
+    }
+    EXPECT_GT(partial, 0u) << "some drops fall inside the bundle's reply after whole files";
+    EXPECT_EQ(3u, placedSomewhere.size()) << "drops fall in each folder's part of the bundle";
 }
 
 TEST_F(GetTest, AFolderThatCannotBeWrittenStopsTheRunAtTheFirstFile) {
