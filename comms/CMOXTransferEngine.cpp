@@ -1229,8 +1229,10 @@ bool CMOXTransferEngine::DrainBundle() {
             LocalChanged(p.folder);
             if (!p.metadataDir.IsEmpty() && !(p.metadataDir == p.folder)) LocalChanged(p.metadataDir);
         }
-        // Its temporary files were made where the walk is.
-        if (!walkPrefix.IsEmpty()) LocalChanged(walkPrefix);
+        // Its contents arrived beside its first file, in a folder of its
+        // own: the folder the walk is in changed only when it is one of
+        // them (a look at each of its files again costs the walk a status
+        // call per file after every bundle).
         if (asked) LocalChanged();
     }
     m_pending.swap(sent->pending);
