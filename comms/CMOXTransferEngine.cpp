@@ -1189,7 +1189,15 @@ bool CMOXTransferEngine::SendBundle() {
     // end's differences): nothing travels then.
     if (m_inFlight && (asks || FrameBytes(*next->bundle) > kAheadFrameBytes) && !DrainBundle()) ok = false;
     // What stopped there would stop the next bundle too: it is not sent.
-    if (m_cancelled || m_cannotWrite || m_exchangeFailed) return false;
+    // The walk's reports held for one that went on past folders go out as
+    // they are.
+    if (m_cancelled || m_cannotWrite || m_exchangeFailed) {
+        if (!m_inFlight && m_heldCount) {
+            StartHandling();
+            ReleaseHeld(SIZE_MAX, next->folderDone);
+        }
+        return false;
+    }
     // The reply of the bundle in flight may be arriving: it stays.
     if (m_inFlight) next->bundle->AddRequestFlags(CZQReqBuffer::kFlagNoInputFlush);
     next->sent = m_channel.SendRequest(*next->bundle, next->status, next->errorText, true);
@@ -1205,11 +1213,7 @@ bool CMOXTransferEngine::DrainBundle() {
     // The files of the folders the walk left are handled now.
     if (!m_inFlight) return !Spanning() || SendLeftFolders();
     std::unique_ptr<SentBundle> sent(std::move(m_inFlight));
-    m_handlingBase = HandlingBase();
-    m_handlingBase.bytesPlaced = m_bytesPlaced;
-    m_handlingBase.filesPlaced = m_filesPlaced;
-    m_handlingBase.doneBytes = m_doneBytes;
-    m_handlingBase.doneFiles = m_doneFiles;
+    StartHandling();
     CZQSocket* socket = m_channel.Socket();
     const CZQString walkPrefix = socket ? socket->GetTempFilePrefix() : CZQString();
     const CZQString walkMetadataDir = m_bundleMetadataDir;
@@ -1246,6 +1250,14 @@ bool CMOXTransferEngine::DrainBundle() {
     ReleaseHeld(SIZE_MAX, sent->folderDone);
     if (!ok) m_bundleFailed = true;
     return ok;
+}
+
+void CMOXTransferEngine::StartHandling() {
+    m_handlingBase = HandlingBase();
+    m_handlingBase.bytesPlaced = m_bytesPlaced;
+    m_handlingBase.filesPlaced = m_filesPlaced;
+    m_handlingBase.doneBytes = m_doneBytes;
+    m_handlingBase.doneFiles = m_doneFiles;
 }
 
 void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<int64_t, uint64_t>>& folderDone) {

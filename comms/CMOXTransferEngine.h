@@ -844,6 +844,8 @@ private:
         int64_t bytesPlaced = 0, doneBytes = 0, movedBytes = 0;
         uint64_t filesPlaced = 0, doneFiles = 0, movedFiles = 0;
     } m_handlingBase;
+    // The counts now become m_handlingBase.
+    void StartHandling();
     // Receives and handles the bundle in flight, then reports what the walk
     // did meanwhile: before anything that must see the earlier bundles done
     // (a question, the end of an item, a cancel). False when it failed

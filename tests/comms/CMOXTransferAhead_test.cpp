@@ -672,6 +672,32 @@ TEST(TransferAheadTest, ALocalCopyChangedBeforeItIsPlacedSurvives) {
     }
 }
 
+// A cancel while a bundle of compared copies goes on past their folder:
+// nothing more is sent or asked, no local file changes, and the lines the
+// walk gave for the later folders meanwhile still go out, once.
+TEST(TransferAheadTest, ACancelWhileABundleGoesOnPastFoldersKeepsTheWalksLines) {
+    tmoxtest::TempDir dir;
+    Server s(0, Folders(dir, {"a/a1.txt", "b/b1.txt", "b/b2.txt", "c/c1.txt"}));
+    ASSERT_TRUE(s.ok) << s.server.error();
+    Local(dir, "a/a1.txt", "mine\n");
+    LoggedRun run;
+    run.context.ask = [&run](CMOXTransferAsk, const CZQString& path) {
+        run.log.push_back("ask " + Name(path));
+        return true;
+    };
+    // The walk makes folder c when it gets there.
+    const std::string c = dir.file("c");
+    run.context.cancelled = [&c] { return ::access(c.c_str(), F_OK) == 0; };
+    CMOXGetOptions options = s.Options();
+    options.localDirectory = Z(dir.path());
+    EXPECT_FALSE(run.Get(s, options));
+    const std::vector<std::string> expected = {"progress 0 placed, 0/4", "heading Main/a", "heading Main/b",
+                                               "b1.txt fetched",         "b2.txt fetched", "progress 0 placed, 0/4"};
+    EXPECT_EQ(expected, run.log);
+    EXPECT_EQ("mine\n", tmoxtest::TempDir::read(dir.file("a/a1.txt")));
+    EXPECT_NE(0, ::access(dir.file("b/b1.txt").c_str(), F_OK));
+}
+
 // The two halves of the request step: the object is busy from the first
 // request sent until the last reply is in, and the replies come in order,
 // the second request sent while the server holds the first reply back (it
