@@ -453,6 +453,10 @@ void SkipDate(CZQReqBuffer& buffer) {
 
 }  // namespace
 
+uint32_t CMOXFileListObj::WholeRowLength(const uint8_t* p, uint32_t n, uint32_t& flags, int64_t& size) {
+    return n ? WholeRowEnd(p, n, &flags, &size) : 0;
+}
+
 void CMOXFileListObj::SkipMembersInReqBuffer(CZQReqBuffer& buffer) {
     uint32_t flags;
     int64_t size;

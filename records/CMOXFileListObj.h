@@ -74,6 +74,10 @@ public:
     static void SkipMembersInReqBuffer(CZQReqBuffer& buffer);
     // The same, giving the row's flags and size as a read would set them.
     static void SkipMembersInReqBuffer(CZQReqBuffer& buffer, uint32_t& flags, int64_t& size);
+    // The length of a row whole in the n bytes at p, with no custom field
+    // values, and its flags and size (as the two above give them); 0 for any
+    // other row.
+    static uint32_t WholeRowLength(const uint8_t* p, uint32_t n, uint32_t& flags, int64_t& size);
     // Copies through the wire form, optional members included.
     CMOXFileListObj* Clone() const;
     void CopyFrom(const CMOXFileListObj& other);

@@ -150,6 +150,21 @@ bool CMOXPackedFileList::IndexSpooled(CZQReqBuffer& buffer, std::shared_ptr<CZQS
     bool loaded = false;
     for (uint32_t i = 0; i < n; ++i) {
         if (at >= total) break;
+        if (loaded && at >= m_windowAt && at < m_windowAt + m_windowLength) {
+            // A row whole in the window is passed over straight from its
+            // bytes; one the window cuts, or with custom field values, below.
+            const uint32_t from = static_cast<uint32_t>(at - m_windowAt);
+            uint32_t flags;
+            int64_t size;
+            const uint32_t length = CMOXFileListObj::WholeRowLength(
+                m_bytes.GetData() + CZQReqBuffer::kHeaderSize + from, m_windowLength - from, flags, size);
+            if (length != 0) {
+                AddSpooledRow(static_cast<uint32_t>(at), length);
+                Count(flags, size);
+                at += length;
+                continue;
+            }
+        }
         uint64_t rowEnd = at;
         uint32_t flags = 0;
         int64_t size = 0;
