@@ -716,7 +716,24 @@ bool CMOXHiddenFileBatch::MayRecordTime(const CZQString& file, int64_t seconds) 
     return false;
 }
 
+void CMOXHiddenFileBatch::StartFrom(CMOXCachedClientHiddenFile& cache) {
+    if (m_haveReadBytes || m_create || m_linesKnown) return;
+    if (!cache.TakeReadBytes(m_readBytes, m_readStatus)) return;
+    m_haveReadBytes = true;
+    m_readElsewhere = true;
+    m_readIndexed = false;
+}
+
 void CMOXHiddenFileBatch::KnowLines() {
+    // Bytes another reader read serve while the file is the one they came from.
+    if (m_haveReadBytes && m_readElsewhere) {
+        struct stat now;
+        if (::lstat(GetHiddenFilename().GetSafeStringPtr(), &now) != 0 || !SameFileStatus(now, m_readStatus)) {
+            m_haveReadBytes = false;
+            m_readBytes.clear();
+        }
+        m_readElsewhere = false;
+    }
     // The bytes this batch last wrote serve as they are; else the file is read.
     if (!m_haveReadBytes) {
         m_haveReadBytes = LoadBytes(m_readBytes, -1, &m_readStatus) == kLoadOK;
@@ -732,16 +749,29 @@ void CMOXHiddenFileBatch::KnowLines() {
 
 void CMOXHiddenFileBatch::IndexLines(const std::string& bytes, bool oldForm) {
     m_onDisk.clear();
+    m_lineAt.clear();
     LineReader reader(bytes);
-    std::string raw;
-    for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) {
+    size_t from = 0, take = 0;
+    for (int i = oldForm ? 2 : 4; i > 0 && reader.NextAt(from, take); --i) {
     }
-    std::string converted;
-    while (reader.Next(raw)) {
+    m_headerEnd = reader.Position();
+    std::string raw, converted;
+    while (reader.NextAt(from, take)) {
+        LineAt at;
+        at.from = from;
+        at.take = take;
+        raw.assign(bytes, from, take);
         const std::string& text = LineTextOf(raw, converted);
         size_t end = 0;
-        if (NameEndByPosition(text, end)) m_onDisk[text.substr(0, end)] += raw;
+        if (NameEndByPosition(text, end)) {
+            auto it = m_onDisk.emplace(text.substr(0, end), std::string()).first;
+            it->second += raw;
+            at.name = &it->first;
+        }
+        m_lineAt.push_back(at);
     }
+    m_readIndexed = &bytes == &m_readBytes;
+    m_indexedOldForm = oldForm;
 }
 
 bool CMOXHiddenFileBatch::CreateOnFlush(const CZQString& branch, const CZQString& repository,
@@ -753,6 +783,8 @@ bool CMOXHiddenFileBatch::CreateOnFlush(const CZQString& branch, const CZQString
     m_upgradeNeeded = false;
     m_upgradeKnown = true;
     m_onDisk.clear();
+    m_lineAt.clear();
+    m_readIndexed = false;
     m_linesKnown = true;
     return true;
 }
@@ -788,31 +820,52 @@ bool CMOXHiddenFileBatch::Flush() {
         m_linesKnown = false;
         if (m_lines.empty()) return true;
     }
-    const bool oldForm = DoesHiddenFileNeedUpgrade();
     // One look at the file: it is there, a regular file, and the one the
     // bytes HasLine read came from (which then serve); the rewrite keeps
     // its mode and owner.
     struct stat now;
     if (::lstat(GetHiddenFilename().GetSafeStringPtr(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
     std::string bytes;
-    if (m_haveReadBytes && SameFileStatus(now, m_readStatus)) {
+    const bool same = m_haveReadBytes && SameFileStatus(now, m_readStatus);
+    if (same) {
         bytes.swap(m_readBytes);
     } else if (LoadBytes(bytes, -1, &now) != kLoadOK) {
         return false;
     }
+    // The form, when not known yet, from the bytes rewritten.
+    if (!m_upgradeKnown) {
+        m_upgradeNeeded = BytesNeedUpgrade(bytes);
+        m_upgradeKnown = true;
+    }
+    const bool oldForm = m_upgradeNeeded;
+    const bool indexed = same && m_linesKnown && m_readIndexed && m_indexedOldForm == oldForm;
     m_haveReadBytes = false;
+    m_readElsewhere = false;
+    m_readIndexed = false;
     m_readBytes.clear();
-    LineReader reader(bytes);
-    std::string out, raw;
-    for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) out += raw;
+    std::string out;
+    out.reserve(bytes.size() + 64 * m_lines.size());
     size_t kept = 0;
-    std::string converted;
-    while (reader.Next(raw)) {
-        const std::string& text = LineTextOf(raw, converted);
-        size_t end = 0;
-        if (NameEndByPosition(text, end) && m_pending.count(std::string_view(text.data(), end))) continue;
-        out += raw;
-        ++kept;
+    if (indexed) {
+        // The lines as indexed when they were looked at: not split again.
+        out.append(bytes, 0, m_headerEnd);
+        for (const LineAt& at : m_lineAt) {
+            if (at.name && m_pending.count(*at.name)) continue;
+            out.append(bytes, at.from, at.take);
+            ++kept;
+        }
+    } else {
+        LineReader reader(bytes);
+        std::string raw;
+        for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) out += raw;
+        std::string converted;
+        while (reader.Next(raw)) {
+            const std::string& text = LineTextOf(raw, converted);
+            size_t end = 0;
+            if (NameEndByPosition(text, end) && m_pending.count(std::string_view(text.data(), end))) continue;
+            out += raw;
+            ++kept;
+        }
     }
     if (!out.empty() && out.back() != '\n') out += '\n';
     size_t added = 0;
@@ -831,6 +884,7 @@ bool CMOXHiddenFileBatch::Flush() {
         m_linesKnown = false;
         if (m_lastFlush) {
             m_onDisk.clear();
+            m_lineAt.clear();
         } else if (::lstat(GetHiddenFilename().GetSafeStringPtr(), &m_readStatus) == 0) {
             m_readBytes.swap(out);
             m_haveReadBytes = true;

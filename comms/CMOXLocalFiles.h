@@ -240,6 +240,10 @@ public:
     // (in seconds, as the local check reads it); a line without a readable
     // time counts as one that does.
     bool MayRecordTime(const CZQString& file, int64_t seconds);
+    // Starts from the metadata file's bytes as cache read them (handed
+    // over), which serve while the file keeps the status it had then (one
+    // look at the file instead of a second read).
+    void StartFrom(CMOXCachedClientHiddenFile& cache);
     size_t Pending() const { return m_pending.size(); }
     // Lines the metadata file held at the last flush.
     size_t Recorded() const { return m_recorded; }
@@ -274,6 +278,22 @@ private:
     std::string m_readBytes;
     struct stat m_readStatus = {};
     bool m_haveReadBytes = false;
+    // The bytes came from another reader: the file is looked at before
+    // they serve the lines.
+    bool m_readElsewhere = false;
+    // Where the indexed bytes' header ends and each of their lines lies,
+    // with its name's entry in m_onDisk (null: a line without a name), so
+    // that a flush of the same bytes does not split them again.
+    struct LineAt {
+        size_t from = 0;
+        size_t take = 0;
+        const std::string* name = nullptr;
+    };
+    std::vector<LineAt> m_lineAt;
+    size_t m_headerEnd = 0;
+    // m_lineAt and m_onDisk index m_readBytes as they stand, read in this form.
+    bool m_readIndexed = false;
+    bool m_indexedOldForm = false;
     std::unordered_map<std::string, std::string> m_dropped;  // name -> its lines when dropped
     std::string m_newHeader;  // CreateOnFlush's header, while the file is to be made
     bool m_create = false;

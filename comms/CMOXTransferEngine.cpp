@@ -411,6 +411,9 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     // worst case elsewhere is a file with fewer lines, whose files the next
     // run compares with the server's bytes or fetches again.
     m_metadata->SetSyncOnWrite(false);
+    // The folder's metadata file as its cache read it serves while unchanged.
+    if (CMOXCachedClientHiddenFile* cache = m_local.Cache(); cache && cache->IsForWorkingDir(folder))
+        m_metadata->StartFrom(*cache);
     return m_metadata.get();
 }
 

@@ -42,6 +42,7 @@ CMOXCachedClientHiddenFile::CMOXCachedClientHiddenFile(const CZQString& workingD
         m_pool.swap(storageOf->m_pool);
         m_records.swap(storageOf->m_records);
         m_text.swap(storageOf->m_text);
+        m_readBytes.swap(storageOf->m_readBytes);
     }
     m_directory.TrimRightAscii("/\\");
     if (!m_directory.IsEmpty()) Load(expectedFileCount, folderFd);
@@ -95,6 +96,8 @@ CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::
 void CMOXCachedClientHiddenFile::CleanCache() {
     m_records.clear();
     m_text.clear();
+    m_readBytes.clear();
+    m_haveReadBytes = false;
     m_poolIndex = m_poolUsed = 0;
     m_mainlineId = "";
     m_branchRepoId = kNoId;
@@ -284,6 +287,15 @@ bool CMOXCachedClientHiddenFile::SplitCommonLine(const char* line, size_t avail,
     return true;
 }
 
+bool CMOXCachedClientHiddenFile::TakeReadBytes(std::string& bytes, struct stat& status) {
+    if (!m_haveReadBytes) return false;
+    bytes.swap(m_readBytes);
+    m_readBytes.clear();
+    status = m_readStatus;
+    m_haveReadBytes = false;
+    return true;
+}
+
 void CMOXCachedClientHiddenFile::RefreshCache(uint32_t expectedFileCount) { Load(expectedFileCount, -1); }
 
 void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) {
@@ -293,7 +305,11 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     // A file that exists but cannot be read counts as read, and empty; only
     // a failed read asks whether there is one.
     std::string& bytes = m_text;
-    const LoadResult loaded = LoadBytes(bytes, folderFd);
+    const LoadResult loaded = LoadBytes(bytes, folderFd, &m_readStatus);
+    if (loaded == kLoadOK) {
+        m_readBytes.assign(bytes);
+        m_haveReadBytes = true;
+    }
     if (loaded == kLoadMissing ||
         (loaded != kLoadOK && !CMOXClientHiddenFile::DoesHiddenFileExistIn(folderFd)))
         return;

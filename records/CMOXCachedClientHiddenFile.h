@@ -4,6 +4,8 @@
 // folder, are left out of the cache.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +79,12 @@ public:
     void UpdateNumberOfFilesToDeleteLocally(const CZQString& file);
     bool GetFirstFileNotSourceControlled(CZQString& file) const;
 
+    // Hands over the metadata file's bytes as the last load read them and
+    // the open file's status then, for a writer that rewrites the file to
+    // start from while the file stays the same; false when no load read
+    // the file (or its bytes were handed over already).
+    bool TakeReadBytes(std::string& bytes, struct stat& status);
+
     uint32_t GetRecordCount() const { return static_cast<uint32_t>(m_records.size()); }
     // 1-based; null when out of range.
     const CHiddenFileCacheRecord* GetRecordAt(uint32_t index) const {
@@ -106,6 +114,10 @@ private:
     // The metadata file as read, its plain lines' fields each closed by a
     // NUL: the records' strings borrow them, so it outlives them.
     std::string m_text;
+    // The same bytes untouched, and the open file's status when they were read.
+    std::string m_readBytes;
+    struct stat m_readStatus = {};
+    bool m_haveReadBytes = false;
     // The records in file order; they live in m_pool's blocks, which grow
     // (16, 32, ... up to 1024 records) so that a line costs no allocation of
     // its own. Cleaning the cache keeps the blocks for the next load.

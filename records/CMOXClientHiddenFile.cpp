@@ -349,7 +349,10 @@ bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct
     CZQString temp, final;
     int fd = CZQFile::OpenReplacement(m_hiddenFilePath, temp, final, static_cast<int>(st.st_mode & 07777), false, true);
     if (fd < 0) return false;
-    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+    // Asked once: the process keeps its user and group.
+    static const uid_t ownUser = ::geteuid();
+    static const gid_t ownGroup = ::getegid();
+    if (st.st_uid != ownUser || st.st_gid != ownGroup) {
         if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
             // Not ours to give away; the file keeps our ownership.
         }
@@ -413,7 +416,7 @@ bool CMOXClientHiddenFile::AcquireFolderLock() {
 void CMOXClientHiddenFile::ReleaseFolderLock() {
     if (m_lockDepth == 0) return;
     if (--m_lockDepth == 0) {
-        ::flock(m_lockFd, LOCK_UN);
+        // Closing the only descriptor of the open folder releases its lock.
         ::close(m_lockFd);
         m_lockFd = -1;
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -433,3 +434,145 @@ TEST_F(LocalFilesTest, BatchTellsWhetherAFilesLinesRecordATime) {
 }
 
 }  // namespace
+
+namespace {
+std::string MetadataPath(const tmoxtest::TempDir& dir) {
+    return std::string(CMOXClientHiddenFile(Z(dir.path())).GetHiddenFilename().GetSafeStringPtr());
+}
+}  // namespace
+
+// A batch started from the bytes a folder's cache read rewrites the file
+// from them only while it is the file they came from: whatever another
+// writer did between the cache's read and the batch's first look (a line
+// renamed into place anew, an edit in place longer or of the same length,
+// the file made read-only) is seen by HasLine and kept by the flush, and
+// the file keeps its mode.
+TEST_F(LocalFilesTest, BatchStartedFromACacheKeepsWhatChangedSinceTheCacheRead) {
+    enum Change { kNone, kRenamedAnew, kEditedLonger, kEditedSameLength, kMadeReadOnly };
+    for (const Change change : {kNone, kRenamedAnew, kEditedLonger, kEditedSameLength, kMadeReadOnly}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        Record("a.txt", "1", "1");
+        Record("b.txt", "2", "1");
+        const std::string path = MetadataPath(m_dir);
+        CMOXCachedClientHiddenFile cache(Z(m_dir.path()), false, 0);
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(6000);
+        // The other writer's line: d.txt's added anew, or b.txt's renamed
+        // in place to d.txt (the same length) or to dd.txt.
+        const char* other = nullptr;
+        const std::string before = tmoxtest::TempDir::read(path);
+        switch (change) {
+        case kNone:
+        case kMadeReadOnly:
+            if (change == kMadeReadOnly) {
+                ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
+            }
+            break;
+        case kRenamedAnew: {
+            other = "d.txt";
+            CMOXClientHiddenFile writer(Z(m_dir.path()));
+            const CZQString v("9");
+            const uint32_t id1 = 7, id2 = 8;
+            ASSERT_TRUE(writer.UpdateServerFileInfo(other, 1, when, &v, nullptr, &id1, &id2));
+            break;
+        }
+        case kEditedLonger:
+        case kEditedSameLength: {
+            other = change == kEditedLonger ? "dd.txt" : "d.txt";
+            std::string edited = before;
+            const size_t b = edited.find("b.txt;");
+            ASSERT_NE(std::string::npos, b);
+            edited.replace(b, 5, other);
+            const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(static_cast<ssize_t>(edited.size()), ::write(fd, edited.data(), edited.size()));
+            ::close(fd);
+            // A later time than the read's, whatever the clock's step.
+            struct stat st;
+            ASSERT_EQ(0, ::stat(path.c_str(), &st));
+            const struct timespec t[2] = {{st.st_mtime + 5, 0}, {st.st_mtime + 5, 0}};
+            ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), t, 0));
+            break;
+        }
+        }
+        const std::string onDisk = tmoxtest::TempDir::read(path);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        const mode_t mode = st.st_mode & 07777;
+        CMOXHiddenFileBatch batch(Z(m_dir.path()));
+        batch.StartFrom(cache);
+        const bool renamed = change == kEditedLonger || change == kEditedSameLength;
+        EXPECT_EQ(!renamed, batch.HasLine(Z(m_dir.file("b.txt"))));
+        if (other) {
+            EXPECT_TRUE(batch.HasLine(other));
+        }
+        batch.Drop("a.txt");
+        ASSERT_TRUE(batch.Queue("c.txt", 5, when, "1", 3, 4));
+        ASSERT_TRUE(batch.Flush());
+        // The file as it stood, a.txt's line dropped and c.txt's added.
+        std::string expected = onDisk;
+        const size_t a = expected.find("a.txt;");
+        ASSERT_NE(std::string::npos, a);
+        expected.erase(a, expected.find('\n', a) + 1 - a);
+        expected += "c.txt;5;1;6000;|3|4\n";
+        EXPECT_EQ(expected, tmoxtest::TempDir::read(path));
+        ASSERT_EQ(0, ::stat(path.c_str(), &st));
+        EXPECT_EQ(mode, st.st_mode & 07777);
+        EXPECT_EQ(change == kMadeReadOnly, (st.st_mode & 0200) == 0);
+        // The cache's bytes went to the batch once.
+        std::string taken;
+        struct stat status;
+        EXPECT_FALSE(cache.TakeReadBytes(taken, status));
+        ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+        ASSERT_EQ(0, ::unlink(path.c_str()));
+        CMOXClientHiddenFile meta(Z(m_dir.path()));
+        ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main", "MID", 5));
+    }
+}
+
+// A flush of lines the batch indexed when it looked at them writes the
+// same bytes as one that splits the file afresh, whatever the lines' form.
+TEST_F(LocalFilesTest, BatchFlushOfIndexedLinesWritesWhatAFreshSplitWrites) {
+    const std::string path = MetadataPath(m_dir);
+    const std::string made = tmoxtest::TempDir::read(path);
+    size_t cut = 0;
+    for (int i = 0; i < 4; ++i) cut = made.find('\n', cut) + 1;
+    const std::string header = made.substr(0, cut);
+    const std::string oldHeader = made.substr(0, made.find('\n', made.find('\n') + 1) + 1);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"common", header + "a.txt;1;1;100;|1|2\nn1;2;1;100;|3|4\nz.txt;3;1;100;|5|6\n"},
+        {"crlf", header + "a.txt;1;1;100;|1|2\r\nn1;2;1;100;|3|4\r\nz.txt;3;1;100;|5|6\r\n"},
+        {"odd lines", header + "junk\n\xc3\xa9.txt;1;1;100;|1|2\nn1;2;1;100;|3|4\n\xe9t\xe9;4;1;100;|7|8\nlast;5;1;100"},
+        {"names with ;", header + "we;ird;1;1;100;|1|2\nn1;2;1;100;|3|4\nn1;9;2;100;|3|4\n"},
+        {"old form", oldHeader + "a.txt;1;1;100\nn1;2;1;100\n"},
+        {"header only", header},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(7000);
+        std::string written[2];
+        for (int indexed = 0; indexed < 2; ++indexed) {
+            ASSERT_EQ(0, ::unlink(path.c_str()));
+            m_dir.write(CMOXClientHiddenFile(Z(m_dir.path())).GetHiddenFilename().GetSafeStringPtr() + m_dir.path().size() + 1, c.bytes);
+            CMOXCachedClientHiddenFile cache(Z(m_dir.path()), false, 0);
+            CMOXHiddenFileBatch batch(Z(m_dir.path()));
+            if (indexed) {
+                batch.StartFrom(cache);
+                batch.HasLine("a.txt");
+            }
+            batch.Drop("n1");
+            ASSERT_TRUE(batch.Queue("z.txt", 9, when, "2", 5, 6));
+            ASSERT_TRUE(batch.Queue("new", 8, when, "1", 9, 9));
+            ASSERT_TRUE(batch.Flush());
+            written[indexed] = tmoxtest::TempDir::read(path);
+        }
+        EXPECT_EQ(written[0], written[1]);
+        EXPECT_EQ(std::string::npos, written[1].find("\nn1;"));
+        EXPECT_NE(std::string::npos, written[1].find("new;8;1;7000;|9|9\n"));
+    }
+}
