@@ -71,6 +71,40 @@ uint32_t NameHash(const char* name, size_t length) {
 }
 }  // namespace
 
+void CMOXLocalFiles::KeepReadBytesFor(const CZQString& folder) {
+    if (!m_cache || !m_cache->HasReadBytes()) return;
+    const CZQString& dir = m_cache->GetWorkingDir();
+    if (dir.GetLength() != folder.GetLength() ||
+        std::memcmp(dir.GetSafeStringPtr(), folder.GetSafeStringPtr(), folder.GetLength()) != 0)
+        return;
+    ReadMetadata read;
+    if (!m_cache->TakeReadBytes(read.bytes, read.status)) return;
+    read.folder = Std(folder);
+    m_readBytesKept += read.bytes.size();
+    m_reads.push_back(std::move(read));
+    while (m_reads.size() > 1 && (m_reads.size() > kKeptReads || m_readBytesKept > kKeptReadBytes)) {
+        m_readBytesKept -= m_reads.front().bytes.size();
+        m_reads.pop_front();
+    }
+}
+
+bool CMOXLocalFiles::TakeReadBytesOf(const CZQString& folder, std::string& bytes, struct stat& status) {
+    const std::string_view name(folder.GetSafeStringPtr(), folder.GetLength());
+    // Folders are placed in the order they were kept: the oldest first.
+    for (size_t i = 0; i < m_reads.size(); ++i) {
+        ReadMetadata& read = m_reads[i];
+        if (read.taken || read.folder != name) continue;
+        bytes.swap(read.bytes);
+        status = read.status;
+        m_readBytesKept -= bytes.size();
+        read.taken = true;
+        read.bytes = std::string();
+        while (!m_reads.empty() && m_reads.front().taken) m_reads.pop_front();
+        return true;
+    }
+    return false;
+}
+
 void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
     m_lastFound = 0;
     m_index.clear();
@@ -716,9 +750,9 @@ bool CMOXHiddenFileBatch::MayRecordTime(const CZQString& file, int64_t seconds) 
     return false;
 }
 
-void CMOXHiddenFileBatch::StartFrom(CMOXCachedClientHiddenFile& cache) {
+void CMOXHiddenFileBatch::StartFrom(CMOXLocalFiles& local) {
     if (m_haveReadBytes || m_create || m_linesKnown) return;
-    if (!cache.TakeReadBytes(m_readBytes, m_readStatus)) return;
+    if (!local.TakeReadBytesOf(GetWorkingDir(), m_readBytes, m_readStatus)) return;
     m_haveReadBytes = true;
     m_readElsewhere = true;
     m_readIndexed = false;
@@ -735,13 +769,11 @@ void CMOXHiddenFileBatch::KnowLines() {
         m_readElsewhere = false;
     }
     // The bytes this batch last wrote serve as they are; else the file is read.
-    if (!m_haveReadBytes) {
-        m_haveReadBytes = LoadBytes(m_readBytes, -1, &m_readStatus) == kLoadOK;
-        // Its form comes from the same bytes, not from a second read.
-        if (m_haveReadBytes && !m_upgradeKnown) {
-            m_upgradeNeeded = BytesNeedUpgrade(m_readBytes);
-            m_upgradeKnown = true;
-        }
+    if (!m_haveReadBytes) m_haveReadBytes = LoadBytes(m_readBytes, -1, &m_readStatus) == kLoadOK;
+    // Its form comes from the same bytes, not from a second read.
+    if (m_haveReadBytes && !m_upgradeKnown) {
+        m_upgradeNeeded = BytesNeedUpgrade(m_readBytes);
+        m_upgradeKnown = true;
     }
     if (m_haveReadBytes) IndexLines(m_readBytes, DoesHiddenFileNeedUpgrade());
     m_linesKnown = true;

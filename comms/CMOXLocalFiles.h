@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -109,6 +110,13 @@ public:
     // reads it); gives back the cache it replaces.
     std::unique_ptr<CMOXCachedClientHiddenFile> AdoptCache(std::unique_ptr<CMOXCachedClientHiddenFile> cache);
     void DropCache();
+    // Keeps the metadata bytes as the cache of folder read them, when it is
+    // the cache's folder, for the folder's rewrite once its files are placed
+    // (the walk may have moved on by then).
+    void KeepReadBytesFor(const CZQString& folder);
+    // Hands over the bytes kept for folder and the file's status when they
+    // were read; false when none are kept (or too many were kept since).
+    bool TakeReadBytesOf(const CZQString& folder, std::string& bytes, struct stat& status);
 
     // The cached line of a file name (by hash, not by scanning); null when none.
     const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* FindRecord(const CZQString& name) const;
@@ -214,6 +222,19 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> m_byArchive;
     std::vector<bool> m_seen;
     size_t m_unseen = 0;
+    // The metadata bytes kept for folders whose files are to be placed,
+    // oldest first: at most kKeptReads folders and kKeptReadBytes bytes (one
+    // folder's bytes are kept whatever their size).
+    static constexpr size_t kKeptReads = 4096;
+    static constexpr size_t kKeptReadBytes = 8 << 20;
+    struct ReadMetadata {
+        std::string folder;
+        std::string bytes;
+        struct stat status = {};
+        bool taken = false;
+    };
+    std::deque<ReadMetadata> m_reads;
+    size_t m_readBytesKept = 0;
 };
 
 // Records many files' metadata lines with one rewrite of the metadata file:
@@ -240,10 +261,10 @@ public:
     // (in seconds, as the local check reads it); a line without a readable
     // time counts as one that does.
     bool MayRecordTime(const CZQString& file, int64_t seconds);
-    // Starts from the metadata file's bytes as cache read them (handed
-    // over), which serve while the file keeps the status it had then (one
-    // look at the file instead of a second read).
-    void StartFrom(CMOXCachedClientHiddenFile& cache);
+    // Starts from the metadata file's bytes as a cache of local read them
+    // (handed over), which serve while the file keeps the status it had
+    // then (one look at the file instead of a second read).
+    void StartFrom(CMOXLocalFiles& local);
     size_t Pending() const { return m_pending.size(); }
     // Lines the metadata file held at the last flush.
     size_t Recorded() const { return m_recorded; }

@@ -412,8 +412,7 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     // run compares with the server's bytes or fetches again.
     m_metadata->SetSyncOnWrite(false);
     // The folder's metadata file as its cache read it serves while unchanged.
-    if (CMOXCachedClientHiddenFile* cache = m_local.Cache(); cache && cache->IsForWorkingDir(folder))
-        m_metadata->StartFrom(*cache);
+    m_metadata->StartFrom(m_local);
     return m_metadata.get();
 }
 
@@ -1016,6 +1015,8 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         passed.size = -1;
         m_pending.push_back(pending);
         m_bundleMetadataDir = pending.metadataDir;
+        // Its rewrite after placing starts from the metadata as read here.
+        if (inWorkDir) m_local.KeepReadBytesFor(target);
         m_bundleBytes += row->m_size;
         if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > o.bundleMaxMembers) {
             // The folders left go first; this folder's files may stay.

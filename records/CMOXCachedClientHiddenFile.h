@@ -84,6 +84,7 @@ public:
     // start from while the file stays the same; false when no load read
     // the file (or its bytes were handed over already).
     bool TakeReadBytes(std::string& bytes, struct stat& status);
+    bool HasReadBytes() const { return m_haveReadBytes; }
 
     uint32_t GetRecordCount() const { return static_cast<uint32_t>(m_records.size()); }
     // 1-based; null when out of range.

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -454,7 +453,8 @@ TEST_F(LocalFilesTest, BatchStartedFromACacheKeepsWhatChangedSinceTheCacheRead) 
         Record("a.txt", "1", "1");
         Record("b.txt", "2", "1");
         const std::string path = MetadataPath(m_dir);
-        CMOXCachedClientHiddenFile cache(Z(m_dir.path()), false, 0);
+        CMOXLocalFiles local;
+        local.SwitchCache(Z(m_dir.path()));
         CVRDateTime when;
         when.SetDateTimeFromSeconds(6000);
         // The other writer's line: d.txt's added anew, or b.txt's renamed
@@ -500,7 +500,7 @@ TEST_F(LocalFilesTest, BatchStartedFromACacheKeepsWhatChangedSinceTheCacheRead) 
         ASSERT_EQ(0, ::stat(path.c_str(), &st));
         const mode_t mode = st.st_mode & 07777;
         CMOXHiddenFileBatch batch(Z(m_dir.path()));
-        batch.StartFrom(cache);
+        batch.StartFrom(local);
         const bool renamed = change == kEditedLonger || change == kEditedSameLength;
         EXPECT_EQ(!renamed, batch.HasLine(Z(m_dir.file("b.txt"))));
         if (other) {
@@ -522,7 +522,7 @@ TEST_F(LocalFilesTest, BatchStartedFromACacheKeepsWhatChangedSinceTheCacheRead) 
         // The cache's bytes went to the batch once.
         std::string taken;
         struct stat status;
-        EXPECT_FALSE(cache.TakeReadBytes(taken, status));
+        EXPECT_FALSE(local.TakeReadBytesOf(Z(m_dir.path()), taken, status));
         ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
         ASSERT_EQ(0, ::unlink(path.c_str()));
         CMOXClientHiddenFile meta(Z(m_dir.path()));
@@ -558,11 +558,12 @@ TEST_F(LocalFilesTest, BatchFlushOfIndexedLinesWritesWhatAFreshSplitWrites) {
         std::string written[2];
         for (int indexed = 0; indexed < 2; ++indexed) {
             ASSERT_EQ(0, ::unlink(path.c_str()));
-            m_dir.write(CMOXClientHiddenFile(Z(m_dir.path())).GetHiddenFilename().GetSafeStringPtr() + m_dir.path().size() + 1, c.bytes);
-            CMOXCachedClientHiddenFile cache(Z(m_dir.path()), false, 0);
+            m_dir.write(path.substr(m_dir.path().size() + 1), c.bytes);
+            CMOXLocalFiles local;
+            local.SwitchCache(Z(m_dir.path()));
             CMOXHiddenFileBatch batch(Z(m_dir.path()));
             if (indexed) {
-                batch.StartFrom(cache);
+                batch.StartFrom(local);
                 batch.HasLine("a.txt");
             }
             batch.Drop("n1");
