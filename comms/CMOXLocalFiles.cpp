@@ -792,12 +792,19 @@ void CMOXHiddenFileBatch::IndexLines(const std::string& bytes, bool oldForm) {
         LineAt at;
         at.from = from;
         at.take = take;
-        raw.assign(bytes, from, take);
-        const std::string& text = LineTextOf(raw, converted);
+        // A plain line is its own text: looked at where it lies.
+        const char* text = bytes.data() + from;
+        size_t n = take;
+        if (!IsPlainText(text, n)) {
+            raw.assign(bytes, from, take);
+            converted = LineText(raw);
+            text = converted.data();
+            n = converted.size();
+        }
         size_t end = 0;
-        if (NameEndByPosition(text, end)) {
-            auto it = m_onDisk.emplace(text.substr(0, end), std::string()).first;
-            it->second += raw;
+        if (NameEndByPosition(text, n, end)) {
+            auto it = m_onDisk.try_emplace(std::string(text, end)).first;
+            it->second.append(bytes, from, take);
             at.name = &it->first;
         }
         m_lineAt.push_back(at);
