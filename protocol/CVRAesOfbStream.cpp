@@ -22,29 +22,26 @@ bool ProcessorHasAES() {
     return has;
 }
 
-// One step of the AES-256 key expansion: the even round key from the
-// previous even one and the assist of the odd one before it.
-__attribute__((target("aes,sse2"))) inline __m128i NextEven(__m128i a, __m128i assist) {
-    assist = _mm_shuffle_epi32(assist, 0xff);
+// Each 32-bit word of a XORed with every word below it (the expansion's
+// running XOR of the previous round key's words).
+__attribute__((target("sse2"))) inline __m128i XorOfWordsBefore(__m128i a) {
     __m128i t = _mm_slli_si128(a, 4);
     a = _mm_xor_si128(a, t);
     t = _mm_slli_si128(t, 4);
     a = _mm_xor_si128(a, t);
     t = _mm_slli_si128(t, 4);
-    a = _mm_xor_si128(a, t);
-    return _mm_xor_si128(a, assist);
+    return _mm_xor_si128(a, t);
+}
+
+// One step of the AES-256 key expansion: the even round key from the
+// previous even one and the assist of the odd one before it.
+__attribute__((target("aes,sse2"))) inline __m128i NextEven(__m128i a, __m128i assist) {
+    return _mm_xor_si128(XorOfWordsBefore(a), _mm_shuffle_epi32(assist, 0xff));
 }
 
 // The odd round key from the previous odd one and the even one just made.
 __attribute__((target("aes,sse2"))) inline __m128i NextOdd(__m128i even, __m128i c) {
-    __m128i assist = _mm_shuffle_epi32(_mm_aeskeygenassist_si128(even, 0), 0xaa);
-    __m128i t = _mm_slli_si128(c, 4);
-    c = _mm_xor_si128(c, t);
-    t = _mm_slli_si128(t, 4);
-    c = _mm_xor_si128(c, t);
-    t = _mm_slli_si128(t, 4);
-    c = _mm_xor_si128(c, t);
-    return _mm_xor_si128(c, assist);
+    return _mm_xor_si128(XorOfWordsBefore(c), _mm_shuffle_epi32(_mm_aeskeygenassist_si128(even, 0), 0xaa));
 }
 
 __attribute__((target("aes,sse2"))) void Expand(const unsigned char key[32], unsigned char out[15 * 16]) {
