@@ -455,6 +455,7 @@ TEST_F(LocalFilesTest, BatchStartedFromACacheKeepsWhatChangedSinceTheCacheRead) 
         const std::string path = MetadataPath(m_dir);
         CMOXLocalFiles local;
         local.SwitchCache(Z(m_dir.path()));
+        local.KeepReadBytesFor(Z(m_dir.path()));
         CVRDateTime when;
         when.SetDateTimeFromSeconds(6000);
         // The other writer's line: d.txt's added anew, or b.txt's renamed
@@ -519,10 +520,11 @@ TEST_F(LocalFilesTest, BatchStartedFromACacheKeepsWhatChangedSinceTheCacheRead) 
         ASSERT_EQ(0, ::stat(path.c_str(), &st));
         EXPECT_EQ(mode, st.st_mode & 07777);
         EXPECT_EQ(change == kMadeReadOnly, (st.st_mode & 0200) == 0);
-        // The cache's bytes went to the batch once.
+        // The cache's bytes went to the batch, once.
         std::string taken;
         struct stat status;
         EXPECT_FALSE(local.TakeReadBytesOf(Z(m_dir.path()), taken, status));
+        EXPECT_FALSE(local.Cache()->HasReadBytes());
         ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
         ASSERT_EQ(0, ::unlink(path.c_str()));
         CMOXClientHiddenFile meta(Z(m_dir.path()));
@@ -561,6 +563,7 @@ TEST_F(LocalFilesTest, BatchFlushOfIndexedLinesWritesWhatAFreshSplitWrites) {
             m_dir.write(path.substr(m_dir.path().size() + 1), c.bytes);
             CMOXLocalFiles local;
             local.SwitchCache(Z(m_dir.path()));
+            local.KeepReadBytesFor(Z(m_dir.path()));
             CMOXHiddenFileBatch batch(Z(m_dir.path()));
             if (indexed) {
                 batch.StartFrom(local);
