@@ -1016,7 +1016,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         m_pending.push_back(pending);
         m_bundleMetadataDir = pending.metadataDir;
         // Its rewrite after placing starts from the metadata as read here.
-        if (inWorkDir) m_local.KeepReadBytesFor(target);
+        if (inWorkDir && m_options.metadataFiles) m_local.KeepReadBytesFor(target);
         m_bundleBytes += row->m_size;
         if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > o.bundleMaxMembers) {
             // The folders left go first; this folder's files may stay.
