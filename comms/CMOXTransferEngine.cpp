@@ -162,6 +162,7 @@ CMOXTransferEngine::HeldEvent& CMOXTransferEngine::HoldNext() const {
     if (m_heldCount == m_held.size()) m_held.emplace_back();
     HeldEvent& held = m_held[m_heldCount++];
     held.folder = m_folderStarts.size();
+    held.deletes = false;
     return held;
 }
 
@@ -803,18 +804,13 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                         return false;
                     }
                     if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target)) {
-                        if (m_wholeRepository && m_local.UnseenCount()) {
-                            DeleteLocalFiles();
-                            LocalChanged();
-                        }
+                        if (m_wholeRepository && m_local.UnseenCount() && DeleteLocalFiles()) LocalChanged();
                     }
                     m_local.SwitchCache(target, targetFd.fd);
                 } else if (i == 1 || o.recursive) {
                     if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
-                        m_local.UnseenCount()) {
-                        DeleteLocalFiles();
+                        m_local.UnseenCount() && DeleteLocalFiles())
                         LocalChanged();
-                    }
                     if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
                         // As read ahead, unless something changed it since
                         // (the one it replaces is let go on the look's threads).
@@ -1080,12 +1076,19 @@ bool CMOXTransferEngine::BundleEndsAtFolder() const {
     return m_wholeRepository && m_local.Cache() && m_local.UnseenCount();
 }
 
+bool CMOXTransferEngine::DeletionAsksNothing() const {
+    return m_options.keepChangedUnlisted || m_cancelled || m_options.writable == kWritableFileSkip ||
+           m_options.writable == kWritableFileReplace || !m_context.ask;
+}
+
 bool CMOXTransferEngine::LeaveFolder() {
     if (!m_bundle) return true;
-    if (BundleEndsAtFolder()) return SendBundle();
-    // Files queued since the last folder that had copies to compare join
-    // the next folder's.
-    bool compared = false;
+    const bool unlisted = BundleEndsAtFolder();
+    if (unlisted && !DeletionAsksNothing()) return SendBundle();
+    // Files queued since the last folder that had copies to compare, or
+    // files that left the server, join the next folder's (the deletion is
+    // held when the walk switches folders, see DeleteLocalFiles).
+    bool compared = unlisted;
     for (size_t k = Spanning() ? m_folderStarts.back() : 0; k < m_pending.size() && !compared; ++k)
         compared = m_pending[k].verify;
     if (!compared) return true;
@@ -1252,6 +1255,7 @@ bool CMOXTransferEngine::DrainBundle() {
     // What the walk did meanwhile goes out now, as if it came after the
     // bundle.
     ReleaseHeld(SIZE_MAX, sent->folderDone);
+    m_replyShort = false;
     if (!ok) m_bundleFailed = true;
     return ok;
 }
@@ -1295,6 +1299,10 @@ void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<
     // are; those sent stay until the last ones are.)
     for (; m_heldSent < m_heldCount && m_held[m_heldSent].folder <= folder; ++m_heldSent) {
         HeldEvent& h = m_held[m_heldSent];
+        if (h.deletes) {
+            DeleteHeld(h);
+            continue;
+        }
         if (h.announce) {
             AnnounceRepository(h.event.path);
             continue;
@@ -1366,10 +1374,16 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
         // the walk's reports held up to there go out, before that folder's
         // members are.
         size_t folder = 0;
+        // A folder's files that left the server go only once its members
+        // all came whole (see DeleteHeld).
+        m_replyShort = status != kCmdStatusOK;
+        size_t checked = 0;  // members looked at for m_replyShort
         auto reach = [&](size_t index) {
             while (folder < sentBundle.folderStarts.size() && index >= sentBundle.folderStarts[folder]) {
                 if (!accepted.empty() && !PlaceAll(accepted)) ok = false;
                 accepted.clear();
+                for (; checked < sentBundle.folderStarts[folder] && checked < answered.size(); ++checked)
+                    if (!answered[checked]) m_replyShort = true;
                 ReleaseHeld(++folder, sentBundle.folderDone);
             }
         };
@@ -1489,6 +1503,8 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
             accepted.emplace_back(i - 1, got);
         }
         if (!accepted.empty() && !PlaceAll(accepted)) ok = false;
+        for (size_t k = 0; k < answered.size(); ++k)
+            if (!answered[k]) m_replyShort = true;
         if (stopAfterBundle) m_cannotWrite = true;
         // The reply was cut off where no member could say so: its whole
         // members are placed, and the loss is told once, here.
@@ -1786,13 +1802,43 @@ void CMOXTransferEngine::NotifyProgress(const CZQString& placed) {
 }
 
 bool CMOXTransferEngine::DeleteLocalFiles() {
-    // Its questions and reports come after the earlier bundles are done.
-    DrainBundle();
     CMOXCachedClientHiddenFile* cache = m_local.Cache();
     if (!cache) return true;
+    // While bundles go on past the folder, the deletion waits among the
+    // walk's reports until its files are placed (LeaveFolder has ended the
+    // folder in the bundle being filled), and no round trip is waited for.
+    if (Holding() && DeletionAsksNothing()) {
+        HeldEvent& held = HoldNext();
+        held.deletes = true;
+        held.announce = false;
+        held.dir = cache->GetWorkingDir();
+        held.unlisted = m_local.UnseenNames();
+        m_local.DropCache();
+        return false;
+    }
+    // Its questions and reports come after the earlier bundles are done.
+    DrainBundle();
+    cache = m_local.Cache();
+    if (!cache) return true;
     const CZQString dir = cache->GetWorkingDir();
+    DeleteUnlisted(m_local, dir, m_local.UnseenNames());
+    m_local.SwitchCache(dir);
+    return true;
+}
+
+void CMOXTransferEngine::DeleteHeld(const HeldEvent& held) {
+    // A run that stopped, or a reply that came short before their folder's
+    // end, leaves them, and their lines, for the next run.
+    if (Stopping() || m_replyShort) return;
+    m_leftFiles.SwitchCache(held.dir);
+    DeleteUnlisted(m_leftFiles, held.dir, held.unlisted);
+    m_leftFiles.DropCache();
+    LocalChanged(held.dir);
+}
+
+void CMOXTransferEngine::DeleteUnlisted(CMOXLocalFiles& files, const CZQString& dir,
+                                        const std::vector<CZQString>& names) {
     CMOXHiddenFileBatch* writer = Metadata(dir);
-    const std::vector<CZQString> names = m_local.UnseenNames();
     for (const CZQString& name : names) {
         // A cancel (at a question about one of them) leaves the rest listed.
         if (Stopping()) break;
@@ -1801,7 +1847,7 @@ bool CMOXTransferEngine::DeleteLocalFiles() {
             continue;
         if (Exists(path)) {
             CZQString localVersion;
-            const int32_t st = m_local.GetFileDifferences(m_options.comparisonMethod, path, CZQString(), localVersion);
+            const int32_t st = files.GetFileDifferences(m_options.comparisonMethod, path, CZQString(), localVersion);
             bool remove = st == kLocalCurrent;
             if (st == kLocalModifiedByTime || st == kLocalModifiedByCRC) {
                 remove = !m_options.keepChangedUnlisted && Decide(CMOXTransferAsk::kDeleteModified, path);
@@ -1815,9 +1861,7 @@ bool CMOXTransferEngine::DeleteLocalFiles() {
                     FileLine(CMOXTransferEvent::kUnableToDelete, path, CZQString(), Z(std::strerror(errno)), true);
             }
         }
-        writer->Drop(name);
+        if (writer) writer->Drop(name);
     }
     FlushMetadata();
-    m_local.SwitchCache(dir);
-    return true;
 }

@@ -882,6 +882,11 @@ private:
         // The folder of a spanning bundle it came in (0: before its second);
         // it goes out once the files queued before that folder are handled.
         size_t folder = 0;
+        // Not a report: the deletion of the files of folder `dir` that left
+        // the server (unlisted), once the files queued before it are placed.
+        bool deletes = false;
+        CZQString dir;
+        std::vector<CZQString> unlisted;
     };
     // Sends the held reports of the walk up to its folder `folder` of the
     // bundle being handled (all of them: SIZE_MAX), as if they came after
@@ -901,15 +906,33 @@ private:
     // The files the walk was done with while a bundle travelled.
     int64_t m_heldDoneBytes = 0;
     uint64_t m_heldDoneFiles = 0;
-    // Whether the bundle must go before the walk enters another folder: the
-    // deletion of files that left the server comes after the folder's files
-    // are placed, in the order of the folders.
+    // Whether the walk's folder has files that left the server: their
+    // deletion comes after the folder's files are placed, in the order of
+    // the folders.
     bool BundleEndsAtFolder() const;
+    // Whether deleting them asks nothing (the options answer every question
+    // about a changed copy): then it waits among the walk's held reports
+    // while the bundles go on, else the bundle ends at the folder.
+    bool DeletionAsksNothing() const;
     // The walk leaves the folder of its last files: the bundle being filled
     // goes out when it ends there, else, when it holds copies to be compared
-    // first, it goes on into the next folder with the walk's reports held.
+    // first or files that left the server, it goes on into the next folder
+    // with the walk's reports (and that deletion) held.
     bool LeaveFolder();
+    // Deletes the files of the cached folder that left the server (asking
+    // about changed copies), after the earlier bundles are done; false when
+    // the deletion is held instead, to follow the bundles travelling.
     bool DeleteLocalFiles();
+    // Deletes the unchanged local copies of names (files of folder dir that
+    // left the server; files: with dir's metadata) and drops their lines.
+    void DeleteUnlisted(CMOXLocalFiles& files, const CZQString& dir, const std::vector<CZQString>& names);
+    // The deletion of a folder the walk left, held till that folder's files
+    // are placed; its metadata is read again then (m_leftFiles).
+    void DeleteHeld(const HeldEvent& held);
+    CMOXLocalFiles m_leftFiles;
+    // The reply being handled came short (cut off, or a member missing) up
+    // to the folder reached.
+    bool m_replyShort = false;
     // Places the accepted members of a bundle, folder by folder; see SendBundle.
     bool PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted);
     // Places accepted[from, to), members of one folder.

@@ -916,6 +916,152 @@ TEST_F(GetTest, ADropInABundleAcrossFoldersOfComparedCopiesLosesNothing) {
     EXPECT_EQ(3u, placedSomewhere.size()) << "drops fall in each folder's part of the bundle";
 }
 
+// Folders, each with a file that changed on the server (to 2,000 bytes)
+// and one that left it (a seed before and one after), as a working
+// directory under root. The files that leave come last: the others keep
+// their ids.
+std::string NewText(const std::string& folder) { return "new " + folder + std::string(1995, 'x') + "\n"; }
+std::vector<std::string> LeftInFolders(const std::string& root, bool after, const std::vector<std::string>& folders) {
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                     "workdir ann Main Main " + root};
+    for (const std::string& f : folders)
+        args.insert(args.end(), {"--line", "workdir ann Main Main/" + f + " " + root + "/" + f, "--line",
+                                 "file Main/" + f + "/k0.txt text " + (after ? "2" : "1") + " 1000 " +
+                                     (after ? NewText(f).substr(0, 2000) + "\\n" : "old " + f + "\\n"),
+                                 "--line", "file Main/" + f + "/k1.txt text 1 1000 same\\n"});
+    if (!after)
+        for (const std::string& f : folders)
+            args.insert(args.end(), {"--line", "file Main/" + f + "/gone.txt text 1 1000 bye\\n"});
+    return args;
+}
+
+// A question on a pipe is asked again after input that is no answer.
+std::string WithoutQuestions(std::string out) {
+    for (const std::string& what : {std::string(" is modified, delete anyway? (y/n): "), std::string("*** incorrect input ***\n")})
+        for (size_t p; (p = out.find(what)) != std::string::npos;) {
+            const size_t from = what[0] == ' ' ? out.rfind('\n', p) + 1 : p;
+            size_t to = p + what.size();
+            if (to < out.size() && out[to] == '\n' && what[0] == ' ') ++to;
+            out.erase(from, to - from);
+        }
+    return out;
+}
+
+// Files that left the server in several folders, each in another state,
+// each folder with a file to fetch: with the question about an edit
+// answered by an option the deletion waits while the bundle goes on into
+// the next folders; what is deleted, what is said and in which order is as
+// when each folder's bundle ends there (the same answer given on a pipe).
+TEST_F(GetLocalStateTest, FilesThatLeftTheServerInManyFoldersGoInTheWalksOrder) {
+    const std::vector<std::string> folders = {"a", "b", "c", "d"};
+    struct Row {
+        const char* what;
+        std::vector<std::string> options;
+        const char* input;
+        bool agrees;
+    } rows[] = {
+        {"-wskip", {"-wskip"}, "", false},
+        {"nothing on a pipe", {}, "", false},
+        {"-wreplace", {"-wreplace"}, "", true},
+        {"y on a pipe", {}, "y\ny\ny\ny\n", true},
+    };
+    std::string outputs[4];
+    for (size_t n = 0; n < 4; ++n) {
+        const Row& row = rows[n];
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer before, after;
+        ASSERT_TRUE(before.Start(LeftInFolders(work.path(), false, folders))) << before.error();
+        auto got = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                        {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.path(), "-yann:pw",
+                                         "-z127.0.0.1:" + std::to_string(before.port())});
+        ASSERT_EQ(0, got.exitCode) << got.err;
+        for (size_t k = 0; k < folders.size(); ++k) Prepare(work.file(folders[k] + "/gone.txt"), kStates[k]);
+        ASSERT_TRUE(after.Start(LeftInFolders(work.path(), true, folders))) << after.error();
+        std::vector<std::string> get = {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.path(), "-yann:pw",
+                                        "-z127.0.0.1:" + std::to_string(after.port())};
+        get.insert(get.end(), row.options.begin(), row.options.end());
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, row.input);
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        size_t at = 0;
+        for (size_t k = 0; k < folders.size(); ++k) {
+            const LocalState& state = kStates[k];
+            SCOPED_TRACE(state.what);
+            const std::string gone = work.file(folders[k] + "/gone.txt");
+            const bool kept = state.edited && !row.agrees;
+            EXPECT_EQ(kept, Exists(gone));
+            if (kept) {
+                EXPECT_EQ("mine\n", tmoxtest::TempDir::read(gone));
+                EXPECT_EQ(!state.writable, IsReadOnly(gone));
+            }
+            EXPECT_EQ(NewText(folders[k]), tmoxtest::TempDir::read(work.file(folders[k] + "/k0.txt")));
+            // The folder's fetched file, then its deletion, then the next folder.
+            const size_t fetched = r.out.find(work.file(folders[k] + "/k0.txt"), at);
+            const std::string line = gone + (kept ? " not deleted locally\n" : " deleted locally\n");
+            const size_t deleted = r.out.find(line, at);
+            EXPECT_NE(std::string::npos, fetched) << r.out;
+            EXPECT_NE(std::string::npos, deleted) << r.out;
+            EXPECT_LT(fetched, deleted) << r.out;
+            EXPECT_EQ(1u, Count(r.out, line)) << r.out;
+            at = deleted;
+            EXPECT_EQ(std::string::npos,
+                      tmoxtest::TempDir::read(work.file(folders[k] + "/.MyMOXServerInfo")).find("gone.txt"));
+        }
+        outputs[n] = WithoutQuestions(r.out);
+        for (size_t p; (p = outputs[n].find(work.path())) != std::string::npos;)
+            outputs[n].replace(p, work.path().size(), "ROOT");
+    }
+    EXPECT_EQ(outputs[1], outputs[0]);
+    EXPECT_EQ(outputs[3], outputs[2]);
+}
+
+// The connection drops while the reply of a bundle that goes on past
+// folders with files that left the server arrives: the run fails and says
+// so once; a folder's unlisted copy goes only once its fetched file is
+// placed, an edited one never, and nothing else is lost.
+TEST_F(GetLocalStateTest, ADropInABundleAcrossFoldersWithFilesThatLeftLosesNothing) {
+    const std::vector<std::string> folders = {"a", "b", "c", "d"};
+    size_t partial = 0;
+    for (int dropAfter = 2000; dropAfter <= 14000; dropAfter += 1000) {
+        SCOPED_TRACE(dropAfter);
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer before, after;
+        ASSERT_TRUE(before.Start(LeftInFolders(work.path(), false, folders))) << before.error();
+        auto got = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                        {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.path(), "-yann:pw",
+                                         "-z127.0.0.1:" + std::to_string(before.port())});
+        ASSERT_EQ(0, got.exitCode) << got.err;
+        for (size_t k = 0; k < folders.size(); ++k) Prepare(work.file(folders[k] + "/gone.txt"), kStates[k]);
+        std::vector<std::string> args = LeftInFolders(work.path(), true, folders);
+        args.insert(args.end(), {"--fault", "drop-after=" + std::to_string(dropAfter)});
+        ASSERT_TRUE(after.Start(args)) << after.error();
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                      {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.path(), "-yann:pw",
+                                       "-z127.0.0.1:" + std::to_string(after.port()), "-wreplace"});
+        if (r.exitCode == 0) continue;  // the drop fell after the last reply
+        EXPECT_EQ(1u, Count(r.err, "The connection was closed by the Tavrin MOX server at 127.0.0.1:")) << r.err;
+        size_t placed = 0;
+        for (size_t k = 0; k < folders.size(); ++k) {
+            SCOPED_TRACE(folders[k]);
+            const std::string k0 = tmoxtest::TempDir::read(work.file(folders[k] + "/k0.txt"));
+            const std::string gone = work.file(folders[k] + "/gone.txt");
+            EXPECT_TRUE(k0 == "old " + folders[k] + "\n" || k0 == NewText(folders[k])) << k0;
+            EXPECT_EQ("same\n", tmoxtest::TempDir::read(work.file(folders[k] + "/k1.txt")));
+            if (k0[0] == 'n') ++placed;
+            // Deleted only after its folder's file is placed, and said once.
+            if (!Exists(gone)) {
+                EXPECT_EQ('n', k0[0]) << r.out << r.err;
+                EXPECT_EQ(1u, Count(r.out, gone + " deleted locally\n")) << r.out;
+            } else {
+                EXPECT_EQ(0u, Count(r.out, gone + " deleted locally\n")) << r.out;
+                EXPECT_EQ(kStates[k].edited ? "mine\n" : "bye\n", tmoxtest::TempDir::read(gone));
+            }
+        }
+        if (placed > 0 && placed < folders.size()) ++partial;
+    }
+    EXPECT_GT(partial, 0u) << "some drops fall inside the bundle's reply after whole files";
+}
+
 TEST_F(GetTest, AFolderThatCannotBeWrittenStopsTheRunAtTheFirstFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     Start({"--line", "gen Main f 60 10"});
