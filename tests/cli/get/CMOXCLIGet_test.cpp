@@ -935,6 +935,17 @@ std::vector<std::string> LeftInFolders(const std::string& root, bool after, cons
     return args;
 }
 
+// The folders' files got from a server before the change, then each
+// folder's file that is to leave put in a local state of its own.
+void GetThenPrepare(tmoxtest::TempDir& work, tmoxtest::DevServer& before, const std::vector<std::string>& folders) {
+    ASSERT_TRUE(before.Start(LeftInFolders(work.path(), false, folders))) << before.error();
+    auto got = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                    {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.path(), "-yann:pw",
+                                     "-z127.0.0.1:" + std::to_string(before.port())});
+    ASSERT_EQ(0, got.exitCode) << got.err;
+    for (size_t k = 0; k < folders.size(); ++k) Prepare(work.file(folders[k] + "/gone.txt"), kStates[k]);
+}
+
 // A question on a pipe is asked again after input that is no answer.
 std::string WithoutQuestions(std::string out) {
     for (const std::string& what : {std::string(" is modified, delete anyway? (y/n): "), std::string("*** incorrect input ***\n")})
@@ -971,12 +982,8 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerInManyFoldersGoInTheWalksOrder) 
         SCOPED_TRACE(row.what);
         tmoxtest::TempDir work;
         tmoxtest::DevServer before, after;
-        ASSERT_TRUE(before.Start(LeftInFolders(work.path(), false, folders))) << before.error();
-        auto got = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
-                                        {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.path(), "-yann:pw",
-                                         "-z127.0.0.1:" + std::to_string(before.port())});
-        ASSERT_EQ(0, got.exitCode) << got.err;
-        for (size_t k = 0; k < folders.size(); ++k) Prepare(work.file(folders[k] + "/gone.txt"), kStates[k]);
+        GetThenPrepare(work, before, folders);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(after.Start(LeftInFolders(work.path(), true, folders))) << after.error();
         std::vector<std::string> get = {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.path(), "-yann:pw",
                                         "-z127.0.0.1:" + std::to_string(after.port())};
@@ -1026,12 +1033,8 @@ TEST_F(GetLocalStateTest, ADropInABundleAcrossFoldersWithFilesThatLeftLosesNothi
         SCOPED_TRACE(dropAfter);
         tmoxtest::TempDir work;
         tmoxtest::DevServer before, after;
-        ASSERT_TRUE(before.Start(LeftInFolders(work.path(), false, folders))) << before.error();
-        auto got = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
-                                        {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.path(), "-yann:pw",
-                                         "-z127.0.0.1:" + std::to_string(before.port())});
-        ASSERT_EQ(0, got.exitCode) << got.err;
-        for (size_t k = 0; k < folders.size(); ++k) Prepare(work.file(folders[k] + "/gone.txt"), kStates[k]);
+        GetThenPrepare(work, before, folders);
+        if (HasFatalFailure()) return;
         std::vector<std::string> args = LeftInFolders(work.path(), true, folders);
         args.insert(args.end(), {"--fault", "drop-after=" + std::to_string(dropAfter)});
         ASSERT_TRUE(after.Start(args)) << after.error();
