@@ -1126,24 +1126,10 @@ bool CMOXTransferEngine::SendLeftFolders() {
     if (keep >= m_pending.size()) return SendBundle();
     // The walk's folder's requests move to a bundle of their own.
     std::unique_ptr<CMOXRequestBundledRequests> rest(new CMOXRequestBundledRequests());
-    const uint32_t count = m_bundle->GetRequestCount();
-    for (uint32_t k = static_cast<uint32_t>(keep) + 1; k <= count; ++k) {
-        const auto* from = dynamic_cast<const CMOXRequestGetFile*>(m_bundle->GetRequestAt(k));
-        if (!from) continue;
-        auto* get = new CMOXRequestGetFile();
-        get->m_filePath = from->m_filePath;
-        get->m_branchId = from->m_branchId;
-        get->m_branch = from->m_branch;
-        get->m_version = from->m_version;
-        get->m_eolFormat = from->m_eolFormat;
-        get->m_proxyAllowed = from->m_proxyAllowed;
-        get->m_proxyServerName = from->m_proxyServerName;
-        get->SetSessionId(from->GetSessionId());
-        get->SetRequestId(from->GetRequestId());
-        get->ValidateRequest();
-        rest->AddRequest(get);
+    while (m_bundle->GetRequestCount() > keep) {
+        std::unique_ptr<CZQRequest> member = m_bundle->TakeRequestAt(static_cast<uint32_t>(keep) + 1);
+        if (dynamic_cast<const CMOXRequestGetFile*>(member.get())) rest->AddRequest(member.release());
     }
-    for (uint32_t k = count; k > keep; --k) m_bundle->RemoveRequestAt(k);
     std::vector<Pending> restPending(std::make_move_iterator(m_pending.begin() + static_cast<std::ptrdiff_t>(keep)),
                                      std::make_move_iterator(m_pending.end()));
     m_pending.resize(keep);

@@ -57,10 +57,14 @@ CZQRequest* CZQRequestBundledRequest::GetRequestAt(uint32_t index) const {
     return m_members[index - 1].get();
 }
 
-void CZQRequestBundledRequest::RemoveRequestAt(uint32_t index) {
-    if (index < 1 || index > m_members.size()) return;
+void CZQRequestBundledRequest::RemoveRequestAt(uint32_t index) { TakeRequestAt(index); }
+
+std::unique_ptr<CZQRequest> CZQRequestBundledRequest::TakeRequestAt(uint32_t index) {
+    if (index < 1 || index > m_members.size()) return nullptr;
+    std::unique_ptr<CZQRequest> member = std::move(m_members[index - 1]);
     m_members.erase(m_members.begin() + (index - 1));
     m_memberCount = GetRequestCount();
+    return member;
 }
 
 // ---------------------------------------------------------------------------

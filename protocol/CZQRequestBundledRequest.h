@@ -28,6 +28,9 @@ public:
     CZQRequest* GetRequestAt(uint32_t index) const;
     // Deletes the member at a 1-based index; nothing when there is none.
     void RemoveRequestAt(uint32_t index);
+    // Takes the member at a 1-based index out and hands it to the caller;
+    // null when there is none.
+    std::unique_ptr<CZQRequest> TakeRequestAt(uint32_t index);
     uint32_t GetRequestCount() const { return static_cast<uint32_t>(m_members.size()); }
     // The count as last set from the list or read from a buffer.
     uint32_t GetMemberCount() const { return m_memberCount; }

@@ -66,6 +66,18 @@ TEST(CZQRequestBundledRequest, MembersAreCountedNotSerialised) {
         EXPECT_EQ(2u, bundle.GetRequestCount());
         EXPECT_TRUE(bundle.ClearRequestDetails());
         EXPECT_EQ(2u, bundle.GetRequestCount());
+
+        // A member taken out is the caller's: the bundle no longer counts or deletes it.
+        EXPECT_EQ(nullptr, bundle.TakeRequestAt(0));
+        EXPECT_EQ(nullptr, bundle.TakeRequestAt(3));
+        std::unique_ptr<CZQRequest> taken = bundle.TakeRequestAt(2);
+        ASSERT_NE(nullptr, taken);
+        EXPECT_EQ(12, taken->GetRequestType());
+        EXPECT_EQ(1, gDeleted);
+        EXPECT_EQ(1u, bundle.GetRequestCount());
+        EXPECT_EQ(1u, bundle.GetMemberCount());
+        taken.reset();
+        EXPECT_EQ(2, gDeleted);
     }
     EXPECT_EQ(3, gDeleted);
 }
