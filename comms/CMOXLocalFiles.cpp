@@ -138,6 +138,13 @@ void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
         }
     }
     std::sort(m_byArchive.begin(), m_byArchive.end());
+    m_archiveAlone.assign(count + 1, false);
+    for (size_t from = 0; from < m_byArchive.size();) {
+        size_t to = from + 1;
+        while (to < m_byArchive.size() && m_byArchive[to].first == m_byArchive[from].first) ++to;
+        if (to == from + 1) m_archiveAlone[m_byArchive[from].second] = true;
+        from = to;
+    }
     m_seen.assign(count + 1, false);
     m_unseen = m_indexed;
     if (!seen) return;
@@ -181,6 +188,7 @@ void CMOXLocalFiles::DropCache() {
     m_index.clear();
     m_indexed = 0;
     m_byArchive.clear();
+    m_archiveAlone.clear();
     m_seen.clear();
     m_unseen = 0;
 }
@@ -191,13 +199,17 @@ const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXLocalFiles::FindRe
     return at ? m_cache->GetRecordAt(at) : nullptr;
 }
 
-const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXLocalFiles::FindRecordOfPath(
-    const CZQString& path) const {
-    if (!m_cache) return nullptr;
+uint32_t CMOXLocalFiles::IndexOfPath(const CZQString& path) const {
+    if (!m_cache) return 0;
     const char* bytes = path.GetSafeStringPtr();
     const char* slash = std::strrchr(bytes, '/');
     const char* name = slash ? slash + 1 : bytes;
-    const uint32_t at = IndexOf(name, path.GetLength() - static_cast<size_t>(name - bytes));
+    return IndexOf(name, path.GetLength() - static_cast<size_t>(name - bytes));
+}
+
+const CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXLocalFiles::FindRecordOfPath(
+    const CZQString& path) const {
+    const uint32_t at = IndexOfPath(path);
     return at ? m_cache->GetRecordAt(at) : nullptr;
 }
 
@@ -223,11 +235,22 @@ bool CMOXLocalFiles::RecordsUnderAnotherName(uint32_t archiveId, const CZQString
     return false;
 }
 
+bool CMOXLocalFiles::RecordsUnderAnotherName(uint32_t archiveId, const CZQString& name, uint32_t record) const {
+    // The name's own line, alone with its archive id: no other name has it.
+    if (record != 0 && m_cache && record < m_archiveAlone.size() && m_archiveAlone[record] &&
+        m_cache->GetRecordAt(record)->m_archiveId == archiveId)
+        return false;
+    return RecordsUnderAnotherName(archiveId, name);
+}
+
 void CMOXLocalFiles::MarkSeen(const CZQString& name) {
     if (!m_cache) return;
-    const uint32_t at = IndexOf(name.GetSafeStringPtr(), name.GetLength());
-    if (at == 0 || m_seen[at]) return;
-    m_seen[at] = true;
+    MarkSeenAt(IndexOf(name.GetSafeStringPtr(), name.GetLength()));
+}
+
+void CMOXLocalFiles::MarkSeenAt(uint32_t record) {
+    if (record == 0 || record >= m_seen.size() || m_seen[record]) return;
+    m_seen[record] = true;
     --m_unseen;
 }
 
@@ -270,14 +293,24 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
     } else {
         status = &own;
     }
-    const struct stat& st = *status;
-    const auto* rec = FindRecordOfPath(localPath);
+    const CZQString* recorded = nullptr;
+    const int32_t result = CompareWithRecord(IndexOfPath(localPath), method, localPath, serverVersion, recorded, id1,
+                                             id2, *status);
+    if (recorded) localVersion = *recorded;
+    return result;
+}
+
+int32_t CMOXLocalFiles::CompareWithRecord(uint32_t record, int32_t method, const CZQString& localPath,
+                                          const CZQString& serverVersion, const CZQString*& localVersion,
+                                          const uint32_t* id1, const uint32_t* id2, const struct stat& st) const {
+    if (st.st_mode == 0) return kLocalMissing;
+    const auto* rec = m_cache && record ? m_cache->GetRecordAt(record) : nullptr;
     if (!rec) return kLocalUnknown;
     const uint64_t crc = rec->m_checksum;
     const int64_t recordedSeconds = rec->m_modified.GetSecondsSince1970GMT();
     const CZQString& version = rec->m_version;
     const uint32_t a1 = rec->m_archiveId, a2 = rec->m_secondFileId;
-    localVersion = version;
+    localVersion = &version;
     bool old = false;
     if (!version.IsEmpty() && !serverVersion.IsEmpty() && !(version == serverVersion)) {
         if (!(version == kUnknownVersion)) {
@@ -371,7 +404,12 @@ void CMOXLocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& dire
 
 void CMOXLocalFiles::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
                                                                  uint32_t id1, uint32_t id2) {
-    const auto* rec = FindRecordOfPath(localPath);
+    UpdateInvalidEntriesAt(IndexOfPath(localPath), localPath, version, id1, id2);
+}
+
+void CMOXLocalFiles::UpdateInvalidEntriesAt(uint32_t record, const CZQString& localPath, const CZQString& version,
+                                            uint32_t id1, uint32_t id2) {
+    const auto* rec = m_cache && record ? m_cache->GetRecordAt(record) : nullptr;
     if (!rec) return;
     const bool idsMissing = rec->m_archiveId == 0 && rec->m_secondFileId == 0 && id1 != 0xFFFFFFFFu &&
                             id2 != 0xFFFFFFFFu;
@@ -651,6 +689,38 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
         start = end + 1;
     }
     ZQSetBytes(out, joined.data(), joined.size());
+    return true;
+}
+
+void CMOXLocalFiles::FolderJoin::Start(const CZQString& folder, int folderFd) {
+    m_folder.assign(folder.GetSafeStringPtr(), folder.GetLength());
+    m_fd = folderFd;
+    m_path = m_folder;
+    if (!m_path.empty() && m_path.back() != '/') m_path += '/';
+    m_prefix = m_path.size();
+}
+
+bool CMOXLocalFiles::FolderJoin::Join(const CZQString& name, bool checked, CZQString& out, struct stat& last,
+                                      const struct stat* known) {
+    const char* const bytes = name.GetSafeStringPtr();
+    const size_t length = name.GetLength();
+    if (!checked &&
+        (length == 0 || std::memchr(bytes, '/', length) != nullptr || !ZQIsSafeRelativeName(bytes, length, false))) {
+        std::memset(&last, 0, sizeof last);
+        if (!out.IsEmpty()) out.Empty(0);
+        return false;
+    }
+    // A folder joined otherwise (none, or only slashes) is joined as ever.
+    if (m_prefix <= 1) return JoinInsideWithoutLinks(Z(m_folder), name, out, true, &last, m_fd, known);
+    m_path.resize(m_prefix);
+    m_path.append(bytes, length);
+    if (known) {
+        last = *known;
+    } else if ((m_fd >= 0 ? ::fstatat(m_fd, bytes, &last, AT_SYMLINK_NOFOLLOW)
+                          : ::lstat(m_path.c_str(), &last)) != 0) {
+        std::memset(&last, 0, sizeof last);
+    }
+    out.BorrowTerminatedBytes(m_path.c_str(), static_cast<uint32_t>(m_path.size()));
     return true;
 }
 

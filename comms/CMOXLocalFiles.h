@@ -128,6 +128,30 @@ public:
     bool RecordsUnderAnotherName(uint32_t archiveId, const CZQString& name) const;
     // Marks a file of the metadata file as still on the server.
     void MarkSeen(const CZQString& name);
+
+    // A walk over one folder's listed files looks each name up once and
+    // hands the record on to the calls below (no name is hashed again). A
+    // record stays valid until the cache is switched, read again or
+    // dropped (a followed rename reads it again).
+    // The 1-based record of the first line of a name; 0 when none.
+    uint32_t RecordOf(const CZQString& name) const {
+        return m_cache ? IndexOf(name.GetSafeStringPtr(), name.GetLength()) : 0;
+    }
+    // RecordsUnderAnotherName for the name whose record is given.
+    bool RecordsUnderAnotherName(uint32_t archiveId, const CZQString& name, uint32_t record) const;
+    // MarkSeen of a record (0: nothing).
+    void MarkSeenAt(uint32_t record);
+    // GetFileDifferences of a file of the cache's folder whose record (0: no
+    // line) and lstat st the caller has, its path taken as it stands (a
+    // backslash is a byte of a name). localVersion is pointed at the version
+    // the record holds (left alone when there is none); it is the record's
+    // own string, valid as the record is.
+    int32_t CompareWithRecord(uint32_t record, int32_t method, const CZQString& localPath,
+                              const CZQString& serverVersion, const CZQString*& localVersion, const uint32_t* id1,
+                              const uint32_t* id2, const struct stat& st) const;
+    // HandleUpdateHiddenFileInvalidFileEntries of a record.
+    void UpdateInvalidEntriesAt(uint32_t record, const CZQString& localPath, const CZQString& version, uint32_t id1,
+                                uint32_t id2);
     // The names of the metadata file not marked seen, in file order.
     std::vector<CZQString> UnseenNames() const;
     size_t UnseenCount() const { return m_unseen; }
@@ -196,6 +220,31 @@ public:
     // root (relative target, resolved lexically, no component leaving root).
     static bool IsLinkTargetInside(const CZQString& root, const CZQString& linkPath, const std::string& target);
 
+    // Joins the names of one folder's files to the folder's path as
+    // JoinInsideWithoutLinks joins a name of one component (a link allowed
+    // last), in a buffer kept from name to name: the folder's part is put in
+    // once per folder, each name over the last.
+    class FolderJoin {
+    public:
+        // The folder the names go into, and its open descriptor (-1: names
+        // are looked up by their paths).
+        void Start(const CZQString& folder, int folderFd);
+        // False (out emptied, last all zero) for a name that is not one safe
+        // component; checked: the caller has found it one (it is not read
+        // again). last receives the joined path's lstat: known's when given
+        // (read through the folder's descriptor), else one look (all zero:
+        // nothing there). out borrows the joined path from this object until
+        // the next Join or Start.
+        bool Join(const CZQString& name, bool checked, CZQString& out, struct stat& last,
+                  const struct stat* known = nullptr);
+
+    private:
+        std::string m_folder;  // as given (a path JoinInsideWithoutLinks joins itself)
+        std::string m_path;    // the folder, a "/", and the last name joined
+        size_t m_prefix = 0;   // the folder's part of m_path
+        int m_fd = -1;
+    };
+
 private:
     // Indexes the cache's lines; the names in seen start marked.
     void IndexCache(const std::unordered_set<std::string>* seen);
@@ -203,6 +252,8 @@ private:
     void ReloadCache();
     // The 1-based record of the first line of a name; 0 when none.
     uint32_t IndexOf(const char* name, size_t length) const;
+    // The same for the name that ends path (after its last slash).
+    uint32_t IndexOfPath(const CZQString& path) const;
 
     // One slot of the name index: the record and its name's hash.
     struct IndexSlot {
@@ -220,6 +271,8 @@ private:
     mutable uint32_t m_lastFound = 0;
     // (archive id, record), sorted.
     std::vector<std::pair<uint32_t, uint32_t>> m_byArchive;
+    // By record: the only line of its archive id (no other name can record it).
+    std::vector<bool> m_archiveAlone;
     std::vector<bool> m_seen;
     size_t m_unseen = 0;
     // The metadata bytes kept for folders whose files are to be placed,

@@ -649,8 +649,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             if (++engine.m_passedUnreported >= engine.m_options.bundleMaxMembers) engine.NotifyProgress();
         }
     };
-    // A file entry's local path and the version its metadata line records,
-    // set afresh for each (their buffers are kept).
+    // A file entry's local path, joined in the folder's buffer (the
+    // folder's part put in once), and the version its metadata line records.
+    CMOXLocalFiles::FolderJoin join;
     CZQString localPath;
     CZQString localVersion;
     for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
@@ -781,6 +782,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             }
             RememberInside(target, targetFd.fd);
             haveTarget = true;
+            join.Start(target, targetFd.fd);
             inWorkDir = !removedRepo && !workDir.IsEmpty() && target == workDir;
             if (inWorkDir) {
                 CMOXClientHiddenFile meta(target);
@@ -840,16 +842,13 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
         // The one lstat of the file: every decision below reads it.
         struct stat st;
-        // One component: no "/", and the join's own check of the name (a
-        // safe name without "/" is a safe name of one component). The
+        // One component: no "/", and a safe name (the look reads the status
+        // of such names only, so a name it read is not checked again). The
         // folder's path fits, and so does the name: the joined path fits
         // when its length does.
         if (!FitsAsName(localName.GetLength()) ||
-            std::memchr(localName.GetSafeStringPtr(), '/', localName.GetLength()) != nullptr ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(target, localName, localPath, true, &st, targetFd.fd,
-                                                    looked && look.statted && ahead.Fresh(*looked, look.changes)
-                                                        ? &look.st
-                                                        : nullptr) ||
+            !join.Join(localName, look.statted, localPath, st,
+                       looked && look.statted && ahead.Fresh(*looked, look.changes) ? &look.st : nullptr) ||
             localPath.GetLength() >= PATH_MAX) {
             Error("Refused unsafe file name from the server: " + Printable(Std(localName)));
             failed = true;
@@ -858,17 +857,21 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         const bool removalEntry = (row->m_flags & CMOXFileListObj::kFlagRemoved) && removalMode;
         bool exists = st.st_mode != 0;
         bool hasLine = false;
+        // The file's line in the folder's metadata file, looked up once (a
+        // followed rename rereads the file: then again).
+        uint32_t record = inWorkDir ? m_local.RecordOf(localName) : 0;
         if (!(removalEntry && (!exists || !inWorkDir))) {
             if (!o.reportWhenPlaced) AnnounceRepository(row->m_repositoryPath);
             // A local rename may have brought the file (only where the
             // metadata file names its archive id under another name).
-            if (cache && m_local.RecordsUnderAnotherName(row->m_archiveID, localName)) {
+            if (cache && m_local.RecordsUnderAnotherName(row->m_archiveID, localName, record)) {
                 CZQString serverPath = row->m_repositoryPath;
                 serverPath += "/";
                 serverPath += row->m_name;
                 const bool followed = FollowServerRename(localPath, exists, row->m_archiveID, serverPath);
                 LocalChanged();
                 if (followed && ::lstat(Std(localPath).c_str(), &st) != 0) std::memset(&st, 0, sizeof st);
+                record = m_local.RecordOf(localName);
             }
             if (m_cancelled) {
                 failed = true;
@@ -897,17 +900,26 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             event.version = row->m_version;
             Notify(std::move(event));
         }
-        if (m_wholeRepository && cache) m_local.MarkSeen(localName);
+        if (m_wholeRepository && cache) m_local.MarkSeenAt(record);
 
         const CZQString& wanted = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
         int32_t localStatus = kLocalUnknown;
-        if (!localVersion.IsEmpty()) localVersion.Empty(0);
+        // The version the line records: the line's own (not copied), or none.
+        const CZQString* recordedVersion = &CZQString::kEmptyString;
         if (inWorkDir) {
             const bool singleOther =
                 o.basis == CMOXGetBasis::kVersion && list->GetCount() <= 2 && !(o.version == row->m_version);
-            localStatus = m_local.GetFileDifferences(o.comparisonMethod, localPath, wanted, localVersion,
-                                                     &row->m_archiveID, singleOther ? nullptr : &row->m_versionRecordID,
-                                                     &st);
+            const uint32_t* const id2 = singleOther ? nullptr : &row->m_versionRecordID;
+            if (m_local.Cache()) {
+                localStatus = m_local.CompareWithRecord(record, o.comparisonMethod, localPath, wanted, recordedVersion,
+                                                        &row->m_archiveID, id2, st);
+            } else {
+                // No metadata read yet: the comparison reads the folder's.
+                if (!localVersion.IsEmpty()) localVersion.Empty(0);
+                localStatus = m_local.GetFileDifferences(o.comparisonMethod, localPath, wanted, localVersion,
+                                                         &row->m_archiveID, id2, &st);
+                recordedVersion = &localVersion;
+            }
         }
         if (o.eolGiven && (localStatus == kLocalUnknown || localStatus == kLocalCurrent) && exists &&
             IsTextForEOLCheck(row->m_fileType) && !CMOXLocalFiles::DoesEOLFormatMatch(localPath, o.eolFormat))
@@ -919,8 +931,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             endLine(CMOXTransferEvent::kCurrent);
             if (!link && SetWritable(localPath, st, o.editable || checkedOutHere)) LocalChanged(target);
             if (m_wholeRepository && cache)
-                m_local.HandleUpdateHiddenFileInvalidFileEntries(localPath, wanted, row->m_archiveID,
-                                                                 row->m_versionRecordID);
+                m_local.UpdateInvalidEntriesAt(record, localPath, wanted, row->m_archiveID, row->m_versionRecordID);
             continue;
         }
         if (removalEntry) {
@@ -995,7 +1006,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         pending.checkedOutHere = checkedOutHere;
         pending.folder = target;
         pending.metadataDir = inWorkDir ? target : CZQString();
-        pending.recordedVersion = localVersion;
+        pending.recordedVersion = *recordedVersion;
         pending.listedSize = row->m_size;
         // A local copy the run may keep is kept if it changes before it is
         // replaced (the user may be editing it).
