@@ -1,7 +1,11 @@
 #include "cli/CMOXCLIGet.h"
 
 #include <signal.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -323,15 +327,88 @@ void AppendText(CZQString& out, const CZQString& text) {
     if (!PlainText(text, n)) out.Append(text.GetSafeStringPtr());
     else if (n) out.AppendRawBytes(text.GetSafeStringPtr(), static_cast<int>(n));
 }
+
+// The fixed ends of a file's line, by outcome.
+struct LineEnding {
+    const char* text;
+    size_t length;
+};
+constexpr LineEnding kEndings[] = {{"\n", 1},
+                                   {" - [current]\n", 13},
+                                   {" - [skipped]\n", 13},
+                                   {" deleted locally\n", 17},
+                                   {" not deleted locally\n", 21},
+                                   {" - unable to delete\n", 20},
+                                   {" - [local copy kept]\n", 21}};
+
+// Whether a text goes out exactly as its bytes stand: all of them printable
+// ASCII (no NUL, no control, nothing the text check converts) and none of
+// the placeholders the output's substitution fills.
+bool GoesOutAsItIs(const CZQString& text) {
+    const char* const p = text.GetSafeStringPtr();
+    const size_t n = text.GetLength();
+    bool mayHoldPlaceholder = false;
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, the last block overlapping the one before.
+    if (n >= 16) {
+        const __m128i space = _mm_set1_epi8(0x20);
+        const __m128i del = _mm_set1_epi8(0x7F);
+        const __m128i first = _mm_set1_epi8('U');
+        for (;;) {
+            const size_t at = i + 16 <= n ? i : n - 16;
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+            // As signed bytes, those from 0x80 up lie below 0x20 too.
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(b, space), _mm_cmpeq_epi8(b, del)))) return false;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(b, first))) mayHoldPlaceholder = true;
+            i = at + 16;
+            if (i == n) break;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (c < 0x20 || c > 0x7E) return false;
+        if (c == 'U') mayHoldPlaceholder = true;
+    }
+    // Both placeholders begin so.
+    return !mayHoldPlaceholder || !::memmem(p, n, "USEROPTION", 10);
+}
 }  // namespace
+
+void CMOXCLIGet::FlushOutput() {
+    WriteLines();
+    CMOXCLICommand::FlushOutput();
+}
+
+bool CMOXCLIGet::MayGather() const {
+    return m_message.IsEmpty() && m_helpOut.IsEmpty() && !IsOutputToBatchFile() && VRDeferredStdout::Holding();
+}
+
+void CMOXCLIGet::WriteLines() {
+    if (m_lineBytes == 0) return;
+    if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Erase();
+    vrcout.write(m_lines.data(), m_lineBytes);
+    m_lineBytes = 0;
+}
 
 void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
     // A file's or a folder's line waits in the output buffer while nothing
     // else is pending; an error, a question or the end writes it first.
+    if (event.kind == CMOXTransferEvent::kFile && !m_get.quiet && MayGather() && GatherFileLine(event)) return;
     bool mayHold = false;
     switch (event.kind) {
         case CMOXTransferEvent::kRepository:
-            if (!m_get.quiet) {
+            if (!m_get.quiet && MayGather() && GoesOutAsItIs(event.path)) {
+                static constexpr char kFrom[] = "get from ";
+                char* at = LineRoom(sizeof kFrom - 1 + event.path.GetLength() + 2);
+                std::memcpy(at, kFrom, sizeof kFrom - 1);
+                at += sizeof kFrom - 1;
+                std::memcpy(at, event.path.GetSafeStringPtr(), event.path.GetLength());
+                at += event.path.GetLength();
+                *at++ = ':';
+                *at = '\n';
+            } else if (!m_get.quiet) {
                 m_helpOut.Append("get from ");
                 m_helpOut.Append(event.path.GetSafeStringPtr());
                 m_helpOut.Append(":\n");
@@ -340,14 +417,11 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
             break;
         case CMOXTransferEvent::kFile: {
             if (m_get.quiet) break;
-            static const char* const kEndings[] = {"\n", " - [current]\n", " - [skipped]\n", " deleted locally\n",
-                                                   " not deleted locally\n", " - unable to delete\n",
-                                                   " - [local copy kept]\n"};
-            // Written straight into the output (a no-op get writes one per file).
-            // The fixed ASCII parts go in as they are; the path and version
-            // through the text check.
-            const char* const ending = kEndings[event.outcome];
-            const size_t endingLength = std::strlen(ending);
+            // A line that needs the output's checks, or comes while output
+            // waits in the texts: the fixed ASCII parts go in as they are,
+            // the path and version through the text check.
+            const char* const ending = kEndings[event.outcome].text;
+            const size_t endingLength = kEndings[event.outcome].length;
             const CZQString* const version =
                 m_displayVersion && !event.version.IsEmpty() ? &event.version : nullptr;
             // A plain line that fits is put together here and appended once.
@@ -407,7 +481,42 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kLocalRename:
         case CMOXTransferEvent::kHeldCheckout: return;
     }
-    if (mayHold && m_message.IsEmpty() && m_helpOut.GetLength() < kHeldOutputBytes && VRDeferredStdout::Holding())
+    if (mayHold && m_message.IsEmpty() && m_helpOut.GetLength() < kHeldOutputBytes && VRDeferredStdout::Holding()) {
+        if (m_lineBytes >= kHeldOutputBytes) WriteLines();
         return;
+    }
     FlushOutput();
+}
+
+bool CMOXCLIGet::GatherFileLine(const CMOXTransferEvent& event) {
+    const CZQString* const version = m_displayVersion && !event.version.IsEmpty() ? &event.version : nullptr;
+    if (!GoesOutAsItIs(event.path) || (version && !GoesOutAsItIs(*version))) return false;
+    const LineEnding& ending = kEndings[event.outcome];
+    const size_t pathLength = event.path.GetLength();
+    const size_t versionLength = version ? version->GetLength() : 0;
+    char* at = LineRoom(2 + pathLength + (version ? 2 + versionLength : 0) + ending.length);
+    *at++ = ' ';
+    *at++ = ' ';
+    std::memcpy(at, event.path.GetSafeStringPtr(), pathLength);
+    at += pathLength;
+    if (version) {
+        *at++ = ' ';
+        *at++ = 'v';
+        std::memcpy(at, version->GetSafeStringPtr(), versionLength);
+        at += versionLength;
+    }
+    std::memcpy(at, ending.text, ending.length);
+    if (m_lineBytes >= kHeldOutputBytes) WriteLines();
+    return true;
+}
+
+char* CMOXCLIGet::LineRoom(size_t n) {
+    if (m_lines.size() - m_lineBytes < n) {
+        WriteLines();
+        // The first line, or one longer than the block.
+        if (m_lines.size() < n) m_lines.resize(std::max<size_t>(n, kHeldOutputBytes + 1024));
+    }
+    char* const at = m_lines.data() + m_lineBytes;
+    m_lineBytes += n;
+    return at;
 }

@@ -4,7 +4,9 @@
 // engine reports.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "cli/CMOXCLICommand.h"
 #include "comms/CMOXTransferEngine.h"
@@ -27,15 +29,37 @@ public:
                  bool quiet);
     // Receives the server version when an item yields a single file.
     virtual void SetReturnedVersion(const CZQString& /*version*/) {}
+    // Writes the lines gathered apart (see m_lines) before the output text.
+    void FlushOutput() override;
 
 protected:
     // Comparison method and proxy choice from the client settings.
     void ReadTransferSettings();
     // Prints one report of the engine.
     void Report(const CMOXTransferEvent& event);
+    // Whether a line may go into m_lines: standard output is held back and
+    // nothing waits before it in the output or message texts.
+    bool MayGather() const;
+    // Puts a file's line into m_lines, unless its texts need the output's
+    // checks (false: nothing done).
+    bool GatherFileLine(const CMOXTransferEvent& event);
+    // Writes m_lines out and empties it.
+    void WriteLines();
+    // Room for n more bytes at the end of m_lines (written out first when
+    // they do not fit).
+    char* LineRoom(size_t n);
 
     CZQStringList m_items;
     bool m_writableGiven = false;
     bool m_displayVersion = false;
     CMOXGetOptions m_get;
+
+private:
+    // While standard output is held back, the lines of files and folders
+    // whose texts go out as they are (printable ASCII, nothing the output's
+    // substitutions or the console check would change) are put together
+    // here and written in blocks, ahead of the output text; its buffer stays
+    // for the run. m_lineBytes: how many of it are in use.
+    std::vector<char> m_lines;
+    size_t m_lineBytes = 0;
 };

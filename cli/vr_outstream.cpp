@@ -72,6 +72,11 @@ vr_outstream& vr_outstream::operator<<(vr_outconst c) {
 
 vr_outstream& vr_outstream::operator<<(vr_outstream&) { return *this; }
 
+vr_outstream& vr_outstream::write(const char* bytes, unsigned long count) {
+    WriteBytes(bytes, count);
+    return *this;
+}
+
 vr_outstream& vr_outstream::flush() {
     if (g_silent) return *this;
     std::fflush(m_type == vrstream_stderr ? stderr : stdout);

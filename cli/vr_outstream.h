@@ -21,6 +21,8 @@ public:
     // vr_endl writes a line feed and flushes; other values write nothing.
     vr_outstream& operator<<(vr_outconst c);
     vr_outstream& operator<<(vr_outstream& other);
+    // count bytes as they are (NULs included), written as text is.
+    vr_outstream& write(const char* bytes, unsigned long count);
     vr_outstream& flush();
     // flush(), unless a VRDeferredStdout scope holds standard output back.
     vr_outstream& flushUnlessDeferred();

@@ -36,7 +36,8 @@ CMOXResult CMOXGetRun::Run(CMOXTransferChannel& channel, const std::vector<CZQSt
     CMOXRecordingChannel recording(channel);
     CMOXTransferContext context = m_context;
     context.notify = [this](const CMOXTransferEvent& event) {
-        Note(event);
+        // A file's line, of which nothing is kept, goes straight on.
+        if (event.kind != CMOXTransferEvent::kFile || m_keepFiles) Note(event);
         if (m_context.notify) m_context.notify(event);
     };
     CMOXTransferEngine engine(recording, context);

@@ -41,6 +41,13 @@ using MOXPathUtils::Z;
 
 namespace {
 
+// Lets `to` read `from`'s bytes up to its first NUL, as a copy would hold
+// them, for as long as `from` stays as it is.
+void Lend(CZQString& to, const CZQString& from) {
+    const char* const bytes = from.GetSafeStringPtr();
+    to.BorrowTerminatedBytes(bytes, static_cast<uint32_t>(::strnlen(bytes, from.GetLength())));
+}
+
 bool IsTextForEOLCheck(int type) { return type == kMOXFileTypeText || type == kMOXFileTypeUTF8Text; }
 
 // Whether two files hold the same bytes.
@@ -150,7 +157,19 @@ void CMOXTransferEngine::Notify(const CMOXTransferEvent& event) const {
     if (Holding()) {
         if (m_context.notify) {
             HeldEvent& held = HoldNext();
-            held.event = event;
+            if (&event == &m_fileEvent && held.fileLine) {
+                // A file's line over an earlier one: its other members are
+                // as new in both.
+                held.event.kind = event.kind;
+                held.event.outcome = event.outcome;
+                held.event.path = event.path;
+                held.event.version = event.version;
+                held.event.text = event.text;
+                held.event.unlisted = event.unlisted;
+            } else {
+                held.event = event;
+                held.fileLine = &event == &m_fileEvent;
+            }
             held.announce = false;
         }
         return;
@@ -203,13 +222,15 @@ void CMOXTransferEngine::ServerError(uint8_t status, const CZQString& text, cons
 
 void CMOXTransferEngine::FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path,
                                   const CZQString& version, const CZQString& text, bool unlisted) const {
+    // The report borrows the texts for the call (a copy of a borrowed text
+    // is an own one): no copy is made for the many receivers that keep none.
     CMOXTransferEvent& event = m_fileEvent;
     event.kind = CMOXTransferEvent::kFile;
     event.outcome = outcome;
-    event.path = path;
-    event.version = version;
+    Lend(event.path, path);
+    Lend(event.version, version);
     // Most lines have no text: an empty one stays as it is.
-    if (!text.IsEmpty() || !event.text.IsEmpty()) event.text = text;
+    if (!text.IsEmpty() || !event.text.IsEmpty()) Lend(event.text, text);
     event.unlisted = unlisted;
     Notify(event);
 }

@@ -879,6 +879,9 @@ private:
     struct HeldEvent {
         CMOXTransferEvent event;
         bool announce = false;
+        // event is a file's line (FileLine's) whose other members are as
+        // new: the next file's line held here sets only what a line sets.
+        bool fileLine = false;
         // The folder of a spanning bundle it came in (0: before its second);
         // it goes out once the files queued before that folder are handled.
         size_t folder = 0;
@@ -1087,8 +1090,10 @@ private:
                      uint32_t members = 0, const CZQString& file = CZQString()) const;
     void FileLine(CMOXTransferEvent::Outcome outcome, const CZQString& path, const CZQString& version,
                   const CZQString& text = CZQString(), bool unlisted = false) const;
-    // The one kFile report, filled afresh for each file: its texts keep
-    // their buffers from file to file (a no-op get reports every file).
+    // The one kFile report, filled afresh for each file (a no-op get reports
+    // every file): its texts borrow the caller's for the call, and every
+    // receiver copies what it keeps. Between calls they still point at the
+    // last caller's texts and are never read; the next call lends its own.
     mutable CMOXTransferEvent m_fileEvent;
 
     CMOXTransferChannel& m_channel;
