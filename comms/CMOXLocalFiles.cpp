@@ -105,36 +105,67 @@ bool CMOXLocalFiles::TakeReadBytesOf(const CZQString& folder, std::string& bytes
     return false;
 }
 
+namespace {
+// Names in byte order (then the shorter first).
+int CompareNames(const char* a, size_t aLength, const char* b, size_t bLength) {
+    const int c = std::memcmp(a, b, std::min(aLength, bLength));
+    if (c != 0) return c;
+    return aLength < bLength ? -1 : (aLength > bLength ? 1 : 0);
+}
+}  // namespace
+
 void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
     m_lastFound = 0;
     m_index.clear();
     m_indexed = 0;
     m_byArchive.clear();
     const uint32_t count = m_cache->GetRecordCount();
-    size_t slots = 16;
-    while (slots < 2 * static_cast<size_t>(count)) slots *= 2;
-    m_index.assign(slots, IndexSlot());
     m_byArchive.reserve(count);
-    const size_t mask = slots - 1;
+    // A metadata file a get wrote has its names in rising byte order, one
+    // line each: they are found by bisection, with no index. Any other
+    // order is indexed by hash.
+    m_sortedNames = true;
+    const CZQString* before = nullptr;
     for (uint32_t i = 1; i <= count; ++i) {
         const auto* rec = m_cache->GetRecordAt(i);
-        if (!rec) continue;
+        if (!rec) {
+            m_sortedNames = false;
+            continue;
+        }
         m_byArchive.emplace_back(rec->m_archiveId, i);
-        const char* name = rec->m_fileName.GetSafeStringPtr();
-        const uint32_t length = rec->m_fileName.GetLength();
-        const uint32_t hash = NameHash(name, length);
-        // The first line of a name wins.
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            IndexSlot& slot = m_index[at];
-            if (slot.record == 0) {
-                slot.record = i;
-                slot.hash = hash;
-                ++m_indexed;
-                break;
+        const CZQString& name = rec->m_fileName;
+        if (m_sortedNames && before &&
+            CompareNames(before->GetSafeStringPtr(), before->GetLength(), name.GetSafeStringPtr(),
+                         name.GetLength()) >= 0)
+            m_sortedNames = false;
+        before = &name;
+    }
+    if (m_sortedNames) {
+        m_indexed = count;
+    } else {
+        size_t slots = 16;
+        while (slots < 2 * static_cast<size_t>(count)) slots *= 2;
+        m_index.assign(slots, IndexSlot());
+        const size_t mask = slots - 1;
+        for (uint32_t i = 1; i <= count; ++i) {
+            const auto* rec = m_cache->GetRecordAt(i);
+            if (!rec) continue;
+            const char* name = rec->m_fileName.GetSafeStringPtr();
+            const uint32_t length = rec->m_fileName.GetLength();
+            const uint32_t hash = NameHash(name, length);
+            // The first line of a name wins.
+            for (size_t at = hash & mask;; at = (at + 1) & mask) {
+                IndexSlot& slot = m_index[at];
+                if (slot.record == 0) {
+                    slot.record = i;
+                    slot.hash = hash;
+                    ++m_indexed;
+                    break;
+                }
+                if (slot.hash != hash) continue;
+                const CZQString& other = m_cache->GetRecordAt(slot.record)->m_fileName;
+                if (other.GetLength() == length && std::memcmp(other.GetSafeStringPtr(), name, length) == 0) break;
             }
-            if (slot.hash != hash) continue;
-            const CZQString& other = m_cache->GetRecordAt(slot.record)->m_fileName;
-            if (other.GetLength() == length && std::memcmp(other.GetSafeStringPtr(), name, length) == 0) break;
         }
     }
     std::sort(m_byArchive.begin(), m_byArchive.end());
@@ -148,19 +179,53 @@ void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
     m_seen.assign(count + 1, false);
     m_unseen = m_indexed;
     if (!seen) return;
-    for (const IndexSlot& slot : m_index) {
-        if (slot.record == 0 || !seen->count(Std(m_cache->GetRecordAt(slot.record)->m_fileName))) continue;
-        m_seen[slot.record] = true;
+    for (uint32_t record : IndexedRecords()) {
+        if (!seen->count(Std(m_cache->GetRecordAt(record)->m_fileName))) continue;
+        m_seen[record] = true;
         --m_unseen;
     }
 }
 
+std::vector<uint32_t> CMOXLocalFiles::IndexedRecords() const {
+    std::vector<uint32_t> records;
+    if (m_sortedNames) {
+        records.reserve(m_indexed);
+        for (uint32_t i = 1; i <= m_indexed; ++i) records.push_back(i);
+        return records;
+    }
+    records.reserve(m_indexed);
+    for (const IndexSlot& slot : m_index)
+        if (slot.record != 0) records.push_back(slot.record);
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
 uint32_t CMOXLocalFiles::IndexOf(const char* name, size_t length) const {
-    if (m_index.empty()) return 0;
+    if (!m_cache || (!m_sortedNames && m_index.empty())) return 0;
     if (const auto* last = m_lastFound ? m_cache->GetRecordAt(m_lastFound) : nullptr) {
         const CZQString& lastName = last->m_fileName;
         if (lastName.GetLength() == length && std::memcmp(lastName.GetSafeStringPtr(), name, length) == 0)
             return m_lastFound;
+    }
+    if (m_sortedNames) {
+        // The line after the last one found first: a walk takes the names
+        // in the file's order.
+        const uint32_t count = static_cast<uint32_t>(m_indexed);
+        if (m_lastFound != 0 && m_lastFound < count) {
+            const CZQString& next = m_cache->GetRecordAt(m_lastFound + 1)->m_fileName;
+            if (next.GetLength() == length && std::memcmp(next.GetSafeStringPtr(), name, length) == 0)
+                return ++m_lastFound;
+        }
+        uint32_t low = 1, high = count;
+        while (low <= high) {
+            const uint32_t middle = low + (high - low) / 2;
+            const CZQString& other = m_cache->GetRecordAt(middle)->m_fileName;
+            const int c = CompareNames(other.GetSafeStringPtr(), other.GetLength(), name, length);
+            if (c == 0) return m_lastFound = middle;
+            if (c < 0) low = middle + 1;
+            else high = middle - 1;
+        }
+        return 0;
     }
     const size_t mask = m_index.size() - 1;
     const uint32_t hash = NameHash(name, length);
@@ -176,8 +241,8 @@ uint32_t CMOXLocalFiles::IndexOf(const char* name, size_t length) const {
 
 void CMOXLocalFiles::ReloadCache() {
     std::unordered_set<std::string> seen;
-    for (const IndexSlot& slot : m_index)
-        if (slot.record != 0 && m_seen[slot.record]) seen.insert(Std(m_cache->GetRecordAt(slot.record)->m_fileName));
+    for (uint32_t record : IndexedRecords())
+        if (m_seen[record]) seen.insert(Std(m_cache->GetRecordAt(record)->m_fileName));
     m_cache->RefreshCache(0);
     IndexCache(&seen);
 }
@@ -186,6 +251,7 @@ void CMOXLocalFiles::DropCache() {
     m_lastFound = 0;
     m_cache.reset();
     m_index.clear();
+    m_sortedNames = false;
     m_indexed = 0;
     m_byArchive.clear();
     m_archiveAlone.clear();
@@ -256,9 +322,8 @@ void CMOXLocalFiles::MarkSeenAt(uint32_t record) {
 
 std::vector<CZQString> CMOXLocalFiles::UnseenNames() const {
     std::vector<uint32_t> found;
-    for (const IndexSlot& slot : m_index)
-        if (slot.record != 0 && !m_seen[slot.record]) found.push_back(slot.record);
-    std::sort(found.begin(), found.end());
+    for (uint32_t record : IndexedRecords())
+        if (!m_seen[record]) found.push_back(record);
     std::vector<CZQString> names;
     names.reserve(found.size());
     for (uint32_t record : found) names.push_back(m_cache->GetRecordAt(record)->m_fileName);

@@ -255,6 +255,10 @@ private:
     // The same for the name that ends path (after its last slash).
     uint32_t IndexOfPath(const CZQString& path) const;
 
+    // The records names are found at (the first line of each name), in
+    // file order.
+    std::vector<uint32_t> IndexedRecords() const;
+
     // One slot of the name index: the record and its name's hash.
     struct IndexSlot {
         uint32_t record = 0;  // 1-based; 0: free
@@ -265,6 +269,8 @@ private:
     // Name -> record, open addressing over the records' own names (no key
     // copies, no node per line); at most half full.
     std::vector<IndexSlot> m_index;
+    // The lines' names rise in byte order: found by bisection, m_index unused.
+    bool m_sortedNames = false;
     size_t m_indexed = 0;  // names in the index
     // The record the last lookup found (0: none): a file's name is looked
     // up a few times in a row.

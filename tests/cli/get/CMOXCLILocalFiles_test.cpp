@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "records/CMOXClientHiddenFile.h"
 #include "foundation/files/CZQFile.h"
@@ -232,6 +233,122 @@ TEST_F(LocalFilesTest, JoiningThroughTheFoldersDescriptorAnswersAsByPath) {
     ::close(fd);
 }
 
+// A folder's names joined one after another in one buffer answer as each
+// joined alone: the same result, path and lstat, by descriptor or by path,
+// with the status given or looked up; a name checked by the caller is taken
+// as it is. A copy of a joined path keeps it when the next name is joined.
+TEST_F(LocalFilesTest, NamesJoinedInTheFoldersBufferAnswerAsJoinedAlone) {
+    const std::string n255(255, 'k'), n256(256, 'n');
+    m_dir.write("a.txt", "a");
+    m_dir.write(n255, "k");
+    ::mkdir(m_dir.file("sub").c_str(), 0755);
+    ASSERT_EQ(0, ::symlink("/tmp", m_dir.file("link").c_str()));
+    const std::string root = m_dir.path();
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    // Longer names before shorter ones: each is put in over the last.
+    const std::string names[] = {n255, "a.txt", n256, "missing", "link", "sub", "", "x/../a.txt", "..",
+                                 "bad\x01name", "a.txt"};
+    for (const int folderFd : {fd, -1}) {
+        for (const bool given : {false, true}) {
+            SCOPED_TRACE(std::string(folderFd >= 0 ? "by descriptor" : "by path") + (given ? ", status given" : ""));
+            CMOXLocalFiles::FolderJoin join;
+            join.Start(Z(root), folderFd);
+            CZQString joined("held before"), before;
+            std::string beforeText;
+            for (const std::string& name : names) {
+                SCOPED_TRACE(name.size() > 20 ? std::to_string(name.size()) + " bytes" : name);
+                CZQString alone;
+                struct stat stAlone, stJoined, known;
+                std::memset(&stJoined, 0xFF, sizeof stJoined);
+                const bool a = CMOXLocalFiles::JoinInsideWithoutLinks(Z(root), Z(name), alone, true, &stAlone,
+                                                                      folderFd);
+                if (::fstatat(fd, name.c_str(), &known, AT_SYMLINK_NOFOLLOW) != 0) std::memset(&known, 0, sizeof known);
+                const bool b = join.Join(Z(name), false, joined, stJoined, given && a ? &known : nullptr);
+                EXPECT_EQ(a, b);
+                EXPECT_EQ(std::string(alone.GetSafeStringPtr()), std::string(joined.GetSafeStringPtr()));
+                EXPECT_EQ(stAlone.st_ino, stJoined.st_ino);
+                EXPECT_EQ(stAlone.st_mode, stJoined.st_mode);
+                EXPECT_EQ(std::string(before.GetSafeStringPtr()), beforeText);
+                before = joined;
+                beforeText = std::string(joined.GetSafeStringPtr());
+                if (!a) continue;
+                // The caller's word that the name is safe: the same join.
+                CZQString checked;
+                struct stat stChecked;
+                EXPECT_TRUE(join.Join(Z(name), true, checked, stChecked));
+                EXPECT_EQ(std::string(alone.GetSafeStringPtr()), std::string(checked.GetSafeStringPtr()));
+                EXPECT_EQ(stAlone.st_ino, stChecked.st_ino);
+            }
+        }
+    }
+    ::close(fd);
+}
+
+// A name is found at the first line of its name, whatever the order of the
+// metadata file's lines (rising byte order, another order, a name twice),
+// asked in the file's order, the other way round, or for names it lacks;
+// the names not marked seen are the first lines of the others, in file
+// order, and an archive id's other names are the same asked by name or by
+// the record found.
+TEST_F(LocalFilesTest, ANameIsFoundAtTheFirstLineOfItsNameInAnyOrderOfLines) {
+    const std::string header = "MOXBranch=Main\nMOXRepository=Main\nMOXMainlineUUID=MID\nMOXBranchRepositoryID=5\n";
+    const std::vector<std::vector<std::string>> files = {
+        {},
+        {"only.c"},
+        {"a.c", "b.c", "c.c", "d.c"},
+        {"a", "a.c", "a.cc", "b"},
+        {"a.c", "B.c", "c.c"},
+        {"a.c", "b.c", "b.c", "c.c"},
+        {"d.c", "c.c", "b.c", "a.c"},
+        {"b.c", "a.c", "b.c"},
+    };
+    const std::vector<std::string> missing = {"", "a.", "a.ccc", "A.c", "b.cc", "zz", "0"};
+    for (const auto& lines : files) {
+        std::string text = header, shown;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            // Archive ids: the line's number, and 1 for every other line.
+            text += lines[i] + ";1;1;1;|" + std::to_string(i % 2 ? 1 : i + 10) + "|1\n";
+            shown += lines[i] + " ";
+        }
+        SCOPED_TRACE(shown);
+        m_dir.write(".MyMOXServerInfo", text);
+        CMOXLocalFiles local;
+        local.SwitchCache(Z(m_dir.path()));
+        auto firstLine = [&](const std::string& name) -> size_t {
+            for (size_t i = 0; i < lines.size(); ++i)
+                if (lines[i] == name) return i + 1;
+            return 0;
+        };
+        std::vector<std::string> asked(lines.begin(), lines.end());
+        asked.insert(asked.end(), lines.rbegin(), lines.rend());
+        asked.insert(asked.end(), missing.begin(), missing.end());
+        asked.insert(asked.end(), lines.begin(), lines.end());
+        for (const std::string& name : asked) {
+            SCOPED_TRACE(name);
+            const uint32_t record = local.RecordOf(Z(name));
+            EXPECT_EQ(firstLine(name), record);
+            const auto* rec = local.FindRecord(Z(name));
+            EXPECT_EQ(record ? local.Cache()->GetRecordAt(record) : nullptr, rec);
+            for (const uint32_t id : {1u, 10u, 12u, 99u})
+                EXPECT_EQ(local.RecordsUnderAnotherName(id, Z(name)), local.RecordsUnderAnotherName(id, Z(name), record))
+                    << id;
+        }
+        // Every second name of the file seen, the others not.
+        std::vector<std::string> unseen;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (firstLine(lines[i]) != i + 1) continue;
+            if (i % 2) local.MarkSeenAt(local.RecordOf(Z(lines[i])));
+            else unseen.push_back(lines[i]);
+        }
+        local.MarkSeen(Z("zz"));
+        std::vector<std::string> names;
+        for (const CZQString& name : local.UnseenNames()) names.push_back(name.GetSafeStringPtr());
+        EXPECT_EQ(unseen, names);
+        EXPECT_EQ(unseen.size(), local.UnseenCount());
+    }
+}
+
 TEST_F(LocalFilesTest, BatchReplacesLinesOfTheSameNameAndKeepsOthers) {
     Record("a.txt", "1", "1");
     Record("b.txt", "2", "1");
@@ -398,6 +515,9 @@ TEST_F(LocalFilesTest, AnArchiveIdUnderAnotherNameFolderByFolder) {
             inNext = true;
         }
         EXPECT_EQ(local.RecordsUnderAnotherName(r.archiveId, Z(r.name)), r.another)
+            << (r.nextFolder ? "next " : "") << r.archiveId << " " << r.name;
+        // The same asked with the name's record, as a walk asks.
+        EXPECT_EQ(local.RecordsUnderAnotherName(r.archiveId, Z(r.name), local.RecordOf(Z(r.name))), r.another)
             << (r.nextFolder ? "next " : "") << r.archiveId << " " << r.name;
     }
 }
