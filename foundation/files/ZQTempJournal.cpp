@@ -45,6 +45,18 @@ struct Registry {
     // line written into its journal takes a spare name of each along.
     std::unordered_map<std::string, std::vector<std::string>> spares;
     int holds = 0;
+    // Folders a Folder scope reaches through a descriptor: that descriptor,
+    // the journal kept open there (-1: none yet), and how many scopes.
+    struct Scope {
+        int folderFd = -1;
+        int journalFd = -1;
+        int depth = 0;
+    };
+    std::unordered_map<std::string, Scope> scopes;
+    // Taken around every use of a journal (before lock, never after it):
+    // a kept journal is locked through one open file, which locks nothing
+    // against the process's other threads.
+    std::mutex io;
     std::mt19937_64 random{std::random_device{}() ^
                            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
                            (static_cast<uint64_t>(::getpid()) << 32)};
@@ -53,6 +65,11 @@ struct Registry {
 Registry& Reg() {
     static Registry* registry = new Registry();
     return *registry;
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -101,6 +118,60 @@ int OpenLocked(const std::string& folder, bool create, int folderFd = -1) {
     return -1;
 }
 
+// The descriptor a Folder scope reaches folder through (-1: none, or by
+// path), and the scope (null: none). Under the registry's io lock.
+Registry::Scope* ScopeOf(const std::string& folder) {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    auto it = reg.scopes.find(folder);
+    return it == reg.scopes.end() ? nullptr : &it->second;
+}
+
+int FolderFdOf(const std::string& folder) {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    auto it = reg.scopes.find(folder);
+    return it == reg.scopes.end() ? -1 : it->second.folderFd;
+}
+
+// The folder's journal, locked: a scope's kept one while it is still the
+// journal there, else opened (and kept by the scope). -1 when there is none
+// (or, with create, it could not be made). Under the registry's io lock.
+int LockJournal(const std::string& folder, bool create, int folderFd, Registry::Scope* scope) {
+    if (scope && scope->journalFd >= 0) {
+        const int fd = scope->journalFd;
+        int r;
+        do r = ::flock(fd, LOCK_EX);
+        while (r != 0 && errno == EINTR);
+        struct stat held, named;
+        // Removed or replaced since it was last let go (by hand: a run
+        // leaves a journal that holds lines of a running process alone).
+        const bool namedOk = folderFd >= 0 ? ::fstatat(folderFd, kJournalName, &named, AT_SYMLINK_NOFOLLOW) == 0
+                                            : ::lstat(Join(folder, kJournalName).c_str(), &named) == 0;
+        if (r == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && namedOk && named.st_ino == held.st_ino &&
+            named.st_dev == held.st_dev)
+            return fd;
+        ::close(fd);
+        scope->journalFd = -1;
+    }
+    const int fd = OpenLocked(folder, create, folderFd);
+    if (fd >= 0 && scope) scope->journalFd = fd;
+    return fd;
+}
+
+// Lets a journal LockJournal gave go: a kept one stays open. gone: it was
+// removed (a kept one is closed then).
+void UnlockJournal(int fd, Registry::Scope* scope, bool gone = false) {
+    if (scope && scope->journalFd == fd) {
+        if (!gone) {
+            ::flock(fd, LOCK_UN);
+            return;
+        }
+        scope->journalFd = -1;
+    }
+    ::close(fd);
+}
+
 std::string ReadAll(int fd) {
     std::string bytes;
     char buf[8192];
@@ -111,6 +182,9 @@ std::string ReadAll(int fd) {
         if (n <= 0) break;
         bytes.append(buf, static_cast<size_t>(n));
         at += n;
+        // Short of the buffer: the end of the file (locked, nothing is
+        // appended meanwhile).
+        if (static_cast<size_t>(n) < sizeof buf) break;
     }
     return bytes;
 }
@@ -153,17 +227,19 @@ std::vector<Line> Parse(const std::string& bytes) {
 }
 
 // Rewrites the locked journal with the lines keep says to keep; an empty
-// journal is removed.
-void Rewrite(int fd, const std::string& folder, const std::vector<Line>& lines,
+// journal is removed (true then; looked up through folderFd unless -1).
+bool Rewrite(int fd, const std::string& folder, int folderFd, const std::vector<Line>& lines,
              const std::function<bool(const Line&)>& keep) {
     std::string out;
     for (const Line& line : lines)
         if (keep(line)) out += std::to_string(line.pid) + " " + line.name + "\n";
     if (out.empty()) {
-        ::unlink(Join(folder, kJournalName).c_str());
-    } else if (::ftruncate(fd, 0) == 0) {
-        WriteAll(fd, out);
+        if (folderFd >= 0) ::unlinkat(folderFd, kJournalName, 0);
+        else ::unlink(Join(folder, kJournalName).c_str());
+        return true;
     }
+    if (::ftruncate(fd, 0) == 0) WriteAll(fd, out);
+    return false;
 }
 
 // This process's id, asked of the system once (again in a forked child).
@@ -183,14 +259,17 @@ long OwnPid() {
 // only the one of name).
 void DropOwnLines(const std::string& folder, const std::string* name = nullptr) {
     const int e = errno;
-    const int fd = OpenLocked(folder, false);
+    std::lock_guard<std::mutex> io(Reg().io);
+    Registry::Scope* scope = ScopeOf(folder);
+    const int folderFd = scope ? scope->folderFd : -1;
+    const int fd = LockJournal(folder, false, folderFd, scope);
     if (fd >= 0) {
         const long us = OwnPid();
         const std::vector<Line> lines = Parse(ReadAll(fd));
-        Rewrite(fd, folder, lines, [&](const Line& line) {
+        const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
             return line.pid != us || (name && line.name != *name);
         });
-        ::close(fd);
+        UnlockJournal(fd, scope, gone);
     }
     errno = e;
 }
@@ -207,11 +286,6 @@ namespace {
 const char kNameChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 // Spares asked for in one folder before its next line is written.
 const size_t kMaxSpares = 64;
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -252,11 +326,17 @@ bool Record(const std::string& folder, const std::string& name) {
             reg.spares.erase(wanted);
         }
     }
-    const int fd = OpenLocked(folder, true);
-    if (fd < 0) return false;
-    const bool ok = WriteAll(fd, text);
-    const int e = errno;
-    ::close(fd);
+    bool ok;
+    int e;
+    {
+        std::lock_guard<std::mutex> io(reg.io);
+        Registry::Scope* scope = ScopeOf(folder);
+        const int fd = LockJournal(folder, true, scope ? scope->folderFd : -1, scope);
+        if (fd < 0) return false;
+        ok = WriteAll(fd, text);
+        e = errno;
+        UnlockJournal(fd, scope);
+    }
     if (!ok) {
         // A line cut short names nothing; whole lines of spares not taken
         // go with the folder's other lines.
@@ -350,9 +430,11 @@ int CreateNamed(const std::string& folder, const std::string& prefix, int flags,
         errno = injected;
         return -1;
     }
+    const int folderFd = FolderFdOf(folder);
     if (!MakeNamed(folder, prefix,
                    [&](const std::string& name) {
-                       fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+                       fd = folderFd >= 0 ? ::openat(folderFd, NameOf(name).c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode)
+                                          : ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
                        return fd >= 0;
                    },
                    path))
@@ -364,10 +446,12 @@ namespace {
 
 // Moves a journalled staging name over path; on failure the staging name goes
 // and errno is the rename's. The name leaves the journal either way.
-bool RenameStagedIntoPlace(const std::string& staging, const std::string& path) {
-    const bool ok = ::rename(staging.c_str(), path.c_str()) == 0;
+bool RenameStagedIntoPlace(const std::string& staging, const std::string& path, int folderFd) {
+    const bool ok = folderFd >= 0
+                        ? ::renameat(folderFd, NameOf(staging).c_str(), folderFd, NameOf(path).c_str()) == 0
+                        : ::rename(staging.c_str(), path.c_str()) == 0;
     const int e = errno;
-    if (!ok) ::unlink(staging.c_str());
+    if (!ok) folderFd >= 0 ? ::unlinkat(folderFd, NameOf(staging).c_str(), 0) : ::unlink(staging.c_str());
     Forget(staging);
     if (!ok) errno = e;
     return ok;
@@ -381,10 +465,16 @@ bool ReplaceWithLink(const std::string& linkText, const std::string& path) {
         return false;
     }
     std::string staging;
-    if (!MakeNamed(FolderOf(path), StagingPrefix(path, "tmox-link-"),
-                   [&](const std::string& at) { return ::symlink(linkText.c_str(), at.c_str()) == 0; }, staging))
+    const std::string folder = FolderOf(path);
+    const int folderFd = FolderFdOf(folder);
+    if (!MakeNamed(folder, StagingPrefix(path, "tmox-link-"),
+                   [&](const std::string& at) {
+                       return (folderFd >= 0 ? ::symlinkat(linkText.c_str(), folderFd, NameOf(at).c_str())
+                                             : ::symlink(linkText.c_str(), at.c_str())) == 0;
+                   },
+                   staging))
         return false;
-    return RenameStagedIntoPlace(staging, path);
+    return RenameStagedIntoPlace(staging, path, folderFd);
 }
 
 bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path, bool replacing) {
@@ -392,18 +482,19 @@ bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path, bool 
         errno = injected;
         return false;
     }
+    const std::string folder = FolderOf(path);
+    const int folderFd = FolderFdOf(folder);
+    const auto linkAt = [&](const std::string& at) {
+        return (folderFd >= 0 ? ::linkat(AT_FDCWD, unnamedPath.c_str(), folderFd, NameOf(at).c_str(), AT_SYMLINK_FOLLOW)
+                              : ::linkat(AT_FDCWD, unnamedPath.c_str(), AT_FDCWD, at.c_str(), AT_SYMLINK_FOLLOW)) == 0;
+    };
     if (!replacing) {
-        if (::linkat(AT_FDCWD, unnamedPath.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (linkAt(path)) return true;
         if (errno != EEXIST) return false;
     }
     std::string staging;
-    if (!MakeNamed(FolderOf(path), StagingPrefix(path, "ZQt"),
-                   [&](const std::string& at) {
-                       return ::linkat(AT_FDCWD, unnamedPath.c_str(), AT_FDCWD, at.c_str(), AT_SYMLINK_FOLLOW) == 0;
-                   },
-                   staging))
-        return false;
-    return RenameStagedIntoPlace(staging, path);
+    if (!MakeNamed(folder, StagingPrefix(path, "ZQt"), linkAt, staging)) return false;
+    return RenameStagedIntoPlace(staging, path, folderFd);
 }
 
 void Forget(const std::string& path) {
@@ -432,16 +523,19 @@ bool IsRecorded(const std::string& path) {
 
 size_t Recover(const std::string& folder, int folderFd) {
     const int e = errno;
-    const int fd = OpenLocked(folder, false, folderFd);
+    std::lock_guard<std::mutex> io(Reg().io);
+    Registry::Scope* scope = ScopeOf(folder);
+    if (scope && scope->folderFd >= 0) folderFd = scope->folderFd;
+    const int fd = LockJournal(folder, false, folderFd, scope);
     if (fd < 0) {
         errno = e;
         return 0;
     }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = folderFd >= 0 ? folderFd : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const std::vector<Line> lines = Parse(ReadAll(fd));
     const long us = OwnPid();
     size_t removed = 0;
-    Rewrite(fd, folder, lines, [&](const Line& line) {
+    const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
         if (line.pid == us ? IsRecorded(Join(folder, line.name)) || IsFree(Join(folder, line.name))
                            : IsRunning(line.pid))
             return true;
@@ -452,10 +546,51 @@ size_t Recover(const std::string& folder, int folderFd) {
             ++removed;
         return false;
     });
-    if (dir >= 0) ::close(dir);
-    ::close(fd);
+    if (dir >= 0 && dir != folderFd) ::close(dir);
+    UnlockJournal(fd, scope, gone);
     errno = e;
     return removed;
+}
+
+Folder::Folder(const std::string& folder, int folderFd) : m_folder(folder) {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> io(reg.io);
+    std::lock_guard<std::mutex> guard(reg.lock);
+    Registry::Scope& scope = reg.scopes[folder];
+    if (scope.depth++ == 0) scope.folderFd = folderFd;
+}
+
+Folder::~Folder() {
+    Registry& reg = Reg();
+    bool drop = false;
+    {
+        std::lock_guard<std::mutex> io(reg.io);
+        std::lock_guard<std::mutex> guard(reg.lock);
+        auto it = reg.scopes.find(m_folder);
+        if (it == reg.scopes.end() || --it->second.depth > 0) return;
+        // Its lines (a folder this process wrote lines into has a count)
+        // go now, unless a temporary of ours is still there.
+        auto live = reg.live.find(m_folder);
+        drop = live != reg.live.end() && live->second == 0;
+        if (drop) {
+            reg.live.erase(live);
+            reg.free.erase(m_folder);
+            reg.spares.erase(m_folder);
+        }
+        if (!drop) {
+            if (it->second.journalFd >= 0) ::close(it->second.journalFd);
+            reg.scopes.erase(it);
+        }
+    }
+    if (!drop) return;
+    // Dropped through the scope's descriptors, which go after.
+    DropOwnLines(m_folder);
+    std::lock_guard<std::mutex> io(reg.io);
+    std::lock_guard<std::mutex> guard(reg.lock);
+    auto it = reg.scopes.find(m_folder);
+    if (it == reg.scopes.end() || it->second.depth > 0) return;
+    if (it->second.journalFd >= 0) ::close(it->second.journalFd);
+    reg.scopes.erase(it);
 }
 
 Hold::Hold() {

@@ -70,6 +70,23 @@ bool IsRecorded(const std::string& path);
 // is looked up through it.
 size_t Recover(const std::string& folder, int folderFd = -1);
 
+// While one lives, the journal of folder is looked up through folderFd (an
+// open descriptor of folder the caller keeps open meanwhile; -1: by path),
+// and so are the temporaries this process makes, links and renames there;
+// the journal stays open between this process's writes (locked for each).
+// When the last one of a folder goes, this process's lines there go too,
+// unless it still has a temporary there (then they wait as without one).
+class Folder {
+public:
+    Folder(const std::string& folder, int folderFd);
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+private:
+    std::string m_folder;
+};
+
 // While one lives, Forget keeps the lines (a run places many files, one at
 // a time); the last one to go drops the lines of every folder left without
 // a temporary of this process.

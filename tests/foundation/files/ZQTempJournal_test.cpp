@@ -331,4 +331,98 @@ TEST(TempJournal, AnUnnamedFileDroppedUnplacedLeavesNothing) {
     EXPECT_TRUE(tmoxtest::Names(dir.path()).empty());
 }
 
+// Through a folder's descriptor: the temporaries, links and renames go into
+// the folder opened, also after its name was taken by a link to another
+// folder (the folder moved aside keeps them, nothing reaches the other);
+// its journal is written once per use and its lines go at the scope's end,
+// before the run's Hold ends.
+TEST(TempJournal, AFolderScopeWritesThroughItsDescriptorAndDropsItsLinesAtItsEnd) {
+    TempDir root, outside;
+    const std::string folder = root.file("f");
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+    for (mode_t mode : {0644, 0444}) {
+        const std::string name = mode == 0444 ? "ro.txt" : "rw.txt";
+        ASSERT_EQ(0, ::close(::open((folder + "/" + name).c_str(), O_CREAT | O_WRONLY, mode)));
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ZQTempJournal::Hold hold;
+    {
+        ZQTempJournal::Folder scope(folder, fd);
+        ASSERT_EQ(0, ::rename(folder.c_str(), (folder + ".moved").c_str()));
+        ASSERT_EQ(0, ::symlink(outside.path().c_str(), folder.c_str()));
+        for (const char* name : {"ro.txt", "rw.txt", "new.txt"}) {
+            SCOPED_TRACE(name);
+            CZQFile file;
+            if (!file.CreateUnnamedTempFile(CZQString((folder + ".moved").c_str()), 0444)) GTEST_SKIP() << "no O_TMPFILE";
+            EXPECT_EQ(3u, file.Write("new", 3));
+            ASSERT_TRUE(ZQTempJournal::PlaceUnnamed(file.GetFileName().GetSafeStringPtr(), folder + "/" + name,
+                                                    std::string(name) != "new.txt"));
+        }
+        ASSERT_TRUE(ZQTempJournal::ReplaceWithLink("rw.txt", folder + "/link"));
+        std::string temp;
+        const int made = ZQTempJournal::CreateNamed(folder, ".meta.ZQt", O_RDWR, 0600, temp);
+        ASSERT_GE(made, 0);
+        ::close(made);
+        EXPECT_EQ(0, ::unlinkat(fd, temp.substr(temp.rfind('/') + 1).c_str(), 0));
+        ZQTempJournal::Forget(temp);
+        EXPECT_TRUE(Present(folder + ".moved/" + ZQTempJournal::kJournalName)) << "the lines wait for the scope";
+    }
+    EXPECT_EQ((std::vector<std::string>{"link", "new.txt", "ro.txt", "rw.txt"}), tmoxtest::Names(folder + ".moved"));
+    for (const char* name : {"ro.txt", "rw.txt", "new.txt"}) EXPECT_EQ("new", TempDir::read(folder + ".moved/" + name));
+    EXPECT_TRUE(tmoxtest::Names(outside.path()).empty());
+    ::close(fd);
+}
+
+// At a scope's end only this process's lines go: another run's stay, and a
+// journal removed by hand while the scope kept it open (another made since)
+// is not taken for the one the scope wrote.
+TEST(TempJournal, AFolderScopesEndLeavesOtherRunsLines) {
+    for (bool removedByHand : {false, true}) {
+        SCOPED_TRACE(removedByHand ? "journal removed by hand meanwhile" : "journal as written");
+        TempDir dir;
+        const std::string other = std::to_string(static_cast<long>(::getppid())) + " .other.ZQtAAAAAAAAAAAA\n";
+        if (!removedByHand) dir.write(ZQTempJournal::kJournalName, other);
+        const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        {
+            ZQTempJournal::Hold hold;
+            ZQTempJournal::Folder scope(dir.path(), fd);
+            std::string temp;
+            const int made = ZQTempJournal::CreateNamed(dir.path(), ".a.ZQt", O_RDWR, 0600, temp);
+            ASSERT_GE(made, 0);
+            ::close(made);
+            if (removedByHand) {
+                ASSERT_EQ(0, ::unlink(Journal(dir).c_str()));
+                dir.write(ZQTempJournal::kJournalName, other);
+            }
+            ::unlink(temp.c_str());
+            ZQTempJournal::Forget(temp);
+        }
+        EXPECT_EQ(other, TempDir::read(Journal(dir)));
+        ::close(fd);
+    }
+}
+
+// A run killed inside a scope leaves its temporary recorded: the next run
+// removes it.
+TEST(TempJournal, ARunKilledInAFolderScopeLeavesWhatTheNextCleans) {
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ZQTempJournal::Hold hold;
+        ZQTempJournal::Folder scope(dir.path(), fd);
+        std::string temp;
+        const int made = ZQTempJournal::CreateNamed(dir.path(), ".a.ZQt", O_RDWR, 0600, temp);
+        _exit(made >= 0 && ::write(made, "half", 4) == 4 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_EQ(0, WEXITSTATUS(status));
+    ASSERT_EQ(2u, tmoxtest::Names(dir.path()).size());
+    EXPECT_EQ(1u, ZQTempJournal::Recover(dir.path()));
+    EXPECT_TRUE(tmoxtest::Names(dir.path()).empty());
+}
+
 }  // namespace
