@@ -885,6 +885,14 @@ bool CMOXHiddenFileBatch::MayRecordTime(const CZQString& file, int64_t seconds) 
     return false;
 }
 
+void CMOXHiddenFileBatch::UseFolderDescriptor(std::shared_ptr<void> keeper, int fd) {
+    if (fd < 0 || m_journalScope) return;
+    m_folderKeeper = std::move(keeper);
+    SetFolderDescriptor(fd);
+    const CZQString& dir = GetWorkingDir();
+    m_journalScope.reset(new ZQTempJournal::Folder(dir.IsEmpty() ? std::string(".") : Std(dir), fd));
+}
+
 void CMOXHiddenFileBatch::StartFrom(CMOXLocalFiles& local) {
     if (m_haveReadBytes || m_create || m_linesKnown) return;
     if (!local.TakeReadBytesOf(GetWorkingDir(), m_readBytes, m_readStatus)) return;
@@ -897,14 +905,14 @@ void CMOXHiddenFileBatch::KnowLines() {
     // Bytes another reader read serve while the file is the one they came from.
     if (m_haveReadBytes && m_readElsewhere) {
         struct stat now;
-        if (::lstat(GetHiddenFilename().GetSafeStringPtr(), &now) != 0 || !SameFileStatus(now, m_readStatus)) {
+        if (!StatHiddenFile(now) || !SameFileStatus(now, m_readStatus)) {
             m_haveReadBytes = false;
             m_readBytes.clear();
         }
         m_readElsewhere = false;
     }
     // The bytes this batch last wrote serve as they are; else the file is read.
-    if (!m_haveReadBytes) m_haveReadBytes = LoadBytes(m_readBytes, -1, &m_readStatus) == kLoadOK;
+    if (!m_haveReadBytes) m_haveReadBytes = LoadBytes(m_readBytes, FolderDescriptor(), &m_readStatus) == kLoadOK;
     // Its form comes from the same bytes, not from a second read.
     if (m_haveReadBytes && !m_upgradeKnown) {
         m_upgradeNeeded = BytesNeedUpgrade(m_readBytes);
@@ -998,12 +1006,12 @@ bool CMOXHiddenFileBatch::Flush() {
     // bytes HasLine read came from (which then serve); the rewrite keeps
     // its mode and owner.
     struct stat now;
-    if (::lstat(GetHiddenFilename().GetSafeStringPtr(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
+    if (!StatHiddenFile(now) || !S_ISREG(now.st_mode)) return false;
     std::string bytes;
     const bool same = m_haveReadBytes && SameFileStatus(now, m_readStatus);
     if (same) {
         bytes.swap(m_readBytes);
-    } else if (LoadBytes(bytes, -1, &now) != kLoadOK) {
+    } else if (LoadBytes(bytes, FolderDescriptor(), &now) != kLoadOK) {
         return false;
     }
     // The form, when not known yet, from the bytes rewritten.
@@ -1059,7 +1067,7 @@ bool CMOXHiddenFileBatch::Flush() {
         if (m_lastFlush) {
             m_onDisk.clear();
             m_lineAt.clear();
-        } else if (::lstat(GetHiddenFilename().GetSafeStringPtr(), &m_readStatus) == 0) {
+        } else if (StatHiddenFile(m_readStatus)) {
             m_readBytes.swap(out);
             m_haveReadBytes = true;
         } else {

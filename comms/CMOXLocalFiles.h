@@ -20,6 +20,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/MOX_Constants.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "foundation/text/CZQString.h"
 
 class CMOXFileList;
@@ -333,6 +334,13 @@ public:
     // The next flush is the batch's last: what it writes is not kept for
     // another (nor looked at again).
     void LastFlushNext() { m_lastFlush = true; }
+    // Reaches the folder through fd, an open descriptor of it that keeper
+    // keeps open (the walk's, of the folder it checked): the lock, the
+    // looks at the metadata file and its rewrites, and the folder's
+    // temporaries and their journal (kept open while the batch lives, and
+    // its lines of this process dropped at the batch's end).
+    void UseFolderDescriptor(std::shared_ptr<void> keeper, int fd);
+    using CMOXClientHiddenFile::FolderDescriptor;
     // The metadata file is not there: the next flush makes it with this
     // header and the lines queued by then, in one write (a file that came
     // meanwhile takes the lines as any other). mode: the new file's. False
@@ -379,4 +387,7 @@ private:
     bool m_create = false;
     int m_newMode = 0644;
     bool m_lastFlush = false;
+    // Declared in this order: the scope ends before the descriptor goes.
+    std::shared_ptr<void> m_folderKeeper;
+    std::unique_ptr<ZQTempJournal::Folder> m_journalScope;
 };

@@ -112,6 +112,32 @@ struct FolderDescriptor {
     }
 };
 
+// The most folders whose descriptors are kept for their placing.
+constexpr size_t kPlaceFolders = 256;
+
+// Keeps the walk's descriptor of target for the placing of its files (the
+// look-ahead's folder held, or a copy of the walk's own descriptor).
+void KeepForPlacing(std::unordered_map<std::string, std::pair<std::shared_ptr<void>, int>>& kept,
+                    const CZQString& target, const FolderDescriptor& folder) {
+    if (folder.fd < 0 || kept.size() >= kPlaceFolders) return;
+    auto it = kept.try_emplace(Std(target));
+    if (!it.second) return;
+    if (folder.looked) {
+        it.first->second = {folder.looked, folder.fd};
+        return;
+    }
+    const int copy = ::fcntl(folder.fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        kept.erase(it.first);
+        return;
+    }
+    it.first->second = {std::shared_ptr<void>(new int(copy), [](void* p) {
+                            ::close(*static_cast<int*>(p));
+                            delete static_cast<int*>(p);
+                        }),
+                        copy};
+}
+
 // The most reports the walk holds while a bundle travels.
 constexpr size_t kHeldReports = 1024;
 // The most it holds while the bundle being filled goes on past folders of
@@ -421,9 +447,11 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     if (made != m_newMetadata.end()) {
         m_metadata = std::move(made->second);
         m_newMetadata.erase(made);
+        UseKeptDescriptor(*m_metadata, folder);
         return m_metadata.get();
     }
     m_metadata.reset(new CMOXHiddenFileBatch(folder));
+    UseKeptDescriptor(*m_metadata, folder);
     // Each rewrite goes to a temporary file renamed over the old one, so a
     // process that dies at any point leaves the old or the new file whole.
     // Rewrites are not fsynced: a sync per folder costs more than the files
@@ -436,6 +464,19 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     // The folder's metadata file as its cache read it serves while unchanged.
     m_metadata->StartFrom(m_local);
     return m_metadata.get();
+}
+
+void CMOXTransferEngine::UseKeptDescriptor(CMOXHiddenFileBatch& batch, const CZQString& folder) {
+    auto kept = m_placeFolders.find(Std(folder));
+    if (kept == m_placeFolders.end()) return;
+    batch.UseFolderDescriptor(std::move(kept->second.first), kept->second.second);
+    m_placeFolders.erase(kept);
+}
+
+int CMOXTransferEngine::KeptDescriptorOf(const CZQString& folder) const {
+    auto kept = m_placeFolders.find(Std(folder));
+    if (kept != m_placeFolders.end()) return kept->second.second;
+    return m_metadata && m_metadata->GetWorkingDir() == folder ? m_metadata->FolderDescriptor() : -1;
 }
 
 bool CMOXTransferEngine::FlushMetadata() {
@@ -1044,7 +1085,10 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         m_pending.push_back(pending);
         m_bundleMetadataDir = pending.metadataDir;
         // Its rewrite after placing starts from the metadata as read here.
-        if (inWorkDir && m_options.metadataFiles) m_local.KeepReadBytesFor(target);
+        if (inWorkDir && m_options.metadataFiles) {
+            m_local.KeepReadBytesFor(target);
+            KeepForPlacing(m_placeFolders, target, targetFd);
+        }
         m_bundleBytes += row->m_size;
         if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > o.bundleMaxMembers) {
             // The folders left go first; this folder's files may stay.
@@ -1057,6 +1101,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     m_bundleFailed = false;
     m_bundle.reset();
     m_pending.clear();
+    m_placeFolders.clear();
     NotifyProgress();
     if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();
@@ -1366,7 +1411,8 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
     // whatever else is asked meanwhile (a front end's differences) gets named files,
     // created with the first file's mode (PlaceReceivedFile sets another).
     if (socket && !m_pending.empty())
-        socket->SetTempFileFolder(m_pending.front().folder, true, static_cast<int>(m_pending.front().mode));
+        socket->SetTempFileFolder(m_pending.front().folder, true, static_cast<int>(m_pending.front().mode),
+                                  KeptDescriptorOf(m_pending.front().folder));
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
     uint8_t status = kCmdStatusOK;

@@ -35,6 +35,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -952,6 +953,10 @@ private:
     // The metadata writer of the bundle's working folder; the previous
     // folder's lines are written first. Null when the bundle updates none.
     CMOXHiddenFileBatch* Metadata(const CZQString& folder);
+    // The walk's descriptor of folder kept for its placing, handed to its batch.
+    void UseKeptDescriptor(CMOXHiddenFileBatch& batch, const CZQString& folder);
+    // The descriptor of folder kept for its placing, or its batch's (-1: none).
+    int KeptDescriptorOf(const CZQString& folder) const;
     // Queues the line of a placed (or already current) file whose
     // modification time is `modified` (seconds since 1970).
     bool Record(const Pending& p, const CMOXRequestGetFileResp& reply, int64_t modified);
@@ -1114,6 +1119,9 @@ private:
     CZQString m_bundleMetadataDir;
     std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
     std::map<std::string, std::unique_ptr<CMOXHiddenFileBatch>> m_newMetadata;  // folder -> its file to make
+    // Folders with files queued, as the walk opened them: their batches
+    // reach them through these descriptors (kept open by the first).
+    std::unordered_map<std::string, std::pair<std::shared_ptr<void>, int>> m_placeFolders;
     int m_newFileMode = 0644;
     // Folders cleared of a killed run's temporary files, while the walk is
     // in them (clearing one again when the walk comes back finds nothing

@@ -213,15 +213,19 @@ public:
     void SetTempFilePrefix(const CZQString& prefix) {
         m_tempPrefix = prefix;
         m_unnamedTemps = false;
+        m_tempFolderFd = -1;
     }
     // As SetTempFilePrefix; with unnamed the contents arrive in files
     // without a name (CZQFile::CreateUnnamedTempFile) where the folder's file
     // system allows, for callers that place them with the transfer engine;
-    // such a file is created with mode (less the umask).
-    void SetTempFileFolder(const CZQString& folder, bool unnamed, int mode = 0600) {
+    // such a file is created with mode (less the umask), through folderFd
+    // when it is an open descriptor of folder (the caller's, open until the
+    // folder is set again).
+    void SetTempFileFolder(const CZQString& folder, bool unnamed, int mode = 0600, int folderFd = -1) {
         m_tempPrefix = folder;
         m_unnamedTemps = unnamed && !folder.IsEmpty();
         m_unnamedMode = mode;
+        m_tempFolderFd = m_unnamedTemps ? folderFd : -1;
     }
     bool UnnamedTempFiles() const { return m_unnamedTemps; }
     const CZQString& GetTempFilePrefix() const { return m_tempPrefix; }
@@ -315,6 +319,7 @@ protected:
     CZQString m_tempPrefix;
     bool m_unnamedTemps = false;
     int m_unnamedMode = 0600;
+    int m_tempFolderFd = -1;
     int m_writeError = 0;  // errno of the last failed write of received contents
     CZQString m_spareText;
     uint32_t m_progressInterval = 32;

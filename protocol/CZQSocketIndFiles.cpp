@@ -102,12 +102,13 @@ CZQFile* CZQSocketInd::CreateTempFile(bool open) {
     auto create = [&](const CZQString& folder) {
         if (folder.IsEmpty()) return open ? file->CreateOpenTempFile(folder) : file->CreateTempFile(folder);
         // In a user's folder: without a name where possible, else recorded.
-        if (m_unnamedTemps && file->CreateUnnamedTempFile(folder, m_unnamedMode)) return true;
+        if (m_unnamedTemps && file->CreateUnnamedTempFile(folder, m_unnamedMode, m_tempFolderFd)) return true;
         return file->CreateJournaledTempFile(folder);
     };
     if (create(m_tempPrefix)) return file.release();
     const bool hadPrefix = !m_tempPrefix.IsEmpty();
     m_tempPrefix.Empty(0);
+    m_tempFolderFd = -1;
     if (hadPrefix && create(CZQString())) return file.release();
     CZQString prefix("Unable to create temporary file: ");
     if (!file->GetFileName().IsEmpty()) {

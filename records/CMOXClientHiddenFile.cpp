@@ -26,6 +26,17 @@ const char* const CMOXClientHiddenFile::kHiddenFileName = ".MyMOXServerInfo";
 
 namespace {
 
+std::string Str(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
+
+std::string NameOfPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+namespace {
+
 const char kKeyBranch[] = "MOXBranch=";
 const char kKeyRepository[] = "MOXRepository=";
 const char kKeyMainline[] = "MOXMainlineUUID=";
@@ -345,9 +356,27 @@ bool CMOXClientHiddenFile::WriteBytes(const std::string& bytes) const {
     return CZQFile::CommitReplacement(fd, temp, final, m_syncOnWrite);
 }
 
+bool CMOXClientHiddenFile::StatHiddenFile(struct stat& st) const {
+    return m_folderFd >= 0 ? ::fstatat(m_folderFd, kHiddenFileName, &st, AT_SYMLINK_NOFOLLOW) == 0
+                           : ::lstat(m_hiddenFilePath.GetSafeStringPtr(), &st) == 0;
+}
+
 bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct stat& st) const {
     CZQString temp, final;
-    int fd = CZQFile::OpenReplacement(m_hiddenFilePath, temp, final, static_cast<int>(st.st_mode & 07777), false, true);
+    int fd;
+    if (m_folderFd >= 0) {
+        // Made and renamed in the folder the descriptor is of.
+        std::string made;
+        fd = ZQTempJournal::CreateNamedIn(Str(m_workingDir.IsEmpty() ? CZQString(".") : m_workingDir), m_folderFd,
+                                          ZQTempJournal::StagingPrefix(kHiddenFileName, "ZQt"), O_RDWR,
+                                          static_cast<mode_t>(st.st_mode & 07777), made);
+        if (fd >= 0) {
+            ::fchmod(fd, static_cast<mode_t>(st.st_mode & 07777));
+            ZQSetBytes(temp, made.data(), made.size());
+        }
+    } else {
+        fd = CZQFile::OpenReplacement(m_hiddenFilePath, temp, final, static_cast<int>(st.st_mode & 07777), false, true);
+    }
     if (fd < 0) return false;
     // Asked once: the process keeps its user and group.
     static const uid_t ownUser = ::geteuid();
@@ -358,10 +387,34 @@ bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct
         }
     }
     if (!bytes.empty() && !zq_writeall(fd, bytes.data(), bytes.size())) {
-        CZQFile::AbandonReplacement(fd, temp);
+        if (m_folderFd < 0) {
+            CZQFile::AbandonReplacement(fd, temp);
+            return false;
+        }
+        const int e = errno;
+        ::close(fd);
+        ::unlinkat(m_folderFd, NameOfPath(Str(temp)).c_str(), 0);
+        ZQTempJournal::Forget(Str(temp));
+        errno = e;
         return false;
     }
-    return CZQFile::CommitReplacement(fd, temp, final, m_syncOnWrite);
+    if (m_folderFd < 0) return CZQFile::CommitReplacement(fd, temp, final, m_syncOnWrite);
+    bool ok = !m_syncOnWrite || ::fsync(fd) == 0;
+    int e = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    const std::string name = NameOfPath(Str(temp));
+    if (ok) e = tmoxfault::Injected(tmoxfault::kPlace, m_hiddenFilePath.GetSafeStringPtr());
+    if (ok && (e || ::renameat(m_folderFd, name.c_str(), m_folderFd, kHiddenFileName) != 0)) {
+        ok = false;
+        if (!e) e = errno;
+    }
+    if (!ok) ::unlinkat(m_folderFd, name.c_str(), 0);
+    ZQTempJournal::Forget(Str(temp));
+    if (!ok) errno = e;
+    return ok;
 }
 
 bool CMOXClientHiddenFile::WriteNewBytes(const std::string& bytes, int mode) const {
@@ -385,7 +438,8 @@ bool CMOXClientHiddenFile::WriteNewBytes(const std::string& bytes, int mode) con
             ok = false;
         }
     }
-    ok = ok && CZQFile::LinkUnnamedAt(file.GetFileName(), AT_FDCWD, m_hiddenFilePath.GetSafeStringPtr());
+    ok = ok && (m_folderFd >= 0 ? CZQFile::LinkUnnamedAt(file.GetFileName(), m_folderFd, kHiddenFileName)
+                                : CZQFile::LinkUnnamedAt(file.GetFileName(), AT_FDCWD, m_hiddenFilePath.GetSafeStringPtr()));
     const int e = errno;
     file.Remove();
     errno = e;
@@ -398,14 +452,15 @@ bool CMOXClientHiddenFile::AcquireFolderLock() {
         return true;
     }
     const char* folder = m_workingDir.IsEmpty() ? "." : m_workingDir.GetSafeStringPtr();
-    int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The folder's descriptor is locked itself (and let go, not closed).
+    int fd = m_folderFd >= 0 ? m_folderFd : ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     int r;
     do {
         r = ::flock(fd, LOCK_EX);
     } while (r != 0 && errno == EINTR);
     if (r != 0) {
-        ::close(fd);
+        if (fd != m_folderFd) ::close(fd);
         return false;
     }
     m_lockFd = fd;
@@ -417,7 +472,8 @@ void CMOXClientHiddenFile::ReleaseFolderLock() {
     if (m_lockDepth == 0) return;
     if (--m_lockDepth == 0) {
         // Closing the only descriptor of the open folder releases its lock.
-        ::close(m_lockFd);
+        if (m_lockFd == m_folderFd) ::flock(m_lockFd, LOCK_UN);
+        else ::close(m_lockFd);
         m_lockFd = -1;
     }
 }

@@ -216,6 +216,14 @@ protected:
     };
     bool AcquireFolderLock();
     void ReleaseFolderLock();
+    // An open descriptor of the working folder (the caller's, kept open
+    // while it is set; -1: none): the lock, the rewrites and the looks at
+    // the file go through it, into the folder it was opened on.
+    void SetFolderDescriptor(int fd) { m_folderFd = fd; }
+    int FolderDescriptor() const { return m_folderFd; }
+    // The metadata file's status (never through a link), through the
+    // folder's descriptor when set.
+    bool StatHiddenFile(struct stat& st) const;
 
     bool m_upgradeNeeded = false;
     bool m_upgradeKnown = false;
@@ -230,5 +238,6 @@ private:
 
     int m_lockFd = -1;
     int m_lockDepth = 0;
+    int m_folderFd = -1;
     bool m_syncOnWrite = true;
 };

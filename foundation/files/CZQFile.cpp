@@ -976,7 +976,7 @@ namespace {
 const char kUnnamedPrefix[] = "/proc/self/fd/";
 }
 
-bool CZQFile::CreateUnnamedTempFile(const CZQString& folder, int mode) {
+bool CZQFile::CreateUnnamedTempFile(const CZQString& folder, int mode, int folderFd) {
     Close();
     if ((mode & 0400) == 0) mode = 0600;
     if (m_anchor >= 0) ::close(m_anchor);
@@ -989,7 +989,8 @@ bool CZQFile::CreateUnnamedTempFile(const CZQString& folder, int mode) {
         return false;
     }
     int anchor;
-    do anchor = ::open(f.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
+    do anchor = folderFd >= 0 ? ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode & 0777))
+                              : ::open(f.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
     while (anchor < 0 && errno == EINTR);
     if (anchor < 0) return false;
     // No /proc to name it by: of no use (looked at once).

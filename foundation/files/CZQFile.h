@@ -90,8 +90,9 @@ public:
     // mode is the file's mode from the start (less the umask), so that a
     // file created with the mode it is to be placed with needs no chmod; a
     // mode the owner cannot read by is not taken (0600 instead): the file
-    // is read again by its name.
-    bool CreateUnnamedTempFile(const CZQString& folder, int mode = 0600);
+    // is read again by its name. folderFd: an open descriptor of folder to
+    // make it through (-1: by the folder's path).
+    bool CreateUnnamedTempFile(const CZQString& folder, int mode = 0600, int folderFd = -1);
     // Gives an unnamed file mode (fchmod) and records it; false otherwise.
     bool SetUnnamedMode(int mode);
     bool IsUnnamed() const { return m_anchor >= 0; }

@@ -51,6 +51,14 @@ struct Registry {
         int folderFd = -1;
         int journalFd = -1;
         int depth = 0;
+        // The kept journal's identity, and while it holds nothing but what
+        // this process appended through it, how many bytes that is (a
+        // journal of that size then holds this process's lines alone:
+        // others take away only their own lines).
+        dev_t dev = 0;
+        ino_t ino = 0;
+        bool onlyOurs = false;
+        size_t ours = 0;
     };
     std::unordered_map<std::string, Scope> scopes;
     // Taken around every use of a journal (before lock, never after it):
@@ -91,7 +99,7 @@ bool IsPlainName(const std::string& name) {
 // The folder's journal, open and locked (exclusively), or -1. With create
 // a missing journal is made. folderFd: an open descriptor of the folder to
 // look the journal up through (-1: by its path).
-int OpenLocked(const std::string& folder, bool create, int folderFd = -1) {
+int OpenLocked(const std::string& folder, bool create, int folderFd = -1, struct stat* status = nullptr) {
     const std::string path = Join(folder, kJournalName);
     const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -105,8 +113,10 @@ int OpenLocked(const std::string& folder, bool create, int folderFd = -1) {
         const bool namedOk = folderFd >= 0 ? ::fstatat(folderFd, kJournalName, &named, AT_SYMLINK_NOFOLLOW) == 0
                                             : ::lstat(path.c_str(), &named) == 0;
         if (r == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && namedOk &&
-            named.st_ino == held.st_ino && named.st_dev == held.st_dev && S_ISREG(held.st_mode))
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev && S_ISREG(held.st_mode)) {
+            if (status) *status = held;
             return fd;
+        }
         const int e = errno;
         ::close(fd);
         if (r != 0) {
@@ -137,25 +147,36 @@ int FolderFdOf(const std::string& folder) {
 // The folder's journal, locked: a scope's kept one while it is still the
 // journal there, else opened (and kept by the scope). -1 when there is none
 // (or, with create, it could not be made). Under the registry's io lock.
-int LockJournal(const std::string& folder, bool create, int folderFd, Registry::Scope* scope) {
+// status receives the locked journal's status.
+int LockJournal(const std::string& folder, bool create, int folderFd, Registry::Scope* scope,
+                struct stat* status = nullptr) {
+    struct stat named;
     if (scope && scope->journalFd >= 0) {
         const int fd = scope->journalFd;
         int r;
         do r = ::flock(fd, LOCK_EX);
         while (r != 0 && errno == EINTR);
-        struct stat held, named;
-        // Removed or replaced since it was last let go (by hand: a run
-        // leaves a journal that holds lines of a running process alone).
+        // Still the one kept (the name leads to it): removed or replaced by
+        // hand else, as a run leaves a journal that holds lines of a running
+        // process alone.
         const bool namedOk = folderFd >= 0 ? ::fstatat(folderFd, kJournalName, &named, AT_SYMLINK_NOFOLLOW) == 0
                                             : ::lstat(Join(folder, kJournalName).c_str(), &named) == 0;
-        if (r == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && namedOk && named.st_ino == held.st_ino &&
-            named.st_dev == held.st_dev)
+        if (r == 0 && namedOk && named.st_ino == scope->ino && named.st_dev == scope->dev) {
+            if (status) *status = named;
             return fd;
+        }
         ::close(fd);
         scope->journalFd = -1;
     }
-    const int fd = OpenLocked(folder, create, folderFd);
-    if (fd >= 0 && scope) scope->journalFd = fd;
+    const int fd = OpenLocked(folder, create, folderFd, &named);
+    if (fd >= 0 && scope) {
+        scope->journalFd = fd;
+        scope->dev = named.st_dev;
+        scope->ino = named.st_ino;
+        scope->onlyOurs = named.st_size == 0;
+        scope->ours = 0;
+    }
+    if (fd >= 0 && status) *status = named;
     return fd;
 }
 
@@ -262,13 +283,18 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
     std::lock_guard<std::mutex> io(Reg().io);
     Registry::Scope* scope = ScopeOf(folder);
     const int folderFd = scope ? scope->folderFd : -1;
-    const int fd = LockJournal(folder, false, folderFd, scope);
+    struct stat status;
+    const int fd = LockJournal(folder, false, folderFd, scope, &status);
     if (fd >= 0) {
         const long us = OwnPid();
-        const std::vector<Line> lines = Parse(ReadAll(fd));
+        // Holding this process's lines alone, it goes unread.
+        const bool oursAlone = !name && scope && scope->journalFd == fd && scope->onlyOurs &&
+                               static_cast<size_t>(status.st_size) == scope->ours;
+        const std::vector<Line> lines = oursAlone ? std::vector<Line>() : Parse(ReadAll(fd));
         const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
             return line.pid != us || (name && line.name != *name);
         });
+        if (!gone && scope) scope->onlyOurs = false;
         UnlockJournal(fd, scope, gone);
     }
     errno = e;
@@ -335,6 +361,10 @@ bool Record(const std::string& folder, const std::string& name) {
         if (fd < 0) return false;
         ok = WriteAll(fd, text);
         e = errno;
+        if (scope && scope->journalFd == fd) {
+            if (ok) scope->ours += text.size();
+            else scope->onlyOurs = false;
+        }
         UnlockJournal(fd, scope);
     }
     if (!ok) {
@@ -442,6 +472,12 @@ int CreateNamed(const std::string& folder, const std::string& prefix, int flags,
     return fd;
 }
 
+int CreateNamedIn(const std::string& folder, int folderFd, const std::string& prefix, int flags, mode_t mode,
+                  std::string& path) {
+    Folder scope(folder, folderFd);
+    return CreateNamed(folder, prefix, flags, mode, path);
+}
+
 namespace {
 
 // Moves a journalled staging name over path; on failure the staging name goes
@@ -547,6 +583,7 @@ size_t Recover(const std::string& folder, int folderFd) {
         return false;
     });
     if (dir >= 0 && dir != folderFd) ::close(dir);
+    if (!gone && scope) scope->onlyOurs = false;
     UnlockJournal(fd, scope, gone);
     errno = e;
     return removed;

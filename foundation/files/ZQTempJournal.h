@@ -45,6 +45,10 @@ std::string StagingPrefix(const std::string& path, const char* tag);
 // with flags and mode). Returns its descriptor, or -1 with errno set; path
 // receives the full name.
 int CreateNamed(const std::string& folder, const std::string& prefix, int flags, mode_t mode, std::string& path);
+// The same in the folder folderFd is an open descriptor of (the journal
+// looked up through it as well).
+int CreateNamedIn(const std::string& folder, int folderFd, const std::string& prefix, int flags, mode_t mode,
+                  std::string& path);
 // The temporary at path is gone (placed by rename, or removed): its line is
 // dropped once the process has none left in that folder and no Hold runs.
 // Paths that were never recorded are ignored.

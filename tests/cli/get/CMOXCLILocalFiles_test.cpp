@@ -700,3 +700,68 @@ TEST_F(LocalFilesTest, BatchFlushOfIndexedLinesWritesWhatAFreshSplitWrites) {
         EXPECT_NE(std::string::npos, written[1].find("new;8;1;7000;|9|9\n"));
     }
 }
+
+// A batch given the folder's open descriptor rewrites the metadata file in
+// that folder, also after the folder was moved aside and a link to another
+// folder took its name: the other folder gets nothing, the file keeps its
+// mode (writable or not) and a line another writer recorded since the batch
+// looked (the user's edit), and no temporary or journal stays behind.
+TEST_F(LocalFilesTest, BatchThroughTheFoldersDescriptorWritesIntoTheFolderItOpened) {
+    struct Case {
+        mode_t mode;
+        bool editedSince;
+        bool replacedByLink;
+    };
+    for (const Case& c : {Case{0644, false, false}, Case{0444, true, false}, Case{0644, true, true},
+                          Case{0444, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.editedSince ? " edited" : "") + (c.replacedByLink ? " link" : ""));
+        tmoxtest::TempDir root, outside;
+        const std::string folder = root.file("f"), moved = root.file("f.moved");
+        ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+        CMOXClientHiddenFile made(Z(folder));
+        ASSERT_TRUE(made.CreateHiddenFile("Main", "Main", "MID", 5));
+        const std::string metaName = CMOXClientHiddenFile::kHiddenFileName;
+        ASSERT_EQ(0, ::chmod((folder + "/" + metaName).c_str(), c.mode));
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(7000);
+        {
+            CMOXHiddenFileBatch batch(Z(folder));
+            batch.UseFolderDescriptor(nullptr, fd);
+            EXPECT_FALSE(batch.HasLine(Z(folder + "/a.txt")));
+            const std::string at = c.replacedByLink ? moved : folder;
+            if (c.replacedByLink) {
+                ASSERT_EQ(0, ::rename(folder.c_str(), moved.c_str()));
+                ASSERT_EQ(0, ::symlink(outside.path().c_str(), folder.c_str()));
+            }
+            if (c.editedSince) {
+                ::chmod((at + "/" + metaName).c_str(), 0644);
+                CMOXClientHiddenFile writer(Z(at));
+                const CZQString version("9");
+                const uint32_t id1 = 7, id2 = 8;
+                ASSERT_TRUE(writer.UpdateServerFileInfo("mine.txt", 1, when, &version, nullptr, &id1, &id2));
+                ::chmod((at + "/" + metaName).c_str(), c.mode);
+            }
+            ASSERT_TRUE(batch.Queue("a.txt", 5, when, "1", 3, 4));
+            ASSERT_TRUE(batch.Flush());
+            ASSERT_TRUE(batch.Queue("b.txt", 6, when, "1", 3, 4));
+            ASSERT_TRUE(batch.Flush());
+        }
+        const std::string at = c.replacedByLink ? moved : folder;
+        EXPECT_EQ((std::vector<std::string>{metaName}), tmoxtest::Names(at)) << "no temporary, no journal";
+        if (c.replacedByLink) {
+            EXPECT_TRUE(tmoxtest::Names(outside.path()).empty());
+        }
+        struct stat st;
+        ASSERT_EQ(0, ::stat((at + "/" + metaName).c_str(), &st));
+        EXPECT_EQ(c.mode, st.st_mode & 07777);
+        CMOXClientHiddenFile meta(Z(at));
+        uint64_t crc = 0;
+        CZQString got;
+        EXPECT_TRUE(meta.GetMOXFileInfo("a.txt", crc, nullptr, &got));
+        EXPECT_TRUE(meta.GetMOXFileInfo("b.txt", crc, nullptr, &got));
+        EXPECT_EQ(c.editedSince, meta.GetMOXFileInfo("mine.txt", crc, nullptr, &got));
+        ::close(fd);
+    }
+}

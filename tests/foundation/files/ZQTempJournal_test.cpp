@@ -374,15 +374,17 @@ TEST(TempJournal, AFolderScopeWritesThroughItsDescriptorAndDropsItsLinesAtItsEnd
     ::close(fd);
 }
 
-// At a scope's end only this process's lines go: another run's stay, and a
-// journal removed by hand while the scope kept it open (another made since)
-// is not taken for the one the scope wrote.
+// At a scope's end only this process's lines go: another run's stay, written
+// before the scope's first line or after it (the journal kept open grew),
+// and a journal removed by hand while the scope kept it open (another made
+// since) is not taken for the one the scope wrote.
 TEST(TempJournal, AFolderScopesEndLeavesOtherRunsLines) {
-    for (bool removedByHand : {false, true}) {
-        SCOPED_TRACE(removedByHand ? "journal removed by hand meanwhile" : "journal as written");
+    enum When { kBefore, kAppendedAfter, kRemovedByHand };
+    for (When when : {kBefore, kAppendedAfter, kRemovedByHand}) {
+        SCOPED_TRACE(when == kBefore ? "before" : when == kAppendedAfter ? "appended after" : "removed by hand");
         TempDir dir;
         const std::string other = std::to_string(static_cast<long>(::getppid())) + " .other.ZQtAAAAAAAAAAAA\n";
-        if (!removedByHand) dir.write(ZQTempJournal::kJournalName, other);
+        if (when == kBefore) dir.write(ZQTempJournal::kJournalName, other);
         const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         {
@@ -392,9 +394,14 @@ TEST(TempJournal, AFolderScopesEndLeavesOtherRunsLines) {
             const int made = ZQTempJournal::CreateNamed(dir.path(), ".a.ZQt", O_RDWR, 0600, temp);
             ASSERT_GE(made, 0);
             ::close(made);
-            if (removedByHand) {
+            if (when == kRemovedByHand) {
                 ASSERT_EQ(0, ::unlink(Journal(dir).c_str()));
                 dir.write(ZQTempJournal::kJournalName, other);
+            }
+            if (when == kAppendedAfter) {
+                const int j = ::open(Journal(dir).c_str(), O_WRONLY | O_APPEND);
+                ASSERT_EQ(static_cast<ssize_t>(other.size()), ::write(j, other.data(), other.size()));
+                ::close(j);
             }
             ::unlink(temp.c_str());
             ZQTempJournal::Forget(temp);
