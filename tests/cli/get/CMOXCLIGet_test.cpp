@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -1180,6 +1181,72 @@ TEST(GetHeldLines, ANoOpGetOfManyFilesWritesEveryLineInItsOrder) {
         expected += "  " + work.file("f" + std::to_string(10000 + i) + ".txt") + " - [current]\n";
     EXPECT_EQ(expected, r.out);
     EXPECT_EQ("", r.err);
+}
+
+// A local folder name (as -d gives it; the server refuses such names) that
+// makes a's line exactly `length` bytes long as the first get writes it
+// ("  " + path + "\n"), beginning with lead, in parts the file system takes.
+std::string FolderForLine(const std::string& root, size_t length, const std::string& lead) {
+    const size_t fixed = 2 + root.size() + 1 + std::string("/a.txt").size() + 1;
+    std::string folder = lead;
+    while (fixed + folder.size() < length)
+        folder += folder.size() % 201 == 200 && fixed + folder.size() + 1 < length ? '/' : 'p';
+    return folder;
+}
+
+// While standard output is not a terminal, a get gathers the lines whose
+// paths go out as they stand into blocks; a line with bytes that the
+// output's checks change takes those checks. Either way each line reads as
+// the checks make it, in its place. Rows: the local folder (its name, how
+// the lines show it, or a line length around the 1 KiB a line was put
+// together in, plain and with a tab); each holds a.txt and a name from the
+// server whose last bytes are a C1 control.
+TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    tmoxtest::TempDir seedDir;
+    const std::string seed = "mainline Main MID-7\n"
+                             "file Main/a.txt text 1 1000 x\\n\n"
+                             "file Main/x\xC2\x85.txt text 1 1000 y\\n\n";
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "ann:pw", "--seed", seedDir.write("seed", seed)})) << server.error();
+    struct Row {
+        const char* what;
+        std::string folder;
+        std::string shown;
+        size_t length;  // of a's first line; 0: the folder as it is
+        const char* lead;
+    };
+    const std::vector<Row> rows = {
+        {"plain", "plain", "plain", 0, ""},
+        {"a tab", "t\tab", "t\tab", 0, ""},
+        {"a control", "c\x01x", "c?x", 0, ""},
+        {"a DEL", "d\x7F", "d?", 0, ""},
+        {"a placeholder", "USEROPTIONPARAMETER", "[-y[Username:Password|+|=]]", 0, ""},
+        {"a placeholder's beginning", "USEROPTIONS", "USEROPTIONS", 0, ""},
+        {"a line of 1 KiB", "", "", 1024, ""},
+        {"a line past 1 KiB", "", "", 1025, ""},
+        {"a line of 1 KiB with a tab", "", "", 1024, "\t"},
+        {"a line past 1 KiB with a tab", "", "", 1025, "\t"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = row.length ? FolderForLine(work.path(), row.length, row.lead) : row.folder;
+        const std::string shown = row.length ? folder : row.shown;
+        std::filesystem::create_directories(work.file(folder));
+        const std::vector<std::string> args = {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.file(folder),
+                                               "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
+        const std::string dir = work.file(shown);
+        for (const char* ending : {"\n", " - [current]\n"}) {
+            auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+            ASSERT_EQ(0, r.exitCode) << r.err;
+            EXPECT_EQ("get from Main:\n  " + dir + "/a.txt" + ending + "  " + dir + "/x?.txt" + ending, r.out);
+            if (row.length && std::string(ending) == "\n") {
+                EXPECT_EQ(row.length, r.out.find('\n', 15) - 14);
+            }
+            EXPECT_EQ("", r.err);
+        }
+    }
 }
 
 }  // namespace
