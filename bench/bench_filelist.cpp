@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXPackedFileList.h"
@@ -112,5 +113,34 @@ void BM_PackedIndexAndWalk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_PackedIndexAndWalk)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What a get's look-ahead does with each row: reads it into one of a ring of
+// rows, its texts borrowed from the row's own block.
+void BM_PackedWalkBorrowing(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    CMOXFileList list;
+    Fill(list, n);
+    CZQReqBuffer written(static_cast<unsigned int>(n) * 160u, 1 << 20);
+    written.SetUTF8Encoded(true);
+    list.WriteToReqBuffer(written);
+    written.ResetCursor();
+    CMOXPackedFileList packed;
+    packed.ReadFromReqBuffer(written);
+    struct Slot {
+        CMOXFileListObj row;
+        std::vector<char> texts;
+    };
+    std::vector<Slot> ring(2048);
+    for (auto _ : state) {
+        int64_t bytes = 0;
+        for (uint32_t i = 1; i <= packed.GetCount(); ++i) {
+            Slot& slot = ring[i % ring.size()];
+            if (packed.FetchAt(i, slot.row, slot.texts)) bytes += slot.row.m_size;
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_PackedWalkBorrowing)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

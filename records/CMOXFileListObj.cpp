@@ -205,191 +205,209 @@ bool CMOXFileListObj::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
 
 namespace {
 
-// The end of a whole row that starts at p (of n bytes) and has no custom
-// field values; 0 when it is cut short or has them. Its flags and size are
-// put in the optional places given.
-inline uint32_t WholeRowEnd(const uint8_t* p, uint32_t n, uint32_t* flags = nullptr, int64_t* size = nullptr) {
-    // Lengths are little-endian, as the wire is; each is checked against
-    // what is left before it is passed.
-    uint32_t at = 0;
+// Where the members of a whole row lie (offsets from its start), as one
+// pass over its lengths finds them.
+struct RowLayout {
+    // The texts' bytes and lengths: repository path, name, version, the
+    // check-out's user, location, computer and version, then the check-out
+    // working directory and the share base when present.
+    enum { kPath, kName, kVersion, kUser, kLocation, kComputer, kCheckedOutVersion, kWorkDir, kShareBase, kTexts };
+    uint32_t at[kTexts];
+    uint32_t length[kTexts];
+    bool present[2];      // the two optional texts
+    uint32_t fixedAt;     // archive, type, size, last modified
+    uint32_t numberAt;    // internal version number
+    uint32_t checkinAt;   // last check-in
+    uint32_t tailAt;      // state, parent, record, version record, check-out date
+};
+
+// The length of a whole row that starts at p (of n bytes) and has no custom
+// field values, and where its members lie; 0 when it is cut short or has
+// them.
+inline uint32_t LayOut(const uint8_t* p, uint32_t n, RowLayout& row) {
+    // Lengths are little-endian, as the wire is. Each length and presence
+    // byte is read only when it lies before the end; the fixed members
+    // between them are passed over, and the row's end checked against n at
+    // last (positions only grow, and 64 bits hold any sum of lengths, so a
+    // row that passes ends within n with every member before its end).
+    uint64_t at = 4;
     uint32_t length;
-#define TMOX_FIXED(width)                   \
+#define TMOX_TEXT(k)                        \
     do {                                    \
-        if (n - at < (width)) return 0;     \
-        at += (width);                      \
-    } while (0)
-#define TMOX_TEXT()                         \
-    do {                                    \
-        if (n - at < 4) return 0;           \
+        if (at + 4 > n) return 0;           \
         std::memcpy(&length, p + at, 4);    \
         at += 4;                            \
-        if (n - at < length) return 0;      \
+        row.at[k] = static_cast<uint32_t>(at); \
+        row.length[k] = length;             \
         at += length;                       \
     } while (0)
-#define TMOX_OPTIONAL()                     \
-    do {                                    \
-        if (n - at < 1) return 0;           \
-        if (p[at++] != 0) TMOX_TEXT();      \
+#define TMOX_OPTIONAL(k)                                        \
+    do {                                                        \
+        if (at + 1 > n) return 0;                               \
+        const bool present = p[at++] != 0;                      \
+        row.present[k - RowLayout::kWorkDir] = present;         \
+        if (present) TMOX_TEXT(k);                              \
     } while (0)
-    TMOX_FIXED(4);
-    TMOX_TEXT();  // repository path
-    TMOX_TEXT();  // name
-    const uint32_t fixed = at;
-    TMOX_FIXED(4 + 2 + 8 + 9);  // archive, type, size, last modified
-    TMOX_TEXT();                // version
-    TMOX_FIXED(4);              // internal version number
-    TMOX_TEXT();                // the check-out's user, location, computer, version
-    TMOX_TEXT();
-    TMOX_TEXT();
-    TMOX_TEXT();
-    TMOX_FIXED(9);     // last check-in
-    TMOX_OPTIONAL();   // check-out working directory
-    TMOX_OPTIONAL();   // share base
-    if (n - at < 1 || p[at] != 0) return 0;  // custom field values: read member by member
+    TMOX_TEXT(RowLayout::kPath);
+    TMOX_TEXT(RowLayout::kName);
+    row.fixedAt = static_cast<uint32_t>(at);
+    at += 4 + 2 + 8 + 9;  // archive, type, size, last modified
+    TMOX_TEXT(RowLayout::kVersion);
+    row.numberAt = static_cast<uint32_t>(at);
+    at += 4;
+    TMOX_TEXT(RowLayout::kUser);
+    TMOX_TEXT(RowLayout::kLocation);
+    TMOX_TEXT(RowLayout::kComputer);
+    TMOX_TEXT(RowLayout::kCheckedOutVersion);
+    row.checkinAt = static_cast<uint32_t>(at);
+    at += 9;
+    TMOX_OPTIONAL(RowLayout::kWorkDir);
+    TMOX_OPTIONAL(RowLayout::kShareBase);
+    if (at + 1 > n || p[at] != 0) return 0;  // custom field values: read member by member
     ++at;
-    TMOX_FIXED(16 + 9);
-#undef TMOX_FIXED
+    row.tailAt = static_cast<uint32_t>(at);
+    at += 16 + 9;
 #undef TMOX_TEXT
 #undef TMOX_OPTIONAL
-    if (flags) std::memcpy(flags, p, 4);
-    if (size) std::memcpy(size, p + fixed + 4 + 2, 8);
-    return at;
+    return at <= n ? static_cast<uint32_t>(at) : 0;
+}
+
+// The same, giving the row's flags and size when it is whole.
+inline uint32_t WholeRowEnd(const uint8_t* p, uint32_t n, uint32_t& flags, int64_t& size) {
+    RowLayout row;
+    const uint32_t end = LayOut(p, n, row);
+    if (end) {
+        std::memcpy(&flags, p, 4);
+        std::memcpy(&size, p + row.fixedAt + 4 + 2, 8);
+    }
+    return end;
 }
 
 }  // namespace
 
-// A whole row's members straight from its bytes (WholeRowEnd vouched for
-// every length), each as the buffer's readers of a UTF-8 buffer set it.
-bool CMOXFileListObj::ReadWholeRow(const uint8_t* p, char* texts) {
-    CMOXFileListObj& row = *this;
-    const uint8_t* at = p;
-    // A text borrowed: its bytes and a NUL; an empty one (or one that
-    // starts with a NUL, which reads as empty) borrows no bytes of the row.
+// A whole row's members straight from its bytes (LayOut vouched for every
+// length), each as the buffer's readers of a UTF-8 buffer set it.
+uint32_t CMOXFileListObj::ReadWholeRow(const uint8_t* p, uint32_t n, std::vector<char>* texts, bool& ok) {
+    RowLayout layout;
+    const uint32_t end = LayOut(p, n, layout);
+    if (end == 0) return 0;
+    // Borrowed texts: the row's bytes are copied whole, once, and each text
+    // borrowed where it lies in the copy, a NUL written over the byte after
+    // it (every text is followed by another member, read from p instead).
+    char* copy = nullptr;
+    if (texts) {
+        if (texts->size() < end) std::vector<char>(std::max<size_t>(end + end / 2, 256)).swap(*texts);
+        copy = texts->data();
+        std::memcpy(copy, p, end);
+    }
     static const char kNoText[] = "";
-    auto borrow = [&at, &texts](CZQString& out) {
-        uint32_t n;
-        std::memcpy(&n, at, 4);
-        const uint8_t* bytes = at + 4;
-        at = bytes + n;
-        if (n == 0 || bytes[0] == 0) {
-            // One empty already (most rows have no check-out) stays as it is.
-            if (!out.IsEmpty()) out.BorrowTerminatedBytes(kNoText, 0);
+    auto text = [&](CZQString& out, int k) {
+        const uint32_t at = layout.at[k];
+        const uint32_t length = layout.length[k];
+        const uint8_t* bytes = p + at;
+        if (copy) {
+            // An empty one (or one that starts with a NUL, which reads as
+            // empty) borrows no bytes of the row; one empty already (most
+            // rows have no check-out) stays as it is.
+            if (length == 0 || bytes[0] == 0) {
+                if (!out.IsEmpty()) out.BorrowTerminatedBytes(kNoText, 0);
+                return;
+            }
+            copy[at + length] = 0;
+            out.BorrowTerminatedBytes(copy + at, length);
             return;
         }
-        std::memcpy(texts, bytes, n);
-        texts[n] = 0;
-        out.BorrowTerminatedBytes(texts, n);
-        texts += n + 1;
-    };
-    auto u32 = [&at]() {
-        uint32_t v;
-        std::memcpy(&v, at, 4);
-        at += 4;
-        return v;
-    };
-    auto text = [&at, &texts, &borrow](CZQString& out) {
-        if (texts) {
-            borrow(out);
-            return;
-        }
-        uint32_t n;
-        std::memcpy(&n, at, 4);
-        const uint8_t* bytes = at + 4;
-        at = bytes + n;
         // A member that already holds the text (a walk's row keeps the
         // repository path of the rows before, and most rows have no
         // check-out) is left as it is.
         const bool own = !out.IsBorrowed() && out.GetAllocatedLength() != 0;
-        if (n == 0) {
+        if (length == 0) {
             // As an empty detail reads: no text, and a buffer to hold none.
             if (!own) out.Empty(0);
             else if (!out.IsEmpty()) out.SetFromUTF8WithLength(nullptr, 0);
             return;
         }
-        if (own && bytes[0] != 0 && out.GetLength() == n && std::memcmp(out.GetSafeStringPtr(), bytes, n) == 0) return;
-        out.SetFromUTF8WithLength(bytes, n);
+        if (own && bytes[0] != 0 && out.GetLength() == length && std::memcmp(out.GetSafeStringPtr(), bytes, length) == 0)
+            return;
+        out.SetFromUTF8WithLength(bytes, length);
     };
-    auto date = [&at](CVRBaseDateTime& out) {
-        const bool set = at[0] != 0;
+    auto u32 = [p](uint32_t at) {
+        uint32_t v;
+        std::memcpy(&v, p + at, 4);
+        return v;
+    };
+    auto date = [p, &ok](CVRBaseDateTime& out, uint32_t at) {
         double seconds;
-        std::memcpy(&seconds, at + 1, 8);
-        at += 9;
-        // An unset date the row holds already (most check-out dates) stays.
-        if (!set && !out.IsDateTimeSet() && out.GetDateTimeAsDouble() == seconds) return true;
-        return out.SetFromDetail(set, seconds);
+        std::memcpy(&seconds, p + at + 1, 8);
+        ok = out.SetFromDetail(p[at] != 0, seconds) && ok;
     };
-    auto optional = [&](std::unique_ptr<CZQString>& member) {
-        if (*at++ == 0) {
+    // An optional text that goes keeps its string for the next row that has
+    // one (a folder's row has a working directory, its files none).
+    auto optional = [&](std::unique_ptr<CZQString>& member, int k) {
+        if (!layout.present[k - RowLayout::kWorkDir]) {
+            if (member && !m_spareText) m_spareText = std::move(member);
             member.reset();
             return;
         }
-        if (!member) member = std::make_unique<CZQString>();
-        text(*member);
+        if (!member) member = m_spareText ? std::move(m_spareText) : std::make_unique<CZQString>();
+        text(*member, k);
     };
-    bool ok = true;
-    row.m_flags = u32();
-    text(row.m_repositoryPath);
-    text(row.m_name);
-    row.m_archiveID = u32();
+    ok = true;
+    m_flags = u32(0);
+    text(m_repositoryPath, RowLayout::kPath);
+    text(m_name, RowLayout::kName);
+    m_archiveID = u32(layout.fixedAt);
     int16_t type;
-    std::memcpy(&type, at, 2);
-    at += 2;
-    row.m_fileType = type;
+    std::memcpy(&type, p + layout.fixedAt + 4, 2);
+    m_fileType = type;
     int64_t size;
-    std::memcpy(&size, at, 8);
-    at += 8;
-    row.m_size = size;
-    ok = date(row.m_lastModified) && ok;
-    text(row.m_version);
-    row.m_internalVersionNumber = static_cast<int32_t>(u32());
-    text(row.m_checkedOutBy);
-    text(row.m_checkoutLocation);
-    text(row.m_checkoutComputer);
-    text(row.m_checkedOutVersion);
-    ok = date(row.m_lastCheckin) && ok;
-    optional(row.m_checkoutWorkDir);
-    optional(row.m_sharedBasePath);
-    ++at;  // no custom field values
-    row.m_customFieldValues.reset();
-    row.m_stateID = u32();
-    row.m_parentID = u32();
-    row.m_recordID = u32();
-    row.m_versionRecordID = u32();
-    ok = date(row.m_checkoutDate) && ok;
-    return ok;
+    std::memcpy(&size, p + layout.fixedAt + 6, 8);
+    m_size = size;
+    date(m_lastModified, layout.fixedAt + 14);
+    text(m_version, RowLayout::kVersion);
+    m_internalVersionNumber = static_cast<int32_t>(u32(layout.numberAt));
+    text(m_checkedOutBy, RowLayout::kUser);
+    text(m_checkoutLocation, RowLayout::kLocation);
+    text(m_checkoutComputer, RowLayout::kComputer);
+    text(m_checkedOutVersion, RowLayout::kCheckedOutVersion);
+    date(m_lastCheckin, layout.checkinAt);
+    optional(m_checkoutWorkDir, RowLayout::kWorkDir);
+    optional(m_sharedBasePath, RowLayout::kShareBase);
+    m_customFieldValues.reset();
+    m_stateID = u32(layout.tailAt);
+    m_parentID = u32(layout.tailAt + 4);
+    m_recordID = u32(layout.tailAt + 8);
+    m_versionRecordID = u32(layout.tailAt + 12);
+    date(m_checkoutDate, layout.tailAt + 16);
+    return end;
 }
 
 bool CMOXFileListObj::ReadMembersBorrowing(CZQReqBuffer& buffer, std::vector<char>& texts) {
-    if (const uint32_t remaining = buffer.GetRemaining(); remaining && buffer.IsUTF8Encoded()) {
-        const uint32_t start = buffer.GetCursor();
-        const uint8_t* p = buffer.GetData() + start;
-        if (const uint32_t length = WholeRowEnd(p, remaining)) {
-            // The texts and a NUL each (nine at most) fit in what the row
-            // holds beyond its fixed members; grown to that, with a little
-            // room, and no more.
-            const uint32_t need = length - std::min(length, kMinWireSize) + 9;
-            if (texts.size() < need) std::vector<char>(need + 32).swap(texts);
-            const bool ok = ReadWholeRow(p, texts.data());
-            buffer.SetCursor(start + length);
-            return ok;
-        }
-    }
-    return ReadMembersFromReqBuffer(buffer);
+    return ReadMembers(buffer, buffer.IsUTF8Encoded(), &texts);
 }
 
-bool CMOXFileListObj::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+bool CMOXFileListObj::ReadMembers(CZQReqBuffer& buffer, bool utf8, std::vector<char>* texts) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "details are read in place");
     // A whole row of a UTF-8 buffer (every row a listing sends) is read
     // from its bytes at once; any other member by member.
-    if (const uint32_t remaining = buffer.GetRemaining(); remaining && buffer.IsUTF8Encoded()) {
-        const uint32_t start = buffer.GetCursor();
-        const uint8_t* p = buffer.GetData() + start;
-        if (const uint32_t length = WholeRowEnd(p, remaining)) {
-            const bool ok = ReadWholeRow(p, nullptr);
-            buffer.SetCursor(start + length);
-            return ok;
+    if (utf8) {
+        if (const uint32_t remaining = buffer.GetRemaining()) {
+            const uint32_t start = buffer.GetCursor();
+            bool ok;
+            if (const uint32_t length = ReadWholeRow(buffer.GetData() + start, remaining, texts, ok)) {
+                buffer.SetCursor(start + length);
+                return ok;
+            }
         }
     }
+    return ReadMembersOneByOne(buffer);
+}
+
+bool CMOXFileListObj::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
+    return ReadMembers(buffer, buffer.IsUTF8Encoded(), nullptr);
+}
+
+bool CMOXFileListObj::ReadMembersOneByOne(CZQReqBuffer& buffer) {
     unsigned int u = 0;
     short s = 0;
     long long ll = 0;
@@ -454,7 +472,7 @@ void SkipDate(CZQReqBuffer& buffer) {
 }  // namespace
 
 uint32_t CMOXFileListObj::WholeRowLength(const uint8_t* p, uint32_t n, uint32_t& flags, int64_t& size) {
-    return n ? WholeRowEnd(p, n, &flags, &size) : 0;
+    return n ? WholeRowEnd(p, n, flags, size) : 0;
 }
 
 void CMOXFileListObj::SkipMembersInReqBuffer(CZQReqBuffer& buffer) {
@@ -467,7 +485,7 @@ void CMOXFileListObj::SkipMembersInReqBuffer(CZQReqBuffer& buffer, uint32_t& fla
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "lengths are read in place");
     const uint32_t start = buffer.GetCursor();
     if (const uint32_t remaining = buffer.GetRemaining()) {
-        if (const uint32_t length = WholeRowEnd(buffer.GetData() + start, remaining, &flags, &size)) {
+        if (const uint32_t length = WholeRowEnd(buffer.GetData() + start, remaining, flags, size)) {
             buffer.SetCursor(start + length);
             return;
         }

@@ -68,6 +68,9 @@ public:
     // they are until the row is read again (a change, a copy or a move of
     // a text takes the bytes first, as of any borrowed text).
     bool ReadMembersBorrowing(CZQReqBuffer& buffer, std::vector<char>& texts);
+    // Either of the two (texts null: the first), for a reader that knows
+    // whether the buffer's strings are UTF-8 (utf8, as the buffer says).
+    bool ReadMembers(CZQReqBuffer& buffer, bool utf8, std::vector<char>* texts);
     // Moves the buffer's cursor past one row exactly as
     // ReadMembersFromReqBuffer does (however the bytes end, an underrun
     // reported alike), without keeping what the row holds.
@@ -135,13 +138,19 @@ public:
     CVRDateTime m_checkoutDate;
 
 private:
-    // Reads a whole row (no custom field values) from its bytes; with
-    // texts, the texts are copied there and borrowed.
-    bool ReadWholeRow(const uint8_t* p, char* texts);
+    // Reads a whole row (no custom field values) from the n bytes at p of
+    // a UTF-8 buffer: its length, 0 (the row unchanged) for any other row;
+    // ok false as a read of a date out of range gives. With texts, the
+    // texts are copied there and borrowed.
+    uint32_t ReadWholeRow(const uint8_t* p, uint32_t n, std::vector<char>* texts, bool& ok);
+    bool ReadMembersOneByOne(CZQReqBuffer& buffer);
 
     std::unique_ptr<CZQString> m_checkoutWorkDir;
     std::unique_ptr<CZQString> m_sharedBasePath;
     std::unique_ptr<CMOXCustomFieldValueList> m_customFieldValues;
+    // An optional text's string that a read let go, for the next read to
+    // take (a row read again and again allocates none).
+    std::unique_ptr<CZQString> m_spareText;
 };
 
 // Owning list of rows, ordered by repository path, then repositories before

@@ -36,6 +36,7 @@ void CMOXPackedFileList::Forget() {
     m_files = 0;
     m_fileBytes = 0;
     m_counted = true;
+    m_utf8 = false;
 }
 
 void CMOXPackedFileList::Count(uint32_t flags, int64_t size) {
@@ -76,6 +77,7 @@ bool CMOXPackedFileList::Index(CZQReqBuffer& buffer) {
     unsigned char caseSensitive = 0;
     buffer.GetDetail(&caseSensitive);
     m_caseSensitive = caseSensitive != 0;
+    m_utf8 = buffer.IsUTF8Encoded();
     const uint32_t n = static_cast<uint32_t>(count);
     m_start = buffer.GetCursor();
     m_offsets.reserve(MOXWire::BoundCount(buffer, n, CMOXFileListObj::kMinWireSize));
@@ -131,6 +133,7 @@ bool CMOXPackedFileList::IndexSpooled(CZQReqBuffer& buffer, std::shared_ptr<CZQS
     unsigned char caseSensitive = 0;
     buffer.GetDetail(&caseSensitive);
     m_caseSensitive = caseSensitive != 0;
+    m_utf8 = buffer.IsUTF8Encoded();
     std::memcpy(m_header, buffer.GetData(), CZQReqBuffer::kHeaderSize);
     m_strict = buffer.IsStrict();
     m_spool = std::move(body);
@@ -275,14 +278,17 @@ void CMOXPackedFileList::AddSpooledRow(uint32_t offset, uint32_t length) {
     m_longestRow = std::max(m_longestRow, length);
 }
 
-bool CMOXPackedFileList::HoldRowAt(uint32_t offset) const {
+bool CMOXPackedFileList::Holds(uint32_t offset) const {
     // The row lies within the longest row's length from its start, and
     // never past the rows: a window that holds that much after a row's start
     // (a window's worth of rows start before it must be read again) holds it.
     const uint64_t windowEnd = m_windowAt + m_windowLength;
-    const bool holds = m_windowLength != 0 && offset >= m_windowAt && offset < windowEnd &&
-                       (offset + m_longestRow <= windowEnd || windowEnd >= m_end);
-    if (!holds && !LoadWindow(offset, kWindow + m_longestRow, m_end)) {
+    return m_windowLength != 0 && offset >= m_windowAt && offset < windowEnd &&
+           (uint64_t(offset) + m_longestRow <= windowEnd || windowEnd >= m_end);
+}
+
+bool CMOXPackedFileList::HoldRowAt(uint32_t offset) const {
+    if (!Holds(offset) && !LoadWindow(offset, kWindow + m_longestRow, m_end)) {
         // A body that cannot be read back has no rows to give.
         m_windowLength = 0;
         return false;
@@ -338,11 +344,24 @@ uint32_t CMOXPackedFileList::SpooledOffset(uint32_t index) const {
     return offset;
 }
 
-CZQReqBuffer* CMOXPackedFileList::At(uint32_t index) const {
+inline CZQReqBuffer* CMOXPackedFileList::At(uint32_t index) const {
     if (!m_spool) {
         m_bytes.SetCursor(m_offsets[index - 1]);
         return &m_bytes;
     }
+    // Read in order, each row starts where the one read before it ended,
+    // most often in the window that holds that one.
+    if (m_lastEnd != 0 && m_kept.empty() && index - 1 == m_lastRow + 1 && Holds(m_lastEnd)) {
+        m_lastRow = index - 1;
+        m_lastOffset = m_lastEnd;
+        m_lastEnd = 0;
+        m_bytes.SetCursor(static_cast<uint32_t>(CZQReqBuffer::kHeaderSize + (m_lastOffset - m_windowAt)));
+        return &m_bytes;
+    }
+    return SpooledAt(index);
+}
+
+CZQReqBuffer* CMOXPackedFileList::SpooledAt(uint32_t index) const {
     const uint32_t offset = SpooledOffset(index);
     if (offset == kNoRow || !HoldRowAt(offset)) {
         m_lastRow = kNoRow;
@@ -363,8 +382,7 @@ bool CMOXPackedFileList::Fetch(uint32_t index, CMOXFileListObj& row, std::vector
     // Every member is assigned, so a row read before leaves nothing behind.
     CZQReqBuffer* bytes = At(index);
     if (!bytes) return false;
-    if (texts) row.ReadMembersBorrowing(*bytes, *texts);
-    else row.ReadMembersFromReqBuffer(*bytes);
+    row.ReadMembers(*bytes, m_utf8, texts);
     // The next row starts here.
     if (m_spool) m_lastEnd = static_cast<uint32_t>(m_windowAt + (bytes->GetCursor() - CZQReqBuffer::kHeaderSize));
     return true;

@@ -81,6 +81,8 @@ private:
     // The kept bytes with the cursor at row index (1-based, in range); null
     // when a spooled body cannot be read back.
     CZQReqBuffer* At(uint32_t index) const;
+    // The same for a spooled body, the row not found in order.
+    CZQReqBuffer* SpooledAt(uint32_t index) const;
     // Spooled: m_bytes becomes the header and the body's bytes from at, up to
     // length of them and not past until; false when they cannot be read.
     bool LoadWindow(uint64_t at, uint32_t length, uint64_t until) const;
@@ -97,6 +99,8 @@ private:
     bool SpooledRowEnd(uint32_t offset, uint32_t& end) const;
     // Spooled: m_bytes holds the row that starts at offset, its cursor there.
     bool HoldRowAt(uint32_t offset) const;
+    // Whether the window m_bytes holds holds that row.
+    bool Holds(uint32_t offset) const;
     // The rows' flags and sizes, as indexed.
     void Count(uint32_t flags, int64_t size);
 
@@ -111,6 +115,8 @@ private:
     uint32_t m_start = 0;
     uint32_t m_end = 0;
     bool m_caseSensitive = false;
+    // The frame's strings are UTF-8 (as its header says).
+    bool m_utf8 = false;
 
     // Spooled: the body the rows are in, its header, the window of it that
     // m_bytes holds (from m_windowAt, m_windowLength bytes) and the longest

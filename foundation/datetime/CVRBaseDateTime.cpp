@@ -77,10 +77,6 @@ void DateFromDayNumber(int64_t days, int& year, int& month, int& day, int& yday)
 
 }  // namespace
 
-bool CVRBaseDateTime::InRange(double seconds) {
-    return seconds >= kInfinitelyOldSeconds && seconds <= kMaxSeconds;
-}
-
 // ---------------------------------------------------------------------------
 // Construction and setting
 
@@ -521,18 +517,6 @@ bool CVRBaseDateTime::ReadFromReqBuffer(CZQReqBuffer& buffer) {
         return false;
     }
     return SetFromDetail(set, seconds);
-}
-
-bool CVRBaseDateTime::SetFromDetail(bool set, double seconds) {
-    // Values from outside are checked: a set value must lie in the valid
-    // range, and an unset one keeps its seconds only when they are finite.
-    if (set && !InRange(seconds)) {
-        UnsetDateTime();
-        return false;
-    }
-    m_isSet = set;
-    m_seconds = std::isfinite(seconds) ? seconds : 0.0;
-    return true;
 }
 
 CZQReqBuffer& CZQReqBuffer::operator+=(const CVRBaseDateTime& value) {

@@ -103,8 +103,19 @@ public:
     // is taken as unset (seconds 0) and gives false.
     virtual bool ReadFromReqBuffer(CZQReqBuffer& buffer);
     // The value of the wire form's two fields, checked as ReadFromReqBuffer
-    // checks them (for readers that have the bytes at hand).
-    bool SetFromDetail(bool set, double seconds);
+    // checks them (for readers that have the bytes at hand): a set value
+    // must lie in the valid range, and an unset one keeps its seconds only
+    // when they are finite. Inline: a listing's reader sets three a row.
+    bool SetFromDetail(bool set, double seconds) {
+        if (set && !InRange(seconds)) {
+            m_seconds = 0.0;
+            m_isSet = false;
+            return false;
+        }
+        m_isSet = set;
+        m_seconds = __builtin_isfinite(seconds) ? seconds : 0.0;
+        return true;
+    }
 
     // ---- raw access ----
     bool IsDateTimeSet() const { return m_isSet; }
@@ -238,7 +249,7 @@ protected:
     bool SetFromFields(int64_t year, int64_t month, int64_t day, int64_t secondsOfDay);
     // Day of the value, truncated toward zero.
     int64_t DayPart() const;
-    static bool InRange(double seconds);
+    static bool InRange(double seconds) { return seconds >= kInfinitelyOldSeconds && seconds <= kMaxSeconds; }
 
     double m_seconds = 0.0;
     bool m_isSet = false;

@@ -399,7 +399,7 @@ void CZQString::AdoptBlock(uint8_t* block, uint32_t capacity, uint32_t n) {
     block[n] = 0;
 }
 
-void CZQString::BorrowTerminatedBytes(const char* bytes, uint32_t n) {
+void CZQString::BorrowAfterLettingGo(const char* bytes, uint32_t n) {
     DropCache();
     if (m_flags & kBorrowed)
         ReleaseBorrowed();

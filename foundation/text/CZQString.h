@@ -252,7 +252,18 @@ public:
     // as long as this string reads them: no copy is made now; a change, or a
     // copy made from this string, copies them first. The owner must outlive
     // every use of this string (and of strings moved from it).
-    void BorrowTerminatedBytes(const char* bytes, uint32_t n);
+    void BorrowTerminatedBytes(const char* bytes, uint32_t n) {
+        // A borrowed text with no conversion cached borrows again in place
+        // (a listing's reader does it for each text of each row).
+        if ((m_flags & kBorrowed) && !m_cache) {
+            m_flags = static_cast<uint16_t>((m_flags & kShareable) | kBorrowed);
+            m_data = reinterpret_cast<uint8_t*>(const_cast<char*>(bytes));
+            m_length = n + 1;
+            m_byteLength = n;
+            return;
+        }
+        BorrowAfterLettingGo(bytes, n);
+    }
     bool IsBorrowed() const { return (m_flags & kBorrowed) != 0; }
 
     void StealCZQStringFromCZQString(CZQString& other);
@@ -454,6 +465,8 @@ protected:
     bool PointsIntoSelf(const void* p) const;
     // Forgets a borrowed buffer without freeing it (no buffer afterwards).
     void ReleaseBorrowed();
+    // BorrowTerminatedBytes once the cache and an own buffer are let go.
+    void BorrowAfterLettingGo(const char* bytes, uint32_t n);
     // Drops the cache and makes a borrowed buffer an own copy.
     void PrepareForChange();
     // Replaces the whole text by n bytes (may point into this string's buffer).

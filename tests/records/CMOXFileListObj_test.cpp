@@ -230,13 +230,14 @@ struct RowRead {
     bool operator==(const RowRead& o) const { return ok == o.ok && consumed == o.consumed && row == o.row; }
 };
 
-RowRead ReadRow(const std::string& wire, bool utf8, CMOXFileListObj& into) {
+// texts: the row's texts are borrowed from there.
+RowRead ReadRow(const std::string& wire, bool utf8, CMOXFileListObj& into, std::vector<char>* texts = nullptr) {
     CZQReqBuffer b;
     b.SetUTF8Encoded(utf8);
     b.AddDetail(wire.data(), static_cast<unsigned int>(wire.size()));
     b.ResetCursor();
     RowRead r;
-    r.ok = into.ReadMembersFromReqBuffer(b);
+    r.ok = texts ? into.ReadMembersBorrowing(b, *texts) : into.ReadMembersFromReqBuffer(b);
     r.consumed = b.GetCursor() - CZQReqBuffer::kHeaderSize;
     r.row = WireOf(into);
     return r;
@@ -326,6 +327,100 @@ TEST(CMOXFileListObj, AWholeRowReadsAsItsMembersRead) {
         EXPECT_EQ(S(into->m_name), std::string("a\0b", 3));
         ReadRow(leading, true, *into);
         EXPECT_EQ(S(into->m_name), "");
+    }
+}
+
+// A listing's reader reads row after row into one row, its texts borrowed
+// from one block: each row as a fresh row reads it member by member (the
+// same members, result and end), whatever the row and the block held
+// before; a row cut anywhere, or whose last text's length passes its end,
+// reads member by member.
+TEST(CMOXFileListObj, ABorrowingReadReadsAsItsMembersRead) {
+    std::unique_ptr<CMOXFileListObj> full(FullItem());
+    full->SetCustomFieldValues(nullptr);
+    full->m_name = "full.c";
+    std::unique_ptr<CMOXFileListObj> folder(Item("Main/src", "src", true));
+    folder->SetCheckoutWorkDir(CZQString("/home/ann/wd/src"));
+    std::unique_ptr<CMOXFileListObj> file(Item("Main/src", "a.txt"));
+    file->m_version = "3";
+    file->m_lastModified.SetDateTime(2021, 2, 3, 4, 5, 6);
+    std::unique_ptr<CMOXFileListObj> renamed(Item("Main/src", "new.c"));
+    renamed->m_flags = CMOXFileListObj::kFlagHistoricName;
+    renamed->SetSharedBaseName(CZQString("old.c"));
+    std::unique_ptr<CMOXFileListObj> longNames(Item(std::string(300, 'p').c_str(), std::string(200, 'n').c_str()));
+    longNames->SetCheckoutWorkDir(CZQString(std::string(100, 'w').c_str()));
+    // The share base's length, the last text's, reaching the row's end (the
+    // members after it missing) and one past it.
+    std::string toEnd = WireOf(*renamed);
+    const size_t baseLength = toEnd.size() - 25 - 1 - 5 - 4;
+    ASSERT_EQ(toEnd.substr(baseLength + 4, 5), "old.c");
+    toEnd[baseLength] = 5 + 1 + 25;
+    std::string pastEnd = toEnd;
+    pastEnd[baseLength] = 5 + 1 + 25 + 1;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Texts are read alike in either encoding when they are ASCII (the
+    // lengths below make a text of the bytes after it).
+    const struct {
+        const char* name;
+        std::string wire;
+        bool ok;
+        bool ascii = true;
+    } rows[] = {
+        {"a folder with a working directory", WireOf(*folder), true},
+        {"a file in it, without one", WireOf(*file), true},
+        {"every member", WireOf(*full), true},
+        {"a folder again", WireOf(*folder), true},
+        {"texts longer than the block held", WireOf(*longNames), true},
+        {"a short row after them", WireOf(*file), true},
+        {"a share base and no working directory", WireOf(*renamed), true},
+        {"a default row", WireOf(CMOXFileListObj()), true},
+        {"custom field values", WireOf(*std::unique_ptr<CMOXFileListObj>(FullItem())), true},
+        {"the last text's length to the row's end", toEnd, false, false},
+        {"the last text's length one past it", pastEnd, false, false},
+        {"a set date at the range's end", WithCheckoutDate(WireOf(*file), 1, CVRBaseDateTime::kMaxSeconds), true},
+        {"a set date one second past it", WithCheckoutDate(WireOf(*file), 1, CVRBaseDateTime::kMaxSeconds + 1),
+         false},
+        {"a set date at the range's start", WithCheckoutDate(WireOf(*file), 1, CVRBaseDateTime::kInfinitelyOldSeconds),
+         true},
+        {"a set date one second before it",
+         WithCheckoutDate(WireOf(*file), 1, CVRBaseDateTime::kInfinitelyOldSeconds - 1), false},
+        {"an unset date with seconds that are no number", WithCheckoutDate(WireOf(*file), 0, nan), true},
+        {"the folder at the end", WireOf(*folder), true},
+    };
+    CMOXFileListObj walked;
+    std::vector<char> texts(8);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        CMOXFileListObj fresh, fresh8;
+        const RowRead byMembers = ReadRow(r.wire, true, fresh);
+        EXPECT_EQ(byMembers.ok, r.ok);
+        if (r.ascii) {
+            EXPECT_TRUE(ReadRow(r.wire, false, fresh8) == byMembers);
+        }
+        const RowRead borrowed = ReadRow(r.wire, true, walked, &texts);
+        EXPECT_TRUE(borrowed == byMembers);
+        // Each text ends in a NUL where its length ends (a name goes to the
+        // system as it is).
+        if (r.ascii) {
+            const CZQString* shown[] = {&walked.m_repositoryPath, &walked.m_name, &walked.m_version,
+                                        &walked.m_checkedOutVersion, walked.GetCheckoutWorkDir(),
+                                        walked.GetSharedBaseName()};
+            for (const CZQString* text : shown) {
+                if (text) {
+                    EXPECT_EQ(std::strlen(text->GetSafeStringPtr()), text->GetLength());
+                }
+            }
+        }
+        EXPECT_EQ(walked.GetCheckoutWorkDir() != nullptr, fresh.GetCheckoutWorkDir() != nullptr);
+        EXPECT_EQ(walked.GetSharedBaseName() != nullptr, fresh.GetSharedBaseName() != nullptr);
+        EXPECT_EQ(walked.GetCustomFieldValues() != nullptr, fresh.GetCustomFieldValues() != nullptr);
+        // Cut anywhere (the whole row at the end), into the same row; as
+        // member by member in the other encoding where that reads alike.
+        for (size_t cut = 0; cut <= r.wire.size(); ++cut) {
+            CMOXFileListObj a;
+            const std::string part = r.wire.substr(0, cut);
+            EXPECT_TRUE(ReadRow(part, true, walked, &texts) == ReadRow(part, !r.ascii, a)) << "cut at " << cut;
+        }
     }
 }
 
