@@ -336,10 +336,11 @@ uint32_t CMOXFileListObj::ReadWholeRow(const uint8_t* p, uint32_t n, std::vector
         std::memcpy(&v, p + at, 4);
         return v;
     };
-    auto date = [p, &ok](CVRBaseDateTime& out, uint32_t at) {
+    bool datesOk = true;
+    auto date = [p, &datesOk](CVRBaseDateTime& out, uint32_t at) {
         double seconds;
         std::memcpy(&seconds, p + at + 1, 8);
-        ok = out.SetFromDetail(p[at] != 0, seconds) && ok;
+        datesOk = out.SetFromDetail(p[at] != 0, seconds) && datesOk;
     };
     // An optional text that goes keeps its string for the next row that has
     // one (a folder's row has a working directory, its files none).
@@ -352,7 +353,6 @@ uint32_t CMOXFileListObj::ReadWholeRow(const uint8_t* p, uint32_t n, std::vector
         if (!member) member = m_spareText ? std::move(m_spareText) : std::make_unique<CZQString>();
         text(*member, k);
     };
-    ok = true;
     m_flags = u32(0);
     text(m_repositoryPath, RowLayout::kPath);
     text(m_name, RowLayout::kName);
@@ -379,6 +379,7 @@ uint32_t CMOXFileListObj::ReadWholeRow(const uint8_t* p, uint32_t n, std::vector
     m_recordID = u32(layout.tailAt + 8);
     m_versionRecordID = u32(layout.tailAt + 12);
     date(m_checkoutDate, layout.tailAt + 16);
+    ok = datesOk;
     return end;
 }
 

@@ -278,7 +278,7 @@ void CMOXPackedFileList::AddSpooledRow(uint32_t offset, uint32_t length) {
     m_longestRow = std::max(m_longestRow, length);
 }
 
-bool CMOXPackedFileList::Holds(uint32_t offset) const {
+inline bool CMOXPackedFileList::Holds(uint32_t offset) const {
     // The row lies within the longest row's length from its start, and
     // never past the rows: a window that holds that much after a row's start
     // (a window's worth of rows start before it must be read again) holds it.
