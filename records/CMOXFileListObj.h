@@ -63,10 +63,10 @@ public:
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer);
     // The same, a whole row of a UTF-8 buffer read without a string of its
-    // own: its texts are copied into texts (each followed by a NUL) and
-    // borrowed from there. texts must outlive the row's texts and stay as
-    // they are until the row is read again (a change, a copy or a move of
-    // a text takes the bytes first, as of any borrowed text).
+    // own: the row's bytes are copied into texts and its texts borrowed
+    // from there, each followed by a NUL. texts must outlive the row's
+    // texts and stay as they are until the row is read again (a change, a
+    // copy or a move of a text takes the bytes first, as of any borrowed text).
     bool ReadMembersBorrowing(CZQReqBuffer& buffer, std::vector<char>& texts);
     // Either of the two (texts null: the first), for a reader that knows
     // whether the buffer's strings are UTF-8 (utf8, as the buffer says).
