@@ -168,7 +168,8 @@ void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
             }
         }
     }
-    std::sort(m_byArchive.begin(), m_byArchive.end());
+    // A get writes ids rising with the names: mostly sorted already.
+    if (!std::is_sorted(m_byArchive.begin(), m_byArchive.end())) std::sort(m_byArchive.begin(), m_byArchive.end());
     m_archiveAlone.assign(count + 1, false);
     for (size_t from = 0; from < m_byArchive.size();) {
         size_t to = from + 1;
@@ -202,20 +203,22 @@ std::vector<uint32_t> CMOXLocalFiles::IndexedRecords() const {
 
 uint32_t CMOXLocalFiles::IndexOf(const char* name, size_t length) const {
     if (!m_cache || (!m_sortedNames && m_index.empty())) return 0;
-    if (const auto* last = m_lastFound ? m_cache->GetRecordAt(m_lastFound) : nullptr) {
-        const CZQString& lastName = last->m_fileName;
-        if (lastName.GetLength() == length && std::memcmp(lastName.GetSafeStringPtr(), name, length) == 0)
-            return m_lastFound;
-    }
+    auto sameAsLast = [&] {
+        const auto* last = m_lastFound ? m_cache->GetRecordAt(m_lastFound) : nullptr;
+        return last && last->m_fileName.GetLength() == length &&
+               std::memcmp(last->m_fileName.GetSafeStringPtr(), name, length) == 0;
+    };
+    if (!m_sortedNames && sameAsLast()) return m_lastFound;
     if (m_sortedNames) {
         // The line after the last one found first: a walk takes the names
         // in the file's order.
         const uint32_t count = static_cast<uint32_t>(m_indexed);
-        if (m_lastFound != 0 && m_lastFound < count) {
+        if (m_lastFound < count) {
             const CZQString& next = m_cache->GetRecordAt(m_lastFound + 1)->m_fileName;
             if (next.GetLength() == length && std::memcmp(next.GetSafeStringPtr(), name, length) == 0)
                 return ++m_lastFound;
         }
+        if (sameAsLast()) return m_lastFound;
         uint32_t low = 1, high = count;
         while (low <= high) {
             const uint32_t middle = low + (high - low) / 2;
@@ -760,9 +763,11 @@ bool CMOXLocalFiles::JoinInsideWithoutLinks(const CZQString& folder, const CZQSt
 void CMOXLocalFiles::FolderJoin::Start(const CZQString& folder, int folderFd) {
     m_folder.assign(folder.GetSafeStringPtr(), folder.GetLength());
     m_fd = folderFd;
-    m_path = m_folder;
-    if (!m_path.empty() && m_path.back() != '/') m_path += '/';
-    m_prefix = m_path.size();
+    m_prefix = m_folder.size();
+    if (m_path.size() < m_prefix + 2) m_path.resize(m_prefix + 2 + kNameRoom);
+    std::memcpy(m_path.data(), m_folder.data(), m_prefix);
+    if (m_prefix != 0 && m_folder.back() != '/') m_path[m_prefix++] = '/';
+    m_path[m_prefix] = 0;
 }
 
 bool CMOXLocalFiles::FolderJoin::Join(const CZQString& name, bool checked, CZQString& out, struct stat& last,
@@ -777,15 +782,16 @@ bool CMOXLocalFiles::FolderJoin::Join(const CZQString& name, bool checked, CZQSt
     }
     // A folder joined otherwise (none, or only slashes) is joined as ever.
     if (m_prefix <= 1) return JoinInsideWithoutLinks(Z(m_folder), name, out, true, &last, m_fd, known);
-    m_path.resize(m_prefix);
-    m_path.append(bytes, length);
+    const size_t total = m_prefix + length;
+    if (m_path.size() < total + 1) m_path.resize(total + 1 + kNameRoom);
+    std::memcpy(m_path.data() + m_prefix, bytes, length);
+    m_path[total] = 0;
     if (known) {
         last = *known;
-    } else if ((m_fd >= 0 ? ::fstatat(m_fd, bytes, &last, AT_SYMLINK_NOFOLLOW)
-                          : ::lstat(m_path.c_str(), &last)) != 0) {
+    } else if ((m_fd >= 0 ? ::fstatat(m_fd, bytes, &last, AT_SYMLINK_NOFOLLOW) : ::lstat(m_path.data(), &last)) != 0) {
         std::memset(&last, 0, sizeof last);
     }
-    out.BorrowTerminatedBytes(m_path.c_str(), static_cast<uint32_t>(m_path.size()));
+    out.BorrowTerminatedBytes(m_path.data(), static_cast<uint32_t>(total));
     return true;
 }
 

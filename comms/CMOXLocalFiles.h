@@ -240,9 +240,10 @@ public:
                   const struct stat* known = nullptr);
 
     private:
-        std::string m_folder;  // as given (a path JoinInsideWithoutLinks joins itself)
-        std::string m_path;    // the folder, a "/", and the last name joined
-        size_t m_prefix = 0;   // the folder's part of m_path
+        static constexpr size_t kNameRoom = 256;  // grown by at least this much
+        std::string m_folder;     // as given (a path JoinInsideWithoutLinks joins itself)
+        std::vector<char> m_path; // the folder, a "/", and the last name joined, NUL-closed
+        size_t m_prefix = 0;      // the folder's part of m_path
         int m_fd = -1;
     };
 

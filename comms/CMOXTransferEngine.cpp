@@ -943,7 +943,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         }
         exists = st.st_mode != 0;
         const bool link = S_ISLNK(st.st_mode);
-        auto endLine = [&](CMOXTransferEvent::Outcome outcome, const CZQString& why = CZQString()) {
+        auto endLine = [&](CMOXTransferEvent::Outcome outcome, const CZQString& why = CZQString::kEmptyString) {
             if (hasLine) {
                 AnnounceRepository(row->m_repositoryPath);
                 FileLine(outcome, localPath, row->m_version, why);
