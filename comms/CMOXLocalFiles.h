@@ -341,7 +341,6 @@ public:
     // temporaries and their journal (kept open while the batch lives, and
     // its lines of this process dropped at the batch's end).
     void UseFolderDescriptor(std::shared_ptr<void> keeper, int fd);
-    using CMOXClientHiddenFile::FolderDescriptor;
     // The metadata file is not there: the next flush makes it with this
     // header and the lines queued by then, in one write (a file that came
     // meanwhile takes the lines as any other). mode: the new file's. False

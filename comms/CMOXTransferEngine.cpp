@@ -461,6 +461,7 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     // worst case elsewhere is a file with fewer lines, whose files the next
     // run compares with the server's bytes or fetches again.
     m_metadata->SetSyncOnWrite(false);
+    m_metadata->SetNewFileMode(m_newFileMode);
     // The folder's metadata file as its cache read it serves while unchanged.
     m_metadata->StartFrom(m_local);
     return m_metadata.get();

@@ -367,11 +367,12 @@ bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct
     if (m_folderFd >= 0) {
         // Made and renamed in the folder the descriptor is of.
         std::string made;
+        const mode_t mode = st.st_mode & 07777;
         fd = ZQTempJournal::CreateNamedIn(Str(m_workingDir.IsEmpty() ? CZQString(".") : m_workingDir), m_folderFd,
-                                          ZQTempJournal::StagingPrefix(kHiddenFileName, "ZQt"), O_RDWR,
-                                          static_cast<mode_t>(st.st_mode & 07777), made);
+                                          ZQTempJournal::StagingPrefix(kHiddenFileName, "ZQt"), O_RDWR, mode, made);
         if (fd >= 0) {
-            ::fchmod(fd, static_cast<mode_t>(st.st_mode & 07777));
+            if (m_newFileMode < 0 || (mode & 07111) != 0 || (mode & ~static_cast<mode_t>(m_newFileMode)) != 0)
+                ::fchmod(fd, mode);
             ZQSetBytes(temp, made.data(), made.size());
         }
     } else {

@@ -50,6 +50,18 @@ public:
                                   const CZQString& mainlineId, uint32_t branchRepoId);
     // Whether a rewrite is fsynced before it replaces the file (the default).
     void SetSyncOnWrite(bool sync) { m_syncOnWrite = sync; }
+    // An open descriptor of the working folder (the caller's, kept open
+    // while it is set; -1: none): the lock, the rewrites and the looks at
+    // the file go through it, into the folder it was opened on.
+    void SetFolderDescriptor(int fd) { m_folderFd = fd; }
+    // The mode a new file of this process gets of 0666 (the umask's), as
+    // the caller knows it: a rewrite through the folder's descriptor made
+    // with a mode the umask leaves whole needs no chmod (-1: not known).
+    void SetNewFileMode(int mode) { m_newFileMode = mode; }
+    int FolderDescriptor() const { return m_folderFd; }
+    // The metadata file's status (never through a link), through the
+    // folder's descriptor when set.
+    bool StatHiddenFile(struct stat& st) const;
     virtual bool GetMOXBranchAndRepository(CZQString& branch, CZQString& repository);
     virtual bool GetMOXBranchAndRepositoryAndIDs(CZQString& branch, CZQString& repository,
                                                  CZQString& mainlineId, uint32_t& branchRepoId);
@@ -216,14 +228,6 @@ protected:
     };
     bool AcquireFolderLock();
     void ReleaseFolderLock();
-    // An open descriptor of the working folder (the caller's, kept open
-    // while it is set; -1: none): the lock, the rewrites and the looks at
-    // the file go through it, into the folder it was opened on.
-    void SetFolderDescriptor(int fd) { m_folderFd = fd; }
-    int FolderDescriptor() const { return m_folderFd; }
-    // The metadata file's status (never through a link), through the
-    // folder's descriptor when set.
-    bool StatHiddenFile(struct stat& st) const;
 
     bool m_upgradeNeeded = false;
     bool m_upgradeKnown = false;
@@ -239,5 +243,6 @@ private:
     int m_lockFd = -1;
     int m_lockDepth = 0;
     int m_folderFd = -1;
+    int m_newFileMode = -1;
     bool m_syncOnWrite = true;
 };

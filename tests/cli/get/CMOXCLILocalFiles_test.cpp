@@ -704,17 +704,20 @@ TEST_F(LocalFilesTest, BatchFlushOfIndexedLinesWritesWhatAFreshSplitWrites) {
 // A batch given the folder's open descriptor rewrites the metadata file in
 // that folder, also after the folder was moved aside and a link to another
 // folder took its name: the other folder gets nothing, the file keeps its
-// mode (writable or not) and a line another writer recorded since the batch
-// looked (the user's edit), and no temporary or journal stays behind.
+// mode (writable or not, whatever the umask takes of a new file's) and a
+// line another writer recorded since the batch looked (the user's edit), and
+// no temporary or journal stays behind.
 TEST_F(LocalFilesTest, BatchThroughTheFoldersDescriptorWritesIntoTheFolderItOpened) {
     struct Case {
         mode_t mode;
         bool editedSince;
         bool replacedByLink;
+        mode_t umask;
     };
-    for (const Case& c : {Case{0644, false, false}, Case{0444, true, false}, Case{0644, true, true},
-                          Case{0444, false, true}}) {
-        SCOPED_TRACE(std::to_string(c.mode) + (c.editedSince ? " edited" : "") + (c.replacedByLink ? " link" : ""));
+    for (const Case& c : {Case{0644, false, false, 022}, Case{0444, true, false, 022}, Case{0644, true, true, 022},
+                          Case{0444, false, true, 022}, Case{0644, false, false, 077}, Case{0444, true, true, 0377}}) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.editedSince ? " edited" : "") + (c.replacedByLink ? " link" : "") +
+                     " umask " + std::to_string(c.umask));
         tmoxtest::TempDir root, outside;
         const std::string folder = root.file("f"), moved = root.file("f.moved");
         ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
@@ -729,6 +732,7 @@ TEST_F(LocalFilesTest, BatchThroughTheFoldersDescriptorWritesIntoTheFolderItOpen
         {
             CMOXHiddenFileBatch batch(Z(folder));
             batch.UseFolderDescriptor(nullptr, fd);
+            batch.SetNewFileMode(static_cast<int>(0666 & ~c.umask));
             EXPECT_FALSE(batch.HasLine(Z(folder + "/a.txt")));
             const std::string at = c.replacedByLink ? moved : folder;
             if (c.replacedByLink) {
@@ -743,10 +747,13 @@ TEST_F(LocalFilesTest, BatchThroughTheFoldersDescriptorWritesIntoTheFolderItOpen
                 ASSERT_TRUE(writer.UpdateServerFileInfo("mine.txt", 1, when, &version, nullptr, &id1, &id2));
                 ::chmod((at + "/" + metaName).c_str(), c.mode);
             }
+            const mode_t saved = ::umask(c.umask);
             ASSERT_TRUE(batch.Queue("a.txt", 5, when, "1", 3, 4));
-            ASSERT_TRUE(batch.Flush());
+            const bool first = batch.Flush();
             ASSERT_TRUE(batch.Queue("b.txt", 6, when, "1", 3, 4));
-            ASSERT_TRUE(batch.Flush());
+            const bool second = batch.Flush();
+            ::umask(saved);
+            ASSERT_TRUE(first && second);
         }
         const std::string at = c.replacedByLink ? moved : folder;
         EXPECT_EQ((std::vector<std::string>{metaName}), tmoxtest::Names(at)) << "no temporary, no journal";
