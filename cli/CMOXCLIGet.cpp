@@ -341,25 +341,28 @@ constexpr LineEnding kEndings[] = {{"\n", 1},
                                    {" - unable to delete\n", 20},
                                    {" - [local copy kept]\n", 21}};
 
-// Whether a text goes out exactly as its bytes stand: all of them printable
-// ASCII (no NUL, no control, nothing the text check converts) and none of
-// the placeholders the output's substitution fills.
+// Whether a text goes out exactly as its bytes stand: plain ASCII or
+// well-formed UTF-8 (which the text check passes as it is) without a NUL or
+// a control (which the console check would replace; a tab too, to keep the
+// test short), and none of the placeholders the output's substitution fills.
 bool GoesOutAsItIs(const CZQString& text) {
     const char* const p = text.GetSafeStringPtr();
     const size_t n = text.GetLength();
     bool mayHoldPlaceholder = false;
+    bool beyondAscii = false;
     size_t i = 0;
 #if defined(__SSE2__)
     // Sixteen bytes at a time, the last block overlapping the one before.
     if (n >= 16) {
-        const __m128i space = _mm_set1_epi8(0x20);
+        const __m128i top = _mm_set1_epi8(0x1F);
         const __m128i del = _mm_set1_epi8(0x7F);
         const __m128i first = _mm_set1_epi8('U');
         for (;;) {
             const size_t at = i + 16 <= n ? i : n - 16;
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-            // As signed bytes, those from 0x80 up lie below 0x20 too.
-            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(b, space), _mm_cmpeq_epi8(b, del)))) return false;
+            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(b, top), b);
+            if (_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(b, del)))) return false;
+            if (_mm_movemask_epi8(b)) beyondAscii = true;
             if (_mm_movemask_epi8(_mm_cmpeq_epi8(b, first))) mayHoldPlaceholder = true;
             i = at + 16;
             if (i == n) break;
@@ -368,8 +371,16 @@ bool GoesOutAsItIs(const CZQString& text) {
 #endif
     for (; i < n; ++i) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c < 0x20 || c > 0x7E) return false;
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c > 0x7F) beyondAscii = true;
         if (c == 'U') mayHoldPlaceholder = true;
+    }
+    if (beyondAscii) {
+        const unsigned char* const u = reinterpret_cast<const unsigned char*>(p);
+        if (!CZQString::IsLegalUTF8String(u, static_cast<unsigned int>(n))) return false;
+        // A C1 control: U+0080 to U+009F.
+        for (const unsigned char* c = u; (c = static_cast<const unsigned char*>(std::memchr(c, 0xC2, u + n - c)));)
+            if (++c < u + n && *c <= 0x9F) return false;
     }
     // Both placeholders begin so.
     return !mayHoldPlaceholder || !::memmem(p, n, "USEROPTION", 10);

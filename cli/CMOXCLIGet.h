@@ -56,10 +56,10 @@ protected:
 
 private:
     // While standard output is held back, the lines of files and folders
-    // whose texts go out as they are (printable ASCII, nothing the output's
-    // substitutions or the console check would change) are put together
-    // here and written in blocks, ahead of the output text; its buffer stays
-    // for the run. m_lineBytes: how many of it are in use.
+    // whose texts go out as they are (ASCII or well-formed UTF-8, nothing the
+    // output's substitution or the console check would change) are put
+    // together here and written in blocks, ahead of the output text; its
+    // buffer stays for the run. m_lineBytes: how many of it are in use.
     std::vector<char> m_lines;
     size_t m_lineBytes = 0;
 };

@@ -1200,7 +1200,7 @@ std::string FolderForLine(const std::string& root, size_t length, const std::str
 // the checks make it, in its place. Rows: the local folder (its name, how
 // the lines show it, or a line length around the 1 KiB a line was put
 // together in, plain and with a tab); each holds a.txt and a name from the
-// server whose last bytes are a C1 control.
+// server whose last bytes are a C1 control in UTF-8.
 TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
     tmoxtest::TempHome home;
     tmoxtest::TempDir work;
@@ -1216,6 +1216,7 @@ TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
         std::string shown;
         size_t length;  // of a's first line; 0: the folder as it is
         const char* lead;
+        std::string second = "x?.txt";  // how the second file's name is shown
     };
     const std::vector<Row> rows = {
         {"plain", "plain", "plain", 0, ""},
@@ -1224,6 +1225,9 @@ TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
         {"a DEL", "d\x7F", "d?", 0, ""},
         {"a placeholder", "USEROPTIONPARAMETER", "[-y[Username:Password|+|=]]", 0, ""},
         {"a placeholder's beginning", "USEROPTIONS", "USEROPTIONS", 0, ""},
+        {"UTF-8", "d\xC3\xA9j\xC3\xA0", "d\xC3\xA9j\xC3\xA0", 0, ""},
+        // Not UTF-8: the whole line is read as Windows-1252.
+        {"Latin-1", "\xE9t\xE9", "\xC3\xA9t\xC3\xA9", 0, "", "x\xC3\x82\xE2\x80\xA6.txt"},
         {"a line of 1 KiB", "", "", 1024, ""},
         {"a line past 1 KiB", "", "", 1025, ""},
         {"a line of 1 KiB with a tab", "", "", 1024, "\t"},
@@ -1240,7 +1244,7 @@ TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
         for (const char* ending : {"\n", " - [current]\n"}) {
             auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
             ASSERT_EQ(0, r.exitCode) << r.err;
-            EXPECT_EQ("get from Main:\n  " + dir + "/a.txt" + ending + "  " + dir + "/x?.txt" + ending, r.out);
+            EXPECT_EQ("get from Main:\n  " + dir + "/a.txt" + ending + "  " + dir + "/" + row.second + ending, r.out);
             if (row.length && std::string(ending) == "\n") {
                 EXPECT_EQ(row.length, r.out.find('\n', 15) - 14);
             }
