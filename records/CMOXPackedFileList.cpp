@@ -39,7 +39,7 @@ void CMOXPackedFileList::Forget() {
     m_utf8 = false;
 }
 
-void CMOXPackedFileList::Count(uint32_t flags, int64_t size) {
+inline void CMOXPackedFileList::Count(uint32_t flags, int64_t size) {
     if (flags & CMOXFileListObj::kFlagRepository) return;
     ++m_files;
     m_fileBytes += size;
