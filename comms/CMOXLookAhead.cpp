@@ -306,9 +306,10 @@ bool CMOXLookAhead::Claim(uint64_t& n) {
 
 void CMOXLookAhead::Do(uint64_t n) {
     Job& job = JobAt(n);
-    // The job lets its folder go when done: a folder's descriptor stays
-    // open only while the folder is ahead or in use.
-    const std::shared_ptr<Folder> held = std::move(job.folder);
+    // The job lets its folder go before it says it is done: a folder's
+    // descriptor stays open only while the folder is ahead or in use (once
+    // the job is done, the walk may pass the folder at once).
+    std::shared_ptr<Folder> held = std::move(job.folder);
     Folder* const folder = held.get();
     try {
         if (folder && job.metadata) {
@@ -341,8 +342,11 @@ void CMOXLookAhead::Do(uint64_t n) {
         // Out of memory: the walk reads the metadata file itself.
         if (folder) folder->metadata.reset();
     }
+    held.reset();
     job.done.store(true);
-    m_jobsDone.fetch_add(1);
+    // Counted only where the walk waits for every job (a count every worker
+    // adds to moves between their processors at each job).
+    if (m_full) m_jobsDone.fetch_add(1);
     const uint64_t wants = m_walkWantsJob.load();
     if ((wants != 0 && wants == n + 1) || (m_full && m_walkWaits.load())) WakeWalk();
 }

@@ -195,7 +195,7 @@ private:
     alignas(64) std::atomic<uint64_t> m_posted{0};        // jobs 0..m_posted-1 are handed out
     std::atomic<uint32_t> m_postedTo{0};                  // the last row of the last of them
     alignas(64) std::atomic<uint64_t> m_claimed{0};       // jobs before it are taken by someone
-    alignas(64) std::atomic<uint64_t> m_jobsDone{0};      // jobs done, in any order
+    alignas(64) std::atomic<uint64_t> m_jobsDone{0};      // jobs done, in any order (m_full alone)
     alignas(64) std::atomic<uint32_t> m_taken{0};         // rows before m_taken are done with (m_taken is in use)
     alignas(64) std::atomic<uint32_t> m_foldersAhead{0};  // folder rows read and not yet taken
     alignas(64) std::atomic<bool> m_stop{false};
