@@ -124,9 +124,10 @@ public:
     static constexpr size_t kKeptRetired = 2;
 
     // Rows and folders the look may be ahead of the walk. (Each folder
-    // ahead holds a descriptor open: with the process's own few, they stay
-    // below the 64 a process starts with, as growing the descriptor table
-    // of a process with threads waits for every processor.)
+    // ahead holds a descriptor open: with the process's own few they stay
+    // far from where the descriptor table must grow again, which in a
+    // process with threads can wait for every processor: measured here,
+    // tens of milliseconds once past 256 descriptors.)
     static constexpr uint32_t kRowsAhead = 2048;
     static constexpr uint32_t kFoldersAhead = 48;
     // A walk that caught up with the look waits for this many rows, a look
