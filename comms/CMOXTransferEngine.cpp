@@ -1088,7 +1088,11 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         // Its rewrite after placing starts from the metadata as read here.
         if (inWorkDir && m_options.metadataFiles) {
             m_local.KeepReadBytesFor(target);
-            KeepForPlacing(m_placeFolders, target, targetFd);
+            // Once per folder the walk is in (its files come one after another).
+            if (!(m_lastKeptFolder == target)) {
+                KeepForPlacing(m_placeFolders, target, targetFd);
+                m_lastKeptFolder = target;
+            }
         }
         m_bundleBytes += row->m_size;
         if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > o.bundleMaxMembers) {
@@ -1103,6 +1107,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     m_bundle.reset();
     m_pending.clear();
     m_placeFolders.clear();
+    m_lastKeptFolder.Empty(0);
     NotifyProgress();
     if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();

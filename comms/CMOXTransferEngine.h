@@ -1122,6 +1122,7 @@ private:
     // Folders with files queued, as the walk opened them: their batches
     // reach them through these descriptors (kept open by the first).
     std::unordered_map<std::string, std::pair<std::shared_ptr<void>, int>> m_placeFolders;
+    CZQString m_lastKeptFolder;  // the folder last kept there (or found kept)
     int m_newFileMode = 0644;
     // Folders cleared of a killed run's temporary files, while the walk is
     // in them (clearing one again when the walk comes back finds nothing
