@@ -1,18 +1,24 @@
 #include "comms/CMOXFolderTrail.h"
 
-bool CMOXFolderTrail::Has(const std::string& folder) const {
+bool CMOXFolderTrail::Has(std::string_view folder) const {
     // The longest names are at the end, where a walk looks most often.
-    for (auto it = m_folders.rbegin(); it != m_folders.rend(); ++it) {
-        if (it->size() < folder.size()) return false;
-        if (*it == folder) return true;
+    for (size_t i = m_count; i-- > 0;) {
+        const std::string& held = m_folders[i];
+        if (held.size() < folder.size()) return false;
+        if (held == folder) return true;
     }
     return false;
 }
 
-void CMOXFolderTrail::Add(const std::string& folder) {
-    while (!m_folders.empty() &&
-           (m_folders.back().size() > folder.size() || folder.compare(0, m_folders.back().size(), m_folders.back()) != 0))
-        m_folders.pop_back();
-    if (!m_folders.empty() && m_folders.back() == folder) return;
-    if (m_folders.size() < kMaxFolders) m_folders.push_back(folder);
+void CMOXFolderTrail::Add(std::string_view folder) {
+    while (m_count != 0) {
+        const std::string& last = m_folders[m_count - 1];
+        if (last.size() <= folder.size() && folder.compare(0, last.size(), last) == 0) break;
+        --m_count;
+    }
+    if (m_count != 0 && m_folders[m_count - 1] == folder) return;
+    if (m_count >= kMaxFolders) return;
+    if (m_count == m_folders.size()) m_folders.emplace_back(folder);
+    else m_folders[m_count].assign(folder.data(), folder.size());
+    ++m_count;
 }

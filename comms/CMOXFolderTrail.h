@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CMOXFolderTrail {
@@ -19,13 +20,16 @@ public:
     static constexpr size_t kMaxFolders = 256;
 
     // Whether folder was added since the walk last left it.
-    bool Has(const std::string& folder) const;
+    bool Has(std::string_view folder) const;
     // The walk is in folder now: every folder whose name does not begin
     // folder's is forgotten.
-    void Add(const std::string& folder);
-    void Clear() { m_folders.clear(); }
-    size_t Size() const { return m_folders.size(); }
+    void Add(std::string_view folder);
+    void Clear() { m_count = 0; }
+    size_t Size() const { return m_count; }
 
 private:
-    std::vector<std::string> m_folders;  // each one's name begins the next one's
+    // The first m_count, each one's name beginning the next one's; the
+    // strings past them keep their storage for the next folders.
+    std::vector<std::string> m_folders;
+    size_t m_count = 0;
 };

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <thread>
+#include <string_view>
 #include <utility>
 
 #include "comms/CMOXLookAhead.h"
@@ -311,7 +312,8 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
 
 bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder, int openedFd) {
     if (folder == m_targetRoot) return true;
-    const std::string root = Std(m_targetRoot), path = Std(folder);
+    const std::string_view root(m_targetRoot.GetSafeStringPtr(), m_targetRoot.GetLength()),
+        path(folder.GetSafeStringPtr(), folder.GetLength());
     if (root.empty() || path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 ||
         path[root.size()] != '/')
         return false;
@@ -329,17 +331,19 @@ bool CMOXTransferEngine::IsInsideTargetRoot(const CZQString& folder, int openedF
     const size_t slash = path.rfind('/');
     const bool parentKnown = slash > root.size() && m_insideFolders.Has(path.substr(0, slash));
     // Open as a folder without following its name: the name alone is left.
-    if (parentKnown && openedFd >= 0) return ZQIsSafeRelativeName(Z(path.substr(slash + 1)), true);
+    const std::string_view name = path.substr(slash + 1);
+    if (parentKnown && openedFd >= 0) return ZQIsSafeRelativeName(name.data(), name.size(), true);
     const bool inside =
-        parentKnown ? CMOXLocalFiles::JoinInsideWithoutLinks(Z(path.substr(0, slash)), Z(path.substr(slash + 1)),
-                                                             checked, false)
-                    : CMOXLocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(path.substr(root.size() + 1)), checked,
-                                                             false);
+        parentKnown ? CMOXLocalFiles::JoinInsideWithoutLinks(Z(std::string(path.substr(0, slash))),
+                                                             Z(std::string(name)), checked, false)
+                    : CMOXLocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(std::string(path.substr(root.size() + 1))),
+                                                             checked, false);
     return inside;
 }
 
 void CMOXTransferEngine::RememberInside(const CZQString& folder, int fd) {
-    if (fd >= 0 && Std(m_targetRoot) == m_insideRoot) m_insideFolders.Add(Std(folder));
+    if (fd >= 0 && std::string_view(m_targetRoot.GetSafeStringPtr(), m_targetRoot.GetLength()) == m_insideRoot)
+        m_insideFolders.Add(std::string_view(folder.GetSafeStringPtr(), folder.GetLength()));
 }
 
 bool CMOXTransferEngine::MapIntoLocalDirectory(const CZQString& repositoryPath, const CZQString& serverRepo,
@@ -797,8 +801,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             }
             if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
             // What a killed run recorded here goes; nothing else is judged by its name.
-            if (!m_tempChecked.Has(Std(target))) {
-                m_tempChecked.Add(Std(target));
+            const std::string_view targetBytes(target.GetSafeStringPtr(), target.GetLength());
+            if (!m_tempChecked.Has(targetBytes)) {
+                m_tempChecked.Add(targetBytes);
                 if (!(lookedFresh() && !looked->journal) && ZQTempJournal::Recover(Std(target), targetFd.fd))
                     LocalChanged(target);
             }

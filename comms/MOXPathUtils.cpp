@@ -70,9 +70,11 @@ bool FitsAsPath(const char* bytes, size_t size) {
 }
 
 CZQString TrimSlashes(const CZQString& in) {
-    std::string s = Std(in);
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-    return Z(s);
+    const char* const bytes = in.GetSafeStringPtr();
+    size_t keep = in.GetLength();
+    while (keep > 1 && (bytes[keep - 1] == '/' || bytes[keep - 1] == '\\')) --keep;
+    // Up to a NUL, as a string made from the bytes ends there.
+    return CZQString::fromUTF8(bytes, static_cast<unsigned int>(keep));
 }
 
 bool Exists(const CZQString& path) {

@@ -35,6 +35,9 @@ TEST(FolderTrailTest, KeepsTheFoldersWhoseNamesBeginTheLastOne) {
         {"the same folder twice", {"/w/a", "/w/a"}, {"/w/a"}, {"/w"}},
         {"back to a folder left", {"/w/a", "/w/b", "/w/a"}, {"/w/a"}, {"/w/b"}},
         {"a shorter folder after a longer one", {"/w/a/b", "/w/a"}, {"/w/a"}, {"/w/a/b"}},
+        // The places of folders left are taken by the next ones.
+        {"folders after folders left", {"/w", "/w/a", "/w/a/b", "/w/c", "/w/c/d"}, {"/w", "/w/c", "/w/c/d"},
+         {"/w/a", "/w/a/b", "/w/c/b"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
