@@ -3,12 +3,14 @@
 // seconds beside the C library's gmtime_r that it no longer calls.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "foundation/datetime/CVRDateTime.h"
@@ -65,6 +67,33 @@ void BM_MetadataLoad(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * lines);
 }
 BENCHMARK(BM_MetadataLoad)->Arg(20)->Arg(5000);
+
+// The same as a walk's look-ahead reads folder after folder: each cache
+// takes the storage of the one before, through the folder's descriptor.
+void BM_MetadataLoadTakingStorage(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    MetadataFolder folder(lines);
+    const int fd = folder.path.empty() ? -1 : ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        state.SkipWithError("no folder");
+        return;
+    }
+    const CZQString dir(folder.path.c_str());
+    std::unique_ptr<CMOXCachedClientHiddenFile> before;
+    for (auto _ : state) {
+        std::unique_ptr<CMOXCachedClientHiddenFile> cache(
+            new CMOXCachedClientHiddenFile(dir, false, 0, fd, before.get()));
+        if (cache->GetRecordCount() != static_cast<uint32_t>(lines)) {
+            state.SkipWithError("lines lost");
+            break;
+        }
+        benchmark::DoNotOptimize(cache->GetRecordAt(1));
+        before = std::move(cache);
+    }
+    ::close(fd);
+    state.SetItemsProcessed(int64_t(state.iterations()) * lines);
+}
+BENCHMARK(BM_MetadataLoadTakingStorage)->Arg(20)->Arg(5000);
 
 void BM_DateTimeFromSeconds(benchmark::State& state) {
     CVRDateTime value;

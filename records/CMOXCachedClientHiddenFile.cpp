@@ -204,7 +204,44 @@ bool CMOXCachedClientHiddenFile::SplitCommonLine(const char* line, size_t avail,
         return 0;
     };
     size_t i = 0;
-    for (bool ended = false; !ended;) {
+    bool ended = false;
+#if defined(__SSE2__)
+    if (avail >= 64) {
+        // A line that ends within sixty-four bytes (most do) is taken whole:
+        // a mask of each kind of byte, one bit a byte, read below its feed.
+        uint64_t feeds = 0, others = 0, semis = 0, barsAt = 0;
+        for (unsigned k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            auto bitsOf = [k](__m128i m) {
+                return static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(m))) << (16 * k);
+            };
+            feeds |= bitsOf(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+            // A signed byte below " " is a control byte (the feed too) or one above DEL.
+            others |= bitsOf(_mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))));
+            semis |= bitsOf(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')));
+            barsAt |= bitsOf(_mm_cmpeq_epi8(v, _mm_set1_epi8('|')));
+        }
+        if (feeds) {
+            const unsigned end = static_cast<unsigned>(__builtin_ctzll(feeds));
+            const uint64_t before = (uint64_t(1) << end) - 1;
+            if (others & before) return false;
+            uint64_t left = semis & before;
+            for (; nSemicolons < 4; ++nSemicolons, left &= left - 1) {
+                if (!left) return false;
+                semicolons[nSemicolons] = static_cast<unsigned>(__builtin_ctzll(left));
+            }
+            if (left) return false;
+            // The bars after the fourth ";" (which lies below the feed, so
+            // the shift stays inside the word).
+            left = barsAt & before & ~((uint64_t(2) << semicolons[3]) - 1);
+            for (; left && nBars < 2; left &= left - 1) bars[nBars++] = static_cast<unsigned>(__builtin_ctzll(left));
+            i = end;
+            ended = true;
+        }
+    }
+#endif
+    while (!ended) {
         const size_t base = i;
         // Each marked byte has its bit (the lowest for the first byte) and
         // one byte's width: eight bits in a word's marks, one in a vector's.

@@ -90,6 +90,10 @@ CZQString FileNameOf(const CZQString& path) {
 }  // namespace
 
 bool IsHiddenFile(const CZQString& name) {
+    // Each of the names begins with "." or a "v" of either case (a walk
+    // asks about every name of a folder; most are none of them).
+    const char first = *name.GetSafeStringPtr();
+    if (first != '.' && first != 'v' && first != 'V') return false;
     return ::strcasecmp(name.GetSafeStringPtr(), CMOXClientHiddenFile::kHiddenFileName) == 0 ||
            ::strcasecmp(name.GetSafeStringPtr(), ZQTempJournal::kJournalName) == 0 ||
            ::strcasecmp(name.GetSafeStringPtr(), "vssver") == 0;

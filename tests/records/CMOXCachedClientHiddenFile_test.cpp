@@ -364,8 +364,20 @@ TEST(CachedHiddenFileFolder, IsForWorkingDirIgnoresTrailingSlashesAndCase) {
 // The cache reads each line as the uncached reader does (the record it
 // makes or not, and every field), for lines of the common form with numbers
 // at their longest and one digit past it, and for lines a step away from it.
+// Each line alone at the end of the file and with more lines after it (the
+// first file line read from a window of bytes that runs past its end), and
+// lines whose line feed is the window's last byte or the first past it.
 TEST_F(CachedHiddenFileTest, EveryLineReadsAsTheUncachedReaderReadsIt) {
-    const char* const lines[] = {
+    const std::string fields = ";1;2;3;|4|5";
+    const std::string atWindowEnd = std::string(63 - fields.size(), 'n') + fields + "\n";  // feed at byte 63
+    const std::string pastWindowEnd = "w" + atWindowEnd;                                  // feed at byte 64
+    const std::string pastWithBar = std::string(53, 'b') + ";1;2;3;m|4|5|6\n";             // ids past the window
+    const std::string bad64 = std::string(63, 'x') + "\x01;1;2;3;|4|5\n";                  // bad byte just past it
+    const std::string bad63 = std::string(62, 'x') + "\x01;1;2;3;|4|5\n";                  // ... and just inside it
+    const std::string semis = std::string(50, 's') + ";1;2;3;;5|6\n";                      // five ";"
+    const std::string after = std::string(70, 'z') + fields + "\n";
+    const std::string lines[] = {
+        atWindowEnd, pastWindowEnd, pastWithBar, bad64, bad63, semis,
         "a.c;123;7;1700000000;5|17|42\n",
         "a.c;999999999999999999;7;999999999999999999;|4294967295|4294967295\n",      // 18 digits
         "a.c;1000000000000000000;7;1000000000000000000;|4294967296|18446744073709551615\n",  // 19 and 20
@@ -395,26 +407,32 @@ TEST_F(CachedHiddenFileTest, EveryLineReadsAsTheUncachedReaderReadsIt) {
         "\xC3\xA9.c;1;2;3;|4|5\n",
         "a.c;1;2;3;|4|5",         // the last line, unended
     };
-    for (const char* line : lines) {
-        Put(std::string(kHeader) + line);
-        CMOXCachedClientHiddenFile cached(Z(dir.path()), false, 0);
-        CMOXClientHiddenFile plain(Z(dir.path()));
-        CZQString name, version, merge;
-        uint64_t checksum = 0;
-        CVRDateTime modified;
-        uint32_t archiveId = 0, secondId = 0;
-        const bool read =
-            plain.GetMOXFileInfoForFileAt(1, name, checksum, &modified, &version, &merge, &archiveId, &secondId);
-        ASSERT_EQ(cached.GetRecordCount(), read ? 1u : 0u) << line;
-        if (!read) continue;
-        const auto* rec = cached.GetRecordAt(1);
-        EXPECT_EQ(S(rec->m_fileName), S(name)) << line;
-        EXPECT_EQ(rec->m_checksum, checksum) << line;
-        EXPECT_EQ(rec->m_modified.GetSecondsSince1970GMT(), modified.GetSecondsSince1970GMT()) << line;
-        EXPECT_EQ(S(rec->m_version), S(version)) << line;
-        EXPECT_EQ(S(rec->m_localMergeVersion), S(merge)) << line;
-        EXPECT_EQ(rec->m_archiveId, archiveId) << line;
-        EXPECT_EQ(rec->m_secondFileId, secondId) << line;
+    for (const std::string& line : lines) {
+        for (const std::string& rest : {std::string(), after}) {
+            Put(std::string(kHeader) + line + rest);
+            CMOXCachedClientHiddenFile cached(Z(dir.path()), false, 0);
+            CMOXClientHiddenFile plain(Z(dir.path()));
+            uint32_t records = 0;
+            for (uint32_t index = 1; index <= 3; ++index) {
+                CZQString name, version, merge;
+                uint64_t checksum = 0;
+                CVRDateTime modified;
+                uint32_t archiveId = 0, secondId = 0;
+                if (!plain.GetMOXFileInfoForFileAt(index, name, checksum, &modified, &version, &merge, &archiveId,
+                                                   &secondId))
+                    continue;
+                const auto* rec = cached.GetRecordAt(++records);
+                ASSERT_NE(rec, nullptr) << line << rest;
+                EXPECT_EQ(S(rec->m_fileName), S(name)) << line << rest;
+                EXPECT_EQ(rec->m_checksum, checksum) << line << rest;
+                EXPECT_EQ(rec->m_modified.GetSecondsSince1970GMT(), modified.GetSecondsSince1970GMT()) << line;
+                EXPECT_EQ(S(rec->m_version), S(version)) << line << rest;
+                EXPECT_EQ(S(rec->m_localMergeVersion), S(merge)) << line << rest;
+                EXPECT_EQ(rec->m_archiveId, archiveId) << line << rest;
+                EXPECT_EQ(rec->m_secondFileId, secondId) << line << rest;
+            }
+            EXPECT_EQ(cached.GetRecordCount(), records) << line << rest;
+        }
     }
 }
 

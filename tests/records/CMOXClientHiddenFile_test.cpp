@@ -320,6 +320,11 @@ TEST(HiddenFileNames, IsHiddenFile) {
     EXPECT_TRUE(IsHiddenFile(CZQString(".MYMOXSERVERINFO")));
     EXPECT_TRUE(IsHiddenFile(CZQString("VSSVER")));
     EXPECT_FALSE(IsHiddenFile(CZQString("vssver.scc")));
+    // Each first letter the names can begin with, and names that begin alike.
+    for (const char* name : {".MyMOXServerInfo", ".mymoxserverinfo.TEMPS", "vssver", "Vssver"})
+        EXPECT_TRUE(IsHiddenFile(CZQString(name))) << name;
+    for (const char* name : {"", "MyMOXServerInfo", "a.MyMOXServerInfo", ".MyMOXServerInfo2", ".", "v", "wssver"})
+        EXPECT_FALSE(IsHiddenFile(CZQString(name))) << name;
 }
 
 namespace {
