@@ -202,6 +202,8 @@ void CMOXLookAhead::List() {
     std::shared_ptr<Folder> jobFolder;
     // Rows handed out since a worker was last woken.
     uint32_t unannounced = 0;
+    // A folder row's local folder, in a buffer kept from row to row.
+    std::string target;
     uint32_t index = 1;
     try {
         for (; index <= m_count && !m_stop.load(std::memory_order_relaxed); ++index) {
@@ -232,13 +234,13 @@ void CMOXLookAhead::List() {
                 Post(jobFirst, index - 1, jobFolder, false);
                 jobFirst = 0;
                 jobFolder.reset();
-                std::string target;
                 bool metadata = false;
                 if (m_resolver(slot.row, target, metadata) && looked.Insert(target)) {
                     // A folder named twice is looked at by the walk the second time.
                     auto folder = std::make_shared<Folder>();
                     folder->changes = m_changes.load(std::memory_order_acquire);
                     folder->target = target;
+                    folder->workingFolder = metadata;
                     folder->fd = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                     struct stat st;
                     if (folder->fd >= 0 &&

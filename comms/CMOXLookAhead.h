@@ -53,6 +53,7 @@ public:
         int fd = -1;
         bool journal = true;         // false: no temporary-file journal was there
         bool metadataFile = false;   // its metadata file is a regular file
+        bool workingFolder = false;  // the walk reads its metadata file here (the resolver's answer)
         uint64_t changes = 0;  // change count before anything was read
         // The metadata file as read through fd (null: not read ahead), and
         // the change count before it was read; see TakeMetadata.

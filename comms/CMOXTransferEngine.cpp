@@ -38,6 +38,7 @@ using MOXPathUtils::FitsAsPath;
 using MOXPathUtils::Printable;
 using MOXPathUtils::Std;
 using MOXPathUtils::TrimSlashes;
+using MOXPathUtils::TrimSlashesInPlace;
 using MOXPathUtils::Z;
 
 namespace {
@@ -667,23 +668,31 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     // below, with its metadata file where the walk reads it (a working
     // folder of the item).
     const std::string lookDirectory = Std(o.localDirectory), lookRepository = Std(serverRepo);
+    // Its folder is the walk's own unless a NUL in these names made the
+    // look's copies of them shorter.
+    const bool lookExact =
+        lookDirectory.find('\0') == std::string::npos && lookRepository.find('\0') == std::string::npos;
     CMOXLookAhead ahead(
         *list,
-        [lookDirectory, lookRepository, keepRemovedRepos](const CMOXFileListObj& row, std::string& folder,
-                                                          bool& metadata) {
-            CZQString mapped;
-            const CZQString workDir =
-                row.GetCheckoutWorkDir() ? TrimSlashes(*row.GetCheckoutWorkDir()) : CZQString();
-            if (!lookDirectory.empty()) {
-                if (!MapFullRepositoryIntoClientFullDirectory(row.m_repositoryPath, Z(lookRepository),
-                                                              Z(lookDirectory), mapped))
-                    return false;
-            } else {
-                if (workDir.IsEmpty()) return false;
-                mapped = workDir;
+        [mapFrom = Z(lookRepository), mapInto = Z(lookDirectory), byDirectory = !lookDirectory.empty(),
+         keepRemovedRepos, mapped = CZQString(),
+         workDir = std::string()](const CMOXFileListObj& row, std::string& folder, bool& metadata) mutable {
+            // Worked out in kept buffers, as the walk does below.
+            workDir.clear();
+            if (const CZQString* recorded = row.GetCheckoutWorkDir()) {
+                workDir.assign(recorded->GetSafeStringPtr(), recorded->GetLength());
+                TrimSlashesInPlace(workDir);
             }
-            folder = Std(TrimSlashes(mapped));
-            metadata = !workDir.IsEmpty() && Std(workDir) == folder &&
+            if (byDirectory) {
+                if (!MapFullRepositoryIntoClientFullDirectory(row.m_repositoryPath, mapFrom, mapInto, mapped))
+                    return false;
+                folder.assign(mapped.GetSafeStringPtr(), mapped.GetLength());
+            } else {
+                if (workDir.empty()) return false;
+                folder.assign(workDir);
+            }
+            TrimSlashesInPlace(folder);
+            metadata = !workDir.empty() && workDir == folder &&
                        (!(row.m_flags & CMOXFileListObj::kFlagRemoved) || keepRemovedRepos);
             return FitsAsPath(folder);
         },
@@ -700,6 +709,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
     CZQString target;
+    std::string targetName;  // target's bytes
     std::string refusedRepo;
     FolderDescriptor targetFd;
     // A file entry left without queueing its download (current, skipped,
@@ -732,13 +742,16 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             if (i == 1 && latest && fullPath.Compare(row->m_repositoryPath, !list->IsCaseSensitive()) == 0)
                 m_wholeRepository = true;
             if (m_bundle && !LeaveFolder()) failed = true;
-            const CZQString workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
             haveTarget = false;
             targetFd.Close();
             ahead.Retire(std::move(looked));
+            // The folder as the look worked it out, which is what the lines
+            // below would give (the look passes over a folder it cannot name).
+            CMOXLookAhead::Folder* const resolved = lookExact ? look.folder.get() : nullptr;
             // A folder that cannot be placed is refused once, with the folders
             // below it; every other entry goes on.
-            const std::string repoPath = Std(row->m_repositoryPath);
+            const std::string_view repoPath(row->m_repositoryPath.GetSafeStringPtr(),
+                                            row->m_repositoryPath.GetLength());
             if (!refusedRepo.empty() && repoPath.size() > refusedRepo.size() &&
                 repoPath.compare(0, refusedRepo.size(), refusedRepo) == 0 && repoPath[refusedRepo.size()] == '/')
                 continue;
@@ -748,21 +761,28 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 refusedRepo = repoPath;
             };
             // A folder the user chose to skip, with those below it.
-            const auto asked = folderAnswers.find(repoPath);
-            if (asked != folderAnswers.end() && asked->second == CMOXFolderAnswer::kSkip) {
-                refusedRepo = repoPath;
-                continue;
+            if (!folderAnswers.empty()) {
+                const auto asked = folderAnswers.find(std::string(repoPath));
+                if (asked != folderAnswers.end() && asked->second == CMOXFolderAnswer::kSkip) {
+                    refusedRepo = repoPath;
+                    continue;
+                }
             }
             // A repository whose files the user may not get: passed over alone.
             if (m_context.mayGetRepository && !m_context.mayGetRepository(row->m_repositoryPath)) continue;
+            CZQString workDir;
+            if (!resolved || (!haveRoot && o.localDirectory.IsEmpty()))
+                workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
             if (!o.localDirectory.IsEmpty()) {
-                if (!MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, target)) {
+                if (resolved) {
+                    if (!haveRoot) m_targetRoot = TrimSlashes(o.localDirectory);
+                } else if (!MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, target)) {
                     failed = true;
                     refusedRepo = repoPath;
                     continue;
                 }
             } else {
-                if (workDir.IsEmpty()) {
+                if (!resolved && workDir.IsEmpty()) {
                     if (o.recursive) {
                         CZQString text;
                         MOXGetDefaultErrorTextForCmdStatus(kCmdStatusNoWorkingDirectory, text);
@@ -771,21 +791,29 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                     }
                     break;
                 }
-                target = workDir;
+                if (!resolved) target = workDir;
                 // The item's first folder is its root, wherever the server
                 // records the folders of its sub-repositories.
                 if (!haveRoot) m_targetRoot = workDir;
             }
             haveRoot = true;
-            target = TrimSlashes(target);
-            if (!FitsAsPath(Std(target))) {
-                refuse("Refused a folder name from the server that cannot be placed here: " + Printable(repoPath));
-                continue;
+            if (resolved) {
+                target.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(resolved->target.data()),
+                                             static_cast<unsigned int>(resolved->target.size()));
+                targetName.assign(resolved->target);
+            } else {
+                target = TrimSlashes(target);
+                targetName.assign(target.GetSafeStringPtr(), target.GetLength());
+                if (!FitsAsPath(targetName)) {
+                    refuse("Refused a folder name from the server that cannot be placed here: " +
+                           Printable(std::string(repoPath)));
+                    continue;
+                }
             }
             // Opened first (never through a link as its last component): a
             // folder open below a folder known to be inside needs no other look.
             // The folder as read ahead, unless the walk may have changed it since.
-            if (look.folder && look.folder->fd >= 0 && look.folder->target == Std(target) &&
+            if (look.folder && look.folder->fd >= 0 && (resolved || look.folder->target == targetName) &&
                 ahead.Fresh(*look.folder, look.folder->changes)) {
                 looked = look.folder;
                 targetFd.Hold(looked);
@@ -801,9 +829,8 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             }
             if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
             // What a killed run recorded here goes; nothing else is judged by its name.
-            const std::string_view targetBytes(target.GetSafeStringPtr(), target.GetLength());
-            if (!m_tempChecked.Has(targetBytes)) {
-                m_tempChecked.Add(targetBytes);
+            if (!m_tempChecked.Has(targetName)) {
+                m_tempChecked.Add(targetName);
                 if (!(lookedFresh() && !looked->journal) && ZQTempJournal::Recover(Std(target), targetFd.fd))
                     LocalChanged(target);
             }
@@ -851,7 +878,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             RememberInside(target, targetFd.fd);
             haveTarget = true;
             join.Start(target, targetFd.fd);
-            inWorkDir = !removedRepo && !workDir.IsEmpty() && target == workDir;
+            inWorkDir = resolved ? resolved->workingFolder : !removedRepo && !workDir.IsEmpty() && target == workDir;
             if (inWorkDir) {
                 CMOXClientHiddenFile meta(target);
                 // A new folder's metadata file is written through a temporary

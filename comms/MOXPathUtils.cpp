@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <string_view>
 
 #include "foundation/files/CZQFile.h"
@@ -75,6 +76,11 @@ CZQString TrimSlashes(const CZQString& in) {
     while (keep > 1 && (bytes[keep - 1] == '/' || bytes[keep - 1] == '\\')) --keep;
     // Up to a NUL, as a string made from the bytes ends there.
     return CZQString::fromUTF8(bytes, static_cast<unsigned int>(keep));
+}
+
+void TrimSlashesInPlace(std::string& s) {
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
+    s.resize(::strnlen(s.data(), s.size()));
 }
 
 bool Exists(const CZQString& path) {

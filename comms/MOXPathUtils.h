@@ -15,6 +15,9 @@ std::string Std(const CZQString& s);
 CZQString Z(const std::string& s);
 // The path without its trailing slashes and backslashes (a lone one stays).
 CZQString TrimSlashes(const CZQString& path);
+// The same in place, on the path's bytes: what TrimSlashes gives, ending
+// at the first NUL as a string made from the bytes does.
+void TrimSlashesInPlace(std::string& path);
 // Whether anything is at the path; a link counts even when it is broken.
 bool Exists(const CZQString& path);
 // The folder that holds a path: "." for a bare name, "/" for a name at the root.

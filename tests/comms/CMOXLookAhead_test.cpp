@@ -6,9 +6,11 @@
 // being walked was read before the walk acts in it.
 #include <gtest/gtest.h>
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -17,6 +19,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXLookAhead.h"
 #include "comms/CMOXTransferEngine.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 
@@ -290,6 +293,83 @@ TEST_F(LookAheadTest, AListingLongerThanTheWindowIsWalkedWhole) {
             if (e.rfind(Line(CMOXTransferEvent::kCurrent, ""), 0) == 0) ++current;
         EXPECT_EQ(many + folders, current);
         EXPECT_EQ(m_events.size(), current) << Events().substr(0, 2000);
+        EXPECT_EQ(0, CMOXLookAhead::Running());
+    }
+}
+
+// Each folder the look named ahead is placed, refused and given its metadata
+// file as the walk decides it alone: working folders, a local directory that
+// is the working folder or another one, a working folder outside the item's
+// root, and a folder path at the longest a path may be here and one byte past.
+TEST_F(LookAheadTest, AFolderNamedAheadIsPlacedAsTheWalkDecides) {
+    const std::string dir = m_dir.path(), outside = m_outside.path();
+    // Nested 200-byte folders below outside, then one that ends the local
+    // path at PATH_MAX - 1 + extra bytes.
+    auto deep = [&](size_t extra) {
+        std::string repo = "Main";
+        size_t local = outside.size();
+        while (local + 1 + 200 + 1 + 50 <= PATH_MAX - 1) {
+            repo += "/" + std::string(200, static_cast<char>('a' + (repo.size() / 201) % 26));
+            local += 201;
+        }
+        return repo + "/" + std::string(PATH_MAX - 1 + extra - local - 1, 'z');
+    };
+    const std::string atLimit = deep(0), pastLimit = deep(1);
+    ASSERT_EQ(size_t(PATH_MAX - 1), outside.size() + atLimit.size() - 4);
+    const std::string meta = std::string("/") + CMOXClientHiddenFile::kHiddenFileName;
+    const struct Case {
+        const char* kind;
+        std::string localDirectory;       // -d (empty: the working folders)
+        std::vector<std::string> lines;   // more devserver lines
+        std::vector<std::string> events;  // besides the files of Main/keep
+        std::string keep;                 // where Main/keep's files go
+        bool keepMetadata;                // whether its metadata file is written there
+        std::string made;                 // a folder the get makes (empty: none)
+    } cases[] = {
+        {"the working folders", "", {}, {}, dir + "/keep", true, ""},
+        {"-d the working folder", dir, {}, {}, dir + "/keep", true, ""},
+        {"-d another folder", outside, {}, {}, outside + "/keep", false, ""},
+        {"a working folder outside the item's root",
+         "",
+         {"file Main/far/f.txt text 1 1000 f\\n", "workdir ann Main Main/far " + outside + "/far"},
+         {"error Refused to write into a folder outside the working directory or through a symbolic link: " +
+          outside + "/far"},
+         dir + "/keep",
+         true,
+         ""},
+        {"-d, a folder path at the limit", outside, {"repo " + atLimit}, {}, outside + "/keep", false,
+         outside + atLimit.substr(4)},
+        {"-d, a folder path one byte past the limit",
+         outside,
+         {"repo " + pastLimit},
+         {"error Refused a folder name from the server that cannot be placed here: " + pastLimit.substr(0, 255) +
+          "... (" + std::to_string(pastLimit.size()) + " bytes)"},
+         outside + "/keep",
+         false,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<std::string> files = kFiles;
+        files.insert(files.end(), c.lines.begin(), c.lines.end());
+        Start(files);
+        Clear(dir);
+        Clear(outside);
+        Get(CMOXTransferContext(), [&](CMOXGetOptions& o) { o.localDirectory = CZQString(c.localDirectory.c_str()); });
+        std::vector<std::string> expected = {Line(CMOXTransferEvent::kFetched, c.keep + "/k.txt"),
+                                             Line(CMOXTransferEvent::kFetched, c.keep + "/l.txt")};
+        expected.insert(expected.end(), c.events.begin(), c.events.end());
+        std::vector<std::string> got = m_events;
+        std::sort(expected.begin(), expected.end());
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(expected, got) << Events();
+        EXPECT_EQ("k\n", tmoxtest::TempDir::read(c.keep + "/k.txt"));
+        struct stat st;
+        EXPECT_EQ(c.keepMetadata, ::lstat((c.keep + meta).c_str(), &st) == 0);
+        if (!c.made.empty()) {
+            EXPECT_TRUE(::stat(c.made.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+        }
+        EXPECT_NE(0, ::lstat((outside + "/far/f.txt").c_str(), &st));
         EXPECT_EQ(0, CMOXLookAhead::Running());
     }
 }
