@@ -114,14 +114,26 @@ struct FolderDescriptor {
     }
 };
 
-// The most folders whose descriptors are kept for their placing.
-constexpr size_t kPlaceFolders = 256;
+// The most folders whose descriptors are kept for their placing: a few, as
+// a bundle's received files hold descriptors of their own until placed, and
+// a process with threads whose descriptor table grows waits for every
+// processor. A folder of a bundle past them is opened when it is placed;
+// a bundle's first folder, where its files arrive, is kept past them.
+constexpr size_t kPlaceFolders = 6;
+
+// A descriptor owned by its keeper (closed with the last copy).
+std::shared_ptr<void> OwnedDescriptor(int fd) {
+    return std::shared_ptr<void>(new int(fd), [](void* p) {
+        ::close(*static_cast<int*>(p));
+        delete static_cast<int*>(p);
+    });
+}
 
 // Keeps the walk's descriptor of target for the placing of its files (the
 // look-ahead's folder held, or a copy of the walk's own descriptor).
 void KeepForPlacing(std::unordered_map<std::string, std::pair<std::shared_ptr<void>, int>>& kept,
-                    const CZQString& target, const FolderDescriptor& folder) {
-    if (folder.fd < 0 || kept.size() >= kPlaceFolders) return;
+                    const CZQString& target, const FolderDescriptor& folder, bool bundleFirst) {
+    if (folder.fd < 0 || (kept.size() >= kPlaceFolders && !bundleFirst)) return;
     auto it = kept.try_emplace(Std(target));
     if (!it.second) return;
     if (folder.looked) {
@@ -133,11 +145,7 @@ void KeepForPlacing(std::unordered_map<std::string, std::pair<std::shared_ptr<vo
         kept.erase(it.first);
         return;
     }
-    it.first->second = {std::shared_ptr<void>(new int(copy), [](void* p) {
-                            ::close(*static_cast<int*>(p));
-                            delete static_cast<int*>(p);
-                        }),
-                        copy};
+    it.first->second = {OwnedDescriptor(copy), copy};
 }
 
 // The most reports the walk holds while a bundle travels.
@@ -474,9 +482,15 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
 
 void CMOXTransferEngine::UseKeptDescriptor(CMOXHiddenFileBatch& batch, const CZQString& folder) {
     auto kept = m_placeFolders.find(Std(folder));
-    if (kept == m_placeFolders.end()) return;
-    batch.UseFolderDescriptor(std::move(kept->second.first), kept->second.second);
-    m_placeFolders.erase(kept);
+    if (kept != m_placeFolders.end()) {
+        batch.UseFolderDescriptor(std::move(kept->second.first), kept->second.second);
+        m_placeFolders.erase(kept);
+        return;
+    }
+    // Never through a link as its last component (a folder that became one
+    // is written by path, as the walk's check left it).
+    const int fd = ::open(Std(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) batch.UseFolderDescriptor(OwnedDescriptor(fd), fd);
 }
 
 int CMOXTransferEngine::KeptDescriptorOf(const CZQString& folder) const {
@@ -1120,9 +1134,11 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         // Its rewrite after placing starts from the metadata as read here.
         if (inWorkDir && m_options.metadataFiles) {
             m_local.KeepReadBytesFor(target);
-            // Once per folder the walk is in (its files come one after another).
-            if (!(m_lastKeptFolder == target)) {
-                KeepForPlacing(m_placeFolders, target, targetFd);
+            // Once per folder the walk is in (its files come one after
+            // another), and for the first file of a bundle.
+            const bool bundleFirst = m_pending.size() == 1;
+            if (bundleFirst || !(m_lastKeptFolder == target)) {
+                KeepForPlacing(m_placeFolders, target, targetFd, bundleFirst);
                 m_lastKeptFolder = target;
             }
         }

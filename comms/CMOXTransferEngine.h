@@ -953,7 +953,8 @@ private:
     // The metadata writer of the bundle's working folder; the previous
     // folder's lines are written first. Null when the bundle updates none.
     CMOXHiddenFileBatch* Metadata(const CZQString& folder);
-    // The walk's descriptor of folder kept for its placing, handed to its batch.
+    // The walk's descriptor of folder kept for its placing, handed to its
+    // batch (or the folder opened now when none was kept).
     void UseKeptDescriptor(CMOXHiddenFileBatch& batch, const CZQString& folder);
     // The descriptor of folder kept for its placing, or its batch's (-1: none).
     int KeptDescriptorOf(const CZQString& folder) const;

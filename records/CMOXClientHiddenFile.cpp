@@ -425,7 +425,7 @@ bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct
 bool CMOXClientHiddenFile::WriteNewBytes(const std::string& bytes, int mode) const {
     CZQFile file;
     const CZQString folder = m_workingDir.IsEmpty() ? CZQString(".") : m_workingDir;
-    if (!file.CreateUnnamedTempFile(folder, mode)) {
+    if (!file.CreateUnnamedTempFile(folder, mode, m_folderFd)) {
         struct stat st;
         if (::lstat(m_hiddenFilePath.GetSafeStringPtr(), &st) == 0 || errno != ENOENT) {
             errno = EEXIST;
