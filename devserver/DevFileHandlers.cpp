@@ -205,8 +205,10 @@ std::shared_ptr<const DevListingBytes> ListingBytesFor(DevConnection& c, CZQRequ
     // repository that is not one of them).
     auto addRepoRow = [&](const DevRepo& repo, size_t index, std::string& folder) {
         if (ownLine && model.IsExcludedInBranch(branch, repo.path)) return false;
+        if (repo.removed && ask->m_eighthFlag == 0) return false;
         DevListedRepository row;
         row.flags = CMOXFileListObj::kFlagRepository;
+        if (repo.removed) row.flags |= CMOXFileListObj::kFlagRemoved;
         if (hasChildRepos(repo, index)) row.flags |= CMOXFileListObj::kFlagHasSubRepositories;
         row.path = &repo.path;
         const size_t slash = repo.path.rfind('/');
@@ -276,7 +278,7 @@ std::shared_ptr<const DevListingBytes> ListingBytesFor(DevConnection& c, CZQRequ
             }
             if (!v) return;
             DevListedFile f;
-            f.flags = file.removed ? CMOXFileListObj::kFlagRemoved : 0;
+            f.flags = file.removed || repo->removed ? CMOXFileListObj::kFlagRemoved : 0;
             if (!shareBases.empty()) {
                 const auto share = shareBases.find(file.archiveId);
                 if (share != shareBases.end())

@@ -279,6 +279,13 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         EnsureRepo(w[0]);
         return true;
     }
+    if (cmd == "removerepo") {
+        if (!words(1)) return error = "removerepo needs a path", false;
+        auto it = m_repos.find(Fold(w[0]));
+        if (it == m_repos.end()) return error = "no repository " + w[0], false;
+        it->second->removed = true;
+        return true;
+    }
     if (cmd == "file") {
         if (!words(4)) return error = "file needs PATH TYPE VERSION SECONDS TEXT", false;
         const size_t slash = w[0].rfind('/');

@@ -16,6 +16,7 @@
 //                                      the same with a name taken as it is
 //                                      (for tests of hostile names)
 //   remove PATH                        marks the file removed
+//   removerepo PATH                    marks the repository removed
 //   gen REPO PREFIX COUNT SIZE         COUNT text files PREFIX0.txt... of SIZE bytes
 //   big REPO NAME SIZE                 one binary file of SIZE bytes
 //   label NAME PATH VERSION            puts a label on a file version
@@ -187,6 +188,7 @@ struct DevFile {
 struct DevRepo {
     std::string path;
     uint32_t id = 0;
+    bool removed = false;  // listed removed, in listings that include removed entries
     DevAppendList<DevFile> files;  // in insertion order
     const DevFile* Find(const std::string& name) const;
     // The index in files of the first file of a folded name, or npos: in a

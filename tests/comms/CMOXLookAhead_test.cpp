@@ -337,6 +337,13 @@ TEST_F(LookAheadTest, AFolderNamedAheadIsPlacedAsTheWalkDecides) {
          dir + "/keep",
          true,
          ""},
+        {"a removed folder",
+         "",
+         {"file Main/old/o.txt text 1 1000 o\\n", "removerepo Main/old", "workdir ann Main Main/old " + dir + "/old"},
+         {},
+         dir + "/keep",
+         true,
+         ""},
         {"-d, a folder path at the limit", outside, {"repo " + atLimit}, {}, outside + "/keep", false,
          outside + atLimit.substr(4)},
         {"-d, a folder path one byte past the limit",
@@ -370,7 +377,27 @@ TEST_F(LookAheadTest, AFolderNamedAheadIsPlacedAsTheWalkDecides) {
             EXPECT_TRUE(::stat(c.made.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
         }
         EXPECT_NE(0, ::lstat((outside + "/far/f.txt").c_str(), &st));
+        EXPECT_NE(0, ::lstat((dir + "/old").c_str(), &st));
         EXPECT_EQ(0, CMOXLookAhead::Running());
+    }
+    // A removed folder that is there is no working folder of the get: its
+    // files stay, whether they were edited or not.
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "a removed folder there, its file edited" : "a removed folder there");
+        std::vector<std::string> files = kFiles;
+        files.insert(files.end(), {"file Main/old/o.txt text 1 1000 o\\n", "workdir ann Main Main/old " + dir + "/old"});
+        Start(files);
+        Clear(dir);
+        ASSERT_EQ(0, Get()) << Events();
+        if (edited) {
+            ASSERT_EQ(0, ::chmod((dir + "/old/o.txt").c_str(), 0644));
+            m_dir.write("old/o.txt", "mine\n");
+        }
+        files.push_back("removerepo Main/old");
+        Start(files);
+        Get();
+        EXPECT_EQ(edited ? "mine\n" : "o\n", tmoxtest::TempDir::read(dir + "/old/o.txt")) << Events();
+        EXPECT_FALSE(Has(Line(CMOXTransferEvent::kDeleted, dir + "/old/o.txt"))) << Events();
     }
 }
 
