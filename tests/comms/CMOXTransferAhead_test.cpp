@@ -672,6 +672,42 @@ TEST(TransferAheadTest, ALocalCopyChangedBeforeItIsPlacedSurvives) {
     }
 }
 
+// A folder moved aside and replaced by a link to another folder while its
+// bundle travels: nothing reaches the other folder. A new file arrives in
+// the folder the walk checked (where it now lies), with that folder's
+// metadata; a local copy there (read-only, replaced without a question) is
+// no longer at the path the walk looked at and stays as the user left it.
+TEST(TransferAheadTest, AFolderReplacedByALinkWhileItsBundleTravelsGetsNothingThroughIt) {
+    for (bool copyThere : {false, true}) {
+        SCOPED_TRACE(copyThere ? "a read-only local copy" : "a new file");
+        tmoxtest::TempDir dir, outside;
+        Server s(0, Folders(dir, {"a/x.txt", "b/y.txt"}));
+        ASSERT_TRUE(s.ok) << s.server.error();
+        ::mkdir(dir.file("a").c_str(), 0755);
+        dir.write("a/mine.txt", "my work\n");
+        if (copyThere) Local(dir, "a/x.txt", "old\n", 0444);
+        const std::string a = dir.file("a"), moved = dir.file("a.moved");
+        LoggedRun run;
+        CMOXGetOptions options = s.Options();
+        options.localDirectory = Z(dir.path());
+        CMOXCommsChannel road(s.comms, nullptr, CMOXCommsChannel::kReceiving);
+        ChangingChannel changing(road, run.log, [&] {
+            EXPECT_EQ(0, ::rename(a.c_str(), moved.c_str()));
+            EXPECT_EQ(0, ::symlink(outside.path().c_str(), a.c_str()));
+        });
+        CMOXTransferEngine engine(changing, run.context);
+        engine.Get({CZQString("/")}, options);
+        EXPECT_TRUE(tmoxtest::Names(outside.path()).empty());
+        EXPECT_EQ("my work\n", tmoxtest::TempDir::read(moved + "/mine.txt"));
+        EXPECT_EQ(copyThere ? "old\n" : "server x.txt\n", tmoxtest::TempDir::read(moved + "/x.txt"));
+        if (!copyThere) {
+            EXPECT_EQ((std::vector<std::string>{".MyMOXServerInfo", "mine.txt", "x.txt"}), tmoxtest::Names(moved));
+        }
+        EXPECT_EQ("server y.txt\n", tmoxtest::TempDir::read(dir.file("b/y.txt")));
+        ::chmod((moved + "/x.txt").c_str(), 0644);
+    }
+}
+
 // A cancel while a bundle of compared copies goes on past their folder:
 // nothing more is sent or asked, no local file changes, and the lines the
 // walk gave for the later folders meanwhile still go out, once.
