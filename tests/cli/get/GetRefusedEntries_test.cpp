@@ -125,4 +125,41 @@ TEST_F(GetRefusedEntriesTest, AFilePathAtThePathLimitIsPlacedAndOneBytePastIsRef
     }
 }
 
+// A folder whose local path is as long as a path may be here is made; one
+// byte more, and it is refused alone, with the folders below it.
+TEST_F(GetRefusedEntriesTest, AFolderPathAtThePathLimitIsMadeAndOneBytePastIsRefused) {
+    for (const size_t extra : {0, 1}) {
+        SCOPED_TRACE(extra ? "one byte past the limit" : "at the limit");
+        tmoxtest::TempDir target;
+        const std::string t = target.path();
+        std::string sub;
+        while (t.size() + sub.size() + 1 + 200 + 1 + 50 <= PATH_MAX - 1) sub += "/" + std::string(200, 'd');
+        const std::string last(PATH_MAX - 1 + extra - t.size() - sub.size() - 1, 'e');
+        const std::string folder = t + sub + "/" + last;
+        ASSERT_EQ(PATH_MAX - 1 + extra, folder.size());
+        Start({"repo Main" + sub + "/" + last, "file Main" + sub + "/" + last + "/in/x.txt text 1 1000 x\\n"});
+        auto r = Get(t);
+        EXPECT_EQ("get from Main:\n  " + t + "/a.txt\n  " + t + "/z.txt\nget from Main/sub:\n  " + t +
+                      "/sub/g.txt\n",
+                  r.out);
+        const std::string repo = "Main" + sub + "/" + last;
+        if (extra) {
+            EXPECT_EQ(1, r.exitCode) << r.err;
+            EXPECT_EQ("get error: Refused a folder name from the server that cannot be placed here: " +
+                          repo.substr(0, 255) + "... (" + std::to_string(repo.size()) + " bytes)\n",
+                      r.err);
+            EXPECT_EQ(std::vector<std::string>{}, tmoxtest::Names(t + sub));
+        } else {
+            // The folder fits; the one below it (and its file) cannot.
+            EXPECT_EQ(1, r.exitCode) << r.err;
+            EXPECT_EQ("get error: Refused a folder name from the server that cannot be placed here: " +
+                          (repo + "/in").substr(0, 255) + "... (" + std::to_string(repo.size() + 3) + " bytes)\n",
+                      r.err);
+            EXPECT_EQ(std::vector<std::string>{last}, tmoxtest::Names(t + sub));
+            EXPECT_EQ(std::vector<std::string>{}, tmoxtest::Names(folder));
+        }
+        EXPECT_EQ("good\n", tmoxtest::TempDir::read(t + "/sub/g.txt"));
+    }
+}
+
 }  // namespace
