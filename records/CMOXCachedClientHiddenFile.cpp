@@ -43,6 +43,13 @@ CMOXCachedClientHiddenFile::CMOXCachedClientHiddenFile(const CZQString& workingD
         m_records.swap(storageOf->m_records);
         m_text.swap(storageOf->m_text);
         m_readBytes.swap(storageOf->m_readBytes);
+        // So do its header values' buffers (a folder's header is about as
+        // long as the one before), emptied.
+        for (auto value : {&CMOXCachedClientHiddenFile::m_branch, &CMOXCachedClientHiddenFile::m_repository,
+                           &CMOXCachedClientHiddenFile::m_mainlineId}) {
+            this->*value = std::move(storageOf->*value);
+            ZQSetBytes(this->*value, "", 0);
+        }
     }
     m_directory.TrimRightAscii("/\\");
     if (!m_directory.IsEmpty()) Load(expectedFileCount, folderFd);

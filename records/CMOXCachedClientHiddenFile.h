@@ -31,8 +31,9 @@ public:
 
     // folderFd: an open descriptor of workingDir to read the file through
     // now (-1: by its path); it is not kept. storageOf, when given, is a
-    // cache about to go (a walk's previous folder): its record storage is
-    // taken over and its records dropped.
+    // cache about to go (a walk's previous folder): its record storage and
+    // its header values' buffers are taken over, its records and header
+    // values dropped.
     CMOXCachedClientHiddenFile(const CZQString& workingDir, bool consumeMatches, uint32_t expectedFileCount,
                                int folderFd = -1, CMOXCachedClientHiddenFile* storageOf = nullptr);
     ~CMOXCachedClientHiddenFile() override;

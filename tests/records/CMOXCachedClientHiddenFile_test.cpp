@@ -504,3 +504,34 @@ TEST_F(CachedHiddenFileTest, HeaderValuesReadWhereTheyLie) {
             << r.body;
     }
 }
+
+// A cache that takes another one's storage reads its own header: values its
+// file leaves out stay empty, whatever the cache before held, and the cache
+// it took from holds none of them any more.
+TEST(CachedHiddenFileStorage, HeaderValuesAreTheFilesOwnAfterTakingStorage) {
+    const std::string bodies[] = {
+        std::string(kHeader) + "a.c;1;7;100;m|4|5\n",
+        "MOXBranch=Other branch name\nMOXRepository=/Other/R2\nb.c;2;8;200;n|6|7\n",  // the old form
+        "",                                                                           // an empty file
+        "MOXBranch=\nMOXRepository=\nMOXMainlineUUID=\nMOXBranchRepositoryID=\n",      // empty values
+    };
+    auto header = [](CMOXCachedClientHiddenFile& c) {
+        CZQString branch, repository, mainline;
+        uint32_t id = 0;
+        c.GetMOXBranchAndRepositoryAndIDs(branch, repository, mainline, id);
+        return S(branch) + "|" + S(repository) + "|" + S(mainline) + "|" + std::to_string(id) + "|" +
+               std::to_string(c.GetRecordCount());
+    };
+    for (const std::string& before : bodies) {
+        for (const std::string& body : bodies) {
+            tmoxtest::TempDir first, second;
+            first.write(".MyMOXServerInfo", before);
+            second.write(".MyMOXServerInfo", body);
+            CMOXCachedClientHiddenFile fresh(Z(second.path()), false, 0);
+            auto previous = std::make_unique<CMOXCachedClientHiddenFile>(Z(first.path()), false, 0);
+            CMOXCachedClientHiddenFile taking(Z(second.path()), false, 0, -1, previous.get());
+            EXPECT_EQ(header(taking), header(fresh)) << before << "/" << body;
+            EXPECT_EQ(header(*previous), "|||4294967295|0") << before << "/" << body;
+        }
+    }
+}
