@@ -431,16 +431,6 @@ int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st,
     return file.GetCRC32(macForm, nullptr, &text) == recordedCRC ? kLocalCurrent : kLocalModifiedByCRC;
 }
 
-bool MOXIsModifiedCode(int32_t code) {
-    return code == kLocalEOLDiffers || code == kLocalModifiedByTime || code == kLocalModifiedByCRC;
-}
-
-int32_t MOXCombineOldAndModified(bool old, int32_t code) {
-    const bool modified = MOXIsModifiedCode(code);
-    if (old) return modified ? kLocalOldAndModified : kLocalOld;
-    return modified ? code : kLocalCurrent;
-}
-
 void CMOXLocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
                                               const CZQString& serverVersion, CZQString& status,
                                               bool showLocalVersion) {

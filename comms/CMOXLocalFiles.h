@@ -73,10 +73,16 @@ bool MOXLooksAsPlaced(const struct stat& st);
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
                                    int64_t recordedSeconds, uint32_t recordedCRC, bool macForm);
 // Codes 2, 3 and 4: the file itself differs from its metadata line.
-bool MOXIsModifiedCode(int32_t code);
+inline bool MOXIsModifiedCode(int32_t code) {
+    return code == kLocalEOLDiffers || code == kLocalModifiedByTime || code == kLocalModifiedByCRC;
+}
 // The status of a file from whether the server has a newer version and the
 // comparison's code: kLocalOldAndModified, kLocalOld, or the code.
-int32_t MOXCombineOldAndModified(bool old, int32_t code);
+inline int32_t MOXCombineOldAndModified(bool old, int32_t code) {
+    const bool modified = MOXIsModifiedCode(code);
+    if (old) return modified ? kLocalOldAndModified : kLocalOld;
+    return modified ? code : kLocalCurrent;
+}
 
 // What following a rename or removal on the server did to the local copy
 // that the metadata file records under the file's older name.

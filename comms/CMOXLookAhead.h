@@ -75,7 +75,8 @@ public:
         CMOXFileListObj row;
         bool fetched = false;  // false: the row could not be read
         // A file row: the status of its name in the folder before it (all
-        // zero: nothing there), when read.
+        // zero: nothing there), when read. Only a name of one safe component
+        // is read (the walk does not check a name read here again).
         bool statted = false;
         struct stat st = {};
         uint64_t changes = 0;  // change count before the status was read
