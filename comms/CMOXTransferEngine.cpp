@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <string_view>
 #include <utility>
@@ -894,21 +895,29 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             join.Start(target, targetFd.fd);
             inWorkDir = resolved ? resolved->workingFolder : !removedRepo && !workDir.IsEmpty() && target == workDir;
             if (inWorkDir) {
-                CMOXClientHiddenFile meta(target);
-                // A new folder's metadata file is written through a temporary
-                // file and a rename, not fsynced (as its rewrites, see
-                // Metadata): after a power loss it may be missing or empty,
-                // and the next get of the folder writes its branch and
-                // repository again.
-                meta.SetSyncOnWrite(false);
+                // Made where it is used (not where the look saw the file).
+                std::optional<CMOXClientHiddenFile> meta;
+                auto metaFile = [&]() -> CMOXClientHiddenFile& {
+                    if (!meta) {
+                        meta.emplace(target);
+                        // A new folder's metadata file is written through a
+                        // temporary file and a rename, not fsynced (as its
+                        // rewrites, see Metadata): after a power loss it may
+                        // be missing or empty, and the next get of the
+                        // folder writes its branch and repository again.
+                        meta->SetSyncOnWrite(false);
+                    }
+                    return *meta;
+                };
                 // Looked up, and read, through the folder's descriptor; in a
                 // folder made now, written with its first lines.
-                if (madeHere || !(lookedFresh() ? looked->metadataFile : meta.DoesHiddenFileExistIn(targetFd.fd))) {
+                if (madeHere ||
+                    !(lookedFresh() ? looked->metadataFile : metaFile().DoesHiddenFileExistIn(targetFd.fd))) {
                     const bool created = madeHere ? CreateMetadataWithLines(target, m_workingBranch,
                                                                             row->m_repositoryPath,
                                                                             answer->m_resultText, row->m_recordID)
-                                                  : meta.CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
-                                                                          answer->m_resultText, row->m_recordID);
+                                                  : metaFile().CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
+                                                                                answer->m_resultText, row->m_recordID);
                     LocalChanged(target);
                     if (!created) {
                         Error("Cannot create hidden file in directory " + Std(target) + ".");
