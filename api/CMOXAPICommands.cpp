@@ -12,7 +12,6 @@ namespace MOXAPICommandOutput {
 
 void Flush(CMOXCLICommand& command, const TMOXContext* context) {
     CZQGrowString& out = command.HelpOutBuffer();
-    CMOXCLICommand::SubstituteUserOptionHelp(out);
     const CZQString copy(out);
     out = CZQString();
     if (!copy.IsEmpty() && context && context->outputCallback)

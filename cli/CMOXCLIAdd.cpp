@@ -56,7 +56,7 @@ const char* const CMOXCLIAdd::kUsage =
     " [[-sPelcorALMConfigName][-iPelcorALMUsername:PelcorALMPassword]\n"
     " -aIssueNum1[:IssueNum2...] -mRequirementNum1[:RequirementNum2...]\n"
     " -nTestCaseNum1[:TestCaseNum2...] -eExternalID1[:ExternalID2...]] [-jStateID]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIAdd::kDescription =
     "\nDescription:\nAdd new files to a branch.\n\n"
@@ -96,7 +96,7 @@ const char* const CMOXCLIAdd::kDescription =
     "-v:   Code review to add the changes to. Enter -v+ to create a new one.\n"
     "-w:   Leave the gotten files writable.\n"
     "-x:   Changelist to add the action to.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

@@ -30,7 +30,7 @@ const char* const kAddShelfBody =
     "-p:   Mainline branch.\n"
     "-s:   Username to share the shelf contents with.\n"
     "      Enter -s- to share the shelf contents with all users.\n"
-    "USEROPTIONHELP\n";
+    TMOX_CLI_USER_OPTION_HELP "\n";
 
 const char* const kRmShelfBody =
     "\nDescription: Delete an existing shelf and its contents.\n\n"
@@ -38,7 +38,7 @@ const char* const kRmShelfBody =
     "-h:   Display online help for this command.\n"
     "-o:   Shelf owner name. If not specified, owner defaults to username for login.\n"
     "-p:   Mainline branch name.\n"
-    "USEROPTIONHELP\n";
+    TMOX_CLI_USER_OPTION_HELP "\n";
 
 const char* const kLsShelfBody =
     "\nDescription:\n"
@@ -54,7 +54,7 @@ const char* const kLsShelfBody =
     "-p:   Mainline branch name.\n"
     "-s:   If displaying a list of shelves, includes shelves shared to the current\n"
     "      user along with the shelves they own. This is ignored if -n is specified.\n"
-    "USEROPTIONHELP\n";
+    TMOX_CLI_USER_OPTION_HELP "\n";
 
 // The syntax text, the body and the -z and +u entries.
 std::string HelpText(const char* usage, const char* body) {
@@ -153,7 +153,7 @@ bool ParseShelfNameHead(CZQGrowString& message, const CZQStringList& list, const
 
 const char* const CMOXCLIAddShelf::kUsage =
     "tmox addshelf ShelfName -pMainlineName [-dDescription] [-h]\n"
-    " [-s-|-sSharedUsername[:SharedUsername2...]] USEROPTIONPARAMETER\n"
+    " [-s-|-sSharedUsername[:SharedUsername2...]] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 CMOXCLIAddShelf::CMOXCLIAddShelf() { RetrieveClientOptions(); }
@@ -217,7 +217,7 @@ bool CMOXCLIAddShelf::ProcessCommand() {
 
 const char* const CMOXCLIRmShelf::kUsage =
     "tmox rmshelf ShelfName -pMainlineName [-oOwner] [-h]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 CMOXCLIRmShelf::CMOXCLIRmShelf() { RetrieveClientOptions(); }
 CMOXCLIRmShelf::~CMOXCLIRmShelf() = default;
@@ -258,7 +258,7 @@ bool CMOXCLIRmShelf::ProcessCommand() {
 
 const char* const CMOXCLILsShelf::kUsage =
     "tmox lsshelf -pMainlineName [-nShelfName] [-oOwner|-o-|-s] [-h]\n"
-    " [-bBranchName] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    " [-bBranchName] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 CMOXCLILsShelf::CMOXCLILsShelf() { RetrieveClientOptions(); }
 CMOXCLILsShelf::~CMOXCLILsShelf() = default;

@@ -29,7 +29,7 @@ std::string CMOXCLIAdminCommand::BuildHelp(const char* usage, const char* purpos
     help += purpose;
     help += "\n\n";
     help += entries;
-    help += kCLIUserOptionHelpToken;
+    help += kCLIUserOptionHelpText;
     help += "\n";
     help += kCLIServerOptionLines;
     help += "\n";

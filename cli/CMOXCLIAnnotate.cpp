@@ -19,7 +19,7 @@
 const char* const CMOXCLIAnnotate::kUsage =
     "tmox annotate Filename [-bBranch] [-pRepository] [-h] [-o]\n"
     " [-a[V|L|T|S]:VersionToAnnotate] [-c[V|L|T|S]:ShowChangesSince]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath]\n";
 
 const char* const CMOXCLIAnnotate::kDescription =
     "\n"
@@ -47,7 +47,7 @@ const char* const CMOXCLIAnnotate::kDescription =
     "-o:   Outputs all the columns instead of just the default ones.\n"
     "      (default is: User, Version, Content)\n"
     "-h:   Display online help for this command.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION
     "\n"
     "Examples:\n"
     "      tmox annotate Filename -av:6 -cv:2\n"

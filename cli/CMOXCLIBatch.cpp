@@ -16,7 +16,7 @@
 #include "foundation/containers/CZQStringList.h"
 
 const char* const CMOXCLIBatch::kUsage =
-    "tmox batch InputFile [-h] [-oOutputFile] USEROPTIONPARAMETER \n [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    "tmox batch InputFile [-h] [-oOutputFile] " TMOX_CLI_USER_OPTION_PARAMETER " \n [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIBatch::kDescription =
     "\nDescription:\nProcesses Tavrin MOX commands from an input file. In the file,\n"
@@ -26,7 +26,7 @@ const char* const CMOXCLIBatch::kDescription =
     "-h:   Display online help for this command.\n"
     "-o:   File to send output to.\n"
     "      All output is written to the file instead of displayed on the screen.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 namespace {
 

@@ -69,7 +69,7 @@ void AppendNumber(CZQString& out, const char* label, uint32_t value) {
 const char* const CMOXCLIBranchDiff::kUsage =
     "tmox branchdiff [-bBranchName1] BranchName2  [-pRepository] [-r|-r-] \n"
     "[-i] [-c] [-d [-k] [-j] [-w] [-lUnified|-lContext] [-nLines]]  [-h]\n"
-    "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bd\n";
+    TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bd\n";
 const char* const CMOXCLIBranchDiff::kPurpose = "Display differences between two branches.";
 const char* const CMOXCLIBranchDiff::kEntries =
     "-b:   First branch to diff. If not specified the default working directory\n"

@@ -76,7 +76,7 @@ bool ActionText(const CMOXEvent& event, std::string& out) {
 
 const char* const CMOXCLIBranchHistory::kUsage =
     "tmox branchhistory [-bBranch [-pBaseRepository]] [-dDateFrom:DateTo]\n"
-    "  [-uUsername] [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bh\n";
+    "  [-uUsername] [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bh\n";
 const char* const CMOXCLIBranchHistory::kPurpose = "Display the history of a branch.";
 const char* const CMOXCLIBranchHistory::kEntries =
     "-b:   Branch name.\n"

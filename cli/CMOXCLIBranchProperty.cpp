@@ -74,7 +74,7 @@ CZQString CMOXCLIBranchWorkDir::MainlineOf(const CZQString& repository) {
 
 const char* const CMOXCLIBranchProperty::kUsage =
     "tmox branchproperty [-bBranch] [-h] [-i|-o|-si|-so|-sd] [-pMainlineBranch] \n"
-    " [-xo|-xf] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bp\n";
+    " [-xo|-xf] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bp\n";
 const char* const CMOXCLIBranchProperty::kPurpose = "Set and display branch properties.";
 const char* const CMOXCLIBranchProperty::kEntries =
     "-b:   Branch. The default is the branch of the current working directory.\n"
@@ -355,7 +355,7 @@ void CMOXCLIBranchProperty::ProcessResult(CMOXRequestGetBranchPropertiesResp* re
 
 const char* const CMOXCLIChangeBranchAttrib::kUsage =
     "tmox changebranchattrib BranchName [-pMainline] [-i|-i-] [-o|-o-] [-f|-f-]\n"
-    "[-d|-d-] [-ccComment|-cpCommentPath|-c-] [-s] [-h] USEROPTIONPARAMETER\n"
+    "[-d|-d-] [-ccComment|-cpCommentPath|-c-] [-s] [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: cba\n";
 const char* const CMOXCLIChangeBranchAttrib::kPurpose = "Set and display a branch's attributes.";
 const char* const CMOXCLIChangeBranchAttrib::kEntries =
@@ -536,7 +536,7 @@ bool CMOXCLIChangeBranchAttrib::ProcessCommand() {
 const char* const CMOXCLIChangeBranchType::kUsage =
     "tmox changebranchtype BranchName -oCurrentOwner|-iCurrentOwnerId\n"
     "  [-pRepository] -sbaseline|(-nNewOwner[-bNewBranchName])\n"
-    "  [-ccComment|-cpCommentPath|-c-] [-h] USEROPTIONPARAMETER\n"
+    "  [-ccComment|-cpCommentPath|-c-] [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: cbt\n";
 const char* const CMOXCLIChangeBranchType::kPurpose =
     "Change the owner of a workspace branch or change a workspace branch to a baseline branch.";

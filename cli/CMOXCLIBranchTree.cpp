@@ -50,7 +50,7 @@ void AppendOwner(CZQString& line, const char* kind, const CMOXBranch& branch,
 
 const char* const CMOXCLIBranchTree::kUsage =
     "tmox branchtree [-bBranch] [-a] [-h] [-pMainlineBranch]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bt\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bt\n";
 const char* const CMOXCLIBranchTree::kPurpose =
     "View the branch name, type, and parent and child branches for a single branch.";
 const char* const CMOXCLIBranchTree::kEntries =

@@ -50,7 +50,7 @@ bool HasColonAfterFirst(const CZQString& arg) {
 
 const char* const CMOXCLIBulkFieldChange::kUsage =
     "tmox bulkcustomfieldchange FieldID1:Value1 [FieldID2:Value2...] Item1 [Item2]\n"
-    " [-bBranch] [-pRepository] [-r] [-h] USEROPTIONPARAMETER\n"
+    " [-bBranch] [-pRepository] [-r] [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: bcfc\n";
@@ -72,7 +72,7 @@ const std::string& CMOXCLIBulkFieldChange::Help() {
         "-p:   Full path to the repository, including parent repositories.\n"
         "-r:   Recursively set custom fields values. Only valid when specifying a\n"
         "      repository in -p.\n"
-        "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION
+        TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION
         "\n"
         "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"
         "      a file. If Unicode output is enabled for all commands, enter +u- to\n"

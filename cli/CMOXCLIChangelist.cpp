@@ -143,7 +143,7 @@ CMOXCLIOption CMOXCLIChangelistCommand::MainlineOption() {
 
 const char* const CMOXCLILsChangelist::kUsage =
     "tmox lschangelist [-h] [-pMainline] [ListID|-uUser] [-x[Page]] [-v]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: lcl\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: lcl\n";
 
 const char* const CMOXCLILsChangelist::kDescription =
     "\nDescription:\nDisplay a list of pending or committed changelists. Default shows pending.\n\n"
@@ -157,7 +157,7 @@ const char* const CMOXCLILsChangelist::kDescription =
     "      If -x is not used, pending changelists will be shown.\n"
     "-v:   View file version for committed changelist events. Must be used with -x \n"
     "      and with a changelist id specified.\n"
-    "USEROPTIONHELP\n";
+    TMOX_CLI_USER_OPTION_HELP "\n";
 
 CMOXCLILsChangelist::CMOXCLILsChangelist() { RetrieveClientOptions(); }
 
@@ -296,7 +296,7 @@ void CMOXCLILsChangelist::ShowSingleChangelist(const CMOXChangelist& changelist,
 
 const char* const CMOXCLIEditChangelist::kUsage =
     "tmox editchangelist [-h] ListID [-pMainline] [-fFileMatch]\n"
-    " -c|-ccComment|-cpCommentPath|-mChangelistID|-r USEROPTIONPARAMETER\n"
+    " -c|-ccComment|-cpCommentPath|-mChangelistID|-r " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: ecl\n";
 
 const char* const CMOXCLIEditChangelist::kDescription =
@@ -316,7 +316,7 @@ const char* const CMOXCLIEditChangelist::kDescription =
     "-p:   Mainline branch that contains the changelist.\n"
     "-r:   Remove files from the changelist. Cannot use with -c or -m together.\n"
     "      If the -f option is not specified, the entire changelist is removed.\n"
-    "USEROPTIONHELP\n";
+    TMOX_CLI_USER_OPTION_HELP "\n";
 
 CMOXCLIEditChangelist::CMOXCLIEditChangelist() { RetrieveClientOptions(); }
 
@@ -448,7 +448,7 @@ void CMOXCLICommitChangelist::AppendLocalFailure(const char* what, const CZQStri
 }
 
 const char* const CMOXCLICommitChangelist::kUsage =
-    "tmox commitchangelist [-h] ListID [-pMainline] USEROPTIONPARAMETER\n"
+    "tmox commitchangelist [-h] ListID [-pMainline] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: ccl\n";
 
 const char* const CMOXCLICommitChangelist::kDescription =
@@ -456,7 +456,7 @@ const char* const CMOXCLICommitChangelist::kDescription =
     "ListID: Changelist ID. Use the lschangelist command to find the ID.\n"
     "-h:   Display online help for this command.\n"
     "-p:   Mainline branch to commit the changelist to.\n"
-    "USEROPTIONHELP\n";
+    TMOX_CLI_USER_OPTION_HELP "\n";
 
 CMOXCLICommitChangelist::CMOXCLICommitChangelist() { RetrieveClientOptions(); }
 

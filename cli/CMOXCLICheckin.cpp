@@ -45,7 +45,7 @@ const char* const CMOXCLICheckin::kUsage =
     " [-iPelcorALMUsername:PelcorALMPassword] -aIssueNum1[:IssueNum2...]\n"
     " -mRequirementNum1[:RequirementNum2...] -nTestCaseNum1[:TestcaseNum2...]\n"
     " -eExternalID1[:ExternalID2...]] [-vCodeReviewID|-v+] [-xChangelist]\n"
-    " [-tStateID] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: ci\n";
+    " [-tStateID] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: ci\n";
 
 const char* const CMOXCLICheckin::kDescription =
     "\nDescription:\nUpdate files with changes, remove the lock on the files, and make changes\n"
@@ -93,7 +93,7 @@ const char* const CMOXCLICheckin::kDescriptionTail =
     "      code review.\n"
     "-w:   Make the working directory files writable after checking them in.\n"
     "-x:   Changelist to add the check in action to.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

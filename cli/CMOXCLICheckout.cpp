@@ -20,7 +20,7 @@ const char* const CMOXCLICheckout::kUsage =
     "tmox checkout Item1 [Item2...] [-bBranch] [-ccComment|-cpCommentPath|-c-] [-e] \n"
     " [-f] [-h] [-pRepository] [-q|-q+|-q-] [-r] [-tcurrent|-tmodify|-tcheckin]\n"
     " [-vVersion] [-wprompt|-wreplace|-wskip] [-xChangelist] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: co\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: co\n";
 
 const char* const CMOXCLICheckout::kDescription =
     "\nDescription:\nCopy files to a working directory for editing.\n\n"
@@ -46,7 +46,7 @@ const char* const CMOXCLICheckout::kDescription =
     "-w:   How to treat writable or modified working directory files:\n"
     "      prompt, replace or skip.\n"
     "-x:   Changelist to add the files to.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 using CMOXCLIPathUtils::TrimSlashes;
 

@@ -14,7 +14,7 @@
 #include "records/MOXCloakedRepoList.h"
 
 const char* const CMOXCLICloak::kUsage =
-    "tmox cloak [-bBranch] [-h] [-pRepository] USEROPTIONPARAMETER\n"
+    "tmox cloak [-bBranch] [-h] [-pRepository] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: ck\n";
@@ -30,10 +30,10 @@ const char* const CMOXCLICloak::kDescription =
     "-h:   Display online help for this command.\n"
     "-p:   Full repository path, including parent repositories. If not specified,\n"
     "      the default repository for the current directory is used.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 const char* const CMOXCLIUncloak::kUsage =
-    "tmox uncloak [-bBranch] [-h] [-pRepository] USEROPTIONPARAMETER\n"
+    "tmox uncloak [-bBranch] [-h] [-pRepository] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: uck\n";
@@ -48,10 +48,10 @@ const char* const CMOXCLIUncloak::kDescription =
     "-h:   Display online help for this command.\n"
     "-p:   Full repository path, including parent repositories. If not specified,\n"
     "      the default repository for the current directory is used.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 const char* const CMOXCLILsCloak::kUsage =
-    "tmox lscloak [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "tmox lscloak [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lck\n";
 
@@ -61,7 +61,7 @@ const char* const CMOXCLILsCloak::kDescription =
     "Display a list of all cloaked repositories.\n"
     "\n"
     "-h:   Display online help for this command.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 namespace {
 

@@ -22,7 +22,7 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLILsCodeReview);
 namespace {
 
 const char kServerOptionLines[] =
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 CZQString Z(const std::string& s) { return CZQString(s.c_str()); }
@@ -86,7 +86,7 @@ bool CLIPrepareCodeReview(const CZQString& mainline, const CZQString& notes, uin
 
 const char* const CMOXCLIAddCodeReview::kUsage =
     "tmox addcodereview ReviewName -pMainlineName [-aAuthor[:Author2...]] [-h]\n"
-    " [-rReviewer[:Reviewer2]] [-nNotes] USEROPTIONPARAMETER\n"
+    " [-rReviewer[:Reviewer2]] [-nNotes] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: acr\n";
@@ -211,7 +211,7 @@ bool CMOXCLIAddCodeReview::ProcessCommand() {
 
 const char* const CMOXCLILsCodeReview::kUsage =
     "tmox lscodereview  [-h] [-pMainlineName] [ReviewID|-aAuthor] [-v]\n"
-    "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lcr\n";
 const char* const CMOXCLILsCodeReview::kDescription =

@@ -25,16 +25,12 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CVRCrypt.h"
 
-const char* const kCLIUserOptionHelpToken = "USEROPTIONHELP";
-const char* const kCLIUserOptionParameterToken = "USEROPTIONPARAMETER";
-const char* const kCLIUserOptionHelpText =
-    "-y:   Tavrin MOX username and password. Use + to use single sign-on.\n"
-    "      Use = to specify directory for external authentication plugin.";
-const char* const kCLIUserOptionParameterText = "[-y[Username:Password|+|=]]";
+const char* const kCLIUserOptionHelpText = TMOX_CLI_USER_OPTION_HELP;
+const char* const kCLIUserOptionParameterText = TMOX_CLI_USER_OPTION_PARAMETER;
 const char* const kCLIHelpOptionLine = "-h:   Display online help for this command.";
 const char* const kCLIServerOptionLines = TMOX_CLI_HELP_SERVER_OPTION;
 const char* const kCLIUnicodeOptionLines = TMOX_CLI_HELP_UNICODE_OPTION;
-const char* const kCLIUsageLineEnd = "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]";
+const char* const kCLIUsageLineEnd = TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]";
 
 CMOXCLICommand::CMOXCLICommand() = default;
 
@@ -109,20 +105,12 @@ void CMOXCLICommand::RetrieveClientOptions() {
     }
 }
 
-void CMOXCLICommand::SubstituteUserOptionHelp(CZQString& text) {
-    text.ReplaceCharSequence(kCLIUserOptionHelpToken, kCLIUserOptionHelpText);
-    text.ReplaceCharSequence(kCLIUserOptionParameterToken, kCLIUserOptionParameterText);
-}
+// The buffers are printed as they stand: the user option's texts are in the
+// fixed help texts already, and nothing in the results (names, comments,
+// texts from the server) is rewritten on the way out.
+const CZQString& CMOXCLICommand::GetMessage() { return m_message; }
 
-const CZQString& CMOXCLICommand::GetMessage() {
-    SubstituteUserOptionHelp(m_message);
-    return m_message;
-}
-
-const CZQString& CMOXCLICommand::GetHelpOutMessage() {
-    SubstituteUserOptionHelp(m_helpOut);
-    return m_helpOut;
-}
+const CZQString& CMOXCLICommand::GetHelpOutMessage() { return m_helpOut; }
 
 void CMOXCLICommand::EmptyBuffers() {
     m_message = CZQString();
@@ -133,11 +121,9 @@ void CMOXCLICommand::FlushOutput() {
     CMOXCLIProgress* progress = CMOXCLIProgress::Current();
     if (progress && (!m_message.IsEmpty() || (!m_helpOut.IsEmpty() && !m_outputToBatchFile))) progress->Erase();
     if (!m_outputToBatchFile) {
-        SubstituteUserOptionHelp(m_helpOut);
         VRWriteConsoleSafe(vrcout, m_helpOut);
         vrcout.flushUnlessDeferred();
     }
-    SubstituteUserOptionHelp(m_message);
     VRWriteConsoleSafe(vrcerr, m_message);
     vrcerr.flush();
     m_message = CZQString();

@@ -74,15 +74,20 @@ extern const char* const kCLIReplyTimeoutKey;  // "MOXReplyTimeout"
     "      partial path if the file is in a subdirectory of the current directory,\n" \
     "      or the file name if the file is in the current directory."
 
+// The user option's syntax and its help entry (the latter without its last
+// line feed), written into each command's fixed texts where they stand.
+#define TMOX_CLI_USER_OPTION_PARAMETER "[-y[Username:Password|+|=]]"
+#define TMOX_CLI_USER_OPTION_HELP                                              \
+    "-y:   Tavrin MOX username and password. Use + to use single sign-on.\n" \
+    "      Use = to specify directory for external authentication plugin."
+
 // Shared help lines of every command.
-extern const char* const kCLIUserOptionHelpToken;       // "USEROPTIONHELP"
-extern const char* const kCLIUserOptionParameterToken;  // "USEROPTIONPARAMETER"
 extern const char* const kCLIUserOptionHelpText;
 extern const char* const kCLIUserOptionParameterText;
 extern const char* const kCLIHelpOptionLine;     // "-h:   Display online help for this command."
 extern const char* const kCLIServerOptionLines;  // "-z:   ..."
 extern const char* const kCLIUnicodeOptionLines; // "+u:   ..."
-extern const char* const kCLIUsageLineEnd;       // "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]"
+extern const char* const kCLIUsageLineEnd;       // "[-y[Username:Password|+|=]] [-zMOXServerAddr:PortNum|-zPath] [+u]"
 
 // One option of a command's table: its letter (lower case; an argument's
 // letter matches it in either case) and the parser of its value (the bytes
@@ -183,8 +188,6 @@ public:
 
     // Appends text to out wrapped for an 80-column console.
     static void FormatOutput(const CZQString& text, CZQString& out);
-    // Replaces "USEROPTIONHELP" and "USEROPTIONPARAMETER" in text.
-    static void SubstituteUserOptionHelp(CZQString& text);
 
     // One row of the promote/rebase result table (header: PromoteRebaseHeader).
     static const char* PromoteRebaseHeader();

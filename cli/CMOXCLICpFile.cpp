@@ -58,7 +58,7 @@ const char* const CMOXCLICpFile::kUsage =
     " [-h] [[-sPelcorALMConfigName][-iPelcorALMUsername:PelcorALMPassword]\n"
     " -aIssueNum1[:IssueNum2...] -mRequirementNum1[:RequirementNum2...]\n"
     " -nTestCaseNum1[:TestCaseNum2...] -eExternalID1[:ExternalID2...]] [-jStateID]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: cpf\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: cpf\n";
 
 const char* const CMOXCLICpFile::kHelp =
     "\nDescription:\nCopy files from one branch to another.\n\n"
@@ -83,7 +83,7 @@ const char* const CMOXCLICpFile::kHelp =
     "-m:   %RQUS_L% numbers to attach the new file version to.\n"
     "-n:   %TCUS_L% numbers to attach the new file version to.\n"
     "-e:   External issue ids to attach the new file version to.\n"
-    "USEROPTIONHELP\n";
+    TMOX_CLI_USER_OPTION_HELP "\n";
 
 CMOXCLICpFile::CMOXCLICpFile() {
     // A lone "-" is an option without a letter here, not a word.

@@ -18,7 +18,7 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLICruiseControl);
 
 const char* const CMOXCLICruiseControl::kUsage =
     "tmox cruisecontrol [Item] [-h] [-bBranch] [-pRepository] [-dDateTimeRange]\n"
-    " [-r] [-m|-m-] [-x|-x-] [-nResultLimit] USEROPTIONPARAMETER\n"
+    " [-r] [-m|-m-] [-x|-x-] [-nResultLimit] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath]\n"
     "\n"
     "Shortcut command: cc\n";
@@ -40,7 +40,7 @@ const char* const CMOXCLICruiseControl::kDescription =
     "-x:   Interpret file pattern as a regular expression.\n"
     "      Enter -x- for a normal search (default).\n"
     "-n:   Limit the number of returned results.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n";
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n";
 
 namespace {
 

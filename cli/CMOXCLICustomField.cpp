@@ -77,14 +77,14 @@ std::unique_ptr<CMOXCustomField> FetchDefinition(uint32_t id) {
 
 const char* const CMOXCLIAddEditCustomField::kAddUsage =
     "tmox addcustomfield -dName -cFieldCode -fFieldFormat [-vDefaultValue] \n"
-    " [-lListItem,ListItem,...] [-nMin] [-mMax] [-h] USEROPTIONPARAMETER \n"
+    " [-lListItem,ListItem,...] [-nMin] [-mMax] [-h] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: acf\n";
 
 const char* const CMOXCLIAddEditCustomField::kEditUsage =
     "tmox editcustomfield FieldID [-dFieldName] [-cFieldCode] [-vDefaultValue]\n"
-    " [-lListItem,ListItem,...] [-nMin] [-mMax] [-h] USEROPTIONPARAMETER \n"
+    " [-lListItem,ListItem,...] [-nMin] [-mMax] [-h] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: ecf\n";
@@ -361,7 +361,7 @@ bool CMOXCLIAddEditCustomField::ProcessCommand() {
 // ================================================================ lscustomfield
 
 const char* const CMOXCLILsCustomField::kUsage =
-    "tmox lscustomfield [FieldID] [-r] [-h] USEROPTIONPARAMETER\n"
+    "tmox lscustomfield [FieldID] [-r] [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lcf\n";
@@ -512,7 +512,7 @@ void CMOXCLILsCustomField::ShowSingleCustomField(const CMOXCustomField& field) {
 // ================================================================ rmcustomfield
 
 const char* const CMOXCLIRmCustomField::kUsage =
-    "tmox rmcustomfield  FieldID [-h] USEROPTIONPARAMETER\n"
+    "tmox rmcustomfield  FieldID [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: rcf\n";
@@ -571,7 +571,7 @@ const char* const kScfMissing = "Cannot set custom field value: You must enter a
 
 const char* const CMOXCLISetCustomField::kUsage =
     "tmox setcustomfield  FileName FieldID Value [-bBranch] [-pRepository]\n"
-    " [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: scf\n";
 

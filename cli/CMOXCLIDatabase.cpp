@@ -34,7 +34,7 @@ std::string Padded(const std::string& name) {
 const char* const CMOXCLIAnalyzedb::kUsage =
     "tmox analyzedb [ConnectionName] [-c] [-h] \n"
     "[-n] [-oAnalysisOption[,AnalysisOption]] [-r]\n"
-    "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: adb\n";
 
@@ -185,7 +185,7 @@ bool CMOXCLIAnalyzedb::ProcessCommand() {
 
 const char* const CMOXCLIDblock::kUsage =
     "tmox dblock [acquire|release] [-a | -bMainlineBranchName]\n"
-    " [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: dbl\n";
 

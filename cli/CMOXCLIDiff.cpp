@@ -29,7 +29,7 @@ const char* const CMOXCLIDiff::kDefaultDiffUtility = "diff %1 %2";
 
 const char* const CMOXCLIDiff::kUsage =
     "tmox diff File [-bBranch1[:Branch2]] [-h] [-pRepository] [-i|-i-] \n"
-    " [-uDiffUtility] [-c] [-vVersion1[:Version2]] USEROPTIONPARAMETER \n"
+    " [-uDiffUtility] [-c] [-vVersion1[:Version2]] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIDiff::kDescription =
@@ -57,7 +57,7 @@ const char* const CMOXCLIDiff::kDescription =
     "       tmox diff file.c -u`'usr/bin/diff' %1 %2`\n"
     "       tmox diff file.c u`'C:\\Program Files\\WinDiff.exe' %1 %2`\n"
     "-v:   Version to compare differences for.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 const char* const CMOXCLIDiff::kExamples =
     "Examples:\n"

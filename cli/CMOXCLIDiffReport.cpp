@@ -23,7 +23,7 @@
 const char* const CMOXCLIDiffReport::kUsage =
     "tmox diffreport File [-a] [-bBranch] [-c] [-d] [-h] [-i] [-k] \n"
     " [-lUnified|-lContext] [-nLines] [-oReportFile] [-pRepository] \n"
-    " [-vVersion1:Version2...] [-w] USEROPTIONPARAMETER \n"
+    " [-vVersion1:Version2...] [-w] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: dr\n";
@@ -55,7 +55,7 @@ const char* const CMOXCLIDiffReport::kClosing =
     "      If not specified, the default working directory repository is used.\n"
     "-v:   File versions to display differences for. Default is all versions.\n"
     "-w:   Ignore all whitespace.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION
     "\n"
     "Examples:\n"
     "      tmox diffreport file.c              Display differences for all versions.\n"

@@ -23,7 +23,7 @@ const char* const CMOXCLIDuplicateChanges::kUsage =
     "[ [-fFilenameWithPath [-v[VersionFrom:]VersionTo]] |\n"
     "[-sChangelistID:number | -sIssue:ProjectName:IssueID | -sLabel:label] ]\n"
     "[-ccComment|-cpCommentPath|-c-] [-h][-lLabelApply] [-v] [-r] \n"
-    "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: dc\n";
+    TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: dc\n";
 
 namespace {
 
@@ -43,7 +43,7 @@ const char* const kDescription =
     "-l:   Label (accepted, not used).\n"
     "-m:   Label to apply to the file versions in the destination branch.\n"
     "-r:   Preview the result of duplicating changes.\n"
-    "USEROPTIONHELP\n";
+    TMOX_CLI_USER_OPTION_HELP "\n";
 
 const char* const kNoResults = "duplicate message: no results found.\n";
 

@@ -20,7 +20,7 @@
 
 const char* const CMOXCLIFindInFiles::kUsage =
     "tmox findinfiles [SearchText] [-bBranch] [-h] [-pRepository] [-r] [-c] [-e]\n"
-    " [-f] [-l] [-m] [-w|-x] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-f] [-l] [-m] [-w|-x] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: fif\n";
 
@@ -47,7 +47,7 @@ const char* const CMOXCLIFindInFiles::kDescription =
     "-r:   Recursively search all files in the repository.\n"
     "-w:   Interpret search text as a wildcard expression. Cannot be used with -x.\n"
     "-x:   Interpret search text as a regular expression. Cannot be used with -w.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION
     "\n"
     "Examples:\n"
     "tmox fif \"lgpl license\" -bProductA -pSubProject\n"

@@ -27,7 +27,7 @@ const char* const CMOXCLIGet::kUsage =
     "tmox get Item1 [Item2 ...] [-bBranch] [-dLocalDir] [-e] [-f] [-gEOLFormat]\n"
     "[-h] [-pRepository] [-lLabel|-sTimeStamp|-vVersion|-aStateID] [-i|-i-] [-j]\n"
     "[-o] [-q] [-r] [-tcurrent|-tmodify|-tcheckin] [-wprompt|-wreplace|-wskip]\n"
-    "USEROPTIONPARAMETER\n"
+    TMOX_CLI_USER_OPTION_PARAMETER "\n"
     "[-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIGet::kDescription =
@@ -56,7 +56,7 @@ const char* const CMOXCLIGet::kDescription =
     "-v:   File version to get.\n"
     "-w:   How to treat writable or modified working directory files:\n"
     "      prompt, replace or skip.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Server address and port, or a server connection file.\n"
     "+u:   Unicode output.\n"
     "Example:  tmox get / -r -pProject     Recursively get all files\n"
@@ -129,7 +129,6 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
             CZQString help("\nSyntax:\n");
             help += kUsage;
             help += kDescription;
-            SubstituteUserOptionHelp(help);
             SetHelp(help.GetSafeStringPtr());
             return false;
         }
@@ -344,11 +343,10 @@ constexpr LineEnding kEndings[] = {{"\n", 1},
 // Whether a text goes out exactly as its bytes stand: plain ASCII or
 // well-formed UTF-8 (which the text check passes as it is) without a NUL or
 // a control (which the console check would replace; a tab too, to keep the
-// test short), and none of the placeholders the output's substitution fills.
+// test short).
 bool GoesOutAsItIs(const CZQString& text) {
     const char* const p = text.GetSafeStringPtr();
     const size_t n = text.GetLength();
-    bool mayHoldPlaceholder = false;
     bool beyondAscii = false;
     size_t i = 0;
 #if defined(__SSE2__)
@@ -356,14 +354,12 @@ bool GoesOutAsItIs(const CZQString& text) {
     if (n >= 16) {
         const __m128i top = _mm_set1_epi8(0x1F);
         const __m128i del = _mm_set1_epi8(0x7F);
-        const __m128i first = _mm_set1_epi8('U');
         for (;;) {
             const size_t at = i + 16 <= n ? i : n - 16;
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
             const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(b, top), b);
             if (_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(b, del)))) return false;
             if (_mm_movemask_epi8(b)) beyondAscii = true;
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(b, first))) mayHoldPlaceholder = true;
             i = at + 16;
             if (i == n) break;
         }
@@ -373,7 +369,6 @@ bool GoesOutAsItIs(const CZQString& text) {
         const unsigned char c = static_cast<unsigned char>(p[i]);
         if (c < 0x20 || c == 0x7F) return false;
         if (c > 0x7F) beyondAscii = true;
-        if (c == 'U') mayHoldPlaceholder = true;
     }
     if (beyondAscii) {
         const unsigned char* const u = reinterpret_cast<const unsigned char*>(p);
@@ -382,8 +377,7 @@ bool GoesOutAsItIs(const CZQString& text) {
         for (const unsigned char* c = u; (c = static_cast<const unsigned char*>(std::memchr(c, 0xC2, u + n - c)));)
             if (++c < u + n && *c <= 0x9F) return false;
     }
-    // Both placeholders begin so.
-    return !mayHoldPlaceholder || !::memmem(p, n, "USEROPTION", 10);
+    return true;
 }
 }  // namespace
 

@@ -85,7 +85,7 @@ bool SendPlain(CZQRequest& request, CZQGrowString& message) {
 const char* const CMOXCLIAddgroup::kUsage =
     "tmox addgroup GroupName [-dDescription] [-h] [-nNote] \n"
     " [-sCategory1+Command1[:Category2+Command2...]] \n"
-    " [-u+Username1[:+Username2...]] USEROPTIONPARAMETER \n"
+    " [-u+Username1[:+Username2...]] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: ag\n";
@@ -144,7 +144,7 @@ const std::string& CMOXCLIAddgroup::Help() {
 const char* const CMOXCLIEditgroup::kUsage =
     "tmox editgroup GroupName [-dDescription] [-h] [-nNote] \n"
     " [-sCategory1+/-Command1[:Category2+/-Command2...]] \n"
-    " [-u+/-Username1[:+/-Username2...]] USEROPTIONPARAMETER \n"
+    " [-u+/-Username1[:+/-Username2...]] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: eg\n";
@@ -212,7 +212,7 @@ const std::string& CMOXCLIEditgroup::Help() {
 
 const char* const CMOXCLILsgroup::kUsage =
     "tmox lsgroup [GroupName] [-d] [-fBranch1:Repository1 [-fBranch2:Repo2 ...]] \n"
-    " [-h] [-n] [-s[Category1[:Category2...]]] [-u] USEROPTIONPARAMETER \n"
+    " [-h] [-n] [-s[Category1[:Category2...]]] [-u] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lg\n";
@@ -249,7 +249,7 @@ const std::string& CMOXCLILsgroup::Help() {
 
 const char* const CMOXCLIRenameGroup::kUsage =
     "tmox renamegroup currentName newName [-h] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n";
 
 const std::string& CMOXCLIRenameGroup::Help() {
@@ -261,7 +261,7 @@ const std::string& CMOXCLIRenameGroup::Help() {
 }
 
 const char* const CMOXCLIRmgroup::kUsage =
-    "tmox rmgroup GroupName [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "tmox rmgroup GroupName [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: rg\n";
 

@@ -19,7 +19,7 @@ const char* const CMOXCLIHistory::kUsage =
     "tmox history Item [-aAction] [-bBranch] [-c|-c-] \n"
     " [-dDateFrom:DateTo] [-e[ExpandToDepth|+]] [-f] [-h]\n"
     " [-pRepository] [-r] [-uUsername] [-vVersionFrom:VersionTo] [-w|-w-]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIHistory::kDescription =
     "\n"
@@ -53,7 +53,7 @@ const char* const CMOXCLIHistory::kDescription =
     "-v:   File versions to view the history for.\n"
     "-w:   Display workflow state change history (default). Enter -w- if you do not\n"
     "      want to view the workflow history. Cannot be used with -r.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 const char* const CMOXCLIHistory::kColumnHeader =
     "Action:                               User:         Version:              Date:\n";

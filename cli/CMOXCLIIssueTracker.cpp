@@ -48,7 +48,7 @@ const char* const kListingHeading = "Connection Name            Address         
 // ---------------------------------------------------------------- fetchzqdb
 
 const char* const CMOXCLIFetchzqdb::kUsage =
-    "tmox fetchzqdb PelcorALMServerAddress:PortNum [-h] USEROPTIONPARAMETER \n"
+    "tmox fetchzqdb PelcorALMServerAddress:PortNum [-h] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: fzq\n";
@@ -114,7 +114,7 @@ bool CMOXCLIFetchzqdb::ProcessCommand() {
 // ---------------------------------------------------------------- lszqdb
 
 const char* const CMOXCLILszqdb::kUsage =
-    "tmox lszqdb [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "tmox lszqdb [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lzq\n";
 
@@ -188,7 +188,7 @@ bool CMOXCLILszqdb::ProcessCommand() {
 // ---------------------------------------------------------------- rmzqdb
 
 const char* const CMOXCLIRmzqdb::kUsage =
-    "tmox rmzqdb PelcorALMConnectName [-h] USEROPTIONPARAMETER \n"
+    "tmox rmzqdb PelcorALMConnectName [-h] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: rzq\n";
@@ -252,7 +252,7 @@ bool CMOXCLIRmzqdb::ProcessCommand() {
 
 const char* const CMOXCLISetzqdb::kUsage =
     "tmox setzqdb PelcorALMConnectName PelcorALMServerAddress:PortNum PelcorALMProjectId [-h] [-i]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: szq\n";
 
@@ -403,7 +403,7 @@ bool CMOXCLITrackerListing::PrepareListing(CMOXZQDatabaseConfiguration& connecti
 
 const char* const CMOXCLILsissue::kUsage =
     "tmox lsissue PelcorALMConfigurationName [-fFilterID] [-h]\n"
-    " [-lPelcorALMUsername:PelcorALMPassword] USEROPTIONPARAMETER\n"
+    " [-lPelcorALMUsername:PelcorALMPassword] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: li\n";
@@ -470,7 +470,7 @@ bool CMOXCLILsissue::ProcessCommand() {
 
 const char* const CMOXCLILsissuefilter::kUsage =
     "tmox lsissuefilter PelcorALMConfigurationName [-h] \n"
-    " [-lPelcorALMUsername:PelcorALMPassword] USEROPTIONPARAMETER \n"
+    " [-lPelcorALMUsername:PelcorALMPassword] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lif\n";

@@ -169,7 +169,7 @@ bool CMOXCLILabelCommand::ProcessCommand() {
 const char* const CMOXCLILabel::kUsage =
     "tmox label Item1 [Item2 ...] -bBranch [-ccComment|-cpCommentPath|-c-] [-h] \n"
     " -lLabel [-o] [-pRepository] [-r] [-sTimeStamp|-vVersion] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const std::string& CMOXCLILabel::Help() {
     static const std::string help =
@@ -239,7 +239,7 @@ void CMOXCLILabel::FillRequest(CMOXRequestLabelFileOrDirectory& request) const {
 
 const char* const CMOXCLIUnLabel::kUsage =
     "tmox unlabel Item1 [Item2 ...] -bBranch [-ccComment|-cpCommentPath|-c-]\n"
-    " [-h] [-lLabel] -pRepository [-r] USEROPTIONPARAMETER\n"
+    " [-h] [-lLabel] -pRepository [-r] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\nShortcut command: unl\n";
 
 const std::string& CMOXCLIUnLabel::Help() {
@@ -270,7 +270,7 @@ bool CMOXCLIUnLabel::Parse(const CZQStringList& list) {
 
 const char* const CMOXCLILabeledFilesReport::kUsage =
     "tmox labeledfilesreport Label [-pRepositoryPath [-bBranch]] [-i] [-h] [-r]\n"
-    "  [-oReportFile] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: lfr\n";
+    "  [-oReportFile] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: lfr\n";
 
 const std::string& CMOXCLILabeledFilesReport::Help() {
     static const std::string help =

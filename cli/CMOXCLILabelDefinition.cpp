@@ -75,7 +75,7 @@ bool StartsWith(const CZQString& text, const char* prefix) {
 
 const char* const CMOXCLIAddlabel::kUsage =
     "tmox addlabel LabelName [-bBranch] -pMainlineName [-dDescription] [-h] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [-i|-i-] [+u]\n\nShortcut command: albl\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [-i|-i-] [+u]\n\nShortcut command: albl\n";
 
 const std::string& CMOXCLIAddlabel::Help() {
     static const std::string help =
@@ -126,7 +126,7 @@ bool CMOXCLIAddlabel::ProcessCommand() {
 
 const char* const CMOXCLIEditlabel::kUsage =
     "tmox editlabel labelName [-bBranch] [-pMainline] [-nNewName] [-dDescription]\n"
-    " [-i|-i-] [-g|-gNewBranch] [-h] USEROPTIONPARAMETER\n"
+    " [-i|-i-] [-g|-gNewBranch] [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: elbl\n";
 
 const std::string& CMOXCLIEditlabel::Help() {
@@ -245,7 +245,7 @@ bool CMOXCLIEditlabel::ProcessCommand() {
 
 const char* const CMOXCLIRenamelabel::kUsage =
     "tmox renamelabel currentName newName [-bBranch] -pMainlineName [-h] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: renl\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: renl\n";
 
 const std::string& CMOXCLIRenamelabel::Help() {
     static const std::string help =
@@ -334,7 +334,7 @@ bool CMOXCLIRenamelabel::ProcessCommand() {
 
 const char* const CMOXCLIRemovelabel::kUsage =
     "tmox rmlabel LabelName [-bBranch] -pMainlineName [-h] [-q]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rmlbl\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rmlbl\n";
 
 const std::string& CMOXCLIRemovelabel::Help() {
     static const std::string help =
@@ -386,7 +386,7 @@ bool CMOXCLIRemovelabel::ProcessCommand() {
 const char* const CMOXCLILslabel::kUsage =
     "tmox lslabel [LabelName] [-bBranch|-b+] [-pRepository] [-g|-g-] [-i]\n"
     " [-oUsername] [-fFilename] [-v[Version|Version+|Version-|Version:Version]]\n"
-    " [-w|-w+] [-x] [-d] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: "
+    " [-w|-w+] [-x] [-d] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: "
     "llbl\n";
 
 const std::string& CMOXCLILslabel::Help() {

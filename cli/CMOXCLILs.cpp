@@ -37,7 +37,7 @@ const char* const CMOXCLILs::kUsage =
     "tmox ls [Item] [-bBranch] [-cFieldID:FieldValue] [-fFilterName]\n"
     " [-h] [-pRepository] [-r] [-eEventText] [-aEventType] [-lLabelText]\n"
     " [-m[F|E|L|FEL]] [-x[F|E|L|FEL]] [-uCheckoutUser] [-v] [-w] [-s[c|i|m|o|u]]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLILs::kDescription1 =
     "\n"
@@ -91,7 +91,7 @@ const char* const CMOXCLILs::kDescription2 =
     "         F: Interpret the file name as a regular expression.\n"
     "         E: Interpret the comment as a regular expression.\n"
     "         L: Interpret the label as a regular expression.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION
     "\n"
     "Examples:\n"
     "      tmox ls              Display information for the default working\n"

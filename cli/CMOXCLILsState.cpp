@@ -14,7 +14,7 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLILsState);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsFilter);
 
 const char* const CMOXCLILsState::kUsage =
-    "tmox lsstate [-r] [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "tmox lsstate [-r] [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lst\n";
 const char* const CMOXCLILsState::kDescription =
@@ -23,10 +23,10 @@ const char* const CMOXCLILsState::kDescription =
     "\n"
     "-r:   Show removed states.\n"
     "-h:   Display online help for this command.\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION "\n" TMOX_CLI_HELP_UNICODE_OPTION "\n";
 
 const char* const CMOXCLILsFilter::kUsage =
-    "tmox lsfilter [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "tmox lsfilter [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lf\n";
 const char* const CMOXCLILsFilter::kDescription =
@@ -34,7 +34,7 @@ const char* const CMOXCLILsFilter::kDescription =
     "Display a list of filters\n"
     "\n"
     "-h:   Display online help for this command\n"
-    "USEROPTIONHELP\n" TMOX_CLI_HELP_SERVER_OPTION
+    TMOX_CLI_USER_OPTION_HELP "\n" TMOX_CLI_HELP_SERVER_OPTION
     "\n"
     "+u:   Display output in Unicode(Windows only).  The output cannot be sent to\n"
     "      a file.  If output is enabled for all commands, enter +u- to\n"

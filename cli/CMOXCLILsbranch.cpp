@@ -29,7 +29,7 @@ const CMOXBranch* FindById(const CMOXBranchList& list, uint32_t id) {
 
 const char* const CMOXCLILsbranch::kUsage =
     "tmox lsbranch [-fFile] [-pRepository] [-bBranch] [-d] [-w] [-a] [-o] [-h]\n"
-    "  USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: lb\n";
+    "  " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: lb\n";
 const char* const CMOXCLILsbranch::kPurpose = "List the branches of a mainline with their names and types.";
 const char* const CMOXCLILsbranch::kEntries =
     "-f:   File. Only the branches that contain this file are listed.\n"

@@ -186,7 +186,7 @@ const char* const CMOXCLIMainlineoption::kUsage =
     " [-k|-k-] [-m|-m-] [-n] [-q<1-99999>:<1-2000>] \n"
     " [-rActionName:<0-4096>[,ActionName:<0-4096>]] [-t[Width:Height]|-t-]\n"
     " [-w|-w-] [-xc|-xm|-xn] [-xh|-xh-]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: mo\n";
 
@@ -398,7 +398,7 @@ void CMOXCLIMainlineoption::AppendMainlineOptionsListing(const CMOXMainlineOptio
 const char* const CMOXCLIMainlinecomplianceoption::kUsage =
     "tmox mainlinecomplianceoption MainlineName [-g] [-h] [-m|-m-] [-r|-r-]\n"
     " [-tCertificationAndTestimonyText] [-lMaxRetryLimit|-l-] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: mcoo\n";
 
@@ -469,7 +469,7 @@ void CMOXCLIMainlinecomplianceoption::ApplyToMainlineOptions(CMOXMainlineOptions
 
 const char* const CMOXCLIMainlineunicodeoption::kUsage =
     "tmox mainlineunicodeoption MainlineName [-a|-a-] [-dUTF16Encoding] [-g] [-h]\n"
-    " [-sUTF8Encoding] [-u|-u-] USEROPTIONPARAMETER \n"
+    " [-sUTF8Encoding] [-u|-u-] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: muo\n";

@@ -33,7 +33,7 @@ const char* const CMOXCLIMerge::kDefaultMergeUtility = "diff3 -m %3 %1 %2";
 
 const char* const CMOXCLIMerge::kUsage =
     "tmox merge File [-bTargetBranch] [-h] [-pTargetRepository] [-uMergeUtility]\n"
-    " [-vVersion] [-i|-i-] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-vVersion] [-i|-i-] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     " [-rSourceRepository] [-sSourceBranch] [-fSourceFile]\n";
 
 const char* const CMOXCLIMerge::kDescription =
@@ -62,7 +62,7 @@ const char* const CMOXCLIMerge::kDescription =
     "      Example:\n"
     "       tmox merge file.c -u`/usr/bin/diff3 -m %3 %1 %2`\n"
     "-v:   Version to merge from. If not specified, the newest version is used.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

@@ -54,7 +54,7 @@ char ReadAnswerFromInput() {
 // ---------------------------------------------------------------- lsmainline
 
 const char* const CMOXCLILsbaserepository::kUsage =
-    "tmox lsmainline [-i] [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n"
+    "tmox lsmainline [-i] [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath]\n"
     " [+u]\n\nShortcut command: lml\n";
 const char* const CMOXCLILsbaserepository::kPurpose = "Display a list of all mainline branches.";
 const char* const CMOXCLILsbaserepository::kEntries =
@@ -114,7 +114,7 @@ void CMOXCLILsbaserepository::AddMainlineToResults(const CZQString& name) {
 
 const char* const CMOXCLIMkbaserepository::kUsage =
     "tmox mkmainline MainlineName [-ccComment|-cpCommentPath|-c-] [-s] [-h] \n"
-    " [-lConnectionID] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: mml\n";
+    " [-lConnectionID] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: mml\n";
 const char* const CMOXCLIMkbaserepository::kPurpose = "Create a new mainline branch.";
 const char* const CMOXCLIMkbaserepository::kEntries =
     "MainlineName: New mainline branch name.\n" TMOX_CLI_COMMENT_ENTRY
@@ -203,7 +203,7 @@ bool CMOXCLIMkbaserepository::ProcessCommand() {
 
 const char* const CMOXCLIRmbaserepository::kUsage =
     "tmox rmmainline MainlineName [-ccComment|-cpCommentPath|-c-] [-h] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rml\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rml\n";
 const char* const CMOXCLIRmbaserepository::kPurpose = "Remove a mainline branch.";
 const char* const CMOXCLIRmbaserepository::kEntries =
     "MainlineName: Mainline branch to remove.\n" TMOX_CLI_COMMENT_ENTRY
@@ -258,7 +258,7 @@ bool CMOXCLIRmbaserepository::ProcessCommand() {
 
 const char* const CMOXCLIAddBaseRepository::kUsage =
     "tmox addexistingmainline [ConnectionName [MainlineName]] [-h]\n"
-    " [-dNonRDBMSDatabaseDirectory] USEROPTIONPARAMETER\n"
+    " [-dNonRDBMSDatabaseDirectory] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: aeml\n";
 const char* const CMOXCLIAddBaseRepository::kPurpose = "Restore an existing mainline branch and make it active again.";
 const char* const CMOXCLIAddBaseRepository::kEntries =
@@ -376,7 +376,7 @@ bool CMOXCLIAddBaseRepository::ProcessCommand() {
 const char* const CMOXCLIExportRepository::kUsage =
     "tmox exportrepository DestinationName [-lConnectionID|-dDestRepository] \n"
     " [-bSourceBranch] [-pSourceRepository] [-ccComment|-cpCommentPath|-c-] [-h]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: er\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: er\n";
 const char* const CMOXCLIExportRepository::kPurpose =
     "Export a repository from a mainline to a new or existing mainline.";
 const char* const CMOXCLIExportRepository::kEntries =

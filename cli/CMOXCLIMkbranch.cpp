@@ -130,7 +130,7 @@ const char* const CMOXCLIMkbranch::kUsage =
     "tmox mkbranch Branch Repo1[:Repo2:...] [-xbBranchName|-xrRepo3[:Repo4:...]]\n"
     " [-bParentBranch] [-ccComment|-cpCommentPath|-c-] [-fdefault|-fcopyparent]\n"
     " [-h] [-lLabel] [-sworkspace|-sbaseline|-ssnapshot] [-tTimeStamp] [-i]\n"
-    " [-aStateID] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: mb\n";
+    " [-aStateID] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: mb\n";
 const char* const CMOXCLIMkbranch::kPurpose = "Create a new branch.";
 const char* const CMOXCLIMkbranch::kEntries =
     "Branch:   New branch name.\n"
@@ -312,7 +312,7 @@ bool CMOXCLIMkbranch::ProcessCommand() {
 
 const char* const CMOXCLIRmbranch::kUsage =
     "tmox rmbranch BranchName [-ccComment|-cpCommentPath|-c-] [-pRepository] [-d] \n"
-    "  [-uUserName | -iUserID] [-h] [-q] USEROPTIONPARAMETER \n"
+    "  [-uUserName | -iUserID] [-h] [-q] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rb\n";
 const char* const CMOXCLIRmbranch::kPurpose = "Remove a branch.";
 const char* const CMOXCLIRmbranch::kEntries =
@@ -422,7 +422,7 @@ bool CMOXCLIRmbranch::ProcessCommand() {
 
 const char* const CMOXCLIRenameBranch::kUsage =
     "tmox renamebranch CurrentName NewName [-pBaseRepository]\n"
-    "  [-ccComment|-cpCommentPath|-c-] [-h] USEROPTIONPARAMETER\n"
+    "  [-ccComment|-cpCommentPath|-c-] [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 const char* const CMOXCLIRenameBranch::kPurpose = "Rename a branch or mainline.";
 const char* const CMOXCLIRenameBranch::kEntries =
@@ -521,7 +521,7 @@ bool CMOXCLIRenameBranch::ProcessCommand() {
 
 const char* const CMOXCLIRestoreBranch::kUsage =
     "tmox restorebranch BranchName [-pBaseRepository] [-uUserName | -iUserID]\n"
-    "   [-ccComment|-cpCommentPath|-c-] [-h] USEROPTIONPARAMETER\n"
+    "   [-ccComment|-cpCommentPath|-c-] [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     "   [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 const char* const CMOXCLIRestoreBranch::kPurpose = "Restore a previously removed branch.";
 const char* const CMOXCLIRestoreBranch::kEntries =
@@ -625,7 +625,7 @@ bool CMOXCLIRestoreBranch::ProcessCommand() {
 
 const char* const CMOXCLIUpgradeMainlineBranch::kUsage =
     "tmox upgrademainline MainlineBranch [-eConnectionName] [-i] [-h] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: uml\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: uml\n";
 const char* const CMOXCLIUpgradeMainlineBranch::kPurpose =
     "Upgrade a mainline branch to the current Tavrin MOX database format.";
 const char* const CMOXCLIUpgradeMainlineBranch::kEntries =

@@ -17,7 +17,7 @@
 
 const char* const CMOXCLIMkrepository::kUsage =
     "tmox mkrepository SubRepository [-bBranch] [-ccComment|-cpCommentPath|-c-] \n"
-    " [-h] [-pRepository] [-xChangelist] USEROPTIONPARAMETER\n"
+    " [-h] [-pRepository] [-xChangelist] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut commands: mkrepo, mr\n";
 
 const char* const CMOXCLIMkrepository::kDescription =
@@ -33,7 +33,7 @@ const char* const CMOXCLIMkrepository::kDescription =
     "-p:   Full path to the parent repository, including parent repositories.\n"
     "      If not specified, the default working directory repository is used.\n"
     "-x:   Changelist to add the action to.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

@@ -39,7 +39,7 @@ const char* const kHelpV = "-v:   Preview the result without changing anything.\
 const char* const kHelpX = "-x:   Requirement numbers to attach the changed files to.\n";
 
 std::string TailLines() {
-    return std::string("USEROPTIONHELP\n") + kCLIServerOptionLines + "\n" + kCLIUnicodeOptionLines + "\n";
+    return std::string(TMOX_CLI_USER_OPTION_HELP "\n") + kCLIServerOptionLines + "\n" + kCLIUnicodeOptionLines + "\n";
 }
 
 std::string PromoteDescription() {
@@ -126,7 +126,7 @@ const CMOXCLIPromoteRebase::Texts& CMOXCLIPromoteRebase::TextsOf(Kind kind) {
     static const Texts texts[] = {
         {"promote", "promote error: ", "promote error: ",
          "tmox promote ChildBranch [-ccComment|-cpCommentPath|-c-] [-h] [-pRepository] \n"
-         " [-s] [-uUpperBranch] [-v] USEROPTIONPARAMETER [-mLabelApply]\n"
+         " [-s] [-uUpperBranch] [-v] " TMOX_CLI_USER_OPTION_PARAMETER " [-mLabelApply]\n"
          " [-lLabelSearch] [-tTimeStamp] [-aStateID] [-bSnapshotBranch]\n"
          " [[-qPelcorALMConfigName][-iPelcorALMUsername:PelcorALMPassword]\n"
          " -dIssueNum1[:IssueNum2...] -xRequirementNum1[:RequirementNum2...]\n"
@@ -141,7 +141,7 @@ const CMOXCLIPromoteRebase::Texts& CMOXCLIPromoteRebase::TextsOf(Kind kind) {
          " [-aStateID] [[-qPelcorALMConfigName][-iPelcorALMUsername:PelcorALMPassword]  \n"
          "  -dIssueNum1[:IssueNum2...] -xRequirementNum1[:RequirementNum2...]\n"
          "  -oTestCaseNum1[:TestCaseNum2...] -eExternalID1[:ExternalID2...]] \n"
-         "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n",
+         TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n",
          rebaseHelp.c_str(), "The first input parameter must be a branch name.\n",
          "Not allowed to specify more than one of -a, -b, -l and -t options.\n", "rebase",
          "rebase message: no results found.\n", "\nWarning: Files were rebased, but attach failed because - "},
@@ -152,7 +152,7 @@ const CMOXCLIPromoteRebase::Texts& CMOXCLIPromoteRebase::TextsOf(Kind kind) {
          " [[-qPelcorALMConfigName][-iPelcorALMUsername:PelcorALMPassword]\n"
          " -dIssueNum1[:IssueNum2...] -xRequirementNum1[:RequirementNum2...]\n"
          "  -oTestCaseNum1[:TestCaseNum2...] -eExternalID1[:ExternalID2...]] \n"
-         " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: pf\n",
+         " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: pf\n",
          promoteFileHelp.c_str(), "The first input parameter must be a file or repository name.\n",
          "Not allowed to specify more than one of -a,-n,-l and -t options.\n", "promote file",
          "promote file message: no results found.\n", nullptr},
@@ -163,7 +163,7 @@ const CMOXCLIPromoteRebase::Texts& CMOXCLIPromoteRebase::TextsOf(Kind kind) {
          " [[-qPelcorALMConfigName][-iPelcorALMUsername:PelcorALMPassword]\n"
          " -dIssueNum1[:IssueNum2...] -xRequirementNum1[:RequirementNum2...]\n"
          " -oTestCaseNum1[:TestCaseNum2...] -eExternalID1[:ExternalID2...]] \n"
-         " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\nShortcut command: rf\n",
+         " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\nShortcut command: rf\n",
          rebaseFileHelp.c_str(), "The first input parameter must be a file or repository name.\n",
          "Not allowed to specify more than one of -a, -n, -l and -t options.\n", "rebase",
          "rebase file message: no results found.\n", nullptr},

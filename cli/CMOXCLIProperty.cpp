@@ -23,7 +23,7 @@ const char* const CMOXCLIProperty::kUsage =
     " [-i]|[-a[disable|enable|require]:[issue|testcase|requirement]]\n"
     " -o|-o- -sZQDbConfigName] [-kon|-koff|-kdefault] [+u]\n"
     " [-n]|[-r[disable|enable|require]:[checkin|add]] [-tFileType] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath]\n";
 
 const char* const CMOXCLIProperty::kDescription =
     "\nDescription:\nSet and display file and repository properties. You can also use this command\n"
@@ -53,7 +53,7 @@ const char* const CMOXCLIProperty::kDescription =
     "-t:   File type: auto_detect, text, binary, mac_binary, utf8, utf16, text-CRLF,\n"
     "      text-LF, utf8-CRLF or utf8-LF.\n"
     "-x:   List extended information.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

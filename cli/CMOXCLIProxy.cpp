@@ -238,7 +238,7 @@ const char* const CMOXCLIAddProxy::kUsage =
     "tmox addproxy ProxyName ProxyAddr:ProxyPort [-pProxyPasswd] \n"
     " [-iRefreshInterval] [-mMinFileSize] [-sMaxSpace] [-aAgeLimit] \n"
     " [-cFrequency [-tTime]]|[-c-] [-n] [-r] [-o] [-h] \n"
-    " [-u+Username1[:+Username2...]] USEROPTIONPARAMETER \n"
+    " [-u+Username1[:+Username2...]] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: ap\n";
@@ -347,7 +347,7 @@ const char* const CMOXCLIEditProxy::kUsage =
     "tmox editproxy ProxyName [-p[ProxyPasswd]] [-dProxyAddr] [-lProxyPort] \n"
     " [-iRefreshInterval] [-mMinFileSize] [-sMaxSpace] [-aAgeLimit] \n"
     " [-cFrequency [-tTime]]|[-c-] [-n|-n-] [-r|-r-] [-o|-o-] [-h] \n"
-    " [-u+/-Username1[:+/-Username2...]] USEROPTIONPARAMETER \n"
+    " [-u+/-Username1[:+/-Username2...]] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: ep\n";
@@ -495,7 +495,7 @@ bool CMOXCLIEditProxy::ProcessCommand() {
 // ================================================================= lsproxy
 
 const char* const CMOXCLILsProxy::kUsage =
-    "tmox lsproxy [ProxyName] [-h] USEROPTIONPARAMETER \n"
+    "tmox lsproxy [ProxyName] [-h] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lp\n";
@@ -556,7 +556,7 @@ bool CMOXCLILsProxy::ProcessCommand() {
 // ================================================================= rmproxy
 
 const char* const CMOXCLIRmProxy::kUsage =
-    "tmox rmproxy ProxyName [-h] USEROPTIONPARAMETER \n"
+    "tmox rmproxy ProxyName [-h] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: rp\n";

@@ -15,7 +15,7 @@
 const char* const CMOXCLIRename::kUsage =
     "tmox rename CurrentName NewName [-pRepository [-bBranch]]\n"
     "  [-ccComment|-cpCommentPath|-c-] [-h] [-q] [-xChangelist]\n"
-    "  USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    "  " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIRename::kDescription =
     "\nDescription:\nRename a file or repository.\n\n"
@@ -30,7 +30,7 @@ const char* const CMOXCLIRename::kDescription =
     "-p:   Repository that the file or subrepository is in.\n"
     "-q:   Use quiet mode to skip prompts.\n"
     "-x:   Changelist to add the rename action to.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"
@@ -45,7 +45,7 @@ const char* const CMOXCLIRename::kSharedQuestion =
 const char* const CMOXCLIMove::kUsage =
     "tmox move Item DestinationRepository [-pSourceRepository [-bBranch]]\n"
     "[-ccComment|-cpCommentPath|-c-] [-h] [-q] [-xChangelist]\n"
-    "USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIMove::kDescription =
     "\nDescription:\nMove a file or repository to a different repository on the same branch.\n\n"
@@ -63,7 +63,7 @@ const char* const CMOXCLIMove::kDescription =
     "      directory repository is used.\n"
     "-q:   Use quiet mode to skip prompts.\n"
     "-x:   Changelist to add move action to.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Enter the Tavrin MOX Server host computer address and port number if\n"
     "      you do not want to use the default value.\n"
     "+u:   Display output in Unicode (Windows only). The output cannot be sent to\n"

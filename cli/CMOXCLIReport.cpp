@@ -23,7 +23,7 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLIRunReport);
 namespace {
 
 const char* const kServerAndUnicodeHelp =
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"
@@ -47,7 +47,7 @@ const CMOXBranchRepoRule* BranchRepoRule(const CMOXReport& report) {
 }  // namespace
 
 const char* const CMOXCLILsReport::kUsage =
-    "tmox lsreport [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "tmox lsreport [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lr\n";
 const char* const CMOXCLILsReport::kDescription =
@@ -58,7 +58,7 @@ const char* const CMOXCLILsReport::kDescription =
 
 const char* const CMOXCLIRunReport::kUsage =
     "tmox runreport ReportID [-oOutputFile] [-bBranch] [-pRepository] [-h]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: rr\n";
 const char* const CMOXCLIRunReport::kDescription =

@@ -51,7 +51,7 @@ const char* const kDescription2 =
     "include information for in the report.\n      Separate multiple usernames with a comma. Default is all "
     "users.\n-w:   Ignore all whitespace.\n-x:   Maximum number of difference to report. Default is 100.\n      "
     "Enter -x- to display all differences.\n      Enter -x if you do not want to display differences.\n"
-    "USEROPTIONHELP\n-z:   Tavrin MOX Server address and port number. If the server is configured\n      to use "
+    TMOX_CLI_USER_OPTION_HELP "\n-z:   Tavrin MOX Server address and port number. If the server is configured\n      to use "
     "RSA key exchange, enter the full path to a file that contains the\n      server connection information "
     "instead.\n+u:   Display output in Unicode (Windows only). The output cannot be sent to\n      a file. If "
     "Unicode output is enabled for all commands, enter +u- to\n      disable for this command.\n";
@@ -62,7 +62,7 @@ const char* const CMOXCLIReportHistory::kUsage =
     "tmox reporthistory [FileOrRepo [-bBranch]] [-c] [-qSummary|-qTable]\n  [-aAction1,Action2,...] "
     "[-uUser1,User2,...] [-dDateTimeFrom-DateTimeTo]\n  [-i|-i-] [-j] [-k] [-fSpaces|-fTabs|-fHTML] "
     "[-lUnified|-lContext] [-mLines]\n  [-nDate|-nFile] [-s|-s-] [-r] [-oReportFile] [-h] [-w] [-xMaximum|-x-]\n"
-    "  USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rh\n\n*** This command has "
+    "  " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rh\n\n*** This command has "
     "been deprecated ***\n";
 
 const std::string& CMOXCLIReportHistory::Help() {

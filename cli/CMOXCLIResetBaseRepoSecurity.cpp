@@ -8,7 +8,7 @@
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIResetBaseRepoSecurity);
 
 const char* const CMOXCLIResetBaseRepoSecurity::kUsage =
-    "tmox resetmainlinesecurity Mainline [-h] USEROPTIONPARAMETER \n"
+    "tmox resetmainlinesecurity Mainline [-h] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const std::string& CMOXCLIResetBaseRepoSecurity::Help() {

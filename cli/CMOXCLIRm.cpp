@@ -16,7 +16,7 @@
 
 const char* const CMOXCLIRm::kUsage =
     "tmox rm Item [-bBranch] [-ccComment|-cpCommentPath|-c-] [-d] [-f] [-h] \n"
-    " [-pRepository] [-q] [-xChangelist] USEROPTIONPARAMETER\n"
+    " [-pRepository] [-q] [-xChangelist] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIRm::kDescription =
@@ -37,7 +37,7 @@ const char* const CMOXCLIRm::kDescription =
     "      If not specified, the default working directory repository is used.\n"
     "-q:   Use quiet mode to skip prompts.\n"
     "-x:   Changelist to add the remove action to.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"
@@ -50,7 +50,7 @@ const char* const CMOXCLIRm::kDestroyQuestion =
 
 const char* const CMOXCLIRestore::kUsage =
     "tmox restore Item [-bBranch] [-ccComment|-cpCommentPath|-c-] [-h] \n"
-    " [-pRepository] [-v] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    " [-pRepository] [-v] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIRestore::kDescription =
     "\nDescription:\nRestore removed repository or files.\n\n"
@@ -67,7 +67,7 @@ const char* const CMOXCLIRestore::kDescription =
     "      If not specified, the default working directory repository is used.\n"
     "-v:   Recursively restore the repository or files if Item is a repository or\n"
     "      the file name includes wildcard characters.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

@@ -11,7 +11,7 @@
 
 const char* const CMOXCLIRollback::kUsage =
     "tmox rollback File [-bBranch] [-ccComment|-cpCommentPath|-c-] [-h] \n"
-    " [-pRepository] -vVersion USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n"
+    " [-pRepository] -vVersion " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath]\n"
     " [+u]\n\nShortcut command: rbk\n";
 
 const char* const CMOXCLIRollback::kDescription =
@@ -27,7 +27,7 @@ const char* const CMOXCLIRollback::kDescription =
     "-p:   Full path to the repository, including parent repositories.\n"
     "      If not specified, the default working directory repository is used.\n"
     "-v:   File version to rollback to.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

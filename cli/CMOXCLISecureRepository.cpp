@@ -35,7 +35,7 @@ const char* const CMOXCLISecureRepository::kOtherGroups = "OtherGroups";
 
 const char* const CMOXCLISecureRepository::kUsage =
     "tmox securerepository [-a|-a-] [-bBranch|-o] [-f+/-Command1[+/-Command2 ...] \n"
-    " [-gGroupName] [-h] [-pRepository] [-r] USEROPTIONPARAMETER \n"
+    " [-gGroupName] [-h] [-pRepository] [-r] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: sr\n";

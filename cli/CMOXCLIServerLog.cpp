@@ -91,7 +91,7 @@ bool ReadQueuedMailList(const std::vector<unsigned char>& bytes, std::vector<CMO
 
 const char* const CMOXCLILsserverlog::kUsage =
     "tmox lsserverlog [-a] [-fField] [-h] [-lLevel] [-pPageNumber] [-sSize] \n"
-    " [-tType] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-tType] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     " \n"
     "Shortcut command: lsl\n";
 
@@ -211,7 +211,7 @@ bool CMOXCLILsserverlog::ProcessCommand() {
 // ============================================================= rmserverlog
 
 const char* const CMOXCLIRmserverlog::kUsage =
-    "tmox rmserverlog -a|-tDateTime [-h] USEROPTIONPARAMETER \n"
+    "tmox rmserverlog -a|-tDateTime [-h] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     " \n"
     "Shortcut command: rsl\n";
@@ -278,7 +278,7 @@ bool CMOXCLIRmserverlog::ProcessCommand() {
 // ============================================================= lsmailqueue
 
 const char* const CMOXCLILsmailqueue::kUsage =
-    "tmox lsmailqueue [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "tmox lsmailqueue [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lmq\n";
 
@@ -349,7 +349,7 @@ bool CMOXCLILsmailqueue::ProcessCommand() {
 // =========================================================== editmailqueue
 
 const char* const CMOXCLIEditmailqueue::kUsage =
-    "tmox editmailqueue MessageID|-a -r|-d [-h] USEROPTIONPARAMETER\n"
+    "tmox editmailqueue MessageID|-a -r|-d [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: emq\n";

@@ -179,7 +179,7 @@ const char* const CMOXCLIServeroption::kUsage =
     " [-m|-m-] [-n] [-o[<0-7>:hh:mm]|-o-] \n"
     " [-q<1-99999>:<1-2000>] [-rActionName:<0-4096>[,ActionName:<0-4096>]] \n"
     " [-t[Width:Height]|-t-][-uMOXAdminPassword] [-w|-w-] \n"
-    " [-xc|-xm|-xn][-xh|-xh-] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n"
+    " [-xc|-xm|-xn][-xh|-xh-] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath]\n"
     " [+u]\n"
     "Shortcut command: so\n";
 
@@ -649,7 +649,7 @@ void CMOXCLIServeroption::AppendServerOptionsListing(const CMOXOptions& o, bool 
 const char* const CMOXCLIServercacheoption::kUsage =
     "tmox servercacheoption [-rNumberOfBranches] [-tNumberOfMinutes] \n"
     " [-mNumberOfBranches] [-fNumberOfDays|-f-] [-h]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: sco\n";
 
@@ -711,7 +711,7 @@ bool CMOXCLIServercacheoption::ApplyGivenOptions(CMOXOptions& o) {
 const char* const CMOXCLIServeremailoption::kUsage =
     "tmox serveremailoption [-h] [-s|-s-] [-v|-v-] [-o|-o-] [-tSMTPHost[:PortNum]]\n"
     " [-uUsername] [-pPassword] [-qProtocol] [-a|-a-] [-nName] [-eEmailAddress]\n"
-    " [-fFileLinkHostName] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-fFileLinkHostName] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: seo\n";
 
@@ -848,7 +848,7 @@ bool CMOXCLIServeremailoption::ApplyGivenOptions(CMOXOptions& o) {
 
 const char* const CMOXCLIServerlogoption::kUsage =
     "tmox serverlogoption [-eAddress] [-h] [-f|-f-] [-l|-l-] [-nLevel] [-oLevel]\n"
-    " [-sLevel] [-w|-w-] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-sLevel] [-w|-w-] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: slo\n";
 
@@ -924,7 +924,7 @@ bool CMOXCLIServerlogoption::ApplyGivenOptions(CMOXOptions& o) {
 const char* const CMOXCLIServercomplianceoption::kUsage =
     "tmox servercomplianceoption [-h] [-m|-m-] [-r|-r-]\n"
     " [-tCertificationAndTestimonyText] [-lMaxRetryLimit|-l-] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: scoo\n";
 
@@ -966,7 +966,7 @@ bool CMOXCLIServercomplianceoption::ApplyGivenOptions(CMOXOptions& o) {
 
 const char* const CMOXCLIServerunicodeoption::kUsage =
     "tmox serverunicodeoption [-h] [-a|-a-] [-u|-u-] [-sUTF8Encoding] \n"
-    " [-dUTF16Encoding] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-dUTF16Encoding] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: suo\n";
 
@@ -1016,7 +1016,7 @@ bool CMOXCLIServerunicodeoption::ApplyGivenOptions(CMOXOptions& o) {
 const char* const CMOXCLIServerupdatecheckoption::kUsage =
     "tmox serverupdatecheckoption [-b|-b-] [-c|-c-] [-tTime] [-h]\n"
     " [-s|-s-] [-nLevel] [-eEmailAddress] [-rReturnEmailAddress]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] \n"
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] \n"
     "\n"
     "Shortcut command: suco\n";
 
@@ -1078,7 +1078,7 @@ bool CMOXCLIServerupdatecheckoption::ApplyGivenOptions(CMOXOptions& o) {
 // ==================================================== servercheckforupdate
 
 const char* const CMOXCLIServercheckforupdate::kUsage =
-    "tmox servercheckforupdate [-c] [-h] [-n] USEROPTIONPARAMETER \n"
+    "tmox servercheckforupdate [-c] [-h] [-n] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] \n"
     "\n"
     "Shortcut command: scfu\n";

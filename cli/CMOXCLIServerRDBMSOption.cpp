@@ -41,7 +41,7 @@ std::string Decimal(int64_t value) { return std::to_string(value); }
 const char* const CMOXCLIServerRDBMSOption::kUsage =
     "tmox serverrdbmsoption [ConnectionId|+] [-d] [-tConnectionType]\n"
     " [-sDataSource] [-cConnectionHost:Port] [-uUsername:Password]\n"
-    " [-mMin:Max] [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-mMin:Max] [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: sro\n";
 

@@ -17,7 +17,7 @@
 const char* const CMOXCLISetclient::kUsage =
     "tmox setclient [-dDiffUtility] [-h] [-mMergeUtility] [-w|-w-] [-p[Proxyname|-]]\n"
     " [-c|-c-] [-i|-i-] [-gPath] [-jPath] [-o[ComputerName|-]] [-u|-u-] [-r|-r-]\n"
-    " [-aRAM] [-s|-s-] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n"
+    " [-aRAM] [-s|-s-] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath]\n"
     " [+u]\n"
     "\n"
     "Shortcut command: sc\n";

@@ -29,7 +29,7 @@ bool HasWildcard(const CZQString& name) {
 
 const char* const CMOXCLISetState::kUsage =
     "tmox setstate Item StateID [-bBranch] [-pRepository] [-r] [-h] [-vVersion]\n"
-    " [-ccComment|-cpCommentPath|-c-] USEROPTIONPARAMETER\n"
+    " [-ccComment|-cpCommentPath|-c-] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: ss\n";

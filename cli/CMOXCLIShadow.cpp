@@ -225,7 +225,7 @@ bool CMOXCLIShadowCommand::RefuseWord(const CZQString& word) {
 
 const char* const CMOXCLIMkShadow::kUsage =
     "tmox mkshadow Path [-pRepository [-bBranch]] [-r|-r-] [-w|-w-]\n"
-    "  [-tcurrent|-tmodify|-tcheckin] [-h] USEROPTIONPARAMETER\n"
+    "  [-tcurrent|-tmodify|-tcheckin] [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: mks\n";
@@ -315,7 +315,7 @@ bool CMOXCLIMkShadow::ProcessCommand() {
 // ================================================================ lsshadow
 
 const char* const CMOXCLILsShadow::kUsage =
-    "tmox lsshadow [[-pRepository [-bBranch]] | -a] [-h] USEROPTIONPARAMETER\n"
+    "tmox lsshadow [[-pRepository [-bBranch]] | -a] [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lss\n";
@@ -420,7 +420,7 @@ bool CMOXCLILsShadow::ProcessCommand() {
 
 const char* const CMOXCLIRmShadow::kUsage =
     "tmox rmshadow [RepositoryPath [-bBranch] [-a]] | -lPath [-h]\n"
-    "  USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "  " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: rms\n";
 
@@ -558,7 +558,7 @@ bool CMOXCLIRmShadow::ProcessCommand() {
 const char* const CMOXCLIUpdateShadow::kUsage =
     "tmox editshadow [[RepositoryPath [-bBranch]] | -lPath]\n"
     "  [-f] [-r|-r-] [-w|-w-] [-tcurrent|-tmodify|-tcheckin] [-h]\n"
-    "  USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    "  " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: es\n";
 

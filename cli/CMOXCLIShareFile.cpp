@@ -14,7 +14,7 @@
 const char* const CMOXCLIShareFile::kUsage =
     "tmox share SourceRepository [File1 File2 ...] [-bBranch] \n"
     " [-ccComment|-cpCommentPath|-c-] [-h] [-pDestinationRepository] [-r] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIShareFile::kDescription =
     "\nDescription:\nCreate a link in one repository to files in another repository in the same\n"
@@ -33,7 +33,7 @@ const char* const CMOXCLIShareFile::kDescription =
     "      If not specified, the default working directory repository is used.\n"
     "-r:   Recursively share all files and subrepositories in the specified\n"
     "      repository.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"
@@ -43,7 +43,7 @@ const char* const CMOXCLIShareFile::kDescription =
 
 const char* const CMOXCLIBreakShare::kUsage =
     "tmox breakshare File1 [File2 ...] [-bBranch] [-ccComment|-cpCommentPath|-c-] \n"
-    " [-h] [-pRepository] [-r] USEROPTIONPARAMETER \n"
+    " [-h] [-pRepository] [-r] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: bs\n";
 
 const char* const CMOXCLIBreakShare::kDescription =
@@ -63,7 +63,7 @@ const char* const CMOXCLIBreakShare::kDescription =
     "      If not specified, the default working directory repository is used.\n"
     "-r:   Recursively break file sharing for all files and subrepositories in\n"
     "      the specified repository.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

@@ -77,7 +77,7 @@ const char* const kShelfBody =
     "-r:   Recursively add modified files if Item is a repository or the filename\n"
     "      includes wildcard characters. Use -i to also add new files.\n"
     "-w:   Make the working directory files writable after checking them in.\n"
-    "USEROPTIONHELP\n";
+    TMOX_CLI_USER_OPTION_HELP "\n";
 
 const char* const kUnshelfBody =
     "\nDescription: Get and optionally remove files from a shelf.\n\n"
@@ -94,7 +94,7 @@ const char* const kUnshelfBody =
     "-p:   Mainline branch name. If files are specified, this is not required. If no\n"
     "      files have been specified, mainline name is required.\n"
     "-r:   Removes files from the shelf after retrieving them.\n"
-    "USEROPTIONHELP\n";
+    TMOX_CLI_USER_OPTION_HELP "\n";
 
 std::string HelpText(const char* usage, const char* body) {
     return std::string("\nSyntax:\n") + usage + body + kCLIServerOptionLines + "\n" + kCLIUnicodeOptionLines + "\n";
@@ -214,7 +214,7 @@ bool MappedFolder(CMOXRequestGetWorkingDirectoriesResp* mappings, const CZQStrin
 const char* const CMOXCLIShelf::kUsage =
     "tmox shelf Item1 [Item2...] [-nShelfName] [-bBranch] [-f]\n"
     " [-pRepository] [-r] [-i] [-llatest|-loriginal|-lleave] [-w] [-h]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 CMOXCLIShelf::CMOXCLIShelf() { RetrieveClientOptions(); }
 
@@ -660,7 +660,7 @@ void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
 
 const char* const CMOXCLIUnshelf::kUsage =
     "tmox unshelf [Item1 [Item2...]] [-pMainlineName] [-nShelfName] [-oOwner] [-h]\n"
-    " [-bBranch] [-d] [-r] [-e] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    " [-bBranch] [-d] [-r] [-e] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 CMOXCLIUnshelf::CMOXCLIUnshelf() { RetrieveClientOptions(); }
 CMOXCLIUnshelf::~CMOXCLIUnshelf() = default;

@@ -30,7 +30,7 @@
 
 const char* const CMOXCLIUncheckout::kUsage =
     "tmox uncheckout Item1 [Item2...] [-bBranch] [-d] [-flatest|-foriginal|-fleave] \n"
-    " [-h] [-pRepository] [-q] [-r] [-w] USEROPTIONPARAMETER \n"
+    " [-h] [-pRepository] [-q] [-r] [-w] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: uco\n";
 
 const char* const CMOXCLIUncheckout::kDescription =
@@ -53,7 +53,7 @@ const char* const CMOXCLIUncheckout::kDescription =
     "-r:   Recursively undo check out for files if Item is a repository or the\n"
     "      file name includes wildcard characters.\n"
     "-w:   Make the working directory files writable after canceling a check out.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"
@@ -63,7 +63,7 @@ const char* const CMOXCLIUncheckout::kDescription =
 
 const char* const CMOXCLIVoidcheckout::kUsage =
     "tmox voidcheckout Username Item1 [Item2...] [-bBranch] [-h] [-pRepository] [-r]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: vco\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: vco\n";
 
 const char* const CMOXCLIVoidcheckout::kDescription =
     "\nDescription:\nUndo the check out of files or a repository for a user. This disables the lock\n"
@@ -77,7 +77,7 @@ const char* const CMOXCLIVoidcheckout::kDescription =
     "-p:   Full path to the repository, including parent repositories.\n"
     "-r:   Recursively undo check out for files if Item is a repository or the file\n"
     "      name includes wildcard characters.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

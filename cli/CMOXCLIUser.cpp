@@ -87,7 +87,7 @@ const char* const CMOXCLIAdduser::kUsage =
     " [-h] [-w[UserMOXPasswd]] [-tPelcorALMUsername:PelcorALMPassword]\n"
     " [-eEmailType:Address] [-pPhoneType1:Number1[;PhoneType2:Number2]]\n"
     " [-cCompanyName[:Address]]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: au\n";
 
@@ -117,7 +117,7 @@ const char* const CMOXCLIEdituser::kUsage =
     " [-h] [-w[UserMOXPasswd]] [-tPelcorALMUsername:PelcorALMPassword|-t-]\n"
     " [-eEmailType:Address] [-pPhoneType1:Number1[;PhoneType2:Number2]]\n"
     " [-cCompanyName[:Address]] [-nNote]\n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: eu\n";
 
@@ -145,7 +145,7 @@ const std::string& CMOXCLIEdituser::Help() {
 
 const char* const CMOXCLILsuser::kUsage =
     "tmox lsuser [User] [-a] [-c] [-d] [-e] [-f] [-g] [-h] [-n] [-o] [-p] [-s]\n"
-    " [-t] [-w] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    " [-t] [-w] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: lu\n";
 
@@ -176,7 +176,7 @@ const std::string& CMOXCLILsuser::Help() {
 }
 
 const char* const CMOXCLIRmuser::kUsage =
-    "tmox rmuser Username [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath]\n"
+    "tmox rmuser Username [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath]\n"
     " [+u]\n"
     "\n"
     "Shortcut command: ru\n";
@@ -189,7 +189,7 @@ const std::string& CMOXCLIRmuser::Help() {
 }
 
 const char* const CMOXCLIRetrieveuser::kUsage =
-    "tmox retrieveuser Username1 [Username2 ...] [-h] USEROPTIONPARAMETER \n"
+    "tmox retrieveuser Username1 [Username2 ...] [-h] " TMOX_CLI_USER_OPTION_PARAMETER " \n"
     " [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
     "\n"
     "Shortcut command: rtu\n";

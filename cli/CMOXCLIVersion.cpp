@@ -15,7 +15,7 @@
 // ---------------------------------------------------------------- version
 
 const char* const CMOXCLIVersion::kUsage =
-    "tmox version [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+    "tmox version [-h] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
 
 const char* const CMOXCLIVersion::kDescription =
     "\n"
@@ -23,7 +23,7 @@ const char* const CMOXCLIVersion::kDescription =
     "Display the Tavrin MOX server and command line interface version numbers.\n"
     "\n"
     "-h:   Display online help for this command.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

@@ -24,7 +24,7 @@
 
 const char* const CMOXCLIWorkdir::kUsage =
     "tmox workdir Directory Repository [-bBranch] [-g] [-h] [-q] [-r] [-o] \n"
-    " USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: wd\n";
+    " " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: wd\n";
 
 const char* const CMOXCLIWorkdir::kDescription =
     "\nDescription:\nSet the working directory for a repository.\n\n"
@@ -40,7 +40,7 @@ const char* const CMOXCLIWorkdir::kDescription =
     "-o:   Override the conflicting working directory location.\n"
     "      A conflict occurs if the working directory is already assigned to\n"
     "      a repository in a different branch.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"
@@ -50,7 +50,7 @@ const char* const CMOXCLIWorkdir::kDescription =
 
 const char* const CMOXCLIRmWorkDir::kUsage =
     "tmox rmworkdir [-pRepository [-bBranch|-iBranchID]] [-cComputer] [-h]\n"
-    "  USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rmwd\n";
+    "  " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: rmwd\n";
 
 const char* const CMOXCLIRmWorkDir::kDescription =
     "\nDescription:\nRemove a working directory.\n\n"
@@ -65,7 +65,7 @@ const char* const CMOXCLIRmWorkDir::kDescription =
     "-c:   Computer that the working directory is on.\n"
     "      Default is the current computer.\n"
     "-h:   Display online help for this command.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"
@@ -83,7 +83,7 @@ const char* const CMOXCLIRmWorkDir::kDescription =
     "                                                 Project mainline.\n";
 
 const char* const CMOXCLIShowWorkDirs::kUsage =
-    "tmox showworkdirs [-mComputer] [-h] USEROPTIONPARAMETER\n"
+    "tmox showworkdirs [-mComputer] [-h] " TMOX_CLI_USER_OPTION_PARAMETER "\n"
     "  [-zMOXServerAddr:PortNum|-zPath] [+u]\n\nShortcut command: swd\n";
 
 const char* const CMOXCLIShowWorkDirs::kDescription =
@@ -93,7 +93,7 @@ const char* const CMOXCLIShowWorkDirs::kDescription =
     "      If specified without a computer name, all working directories\n"
     "      for the user are displayed.\n"
     "-h:   Display online help for this command.\n"
-    "USEROPTIONHELP\n"
+    TMOX_CLI_USER_OPTION_HELP "\n"
     "-z:   Tavrin MOX Server address and port number. If the server is configured\n"
     "      to use RSA key exchange, enter the full path to a file that contains the\n"
     "      server connection information instead.\n"

@@ -43,7 +43,7 @@ public:
     DemoCommand() { RetrieveClientOptions(); }
     bool Parse(const CZQStringList& list) override {
         BeginParse("demo");
-        const char* syntax = "tmox demo [-bBranch] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
+        const char* syntax = "tmox demo [-bBranch] " TMOX_CLI_USER_OPTION_PARAMETER " [-zMOXServerAddr:PortNum|-zPath] [+u]\n";
         bool ok = true;
         for (uint32_t i = 3; ok && list.GetStringAt(i); ++i) {
             const CZQString& arg = *list.GetStringAt(i);
@@ -53,7 +53,7 @@ public:
                     ok = false;
                     break;
                 case 'h':
-                    SetHelp("\nSyntax:\ntmox demo\n\nDescription:\nUSEROPTIONHELP\n");
+                    SetHelp("\nSyntax:\ntmox demo\n\nDescription:\n" TMOX_CLI_USER_OPTION_HELP "\n");
                     return false;
                 case 'b': ok = CMOXCLIParseUtils::ParseBranch(OptionValue(arg), m_branch, nullptr, m_message); break;
                 case 'y': ok = ParseUserOption(OptionValue(arg)); break;
@@ -146,16 +146,21 @@ TEST(CommandSettings, WindowsTextFormatWithoutEOLFormat) {
     }
 }
 
-TEST(CommandBuffers, UserOptionPlaceholdersAreReplacedEverywhere) {
+// The user option's texts are in the fixed help texts; what a result holds
+// (a name, a comment from the server) is printed as it stands, whatever words
+// it has.
+TEST(CommandBuffers, ResultsArePrintedAsTheyStandAndTheHelpNamesTheUserOption) {
     tmoxtest::TempHome home;
     TestCommand c;
-    c.MessageBuffer() = "a USEROPTIONHELP b USEROPTIONHELP\ntmox get USEROPTIONPARAMETER";
-    std::string m = S(c.GetMessage());
-    EXPECT_EQ(m.find("USEROPTION"), std::string::npos);
-    size_t first = m.find("-y:   Tavrin MOX username and password.");
-    EXPECT_NE(first, std::string::npos);
-    EXPECT_NE(m.find("-y:   Tavrin MOX username", first + 1), std::string::npos);
-    EXPECT_NE(m.find("tmox get [-y[Username:Password|+|=]]"), std::string::npos);
+    const std::string results = "a USEROPTIONHELP b USEROPTIONHELP\ntmox get USEROPTIONPARAMETER";
+    c.MessageBuffer() = results.c_str();
+    c.HelpOutBuffer() = results.c_str();
+    EXPECT_EQ(results, S(c.GetMessage()));
+    EXPECT_EQ(results, S(c.GetHelpOutMessage()));
+    EXPECT_EQ(std::string(kCLIUsageLineEnd), "[-y[Username:Password|+|=]] [-zMOXServerAddr:PortNum|-zPath] [+u]");
+    EXPECT_EQ(std::string(kCLIUserOptionHelpText),
+              "-y:   Tavrin MOX username and password. Use + to use single sign-on.\n"
+              "      Use = to specify directory for external authentication plugin.");
 }
 
 TEST(CommandBuffers, FlushOutputWritesBothStreams) {
@@ -166,7 +171,7 @@ TEST(CommandBuffers, FlushOutputWritesBothStreams) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     c.FlushOutput();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "result [-y[Username:Password|+|=]]\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "result USEROPTIONPARAMETER\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "warning ?[31mred\n");
     EXPECT_TRUE(c.HelpOutBuffer().IsEmpty());
     EXPECT_TRUE(c.MessageBuffer().IsEmpty());

@@ -427,9 +427,7 @@ TEST_F(AdminParse, HelpTextsNameTheCommandAndReplaceThePlaceholders) {
     // The help is given for -h as the second word too.
     std::unique_ptr<CMOXCLICommand> second(CreateCommand(CZQString("addproxy")));
     EXPECT_FALSE(second->Parse(ArgList("addproxy", {"p", "-h"})));
-    CZQString expected(CMOXCLIAddProxy::Help().c_str());
-    CMOXCLICommand::SubstituteUserOptionHelp(expected);
-    EXPECT_EQ(Text(expected), Text(second->GetHelpOutMessage()));
+    EXPECT_EQ(CMOXCLIAddProxy::Help(), Text(second->GetHelpOutMessage()));
 }
 
 // ================================================================ listings

@@ -1223,8 +1223,9 @@ TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
         {"a tab", "t\tab", "t\tab", 0, ""},
         {"a control", "c\x01x", "c?x", 0, ""},
         {"a DEL", "d\x7F", "d?", 0, ""},
-        {"a placeholder", "USEROPTIONPARAMETER", "[-y[Username:Password|+|=]]", 0, ""},
-        {"a placeholder's beginning", "USEROPTIONS", "USEROPTIONS", 0, ""},
+        // Help texts' words in a name are the name's own.
+        {"a help text's word", "USEROPTIONPARAMETER", "USEROPTIONPARAMETER", 0, ""},
+        {"another help text's word", "USEROPTIONHELP", "USEROPTIONHELP", 0, ""},
         {"UTF-8", "d\xC3\xA9j\xC3\xA0", "d\xC3\xA9j\xC3\xA0", 0, ""},
         // Not UTF-8: the whole line is read as Windows-1252.
         {"Latin-1", "\xE9t\xE9", "\xC3\xA9t\xC3\xA9", 0, "", "x\xC3\x82\xE2\x80\xA6.txt"},

@@ -114,7 +114,7 @@ TEST(ListingsParse, HelpFillsTheHelpOutBufferAndStopsTheRun) {
         EXPECT_EQ(row.help, Text(command->HelpOutBuffer()));
     }
     // The texts themselves.
-    EXPECT_EQ(std::string("\nSyntax:\ntmox lsfilter [-h] USEROPTIONPARAMETER [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
+    EXPECT_EQ(std::string("\nSyntax:\ntmox lsfilter [-h] [-y[Username:Password|+|=]] [-zMOXServerAddr:PortNum|-zPath] [+u]\n"
                           "\nShortcut command: lf\n"),
               Usage(CMOXCLILsFilter::kUsage));
     EXPECT_NE(std::string::npos,
