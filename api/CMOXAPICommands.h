@@ -23,8 +23,8 @@ class CMOXBranch;
 
 // The interface's output and failure texts, shared by every subclass.
 namespace MOXAPICommandOutput {
-// Hands the output text (placeholders replaced) to the context's callback
-// and empties it. The message text stays: it becomes the call's detail.
+// Hands the output text to the context's callback and empties it. The
+// message text stays: it becomes the call's detail.
 void Flush(CMOXCLICommand& command, const TMOXContext* context);
 // The interface's forms of a failed exchange's text: a missing repository
 // ends with "." and no line end, and a status without a text gets its

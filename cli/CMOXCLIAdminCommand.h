@@ -45,7 +45,7 @@ public:
 
     // The help text: "\nSyntax:\n" and the usage lines, "\nDescription:\n",
     // the purpose, a blank line, the entries (each ending in a line feed),
-    // the user option placeholder line and the -z entry, and the +u entry
+    // the user option's entry and the -z entry, and the +u entry
     // when unicodeEntry is set.
     static std::string BuildHelp(const char* usage, const char* purpose, const char* entries,
                                  bool unicodeEntry = true);
