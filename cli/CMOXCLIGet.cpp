@@ -340,6 +340,28 @@ constexpr LineEnding kEndings[] = {{"\n", 1},
                                    {" - unable to delete\n", 20},
                                    {" - [local copy kept]\n", 21}};
 
+// The length of a file's line, and the line put at `at` (which has room for
+// that length): two blanks, the path, " v" and the version when given, and
+// the outcome's ending.
+size_t FileLineLength(size_t pathLength, const CZQString* version, size_t versionLength, const LineEnding& ending) {
+    return 2 + pathLength + (version ? 2 + versionLength : 0) + ending.length;
+}
+char* PutFileLine(char* at, const CZQString& path, size_t pathLength, const CZQString* version, size_t versionLength,
+                  const LineEnding& ending) {
+    *at++ = ' ';
+    *at++ = ' ';
+    std::memcpy(at, path.GetSafeStringPtr(), pathLength);
+    at += pathLength;
+    if (version) {
+        *at++ = ' ';
+        *at++ = 'v';
+        std::memcpy(at, version->GetSafeStringPtr(), versionLength);
+        at += versionLength;
+    }
+    std::memcpy(at, ending.text, ending.length);
+    return at + ending.length;
+}
+
 // Whether a text goes out exactly as its bytes stand: plain ASCII or
 // well-formed UTF-8 (which the text check passes as it is) without a NUL or
 // a control (which the console check would replace; a tab too, to keep the
@@ -425,29 +447,16 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
             // A line that needs the output's checks, or comes while output
             // waits in the texts: the fixed ASCII parts go in as they are,
             // the path and version through the text check.
-            const char* const ending = kEndings[event.outcome].text;
-            const size_t endingLength = kEndings[event.outcome].length;
+            const LineEnding& ending = kEndings[event.outcome];
             const CZQString* const version =
                 m_displayVersion && !event.version.IsEmpty() ? &event.version : nullptr;
             // A plain line that fits is put together here and appended once.
             size_t pathLength = 0, versionLength = 0;
             char line[1024];
             if (PlainText(event.path, pathLength) && (!version || PlainText(*version, versionLength)) &&
-                2 + pathLength + (version ? 2 + versionLength : 0) + endingLength <= sizeof line) {
-                char* at = line;
-                *at++ = ' ';
-                *at++ = ' ';
-                std::memcpy(at, event.path.GetSafeStringPtr(), pathLength);
-                at += pathLength;
-                if (version) {
-                    *at++ = ' ';
-                    *at++ = 'v';
-                    std::memcpy(at, version->GetSafeStringPtr(), versionLength);
-                    at += versionLength;
-                }
-                std::memcpy(at, ending, endingLength);
-                at += endingLength;
-                m_helpOut.AppendRawBytes(line, static_cast<int>(at - line));
+                FileLineLength(pathLength, version, versionLength, ending) <= sizeof line) {
+                const char* const end = PutFileLine(line, event.path, pathLength, version, versionLength, ending);
+                m_helpOut.AppendRawBytes(line, static_cast<int>(end - line));
             } else {
                 m_helpOut.AppendRawBytes("  ", 2);
                 AppendText(m_helpOut, event.path);
@@ -455,7 +464,7 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
                     m_helpOut.AppendRawBytes(" v", 2);
                     AppendText(m_helpOut, *version);
                 }
-                m_helpOut.AppendRawBytes(ending, static_cast<int>(endingLength));
+                m_helpOut.AppendRawBytes(ending.text, static_cast<int>(ending.length));
             }
             mayHold = true;
             break;
@@ -499,18 +508,8 @@ bool CMOXCLIGet::GatherFileLine(const CMOXTransferEvent& event) {
     const LineEnding& ending = kEndings[event.outcome];
     const size_t pathLength = event.path.GetLength();
     const size_t versionLength = version ? version->GetLength() : 0;
-    char* at = LineRoom(2 + pathLength + (version ? 2 + versionLength : 0) + ending.length);
-    *at++ = ' ';
-    *at++ = ' ';
-    std::memcpy(at, event.path.GetSafeStringPtr(), pathLength);
-    at += pathLength;
-    if (version) {
-        *at++ = ' ';
-        *at++ = 'v';
-        std::memcpy(at, version->GetSafeStringPtr(), versionLength);
-        at += versionLength;
-    }
-    std::memcpy(at, ending.text, ending.length);
+    PutFileLine(LineRoom(FileLineLength(pathLength, version, versionLength, ending)), event.path, pathLength, version,
+                versionLength, ending);
     if (m_lineBytes >= kHeldOutputBytes) WriteLines();
     return true;
 }
