@@ -40,3 +40,39 @@ function(tmox_autogen_rescan target)
     file(REMOVE "${dir}/${target}_autogen/timestamp")
   endif()
 endfunction()
+
+# tmox_link_static_floors(TARGET LIBRARY...): a program the tests start
+# thousands of times (tmox, the devserver) links the project's libraries it
+# stands on statically even in a build whose libraries are shared: loading
+# and relocating those at each start cost more than the run of most
+# commands. The archives are made of the shared libraries' own objects
+# (thin: they name the objects instead of copying them), so nothing is
+# compiled twice. The library after WHOLE is linked whole, as the program's
+# own link of it is.
+#   tmox_link_static_floors(TARGET [WHOLE LIBRARY] LIBRARY...)
+function(tmox_link_static_floors target)
+  cmake_parse_arguments(arg "" "WHOLE" "" ${ARGN})
+  set(archives)
+  foreach(lib IN ITEMS ${arg_WHOLE} ${arg_UNPARSED_ARGUMENTS})
+    if(NOT TARGET ${lib})
+      continue()
+    endif()
+    if(NOT TARGET ${lib}_archive)
+      add_library(${lib}_archive STATIC $<TARGET_OBJECTS:${lib}>)
+      set_target_properties(${lib}_archive PROPERTIES LINKER_LANGUAGE CXX)
+      # What the library links from the system, without the project's own.
+      get_target_property(links ${lib} INTERFACE_LINK_LIBRARIES)
+      if(links)
+        list(FILTER links EXCLUDE REGEX "^tmox")
+        target_link_libraries(${lib}_archive INTERFACE ${links})
+      endif()
+    endif()
+    list(APPEND archives ${lib}_archive)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(arg_WHOLE)
+    list(POP_FRONT archives whole)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${whole}>")
+  endif()
+  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${archives}>")
+endfunction()
