@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -249,6 +250,46 @@ TEST_F(GetTest, AFileCheckedOutHereStaysWritableAndAnyOtherEndsReadOnly) {
             EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(local));
             EXPECT_EQ(copy.version && std::string(copy.version) == "2", Has(r.out, " - [current]")) << r.out;
             EXPECT_EQ(holder.writable ? mode_t(0644) : mode_t(0444), ModeOf(local));
+        }
+    }
+    ::umask(saved);
+}
+
+// -e leaves the file writable wherever it ends: placed new, placed over an
+// older copy, or found current (read-only or writable); without it every
+// copy the get leaves ends read-only. Its bytes are the version's either way.
+TEST_F(GetTest, TheEditableOptionLeavesTheFileWritableAlsoWhenItIsCurrent) {
+    struct Row {
+        const char* what;
+        const char* version;  // got before (then its mode set), or null: no local copy
+        mode_t mode;
+        bool current;
+    } rows[] = {
+        {"no local copy", nullptr, 0, false},
+        {"the older version, read-only", "1", 0444, false},
+        {"the current version, read-only", "2", 0444, true},
+        {"the current version, writable", "2", 0644, true},
+    };
+    Start();
+    const std::string local = m_work.file("a.txt");
+    const mode_t saved = ::umask(022);
+    for (const bool editable : {true, false}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(editable ? "-e, " : "no -e, ") + row.what);
+            ::chmod(local.c_str(), 0644);
+            ::unlink(local.c_str());
+            ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+            if (row.version) {
+                ASSERT_EQ(0, Get({"a.txt", "-pMain", "-bMain", std::string("-v") + row.version}).exitCode);
+                ::chmod(local.c_str(), row.mode);
+            }
+            std::vector<std::string> args = {"a.txt", "-pMain", "-bMain"};
+            if (editable) args.push_back("-e");
+            auto r = Get(args);
+            ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+            EXPECT_EQ(row.current, Has(r.out, " - [current]")) << r.out;
+            EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(local));
+            EXPECT_EQ(editable ? mode_t(0644) : mode_t(0444), ModeOf(local));
         }
     }
     ::umask(saved);
@@ -761,6 +802,87 @@ TEST_F(GetTest, EveryFolderWrittenLiesInsideTheRootAndIsReachedThroughNoLink) {
         ::unlink((base + "/.MyMOXServerInfo").c_str());
     }
     tmoxtest::RemoveTree(sibling);
+}
+
+// A folder refused where it is (its local name a link, or recorded outside
+// the root) takes the folders below it along, and no other: a sibling whose
+// name begins with the refused one's ("a" refused, "ab" kept) is got.
+TEST_F(GetTest, ARefusedFolderTakesOnlyTheFoldersBelowIt) {
+    tmoxtest::TempDir outside;
+    const std::string refusal = "get error: Refused to write into a folder outside the working directory or "
+                                "through a symbolic link: ";
+    struct Row {
+        const char* what;
+        bool link;       // W/a is a link to the outside folder, else Main/a is recorded there
+        std::string refused;
+    } rows[] = {
+        {"its local name is a link", true, m_work.path() + "/a"},
+        {"recorded outside the root", false, outside.path() + "/a"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        for (const char* name : {"a", "ab", "a-b"}) tmoxtest::RemoveTree(m_work.file(name));
+        tmoxtest::RemoveTree(outside.file("a"));
+        std::vector<std::string> extra = {
+            "--line", "file Main/a/x.txt text 1 1000 ex\\n",
+            "--line", "file Main/a/deep/z.txt text 1 1000 zed\\n",
+            "--line", "file Main/ab/y.txt text 1 1000 why\\n",
+            "--line", "file Main/a-b/w.txt text 1 1000 double-u\\n",
+            "--line", "workdir ann Main Main/a " + (row.link ? m_work.path() : outside.path()) + "/a",
+            "--line", "workdir ann Main Main/a/deep " + m_work.path() + "/a/deep",
+            "--line", "workdir ann Main Main/ab " + m_work.path() + "/ab",
+            "--line", "workdir ann Main Main/a-b " + m_work.path() + "/a-b"};
+        Start(extra);
+        if (row.link) {
+            ASSERT_EQ(0, ::symlink(outside.path().c_str(), m_work.file("a").c_str()));
+        }
+        auto r = Get({"/", "-pMain", "-bMain", "-r"});
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_EQ(refusal + row.refused + "\n", r.err);
+        EXPECT_TRUE(Names(outside.path()).empty());
+        EXPECT_EQ("why\n", tmoxtest::TempDir::read(m_work.file("ab/y.txt")));
+        EXPECT_EQ("double-u\n", tmoxtest::TempDir::read(m_work.file("a-b/w.txt")));
+        EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_work.file("a.txt")));
+        if (!row.link) {
+            EXPECT_FALSE(Exists(m_work.file("a"))) << "nothing made below a refused folder";
+        }
+        ::chmod(m_work.file("a.txt").c_str(), 0644);
+        ::unlink(m_work.file("a.txt").c_str());
+        ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+        ::unlink(m_work.file("a").c_str());
+    }
+}
+
+// A version names one file: a get of a folder with -v is refused by the get
+// itself once the folder holds two files (the command line's own check only
+// counts the items given), and nothing is written; a folder of one file is
+// got at that version.
+TEST_F(GetTest, AVersionOfAFolderOfTwoFilesIsRefused) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> extra;
+        int exitCode;
+        std::string err;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"a folder of one file", {}, 0, "", {"a.txt"}},
+        {"a folder of two files", {"--line", "file Main/c.txt text 1 1000 sea\\n"}, 1,
+         "get error: -v option cannot be used for multiple files.\n", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        Start(row.extra);
+        tmoxtest::TempDir target;
+        auto r = Get({"/", "-pMain", "-bMain", "-v1", "-d" + target.path()});
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.out;
+        EXPECT_EQ(row.err, r.err);
+        EXPECT_EQ(row.names, Names(target.path()));
+        if (row.exitCode == 0) {
+            EXPECT_EQ("one\n", tmoxtest::TempDir::read(target.file("a.txt")));
+        }
+    }
 }
 
 size_t Count(const std::string& text, const std::string& what) {
