@@ -885,6 +885,46 @@ TEST_F(GetTest, AVersionOfAFolderOfTwoFilesIsRefused) {
     }
 }
 
+// A symbolic link got before whose target is missing: current while the
+// server's version is the one its metadata line records (kept as it is), got
+// again once the server has a newer one; with its target there, the same.
+TEST_F(GetTest, ALinkWhoseTargetIsMissingIsGotAgainOnceItIsOld) {
+    struct Row {
+        const char* what;
+        const char* firstTarget;  // version 1's
+        bool newer;               // the server has a version 2 pointing at "a.txt"
+    } rows[] = {
+        {"target missing, current", "gone.txt", false},
+        {"target missing, old", "gone.txt", true},
+        {"target there, current", "there.txt", false},
+        {"target there, old", "there.txt", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        std::vector<std::string> extra = {"--line", std::string("file Main/ln symlink 1 1000 ") + row.firstTarget};
+        if (row.newer) extra.insert(extra.end(), {"--line", "file Main/ln symlink 2 2000 a.txt"});
+        Start(extra);
+        const std::string link = m_work.file("ln");
+        ::unlink(link.c_str());
+        ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+        ::unlink(m_work.file("there.txt").c_str());
+        if (std::string(row.firstTarget) == "there.txt") m_work.write("there.txt", "here\n");
+        ASSERT_EQ(0, Get({"ln", "-pMain", "-bMain", "-v1"}).exitCode);
+        char target[64] = {0};
+        ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
+        ASSERT_EQ(std::string(row.firstTarget), target);
+        auto r = Get({"ln", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(!row.newer, Has(r.out, link + " - [current]")) << r.out;
+        std::memset(target, 0, sizeof target);
+        ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
+        EXPECT_EQ(std::string(row.newer ? "a.txt" : row.firstTarget), target);
+        const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+        EXPECT_TRUE(Has(meta, std::string("\nln;") )) << meta;
+    }
+}
+
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
