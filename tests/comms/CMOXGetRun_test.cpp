@@ -174,6 +174,33 @@ TEST(GetRunTest, ALocalFailureCarriesItsText) {
     EXPECT_EQ("bee\n", tmoxtest::TempDir::read(s.dir.file("b.txt")));
 }
 
+// Several local failures (a folder where each of the listed files goes):
+// the run goes on past each, and its result's text names the first one,
+// whichever others follow.
+TEST(GetRunTest, OfSeveralLocalFailuresTheResultNamesTheFirst) {
+    tmoxtest::TempHome home;
+    for (const std::vector<std::string>& inTheWay : {std::vector<std::string>{"a.txt"},
+                                                    std::vector<std::string>{"a.txt", "b.txt"}}) {
+        SCOPED_TRACE(std::to_string(inTheWay.size()) + " in the way");
+        Session s;
+        ASSERT_TRUE(s.ok);
+        for (const std::string& name : inTheWay) ASSERT_EQ(0, ::mkdir(s.dir.file(name).c_str(), 0755));
+        std::vector<std::string> failures;
+        CMOXTransferContext context;
+        context.notify = [&](const CMOXTransferEvent& event) {
+            if (event.kind == CMOXTransferEvent::kError) failures.push_back(Text(event.text));
+        };
+        CMOXGetRun run(context);
+        const CMOXResult result = run.Run(s.comms, {CZQString("/")}, s.Options());
+        EXPECT_EQ(inTheWay.size(), failures.size());
+        EXPECT_EQ(int(kCmdStatusErrorCopyingFiles), int(result.status));
+        EXPECT_EQ("Could not rename local file: " + s.dir.file("a.txt") + " (Is a directory)", Text(result.text));
+        if (inTheWay.size() == 1) {
+            EXPECT_EQ("bee\n", tmoxtest::TempDir::read(s.dir.file("b.txt")));
+        }
+    }
+}
+
 // A missing working folder of a repository below the item's is asked
 // about before it is made: Create makes it and gets its files; Skip passes
 // over it with its files and makes nothing; Cancel stops the run, with the
