@@ -276,7 +276,8 @@ TEST_F(ChangelistCommitRunTest, TheChecksBeforeTheQueue) {
             // What the user declined (the unchanged files, the signature)
             // ends as a cancel; what a check refused as bad data.
             const bool declined = row.refused == Check::kUnchangedKept || row.refused == Check::kNotSigned;
-            EXPECT_EQ(declined ? int(kCmdStatusCancelled) : int(kCmdStatusDataValidationError), int(result.status));
+            EXPECT_EQ(declined ? int(kCmdStatusCancelled) : int(kCmdStatusDataValidationError),
+                      int(result.status));
             EXPECT_EQ(declined, result.Cancelled());
             EXPECT_FALSE(queueing);
             EXPECT_TRUE(sent.empty());

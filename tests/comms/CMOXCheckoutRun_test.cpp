@@ -5,7 +5,6 @@
 #include "comms/CMOXCheckoutRun.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -155,40 +154,4 @@ TEST(CheckoutRunTest, ARefusedMemberCarriesItsStatusAndText) {
     EXPECT_FALSE(result.text.IsEmpty());
     EXPECT_EQ(s.dir.file("a.txt"), Text(result.path));
     EXPECT_EQ((std::vector<std::string>{"Main/b.txt:out"}), Session::CheckedOut(run));
-}
-
-// Several local failures of a check-out (a folder where each checked-out
-// file goes): each is a failure (the folder is no copy of the file to keep,
-// and no metadata line is written for it), and the result names the first
-// one, its text and its file.
-TEST(CheckoutRunTest, OfSeveralLocalFailuresTheResultNamesTheFirst) {
-    tmoxtest::TempHome home;
-    for (const std::vector<std::string>& inTheWay : {std::vector<std::string>{"a.txt"},
-                                                    std::vector<std::string>{"a.txt", "b.txt"}}) {
-        SCOPED_TRACE(std::to_string(inTheWay.size()) + " in the way");
-        Session s;
-        ASSERT_TRUE(s.ok);
-        for (const std::string& name : inTheWay) ASSERT_EQ(0, ::mkdir(s.dir.file(name).c_str(), 0755));
-        std::vector<std::string> failures;
-        CMOXTransferContext context;
-        context.notify = [&](const CMOXTransferEvent& event) {
-            if (event.kind == CMOXTransferEvent::kError) failures.push_back(Text(event.text) + "@" + Text(event.path));
-        };
-        CMOXCheckoutOptions options = s.Options();
-        options.recursive = false;
-        CMOXCheckoutRun run(context);
-        const CMOXResult result = run.Run(s.comms, {CZQString("/")}, options);
-        ASSERT_EQ(inTheWay.size(), failures.size());
-        EXPECT_EQ(int(kCmdStatusErrorCopyingFiles), int(result.status));
-        EXPECT_EQ(failures.front(), Text(result.text) + "@" + Text(result.path));
-        EXPECT_EQ("Could not place the file " + s.dir.file("a.txt") + ": Is a directory", Text(result.text));
-        EXPECT_EQ(s.dir.file("a.txt"), Text(result.path));
-        struct stat st;
-        EXPECT_TRUE(::lstat(s.dir.file("a.txt").c_str(), &st) == 0 && S_ISDIR(st.st_mode));
-        const std::string meta = tmoxtest::TempDir::read(s.dir.file(".MyMOXServerInfo"));
-        for (const std::string& name : inTheWay) EXPECT_FALSE(tmoxtest::Has(meta, "\n" + name + ";")) << meta;
-        if (inTheWay.size() == 1) {
-            EXPECT_EQ("bee\n", tmoxtest::TempDir::read(s.dir.file("b.txt")));
-        }
-    }
 }

@@ -417,8 +417,9 @@ TEST_F(CheckinFailureTest, ALocalFailureAfterTheCheckInIsToldWhole) {
         const std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
         tmoxtest::ProgramResult r;
         if (row.placeFault) {
-            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"}),
-                                     "", {"TMOX_TEST_LOCAL_FAULT=place:EACCES:0:" + m_work.path()});
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                     Args("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"}), "",
+                                     {"TMOX_TEST_LOCAL_FAULT=place:EACCES:0:" + m_work.path()});
         } else {
             // Room for the returned copy, not for the rewritten metadata file.
             tmoxtest::FileSizeLimit limit(static_cast<rlim_t>(meta.size() - 10));

@@ -902,7 +902,8 @@ TEST_F(GetTest, ALinkWhoseTargetIsMissingIsGotAgainOnceItIsOld) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         m_server.Stop();
-        std::vector<std::string> extra = {"--line", std::string("file Main/ln symlink 1 1000 ") + row.firstTarget};
+        std::vector<std::string> extra = {"--line",
+                                          std::string("file Main/ln symlink 1 1000 ") + row.firstTarget};
         if (row.newer) extra.insert(extra.end(), {"--line", "file Main/ln symlink 2 2000 a.txt"});
         Start(extra);
         const std::string link = m_work.file("ln");

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -171,16 +170,6 @@ TEST_F(GetKeepsUserFilesTest, FilesNamedLikeTemporariesSurviveEveryOperation) {
     EXPECT_EQ("bee\n", tmoxtest::TempDir::read(sub + "/b.txt"));
 }
 
-
-// The id of a process that has ended.
-long GonePid() {
-    const pid_t pid = ::fork();
-    if (pid == 0) _exit(0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return static_cast<long>(pid);
-}
-
 // A journal of a run that is gone, in a working folder, whose line names a
 // path in another folder (another working folder, a folder the user keeps
 // there, the folder outside the working folder, an absolute path): a get
@@ -202,7 +191,8 @@ TEST(GetJournalLines, ALineNamingAPathInAnotherFolderRemovesNothingThere) {
         {"the user's file in another folder", "work", "mine/notes.txt", work + "/mine/notes.txt", false},
         {"the parent working folder's file", "sub", "../a.txt", work + "/a.txt", true},
         {"a file outside the working folder", "work", "../outside.txt", root.path() + "/outside.txt", false},
-        {"an absolute path", "work", root.path() + "/elsewhere/abs.txt", root.path() + "/elsewhere/abs.txt", false},
+        {"an absolute path", "work", root.path() + "/elsewhere/abs.txt", root.path() + "/elsewhere/abs.txt",
+         false},
         {"a path through the folder itself", "work", "./sub/../a.txt", work + "/a.txt", true},
     };
     for (const Row& row : rows) {
@@ -211,10 +201,11 @@ TEST(GetJournalLines, ALineNamingAPathInAnotherFolderRemovesNothingThere) {
             ASSERT_TRUE(tmoxtest::RemoveTree(work));
             ASSERT_EQ(0, ::mkdir(work.c_str(), 0755));
             tmoxtest::DevServer server;
-            ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                      "file Main/a.txt text 1 1000 version 1\\n", "--line",
-                                      "file Main/sub/b.txt text 1 1000 bee\\n", "--line", "workdir ann Main Main " + work,
-                                      "--line", "workdir ann Main Main/sub " + sub}))
+            ASSERT_TRUE(
+                server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                              "file Main/a.txt text 1 1000 version 1\\n", "--line",
+                              "file Main/sub/b.txt text 1 1000 bee\\n", "--line",
+                              "workdir ann Main Main " + work, "--line", "workdir ann Main Main/sub " + sub}))
                 << server.error();
             auto get = [&] {
                 return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
@@ -240,7 +231,8 @@ TEST(GetJournalLines, ALineNamingAPathInAnotherFolderRemovesNothingThere) {
             struct stat was;
             ASSERT_EQ(0, ::lstat(row.named.c_str(), &was));
             const std::string journalFolder = std::string(row.journalIn) == "sub" ? sub : work;
-            WriteFile(journalFolder + "/.MyMOXServerInfo.temps", std::to_string(GonePid()) + " " + row.line + "\n");
+            WriteFile(journalFolder + "/.MyMOXServerInfo.temps",
+                      std::to_string(tmoxtest::GonePid()) + " " + row.line + "\n");
             // A get with nothing to do, then one after the server changed.
             auto again = get();
             EXPECT_TRUE(tmoxtest::Exists(row.named)) << again.err;
@@ -251,20 +243,23 @@ TEST(GetJournalLines, ALineNamingAPathInAnotherFolderRemovesNothingThere) {
                 EXPECT_EQ(was.st_mtime, now.st_mtime);
                 EXPECT_EQ(was.st_ino, now.st_ino);
             }
-            WriteFile(journalFolder + "/.MyMOXServerInfo.temps", std::to_string(GonePid()) + " " + row.line + "\n");
+            WriteFile(journalFolder + "/.MyMOXServerInfo.temps",
+                      std::to_string(tmoxtest::GonePid()) + " " + row.line + "\n");
             server.Stop();
-            ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                      "file Main/a.txt text 1 1000 version 1\\n", "--line",
-                                      "file Main/a.txt text 2 2000 version 2\\n", "--line",
-                                      "file Main/sub/b.txt text 1 1000 bee\\n", "--line",
-                                      "file Main/sub/b.txt text 2 2000 bee 2\\n", "--line", "workdir ann Main Main " + work,
-                                      "--line", "workdir ann Main Main/sub " + sub}))
+            ASSERT_TRUE(
+                server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                              "file Main/a.txt text 1 1000 version 1\\n", "--line",
+                              "file Main/a.txt text 2 2000 version 2\\n", "--line",
+                              "file Main/sub/b.txt text 1 1000 bee\\n", "--line",
+                              "file Main/sub/b.txt text 2 2000 bee 2\\n", "--line",
+                              "workdir ann Main Main " + work, "--line", "workdir ann Main Main/sub " + sub}))
                 << server.error();
             auto update = get();
             // An unedited placed file is brought up to date; the user's edit
             // (skipped) and the user's own files stay as they were.
             if (row.versioned && !edited) {
-                EXPECT_EQ(row.named == work + "/a.txt" ? "version 2\n" : "bee 2\n", tmoxtest::TempDir::read(row.named))
+                EXPECT_EQ(row.named == work + "/a.txt" ? "version 2\n" : "bee 2\n",
+                          tmoxtest::TempDir::read(row.named))
                     << update.err;
             } else {
                 EXPECT_EQ(before, tmoxtest::TempDir::read(row.named)) << update.err;

@@ -331,13 +331,15 @@ private slots:
                 CMOXRequestPromoteFile sent;
                 QVERIFY2(session.LastSent(CMOXRequestPromoteFile::kType, sent), row.name);
                 QVERIFY2(sent.m_recursive == row.recursive, row.name);
-                QVERIFY2(sent.m_items.GetCount() == 1 && ToQString(*sent.m_items.GetStringAt(1)).startsWith("Demo/src"),
+                QVERIFY2(sent.m_items.GetCount() == 1 &&
+                             ToQString(*sent.m_items.GetStringAt(1)).startsWith("Demo/src"),
                          row.name);
             } else {
                 CMOXRequestRebaseFile sent;
                 QVERIFY2(session.LastSent(CMOXRequestRebaseFile::kType, sent), row.name);
                 QVERIFY2(sent.m_recursive == row.recursive, row.name);
-                QVERIFY2(sent.m_items.GetCount() == 1 && ToQString(*sent.m_items.GetStringAt(1)).startsWith("Demo/src"),
+                QVERIFY2(sent.m_items.GetCount() == 1 &&
+                             ToQString(*sent.m_items.GetStringAt(1)).startsWith("Demo/src"),
                          row.name);
             }
         }

@@ -479,7 +479,8 @@ private slots:
         QVERIFY(s.ok);
         QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
         tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
-        const rlim_t limit = static_cast<rlim_t>(tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo")).size() - 10);
+        const rlim_t limit =
+            static_cast<rlim_t>(tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo")).size() - 10);
         CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
         std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
         dialog.SetFilesToCheckin(list.get());

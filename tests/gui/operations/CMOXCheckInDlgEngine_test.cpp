@@ -259,7 +259,8 @@ private slots:
         for (const int refusal : {53, 16}) {
             const std::string name = "refused with " + std::to_string(refusal);
             Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"}, false,
-                      {"--fault", "member-error-type=1577:1", "--fault", "error-status=" + std::to_string(refusal)});
+                      {"--fault", "member-error-type=1577:1", "--fault",
+                       "error-status=" + std::to_string(refusal)});
             QVERIFY(s.ok);
             QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
             tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
@@ -267,16 +268,18 @@ private slots:
             tmoxqtest::PromptScript script({int(CVRMessageBox::MBOK)});
             std::vector<uint8_t> statuses;
             std::vector<CZQString> versions;
-            const uint8_t status =
-                CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}), s.CheckinOptions(),
-                                             0xFFFFFFFFu, statuses, versions, s.errorText);
+            const uint8_t status = CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr,
+                                                                Items({"a.txt", "b.txt"}), s.CheckinOptions(),
+                                                                0xFFFFFFFFu, statuses, versions, s.errorText);
             QVERIFY2(status == kCmdStatusSelectionPartlyFailed,
                      (name + ": " + std::to_string(status) + " " + tmoxtest::Text(s.errorText)).c_str());
             QVERIFY2(statuses == (std::vector<uint8_t>{0, uint8_t(refusal)}), name.c_str());
             QVERIFY2(script.asked.size() == 1, name.c_str());
-            QVERIFY2(script.asked[0] == "Error checking in files: Fault switch: error reply for member type 1577.",
-                     script.asked[0].c_str());
-            QVERIFY2(s.record.BundleSizes(CMOXRequestCheckinFile::kType) == (std::vector<uint32_t>{1, 1}), name.c_str());
+            QVERIFY2(
+                script.asked[0] == "Error checking in files: Fault switch: error reply for member type 1577.",
+                script.asked[0].c_str());
+            QVERIFY2(s.record.BundleSizes(CMOXRequestCheckinFile::kType) == (std::vector<uint32_t>{1, 1}),
+                     name.c_str());
             QVERIFY2(tmoxtest::Text(versions[0]) == "2", name.c_str());
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", name.c_str());
             QVERIFY2(s.CheckedOutBy("b.txt") == "ann", name.c_str());

@@ -41,8 +41,9 @@ struct CheckedOutThere {
         tmoxtest::RemoveTree(folder);
         ::mkdir(folder.c_str(), 0755);
         std::vector<std::string> args = record.ServerArgs();
-        args.insert(args.end(), {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
-                                 "file Main/a.txt text 1 1000 one\\n", "--line", "workdir ann Main Main " + folder});
+        args.insert(args.end(),
+                    {"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                     "file Main/a.txt text 1 1000 one\\n", "--line", "workdir ann Main Main " + folder});
         if (!server.Start(args)) return;
         const tmoxtest::ProgramResult checkout = tmoxtest::RunProgram(
             tmoxtest::TmoxProgramPath(), {"checkout", "a.txt", "-pMain", "-bMain", "-c-", "-q",
@@ -107,7 +108,8 @@ private slots:
                                          versions, errorText);
         const std::string text = tmoxtest::Text(errorText);
         QVERIFY2(status == kCmdStatusErrorCopyingFiles, (std::to_string(status) + " " + text).c_str());
-        QVERIFY2(text.find("Could not place the file " + m_folder + "/a.txt") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("Could not place the file " + m_folder + "/a.txt") != std::string::npos,
+                 text.c_str());
         QVERIFY2(text.find("Cannot update the metadata file of the working directory") != std::string::npos,
                  text.c_str());
         QCOMPARE(statuses, std::vector<uint8_t>{0});

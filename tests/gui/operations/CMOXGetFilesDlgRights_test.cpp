@@ -239,7 +239,8 @@ private slots:
                 QVERIFY2(tmoxtest::Names(s.outside.path() + "/deep").empty(), name);
                 QVERIFY2(out.shown.join("|").contains("symbolic link"), qPrintable(out.shown.join("|")));
             } else {
-                QVERIFY2((sent == std::vector<std::string>{"Main/locked/deep/d.txt", "Main/m.txt", "Main/open/o.txt"}),
+                QVERIFY2((sent == std::vector<std::string>{"Main/locked/deep/d.txt", "Main/m.txt",
+                                                           "Main/open/o.txt"}),
                          name);
                 QVERIFY2(tmoxtest::TempDir::read(s.work.file("locked/deep/d.txt")) == "dee\n", name);
                 QVERIFY2(out.shown.isEmpty(), qPrintable(out.shown.join("|")));

@@ -328,9 +328,10 @@ private slots:
     void rollbackAllTakesOnlyTheRowsThatCanBeRolledBack() {
         Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 1000 two\\n",
                    "file Main/locked/l.txt text 1 1000 one\\n", "file Main/locked/l.txt text 2 1000 two\\n",
-                   "changelist Main Main bob committed 1000 Fixes", "changelistaction checkin Main/a.txt version=2",
-                   "changelistaction checkin Main/locked/l.txt version=2", "group Rollers bob 25,26,27,28,43,87",
-                   "grouprepo Rollers 0 Main/locked 0x9"});
+                   "changelist Main Main bob committed 1000 Fixes",
+                   "changelistaction checkin Main/a.txt version=2",
+                   "changelistaction checkin Main/locked/l.txt version=2",
+                   "group Rollers bob 25,26,27,28,43,87", "grouprepo Rollers 0 Main/locked 0x9"});
         QVERIFY(s.ok);
         QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server, "bob"));
         PaneRun run(s);
@@ -353,14 +354,16 @@ private slots:
         QCOMPARE(before, QStringList({"a.txt:0:Rollback change:", "l.txt:0:Rollback change:"}));
         QVERIFY(allBefore);
         after.sort();
-        QCOMPARE(after, QStringList({"a.txt:3:No resolution required:Already rolled back", "l.txt:0:Rollback change:"}));
+        QCOMPARE(after, QStringList({"a.txt:3:No resolution required:Already rolled back",
+                                     "l.txt:0:Rollback change:"}));
         QVERIFY(!allAfter);
         QCOMPARE(s.record.Count(CMOXRequestRollbackChange::kType), size_t(1));
         QCOMPARE(Latest(s, "a.txt"), std::string("3:one\n"));
         CMOXFileList* raw = nullptr;
         s.doc.Comms()->GetFile("Main/locked", "Main", "l.txt", raw, nullptr, CZQString(), false, nullptr, 0);
         std::unique_ptr<CMOXFileList> list(raw);
-        const CMOXFileListObj* entry = list && list->GetCount() > 1 ? list->FetchMOXFileListObjAt(list->GetCount()) : nullptr;
+        const CMOXFileListObj* entry =
+            list && list->GetCount() > 1 ? list->FetchMOXFileListObjAt(list->GetCount()) : nullptr;
         QVERIFY(entry);
         QCOMPARE(std::string(entry->m_version.GetSafeStringPtr()), std::string("2"));
     }

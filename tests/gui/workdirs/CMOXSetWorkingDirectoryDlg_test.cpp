@@ -187,10 +187,11 @@ private slots:
         std::vector<std::string> asked;
         CMOXGetCheckoutCommonDlg::SetCreateDirHook([&](const CZQString& directory) {
             asked.push_back(directory.GetSafeStringPtr());
-            return uint32_t(asked.back() == folder + "/sub" ? CMOXCreateDirAnswer::kSkip : CMOXCreateDirAnswer::kCreate);
+            return uint32_t(asked.back() == folder + "/sub" ? CMOXCreateDirAnswer::kSkip
+                                                            : CMOXCreateDirAnswer::kCreate);
         });
-        CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Main", "Main", CZQString(), false, true, CZQString(), nullptr,
-                                          nullptr, true);
+        CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Main", "Main", CZQString(), false, true, CZQString(),
+                                          nullptr, nullptr, true);
         const QStringList shown = RunWith(dialog, QString::fromStdString(folder), {}, true);
         CMOXGetCheckoutCommonDlg::SetCreateDirHook({});
         QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));

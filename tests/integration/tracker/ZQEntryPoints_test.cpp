@@ -379,7 +379,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QByteArray("edited ") + name);
         }
-        char first[TMOX_ZQ_RESULT_BUFFER_BYTES] = "untouched", second[TMOX_ZQ_RESULT_BUFFER_BYTES] = "untouched";
+        char first[TMOX_ZQ_RESULT_BUFFER_BYTES] = "untouched",
+             second[TMOX_ZQ_RESULT_BUFFER_BYTES] = "untouched";
         char* results[] = {first, second};
         QStringList shown;
         const tmoxqtest::Step answer = [&](QWidget* modal) {
@@ -387,15 +388,16 @@ private slots:
             if (kind != "CZazoCheckInDlg" && kind != "CZazoChangelistSelectionDlg") return false;
             shown << kind;
             // The check-in with its initial comment; no changelist.
-            QMetaObject::invokeMethod(modal, kind == "CZazoCheckInDlg" ? "accept" : "reject", Qt::QueuedConnection);
+            QMetaObject::invokeMethod(modal, kind == "CZazoCheckInDlg" ? "accept" : "reject",
+                                      Qt::QueuedConnection);
             return true;
         };
         tmoxqtest::Driver driver({answer, answer});
         int64_t result = -1;
         g_textOut.clear();
         const QStringList boxes = driver.Run([&] {
-            result = ZQ(ZQCheckInWithPrompt)(m_context, nullptr, files, results, 2, 1, 101, "tracker.example", 80,
-                                             "Tracker", "Summary", "Description", 0x64666374, "", "",
+            result = ZQ(ZQCheckInWithPrompt)(m_context, nullptr, files, results, 2, 1, 101, "tracker.example",
+                                             80, "Tracker", "Summary", "Description", 0x64666374, "", "",
                                              "From the tracker");
         });
         QVERIFY2(result == 0, qPrintable(QString::number(result) + " " + TextOut() + " " + boxes.join("|")));
