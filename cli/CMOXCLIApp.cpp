@@ -9,6 +9,7 @@
 #include "cli/CMOXCLIBatch.h"
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLIReplyFactory.h"
 #include "cli/vr_outstream.h"
@@ -174,6 +175,12 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
         OutputTMOXHelp(false);
         return 0;
     }
+    // The spellings users type for help and for the version.
+    if (name->Compare("--help", true) == 0 || name->Compare("help", true) == 0) return AnswerHelpRequest(list);
+    if (name->Compare("--version", true) == 0) {
+        vrcout << "Command-line client version: " << GetClientVersionText() << vr_endl;
+        return 0;
+    }
     {
         // A settings file that cannot be read (a FIFO, a folder in its place)
         // stops every command instead of being waited on or ignored.
@@ -232,6 +239,39 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
     return 1;
 }
 
+int CMOXCLIApp::AnswerHelpRequest(const CZQStringList& list) {
+    const CZQString* topic = list.GetStringAt(3);
+    if (!topic || topic->Compare("--help", true) == 0 || topic->Compare("help", true) == 0) {
+        OutputTMOXHelp(false);
+        return 0;
+    }
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(*topic));
+    if (!command) {
+        vrcerr << "Error: ";
+        WriteBuffer(vrcerr, *topic);
+        vrcerr << " is not a command." << vr_endl;
+        OutputTMOXHelp(true);
+        return 1;
+    }
+    // The command's own help, as its -h gives it.
+    CZQStringList asked;
+    asked.AddStringToList(*list.GetStringAt(1));
+    asked.AddStringToList(*topic);
+    asked.AddStringToList(CZQString("-h"));
+    command->Parse(asked);
+    if (!command->GetHelpOutMessage().IsEmpty()) {
+        WriteBuffer(vrcout, command->GetHelpOutMessage());
+        vrcout.flush();
+        return 0;
+    }
+    // A retired command has no help, only its notice.
+    if (!command->GetMessage().IsEmpty()) {
+        WriteBuffer(vrcerr, command->GetMessage());
+        vrcerr << vr_endl;
+    }
+    return 1;
+}
+
 int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
     if (!command) return 0;
     if (m_sessionCookie == 0xFFFFFFFF) {
@@ -259,8 +299,10 @@ int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
         CMOXCLIProgress progress(STDERR_FILENO);
         ran = command->VerifyCommentMeetsRequiredLength(0) && command->ProcessCommand();
     }
+    // A question the end of input left unanswered was answered no: the run
+    // did not do what was asked, whatever the command made of the no.
+    if (!ran || CMOXCLIParseUtils::AnswerMissing()) code = 1;
     if (!ran) {
-        code = 1;
         if (!command->GetMessage().IsEmpty()) {
             WriteBuffer(vrcerr, command->GetMessage());
             vrcerr << vr_endl;
