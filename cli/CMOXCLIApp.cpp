@@ -125,6 +125,20 @@ const char kGeneralHelp[] =
 // in these buffers).
 void WriteBuffer(vr_outstream& stream, const CZQString& text) { VRWriteConsoleSafe(stream, text); }
 
+// "Error: NAME is not a command." and the general help, on standard error;
+// the exit code.
+int NotACommand(const CMOXCLIApp& app, const CZQString& name) {
+    vrcerr << "Error: ";
+    WriteBuffer(vrcerr, name);
+    vrcerr << " is not a command." << vr_endl;
+    app.OutputTMOXHelp(true);
+    return 1;
+}
+
+void WriteClientVersionLine() {
+    vrcout << "Command-line client version: " << CMOXCLIApp::GetClientVersionText() << vr_endl;
+}
+
 }  // namespace
 
 CMOXCLIApp::CMOXCLIApp() = default;
@@ -178,7 +192,7 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
     // The spellings users type for help and for the version.
     if (name->Compare("--help", true) == 0 || name->Compare("help", true) == 0) return AnswerHelpRequest(list);
     if (name->Compare("--version", true) == 0) {
-        vrcout << "Command-line client version: " << GetClientVersionText() << vr_endl;
+        WriteClientVersionLine();
         return 0;
     }
     {
@@ -192,13 +206,7 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
         }
     }
     std::unique_ptr<CMOXCLICommand> command(CreateCommand(*name));
-    if (!command) {
-        vrcerr << "Error: ";
-        WriteBuffer(vrcerr, *name);
-        vrcerr << " is not a command." << vr_endl;
-        OutputTMOXHelp(true);
-        return 1;
-    }
+    if (!command) return NotACommand(*this, *name);
     if (!command->Parse(list)) {
         const bool notAvailable = dynamic_cast<CMOXCLINotAvailable*>(command.get()) != nullptr;
         if (!notAvailable && name->Compare("batch", true) == 0) {
@@ -230,7 +238,7 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
     SetCommandName(*name);
     if (!command->GetServerAddress().IsEmpty() && command->GetServerPort() != 0) return ProcessCommand(command.get());
     if (name->Compare("version", true) == 0) {
-        vrcout << "Command-line client version: " << GetClientVersionText() << vr_endl;
+        WriteClientVersionLine();
         vrcerr << "Error connecting to the Tavrin MOX server to determine its version number:" << vr_endl;
     }
     vrcerr << "Either Tavrin MOX server address or port number is not specified." << vr_endl;
@@ -246,13 +254,7 @@ int CMOXCLIApp::AnswerHelpRequest(const CZQStringList& list) {
         return 0;
     }
     std::unique_ptr<CMOXCLICommand> command(CreateCommand(*topic));
-    if (!command) {
-        vrcerr << "Error: ";
-        WriteBuffer(vrcerr, *topic);
-        vrcerr << " is not a command." << vr_endl;
-        OutputTMOXHelp(true);
-        return 1;
-    }
+    if (!command) return NotACommand(*this, *topic);
     // The command's own help, as its -h gives it.
     CZQStringList asked;
     asked.AddStringToList(*list.GetStringAt(1));
@@ -282,7 +284,7 @@ int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
         if (status != kCmdStatusOK) {
             if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
             if (command->IsVersion()) {
-                vrcout << "Command-line client version: " << GetClientVersionText() << vr_endl;
+                WriteClientVersionLine();
                 vrcerr << "Error connecting to the Tavrin MOX server to determine its version number:" << vr_endl;
             }
             WriteBuffer(vrcerr, errorText);

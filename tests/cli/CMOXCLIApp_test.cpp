@@ -17,10 +17,29 @@ using tmoxtest::TmoxProgramPath;
 
 namespace {
 
+// A run of tmox and what it is to give.
+struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+    std::string err;
+};
+
 class TmoxRun : public ::testing::Test {
 protected:
     ProgramResult Run(const std::vector<std::string>& args, const std::string& input = std::string()) {
         return RunProgram(TmoxProgramPath(), args, input);
+    }
+    void ExpectRuns(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            std::string label;
+            for (const std::string& a : c.args) label += "[" + a + "]";
+            SCOPED_TRACE(label);
+            ProgramResult r = Run(c.args);
+            EXPECT_EQ(r.exitCode, c.code);
+            EXPECT_EQ(r.out, c.out);
+            EXPECT_EQ(r.err, c.err);
+        }
     }
     tmoxtest::TempHome home;
     const std::string help = CMOXCLIApp::GetGeneralHelpText();
@@ -32,12 +51,7 @@ const char kRetiredNotice[] =
     "this operation.\n";
 
 TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
-    struct Case {
-        std::vector<std::string> args;
-        int code;
-        std::string out;
-        std::string err;
-    } cases[] = {
+    ExpectRuns({
         {{}, 1, "", help},
         {{"-h"}, 0, help, ""},
         {{"-help"}, 0, help, ""},
@@ -55,16 +69,7 @@ TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
          "batch error: Cannot load from the batch text file.\n\nSyntax:\ntmox batch InputFile [-h] [-oOutputFile] "
          "[-y[Username:Password|+|=]] \n [-zMOXServerAddr:PortNum|-zPath] [+u]\n\n",
          ""},
-    };
-    for (const Case& c : cases) {
-        std::string label;
-        for (const std::string& a : c.args) label += "[" + a + "]";
-        SCOPED_TRACE(label);
-        ProgramResult r = Run(c.args);
-        EXPECT_EQ(r.exitCode, c.code);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
-    }
+    });
 }
 
 // The spellings users type for help and for the version are those requests:
@@ -79,12 +84,7 @@ TEST_F(TmoxRun, HelpAndVersionWhereUsersTypeThem) {
     const ProgramResult setclientHelp = Run({"sc", "-h"});
     ASSERT_EQ(setclientHelp.out.rfind("\nSyntax:\ntmox setclient ", 0), 0u) << setclientHelp.out;
     const std::string version = "Command-line client version: " + std::string(CMOXCLIApp::GetClientVersionText()) + "\n";
-    struct Case {
-        std::vector<std::string> args;
-        int code;
-        std::string out;
-        std::string err;
-    } cases[] = {
+    ExpectRuns({
         {{"--help"}, 0, help, ""},
         {{"help"}, 0, help, ""},
         {{"HELP"}, 0, help, ""},
@@ -99,16 +99,7 @@ TEST_F(TmoxRun, HelpAndVersionWhereUsersTypeThem) {
         {{"--helpme"}, 1, "", "Error: --helpme is not a command.\n" + help},
         {{"-version"}, 1, "", "Error: -version is not a command.\n" + help},
         {{"--version", "x"}, 0, version, ""},
-    };
-    for (const Case& c : cases) {
-        std::string label;
-        for (const std::string& a : c.args) label += "[" + a + "]";
-        SCOPED_TRACE(label);
-        ProgramResult r = Run(c.args);
-        EXPECT_EQ(r.exitCode, c.code);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
-    }
+    });
 }
 
 // The lines of the general help that look like slips (the short underline
