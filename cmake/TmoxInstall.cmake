@@ -65,8 +65,10 @@ function(tmox_project_shared_libraries out)
 endfunction()
 
 # An installed file's run-time search path: the private folder, as seen from
-# where the file is installed.
+# where the file is installed. The project's shared libraries it stands on
+# are installed with it (below).
 function(tmox_install_rpath target destination)
+  set_property(GLOBAL APPEND PROPERTY TMOX_INSTALLED_WITH_LIBRARIES ${target})
   if(TMOX_SHARED_LIBS)
     file(RELATIVE_PATH rel "${CMAKE_INSTALL_PREFIX}/${destination}" "${CMAKE_INSTALL_PREFIX}/${TMOX_INSTALL_PRIVATEDIR}")
     if(rel STREQUAL "")
@@ -76,8 +78,6 @@ function(tmox_install_rpath target destination)
     endif()
   endif()
 endfunction()
-
-set(TMOX_INSTALLED_WITH_LIBRARIES)
 
 # ---- the command-line client, and its manual page made from its own help
 if(TARGET tmox)
@@ -103,7 +103,6 @@ if(TARGET tmoxapi)
           LIBRARY DESTINATION "${CMAKE_INSTALL_LIBDIR}"
           PUBLIC_HEADER DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
   tmox_install_rpath(tmoxapi "${CMAKE_INSTALL_LIBDIR}")
-  list(APPEND TMOX_INSTALLED_WITH_LIBRARIES tmoxapi)
   install(EXPORT TavrinMOXTargets NAMESPACE TavrinMOX::
           DESTINATION "${CMAKE_INSTALL_LIBDIR}/cmake/TavrinMOX")
   configure_package_config_file("${TMOX_INSTALL_SOURCE}/TavrinMOXConfig.cmake.in"
@@ -128,7 +127,6 @@ endif()
 if(TARGET TavrinMOXClient)
   install(TARGETS TavrinMOXClient RUNTIME DESTINATION "${TMOX_INSTALL_PRIVATEDIR}")
   tmox_install_rpath(TavrinMOXClient "${TMOX_INSTALL_PRIVATEDIR}")
-  list(APPEND TMOX_INSTALLED_WITH_LIBRARIES TavrinMOXClient)
   install(FILES ${TMOX_SYNTAX_DEFINITIONS} DESTINATION "${TMOX_INSTALL_PRIVATEDIR}/syntaxhighlighting")
   install(FILES "${CMAKE_SOURCE_DIR}/gui/app/whatsnew.htm" DESTINATION "${TMOX_INSTALL_PRIVATEDIR}")
   # The program finds those files beside its own real file, so bin/ holds
@@ -153,7 +151,6 @@ endif()
 if(TARGET TavrinMOXSCCI)
   install(TARGETS TavrinMOXSCCI LIBRARY DESTINATION "${TMOX_INSTALL_PRIVATEDIR}")
   tmox_install_rpath(TavrinMOXSCCI "${TMOX_INSTALL_PRIVATEDIR}")
-  list(APPEND TMOX_INSTALLED_WITH_LIBRARIES TavrinMOXSCCI)
 endif()
 if(TARGET tavrinmox_java)
   install_jar(tavrinmox_java DESTINATION "${CMAKE_INSTALL_DATADIR}/java")
@@ -170,8 +167,9 @@ endif()
 
 # ---- the project's own libraries, where they are shared
 if(TMOX_SHARED_LIBS)
-  tmox_project_shared_libraries(private_libraries ${TMOX_INSTALLED_WITH_LIBRARIES})
-  list(REMOVE_ITEM private_libraries ${TMOX_INSTALLED_WITH_LIBRARIES})
+  get_property(installed GLOBAL PROPERTY TMOX_INSTALLED_WITH_LIBRARIES)
+  tmox_project_shared_libraries(private_libraries ${installed})
+  list(REMOVE_ITEM private_libraries ${installed})
   foreach(lib IN LISTS private_libraries)
     tmox_install_rpath(${lib} "${TMOX_INSTALL_PRIVATEDIR}")
   endforeach()
