@@ -15,9 +15,13 @@
 // - A block runs in a process group of its own, and nothing of it may be
 //   left running once it ends: a block that starts a server stops it.
 // - A block is not run when the line "<!-- readme-test: skip: REASON -->"
-//   comes before it (blank lines between are allowed): for a block that
-//   needs root, a package that is not installed or the network, or that
-//   builds or tests the whole project (scripts/test is what runs this test).
+//   comes before it (blank lines between are allowed), nor any block of a
+//   section after the line "<!-- readme-test: skip-section: REASON -->" (up
+//   to the next heading): for blocks that need root, a package that is not
+//   installed or the network, that build or test the whole project
+//   (scripts/test is what runs this test), or that another test runs as
+//   printed (the Install section's: tests/install/check-install runs them
+//   on the build it installs, and their package folder is the build's own).
 //   The reason is required.
 #include <gtest/gtest.h>
 
@@ -53,6 +57,7 @@ struct Block {
 };
 
 const char kSkipMarker[] = "<!-- readme-test: skip";
+const char kSkipSectionMarker[] = "<!-- readme-test: skip-section";
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
@@ -80,6 +85,8 @@ std::vector<Block> CommandBlocks(const std::string& markdown) {
     std::vector<Block> blocks;
     bool pendingSkip = false;
     std::string pendingReason;
+    bool sectionSkip = false;  // to the next heading
+    std::string sectionReason;
     bool afterBlank = true;  // the previous line was blank (or the text starts)
     bool inList = false;
     for (size_t i = 0; i < lines.size();) {
@@ -95,8 +102,8 @@ std::vector<Block> CommandBlocks(const std::string& markdown) {
             Block b;
             b.line = static_cast<int>(i + 1);
             b.commands = info.empty() || info == "sh" || info == "bash" || info == "shell" || info == "console";
-            b.skip = pendingSkip;
-            b.reason = pendingReason;
+            b.skip = pendingSkip || sectionSkip;
+            b.reason = pendingSkip ? pendingReason : sectionReason;
             for (++i; i < lines.size() && !StartsWith(lines[i].substr(std::min(lines[i].size(), fenceAt)), marker); ++i)
                 b.text += lines[i] + "\n";
             ++i;
@@ -109,8 +116,8 @@ std::vector<Block> CommandBlocks(const std::string& markdown) {
         if (Indented(l) && !Blank(l) && afterBlank && !inList) {
             Block b;
             b.line = static_cast<int>(i + 1);
-            b.skip = pendingSkip;
-            b.reason = pendingReason;
+            b.skip = pendingSkip || sectionSkip;
+            b.reason = pendingSkip ? pendingReason : sectionReason;
             // The block goes on over blank lines that more indented lines follow.
             size_t end = i;
             for (size_t j = i; j < lines.size() && (Indented(lines[j]) || Blank(lines[j])); ++j)
@@ -122,18 +129,21 @@ std::vector<Block> CommandBlocks(const std::string& markdown) {
             continue;
         }
         if (StartsWith(l, kSkipMarker)) {
-            pendingSkip = true;
-            const size_t colon = l.find(':', sizeof kSkipMarker - 1);
+            const bool section = StartsWith(l, kSkipSectionMarker);
+            const size_t colon = l.find(':', section ? sizeof kSkipSectionMarker - 1 : sizeof kSkipMarker - 1);
             const size_t close = l.find("-->");
-            pendingReason = colon == std::string::npos || close == std::string::npos || close < colon
-                                ? std::string()
-                                : l.substr(colon + 1, close - colon - 1);
-            pendingReason.erase(0, pendingReason.find_first_not_of(' '));
-            while (!pendingReason.empty() && pendingReason.back() == ' ') pendingReason.pop_back();
+            std::string reason = colon == std::string::npos || close == std::string::npos || close < colon
+                                     ? std::string()
+                                     : l.substr(colon + 1, close - colon - 1);
+            reason.erase(0, reason.find_first_not_of(' '));
+            while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+            (section ? sectionSkip : pendingSkip) = true;
+            (section ? sectionReason : pendingReason) = reason;
             afterBlank = true;  // an HTML block ends at its line: a code block may follow at once
             ++i;
             continue;
         }
+        if (StartsWith(l, "#")) sectionSkip = false;
         if (Blank(l)) {
             afterBlank = true;
         } else {
@@ -277,9 +287,20 @@ TEST(ReadmeBlocks, TheRulesFindTheCommandBlocks) {
         "\n"
         "back at the top\n"
         "\n"
-        "\tfour\n";
+        "\tfour\n"
+        "## Another section\n"
+        "<!-- readme-test: skip-section: another test runs them -->\n"
+        "\n"
+        "    five\n"
+        "\n"
+        "text between\n"
+        "\n"
+        "    six\n"
+        "## The next\n"
+        "\n"
+        "    seven\n";
     const std::vector<Block> blocks = CommandBlocks(text);
-    ASSERT_EQ(blocks.size(), 5u);
+    ASSERT_EQ(blocks.size(), 8u);
     EXPECT_EQ(blocks[0].text, "one\n\nstill one\n");
     EXPECT_EQ(blocks[0].line, 3);
     EXPECT_FALSE(blocks[0].skip);
@@ -293,6 +314,13 @@ TEST(ReadmeBlocks, TheRulesFindTheCommandBlocks) {
     EXPECT_FALSE(blocks[3].commands);
     EXPECT_EQ(blocks[4].text, "four\n");
     EXPECT_EQ(blocks[4].line, 26);
+    EXPECT_FALSE(blocks[4].skip);
+    for (int i : {5, 6}) {
+        EXPECT_TRUE(blocks[i].skip) << blocks[i].text;
+        EXPECT_EQ(blocks[i].reason, "another test runs them");
+    }
+    EXPECT_EQ(blocks[7].text, "seven\n");
+    EXPECT_FALSE(blocks[7].skip);
 }
 
 // Every command block of the README runs as printed and succeeds.
