@@ -6,6 +6,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CVRThumbnailQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -114,9 +115,7 @@ const CMOXUserDetail* UserByFormerName(const std::vector<CMOXUserDetail*>& users
 
 QImage ImageOf(const CVRThumbnail& thumbnail) {
     QImage image;
-    if (!thumbnail.m_data.empty())
-        image.loadFromData(reinterpret_cast<const uchar*>(thumbnail.m_data.data()),
-                           static_cast<int>(thumbnail.m_data.size()));
+    GetQImage(thumbnail, image);
     return image;
 }
 
