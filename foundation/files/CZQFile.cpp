@@ -193,7 +193,12 @@ std::string CZQFile::EncodeTextBytes(const std::string& text, fileBOM kind) {
     static const char kMarks[6][4] = {
         {0, 0, 0, 0}, {'\xEF', '\xBB', '\xBF', 0}, {'\xFF', '\xFE', 0, 0}, {'\xFE', '\xFF', 0, 0},
         {'\xFF', '\xFE', 0, 0}, {0, 0, '\xFE', '\xFF'}};
-    const int k = kind >= fbNone && kind <= fbUTF32BE ? kind : fbNone;
+    int k = kind >= fbNone && kind <= fbUTF32BE ? kind : fbNone;
+    // Text without a mark whose first bytes would read as one (a key that
+    // begins FE FF) goes out behind a UTF-8 mark, which the reading takes
+    // off again, so that it reads back as it is.
+    if (k == fbNone && DetectFileBOM(reinterpret_cast<const uint8_t*>(text.data()), text.size()) != fbNone)
+        k = fbUTF8;
     std::string out(kMarks[k], GetFileBOMLength(k));
     if (k == fbNone || k == fbUTF8) return out + text;
     const bool big = k == fbUTF16BE || k == fbUTF32BE;

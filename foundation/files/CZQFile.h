@@ -178,7 +178,8 @@ public:
     static bool DecodeTextBytes(const std::string& bytes, fileBOM& kind, std::string& text);
     // The bytes of a text file of that kind, the mark first: the way back of
     // DecodeTextBytes, byte for byte (for UTF-16 and UTF-32, bytes that are
-    // not UTF-8 go out as U+FFFD).
+    // not UTF-8 go out as U+FFFD). Text of no mark that begins with bytes of
+    // one gets a UTF-8 mark, so that it reads back unchanged.
     static std::string EncodeTextBytes(const std::string& text, fileBOM kind);
     static bool CheckForWindowsReservedName(const CZQString& name);
 

@@ -319,6 +319,10 @@ TEST(CZQRegistry, ASaveKeepsTheFilesMarkAndEveryPairTheClientDidNotSet) {
         {"UTF-16 big-endian, a pair and a lone surrogate",
          be + std::string("\0k\0:\xD8\x3D\xDE\x00\xD8\x01\0\n", 12), "k", "\xF0\x9F\x98\x80\xED\xA0\x81",
          be + std::string("\0k\0:\xD8\x3D\xDE\x00\xD8\x01\0\n\0a\0:\0001\0\n", 20)},
+        // Blanks before bytes that read as a mark: the key, stripped, begins
+        // with them, so the file goes out behind a UTF-8 mark (found by fuzzing).
+        {"a key that begins with the bytes of a mark", "  \xFE\xFFk:v\nz:w\n", "z", "w",
+         bom + "\xFE\xFFk:v\nz:w\na:1\n"},
         {"UTF-32 little-endian", std::string("\xFF\xFE\0\0k\0\0\0:\0\0\0\xE9\0\0\0", 16), "k", "\xC3\xA9",
          std::string("\xFF\xFE\0\0k\0\0\0:\0\0\0\xE9\0\0\0\n\0\0\0a\0\0\0:\0\0\0" "1\0\0\0\n\0\0\0", 36)},
     };
