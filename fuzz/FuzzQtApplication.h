@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 
 #include <cstdlib>
 #include <functional>
@@ -21,7 +23,12 @@ inline QApplication& Application(const char* name) {
         static int argc = 1;
         static char program[] = "fuzz";
         static char* argv[] = {program, nullptr};
-        return new QApplication(argc, argv);
+        auto* made = new QApplication(argc, argv);
+        // The font database is filled before the first input: what it keeps
+        // for the process's life is no leak of an input.
+        QFontMetrics(QApplication::font()).height();
+        QFontDatabase().families();
+        return made;
     }();
     return *application;
 }

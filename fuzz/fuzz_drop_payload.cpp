@@ -2,7 +2,7 @@
 // the first byte chooses. 0: the rest is the internal file list format
 // (items, then the branch they were dragged from); otherwise it is a
 // "text/uri-list" of the files dropped from outside. Every path taken from
-// a list is a local one and never the metadata file.
+// a list is a local one, never empty and never the metadata file.
 #include <QByteArray>
 #include <QMimeData>
 #include <QUrl>
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mime.setData(QStringLiteral("text/uri-list"), bytes);
     for (const QString& path : CMOXSourceView::LocalPathsOfDrop(mime.urls())) {
         Check(!path.isEmpty());
-        Check(!path.endsWith(QLatin1Char('/')));
+        Check(!path.endsWith(QLatin1String("/.MyMOXServerInfo")));
     }
     return 0;
 }
