@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/containers/ZQByteTotal.h"
+
 namespace {
 
 CMOXCLIProgress* g_current = nullptr;
@@ -53,8 +55,7 @@ std::string CMOXCLIProgress::Text(uint64_t files, int64_t bytes, double seconds,
     text += Bytes(double(bytes));
     if (listedBytes > 0) {
         // Files found current count as done: the share is of the run's work.
-        const int64_t done = std::min(std::max<int64_t>(doneBytes, 0), listedBytes);
-        const int percent = int(done * 100 / listedBytes);
+        const int percent = ZQPercentOf(doneBytes, listedBytes);
         text += ", " + std::to_string(percent) + "% of " + Bytes(double(listedBytes));
     }
     if (seconds > 0) text += ", " + Bytes(double(bytes) / seconds) + "/s";
@@ -83,7 +84,8 @@ void CMOXCLIProgress::InFlight(int64_t done, int64_t total) {
     if (!DueAt(now)) return;
     const double seconds = std::chrono::duration<double>(now - m_start).count();
     const int64_t moving = m_finished + m_inFlight;
-    Draw(Text(m_files, m_bytes + moving, seconds, m_doneBytes + moving, m_listedBytes), false);
+    Draw(Text(m_files, ZQAddByteCount(m_bytes, moving), seconds, ZQAddByteCount(m_doneBytes, moving), m_listedBytes),
+         false);
 }
 
 void CMOXCLIProgress::Tick() {

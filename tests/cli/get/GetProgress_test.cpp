@@ -65,6 +65,9 @@ TEST(GetProgress, LineTextNamesFilesBytesShareAndRate) {
         {4, 4096, 0, 4096, 4096, "4 files, 4.0 KB, 100% of 4.0 KB"},
         // Placed files larger than listed (line endings) never pass 100%.
         {4, 5000, 0, 5000, 4096, "4 files, 4.9 KB, 100% of 4.0 KB"},
+        // A listing whose sizes reached the largest value: the share is still right.
+        {0, 0, 0, int64_t(1) << 61, INT64_MAX, "0 B, 25% of 8388608.0 TB"},
+        {0, 0, 0, INT64_MAX - 1, INT64_MAX, "0 B, 99% of 8388608.0 TB"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.text, CMOXCLIProgress::Text(row.files, row.bytes, row.seconds, row.done, row.listed))
