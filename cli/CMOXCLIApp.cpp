@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include "foundation/files/CZQRegistry.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "cli/vr_outstream.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRBaseDateTime.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "protocol/CZQSocket.h"
 
 CMOXCLIApp theCLIapp;
@@ -164,6 +166,23 @@ void BuildCLIArgumentList(int argc, const char* const* argv, CZQStringList& list
 
 int CMOXCLIApp::Main(const CZQStringList& list) {
     MOXCLIRestrictReplyFactory();
+    // What the client's records in a folder have to say goes to standard
+    // error at once, as one printable line.
+    ZQTempJournal::SetWarningSink([](const std::string& text) {
+        if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Erase();
+        std::string line = "warning: ";
+        for (const char c : text) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u >= 0x20 && u != 0x7F) {
+                line += c;
+                continue;
+            }
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+            line += escaped;
+        }
+        vrcerr << line.c_str() << vr_endl;
+    });
     const CZQString* name = list.GetStringAt(2);
     if (!name) {
         OutputTMOXHelp(true);

@@ -968,6 +968,18 @@ bool CMOXHiddenFileBatch::CreateOnFlush(const CZQString& branch, const CZQString
 }
 
 bool CMOXHiddenFileBatch::Flush() {
+    const bool ok = WriteQueued();
+    // The lines of the files placed so far are in the file now: what their
+    // folder's journal says was to be made true is.
+    if (ok && m_toSettle) {
+        const CZQString& dir = GetWorkingDir();
+        ZQTempJournal::Settle(dir.IsEmpty() ? std::string(".") : Std(dir), m_toSettle);
+        m_toSettle = 0;
+    }
+    return ok;
+}
+
+bool CMOXHiddenFileBatch::WriteQueued() {
     if (m_lines.empty() && !m_create) return true;
     FolderLock lock(*this);
     if (!lock.Held()) return false;

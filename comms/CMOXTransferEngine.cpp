@@ -506,8 +506,7 @@ bool CMOXTransferEngine::FlushMetadata() {
     // A folder that cannot be written (a full disk, a quota) is named with its cause.
     const int error = errno;
     if (!FolderCannotBeWritten(error)) return MetadataNotWritten();
-    return MetadataNotWritten(" in " + Printable(Std(m_metadata->GetWorkingDir())) + " (" + std::strerror(error) +
-                              ")");
+    return MetadataNotWritten(" in " + Printable(Std(m_metadata->GetWorkingDir())) + " (" + CauseOf(error) + ")");
 }
 
 bool CMOXTransferEngine::CreateMetadataWithLines(const CZQString& folder, const CZQString& branch,
@@ -538,7 +537,7 @@ bool CMOXTransferEngine::FlushNewMetadata() {
         if (meta->Flush()) continue;
         const int error = errno;
         ok = FolderCannotBeWritten(error) ? MetadataNotWritten(" in " + Printable(Std(meta->GetWorkingDir())) + " (" +
-                                                               std::strerror(error) + ")")
+                                                               CauseOf(error) + ")")
                                           : MetadataNotWritten();
     }
     m_newMetadata.clear();
@@ -612,6 +611,10 @@ bool CMOXTransferEngine::ReportNotFound(const CZQString& serverRepo, const CZQSt
 
 bool CMOXTransferEngine::GetItem(const CZQString& item) {
     const CMOXGetOptions& o = m_options;
+    // The walk settles what killed runs left in each folder it comes to
+    // (their temporaries once it knows the folder's listed names): its
+    // reads of metadata files leave that to it.
+    const CMOXClientHiddenFile::LeaveKilledRuns leave;
     CZQString serverRepo, fileName;
     if (!ResolveItem(item, serverRepo, fileName)) return false;
     CZQString fullPath = serverRepo;
@@ -758,6 +761,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 m_wholeRepository = true;
             if (m_bundle && !LeaveFolder()) failed = true;
             haveTarget = false;
+            LeaveKilledRunsFolder(targetFd.fd);
             targetFd.Close();
             ahead.Retire(std::move(looked));
             // The folder as the look worked it out, which is what the lines
@@ -843,11 +847,18 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 continue;
             }
             if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
-            // What a killed run recorded here goes; nothing else is judged by its name.
+            // What a killed run left half done here is finished before anything
+            // is compared; its temporaries go when the walk leaves the folder,
+            // never one of a name listed here (nothing else is judged by its
+            // name).
             if (!m_tempChecked.Has(targetName)) {
                 m_tempChecked.Add(targetName);
-                if (!(lookedFresh() && !looked->journal) && ZQTempJournal::Recover(Std(target), targetFd.fd))
-                    LocalChanged(target);
+                if (!(lookedFresh() && !looked->journal)) {
+                    if (CMOXClientHiddenFile::SettleKilledRuns(target, targetFd.fd, {}, true, true))
+                        LocalChanged(target);
+                    m_killedRunsIn = target;
+                    m_listedThere.clear();
+                }
             }
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
             bool madeHere = false;
@@ -958,6 +969,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         CMOXCachedClientHiddenFile* cache = inWorkDir ? m_local.Cache() : nullptr;
         const CZQString& localName =
             o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
+        if (!m_killedRunsIn.IsEmpty()) m_listedThere.insert(Std(localName));
         // The one lstat of the file: every decision below reads it.
         struct stat st;
         // One component: no "/", and a safe name (the look reads the status
@@ -1159,6 +1171,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     }
     if (m_bundle && !Stopping() && !SendBundle()) failed = true;
     if (!DrainBundle()) failed = true;
+    LeaveKilledRunsFolder(targetFd.fd);
     if (m_bundleFailed) failed = true;
     m_bundleFailed = false;
     m_bundle.reset();
@@ -1169,6 +1182,16 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();
     return !failed;
+}
+
+void CMOXTransferEngine::LeaveKilledRunsFolder(int folderFd) {
+    if (m_killedRunsIn.IsEmpty()) return;
+    const CZQString folder = m_killedRunsIn;
+    m_killedRunsIn.Empty(0);
+    if (CMOXClientHiddenFile::SettleKilledRuns(
+            folder, folderFd, [this](const std::string& name) { return m_listedThere.count(name) != 0; }))
+        LocalChanged(folder);
+    m_listedThere.clear();
 }
 
 bool CMOXTransferEngine::AskListedFolders(const CMOXPackedFileList& list, const CZQString& serverRepo,
@@ -1543,7 +1566,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 const int error = written->GetLocalWriteError();
                 if (!m_cannotWrite && !writeFailed) {
                     const CZQString path = i - 1 < m_pending.size() ? m_pending[i - 1].localPath : CZQString();
-                    Error("Could not write local file: " + Printable(Std(path)) + " (" + std::strerror(error) + ")",
+                    Error("Could not write local file: " + Printable(Std(path)) + " (" + CauseOf(error) + ")",
                           path);
                 }
                 writeFailed = true;
@@ -1698,11 +1721,53 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
             ZQTempJournal::Spare(Std(p.localPath));
     }
     if (meta) ZQTempJournal::Spare(Std(meta->GetHiddenFilename()));
+    // And before any file is placed, the lines the files are to have once
+    // placed (their time aside) go there, with those names: a run killed
+    // between a placing and the rewrite of the folder's lines leaves them
+    // for the next command there, which writes each whose file holds the
+    // bytes it names. The flush that writes the lines settles them. A
+    // folder whose metadata file is still to be made has no line to mend
+    // (nor a journal: its files and its metadata file come without names).
+    size_t intended = 0;
+    if (meta && !meta->MakesFile()) {
+        std::vector<std::string> intents;
+        intents.reserve(to - from);
+        for (size_t j = from; j < to; ++j) {
+            const Pending& p = m_pending[accepted[j].first];
+            const CMOXRequestGetFileResp& reply = *accepted[j].second;
+            const char* const path = p.localPath.GetSafeStringPtr();
+            const size_t length = p.localPath.GetLength();
+            const char* const slash = static_cast<const char*>(::memrchr(path, '/', length));
+            std::string line = slash ? std::string(slash + 1, path + length) : std::string(path, length);
+            line += ';';
+            line += std::to_string(reply.GetFileCRC());
+            line += ';';
+            line.append(p.version.GetSafeStringPtr(), p.version.GetLength());
+            line += ";0;|";
+            line += std::to_string(reply.m_firstFileId);
+            line += '|';
+            line += std::to_string(reply.m_secondFileId);
+            intents.push_back(std::move(line));
+        }
+        const CZQString& dir = meta->GetWorkingDir();
+        if (ZQTempJournal::Intend(dir.IsEmpty() ? std::string(".") : Std(dir), '=', intents))
+            intended = intents.size();
+    }
     bool ok = true;
+    size_t placedHere = 0;
     for (; k < to && !Stopping() && !flushFailed; ++k) {
         bool placed = false;
         if (!PlaceReceivedFile(accepted[k].first, *accepted[k].second, placed, beforePlacing)) ok = false;
-        if (placed) dropped[k] = false;
+        if (placed) {
+            dropped[k] = false;
+            ++placedHere;
+        }
+    }
+    // What a file left unplaced was to be is not (its old line is true).
+    if (intended) {
+        const CZQString& dir = meta->GetWorkingDir();
+        ZQTempJournal::Settle(dir.IsEmpty() ? std::string(".") : Std(dir), intended - placedHere);
+        meta->SettleWithNextFlush(placedHere);
     }
     // Files left in place keep their lines.
     if (meta)
@@ -1762,7 +1827,14 @@ bool CMOXTransferEngine::QueueLine(const CZQString& localPath, uint64_t crc, con
 
 bool CMOXTransferEngine::FolderCannotBeWritten(int error) {
     return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT ||
-           error == EFBIG || error == EIO;
+           error == EFBIG || error == EIO || error == ZQTempJournal::kNotAJournal;
+}
+
+std::string CMOXTransferEngine::CauseOf(int error) {
+    if (error == ZQTempJournal::kNotAJournal)
+        return std::string("the folder's ") + ZQTempJournal::kJournalName +
+               " is not this client's record of its temporary files";
+    return std::strerror(error);
 }
 
 bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& localPathZ, bool link,
@@ -1826,8 +1898,7 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
             if (!placed && !MayClear(error)) break;
         }
     }
-    if (!placed)
-        errorText = Z("Could not rename local file: " + localPath + " (" + std::strerror(error) + ")");
+    if (!placed) errorText = Z("Could not rename local file: " + localPath + " (" + CauseOf(error) + ")");
     return placed;
 }
 

@@ -726,6 +726,8 @@ public:
                                   CZQString& errorText);
     // Errors that say the folder cannot be written: a run stops at the first.
     static bool FolderCannotBeWritten(int error);
+    // The words for a local failure's errno.
+    static std::string CauseOf(int error);
 
     // ---- check-in ----
     // The server checked the file in and has a message for the user. The
@@ -1129,6 +1131,13 @@ private:
     // in them (clearing one again when the walk comes back finds nothing
     // but this run's own).
     CMOXFolderTrail m_tempChecked;
+    // The folder the walk is in where a killed run left its journal, and
+    // the names listed there so far: its temporaries go when the walk
+    // leaves it (LeaveKilledRunsFolder, with the folder's descriptor),
+    // never one of a listed name.
+    CZQString m_killedRunsIn;
+    std::unordered_set<std::string> m_listedThere;
+    void LeaveKilledRunsFolder(int folderFd);
     // Folders below m_insideRoot found inside it without a symbolic link in
     // this run, while the walk is in them: a folder whose parent is here has
     // only its own name looked at.
