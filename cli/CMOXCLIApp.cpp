@@ -15,8 +15,10 @@
 #include "cli/vr_outstream.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRBaseDateTime.h"
+#include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQTempJournal.h"
 #include "protocol/CZQSocket.h"
+#include "records/CMOXClientHiddenFile.h"
 
 CMOXCLIApp theCLIapp;
 
@@ -225,6 +227,12 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
         return 1;
     }
     command->EmptyBuffers();
+    // A command run in a working folder finds it as a run killed there would
+    // have left it: what that run left half done is finished first.
+    {
+        CZQString current;
+        if (zq_getcwd(current)) CMOXClientHiddenFile::SettleKilledRuns(current, -1, {}, false);
+    }
     if (!command->IsCommandServerRelated()) {
         // A local command that fails exits with 1 like every other failure.
         const bool done = command->ProcessCommand();

@@ -341,10 +341,10 @@ public:
     // The next flush is the batch's last: what it writes is not kept for
     // another (nor looked at again).
     void LastFlushNext() { m_lastFlush = true; }
-    // n lines the run intended in the folder's journal (ZQTempJournal::
-    // Intend, before their files were placed) are queued or given up: the
-    // next flush that succeeds settles them.
-    void SettleWithNextFlush(size_t n) { m_toSettle += n; }
+    // Lines the run intended in the folder's journal (ZQTempJournal::Intend,
+    // kind "=", before their files were placed) are queued: the next flush
+    // that succeeds settles them.
+    void SettleWithNextFlush(std::vector<std::string>&& texts);
     // The next flush makes the metadata file (CreateOnFlush).
     bool MakesFile() const { return m_create; }
     // Reaches the folder through fd, an open descriptor of it that keeper
@@ -401,7 +401,7 @@ private:
     bool m_create = false;
     int m_newMode = 0644;
     bool m_lastFlush = false;
-    size_t m_toSettle = 0;
+    std::vector<std::string> m_toSettle;
     // Declared in this order: the scope ends before the descriptor goes.
     std::shared_ptr<void> m_folderKeeper;
     std::unique_ptr<ZQTempJournal::Folder> m_journalScope;

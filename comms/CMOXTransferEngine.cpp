@@ -1728,9 +1728,8 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     // bytes it names. The flush that writes the lines settles them. A
     // folder whose metadata file is still to be made has no line to mend
     // (nor a journal: its files and its metadata file come without names).
-    size_t intended = 0;
+    std::vector<std::string> intents;  // by file, from `from` on; empty: none written
     if (meta && !meta->MakesFile()) {
-        std::vector<std::string> intents;
         intents.reserve(to - from);
         for (size_t j = from; j < to; ++j) {
             const Pending& p = m_pending[accepted[j].first];
@@ -1750,24 +1749,27 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
             intents.push_back(std::move(line));
         }
         const CZQString& dir = meta->GetWorkingDir();
-        if (ZQTempJournal::Intend(dir.IsEmpty() ? std::string(".") : Std(dir), '=', intents))
-            intended = intents.size();
+        if (!ZQTempJournal::Intend(dir.IsEmpty() ? std::string(".") : Std(dir), '=', intents)) intents.clear();
     }
     bool ok = true;
-    size_t placedHere = 0;
+    std::vector<bool> placedHere(to - from, false);
     for (; k < to && !Stopping() && !flushFailed; ++k) {
         bool placed = false;
         if (!PlaceReceivedFile(accepted[k].first, *accepted[k].second, placed, beforePlacing)) ok = false;
         if (placed) {
             dropped[k] = false;
-            ++placedHere;
+            placedHere[k - from] = true;
         }
     }
-    // What a file left unplaced was to be is not (its old line is true).
-    if (intended) {
+    // What a file left unplaced was to be is not (its old line is true);
+    // a placed one's is once its line is written.
+    if (!intents.empty()) {
+        std::vector<std::string> unplaced, placed;
+        for (size_t j = 0; j < intents.size(); ++j)
+            (placedHere[j] ? placed : unplaced).push_back(std::move(intents[j]));
         const CZQString& dir = meta->GetWorkingDir();
-        ZQTempJournal::Settle(dir.IsEmpty() ? std::string(".") : Std(dir), intended - placedHere);
-        meta->SettleWithNextFlush(placedHere);
+        ZQTempJournal::Settle(dir.IsEmpty() ? std::string(".") : Std(dir), '=', unplaced);
+        meta->SettleWithNextFlush(std::move(placed));
     }
     // Files left in place keep their lines.
     if (meta)

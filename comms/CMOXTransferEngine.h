@@ -677,6 +677,16 @@ public:
     // check-out undone), in bundles; false when anything failed (reported).
     bool Checkin(const std::vector<CZQString>& items, const CMOXCheckinOptions& options);
     static constexpr uint32_t kCheckinBundleMaxMembers = 30;
+    // The check-ins a run killed in folder had sent (its journal says so)
+    // are finished against what the server holds now: a file the server has
+    // a newer version of whose local bytes are that version's gets its line
+    // and the mode the check-in gave it (read-only unless it stays checked
+    // out here or was to be writable); one whose bytes differ is reported
+    // and left as it is; the rest (the server took no newer version) is let
+    // go. Reported as kText. False when the server could not be asked or a
+    // line not written (they wait for a later run). The options give the
+    // user, the end of line and the metadata switch.
+    bool FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options);
     // Undoes the check-outs of every item's files and puts the working files
     // back as the options say; false when anything failed (reported).
     bool Uncheckout(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options);
@@ -1056,6 +1066,11 @@ private:
                       const CZQString& storedVersion, const CZQString& mergeText);
     bool QueueUndo(const CZQString& serverPath, const CZQString& workDir, const CZQString& version);
     bool SendCheckinBundle();
+    // The text a check-in's intent holds (ZQTempJournal::Intend, kind ">"):
+    // the file's name, the sent bytes' CRC-32, the version the server listed
+    // before and the mode the check-in leaves it in ("r" read-only, "w"
+    // writable, "k" kept checked out), in a metadata line's form.
+    static std::string CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion, char mode);
     bool EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member, const CZQString& workDir,
                     const SentFile& sent);
     // Adds a checked-in file to every external issue attachment of the run.

@@ -63,6 +63,18 @@ struct Registry {
         size_t ours = 0;
     };
     std::unordered_map<std::string, Scope> scopes;
+    // Per folder, what this process intended there (Intend) while their
+    // lines are in the journal. Unsettled ones' lines stay when the folder's
+    // lines are dropped; settled ones' go then. Those a run left unsettled
+    // when it ended (the last Hold went) are orphans: this process takes
+    // them for a killed run's, as another does once it has ended.
+    struct OwnIntent {
+        char kind;
+        std::string text;
+        bool orphan = false;
+        bool settled = false;
+    };
+    std::unordered_map<std::string, std::vector<OwnIntent>> intents;
     // Journals found not to be ones, named once.
     std::unordered_set<std::string> warned;
     std::function<void(const std::string&)> sink;
@@ -377,16 +389,45 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
     const int fd = LockJournal(folder, false, folderFd, scope, &status, &bytes, &read);
     if (fd >= 0) {
         const long us = OwnPid();
+        // What this process intended there and has not settled stays.
+        std::vector<Registry::OwnIntent> kept;
+        {
+            std::lock_guard<std::mutex> guard(Reg().lock);
+            auto it = Reg().intents.find(folder);
+            if (it != Reg().intents.end()) kept = it->second;
+        }
         // Holding this process's lines alone, it goes unread.
-        const bool oursAlone = !name && !read && scope && scope->journalFd == fd && scope->onlyOurs &&
+        const bool oursAlone = !name && !read && kept.empty() && scope && scope->journalFd == fd && scope->onlyOurs &&
                                static_cast<size_t>(status.st_size) == scope->ours;
         std::vector<Line> lines;
         if (!oursAlone && !read) bytes = ReadAll(fd);
         // One that became something else meanwhile is left as it is.
         if (oursAlone || Parse(bytes, &lines)) {
             const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
-                return line.pid != us || (name && (line.kind || line.name != *name));
+                if (line.pid != us) return true;
+                if (line.kind) {
+                    if (name) return true;
+                    for (auto k = kept.begin(); k != kept.end(); ++k)
+                        if (!k->settled && k->kind == line.kind && k->text == line.name) {
+                            kept.erase(k);
+                            return true;
+                        }
+                    return false;
+                }
+                return name && line.name != *name;
             });
+            // The settled ones' lines are gone.
+            if (!name) {
+                std::lock_guard<std::mutex> guard(Reg().lock);
+                auto it = Reg().intents.find(folder);
+                if (it != Reg().intents.end()) {
+                    std::vector<Registry::OwnIntent>& own = it->second;
+                    own.erase(std::remove_if(own.begin(), own.end(),
+                                             [](const Registry::OwnIntent& k) { return k.settled; }),
+                              own.end());
+                    if (own.empty()) Reg().intents.erase(it);
+                }
+            }
             if (!gone && scope) scope->onlyOurs = false;
             UnlockJournal(fd, scope, gone);
         } else {
@@ -485,6 +526,29 @@ void KeepSpares(const std::string& folder, std::vector<std::string>& spareNames)
 
 }  // namespace
 
+namespace {
+
+// Forgets one registered unsettled intent of each text (of kind) in
+// folder, or (settle) marks it settled: its line goes with the folder's.
+void UnregisterIntents(const std::string& folder, char kind, const std::vector<std::string>& texts,
+                       bool settle = false) {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    auto it = reg.intents.find(folder);
+    if (it == reg.intents.end()) return;
+    std::vector<Registry::OwnIntent>& own = it->second;
+    for (const std::string& text : texts)
+        for (auto k = own.begin(); k != own.end(); ++k)
+            if (!k->settled && !k->orphan && k->kind == kind && k->text == text) {
+                if (settle) k->settled = true;
+                else own.erase(k);
+                break;
+            }
+    if (own.empty()) reg.intents.erase(it);
+}
+
+}  // namespace
+
 bool Record(const std::string& folder, const std::string& name) {
     if (!IsPlainName(name) || !IsTemporaryName(name)) {
         errno = EINVAL;
@@ -519,25 +583,40 @@ bool Intend(const std::string& folder, char kind, const std::vector<std::string>
         text += '\n';
     }
     std::vector<std::string> spareNames;
-    if (!AppendWithSpares(folder, std::move(text), spareNames)) return false;
+    // Registered before the line is there: a drop meanwhile keeps it.
     Registry& reg = Reg();
+    {
+        std::lock_guard<std::mutex> guard(reg.lock);
+        std::vector<Registry::OwnIntent>& own = reg.intents[folder];
+        for (const std::string& one : texts) own.push_back({kind, one, false});
+    }
+    if (!AppendWithSpares(folder, std::move(text), spareNames)) {
+        const int e = errno;
+        UnregisterIntents(folder, kind, texts);
+        errno = e;
+        return false;
+    }
     std::lock_guard<std::mutex> guard(reg.lock);
-    // Counted as live as temporaries are, until settled.
-    reg.live[folder] += texts.size();
+    // The folder's lines are dropped (but these) at the run's end.
+    reg.live.emplace(folder, 0);
     KeepSpares(folder, spareNames);
     return true;
 }
 
-void Settle(const std::string& folder, size_t n) {
-    if (n == 0) return;
+void Settle(const std::string& folder, char kind, const std::vector<std::string>& texts) {
+    if (texts.empty()) return;
+    UnregisterIntents(folder, kind, texts, true);
     Registry& reg = Reg();
     {
         std::lock_guard<std::mutex> guard(reg.lock);
         auto it = reg.live.find(folder);
-        if (it == reg.live.end()) return;
-        it->second -= std::min(it->second, n);
-        if (it->second > 0 || reg.holds > 0) return;
-        reg.live.erase(it);
+        if (it != reg.live.end() && it->second > 0) return;
+        // The run goes on: its end drops them.
+        if (reg.holds > 0) {
+            reg.live.emplace(folder, 0);
+            return;
+        }
+        if (it != reg.live.end()) reg.live.erase(it);
         reg.free.erase(folder);
     }
     DropOwnLines(folder);
@@ -546,7 +625,12 @@ void Settle(const std::string& folder, size_t n) {
 bool IsWorkingIn(const std::string& folder) {
     Registry& reg = Reg();
     std::lock_guard<std::mutex> guard(reg.lock);
-    return reg.live.count(folder) || reg.scopes.count(folder) || reg.free.count(folder);
+    if (reg.live.count(folder) || reg.scopes.count(folder) || reg.free.count(folder)) return true;
+    auto it = reg.intents.find(folder);
+    if (it == reg.intents.end()) return false;
+    for (const Registry::OwnIntent& own : it->second)
+        if (!own.orphan) return true;
+    return false;
 }
 
 void Spare(const std::string& path) {
@@ -729,9 +813,44 @@ namespace {
 // process's while that process lives.
 bool IsLiveLine(const Line& line, const std::string& folder, long us) {
     if (line.pid != us) return IsRunning(line.pid);
-    if (line.kind) return IsWorkingIn(folder);
+    if (line.kind) {
+        Registry& reg = Reg();
+        std::lock_guard<std::mutex> guard(reg.lock);
+        auto it = reg.intents.find(folder);
+        if (it == reg.intents.end()) return false;
+        for (const Registry::OwnIntent& own : it->second)
+            if (!own.orphan && own.kind == line.kind && own.text == line.name) return true;
+        return false;
+    }
     const std::string path = Join(folder, line.name);
     return IsRecorded(path) || IsFree(path);
+}
+
+// Forgets this process's orphaned intents in folder that no line of lines
+// holds any more (the journal went, or lost them), and with dropped those
+// whose lines are about to go.
+void ReconcileOrphans(const std::string& folder, const std::vector<Line>& lines, long us,
+                      const std::function<bool(const Line&)>& dropped = {}) {
+    // Judged before the registry is locked (the judge looks at it).
+    std::vector<Line> there;
+    for (const Line& line : lines)
+        if (line.pid == us && line.kind && !(dropped && dropped(line))) there.push_back(line);
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    auto it = reg.intents.find(folder);
+    if (it == reg.intents.end()) return;
+    std::vector<Registry::OwnIntent>& own = it->second;
+    for (auto k = own.begin(); k != own.end();) {
+        bool found = false;
+        for (auto l = there.begin(); l != there.end() && !found; ++l)
+            if (l->kind == k->kind && l->name == k->text) {
+                there.erase(l);
+                found = true;
+            }
+        if (!found && k->orphan) k = own.erase(k);
+        else ++k;
+    }
+    if (own.empty()) reg.intents.erase(it);
 }
 
 }  // namespace
@@ -747,6 +866,7 @@ JournalState KilledRunsOf(const std::string& folder, int folderFd, std::vector<I
     const int fd = LockJournal(folder, false, folderFd, scope, nullptr, &bytes, &read);
     if (fd < 0) {
         const JournalState state = errno == kNotAJournal ? JournalState::kForeign : JournalState::kNone;
+        if (state == JournalState::kNone) ReconcileOrphans(folder, {}, OwnPid());
         errno = e;
         return state;
     }
@@ -754,6 +874,7 @@ JournalState KilledRunsOf(const std::string& folder, int folderFd, std::vector<I
     std::vector<Line> lines;
     JournalState state = JournalState::kForeign;
     if (Parse(bytes, &lines)) {
+        ReconcileOrphans(folder, lines, OwnPid());
         // An empty one was left between its making and its first line.
         state = lines.empty() ? JournalState::kKilled : JournalState::kLive;
         const long us = OwnPid();
@@ -798,6 +919,10 @@ size_t Recover(const std::string& folder, int folderFd, const std::function<bool
     const int dir = folderFd >= 0 ? folderFd : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const long us = OwnPid();
     size_t removed = 0;
+    // This process's own orphans whose lines go are forgotten with them.
+    ReconcileOrphans(folder, lines, us, [&](const Line& line) {
+        return !IsLiveLine(line, folder, us) && keepKinds.find(line.kind) == std::string::npos;
+    });
     const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
         if (IsLiveLine(line, folder, us)) return true;
         if (line.kind) return keepKinds.find(line.kind) != std::string::npos;
@@ -897,6 +1022,10 @@ Hold::~Hold() {
         std::lock_guard<std::mutex> guard(reg.lock);
         if (--reg.holds > 0) return;
         reg.spares.clear();
+        // What the run left unsettled is a killed run's to this process too.
+        for (auto& folder : reg.intents)
+            for (Registry::OwnIntent& own : folder.second)
+                if (!own.settled) own.orphan = true;
         for (auto it = reg.live.begin(); it != reg.live.end();) {
             if (it->second == 0) {
                 settled.push_back(it->first);

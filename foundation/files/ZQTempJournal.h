@@ -96,15 +96,17 @@ bool IsRecorded(const std::string& path);
 // What a run is about to make true in folder, one text (no line end) per
 // thing, of a kind ("=": a file's metadata line once the file is placed;
 // ">": a check-in): written into the folder's journal before the work, in
-// one write with the spares asked for there. The folder's lines stay until
-// as many are settled (Settle) and the usual time to drop them comes; a run
-// killed before leaves them for the next one (KilledRunsOf). False (errno
-// set) when the journal cannot be written.
+// one write with the spares asked for there. Their lines stay when the
+// folder's lines are dropped, until they are settled (Settle); a run killed
+// before leaves them for the next one (KilledRunsOf), and so does a run that
+// ends (the last Hold goes) with some unsettled: this process then takes
+// them for a killed run's as well. False (errno set) when the journal
+// cannot be written.
 bool Intend(const std::string& folder, char kind, const std::vector<std::string>& texts);
-// n of the texts this process intended in folder are done (or given up).
-void Settle(const std::string& folder, size_t n);
+// The texts (of kind) this process intended in folder are done, or given up.
+void Settle(const std::string& folder, char kind, const std::vector<std::string>& texts);
 // Whether this process works in folder: it has a temporary there, lines in
-// its journal, or a Folder scope of it.
+// its journal, an unsettled intent of a run that goes on, or a Folder scope.
 bool IsWorkingIn(const std::string& folder);
 
 // What a run that is no longer running intended in a folder.

@@ -245,17 +245,34 @@ TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
         std::vector<ZQTempJournal::Intent> intents;
         EXPECT_EQ(ZQTempJournal::JournalState::kLive, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
         EXPECT_TRUE(intents.empty());
-        ZQTempJournal::Settle(dir.path(), 2);
+        ZQTempJournal::Settle(dir.path(), '=', {"a.txt;1;2;0;|3|4", "b.txt;5;6;0;|7|8"});
         EXPECT_TRUE(Present(Journal(dir))) << "the run goes on";
     }
-    // Not settled: the lines outlive the run's end.
+    // Not settled: the lines outlive the run's end, and this process takes
+    // them for a killed run's then; the folder's other lines go.
     {
         TempDir dir;
         {
             ZQTempJournal::Hold hold;
-            ASSERT_TRUE(ZQTempJournal::Intend(dir.path(), '>', {"c.txt;9;1;0;|1|1"}));
+            ASSERT_TRUE(ZQTempJournal::Intend(dir.path(), '>', {"c.txt;9;1;0;|1|1", "d.txt;9;1;0;|1|1"}));
+            ZQTempJournal::Settle(dir.path(), '>', {"d.txt;9;1;0;|1|1"});
+            std::string made;
+            const int fd = ZQTempJournal::CreateNamed(dir.path(), "ZQf", O_RDWR, 0600, made);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            ::unlink(made.c_str());
+            ZQTempJournal::Forget(made);
+            std::vector<ZQTempJournal::Intent> intents;
+            EXPECT_EQ(ZQTempJournal::JournalState::kLive, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
         }
-        EXPECT_TRUE(Present(Journal(dir)));
+        EXPECT_EQ(std::to_string(::getpid()) + " >c.txt;9;1;0;|1|1\n", TempDir::read(Journal(dir)));
+        std::vector<ZQTempJournal::Intent> intents;
+        EXPECT_EQ(ZQTempJournal::JournalState::kCheckins, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+        ASSERT_EQ(1u, intents.size());
+        EXPECT_EQ("c.txt;9;1;0;|1|1", intents[0].text);
+        EXPECT_FALSE(ZQTempJournal::IsWorkingIn(dir.path()));
+        EXPECT_EQ(0u, ZQTempJournal::Recover(dir.path()));
+        EXPECT_FALSE(Present(Journal(dir)));
     }
     TempDir dir;
     dir.write("mine.txt", "mine");
