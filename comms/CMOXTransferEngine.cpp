@@ -726,6 +726,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
 
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
+    // The folder's metadata file is another repository's, whose files there
+    // this get leaves as they are (KeepAnotherRepositorysFolder).
+    bool claimedHere = false;
     CZQString target;
     std::string targetName;  // target's bytes
     std::string refusedRepo;
@@ -903,6 +906,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             }
             RememberInside(target, targetFd.fd);
             haveTarget = true;
+            claimedHere = false;
             join.Start(target, targetFd.fd);
             inWorkDir = resolved ? resolved->workingFolder : !removedRepo && !workDir.IsEmpty() && target == workDir;
             if (inWorkDir) {
@@ -954,10 +958,29 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                         } else {
                             cache = m_local.SwitchCache(target, targetFd.fd);
                         }
+                        // A folder whose metadata file is another repository's (not
+                        // another branch's of this one, which a switch of branch takes).
+                        CZQString heldBranch, heldRepository;
+                        const bool another =
+                            !cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row->m_repositoryPath,
+                                                                     answer->m_resultText, row->m_recordID) &&
+                            cache->GetMOXBranchAndRepository(heldBranch, heldRepository) &&
+                            heldRepository.Compare(row->m_repositoryPath, true) != 0;
+                        if (another && !m_context.askLocal) {
+                            // Nobody to ask: it stays that repository's.
+                            KeepAnotherRepositorysFolder(target, heldRepository, row->m_repositoryPath);
+                            inWorkDir = false;
+                            claimedHere = true;
+                            continue;
+                        }
                         // Only a No stops the get; a switch that fails leaves the header as it was.
                         if (SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText,
                                          row->m_recordID) == kCmdStatusCancelled)
                             return false;
+                        if (another && m_local.Cache() &&
+                            m_local.Cache()->IsForBranchAndRepo(m_workingBranch, row->m_repositoryPath))
+                            LeaveAnotherRepositorysFiles(target, targetFd.fd, heldBranch, heldRepository,
+                                                         row->m_repositoryPath);
                     }
                 }
             }
@@ -970,6 +993,14 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         const CZQString& localName =
             o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
         if (!m_killedRunsIn.IsEmpty()) m_listedThere.insert(Std(localName));
+        // A file the folder's other repository has a line of is its file.
+        if (claimedHere && m_local.RecordOf(localName)) {
+            CZQString path = target;
+            path += "/";
+            path += localName;
+            SayLeftInPlace(path, *m_local.Cache(), row->m_repositoryPath);
+            continue;
+        }
         // The one lstat of the file: every decision below reads it.
         struct stat st;
         // One component: no "/", and a safe name (the look reads the status
@@ -1182,6 +1213,70 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();
     return !failed;
+}
+
+void CMOXTransferEngine::SayLeftInPlace(const CZQString& path, const CZQString& owner,
+                                        const CZQString& repository) {
+    AnnounceRepository(repository);
+    CMOXTransferEvent kept;
+    kept.kind = CMOXTransferEvent::kText;
+    kept.path = path;
+    kept.text = Z("  " + Printable(Std(path)) + " left in place: it belongs to " + Printable(Std(owner)) +
+                  ", whose working directory this folder is as well\n");
+    Notify(std::move(kept));
+}
+
+void CMOXTransferEngine::SayLeftInPlace(const CZQString& path, CMOXCachedClientHiddenFile& owner,
+                                        const CZQString& repository) {
+    CZQString branch, held;
+    owner.GetMOXBranchAndRepository(branch, held);
+    SayLeftInPlace(path, held, repository);
+}
+
+void CMOXTransferEngine::KeepAnotherRepositorysFolder(const CZQString& folder, const CZQString& owner,
+                                                      const CZQString& repository) {
+    // Its lines are that repository's claims: none of its files is taken for
+    // one this repository no longer has (all count as seen), and a listed
+    // file of a name it records is passed over; this repository's other
+    // files are placed without lines.
+    for (const CZQString& name : m_local.UnseenNames()) m_local.MarkSeen(name);
+    AnnounceRepository(repository);
+    CMOXTransferEvent said;
+    said.kind = CMOXTransferEvent::kText;
+    said.path = folder;
+    said.text = Z("  " + Printable(Std(folder)) + " is the working directory of " + Printable(Std(owner)) +
+                  " as well: its files there are left in place, and the files of " + Printable(Std(repository)) +
+                  " are placed without their lines\n");
+    Notify(std::move(said));
+}
+
+void CMOXTransferEngine::LeaveAnotherRepositorysFiles(const CZQString& folder, int folderFd,
+                                                      const CZQString& branch, const CZQString& owner,
+                                                      const CZQString& repository) {
+    // Their lines are that repository's claims, not this one's: none of its
+    // files is taken for one this repository no longer has. Each is left as
+    // it is, said so, and its line goes (the metadata file now speaks for
+    // this repository alone, as the switch asked).
+    CMOXHiddenFileBatch* writer = m_options.metadataFiles ? Metadata(folder) : nullptr;
+    const std::vector<CZQString> names = m_local.UnseenNames();
+    if (names.empty()) return;
+    CZQString claimed = owner;
+    if (!(branch == m_workingBranch)) {
+        claimed += " of branch ";
+        claimed += branch;
+    }
+    for (const CZQString& name : names) {
+        CZQString path;
+        if (ZQIsSafeRelativeName(name, false) && CMOXLocalFiles::JoinInsideWithoutLinks(folder, name, path, true) &&
+            Exists(path))
+            SayLeftInPlace(path, claimed, repository);
+        if (writer) writer->Drop(name);
+    }
+    if (writer) {
+        FlushMetadata();
+        m_local.SwitchCache(folder, folderFd);
+    }
+    LocalChanged(folder);
 }
 
 void CMOXTransferEngine::LeaveKilledRunsFolder(int folderFd) {

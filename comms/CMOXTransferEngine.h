@@ -1150,6 +1150,22 @@ private:
     // the names listed there so far: its temporaries go when the walk
     // leaves it (LeaveKilledRunsFolder, with the folder's descriptor),
     // never one of a listed name.
+    // A folder's metadata file was another repository's (branch and owner)
+    // and is now the walk's (repository), switched as the front end agreed:
+    // the files it recorded are the owner's working files, never deleted as
+    // files this repository no longer has; each is said to stay, and its
+    // line goes.
+    void LeaveAnotherRepositorysFiles(const CZQString& folder, int folderFd, const CZQString& branch,
+                                      const CZQString& owner, const CZQString& repository);
+    // The same where nobody is asked: the folder stays the owner's (its
+    // metadata file as it is, its files left in place, none deleted), and
+    // the walk's repository's files are placed there without lines, but
+    // those of names the owner records (SayLeftInPlace); said once.
+    void KeepAnotherRepositorysFolder(const CZQString& folder, const CZQString& owner, const CZQString& repository);
+    // "  PATH left in place: it belongs to OWNER, ..." under the heading of
+    // repository; owner: a name, or the repository the metadata file names.
+    void SayLeftInPlace(const CZQString& path, const CZQString& owner, const CZQString& repository);
+    void SayLeftInPlace(const CZQString& path, CMOXCachedClientHiddenFile& owner, const CZQString& repository);
     CZQString m_killedRunsIn;
     std::unordered_set<std::string> m_listedThere;
     void LeaveKilledRunsFolder(int folderFd);
