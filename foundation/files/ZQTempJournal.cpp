@@ -206,7 +206,8 @@ int OpenLocked(const std::string& folder, bool create, int folderFd = -1, struct
             named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
             // This system makes its journal a file of the user's that no
             // one else may read.
-            if (!S_ISREG(held.st_mode) || (held.st_mode & 077) != 0 || held.st_uid != ::geteuid()) {
+            static const uid_t us = ::geteuid();
+            if (!S_ISREG(held.st_mode) || (held.st_mode & 077) != 0 || held.st_uid != us) {
                 ::close(fd);
                 WarnNotAJournal(folder);
                 errno = kNotAJournal;
@@ -391,13 +392,15 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
         const long us = OwnPid();
         // What this process intended there and has not settled stays.
         std::vector<Registry::OwnIntent> kept;
+        bool keeps = false;
         {
             std::lock_guard<std::mutex> guard(Reg().lock);
             auto it = Reg().intents.find(folder);
             if (it != Reg().intents.end()) kept = it->second;
+            for (const Registry::OwnIntent& own : kept) keeps = keeps || !own.settled;
         }
-        // Holding this process's lines alone, it goes unread.
-        const bool oursAlone = !name && !read && kept.empty() && scope && scope->journalFd == fd && scope->onlyOurs &&
+        // Holding this process's lines alone, none of them kept, it goes unread.
+        const bool oursAlone = !name && !read && !keeps && scope && scope->journalFd == fd && scope->onlyOurs &&
                                static_cast<size_t>(status.st_size) == scope->ours;
         std::vector<Line> lines;
         if (!oursAlone && !read) bytes = ReadAll(fd);
