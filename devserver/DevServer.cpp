@@ -179,6 +179,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logRangeCut = static_cast<uint32_t>(n);
     } else if (name == "analyze-suggests-repair" && value.empty()) {
         analyzeSuggestsRepair = true;
+    } else if (name == "error-text-bytes" && ParseNumber(value, n) && n <= (int64_t(1) << 30)) {
+        errorTextBytes = static_cast<size_t>(n);
     } else if (name == "cut-checkin" && ParseNumber(value, n) && n > 0 && n <= 0xFFFFFFFFll) {
         cutCheckinAt = static_cast<uint32_t>(n);
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
@@ -188,6 +190,19 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         return false;
     }
     return true;
+}
+
+std::string DevFaults::LongText(const std::string& text) const {
+    if (errorTextBytes <= text.size()) return text;
+    // The text, then lines of two-byte letters to the length (ending in
+    // whole letters, "." where one would not fit).
+    std::string out;
+    out.reserve(errorTextBytes);
+    out = text;
+    static const char kLine[] = "\n\xC3\xA9t\xC3\xA9 \xC3\xA0 la ligne";
+    while (out.size() + sizeof kLine - 1 <= errorTextBytes) out.append(kLine, sizeof kLine - 1);
+    out.append(errorTextBytes - out.size(), '.');
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -477,8 +492,8 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
                 ? DevErrorFor(member, m_options.faults.errorStatus,
                               m_options.faults.errorSilent
                                   ? std::string()
-                                  : "Fault switch: error reply for member type " +
-                                        std::to_string(member.GetRequestType()) + ".")
+                                  : m_options.faults.LongText("Fault switch: error reply for member type " +
+                                                              std::to_string(member.GetRequestType()) + "."))
             : it == m_memberReplies.end() ? DevErrorFor(member, kCmdStatusUnsupportedCommand, "Not handled in a bundle.")
                                           : it->second(connection, member);
         // The member's own reply, contents and status as they are, marked failed.
@@ -715,9 +730,10 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request, uint16_
         failIt = m_typeCounts[type]++ >= after->second;
     }
     if (failIt) {
-        const std::string text = m_options.faults.errorSilent
-                                     ? std::string()
-                                     : "Fault switch: error reply for request type " + std::to_string(type) + ".";
+        const std::string text =
+            m_options.faults.errorSilent
+                ? std::string()
+                : m_options.faults.LongText("Fault switch: error reply for request type " + std::to_string(type) + ".");
         if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
             connection.RefuseBundle(*bundle, m_options.faults.errorStatus, text);
             return;

@@ -75,6 +75,10 @@ struct DevFaults {
     // analyze-suggests-repair: an analysis (not a repair) that runs to its
     // end reports job status 5, repairs suggested.
     bool analyzeSuggestsRepair = false;
+    // error-text-bytes=N: the texts of error-type and member-error-type
+    // replies are N bytes long (their text, then lines to that length)
+    size_t errorTextBytes = 0;
+    std::string LongText(const std::string& text) const;
     // cut-checkin=K: a bundle's first K check-ins are carried out, then
     // nothing more of it is done or answered (the connection stays open
     // until the client hangs up)
