@@ -15,7 +15,7 @@ set(TMOX_QTEST_SUPPORT_SOURCES
 add_library(tmoxqtestsupport STATIC ${TMOX_QTEST_SUPPORT_SOURCES})
 target_include_directories(tmoxqtestsupport PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 target_link_libraries(tmoxqtestsupport PUBLIC tmoxgui Qt5::Test Qt5::Widgets)
-target_compile_definitions(tmoxqtestsupport PUBLIC TMOX_BUILD_DIR="${CMAKE_BINARY_DIR}")
+target_compile_definitions(tmoxqtestsupport PRIVATE TMOX_BUILD_DIR="${CMAKE_BINARY_DIR}")
 
 foreach(d IN LISTS TMOX_QTEST_DIRS)
   file(RELATIVE_PATH rel "${CMAKE_CURRENT_SOURCE_DIR}" "${d}")

@@ -22,7 +22,9 @@ extern char** environ;
 
 namespace tmoxtest {
 
-std::string TmoxProgramPath() { return std::string(TMOX_BUILD_DIR) + "/cli/tmox"; }
+std::string TmoxBuildDir() { return TMOX_BUILD_DIR; }
+
+std::string TmoxProgramPath() { return TmoxBuildDir() + "/cli/tmox"; }
 
 ProgramResult RunProgram(const std::string& path, const std::vector<std::string>& args,
                          const std::string& stdinBytes, const std::vector<std::string>& extraEnv) {

@@ -24,6 +24,10 @@ ProgramResult RunProgram(const std::string& path, const std::vector<std::string>
 // The built tmox program.
 std::string TmoxProgramPath();
 
+// The build folder the tests were built in (compiled into the support
+// library alone, so that the tests' own objects do not depend on it).
+std::string TmoxBuildDir();
+
 // Runs tmox on a pseudo-terminal and answers its questions in turn: each
 // answer is typed once its question shows after the previous answer.
 // Everything shown until the program ends is collected in out. A program

@@ -113,7 +113,7 @@ private slots:
     void aSecondStartHandsItsLinkToTheRunningClient() {
         QVERIFY(moxApp->RegisterURLEventHandler());
         QSignalSpy spy(moxApp, &CMOXApplication::sendURLToDocWindow);
-        const std::string client = std::string(TMOX_BUILD_DIR) + "/gui/TavrinMOXClient";
+        const std::string client = tmoxtest::TmoxBuildDir() + "/gui/TavrinMOXClient";
         const tmoxtest::ProgramResult run =
             tmoxtest::RunProgram(client, {"-psn_0_1", "tmox://server:7600/Main/src?version=3", "tmox://second"});
         QCOMPARE(run.exitCode, 0);

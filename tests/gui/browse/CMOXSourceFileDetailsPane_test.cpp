@@ -35,6 +35,7 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
+#include "support/RunProgram.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -310,8 +311,9 @@ private slots:
         QCOMPARE(setup.Page(Pane::kTabLocalPreview), int(Pane::kPageContent));
         QCoreApplication::processEvents();
         const QImage shot = setup.pane.grab().toImage();
-        QVERIFY(QDir().mkpath(TMOX_BUILD_DIR "/screenshots"));
-        QVERIFY(shot.save(TMOX_BUILD_DIR "/screenshots/file-details-pane.png"));
+        const QString shots = QString::fromStdString(tmoxtest::TmoxBuildDir()) + QStringLiteral("/screenshots");
+        QVERIFY(QDir().mkpath(shots));
+        QVERIFY(shot.save(shots + QStringLiteral("/file-details-pane.png")));
         // The preview's blue squares are in the picture.
         int blue = 0;
         for (int y = 0; y < shot.height(); y += 4)
