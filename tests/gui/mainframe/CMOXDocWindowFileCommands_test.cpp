@@ -19,11 +19,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
@@ -36,11 +39,15 @@
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXBreakShareDlg.h"
+#include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXBulkCustomFieldChangeDlg.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/operations/CMOXCreateShareDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/views/CVRQFileTextEdit.h"
+#include "gui/panes/text/CMOXEditFileDlg.h"
+#include "gui/panes/text/CMOXInternalTextPane.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -50,6 +57,7 @@
 #include "gui/framework/dialogs/CMOXGraphicOptionPrompt.h"
 #include "records/CMOXBaseUserOptions.h"
 #include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetState.h"
 #include "protocol/CMOXRequestShareFile.h"
 #include "records/CMOXDiffMergeSettings.h"
@@ -968,6 +976,100 @@ private slots:
         QVERIFY(!QFile::exists(current));
         QCOMPARE(handler.Targets().size(), 0);
         QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Edit File in the built-in editor, ended with Save, Check In, and
+    // Close: the text is saved, the check-in dialog runs for the one file,
+    // and its choice decides the server's version and whether the file stays
+    // checked out. Cancel keeps the editor open with the saved text (closed
+    // then with Close); a session ended on the server closes the editor and
+    // logs the window off.
+    void editSaveCheckInAndClose() {
+        enum Answer { kCheckIn, kKeepCheckedOut, kCancel, kSessionEnded };
+        const struct {
+            const char* name;
+            Answer answer;
+            const char* version;  // the server's afterwards
+            bool checkedOut, editorClosedByCheckIn, loggedIn;
+        } rows[] = {{"check in", kCheckIn, "2", false, true, true},
+                    {"keep checked out", kKeepCheckedOut, "2", true, true, true},
+                    {"cancelled", kCancel, "1", true, false, true},
+                    {"session ended", kSessionEnded, "1", true, true, false}};
+        for (const auto& row : rows) {
+            Session s({"file Demo/a.txt text 1 0 alpha\\n", "workdir demo Demo Demo $WORK"});
+            QVERIFY(s.ok);
+            CMOXViewEditSettingsList list;
+            for (bool viewer : {true, false})
+                list.AddSetting(new CMOXViewEditSettings(CZQString("*.txt"), viewer, CMOXViewEditSettings::kInternal));
+            s.window->GetUserOptions().SetViewEditSettings(list);
+            QStringList seen, inside;
+            bool offered = false, openAfterCheckIn = true;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                seen << QString::fromUtf8(dialog->metaObject()->className()) + ": " + dialog->windowTitle();
+                auto* editor = qobject_cast<CMOXEditFileDlg*>(dialog);
+                if (!editor) return;
+                CMOXInternalTextPane* pane = editor->GetPane();
+                offered = !pane->m_buttonSaveCheckInClose->isHidden();
+                QTextCursor end(pane->m_texteditViewer->document());
+                end.movePosition(QTextCursor::End);
+                end.insertText(QStringLiteral("beta\n"));
+                mainwintest::ModalAnswerer inner([&](QDialog* checkIn) {
+                    auto* in = qobject_cast<CMOXCheckInDlg*>(checkIn);
+                    seen << QString::fromUtf8(checkIn->metaObject()->className()) + ": " + checkIn->windowTitle();
+                    if (!in) return;
+                    seen << QStringLiteral("files: ") + in->m_editFiles->text();
+                    if (row.answer == kCancel) return;  // rejected by the answerer
+                    in->m_editComments->setPlainText(QStringLiteral("edited in the client"));
+                    if (row.answer == kKeepCheckedOut)
+                        in->m_comboHandleLocalFiles->setCurrentIndex(CMOXCheckInDlg::kKeepCheckedOut);
+                    if (row.answer == kSessionEnded) {
+                        CMOXRequestLogoff logoff;
+                        s.window->Comms()->ProcessRequest(&logoff);
+                    }
+                    Click(in->m_buttonOK, inside);
+                });
+                pane->m_buttonSaveCheckInClose->click();
+                openAfterCheckIn = editor->isVisible();
+                if (editor->isVisible()) pane->m_buttonClose->click();
+            });
+            s.window->activateWindow();
+            QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+            QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionEditFile->isEnabled(), 5000);
+            s.actions().actionEditFile->m_pMenuAction->trigger();
+            QVERIFY2(offered, row.name);
+            const QString local = QString::fromStdString(s.work.file("a.txt"));
+            QVERIFY2(seen.size() >= 3 && seen[0].startsWith("CMOXEditFileDlg: Edit File: ") &&
+                         seen[1].startsWith("CMOXCheckInDlg") && seen[2] == QStringLiteral("files: Demo/a.txt"),
+                     qPrintable(QString::fromUtf8(row.name) + ": " + seen.join("|")));
+            QVERIFY2(openAfterCheckIn == !row.editorClosedByCheckIn, row.name);
+            QTRY_VERIFY_WITH_TIMEOUT(s.window->IsLoggedIn() == row.loggedIn, 5000);
+            if (!row.loggedIn) {
+                // Nothing was checked in; the saved text stays in the working copy.
+                QCOMPARE(ReadFile(local), QByteArray("alpha\nbeta\n"));
+                continue;
+            }
+            CMOXFileList* raw = nullptr;
+            s.window->Comms()->GetFile("Demo", "Demo", "a.txt", raw, nullptr, CZQString(), false, nullptr, 0);
+            std::unique_ptr<CMOXFileList> files(raw);
+            const CMOXFileListObj* entry = nullptr;
+            for (uint32_t i = 1; files && i <= files->GetCount(); ++i)
+                if (!files->FetchMOXFileListObjAt(i)->IsRepository()) entry = files->FetchMOXFileListObjAt(i);
+            QVERIFY2(entry, row.name);
+            QVERIFY2(ToQString(entry->m_version) == QString::fromUtf8(row.version),
+                     qPrintable(QString::fromUtf8(row.name) + ": " + ToQString(entry->m_version)));
+            QVERIFY2(bool(entry->m_flags & CMOXFileListObj::kFlagCheckedOut) == row.checkedOut, row.name);
+            QCOMPARE(ReadFile(local), QByteArray("alpha\nbeta\n"));
+            if (row.answer != kCancel) {
+                MOXFetchedVersion copy;
+                QVERIFY(MOXFetchFileVersion(*s.window->Comms(), CZQString("Demo"), CZQString("Demo/a.txt"),
+                                            kEOLUnix, CZQString(), copy)
+                            .Ok());
+                QCOMPARE(ReadFile(ToQString(copy.path)), QByteArray("alpha\nbeta\n"));
+                QFile::remove(ToQString(copy.path));
+            }
+            QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+            QVERIFY(s.window->IsRefreshAllowed());
+        }
     }
 };
 
