@@ -141,6 +141,28 @@ TEST(ZQPathHelpers, UserInputBecomesAFullPath) {
     }
 }
 
+TEST(ZQPathHelpers, PathsLoseTheirDotSteps) {
+    struct Row {
+        const char* in;
+        const char* out;
+    } rows[] = {
+        {"/a/b/../c", "/a/c"}, {"/a/./b//c/", "/a/b/c/"}, {"/..", "/"},        {"/a/../..", "/"},
+        {"a/../..", ".."},     {"../a", "../a"},          {"./", "."},          {"", ""},
+        {"/", "/"},            {"a/b/..", "a"},           {"a//b", "a/b"},      {"/a/b/.", "/a/b"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(ZQNormalizePath(r.in), r.out) << r.in;
+    // A typed path's steps are taken too.
+    TempDir t;
+    InFolder in(t.path());
+    char buf[4096];
+    const std::string cwd = getcwd(buf, sizeof buf);
+    CZQString out;
+    ASSERT_TRUE(GetFullPathFromAnyPathInput(S("sub/../x.txt"), out));
+    EXPECT_EQ(std::string(out.GetSafeStringPtr()), cwd + "/x.txt");
+    ASSERT_TRUE(GetFullPathFromAnyPathInput(S("../x/*"), out));
+    EXPECT_EQ(std::string(out.GetSafeStringPtr()), cwd.substr(0, cwd.rfind('/')) + "/x/");
+}
+
 TEST(ZQPathHelpers, FolderListings) {
     TempDir t;
     t.write("top/a.txt", "a");
