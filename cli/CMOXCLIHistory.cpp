@@ -251,8 +251,11 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
         OptRepository('p', "repository", m_repository),
         OptCall('r',
                 [this](const CZQString&) {
+                    // The repositories below, with the files' events as -f
+                    // gives them for the repository itself.
                     m_repositoryHistory = true;
                     m_recursive = true;
+                    m_includeFileEvents = true;
                     return true;
                 }),
         OptCall('u',
