@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -43,6 +44,7 @@
 #include "gui/operations/CMOXBulkCustomFieldChangeDlg.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/operations/CMOXCreateShareDlg.h"
+#include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/views/CVRQFileTextEdit.h"
@@ -243,6 +245,87 @@ private slots:
         for (const Row& row : rows) (s.window.get()->*row.handler)();
         QCOMPARE(answers.messages().size(), shown);
         QCOMPARE(opened, QStringList());
+    }
+
+    // Add to Label with "Version in working directory": of the selected
+    // files only the one whose local copy is its recorded version unchanged
+    // is labelled, at that version; an edited copy and a file never got are
+    // left out after the warning. A repository selected in the tree is
+    // labelled through its files, each at its recorded version.
+    void labelTheWorkingDirectoryVersions() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/a.txt text 2 0 alpha two",
+                   "file Demo/b.txt text 1 0 beta", "file Demo/c.txt text 1 0 gamma",
+                   "file Demo/sub/d.txt text 1 0 delta", "file Demo/sub/e.txt text 1 0 epsilon",
+                   "label Rel Demo/b.txt 1", "workdir demo Demo Demo $WORK", "workdir demo Demo Demo/sub $WORK/sub"});
+        QVERIFY(s.ok);
+        QStringList inside;
+        bool workingDirOffered = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* get = qobject_cast<CMOXGetFilesDlg*>(dialog)) Click(get->m_buttonOK, inside);
+            if (auto* label = qobject_cast<CMOXAddToLabelDlg*>(dialog)) {
+                workingDirOffered = label->m_radioWorkingDirVersion->isEnabled() &&
+                                    !label->m_radioWorkingDirVersion->isHidden();
+                label->m_comboLabel->setCurrentIndex(label->m_comboLabel->findText(QStringLiteral("Rel")));
+                label->m_radioWorkingDirVersion->setChecked(true);
+                Click(label->m_buttonOK, inside);
+            }
+        });
+        s.window->activateWindow();
+        // a.txt and b.txt got (a.txt at version 2), b.txt then edited; c.txt never got.
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionGet->isEnabled(), 5000);
+        s.actions().actionGet->m_pMenuAction->trigger();
+        QCOMPARE(ReadFile(QString::fromStdString(s.work.file("a.txt"))), QByteArray("alpha two"));
+        {
+            QFile b(QString::fromStdString(s.work.file("b.txt")));
+            b.setPermissions(b.permissions() | QFile::WriteOwner);
+            QVERIFY(b.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            b.write("beta, edited here");
+        }
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionAddToLabel->isEnabled(), 5000);
+        s.actions().actionAddToLabel->m_pMenuAction->trigger();
+        QVERIFY(workingDirOffered);
+        QCOMPARE(inside, QStringList{QStringLiteral("There are missing, modified, and/or unknown files in the working "
+                                                    "directory. \nThese files will not be labeled.")});
+        inside.clear();
+        std::vector<std::string> sent = s.record.All(CMOXRequestLabelFileOrDirectory::kType);
+        QCOMPARE(sent.size(), size_t(1));
+        CMOXRequestLabelFileOrDirectory label;
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(sent[0], label));
+        QCOMPARE(ToQString(label.m_repository), QStringLiteral("Demo"));
+        QCOMPARE(label.m_items.GetCount(), 1u);
+        QCOMPARE(ToQString(*label.m_items.GetStringAt(1)), QStringLiteral("a.txt"));
+        QCOMPARE(label.m_versions, std::vector<int32_t>{2});
+
+        // The repository Demo/sub, got (into its folder, made first), then
+        // labelled through its files.
+        QVERIFY(QDir().mkpath(QString::fromStdString(s.work.file("sub"))));
+        s.view->SetDefaultRepositorySelection(CZQString("Demo/sub"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(s.view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/sub"),
+                                  20000);
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("d.txt"), QStringLiteral("e.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionGet->isEnabled(), 5000);
+        s.actions().actionGet->m_pMenuAction->trigger();
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QCOMPARE(ReadFile(QString::fromStdString(s.work.file("sub/d.txt"))), QByteArray("delta"));
+        QCOMPARE(ReadFile(QString::fromStdString(s.work.file("sub/e.txt"))), QByteArray("epsilon"));
+        QVERIFY(s.view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->RepoTreeHasFocus(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionAddToLabel->isEnabled(), 5000);
+        s.actions().actionAddToLabel->m_pMenuAction->trigger();
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        sent = s.record.All(CMOXRequestLabelFileOrDirectory::kType);
+        QCOMPARE(sent.size(), size_t(2));
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(sent[1], label));
+        QCOMPARE(ToQString(label.m_repository), QStringLiteral("Demo/sub"));
+        QCOMPARE(label.m_items.GetCount(), 2u);
+        QCOMPARE(ToQString(*label.m_items.GetStringAt(1)), QStringLiteral("d.txt"));
+        QCOMPARE(ToQString(*label.m_items.GetStringAt(2)), QStringLiteral("e.txt"));
+        QCOMPARE(label.m_versions, (std::vector<int32_t>{1, 1}));
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY(s.window->IsRefreshAllowed());
     }
 
     // Merge of three files whose second has no working directory: the
