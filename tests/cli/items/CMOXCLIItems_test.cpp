@@ -1,5 +1,7 @@
 // The items of the file commands, through the one resolver of every
-// command, end to end against the development server: each command given
+// command, end to end against the development server: each command (get,
+// checkout and uncheckout, checkin, ls, history, property, diff, annotate,
+// rm and restore, rename, label and unlabel) given
 // a file in the folder above ("../a.txt"), a file below ("sub/b.txt",
 // "deep/c.txt") and a folder below ("sub", "deep"), run from the working
 // folder's top and from a sub-repository's folder inside it, as a table
@@ -164,6 +166,39 @@ TEST_F(ItemsTest, EveryFileCommandTakesTheItemsAsTheCurrentFolderHasThem) {
                                                                                                    : "2        sea\n";
              const auto r = t.Run(f.where, "annotate", {f.item});
              return r.exitCode == 0 && Has(r.out, added) ? "" : r.out + r.err;
+         }},
+        {"checkout, edit and checkin", true, false,
+         [](ItemsTest& t, const Form& f) -> std::string {
+             const std::string folder = std::string(f.path).substr(0, std::string(f.path).rfind('/'));
+             auto r = t.Run(f.where, "checkout", {f.item, "-c-"});
+             if (r.exitCode != 0) return r.out + r.err;
+             const std::string local = LocalOf(t.m_work, f.path);
+             t.m_work.write(std::string(f.path).substr(5), tmoxtest::TempDir::read(local) + "edited\n");
+             r = t.Run(f.where, "checkin", {f.item, "-c-"});
+             if (r.exitCode != 0 || !Has(r.out, "check in to " + folder + ":\n")) return r.out + r.err;
+             return Has(t.HistoryOf(f.path), "\ncheckin ") ? "" : "not checked in";
+         }},
+        {"rm and restore", true, false,
+         [](ItemsTest& t, const Form& f) -> std::string {
+             auto r = t.Run(f.where, "rm", {f.item, "-c-"});
+             if (r.exitCode != 0) return r.out + r.err;
+             const std::string folder = std::string(f.path).substr(0, std::string(f.path).rfind('/'));
+             const std::string name = std::string(f.path).substr(folder.size() + 1);
+             if (Has(t.Run("", "ls", {name, "-p" + folder, "-bMain"}).out, " " + name + " ")) return "not removed";
+             r = t.Run(f.where, "restore", {f.item, "-c-"});
+             if (r.exitCode != 0) return r.out + r.err;
+             return Has(t.Run("", "ls", {name, "-p" + folder, "-bMain"}).out, " " + name + " ") ? "" : "not restored";
+         }},
+        {"rename", true, false,
+         [](ItemsTest& t, const Form& f) -> std::string {
+             const std::string folder = std::string(f.path).substr(0, std::string(f.path).rfind('/'));
+             const std::string name = std::string(f.path).substr(folder.size() + 1);
+             auto r = t.Run(f.where, "rename", {f.item, "renamed.txt", "-c-", "-q"});
+             if (r.exitCode != 0) return r.out + r.err;
+             if (!Has(t.Run("", "ls", {"renamed.txt", "-p" + folder, "-bMain"}).out, " renamed.txt "))
+                 return "not renamed in " + folder;
+             r = t.Run("", "rename", {"renamed.txt", name, "-p" + folder, "-bMain", "-c-", "-q"});
+             return r.exitCode == 0 ? "" : r.out + r.err;
          }},
         {"label and unlabel", true, true,
          [](ItemsTest& t, const Form& f) -> std::string {
