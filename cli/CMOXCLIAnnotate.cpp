@@ -177,12 +177,14 @@ bool CMOXCLIAnnotate::AreSameParameter(const CMOXAnnotationParameterData* a, con
     return false;
 }
 
+void CMOXCLIAnnotate::AddNoRepositoryMessage() { m_message.Append("annotate error: Cannot find repository information.\n"); }
+
 bool CMOXCLIAnnotate::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
     CZQString repository, name, branch;
     if (!ResolveServerItem(m_repository, m_branch, m_file, repository, name, branch)) {
-        m_message.Append("annotate error: Cannot find repository information.\n");
+        AddNoRepositoryMessage();
         return false;
     }
     m_repository = repository;

@@ -424,12 +424,13 @@ TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTh
         {"n\n", 0, false, false},
         {"na\n", 0, false, false},
         {"c\n", 1, false, false},
-        {"", 0, false, false},  // the end of input refuses
+        {"", 1, false, false},  // the end of input is no answer: refused, and the run fails
         {"maybe\n y \n", 0, true, true},
     };
     for (const Row& row : rows) {
         m_server.Stop();
         Start({"--line", "checkout ann Main Main/a.txt shared /elsewhere"});
+        ::unlink(Work("a.txt").c_str());  // the previous row's edit
         auto r = Run("get", "ann", {"a.txt", "-pMain", "-bMain"});
         ASSERT_EQ(0, r.exitCode) << r.err;
         ::chmod(Work("a.txt").c_str(), 0644);
@@ -761,6 +762,7 @@ TEST_F(CheckinRefusedTest, ARefusedMemberIsShownAndItsFileKept) {
         for (const std::string& name : tmoxtest::Names(m_work.path())) ::chmod(Work(name.c_str()).c_str(), 0644);
         Start();
         ASSERT_EQ(0, Run("serveroption", "ann", {"-f"}).exitCode);
+        ::unlink(Work("c.txt").c_str());  // the previous row's edit
         ASSERT_EQ(0, Run("get", "ann", {"c.txt", "-pMain", "-bMain"}).exitCode);
         CheckOut("a.txt");
         Edit("a.txt", "checked out\n");

@@ -170,8 +170,10 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const char* err;
     } rows[] = {
         {"-wprompt", "y\n", 0664, 022, "one\ntwo\n", 0444, question, ""},
-        {"-wprompt", "n\n", 0664, 022, "mine\n", 0664, question + "  " + m_target.file("a.txt") + " - [skipped]\n", ""},
-        {"-wprompt", "", 0644, 022, "mine\n", 0644, " - [skipped]\n", "Too many failures. Try later!\n"},
+        {"-wprompt", "n\n", 0664, 022, "mine\n", 0664, question + "\n  " + m_target.file("a.txt") + " - [skipped]\n", ""},
+        // The end of input is no answer: the copy stays and the run fails.
+        {"-wprompt", "", 0644, 022, "mine\n", 0644, question + "\n  " + m_target.file("a.txt") + " - [skipped]\n",
+         "No answer: the input has ended.\n"},
         {"-wskip", "", 0644, 022, "mine\n", 0644, " - [skipped]\n", ""},
         {"-wreplace", "", 0664, 022, "one\ntwo\n", 0444, "a.txt\n", ""},
         {"-wreplace", "", 0640, 022, "one\ntwo\n", 0440, "a.txt\n", ""},
@@ -180,7 +182,7 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         {"-wprompt", "", 0, 027, "one\ntwo\n", 0440, "a.txt\n", ""},
         // A umask that strips bits the kept mode has, or none at all.
         {"-wreplace", "", 0664, 077, "one\ntwo\n", 0444, "a.txt\n", ""},
-        {"-wprompt", "n\n", 0664, 077, "mine\n", 0664, question + "  " + m_target.file("a.txt") + " - [skipped]\n", ""},
+        {"-wprompt", "n\n", 0664, 077, "mine\n", 0664, question + "\n  " + m_target.file("a.txt") + " - [skipped]\n", ""},
         {"-wprompt", "", 0444, 0277, "one\ntwo\n", 0444, "a.txt\n", ""},
         {"-wprompt", "", 0, 0277, "one\ntwo\n", 0400, "a.txt\n", ""},
         {"-wprompt", "", 0, 0, "one\ntwo\n", 0444, "a.txt\n", ""},
@@ -196,7 +198,7 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const mode_t saved = ::umask(row.umask);
         auto r = Get({"a.txt", "-pMain", "-bMain", row.option, "-d" + m_target.path()}, row.input);
         ::umask(saved);
-        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(std::string(row.err).empty() ? 0 : 1, r.exitCode) << r.err;
         EXPECT_EQ(row.expected, tmoxtest::TempDir::read(m_target.file("a.txt")));
         EXPECT_EQ(row.after, ModeOf(m_target.file("a.txt")));
         EXPECT_NE(std::string::npos, r.out.find(row.out)) << r.out;
@@ -480,14 +482,15 @@ struct Answer {
     bool terminal;
     const char* input;  // typed on the terminal, or written to the pipe
     bool agrees;        // the user's edit may go
+    bool ends;          // the input ends before an answer: a question asked fails the run
 };
 const Answer kAnswers[] = {
-    {"y on the terminal", {}, true, "y\n", true},
-    {"n on the terminal", {}, true, "n\n", false},
-    {"end of the terminal's input", {}, true, "\x04", false},
-    {"nothing on a pipe", {}, false, "", false},
-    {"-wskip", {"-wskip"}, false, "", false},
-    {"-wreplace", {"-wreplace"}, false, "", true},
+    {"y on the terminal", {}, true, "y\n", true, false},
+    {"n on the terminal", {}, true, "n\n", false, false},
+    {"end of the terminal's input", {}, true, "\x04", false, true},
+    {"nothing on a pipe", {}, false, "", false, true},
+    {"-wskip", {"-wskip"}, false, "", false, false},
+    {"-wreplace", {"-wreplace"}, false, "", true, false},
 };
 
 // A local copy as the user left it: edited or not, writable or read-only.
@@ -556,15 +559,15 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerKeepTheUsersEdits) {
                 auto r = answer.terminal
                              ? tmoxtest::RunOnTerminal(get, question, answer.input)
                              : tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, answer.input);
-                EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+                // Only an edit is asked about, and only when -w does not answer.
+                const bool asked = state.edited && answer.options.empty();
+                EXPECT_EQ(asked && answer.ends ? 1 : 0, r.exitCode) << r.err << r.out;
                 const bool kept = state.edited && !answer.agrees;
                 EXPECT_EQ(kept ? "mine\n" : "", tmoxtest::TempDir::read(gone));
                 EXPECT_EQ(kept, Exists(gone));
                 if (kept) {
                     EXPECT_EQ(!state.writable, IsReadOnly(gone));
                 }
-                // Only an edit is asked about, and only when -w does not answer.
-                const bool asked = state.edited && answer.options.empty();
                 if (answer.terminal) {
                     EXPECT_EQ(asked, Has(r.out, question)) << r.out;
                 }
@@ -597,8 +600,8 @@ TEST_F(GetLocalStateTest, ANewerVersionKeepsTheUsersCopyUnlessTheAnswerAgrees) {
                 local + (state.edited ? " is modified, replace it? (y/n): " : " is writable, replace it? (y/n): ");
             auto r = answer.terminal ? tmoxtest::RunOnTerminal(get, question, answer.input)
                                      : tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, answer.input);
-            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
             const bool questioned = state.edited || state.writable;
+            EXPECT_EQ(questioned && answer.options.empty() && answer.ends ? 1 : 0, r.exitCode) << r.err << r.out;
             const bool kept = questioned && !answer.agrees;
             EXPECT_EQ(kept ? before : "one\ntwo\n", tmoxtest::TempDir::read(local));
             if (kept) {
@@ -971,11 +974,12 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerInManyFoldersGoInTheWalksOrder) 
         std::vector<std::string> options;
         const char* input;
         bool agrees;
+        int exitCode;  // 1: the input ended at a question
     } rows[] = {
-        {"-wskip", {"-wskip"}, "", false},
-        {"nothing on a pipe", {}, "", false},
-        {"-wreplace", {"-wreplace"}, "", true},
-        {"y on a pipe", {}, "y\ny\ny\ny\n", true},
+        {"-wskip", {"-wskip"}, "", false, 0},
+        {"nothing on a pipe", {}, "", false, 1},
+        {"-wreplace", {"-wreplace"}, "", true, 0},
+        {"y on a pipe", {}, "y\ny\ny\ny\n", true, 0},
     };
     std::string outputs[4];
     for (size_t n = 0; n < 4; ++n) {
@@ -990,7 +994,7 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerInManyFoldersGoInTheWalksOrder) 
                                         "-z127.0.0.1:" + std::to_string(after.port())};
         get.insert(get.end(), row.options.begin(), row.options.end());
         auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, row.input);
-        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err << r.out;
         size_t at = 0;
         for (size_t k = 0; k < folders.size(); ++k) {
             const LocalState& state = kStates[k];
