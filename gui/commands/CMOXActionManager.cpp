@@ -413,7 +413,10 @@ void CMOXActionManager::HandleSourceViewLink(CMOXSourceView* view, CZQString& li
     CMOXHyperlink::Build(link, record);
 }
 
-void CMOXActionManager::HandleCodeReviewListWindowLink(CMOXCodeReviewListWindow* window, CZQString& link) {
+// The review link of a window's selection: the list's, or a review
+// window's in detail mode.
+template <class Window>
+void CMOXActionManager::HandleCodeReviewLink(Window* window, bool detail, CZQString& link) {
     CMOXComms* comms = m_pMainWindow ? m_pMainWindow->Comms() : nullptr;
     if (!window || !comms) return;
     CZQString mainline;
@@ -421,20 +424,16 @@ void CMOXActionManager::HandleCodeReviewListWindowLink(CMOXCodeReviewListWindow*
     window->PopulateSelectedData(mainline, reviewID, fileID);
     const CZQString port(std::to_string(comms->GetServerPort()).c_str());
     const CMOXHyperlinkData_CodeReview record(CZQString(), comms->GetServerAddress(), port, mainline, reviewID, fileID,
-                                              false);
+                                              detail);
     if (!CMOXHyperlink::Build(link, record)) link = CZQString();
 }
 
+void CMOXActionManager::HandleCodeReviewListWindowLink(CMOXCodeReviewListWindow* window, CZQString& link) {
+    HandleCodeReviewLink(window, false, link);
+}
+
 void CMOXActionManager::HandleCodeReviewWindowLink(CMOXCodeReviewWindow* window, CZQString& link) {
-    CMOXComms* comms = m_pMainWindow ? m_pMainWindow->Comms() : nullptr;
-    if (!window || !comms) return;
-    CZQString mainline;
-    uint32_t reviewID = 0xFFFFFFFF, fileID = 0xFFFFFFFF;
-    window->PopulateSelectedData(mainline, reviewID, fileID);
-    const CZQString port(std::to_string(comms->GetServerPort()).c_str());
-    const CMOXHyperlinkData_CodeReview record(CZQString(), comms->GetServerAddress(), port, mainline, reviewID, fileID,
-                                              true);
-    if (!CMOXHyperlink::Build(link, record)) link = CZQString();
+    HandleCodeReviewLink(window, true, link);
 }
 
 void CMOXActionManager::HandleShelvesWindowLink(CMOXShelvesWindow* window, CZQString& link) {

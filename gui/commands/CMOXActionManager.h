@@ -132,6 +132,8 @@ private:
     void Enable(CMOXAction* command, bool on);
     void Enable(CommandSet commands, bool on);
     bool IsMenuActionEnabled(const CMOXAction* command) const;
+    template <class Window>
+    void HandleCodeReviewLink(Window* window, bool detail, CZQString& link);
     // A popup or modal widget is active: lost-focus reports are ignored.
     static bool IsFocusLossIgnored();
 

@@ -18,20 +18,7 @@ namespace {
 std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
-class InFolder {
-public:
-    explicit InFolder(const std::string& dir) {
-        char buf[4096];
-        m_old = getcwd(buf, sizeof buf) ? buf : "/";
-        if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
-    }
-    ~InFolder() {
-        if (chdir(m_old.c_str()) != 0) ADD_FAILURE() << "chdir back";
-    }
-
-private:
-    std::string m_old;
-};
+using tmoxtest::InFolder;
 
 // "repository|name|branch" of an item.
 std::string Resolved(const char* repository, const char* item) {

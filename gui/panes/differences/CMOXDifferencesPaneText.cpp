@@ -898,7 +898,7 @@ void CMOXDifferencesPaneText::RefreshCommentIndicators() {
 }
 
 void CMOXDifferencesPaneText::ClearCursorSelection() {
-    for (CMOXDifferencesTextView* view : {m_editCombinedDiff, m_editNewVersion, m_editOldVersion})
+    for (CMOXDifferencesTextView* view : {m_editCombinedDiff, m_editNewVersion, m_editOldVersion, m_editSimpleView})
         ReviewView(view)->SetSelectedCommentLineRange(0, 0);
 }
 
@@ -935,7 +935,9 @@ void CMOXDifferencesPaneText::SetCursorSelection(unsigned startLine, unsigned st
     // that shows the version (the old view only for the from version).
     const unsigned markFirst = wholeFile || startLine == 0 ? 1 : startLine;
     const unsigned markLast = wholeFile ? 1 : std::max(markFirst, endLine);
-    ReviewView(m_editCombinedDiff)->SetSelectedCommentLineRange(markFirst, markLast);
+    // The simple view, which shows one version alone, is marked too.
+    for (CMOXDifferencesTextView* view : {m_editCombinedDiff, m_editSimpleView})
+        ReviewView(view)->SetSelectedCommentLineRange(markFirst, markLast);
     const bool onOld = IsOldViewTarget(version, wholeFile);
     ReviewView(onOld ? m_editOldVersion : m_editNewVersion)->SetSelectedCommentLineRange(markFirst, markLast);
     CMOXCodeReviewTextEdit* cleared = ReviewView(onOld ? m_editNewVersion : m_editOldVersion);
@@ -973,7 +975,8 @@ void CMOXDifferencesPaneText::SetCursorSelection(unsigned startLine, unsigned st
     target->setCenterOnScroll(true);
     target->setTextCursor(cursor);
     target->ensureCursorVisible();
-    for (CMOXDifferencesTextView* view : {m_editCombinedDiff, onOld ? m_editOldVersion : m_editNewVersion})
+    for (CMOXDifferencesTextView* view :
+         {m_editCombinedDiff, m_editSimpleView, onOld ? m_editOldVersion : m_editNewVersion})
         ReviewView(view)->UpdateCommentMarkerFrame();
     SyncOtherSplitView(target);
 }

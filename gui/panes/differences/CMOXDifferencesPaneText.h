@@ -90,12 +90,12 @@ public:
     int GetViewMode() const { return m_viewMode; }
     // Lines and columns 1-based; lines 0 and 0 with columns 1 and 1 mark the
     // whole file. With mapFromContentLines, lines are file lines.
-    // Also marks the lines as the selected range in the margin of the
-    // combined view and of the old view (a range on the from version) or
-    // the new view.
+    // Also marks the lines as the selected range in the margins of the
+    // combined and simple views and of the old view (a range on the from
+    // version) or the new view.
     void SetCursorSelection(unsigned startLine, unsigned startColumn, unsigned endLine, unsigned endColumn,
                             unsigned version, bool mapFromContentLines);
-    // The selected-range marks of the combined, new and old views cleared.
+    // The selected-range marks of the four views cleared.
     void ClearCursorSelection();
 
     // ---- code review comments ----

@@ -23,21 +23,7 @@ std::vector<std::string> Items(const CZQStringList& list) {
     return out;
 }
 
-// Changes the working folder for the life of the object.
-class InFolder {
-public:
-    explicit InFolder(const std::string& dir) {
-        char buf[4096];
-        m_old = getcwd(buf, sizeof buf) ? buf : "/";
-        if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
-    }
-    ~InFolder() {
-        if (chdir(m_old.c_str()) != 0) ADD_FAILURE() << "chdir back";
-    }
-
-private:
-    std::string m_old;
-};
+using tmoxtest::InFolder;
 
 TEST(ZQPathHelpers, LocalPathsApart) {
     struct Row {

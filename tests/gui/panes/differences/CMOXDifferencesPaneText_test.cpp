@@ -211,10 +211,12 @@ private slots:
         };
         QCOMPARE(selected(pane.m_editNewVersion), (QList<quint32>{4, 5}));
         QCOMPARE(selected(pane.m_editCombinedDiff), (QList<quint32>{4, 5}));
+        QCOMPARE(selected(pane.m_editSimpleView), (QList<quint32>{4, 5}));
         QCOMPARE(selected(pane.m_editOldVersion), QList<quint32>());
         pane.ClearCursorSelection();
-        QCOMPARE(selected(pane.m_editNewVersion), QList<quint32>());
-        QCOMPARE(selected(pane.m_editCombinedDiff), QList<quint32>());
+        for (CMOXDifferencesTextView* view : {pane.m_editOldVersion, pane.m_editNewVersion, pane.m_editCombinedDiff,
+                                              pane.m_editSimpleView})
+            QCOMPARE(selected(view), QList<quint32>());
 
         pane.ClearCommentInfo();
         pane.RefreshCommentIndicators();
