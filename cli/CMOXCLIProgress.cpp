@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/containers/ZQByteTotal.h"
+
 namespace {
 
 CMOXCLIProgress* g_current = nullptr;
@@ -55,12 +57,12 @@ std::string CMOXCLIProgress::Text(uint64_t files, int64_t bytes, double seconds,
         // never past the whole (placed files may be larger than listed).
         const uint64_t filesDone = std::min(doneFiles, listedFiles);
         const int64_t done = std::min(std::max<int64_t>(doneBytes, 0), std::max<int64_t>(listedBytes, 0));
-        const long double share = listedBytes > 0 ? static_cast<long double>(done) / listedBytes
-                                                  : static_cast<long double>(filesDone) / listedFiles;
+        const int percent = listedBytes > 0 ? ZQPercentOf(done, listedBytes)
+                                            : static_cast<int>(filesDone * 100 / listedFiles);
         text = std::to_string(filesDone) + " of " + std::to_string(listedFiles) +
                (listedFiles == 1 ? " file" : " files");
         if (listedBytes > 0) text += ", " + Bytes(double(done)) + " of " + Bytes(double(listedBytes));
-        text += " (" + std::to_string(static_cast<int>(share * 100)) + "%)";
+        text += " (" + std::to_string(percent) + "%)";
     } else {
         text = files ? std::to_string(files) + (files == 1 ? " file, " : " files, ") : std::string();
         text += Bytes(double(bytes));
@@ -94,7 +96,8 @@ void CMOXCLIProgress::InFlight(int64_t done, int64_t total) {
     if (!DueAt(now)) return;
     const double seconds = std::chrono::duration<double>(now - m_start).count();
     const int64_t moving = m_finished + m_inFlight;
-    Draw(Text(m_files, m_bytes + moving, seconds, m_doneBytes + moving, m_listedBytes, m_doneFiles, m_listedFiles),
+    Draw(Text(m_files, ZQAddByteCount(m_bytes, moving), seconds, ZQAddByteCount(m_doneBytes, moving), m_listedBytes,
+              m_doneFiles, m_listedFiles),
          false);
 }
 

@@ -75,8 +75,10 @@ TEST(GetProgress, LineTextNamesFilesBytesShareAndRate) {
         {4, 5000, 0, 5000, 4096, 5, 4, "4 of 4 files, 4.0 KB of 4.0 KB (100%)"},
         // Empty files only: the share of the files.
         {1, 0, 0, 0, 0, 1, 2, "1 of 2 files (50%)"},
-        // Totals at the largest size: the share does not overflow.
+        // A listing whose sizes reached the largest value: the share is still right.
         {1, 0, 0, kMost - kMost / 4, kMost, 1, 2, "1 of 2 files, 6291456.0 TB of 8388608.0 TB (75%)"},
+        {0, 0, 0, int64_t(1) << 61, kMost, 0, 2, "0 of 2 files, 2097152.0 TB of 8388608.0 TB (25%)"},
+        {0, 0, 0, kMost - 1, kMost, 1, 2, "1 of 2 files, 8388608.0 TB of 8388608.0 TB (99%)"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(row.text, CMOXCLIProgress::Text(row.files, row.bytes, row.seconds, row.done, row.listed,
