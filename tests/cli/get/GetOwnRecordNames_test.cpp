@@ -39,14 +39,6 @@ const FileState kStates[] = {
     {"as got", false, false}, {"writable", false, true}, {"edited", true, false}, {"edited, writable", true, true}};
 constexpr int kFiles = 4;
 
-// The id of a process that has ended.
-long GonePid() {
-    const pid_t pid = ::fork();
-    if (pid == 0) _exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return static_cast<long>(pid);
-}
-
 class GetOwnRecordNamesTest : public ::testing::Test {
 protected:
     // Version 1 of the files, or version 2 with the hostile names beside.
@@ -104,7 +96,7 @@ TEST_F(GetOwnRecordNamesTest, TheClientsOwnRecordNamesAreRefusedAloneAndTheRestI
     for (const std::string name : {".MyMOXServerInfo.temps", ".mymoxserverinfo.TEMPS", ".MyMOXServerInfo"}) {
         SCOPED_TRACE(name);
         Clear();
-        Start(1, {"rawfile Main " + name + " text 1 1000 " + std::to_string(GonePid()) + " f0.txt\\n"});
+        Start(1, {"rawfile Main " + name + " text 1 1000 " + std::to_string(tmoxtest::GonePid()) + " f0.txt\\n"});
         auto r = Run("get");
         EXPECT_EQ(1, r.exitCode) << r.err;
         EXPECT_EQ("get error: Refused unsafe file name from the server: " + name + "\n", r.err);
@@ -129,7 +121,7 @@ TEST_F(GetOwnRecordNamesTest, TheClientsOwnRecordNamesAreRefusedAloneAndTheRestI
 // file that is no journal is left byte for byte and named, and while it is
 // there no file that would replace another is placed (said for each).
 TEST_F(GetOwnRecordNamesTest, WhateverFileHasTheJournalsNameTheUsersFilesSurvive) {
-    const long gone = GonePid();
+    const long gone = tmoxtest::GonePid();
     const std::string g = std::to_string(gone) + " ";
     std::string namesUsersFiles;
     for (const std::string& name : {std::string("notes.txt"), Name(0), Name(1), Name(2), Name(3)})

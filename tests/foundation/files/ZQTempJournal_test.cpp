@@ -20,15 +20,6 @@ using tmoxtest::TempDir;
 
 namespace {
 
-// The id of a process that has ended.
-long GonePid() {
-    const pid_t pid = ::fork();
-    if (pid == 0) _exit(0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return static_cast<long>(pid);
-}
-
 bool Present(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -65,7 +56,7 @@ TEST(TempJournal, RecoverRemovesOnlyRecordedTemporariesOfEndedRuns) {
         dir.write(".live.ZQtLiveRun00001", "in hand");
         dir.write(".known.ZQtListed000001", "a listed file of that name");
         ASSERT_EQ(0, ::mkdir(dir.file(".d.ZQtFolder000001").c_str(), 0755));
-        const long gone = GonePid();
+        const long gone = tmoxtest::GonePid();
         const long live = static_cast<long>(::getppid());
         const std::string g = std::to_string(gone) + " ";
         WriteJournal(dir,
@@ -138,7 +129,7 @@ TEST(TempJournal, AFileOfTheJournalsNameThatIsNotOneIsLeftAloneAndNamed) {
     std::vector<std::string> warnings;
     ZQTempJournal::SetWarningSink([&](const std::string& text) { warnings.push_back(text); });
     ZQTempJournal::SetMaxJournalBytes(4096);
-    const long gone = GonePid();
+    const long gone = tmoxtest::GonePid();
     const std::string g = std::to_string(gone) + " ";
     // A journal of n bytes: a temporary's line and an intent's.
     auto journalOf = [&](size_t n) {
