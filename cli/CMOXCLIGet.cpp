@@ -448,7 +448,8 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kVersion: SetReturnedVersion(event.version); break;
         case CMOXTransferEvent::kProgress:
             if (CMOXCLIProgress* progress = CMOXCLIProgress::Current())
-                progress->Files(event.files, event.bytes, event.doneBytes, event.listedBytes);
+                progress->Files(event.files, event.bytes, event.doneBytes, event.listedBytes, event.doneFiles,
+                                event.listedFiles);
             return;
         case CMOXTransferEvent::kCheckedOut:
         case CMOXTransferEvent::kNoWorkingDirectory:
