@@ -490,8 +490,8 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
         std::set<std::string> written;
         bool differs = false;
         while (reader.Next(raw)) {
-            std::string converted;
-            const std::string& text = LineTextOf(raw, converted);
+            // A file line's name as its bytes stand (as the file was placed).
+            const std::string& text = raw;
             size_t end = 0;
             if (NameEndByPosition(text, end)) {
                 const std::string name = text.substr(0, end);
