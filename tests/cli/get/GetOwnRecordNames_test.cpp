@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/DevServer.h"
+#include "support/FileStates.h"
 #include "support/MetadataLines.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -30,19 +31,9 @@ const char kNotAJournal[] =
 std::string Name(int i) { return "f" + std::to_string(i) + ".txt"; }
 std::string Body(int version, int i) { return "version " + std::to_string(version) + " of " + Name(i) + "\n"; }
 
-// A versioned file's state before the second get, by its number.
-struct FileState {
-    const char* what;
-    bool edited;
-    bool writable;
-    bool checkedOut;
-};
-const FileState kStates[] = {{"as got", false, false, false},
-                             {"writable", false, true, false},
-                             {"edited", true, false, false},
-                             {"edited, writable", true, true, false},
-                             {"checked out, edited", true, true, true}};
-constexpr int kFiles = sizeof kStates / sizeof kStates[0];
+// A versioned file's state before the second get is its number's.
+const tmoxtest::FileState* const kStates = tmoxtest::kFileStates;
+constexpr int kFiles = tmoxtest::kFileStateCount;
 
 class GetOwnRecordNamesTest : public ::testing::Test {
 protected:
@@ -78,13 +69,13 @@ protected:
     // Each file in its state (checked out first where it is to be);
     // returns what each holds.
     std::vector<std::string> PutInStates() {
-        for (int i = 0; i < kFiles; ++i)
-            if (kStates[i].checkedOut)
-                EXPECT_EQ(0, tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
-                                                  {"checkout", Name(i), "-pMain", "-bMain", "-c-", "-q",
-                                                   "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"})
-                                 .exitCode)
-                    << Name(i);
+        for (int i = 0; i < kFiles; ++i) {
+            if (!kStates[i].checkedOut) continue;
+            const auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                                {"checkout", Name(i), "-pMain", "-bMain", "-c-", "-q",
+                                                 "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+            EXPECT_EQ(0, r.exitCode) << Name(i) << "\n" << r.err;
+        }
         std::vector<std::string> bytes;
         for (int i = 0; i < kFiles; ++i) {
             const std::string path = m_work.file(Name(i));

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "support/DevServer.h"
+#include "support/FileStates.h"
 #include "support/MetadataLines.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -78,19 +80,9 @@ int64_t ModifiedSeconds(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : -1;
 }
 
-// A file's state before an update, by its number.
-struct FileState {
-    const char* name;
-    bool edited;    // the user changed its bytes since the get
-    bool writable;
-    bool checkedOut;
-};
-const FileState kStates[] = {{"as got", false, false, false},
-                             {"writable", false, true, false},
-                             {"edited", true, false, false},
-                             {"edited, writable", true, true, false},
-                             {"checked out, edited", true, true, true}};
-constexpr int kStateCount = sizeof kStates / sizeof kStates[0];
+using tmoxtest::FileState;
+using tmoxtest::kFileStateCount;
+using tmoxtest::kFileStates;
 std::string Edit(int i) { return "my own edit of " + std::to_string(i) + "\n"; }
 
 class GetKilledTest : public ::testing::Test {
@@ -150,15 +142,20 @@ protected:
     // (or it ended), a moment later still; false when it ended by itself.
     bool KillAtRandom(int version) {
         const int wanted = std::uniform_int_distribution<int>(0, kFiles - 1)(m_random);
+        const int later = std::uniform_int_distribution<int>(0, 3000)(m_random);
+        return KillOnce([&] { return Placed(version) >= wanted; }, later);
+    }
+    // Kills the run once reached() holds (or a minute passed), laterUs
+    // microseconds later; false when it ended by itself first.
+    bool KillOnce(const std::function<bool()>& reached, int laterUs = 0) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         bool ended = false;
-        while (!ended && Placed(version) < wanted && std::chrono::steady_clock::now() < until) {
+        while (!ended && !reached() && std::chrono::steady_clock::now() < until) {
             ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
             std::this_thread::yield();
         }
         if (!ended) {
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(m_random)));
+            if (laterUs) std::this_thread::sleep_for(std::chrono::microseconds(laterUs));
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
@@ -327,11 +324,11 @@ protected:
             const std::string path = m_work.file(Name(i));
             const std::string bytes = tmoxtest::TempDir::read(path);
             const std::string expected = state.edited ? Edit(i) : state.writable ? Body(1, i) : Body(2, i);
-            EXPECT_EQ(expected, bytes) << name << ": " << Name(i) << " " << state.name;
+            EXPECT_EQ(expected, bytes) << name << ": " << Name(i) << " " << state.what;
             struct stat st;
             ASSERT_EQ(0, ::stat(path.c_str(), &st)) << name << ": " << Name(i);
-            EXPECT_EQ(state.writable, (st.st_mode & S_IWUSR) != 0) << name << ": " << Name(i) << " " << state.name;
-            ASSERT_TRUE(meta.count(Name(i))) << name << ": " << Name(i) << " " << state.name;
+            EXPECT_EQ(state.writable, (st.st_mode & S_IWUSR) != 0) << name << ": " << Name(i) << " " << state.what;
+            ASSERT_TRUE(meta.count(Name(i))) << name << ": " << Name(i) << " " << state.what;
             // An edited file keeps the line of the version it was edited from.
             const Line& line = meta.at(Name(i));
             EXPECT_EQ(state.edited || state.writable ? "1" : "2", line.version) << name << ": " << Name(i);
@@ -364,8 +361,8 @@ protected:
 
     // A file's state by its number, of the first m_states states (checked
     // out only where no check-in of the folder follows).
-    const FileState& StateOf(int i) const { return kStates[i % m_states]; }
-    int m_states = kStateCount - 1;
+    const FileState& StateOf(int i) const { return kFileStates[i % m_states]; }
+    int m_states = kFileStateCount - 1;
     std::set<int> m_edited;  // files holding an edit of the user's
     std::mt19937 m_random;
     pid_t m_pid = -1;
@@ -434,17 +431,7 @@ TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextG
         ASSERT_LE(0, lock);
         ASSERT_EQ(0, ::flock(lock, LOCK_EX));
         Spawn();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        bool ended = false;
-        while (!ended && Placed(2) == 0 && std::chrono::steady_clock::now() < until) {
-            ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
-            std::this_thread::yield();
-        }
-        if (!ended) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        m_pid = -1;
+        const bool ended = !KillOnce([&] { return Placed(2) > 0; });
         ::close(lock);
         ASSERT_FALSE(ended) << name << ": the update ended while the folder was locked";
         ASSERT_LT(0, Placed(2)) << name << ": nothing was placed before the metadata file";
@@ -462,7 +449,7 @@ TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextG
 // user's files in every state: whatever command runs next in the folder
 // makes every line true, and the get after it keeps the user's work.
 TEST_F(GetKilledTest, AnUpdateKilledAtEachStageKeepsTheUsersWork) {
-    m_states = kStateCount;
+    m_states = kFileStateCount;
     int replaced = 0;  // the files an update may replace: those as got
     for (int i = 0; i < kFiles; ++i) replaced += !StateOf(i).edited && !StateOf(i).writable;
     const struct Stage {
@@ -484,21 +471,9 @@ TEST_F(GetKilledTest, AnUpdateKilledAtEachStageKeepsTheUsersWork) {
         if (HasFatalFailure()) return;
         Start(2, {"--fault", "delay=20"});
         Spawn();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        bool ended = false;
-        auto reached = [&] {
+        killed += KillOnce([&] {
             return stage.placed < 0 ? tmoxtest::Exists(m_work.file(kJournal)) : Placed(2) >= stage.placed;
-        };
-        while (!ended && !reached() && std::chrono::steady_clock::now() < until) {
-            ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
-            std::this_thread::yield();
-        }
-        if (!ended) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-            ++killed;
-        }
-        m_pid = -1;
+        });
         ExpectNothingStray(name);
         Start(2);
         ExpectSettledBy(stage.next, name);
@@ -535,17 +510,7 @@ TEST_F(GetKilledTest, AnUpdateInTheSecondOfALineDropsItBeforePlacing) {
     ASSERT_LE(0, lock);
     ASSERT_EQ(0, ::flock(lock, LOCK_EX));
     Spawn();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool ended = false;
-    while (!ended && !WaitsForLock() && std::chrono::steady_clock::now() < until) {
-        ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
-        std::this_thread::yield();
-    }
-    if (!ended) {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-    m_pid = -1;
+    const bool ended = !KillOnce([&] { return WaitsForLock(); });
     ::close(lock);
     ASSERT_FALSE(ended) << "the update ended while the folder was locked";
     EXPECT_EQ(meta, tmoxtest::TempDir::read(m_work.file(kMeta)));
