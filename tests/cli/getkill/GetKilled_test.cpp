@@ -212,7 +212,10 @@ protected:
             EXPECT_EQ(0, r.exitCode) << round << "\n" << r.err;
         }
         const std::string by = round + ", then " + NameOf(next);
-        std::vector<std::string> names = {kMeta};
+        // A fresh get killed before it made the metadata file leaves none
+        // (a file it placed then has no line, which is looked at below).
+        std::vector<std::string> names;
+        if (next == kGet || tmoxtest::Exists(m_work.file(kMeta))) names.push_back(kMeta);
         for (int i = 0; i < kFiles; ++i)
             if (tmoxtest::Exists(m_work.file(Name(i)))) names.push_back(Name(i));
         std::sort(names.begin(), names.end());
