@@ -264,6 +264,15 @@ protected:
             EXPECT_EQ(std::to_string(version), meta.at(Name(i)).version) << round;
         }
     }
+    // An empty folder, a get of the first version, then its files in their
+    // states (GotEarlierAndEdited).
+    void GotFirstVersionAndEdited() {
+        Clear();
+        Start(1);
+        auto r = Get();
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        GotEarlierAndEdited();
+    }
     // The tree as a get of some time ago left it: its lines and files take
     // a time long past; then each file is put in its state (the files to be
     // checked out are checked out first).
@@ -422,11 +431,7 @@ TEST_F(GetKilledTest, AKilledUpdateLeavesNothingStrayAndTheRerunRestoresTheTree)
 TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextGet) {
     for (int round = 0; round < 3; ++round) {
         const std::string name = "update killed before its lines, round " + std::to_string(round);
-        Clear();
-        Start(1);
-        auto r = Get();
-        ASSERT_EQ(0, r.exitCode) << r.err;
-        GotEarlierAndEdited();
+        GotFirstVersionAndEdited();
         if (HasFatalFailure()) return;
         const std::string metaBefore = tmoxtest::TempDir::read(m_work.file(kMeta));
         Start(2);
@@ -466,11 +471,7 @@ TEST_F(GetKilledTest, AnUpdateKilledAtEachStageKeepsTheUsersWork) {
     int killed = 0;
     for (const Stage& stage : stages) {
         const std::string name = std::string("update killed at ") + stage.what;
-        Clear();
-        Start(1);
-        auto r = Get();
-        ASSERT_EQ(0, r.exitCode) << r.err;
-        GotEarlierAndEdited();
+        GotFirstVersionAndEdited();
         if (HasFatalFailure()) return;
         Start(2, {"--fault", "delay=20"});
         Spawn();
