@@ -490,8 +490,9 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
         std::set<std::string> written;
         bool differs = false;
         while (reader.Next(raw)) {
-            // A file line's name as its bytes stand (as the file was placed).
-            const std::string& text = raw;
+            // ASCII reads as itself.
+            std::string converted;
+            const std::string& text = IsPlainText(raw.data(), raw.size()) ? raw : (converted = LineText(raw));
             size_t end = 0;
             if (NameEndByPosition(text, end)) {
                 const std::string name = text.substr(0, end);
