@@ -301,6 +301,9 @@ bool CMOXTransferEngine::DecideAbout(CMOXTransferQuestion& question) {
 bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetOptions& options) {
     m_options = options;
     m_newFileMode = CZQFile::NewFileMode();
+    // A local copy read and found as its line says is marked so, so that a
+    // copied working folder is read once, not on every get.
+    m_local.MarkCheckedFiles(true);
     if (!m_options.localDirectory.IsEmpty() && !m_options.repository.IsEmpty() && !m_options.branch.IsEmpty()) {
         CMOXClientHiddenFile target(m_options.localDirectory);
         m_newTarget = !target.DoesHiddenFileExist();

@@ -2,14 +2,19 @@
 // the folder's metadata file, for names the check could take apart wrongly.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "comms/CMOXLocalFiles.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -75,6 +80,97 @@ TEST(GetLocalCheck, ANameWithABackslashIsComparedAsItStands) {
             EXPECT_EQ("mine\n", ReadAll(odd));
         }
         EXPECT_EQ("other\n", ReadAll(plain));
+    }
+}
+
+// A copy of a working folder (cp -a: the files keep their times, their
+// status changes later) is read by the first get there, and its files are
+// marked as they are found to match; the next get reads none of them. An edit
+// saved since in the second its line records (the sub-second part of the
+// write kept) is still seen, and a change of mode only has the file read
+// again. Each row: one file and what happens to it after that first get.
+TEST(GetLocalCheck, ACopiedWorkingFolderIsReadOnceAndAnEditInTheSameSecondIsStillSeen) {
+    struct Row {
+        const char* name;
+        bool writable;  // made writable (0644) after the first get on the copy
+        bool edited;    // then rewritten, its time put back to its second
+    } rows[] = {
+        {"as-copied.txt", false, false},
+        {"made-writable.txt", true, false},
+        {"edited.txt", true, true},
+    };
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir base;
+    const std::string work = base.file("work");
+    std::vector<std::string> seed = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                     "workdir ann Main Main " + work};
+    for (const Row& row : rows) seed.insert(seed.end(), {"--line", std::string("file Main/") + row.name +
+                                                                       " text 3 1000 bytes of " + row.name + "\\n"});
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(seed)) << server.error();
+    const std::vector<std::string> args = {"get", "/", "-pMain", "-bMain", "-r", "-wskip",
+                                           "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
+    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    // Copied once the placed files' status no longer passes for placing,
+    // and put in the folder's place.
+    std::this_thread::sleep_for(std::chrono::seconds(kPlacedStatusSeconds + 1));
+    ASSERT_EQ(0, tmoxtest::RunProgram("/bin/cp", {"-a", work, work + ".copy"}).exitCode);
+    ASSERT_EQ(0, tmoxtest::RunProgram("/bin/rm", {"-rf", work}).exitCode);
+    ASSERT_EQ(0, ::rename((work + ".copy").c_str(), work.c_str()));
+    auto status = [&](const Row& row) {
+        struct stat st = {};
+        EXPECT_EQ(0, ::lstat((work + "/" + row.name).c_str(), &st));
+        return st;
+    };
+    std::vector<struct stat> copied;
+    for (const Row& row : rows) {
+        copied.push_back(status(row));
+        EXPECT_FALSE(MOXLooksAsPlaced(copied.back())) << row.name;
+        EXPECT_FALSE(MOXLooksAsChecked(copied.back())) << row.name;
+    }
+    // The first get on the copy reads and marks each file.
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        EXPECT_TRUE(Has(r.out, "  " + work + "/" + row.name + " - [current]\n")) << r.out;
+        const struct stat st = status(row);
+        EXPECT_TRUE(MOXLooksAsChecked(st)) << row.name;
+        EXPECT_EQ(copied[i].st_mtim.tv_sec, st.st_mtim.tv_sec) << row.name;
+        EXPECT_EQ(0, st.st_mtim.tv_nsec) << row.name;
+        EXPECT_EQ(copied[i].st_mode, st.st_mode) << row.name;
+    }
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const std::string path = work + "/" + row.name;
+        if (row.writable) {
+            ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+        }
+        if (!row.edited) continue;
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << "my edit\n";
+        }
+        struct stat st = status(row);
+        ASSERT_NE(copied[i].st_mtim.tv_sec, st.st_mtim.tv_sec);
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {copied[i].st_mtim.tv_sec, st.st_mtim.tv_nsec ? st.st_mtim.tv_nsec : 1}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
+    }
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    for (const Row& row : rows) {
+        const std::string path = work + "/" + row.name;
+        if (row.edited) {
+            EXPECT_FALSE(Has(r.out, path + " - [current]")) << r.out;
+            EXPECT_EQ("my edit\n", ReadAll(path));
+            EXPECT_FALSE(MOXLooksAsChecked(status(row))) << row.name;
+        } else {
+            EXPECT_TRUE(Has(r.out, "  " + path + " - [current]\n")) << r.out;
+            EXPECT_EQ(std::string("bytes of ") + row.name + "\n", ReadAll(path));
+            EXPECT_TRUE(MOXLooksAsChecked(status(row))) << row.name;
+        }
     }
 }
 
