@@ -402,7 +402,7 @@ int32_t CMOXLocalFiles::CompareWithRecord(uint32_t record, int32_t method, const
     }
     return MOXCombineOldAndModified(old, MOXCompareWithRecordedLine(localPath, *now, method, false, recordedSeconds,
                                                                     static_cast<uint32_t>(crc), false,
-                                                                    m_markChecked && now == &st));
+                                                                    m_markChecked && now == &st && !old));
 }
 
 bool MOXLooksAsPlaced(const struct stat& st) {

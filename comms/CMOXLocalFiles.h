@@ -180,8 +180,10 @@ public:
                               const CZQString& serverVersion, const CZQString*& localVersion, const uint32_t* id1,
                               const uint32_t* id2, const struct stat& st) const;
     // Whether the comparisons mark the regular files they read and find
-    // matching as checked (MOXMarkAsChecked; a get's, which writes the
-    // working folder anyway). Off at first.
+    // matching as checked (MOXMarkAsChecked), when the server has no newer
+    // version of them: a get's, for a run that leaves current files in
+    // place (a mark changes the file's status, which a copy to be replaced
+    // must keep as the walk looked at it). Off at first.
     void MarkCheckedFiles(bool mark) { m_markChecked = mark; }
     // HandleUpdateHiddenFileInvalidFileEntries of a record.
     void UpdateInvalidEntriesAt(uint32_t record, const CZQString& localPath, const CZQString& version, uint32_t id1,

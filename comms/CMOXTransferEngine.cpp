@@ -302,8 +302,9 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     m_options = options;
     m_newFileMode = CZQFile::NewFileMode();
     // A local copy read and found as its line says is marked so, so that a
-    // copied working folder is read once, not on every get.
-    m_local.MarkCheckedFiles(true);
+    // copied working folder is read once, not on every get; not in a run
+    // that may replace current copies (forced, or by their line ends).
+    m_local.MarkCheckedFiles(!m_options.force && !m_options.eolGiven);
     if (!m_options.localDirectory.IsEmpty() && !m_options.repository.IsEmpty() && !m_options.branch.IsEmpty()) {
         CMOXClientHiddenFile target(m_options.localDirectory);
         m_newTarget = !target.DoesHiddenFileExist();
@@ -320,6 +321,7 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     if (!FlushMetadata()) ok = false;
     if (!FlushNewMetadata()) ok = false;
     if (m_cancelled) ok = false;
+    m_local.MarkCheckedFiles(false);
     return ok && !m_itemNotFound;
 }
 

@@ -88,29 +88,45 @@ TEST(GetLocalCheck, ANameWithABackslashIsComparedAsItStands) {
 // marked as they are found to match; the next get reads none of them. An edit
 // saved since in the second its line records (the sub-second part of the
 // write kept) is still seen, and a change of mode only has the file read
-// again. Each row: one file and what happens to it after that first get.
+// again. A file the server has a newer version of is replaced by that first
+// get as any unchanged copy is (it is not marked: a copy the run may keep
+// if the user changes it is compared with its status as the walk saw it).
+// Each row: one file and what happens to it.
 TEST(GetLocalCheck, ACopiedWorkingFolderIsReadOnceAndAnEditInTheSameSecondIsStillSeen) {
     struct Row {
         const char* name;
+        bool newer;     // the server has a newer version once the folder is copied
         bool writable;  // made writable (0644) after the first get on the copy
         bool edited;    // then rewritten, its time put back to its second
     } rows[] = {
-        {"as-copied.txt", false, false},
-        {"made-writable.txt", true, false},
-        {"edited.txt", true, true},
+        {"as-copied.txt", false, false, false},
+        {"made-writable.txt", false, true, false},
+        {"edited.txt", false, true, true},
+        {"newer-on-the-server.txt", true, false, false},
     };
     tmoxtest::TempHome home;
     tmoxtest::TempDir base;
     const std::string work = base.file("work");
-    std::vector<std::string> seed = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                     "workdir ann Main Main " + work};
-    for (const Row& row : rows) seed.insert(seed.end(), {"--line", std::string("file Main/") + row.name +
-                                                                       " text 3 1000 bytes of " + row.name + "\\n"});
+    auto seed = [&](bool later) {
+        std::vector<std::string> lines = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                          "workdir ann Main Main " + work};
+        for (const Row& row : rows) {
+            lines.insert(lines.end(), {"--line", std::string("file Main/") + row.name + " text 3 1000 bytes of " +
+                                                     row.name + "\\n"});
+            if (later && row.newer)
+                lines.insert(lines.end(), {"--line", std::string("file Main/") + row.name +
+                                                         " text 4 2000 newer bytes of " + row.name + "\\n"});
+        }
+        return lines;
+    };
     tmoxtest::DevServer server;
-    ASSERT_TRUE(server.Start(seed)) << server.error();
-    const std::vector<std::string> args = {"get", "/", "-pMain", "-bMain", "-r", "-wskip",
-                                           "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
-    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    ASSERT_TRUE(server.Start(seed(false))) << server.error();
+    auto get = [&] {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                    {"get", "/", "-pMain", "-bMain", "-r", "-wskip",
+                                     "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    };
+    auto r = get();
     ASSERT_EQ(0, r.exitCode) << r.err;
     // Copied once the placed files' status no longer passes for placing,
     // and put in the folder's place.
@@ -118,6 +134,8 @@ TEST(GetLocalCheck, ACopiedWorkingFolderIsReadOnceAndAnEditInTheSameSecondIsStil
     ASSERT_EQ(0, tmoxtest::RunProgram("/bin/cp", {"-a", work, work + ".copy"}).exitCode);
     ASSERT_EQ(0, tmoxtest::RunProgram("/bin/rm", {"-rf", work}).exitCode);
     ASSERT_EQ(0, ::rename((work + ".copy").c_str(), work.c_str()));
+    server.Stop();
+    ASSERT_TRUE(server.Start(seed(true))) << server.error();
     auto status = [&](const Row& row) {
         struct stat st = {};
         EXPECT_EQ(0, ::lstat((work + "/" + row.name).c_str(), &st));
@@ -129,13 +147,22 @@ TEST(GetLocalCheck, ACopiedWorkingFolderIsReadOnceAndAnEditInTheSameSecondIsStil
         EXPECT_FALSE(MOXLooksAsPlaced(copied.back())) << row.name;
         EXPECT_FALSE(MOXLooksAsChecked(copied.back())) << row.name;
     }
-    // The first get on the copy reads and marks each file.
-    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    // The first get on the copy reads and marks each file, and replaces the
+    // one the server has a newer version of.
+    r = get();
     ASSERT_EQ(0, r.exitCode) << r.err;
     for (size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
-        EXPECT_TRUE(Has(r.out, "  " + work + "/" + row.name + " - [current]\n")) << r.out;
+        const std::string path = work + "/" + row.name;
         const struct stat st = status(row);
+        if (row.newer) {
+            EXPECT_FALSE(Has(r.out, path + " - [current]")) << r.out;
+            EXPECT_FALSE(Has(r.out, path + " - [skipped]")) << r.out;
+            EXPECT_EQ(std::string("newer bytes of ") + row.name + "\n", ReadAll(path));
+            EXPECT_TRUE(MOXLooksAsPlaced(st)) << row.name;
+            continue;
+        }
+        EXPECT_TRUE(Has(r.out, "  " + path + " - [current]\n")) << r.out;
         EXPECT_TRUE(MOXLooksAsChecked(st)) << row.name;
         EXPECT_EQ(copied[i].st_mtim.tv_sec, st.st_mtim.tv_sec) << row.name;
         EXPECT_EQ(0, st.st_mtim.tv_nsec) << row.name;
@@ -158,7 +185,7 @@ TEST(GetLocalCheck, ACopiedWorkingFolderIsReadOnceAndAnEditInTheSameSecondIsStil
                                           {copied[i].st_mtim.tv_sec, st.st_mtim.tv_nsec ? st.st_mtim.tv_nsec : 1}};
         ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
     }
-    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    r = get();
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     for (const Row& row : rows) {
         const std::string path = work + "/" + row.name;
@@ -168,7 +195,9 @@ TEST(GetLocalCheck, ACopiedWorkingFolderIsReadOnceAndAnEditInTheSameSecondIsStil
             EXPECT_FALSE(MOXLooksAsChecked(status(row))) << row.name;
         } else {
             EXPECT_TRUE(Has(r.out, "  " + path + " - [current]\n")) << r.out;
-            EXPECT_EQ(std::string("bytes of ") + row.name + "\n", ReadAll(path));
+            EXPECT_EQ(std::string(row.newer ? "newer bytes of " : "bytes of ") + row.name + "\n", ReadAll(path));
+        }
+        if (!row.edited && !row.newer) {
             EXPECT_TRUE(MOXLooksAsChecked(status(row))) << row.name;
         }
     }
