@@ -177,6 +177,8 @@ bool CMOXCLIAnnotate::AreSameParameter(const CMOXAnnotationParameterData* a, con
     return false;
 }
 
+void CMOXCLIAnnotate::AddNoRepositoryMessage() { m_message.Append("annotate error: Cannot find repository information.\n"); }
+
 bool CMOXCLIAnnotate::ProcessCommand() {
     if (m_repository.IsEmpty() || m_branch.IsEmpty()) {
         if (!IsCurrentDirWorkingDirFor(m_branch, m_repository)) return false;
@@ -190,7 +192,7 @@ bool CMOXCLIAnnotate::ProcessCommand() {
         m_repository.Empty(0);
         metadata.GetMOXBranchAndRepository(m_branch, m_repository);
         if (m_branch.IsEmpty() || m_repository.IsEmpty()) {
-            m_message.Append("annotate error: Cannot find repository information.\n");
+            AddNoRepositoryMessage();
             return false;
         }
     }

@@ -128,6 +128,8 @@ bool CMOXCLIBranchTree::PerformExtensiveChecks() {
     return true;
 }
 
+void CMOXCLIBranchTree::AddNoRepositoryMessage() { m_message.Append("branchtree error: Cannot find mainline branch information.\n"); }
+
 bool CMOXCLIBranchTree::ProcessCommand() {
     if ((m_mainline.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_mainline))
         return false;
@@ -136,7 +138,7 @@ bool CMOXCLIBranchTree::ProcessCommand() {
         CZQString workBranch, workRepository;
         CMOXClientHiddenFile hidden;
         if (!hidden.GetMOXBranchAndRepository(workBranch, workRepository)) {
-            m_message.Append("branchtree error: Cannot find mainline branch information.\n");
+            AddNoRepositoryMessage();
             return false;
         }
         mainline = MainlineOf(workRepository);

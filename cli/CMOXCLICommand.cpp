@@ -513,10 +513,8 @@ bool CMOXCLICommand::PromptForComment(const char* words, CZQString& comment) {
 }
 
 bool CMOXCLICommand::AskConsoleLine(const CZQString& question, std::string& answer) {
-    VRWriteConsoleSafe(vrcout, question);
-    vrcout.flush();
     std::string line;
-    if (!CMOXCLIParseUtils::ReadConsoleLine(line)) return false;
+    if (!CMOXCLIParseUtils::AskConsoleLine(question, line)) return false;
     answer.clear();
     for (char c : line)
         if (!std::isspace(static_cast<unsigned char>(c)))

@@ -230,6 +230,11 @@ public:
     // a rename of the branch or repository on the server through the ids the
     // metadata file keeps.
     bool IsCurrentDirWorkingDirFor(const CZQString& branch, const CZQString& repository);
+    // What IsCurrentDirWorkingDirFor appends when neither the command nor the
+    // current directory's metadata file names a repository (outside a working
+    // directory, or in a folder that has no metadata file yet). A command
+    // with a text of its own for a repository it cannot tell gives it here.
+    virtual void AddNoRepositoryMessage();
     // The same for commands that only read the server's side of another
     // branch: a -b that names a branch other than the folder's is accepted
     // when the current directory is the working directory of its own branch

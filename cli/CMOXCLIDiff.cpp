@@ -238,6 +238,8 @@ bool CMOXCLIDiff::FindCheckedOutVersion(const CZQString& branch, const CZQString
     return false;
 }
 
+void CMOXCLIDiff::AddNoRepositoryMessage() { m_message.Append("diff error: Cannot find repository information.\n"); }
+
 bool CMOXCLIDiff::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch1.IsEmpty()) && !IsCurrentDirWorkingDirForReading(m_branch1, m_repository))
         return false;
@@ -246,7 +248,7 @@ bool CMOXCLIDiff::ProcessCommand() {
 
     CZQString repoPath, fileName;
     if (!DistributeServerFileAndRepoNames(m_repository, m_file, repoPath, fileName)) {
-        m_message.Append("diff error: Cannot find repository information.\n");
+        AddNoRepositoryMessage();
         return false;
     }
     CZQString branch = m_branch1;

@@ -281,6 +281,8 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
                             help, kUsage);
 }
 
+void CMOXCLIHistory::AddNoRepositoryMessage() { m_message.Append("history error: Cannot find repository information.\n"); }
+
 bool CMOXCLIHistory::ProcessCommand() {
     if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirForReading(m_branch, m_repository))
         return false;
@@ -289,7 +291,7 @@ bool CMOXCLIHistory::ProcessCommand() {
     CMOXRequestHistory request;
     if (!DistributeServerFileAndRepoNames(m_repository, m_item, request.m_repositoryPath,
                                           request.m_fileName)) {
-        m_message.Append("history error: Cannot find repository information.\n");
+        AddNoRepositoryMessage();
         return false;
     }
     request.m_branch = m_branch;

@@ -385,6 +385,11 @@ void CMOXCLILs::BuildRules(CMOXNamedFilter& filter, const CZQString& fileName) {
     filter.m_recursive = m_recursive;
 }
 
+void CMOXCLILs::AddNoRepositoryMessage() {
+    m_message.Append("ls error: No repository specified in the working directory or on -p option.\n");
+    if (m_item.IsEmpty()) AppendSyntaxBlock(kUsage);
+}
+
 bool CMOXCLILs::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
@@ -415,8 +420,8 @@ bool CMOXCLILs::ProcessCommand() {
     } else {
         const CZQString split = m_regexFileName ? CZQString() : item;
         if (!DistributeServerFileAndRepoNames(m_repository, split, repo, file) || repo.IsEmpty()) {
-            m_message = "ls error: No repository specified in the working directory or on -p option.\n";
-            if (m_item.IsEmpty()) AppendSyntaxBlock(kUsage);
+            m_message.Empty(0);
+            AddNoRepositoryMessage();
             return false;
         }
         places.push_back({repo, m_regexFileName ? item : file});

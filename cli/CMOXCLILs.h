@@ -27,6 +27,7 @@ public:
 
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
+    void AddNoRepositoryMessage() override;
     // Writes the listing of a reply; callers without a console override it
     // to keep the list.
     virtual void ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, const CZQString& branch,

@@ -390,13 +390,15 @@ int32_t CMOXLocalFiles::CompareWithRecord(uint32_t record, int32_t method, const
             if (!idsMatch) return kLocalUnknown;
         }
     }
-    // The time compared is the file's own (a link's target's); only a time
-    // that cannot be read leaves the rating to the versions. A file this
-    // user may not read is still compared: its content cannot show it
-    // unchanged, so an edit is never taken for the placed copy.
+    // The time compared is the file's own; a symbolic link's is the link's,
+    // which is what its line records when it is placed (its target is
+    // another file, whose time says nothing of the link). Only a time that
+    // cannot be read leaves the rating to the versions. A file this user may
+    // not read is still compared: its content cannot show it unchanged, so
+    // an edit is never taken for the placed copy.
     struct stat target;
     const struct stat* now = &st;
-    if (!S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         if (zq_stat(localPath, &target) != 0) return old ? kLocalOld : kLocalCurrent;
         now = &target;
     }

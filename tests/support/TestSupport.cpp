@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "foundation/files/CZQFile.h"
@@ -42,6 +43,14 @@ std::string TempDir::read(const std::string& fullPath) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+long GonePid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) _exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return static_cast<long>(pid);
 }
 
 bool RemoveTree(const std::string& path) {

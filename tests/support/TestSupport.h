@@ -91,6 +91,9 @@ private:
 // Removes a file or folder tree; true when nothing is left.
 bool RemoveTree(const std::string& path);
 
+// The id of a process that has ended (a child started and waited for).
+long GonePid();
+
 // The bytes of a string, up to its length.
 inline std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 

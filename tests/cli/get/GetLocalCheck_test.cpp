@@ -70,7 +70,8 @@ TEST(GetLocalCheck, ANameWithABackslashIsComparedAsItStands) {
             out << "my edit\n";
         }
         r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
-        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        // The edit is asked about, and the empty input gives no answer.
+        ASSERT_EQ(row.edited ? 1 : 0, r.exitCode) << r.err << r.out;
         EXPECT_TRUE(Has(r.out, "  " + plain + " - [current]\n")) << r.out;
         if (row.edited) {
             EXPECT_FALSE(Has(r.out, odd + " - [current]")) << r.out;

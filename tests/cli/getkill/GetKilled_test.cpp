@@ -342,8 +342,11 @@ TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextG
         EXPECT_EQ(metaBefore, tmoxtest::TempDir::read(m_work.file(kMeta))) << name;
         ExpectNothingStray(name);
 
+        // The writable and edited copies are asked about; the empty input
+        // gives no answer, which keeps them and fails the run.
         r = Get();
-        EXPECT_EQ(0, r.exitCode) << name << "\n" << r.err << r.out;
+        EXPECT_EQ(1, r.exitCode) << name << "\n" << r.err << r.out;
+        EXPECT_TRUE(r.err.find("No answer: the input has ended.\n") != std::string::npos) << name << "\n" << r.err;
         const auto meta = ReadMeta(m_work.file(kMeta));
         for (int i = 0; i < kFiles; ++i) {
             const FileState& state = StateOf(i);

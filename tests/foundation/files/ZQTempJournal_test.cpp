@@ -20,15 +20,6 @@ using tmoxtest::TempDir;
 
 namespace {
 
-// The id of a process that has ended.
-long GonePid() {
-    const pid_t pid = ::fork();
-    if (pid == 0) _exit(0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return static_cast<long>(pid);
-}
-
 bool Present(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -55,7 +46,7 @@ TEST(TempJournal, RecoverRemovesOnlyRecordedNamesOfEndedRuns) {
         dir.write("left-by-a-killed-run", "partial");
         ASSERT_EQ(0, ::symlink("x", dir.file("link-left-by-a-killed-run").c_str()));
         dir.write("of-a-live-run", "in hand");
-        const long gone = GonePid();
+        const long gone = tmoxtest::GonePid();
         const long live = static_cast<long>(::getppid());
         dir.write(ZQTempJournal::kJournalName,
                   std::to_string(gone) + " left-by-a-killed-run\n" +

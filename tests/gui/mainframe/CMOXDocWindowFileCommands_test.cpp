@@ -797,13 +797,13 @@ private slots:
     }
 
     // Reveal, as a table: the repository's folder, the files' folder, the
-    // folder itself without files, a folder that is not set or does not
-    // exist, files from two working directories. The desktop's handler (a
-    // stand-in) opens the folder.
+    // folder itself without files, a folder that is not set (the mainline's
+    // folder is its own alone) or does not exist, files from two working
+    // directories. The desktop's handler (a stand-in) opens the folder.
     void reveal() {
         Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/A/b.txt text 1 0 beta",
                    "file Demo/C/c.txt text 1 0 gamma", "repo Demo/none", "repo Demo/gone",
-                   "workdir demo Demo Demo $WORK", "workdir demo Demo Demo/A $WORK/A", "workdir demo Demo Demo/C $WORK/C",
+                   "workdirtop demo Demo Demo $WORK", "workdir demo Demo Demo/A $WORK/A", "workdir demo Demo Demo/C $WORK/C",
                    "workdir demo Demo Demo/gone $WORK/gone"});
         QVERIFY(s.ok);
         for (const char* folder : {"A", "C"}) QVERIFY(QDir().mkpath(QString::fromStdString(s.work.file(folder))));
