@@ -25,6 +25,13 @@ protected:
         CMOXClientHiddenFile meta(Z(m_dir.path()));
         ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main", "MID", 5));
     }
+    // The CRC-32 of a file of the folder, as a metadata line records it.
+    uint32_t CrcOf(const std::string& name) {
+        CZQFile file(Z(m_dir.file(name)));
+        EXPECT_TRUE(file.Open(CZQFile::kOpenReadOnly));
+        unsigned int text = 0;
+        return file.GetCRC32(false, nullptr, &text);
+    }
     // Writes a file and records it with its own time, CRC and version.
     void Record(const std::string& name, const std::string& bytes, const char* version) {
         m_dir.write(name, bytes);
@@ -32,10 +39,7 @@ protected:
         ASSERT_EQ(0, ::stat(m_dir.file(name).c_str(), &st));
         CVRDateTime when;
         when.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
-        CZQFile file(Z(m_dir.file(name)));
-        ASSERT_TRUE(file.Open(CZQFile::kOpenReadOnly));
-        unsigned int text = 0;
-        const unsigned int crc = file.GetCRC32(false, nullptr, &text);
+        const unsigned int crc = CrcOf(name);
         CMOXHiddenFileBatch batch(Z(m_dir.path()));
         ASSERT_TRUE(batch.Queue(Z(name), crc, when, version, 7, 8));
         ASSERT_TRUE(batch.Flush());
@@ -121,11 +125,7 @@ TEST_F(LocalFilesTest, AnEqualSecondIsReadUnlessTheFileLooksAsPlaced) {
         {"millisecond file system", {r, 0}, {r, 5000000}, false, kLocalModifiedByCRC},
         {"read when forced", {r, 0}, {r, 123456789}, true, kLocalModifiedByCRC},
     };
-    unsigned int text = 0;
-    CZQFile file(Z(m_dir.file("a.txt")));
-    ASSERT_TRUE(file.Open(CZQFile::kOpenReadOnly));
-    const uint32_t editedCRC = file.GetCRC32(false, nullptr, &text);
-    file.Close();
+    const uint32_t editedCRC = CrcOf("a.txt");
     for (const Row& row : rows) {
         struct stat st = base;
         st.st_mtim = row.mtime;
@@ -176,11 +176,7 @@ TEST_F(LocalFilesTest, AFileMarkedAsCheckedIsNotReadAgainUntilItsStatusChanges) 
         {"edited since in the second", {r, 250000000}, {c, 400000001}, {c + 1, k}, false},
         {"millisecond file system", {r, 0}, {c, 5000000}, {c + 1, k}, false},
     };
-    unsigned int text = 0;
-    CZQFile file(Z(m_dir.file("a.txt")));
-    ASSERT_TRUE(file.Open(CZQFile::kOpenReadOnly));
-    const uint32_t editedCRC = file.GetCRC32(false, nullptr, &text);
-    file.Close();
+    const uint32_t editedCRC = CrcOf("a.txt");
     for (const Row& row : rows) {
         struct stat st = base;
         st.st_mtim = row.mtime;
@@ -232,11 +228,7 @@ TEST_F(LocalFilesTest, ACopyReadAndFoundMatchingIsMarkedAndAnEditInTheSameSecond
         // changes now.
         ::chmod(m_dir.file("a.txt").c_str(), 0644);
         m_dir.write("a.txt", "placed\n");
-        unsigned int text = 0;
-        CZQFile placed(Z(m_dir.file("a.txt")));
-        ASSERT_TRUE(placed.Open(CZQFile::kOpenReadOnly));
-        const uint64_t crc = placed.GetCRC32(false, nullptr, &text);
-        placed.Close();
+        const uint64_t crc = CrcOf("a.txt");
         CVRDateTime when;
         when.SetDateTimeFromSeconds(static_cast<long>(r));
         CMOXHiddenFileBatch batch(Z(m_dir.path()));
