@@ -18,6 +18,9 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOXItemPath.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
@@ -594,4 +597,66 @@ int32_t CMOXCLICommand::ComparisonMethodSetting() {
     return settings.GetProperty("FileComparisonMethod", value, 0)
                ? static_cast<int32_t>(std::atoi(value.GetSafeStringPtr()))
                : 0;
+}
+
+// ---------------------------------------------------------------- items
+
+bool CMOXCLICommand::ResolveServerItem(const CZQString& repositoryArg, const CZQString& branchArg,
+                                       const CZQString& item, CZQString& repository, CZQString& name,
+                                       CZQString& branch) {
+    MOXResolvedItem resolved;
+    if (!MOXResolveItem(repositoryArg, item, resolved) || resolved.repository.IsEmpty()) return false;
+    repository = resolved.repository;
+    name = resolved.name;
+    branch = branchArg;
+    if (branch.IsEmpty() && repositoryArg.IsEmpty()) branch = resolved.branch;
+    if (branch.IsEmpty() && !DistributeServerFileAndBranchNames(CZQString(), CZQString(), branch, nullptr))
+        branch = CZQString();
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
+    return true;
+}
+
+bool CMOXCLICommand::ResolveServerItemPath(const CZQString& repositoryArg, const CZQString& item, CZQString& path) {
+    MOXResolvedItem resolved;
+    if (!MOXResolveItem(repositoryArg, item, resolved) || resolved.repository.IsEmpty()) return false;
+    path = resolved.repository;
+    if (!resolved.name.IsEmpty()) {
+        path += "/";
+        path += resolved.name;
+    }
+    return true;
+}
+
+void CMOXCLICommand::RepositoryAsItem(CZQString& repository, CZQString& name) {
+    if (!name.IsEmpty()) return;
+    const std::string path = CMOXCLIPathUtils::Std(repository);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        name = "/";
+        return;
+    }
+    name = CMOXCLIPathUtils::Z(path.substr(slash + 1));
+    repository = CMOXCLIPathUtils::Z(path.substr(0, slash));
+}
+
+bool CMOXCLICommand::GroupItemsByRepository(const CZQString& repositoryArg, const CZQStringList& items,
+                                            std::vector<ItemGroup>& groups, bool repositoryAsItem) {
+    for (uint32_t i = 1; i <= items.GetCount(); ++i) {
+        MOXResolvedItem resolved;
+        if (!MOXResolveItem(repositoryArg, *items.GetStringAt(i), resolved) || resolved.repository.IsEmpty())
+            return false;
+        if (repositoryAsItem) RepositoryAsItem(resolved.repository, resolved.name);
+        ItemGroup* group = nullptr;
+        for (ItemGroup& each : groups)
+            if (each.repository == resolved.repository) group = &each;
+        if (!group) {
+            groups.push_back(ItemGroup{resolved.repository, {}, false});
+            group = &groups.back();
+        }
+        if (resolved.name.IsEmpty())
+            group->whole = true;
+        else
+            group->names.push_back(resolved.name);
+    }
+    return true;
 }

@@ -251,8 +251,11 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
         OptRepository('p', "repository", m_repository),
         OptCall('r',
                 [this](const CZQString&) {
+                    // The repositories below, with the files' events as -f
+                    // gives them for the repository itself.
                     m_repositoryHistory = true;
                     m_recursive = true;
+                    m_includeFileEvents = true;
                     return true;
                 }),
         OptCall('u',
@@ -605,18 +608,14 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
 }
 
 bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
-    // Without -p the item is relative to the working directory's repository,
-    // and without -b its branch is the working directory's, else the mainline.
-    CZQString repository = m_repository;
-    if (repository.IsEmpty()) {
-        CZQString name;
-        DistributeServerFileAndRepoNames(CZQString(), CZQString(), repository, name);
+    // Without -p the item is relative to the current folder, and without -b
+    // its branch is its folder's, else the mainline.
+    CZQString full;
+    if (!ResolveServerItemPath(m_repository, m_item, full)) {
+        m_message.Append("history error: Cannot find repository information.\n");
+        return false;
     }
-    std::string path = Std(repository);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    const std::string item = Std(m_item);
-    if (item != "/" && item != "\\") path += "/";
-    path += item;
+    const std::string path = Std(full);
     const size_t firstSlash = path.find('/');
 
     CMOXRequestRepositoryHistory request;
@@ -624,8 +623,9 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
     request.m_branch = m_branch;
     if (request.m_branch.IsEmpty()) DistributeServerFileAndBranchNames(m_branch, m_item, request.m_branch, nullptr);
     if (request.m_branch.IsEmpty()) request.m_branch = request.m_mainline;
-    // The header names what was asked for.
-    m_repository = repository;
+    // The header names what was asked for: the repository, with a "/".
+    m_repository = full;
+    m_item = "/";
     m_branch = request.m_branch;
     request.m_repositoryPath = Z(path);
     request.m_earliest = m_dateFrom;

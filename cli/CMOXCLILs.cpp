@@ -26,6 +26,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
+#include "foundation/text/ZQShownName.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "protocol/CMOXRequestProperty.h"
@@ -577,7 +578,8 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
                 if (!next || next->IsRepository()) continue;
             }
             workDir = row->GetCheckoutWorkDir() ? *row->GetCheckoutWorkDir() : CZQString();
-            const std::string path = Std(row->m_repositoryPath);
+            // Names from the server are shown so that none passes for another.
+            const std::string path = ZQShownName(Std(row->m_repositoryPath));
             std::string line;
             bool written = false;
             if (!statusFilter) {
@@ -587,7 +589,7 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
             if (m_showWorkingDirs) {
                 if (!written) line += path;
                 written = true;
-                line += " [" + Std(workDir) + "]";
+                line += " [" + ZQShownName(Std(workDir)) + "]";
             }
             lastRepoCloaked = IsRepoCloaked(branch, row->m_repositoryPath);
             if (lastRepoCloaked) {
@@ -636,7 +638,7 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
             continue;
         }
         if (!haveHeading || !(row->m_repositoryPath == lastHeading)) {
-            m_helpOut.Append(row->m_repositoryPath);
+            m_helpOut.Append(ZQShownName(row->m_repositoryPath));
             m_helpOut.Append("\n");
             lastHeading = row->m_repositoryPath;
             haveHeading = true;
@@ -644,15 +646,15 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
         CZQString date;
         row->m_lastCheckin.GetShortDateTimeLocal(date, false, false);
         CZQString line;
-        AppendFileLine(line, row->m_name, status, m_showVersions ? &row->m_version : nullptr, row->m_fileType,
-                       date);
+        AppendFileLine(line, ZQShownName(row->m_name), status, m_showVersions ? &row->m_version : nullptr,
+                       row->m_fileType, date);
         m_helpOut.Append(line);
         // A file several users hold: the server's property record names
         // each of them; the listing's own holder is shown when it cannot.
         if ((row->m_flags & CMOXFileListObj::kFlagMultipleCheckouts) && AppendOtherCheckouts(*row, branch)) {
         } else if (!row->m_checkedOutBy.IsEmpty()) {
             m_helpOut.Append("   -checked out by ");
-            m_helpOut.Append(row->m_checkedOutBy);
+            m_helpOut.Append(ZQShownName(row->m_checkedOutBy));
             if (row->m_checkoutDate.IsDateTimeSet()) {
                 CZQString when;
                 row->m_checkoutDate.GetShortDateTimeLocal(when, false, false);
@@ -661,7 +663,7 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
             }
             if (row->GetCheckoutWorkDir() && !row->GetCheckoutWorkDir()->IsEmpty()) {
                 m_helpOut.Append(" to [");
-                m_helpOut.Append(*row->GetCheckoutWorkDir());
+                m_helpOut.Append(ZQShownName(*row->GetCheckoutWorkDir()));
                 m_helpOut.Append("]");
             }
             m_helpOut.Append("\n");

@@ -29,6 +29,7 @@
 #include "records/CMOXOptions.h"
 #include "records/CMOXShelf.h"
 #include "records/CMOXWorkingDirList.h"
+#include "records/MOXItemPath.h"
 #include "records/MOX_Constants.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
@@ -264,6 +265,7 @@ bool CMOXCLIShelf::ProcessCommand() {
     // 2. The branch in use and the repository. Items stay relative to -p,
     // else to the current directory's repository.
     m_itemBase = m_repository;
+    m_itemsLocal = m_repository.IsEmpty();
     if (m_itemBase.IsEmpty()) {
         CZQString name;
         DistributeServerFileAndRepoNames(CZQString(), CZQString("x"), m_itemBase, name);
@@ -400,11 +402,12 @@ bool CMOXCLIShelf::ProcessCommand() {
 }
 
 bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
-    CZQString repository, pattern;
-    if (!DistributeServerFileAndRepoNames(m_itemBase, item, repository, pattern) || repository.IsEmpty()) {
+    MOXResolvedItem resolved;
+    if (!MOXResolveItem(m_itemsLocal ? CZQString() : m_itemBase, item, resolved) || resolved.repository.IsEmpty()) {
         m_message.Append("shelf error: Cannot find repository information.\n");
         return false;
     }
+    const CZQString repository = resolved.repository, pattern = resolved.name;
     if (m_usedBranch.IsEmpty()) {
         if (!DistributeServerFileAndBranchNames(m_branch, item, m_usedBranch, nullptr) || m_usedBranch.IsEmpty())
             GetMainlineBranchFromFullRepoPath(repository, m_usedBranch);
@@ -426,8 +429,13 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
     auto collectUnknown = [&]() {
         if (m_serverWorkDir.IsEmpty()) return true;
         const uint32_t before = m_newPaths.GetCount();
-        if (!GetLocalFiles(m_serverWorkDir, m_itemBase, item, m_newPaths, m_newBaseDirs, m_newRepositories))
-            return false;
+        // A local item is looked for in its own folder.
+        const bool ok = m_itemsLocal && !resolved.localFolder.IsEmpty()
+                            ? GetLocalFiles(resolved.localFolder, repository, pattern, m_newPaths, m_newBaseDirs,
+                                            m_newRepositories)
+                            : GetLocalFiles(m_serverWorkDir, m_itemBase, item, m_newPaths, m_newBaseDirs,
+                                            m_newRepositories);
+        if (!ok) return false;
         collected = m_newPaths.GetCount() > before;
         return true;
     };
@@ -463,7 +471,8 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
                 return false;
             }
             if (m_includeNew) {
-                const bool namesEntry = itemText == "/" || item.Compare(repoPath, false) == 0;
+                const bool namesEntry =
+                    itemText == "/" || pattern.IsEmpty() || item.Compare(repoPath, false) == 0;
                 bool collected = true;
                 if (i == 1 && !namesEntry) {
                     if (HasWildcard(Std(pattern)))

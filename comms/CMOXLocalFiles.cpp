@@ -900,8 +900,7 @@ bool CMOXHiddenFileBatch::MayRecordTime(const CZQString& file, int64_t seconds) 
     LineReader reader(it->second);
     std::string raw;
     while (reader.Next(raw)) {
-        std::string converted;
-        const std::string& text = LineTextOf(raw, converted);
+        const std::string& text = raw;
         size_t end = 0;
         FileLine f;
         if (!NameEndByPosition(text, end) || !SplitFileLine(text, end, f) || !f.hasTime) return true;
@@ -1068,9 +1067,8 @@ bool CMOXHiddenFileBatch::Flush() {
         LineReader reader(bytes);
         std::string raw;
         for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) out += raw;
-        std::string converted;
         while (reader.Next(raw)) {
-            const std::string& text = LineTextOf(raw, converted);
+            const std::string& text = raw;
             size_t end = 0;
             if (NameEndByPosition(text, end) && m_pending.count(std::string_view(text.data(), end))) continue;
             out += raw;

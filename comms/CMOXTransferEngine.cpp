@@ -16,6 +16,7 @@
 
 #include "comms/CMOXLookAhead.h"
 #include "comms/MOXPathUtils.h"
+#include "foundation/containers/ZQByteTotal.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
@@ -224,7 +225,7 @@ CMOXTransferEngine::HeldEvent& CMOXTransferEngine::HoldNext() const {
 
 void CMOXTransferEngine::CountDone(int64_t size) {
     if (Holding()) {
-        m_heldDoneBytes += size;
+        m_heldDoneBytes = ZQAddByteCount(m_heldDoneBytes, size);
         ++m_heldDoneFiles;
         // A walk past many files whose bundle is still out (an update of a
         // few files among many current ones) holds no more than this many
@@ -232,7 +233,7 @@ void CMOXTransferEngine::CountDone(int64_t size) {
         if (m_heldCount >= (Spanning() ? kHeldReportsSpanning : kHeldReports)) DrainBundle();
         return;
     }
-    m_doneBytes += size;
+    m_doneBytes = ZQAddByteCount(m_doneBytes, size);
     ++m_doneFiles;
 }
 
@@ -668,7 +669,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     int64_t listedBytes = 0;
     list->CountFiles(listedFiles, listedBytes);
     m_listedFiles += listedFiles;
-    m_listedBytes += listedBytes;
+    m_listedBytes = ZQAddByteCount(m_listedBytes, listedBytes);
     NotifyProgress();
 
     // The front end's folder questions come before anything of the listing
@@ -1417,7 +1418,7 @@ void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<
     const uint64_t placedFiles = m_filesPlaced - base.filesPlaced;
     const int64_t doneBytes = m_doneBytes - base.doneBytes - base.movedBytes;
     const uint64_t doneFiles = m_doneFiles - base.doneFiles - base.movedFiles;
-    if (doneBytesTo > base.movedBytes) m_doneBytes += doneBytesTo - base.movedBytes;
+    if (doneBytesTo > base.movedBytes) m_doneBytes = ZQAddByteCount(m_doneBytes, doneBytesTo - base.movedBytes);
     if (doneFilesTo > base.movedFiles) m_doneFiles += doneFilesTo - base.movedFiles;
     base.movedBytes = std::max(base.movedBytes, doneBytesTo);
     base.movedFiles = std::max(base.movedFiles, doneFilesTo);
@@ -1441,7 +1442,7 @@ void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<
         if (h.event.kind == CMOXTransferEvent::kProgress) {
             h.event.bytes += placedBytes;
             h.event.files += placedFiles;
-            h.event.doneBytes += doneBytes;
+            h.event.doneBytes = ZQAddByteCount(h.event.doneBytes, doneBytes);
             h.event.doneFiles += doneFiles;
         }
         Notify(h.event);
@@ -1909,7 +1910,7 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     if (!Record(p, reply, modified)) return false;
     m_bytesPlaced += static_cast<int64_t>(received.st_size);
     ++m_filesPlaced;
-    m_doneBytes += p.listedSize;
+    m_doneBytes = ZQAddByteCount(m_doneBytes, p.listedSize);
     ++m_doneFiles;
     NotifyProgress(p.localPath);
     return true;
@@ -1928,7 +1929,7 @@ void CMOXTransferEngine::NotifyProgress(const CZQString& placed) {
     event.listedFiles = m_listedFiles;
     // Held, the walk's files count too; the bundle's placings are added when
     // the report goes out.
-    event.doneBytes = m_doneBytes + (Holding() ? m_heldDoneBytes : 0);
+    event.doneBytes = ZQAddByteCount(m_doneBytes, Holding() ? m_heldDoneBytes : 0);
     event.doneFiles = m_doneFiles + (Holding() ? m_heldDoneFiles : 0);
     Notify(std::move(event));
 }

@@ -259,9 +259,11 @@ void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
         const std::string mainline = model.MainlineOf(dir.repo);
         const std::string mainlineName = mainline.empty() ? dir.repo.substr(0, dir.repo.find('/')) : mainline;
         const uint32_t id = BranchIdLocked(s, dir.branch, mainlineName);
-        auto* record = new CMOXWorkingDirListObj(DevStr(dir.repo), id,
-                                                 DevStr(ComputerLocked(s, c.m_user, dir.branch, dir.repo)),
-                                                 DevStr(dir.folder), dir.recursive);
+        // A mapping on every computer is the asking computer's too.
+        std::string on = ComputerLocked(s, c.m_user, dir.branch, dir.repo);
+        if (on.empty()) on = computer;
+        auto* record =
+            new CMOXWorkingDirListObj(DevStr(dir.repo), id, DevStr(on), DevStr(dir.folder), dir.recursive);
         if (!mappings->AddMOXWorkingDirListObjToList(record, false, false)) delete record;
         // The branch record, unless the branch is gone from the mainline.
         const std::string branchKey = DevRepository::Fold(mainlineName + "|" + dir.branch);

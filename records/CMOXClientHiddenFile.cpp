@@ -138,11 +138,6 @@ bool CMOXClientHiddenFile::IsPlainText(const char* p, size_t n) {
     return true;
 }
 
-const std::string& CMOXClientHiddenFile::LineTextOf(const std::string& raw, std::string& converted) {
-    if (IsPlainText(raw.data(), raw.size())) return raw;  // ASCII reads as itself
-    return converted = LineText(raw);
-}
-
 std::string CMOXClientHiddenFile::LineText(const std::string& raw) {
     if (raw.empty()) return std::string();
     CZQString s;
@@ -869,7 +864,8 @@ bool CMOXClientHiddenFile::GetMOXFileInfoForFileAt(uint32_t index, CZQString& na
         if (!reader.Next(raw)) return false;
     }
     FileLine f;
-    if (!ParseFileLine(LineText(raw), f)) return false;
+    // The name's bytes as they stand (as the file was placed).
+    if (!ParseFileLine(raw, f)) return false;
     name = f.name;
     if (f.hasChecksum) checksum = f.checksum;
     if (modified && f.hasTime) modified->SetDateTimeFromSeconds(static_cast<long>(f.seconds));

@@ -156,11 +156,10 @@ protected:
 
     enum LoadResult { kLoadMissing, kLoadOK, kLoadUnreadable };
 
-    // A line's text as UTF-8 (other encodings detected as the memory file does).
+    // A header line's text as UTF-8 (other encodings detected as the memory
+    // file does). File lines are read as their bytes stand: a name is the
+    // one the file was placed under, whatever its encoding.
     static std::string LineText(const std::string& raw);
-    // The same without a copy where the line is ASCII: raw itself, else
-    // converted, which receives the text.
-    static const std::string& LineTextOf(const std::string& raw, std::string& converted);
     // The name of a file line by the position rule (k ";" and k > 4: the
     // (k-3)-th, else the first); false when the line has no ";".
     static bool NameEndByPosition(const std::string& line, size_t& nameEnd);

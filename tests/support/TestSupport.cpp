@@ -196,4 +196,14 @@ uint32_t FileCRC32(const std::string& path) {
     return file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(true, nullptr, nullptr) : 0;
 }
 
+InFolder::InFolder(const std::string& folder) {
+    char buffer[4096];
+    m_old = ::getcwd(buffer, sizeof buffer) ? buffer : "/";
+    if (::chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder);
+}
+
+InFolder::~InFolder() {
+    if (::chdir(m_old.c_str()) != 0) std::abort();
+}
+
 }  // namespace tmoxtest

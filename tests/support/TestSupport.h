@@ -45,6 +45,19 @@ private:
     bool m_hadOld;
 };
 
+// Makes folder the current folder for the life of the object; the one
+// before comes back afterwards. A folder that cannot be entered throws.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder);
+    ~InFolder();
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::string m_old;
+};
+
 // Sets TZ (and calls tzset) for the life of the object; the old value, or its
 // absence, comes back afterwards.
 class ScopedTZ {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "comms/CMOXLocalFiles.h"
+#include "foundation/text/ZQShownName.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -1362,12 +1363,13 @@ std::string FolderForLine(const std::string& root, size_t length, const std::str
 }
 
 // While standard output is not a terminal, a get gathers the lines whose
-// paths go out as they stand into blocks; a line with bytes that the
-// output's checks change takes those checks. Either way each line reads as
-// the checks make it, in its place. Rows: the local folder (its name, how
-// the lines show it, or a line length around the 1 KiB a line was put
-// together in, plain and with a tab); each holds a.txt and a name from the
-// server whose last bytes are a C1 control in UTF-8.
+// paths go out as they stand into blocks; a line whose path shows escaped
+// (ZQShownName: controls and bytes that are not UTF-8 as \xHH, a C1 control
+// by its number) takes the output's checks. Either way each line reads as
+// the path shows, in its place. Rows: the local folder (its name, how the
+// lines show it, or a line length around the 1 KiB a line was put together
+// in, plain and with a tab); each holds a.txt and a name from the server
+// whose last bytes are a C1 control in UTF-8.
 TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
     tmoxtest::TempHome home;
     tmoxtest::TempDir work;
@@ -1383,19 +1385,21 @@ TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
         std::string shown;
         size_t length;  // of a's first line; 0: the folder as it is
         const char* lead;
-        std::string second = "x?.txt";  // how the second file's name is shown
+        std::string second = "x\\u{0085}.txt";  // how the second file's name is shown
     };
     const std::vector<Row> rows = {
         {"plain", "plain", "plain", 0, ""},
-        {"a tab", "t\tab", "t\tab", 0, ""},
-        {"a control", "c\x01x", "c?x", 0, ""},
-        {"a DEL", "d\x7F", "d?", 0, ""},
+        {"a tab", "t\tab", "t\\x09ab", 0, ""},
+        {"a control", "c\x01x", "c\\x01x", 0, ""},
+        {"a DEL", "d\x7F", "d\\x7F", 0, ""},
+        {"a backslash", "b\\s", "b\\\\s", 0, ""},
+        {"a right-to-left override", "r\xE2\x80\xAEtxt.exe", "r\\u{202E}txt.exe", 0, ""},
         // Help texts' words in a name are the name's own.
         {"a help text's word", "USEROPTIONPARAMETER", "USEROPTIONPARAMETER", 0, ""},
         {"another help text's word", "USEROPTIONHELP", "USEROPTIONHELP", 0, ""},
         {"UTF-8", "d\xC3\xA9j\xC3\xA0", "d\xC3\xA9j\xC3\xA0", 0, ""},
-        // Not UTF-8: the whole line is read as Windows-1252.
-        {"Latin-1", "\xE9t\xE9", "\xC3\xA9t\xC3\xA9", 0, "", "x\xC3\x82\xE2\x80\xA6.txt"},
+        // Not UTF-8: each such byte is shown by its number.
+        {"Latin-1", "\xE9t\xE9", "\\xE9t\\xE9", 0, ""},
         {"a line of 1 KiB", "", "", 1024, ""},
         {"a line past 1 KiB", "", "", 1025, ""},
         {"a line of 1 KiB with a tab", "", "", 1024, "\t"},
@@ -1404,17 +1408,19 @@ TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string folder = row.length ? FolderForLine(work.path(), row.length, row.lead) : row.folder;
-        const std::string shown = row.length ? folder : row.shown;
+        // A tab in a folder of a long line shows as \x09.
+        std::string shown = row.length ? folder : row.shown;
+        for (size_t at; row.length && (at = shown.find('\t')) != std::string::npos;) shown.replace(at, 1, "\\x09");
         std::filesystem::create_directories(work.file(folder));
         const std::vector<std::string> args = {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.file(folder),
                                                "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
-        const std::string dir = work.file(shown);
+        const std::string dir = ZQShownName(work.path()) + "/" + shown;
         for (const char* ending : {"\n", " - [current]\n"}) {
             auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
             ASSERT_EQ(0, r.exitCode) << r.err;
             EXPECT_EQ("get from Main:\n  " + dir + "/a.txt" + ending + "  " + dir + "/" + row.second + ending, r.out);
             if (row.length && std::string(ending) == "\n") {
-                EXPECT_EQ(row.length, r.out.find('\n', 15) - 14);
+                EXPECT_EQ(row.length + (shown.size() - folder.size()), r.out.find('\n', 15) - 14);
             }
             EXPECT_EQ("", r.err);
         }

@@ -202,11 +202,12 @@ TEST(HistoryParse, OptionListsSetTheirFields) {
              EXPECT_TRUE(h.GetIncludeFileEvents());
              EXPECT_FALSE(h.IsRecursive());
          }},
+        // Recursive: the files' events too, as with -f.
         {{"src", "-r"},
          [](const CMOXCLIHistory& h) {
              EXPECT_TRUE(h.IsRepositoryHistory());
              EXPECT_TRUE(h.IsRecursive());
-             EXPECT_FALSE(h.GetIncludeFileEvents());
+             EXPECT_TRUE(h.GetIncludeFileEvents());
          }},
     };
     for (const Row& row : rows) {
@@ -431,8 +432,9 @@ TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
         size_t repos;  // "Repository: " blocks
         const char* err = "";
     } rows[] = {
+        // -r: what -f lists, and the sub-repository's events below.
         {{"-f"}, {}, 17, 0, 1},
-        {{"-r"}, {}, 0, 0, 1},
+        {{"-r"}, {}, 18, 1, 1},
         {{"-r", "-f"}, {}, 18, 1, 1},
         {{"-r", "-f"}, {"pagesize 2", "repeatlast"}, 18, 1, 1},
         // A server that keeps sending the same page with more to come: the
@@ -527,6 +529,19 @@ TEST_F(HistoryTest, WorkingDirectorySuppliesBranchAndRepository) {
             EXPECT_EQ(std::string::npos, r.out.find("Action:")) << r.out;
         }
     }
+    // The repository's history in the working folder: -r lists every event
+    // -f lists, and the sub-repository's files' events besides.
+    ASSERT_EQ(0, ::chdir(work.path().c_str()));
+    auto files = History({"/", "-f"});
+    auto recursive = History({"/", "-r"});
+    ASSERT_EQ(0, ::chdir(before));
+    ASSERT_EQ(0, files.exitCode) << files.err;
+    ASSERT_EQ(0, recursive.exitCode) << recursive.err;
+    EXPECT_LT(0u, Count(files.out, "\nFile: Main/a.txt\n")) << files.out;
+    EXPECT_EQ(Count(files.out, "\nFile: Main/a.txt\n"), Count(recursive.out, "\nFile: Main/a.txt\n"))
+        << recursive.out;
+    EXPECT_EQ(0u, Count(files.out, "\nFile: Main/sub/b.txt\n")) << files.out;
+    EXPECT_EQ(1u, Count(recursive.out, "\nFile: Main/sub/b.txt\n")) << recursive.out;
 }
 
 namespace {
