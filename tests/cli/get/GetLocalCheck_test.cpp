@@ -206,4 +206,80 @@ TEST(GetLocalCheck, ACopiedWorkingFolderIsReadOnceAndAnEditInTheSameSecondIsStil
     }
 }
 
+// An edit saved in the second a get recorded for the file (its time put back
+// to that second, as a tool that keeps times does, the write's sub-second
+// part kept) is seen by the next get and kept, however it was saved, and
+// the file is not marked as checked. The bytes are as long as the got
+// ones, so only their contents tell them apart. Each row: how the edit is
+// saved.
+TEST(GetLocalCheck, AnEditSavedInTheSecondOfTheGetIsSeenAndKept) {
+    struct Row {
+        const char* name;
+        bool renamed;   // written to a new file moved over the got one (as editors save)
+        bool readOnly;  // made read-only again after the edit
+    } rows[] = {
+        {"in-place.txt", false, false},
+        {"in-place-read-only.txt", false, true},
+        {"renamed-over.txt", true, false},
+    };
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    std::vector<std::string> lines = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                      "workdir ann Main Main " + work.path()};
+    for (const Row& row : rows)
+        lines.insert(lines.end(), {"--line", std::string("file Main/") + row.name + " text 3 1000 got bytes\\n"});
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(lines)) << server.error();
+    auto get = [&] {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                    {"get", "/", "-pMain", "-bMain", "-r", "-wskip",
+                                     "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    };
+    auto r = get();
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = work.file(row.name);
+        struct stat got = {};
+        ASSERT_EQ(0, ::lstat(path.c_str(), &got));
+        ASSERT_EQ("got bytes\n", ReadAll(path));
+        ASSERT_TRUE(MOXLooksAsPlaced(got));
+        const std::string target = row.renamed ? path + ".new" : path;
+        ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+        {
+            std::ofstream out(target, std::ios::binary | std::ios::trunc);
+            out << "new bytes\n";
+        }
+        struct stat written = {};
+        ASSERT_EQ(0, ::lstat(target.c_str(), &written));
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {got.st_mtim.tv_sec, written.st_mtim.tv_nsec ? written.st_mtim.tv_nsec : 1}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, target.c_str(), times, 0));
+        if (row.renamed) {
+            ASSERT_EQ(0, ::rename(target.c_str(), path.c_str()));
+        }
+        if (row.readOnly) {
+            ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
+        }
+        ASSERT_EQ(0, ::lstat(path.c_str(), &written));
+        ASSERT_EQ(got.st_mtim.tv_sec, written.st_mtim.tv_sec);
+        ASSERT_EQ(got.st_size, written.st_size);
+    }
+    // Twice: the first get must not have taken the edits for checked copies.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        r = get();
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        for (const Row& row : rows) {
+            const std::string path = work.file(row.name);
+            EXPECT_FALSE(Has(r.out, path + " - [current]")) << r.out;
+            EXPECT_EQ("new bytes\n", ReadAll(path)) << row.name;
+            struct stat st = {};
+            ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+            EXPECT_FALSE(MOXLooksAsChecked(st)) << row.name;
+            EXPECT_FALSE(MOXLooksAsPlaced(st)) << row.name;
+        }
+    }
+}
+
 }  // namespace
