@@ -19,6 +19,7 @@
 #include "foundation/containers/ZQByteTotal.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQReplacedFiles.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/files/ZQTempJournal.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -1804,8 +1805,12 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
                 placed = ZQTempJournal::PlaceUnnamed(Std(temp), localPath, replaces);
             } else {
                 const int injected = tmoxfault::Injected(tmoxfault::kPlace, localPath.c_str());
+                // The file replaced is freed off this thread.
+                const int replaced = injected ? -1 : ZQReplacedFiles::Hold(AT_FDCWD, localPath.c_str());
                 placed = !injected && ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
-                if (injected) errno = injected;
+                const int e = errno;
+                ZQReplacedFiles::LetGo(replaced);
+                errno = injected ? injected : e;
                 if (placed) ZQTempJournal::Forget(Std(temp));
             }
             error = placed ? 0 : errno;
