@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include "foundation/files/CZQRegistry.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -15,7 +16,10 @@
 #include "cli/vr_outstream.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRBaseDateTime.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "protocol/CZQSocket.h"
+#include "records/CMOXClientHiddenFile.h"
 
 CMOXCLIApp theCLIapp;
 
@@ -179,6 +183,23 @@ void BuildCLIArgumentList(int argc, const char* const* argv, CZQStringList& list
 
 int CMOXCLIApp::Main(const CZQStringList& list) {
     MOXCLIRestrictReplyFactory();
+    // What the client's records in a folder have to say goes to standard
+    // error at once, as one printable line.
+    ZQTempJournal::SetWarningSink([](const std::string& text) {
+        if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Erase();
+        std::string line = "warning: ";
+        for (const char c : text) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u >= 0x20 && u != 0x7F) {
+                line += c;
+                continue;
+            }
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+            line += escaped;
+        }
+        vrcerr << line.c_str() << vr_endl;
+    });
     const CZQString* name = list.GetStringAt(2);
     if (!name) {
         OutputTMOXHelp(true);
@@ -221,6 +242,12 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
         return 1;
     }
     command->EmptyBuffers();
+    // A command run in a working folder finds it as a run killed there would
+    // have left it: what that run left half done is finished first.
+    {
+        CZQString current;
+        if (zq_getcwd(current)) CMOXClientHiddenFile::SettleKilledRuns(current, -1, {}, false);
+    }
     if (!command->IsCommandServerRelated()) {
         // A local command that fails exits with 1 like every other failure.
         const bool done = command->ProcessCommand();

@@ -27,6 +27,7 @@
 #include "foundation/text/PasswordScrambler.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CVRCrypt.h"
+#include "foundation/text/ZQShownName.h"
 
 const char* const kCLIUserOptionHelpText = TMOX_CLI_USER_OPTION_HELP;
 const char* const kCLIUserOptionParameterText = TMOX_CLI_USER_OPTION_PARAMETER;
@@ -108,9 +109,9 @@ void CMOXCLICommand::RetrieveClientOptions() {
     }
 }
 
-// The buffers are printed as they stand: the user option's texts are in the
-// fixed help texts already, and nothing in the results (names, comments,
-// texts from the server) is rewritten on the way out.
+// The buffers are kept as they were written: the user option's texts are in
+// the fixed help texts already; only the console's writing (FlushOutput)
+// escapes what could pass for other text.
 const CZQString& CMOXCLICommand::GetMessage() { return m_message; }
 
 const CZQString& CMOXCLICommand::GetHelpOutMessage() { return m_helpOut; }
@@ -178,7 +179,7 @@ void CMOXCLICommand::AddNoWorkingDirectoryMessage(const char* prefix, const CZQS
     m_message.Append(prefix);
     m_message.Append(text.GetSafeStringPtr());
     m_message.Append(" [");
-    m_message.Append(repository.GetSafeStringPtr());
+    m_message.Append(ZQShownName(repository));
     m_message.Append("]\n");
 }
 
@@ -189,21 +190,21 @@ void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& er
     if (errorText.IsEmpty() && theCLIapp.ConnectionLost()) return;
     m_message.Append(prefix);
     if (status == kCmdStatusInvalidBranch) {
-        m_message.Append(branch);
+        m_message.Append(ZQShownName(branch));
         m_message.Append(" - ");
         m_message.Append(errorText);
     } else if (status == kCmdStatusInvalidRepository) {
         unsigned int pos = 0;
         if (path.InStr("\\", &pos) || path.InStr("/", &pos)) {
             m_message.Append("Unable to find repository ");
-            m_message.Append(path);
+            m_message.Append(ZQShownName(path));
             m_message.Append(" in the branch ");
         } else {
             m_message.Append("Unable to find mainline ");
-            m_message.Append(path);
+            m_message.Append(ZQShownName(path));
             m_message.Append(" with branch ");
         }
-        m_message.Append(branch);
+        m_message.Append(ZQShownName(branch));
         m_message.Append(".\n");
     } else {
         m_message.Append(errorText);
@@ -232,7 +233,7 @@ void CMOXCLICommand::AppendPromoteRebaseResultRow(CZQString& out, const CZQStrin
     CMOXCLIParseUtils::GetTextForPromoteRebaseAction(action, preview, actionText);
     CMOXCLIParseUtils::GetTextForPromoteRebaseActionReason(action, reason, extra, preview, isFile, isPromote,
                                                            reasonText);
-    out.Append(path);
+    out.Append(ZQShownName(path));
     out.Append("\n");
     out.AppendMultiple(' ', 20);
     out.Append(actionText);

@@ -24,6 +24,7 @@
 #include "records/CMOXOptions.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
+#include "foundation/text/ZQShownName.h"
 
 const char* const CMOXCLIDiff::kDefaultDiffUtility = "diff %1 %2";
 
@@ -295,8 +296,10 @@ bool CMOXCLIDiff::ProcessCommand() {
     const bool twoBranches = !branch2.IsEmpty();
     const bool withWorkingFile = !haveV2 && !twoBranches;
     std::string line1, line2;
-    const std::string S = Std(serverPath), B = Std(branch), B2 = Std(branch2), V1 = Std(m_version1),
-                      V2 = Std(version2), L = Std(localPath);
+    // The heading's names as the console shows them.
+    auto shown = [](const CZQString& name) { return ZQShownName(Std(name)); };
+    const std::string S = shown(serverPath), B = shown(branch), B2 = shown(branch2), V1 = shown(m_version1),
+                      V2 = shown(version2), L = shown(localPath);
     Fetch first, second;
     first.branch = branch;
     first.version = m_version1;
@@ -325,7 +328,7 @@ bool CMOXCLIDiff::ProcessCommand() {
     }
     if (withWorkingFile && !workingFileExists) {
         m_message.Append("diff error: local copy of ");
-        m_message.Append(m_file);
+        m_message.Append(ZQShownName(m_file));
         m_message.Append(" does not exist.\n");
         return false;
     }

@@ -1,5 +1,6 @@
 #include "cli/CMOXCLILs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,9 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -508,6 +512,23 @@ bool CMOXCLILs::ProcessCommand() {
     return false;
 }
 
+void CMOXCLILs::FinishKilledCheckins(const CZQString& workDir, const CZQString& branch) {
+    // Only a folder with a journal can hold one.
+    struct stat st;
+    const std::string journal = Std(CMOXCLIPathUtils::TrimSlashes(workDir)) + "/" + ZQTempJournal::kJournalName;
+    if (::lstat(journal.c_str(), &st) != 0) return;
+    CMOXCLITransferChannel channel;
+    CMOXTransferContext context;
+    context.notify = [this](const CMOXTransferEvent& event) {
+        if (event.kind == CMOXTransferEvent::kText) m_helpOut.Append(event.text.GetSafeStringPtr());
+    };
+    CMOXTransferEngine engine(channel, context);
+    CMOXGetOptions options;
+    options.branch = branch;
+    options.userName = LoggedOnUserName();
+    engine.FinishKilledCheckins(CMOXCLIPathUtils::TrimSlashes(workDir), options);
+}
+
 bool CMOXCLILs::AppendOtherCheckouts(const CMOXFileListObj& row, const CZQString& branch) {
     CMOXRequestProperty ask;
     ask.m_location = row.m_repositoryPath;
@@ -578,6 +599,8 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
                 if (!next || next->IsRepository()) continue;
             }
             workDir = row->GetCheckoutWorkDir() ? *row->GetCheckoutWorkDir() : CZQString();
+            // Said before the folder's heading, and its files shown as it left them.
+            if (!workDir.IsEmpty()) FinishKilledCheckins(workDir, branch);
             // Names from the server are shown so that none passes for another.
             const std::string path = ZQShownName(Std(row->m_repositoryPath));
             std::string line;

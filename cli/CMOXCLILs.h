@@ -74,4 +74,8 @@ protected:
     // One "-checked out by" line per user who holds the file, from the
     // server's property record; false (nothing appended) when it names none.
     bool AppendOtherCheckouts(const class CMOXFileListObj& row, const CZQString& branch);
+    // A check-in cut off in a working folder is finished before the folder's
+    // files are shown (CMOXTransferEngine::FinishKilledCheckins); what it
+    // says goes out first.
+    void FinishKilledCheckins(const CZQString& workDir, const CZQString& branch);
 };

@@ -42,6 +42,7 @@
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIShelf);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIUnshelf);
@@ -387,7 +388,7 @@ bool CMOXCLIShelf::ProcessCommand() {
         m_message.Append("shelf error: The server refused every file; nothing was shelved:\n");
         for (const auto& [path, reason] : m_refused) {
             m_message.Append("  ");
-            m_message.Append(path.GetSafeStringPtr());
+            m_message.Append(ZQShownName(path));
             m_message.Append(" - ");
             m_message.Append(reason.GetSafeStringPtr());
             m_message.Append("\n");
@@ -466,7 +467,7 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
                 m_message.Append("shelf error: ");
                 m_message.Append(text);
                 m_message.Append(" [");
-                m_message.Append(repoPath);
+                m_message.Append(ZQShownName(repoPath));
                 m_message.Append("]\n");
                 return false;
             }
@@ -612,7 +613,7 @@ CMOXTransferAnswer CMOXCLIShelf::AskReplaceConflict(const CZQString& path) {
     for (;;) {
         FlushOutput();
         vrcout << "The following file is already in the shelf:\n";
-        VRWriteConsoleSafe(vrcout, path);
+        VRWriteConsoleSafe(vrcout, ZQShownName(path));
         vrcout << "\nDo you want to replace it with the file from the local working directory?\n"
                   "(Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))";
         vrcout.flush();
@@ -635,7 +636,7 @@ void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
     switch (event.kind) {
         case CMOXShelvingEvent::kNotReplaced:
             m_helpOut.Append("  ");
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(ZQShownName(event.path));
             m_helpOut.Append(" - [not replaced in the shelf]\n");
             break;
         case CMOXShelvingEvent::kExchangeFailed:
@@ -767,7 +768,7 @@ bool CMOXCLIUnshelf::ProcessCommand() {
             (!forms[i].second.IsEmpty() && transfer.ItemMatched(forms[i].second)))
             continue;
         m_message.Append("unshelf error: File not found in the shelf: ");
-        m_message.Append(*m_items.GetStringAt(static_cast<uint32_t>(i + 1)));
+        m_message.Append(ZQShownName(*m_items.GetStringAt(static_cast<uint32_t>(i + 1))));
         m_message.Append(".\n");
         ok = false;
     }
@@ -790,7 +791,7 @@ void CMOXCLIUnshelf::Report(const CMOXTransferEvent& event) {
             break;
         case CMOXTransferEvent::kFile:
             m_helpOut.Append("  ");
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(ZQShownName(event.path));
             m_helpOut.Append(" - [skipped]\n");
             FlushOutput();
             break;

@@ -999,6 +999,26 @@ bool CMOXHiddenFileBatch::CreateOnFlush(const CZQString& branch, const CZQString
 }
 
 bool CMOXHiddenFileBatch::Flush() {
+    const bool ok = WriteQueued();
+    // The lines of the files placed so far are in the file now: what their
+    // folder's journal says was to be made true is.
+    if (ok && !m_toSettle.empty()) {
+        const CZQString& dir = GetWorkingDir();
+        ZQTempJournal::Settle(dir.IsEmpty() ? std::string(".") : Std(dir), '=', m_toSettle);
+        m_toSettle.clear();
+    }
+    return ok;
+}
+
+void CMOXHiddenFileBatch::SettleWithNextFlush(std::vector<std::string>&& texts) {
+    if (m_toSettle.empty()) {
+        m_toSettle = std::move(texts);
+        return;
+    }
+    for (std::string& text : texts) m_toSettle.push_back(std::move(text));
+}
+
+bool CMOXHiddenFileBatch::WriteQueued() {
     if (m_lines.empty() && !m_create) return true;
     FolderLock lock(*this);
     if (!lock.Held()) return false;

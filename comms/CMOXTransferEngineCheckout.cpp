@@ -281,7 +281,7 @@ bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOX
     if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(workDir);
     if (!m_tempChecked.Has(Std(workDir))) {
         m_tempChecked.Add(Std(workDir));
-        ZQTempJournal::Recover(Std(workDir));
+        CMOXClientHiddenFile::SettleKilledRuns(workDir, -1);
     }
     CMOXClientHiddenFile meta(workDir);
     bool made = true;

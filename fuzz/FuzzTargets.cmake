@@ -4,7 +4,9 @@
 # class, so the protocol library is linked whole; fuzz_plist reads the
 # installer helper's property lists; fuzz_installer_package the upgrade
 # package the communications layer unpacks; fuzz_java_strings the string
-# conversions of the Java interfaces. The targets of
+# conversions of the Java interfaces; fuzz_host_strings the texts host
+# programs pass the integration's exported helpers and the web editor's
+# colon-form paths. The targets of
 # TMOX_FUZZ_QT_TARGETS read what the desktop client reads and link its
 # library (they are left out of a build without it).
 set(TMOX_FUZZ_QT_TARGETS fuzz_outside_image fuzz_tracker_xml fuzz_gui_plugin fuzz_drop_payload)
@@ -30,6 +32,12 @@ function(tmox_fuzz_link target name)
     target_link_libraries(${target} PRIVATE tmoxcomms)
   elseif(name STREQUAL "fuzz_java_strings")
     target_link_libraries(${target} PRIVATE tmoxjnicommon)
+  elseif(name STREQUAL "fuzz_host_strings")
+    # The integration's host-text and path helpers stand on the foundation alone.
+    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/integration/paths/ZazoHostText.cpp"
+                                     "${CMAKE_SOURCE_DIR}/integration/paths/ZazoFormattedStrings.cpp"
+                                     "${CMAKE_SOURCE_DIR}/integration/webeditor/ZazoHFSPaths.cpp")
+    target_link_libraries(${target} PRIVATE tmoxfoundation)
   elseif(name IN_LIST TMOX_FUZZ_QT_TARGETS)
     target_link_libraries(${target} PRIVATE tmoxgui)
   else()

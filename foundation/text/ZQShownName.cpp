@@ -34,11 +34,19 @@ bool ShownByNumber(uint32_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
-bool PlainAscii(unsigned char b) { return b >= 0x20 && b < 0x7F && b != '\\'; }
+// How a text is shown: a name alone, or words around names (a backslash
+// kept, and line feeds and tabs too when the text has lines).
+struct Form {
+    bool name;
+    bool lines;
+};
 
-}  // namespace
+bool PlainAscii(unsigned char b, Form form) {
+    if (b >= 0x20 && b < 0x7F) return b != '\\' || !form.name;
+    return form.lines && (b == '\n' || b == '\t');
+}
 
-bool ZQShowsAsItIs(const char* bytes, size_t n) {
+bool ShowsAsItIs(const char* bytes, size_t n, Form form) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     size_t i = 0;
     while (i < n) {
@@ -46,16 +54,20 @@ bool ZQShowsAsItIs(const char* bytes, size_t n) {
         // Sixteen plain ASCII bytes at a time.
         while (i + 16 <= n) {
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(0x1F)), b);
-            const __m128i odd = _mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8(0x7F)),
-                                             _mm_cmpeq_epi8(b, _mm_set1_epi8('\\')));
+            __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(b, _mm_set1_epi8(0x1F)), b);
+            if (form.lines)
+                low = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(b, _mm_set1_epi8('\n')),
+                                                    _mm_cmpeq_epi8(b, _mm_set1_epi8('\t'))),
+                                       low);
+            __m128i odd = _mm_cmpeq_epi8(b, _mm_set1_epi8(0x7F));
+            if (form.name) odd = _mm_or_si128(odd, _mm_cmpeq_epi8(b, _mm_set1_epi8('\\')));
             if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(low, odd), b)) != 0) break;
             i += 16;
         }
         if (i >= n) break;
 #endif
         const unsigned char b = p[i];
-        if (PlainAscii(b)) {
+        if (PlainAscii(b, form)) {
             ++i;
             continue;
         }
@@ -68,14 +80,14 @@ bool ZQShowsAsItIs(const char* bytes, size_t n) {
     return true;
 }
 
-void ZQAppendShownName(std::string& out, const char* bytes, size_t n) {
+void AppendShown(std::string& out, const char* bytes, size_t n, Form form) {
     static const char kHex[] = "0123456789ABCDEF";
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     out.reserve(out.size() + n);
     size_t i = 0;
     while (i < n) {
         const unsigned char b = p[i];
-        if (PlainAscii(b)) {
+        if (PlainAscii(b, form)) {
             out += static_cast<char>(b);
             ++i;
             continue;
@@ -102,6 +114,24 @@ void ZQAppendShownName(std::string& out, const char* bytes, size_t n) {
             i += len;
         }
     }
+}
+
+constexpr Form kName{true, false};
+
+Form TextForm(bool keepLines) { return Form{false, keepLines}; }
+
+}  // namespace
+
+bool ZQShowsAsItIs(const char* bytes, size_t n) { return ShowsAsItIs(bytes, n, kName); }
+
+void ZQAppendShownName(std::string& out, const char* bytes, size_t n) { AppendShown(out, bytes, n, kName); }
+
+bool ZQTextShowsAsItIs(const char* bytes, size_t n, bool keepLines) {
+    return ShowsAsItIs(bytes, n, TextForm(keepLines));
+}
+
+void ZQAppendShownText(std::string& out, const char* bytes, size_t n, bool keepLines) {
+    AppendShown(out, bytes, n, TextForm(keepLines));
 }
 
 std::string ZQShownName(const char* bytes, size_t n) {

@@ -24,3 +24,13 @@ std::string ZQShownName(const char* bytes, size_t n);
 inline std::string ZQShownName(const std::string& name) { return ZQShownName(name.data(), name.size()); }
 // The whole string's bytes (a NUL among them included).
 CZQString ZQShownName(const CZQString& name);
+
+// Text that holds names among its own words (a command's output, a list's
+// cell, a window's title), as the last guard on the way to the screen:
+// escaped as a name is, but a backslash stands as it is (so a name shown
+// already keeps its form) and, with keepLines, so do line feeds and tabs.
+// A name in such text goes through ZQShownName first: only that escapes a
+// line feed of a text with lines, and tells "\x0A" in a name from a line
+// feed.
+bool ZQTextShowsAsItIs(const char* bytes, size_t n, bool keepLines);
+void ZQAppendShownText(std::string& out, const char* bytes, size_t n, bool keepLines);

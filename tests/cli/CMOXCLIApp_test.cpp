@@ -133,7 +133,7 @@ TEST_F(TmoxRun, ServerTextsCannotDriveTheTerminal) {
     ProgramResult r = Run({"no\x1b[2Jsuch"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
-    EXPECT_NE(r.err.find("Error: no?[2Jsuch is not a command.\n"), std::string::npos);
+    EXPECT_NE(r.err.find("Error: no\\x1B[2Jsuch is not a command.\n"), std::string::npos);
 }
 
 TEST(CLIArguments, OnlyTheUnicodeSwitchIsDropped) {

@@ -34,6 +34,7 @@
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -614,8 +615,10 @@ void CMOXAnnotateResultsWindow::SetAnnotationData(const CZQString& branch, const
     const bool withEvents = events != nullptr;
     m_controller.PopulateModel(branch, path, lines, events);
     QString title = QStringLiteral("Annotate");
-    const QString text = ToQString(path);
-    const QString name = text.mid(std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\'))) + 1);
+    const std::string text(path.GetSafeStringPtr(), path.GetLength());
+    const size_t slash = text.find_last_of("/\\");
+    const std::string tail = slash == std::string::npos ? text : text.substr(slash + 1);
+    const QString name = ToShownQString(tail.data(), tail.size());
     if (withEvents && !name.isEmpty()) title += QStringLiteral(" - ") + name;
     if (const uint32_t highest = m_controller.HighestVersion())
         title += QStringLiteral(" (version %1)").arg(highest);

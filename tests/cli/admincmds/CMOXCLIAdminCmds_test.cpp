@@ -797,9 +797,9 @@ TEST_F(AdminEndToEnd, ServerLogPagesFiltersSortsAndIsDeleted) {
                              " 3        03/01/21 08:04 AM\n"
                              "Records on page 1:\n"
                              " Time                Level Error#  Database                            Username\n"
-                             // A long mainline name pushes the user right; a control character is replaced.
+                             // A long mainline name pushes the user right; a control character is escaped.
                              " 03/01/21 08:44 AM   5     1045    AVeryLongMainlineNameThatIsLongerThanThirty bob\n"
-                             "  Message - Colour ?[31mred?[0m text\n"
+                             "  Message - Colour \\x1B[31mred\\x1B[0m text\n"
                              " 03/01/21 08:43 AM   4     1044    Docs                           ann\n"
                              "  Message - Event number 44\n"))
         << first;

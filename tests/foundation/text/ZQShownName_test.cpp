@@ -56,4 +56,38 @@ TEST(ZQShownName, TwoNamesNeverShowAlike) {
     EXPECT_NE(ZQShownName(std::string("\xE2\x80\xAE")), ZQShownName(std::string("\\u{202E}")));
 }
 
+// Text around names (a command's output, a list's cell): escaped as names
+// are, but a backslash stands, and line feeds and tabs stand where the text
+// keeps its lines; a name shown already shows as it is.
+TEST(ZQShownName, TextAroundNamesKeepsItsOwnForm) {
+    const struct Row {
+        const char* what;
+        std::string text, lines, oneLine;
+    } rows[] = {
+        {"plain", "get a.c", "get a.c", "get a.c"},
+        {"lines and tabs", "a\tb\nc\n", "a\tb\nc\n", "a\\x09b\\x0Ac\\x0A"},
+        {"a carriage return", "a\r\n", "a\\x0D\n", "a\\x0D\\x0A"},
+        {"a backslash", "C:\\dir", "C:\\dir", "C:\\dir"},
+        {"an override", "x\xE2\x80\xAEy", "x\\u{202E}y", "x\\u{202E}y"},
+        {"a C1 control", "\xC2\x9B" "2J", "\\u{009B}2J", "\\u{009B}2J"},
+        {"an invalid byte", "caf\xE9", "caf\\xE9", "caf\\xE9"},
+        {"a long text (the sixteen-byte steps)", std::string(37, 'p') + "\n\t" + std::string(20, 'q') + "\x1B",
+         std::string(37, 'p') + "\n\t" + std::string(20, 'q') + "\\x1B",
+         std::string(37, 'p') + "\\x0A\\x09" + std::string(20, 'q') + "\\x1B"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string lines, oneLine;
+        ZQAppendShownText(lines, row.text.data(), row.text.size(), true);
+        ZQAppendShownText(oneLine, row.text.data(), row.text.size(), false);
+        EXPECT_EQ(lines, row.lines);
+        EXPECT_EQ(oneLine, row.oneLine);
+        EXPECT_EQ(ZQTextShowsAsItIs(row.text.data(), row.text.size(), true), row.text == row.lines);
+        EXPECT_EQ(ZQTextShowsAsItIs(row.text.data(), row.text.size(), false), row.text == row.oneLine);
+    }
+    // A name shown already goes through unchanged.
+    const std::string shown = ZQShownName(std::string("a\n\xE2\x80\xAE\\\xE9"));
+    EXPECT_TRUE(ZQTextShowsAsItIs(shown.data(), shown.size(), false));
+}
+
 }  // namespace
