@@ -24,6 +24,7 @@
 #include "foundation/files/ZQCrc32.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQReplacedFiles.h"
 #include "foundation/files/ZQSafePath.h"
 #include "platform/LocalFault.h"
 
@@ -601,10 +602,13 @@ bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct
     }
     const std::string name = NameOfPath(Str(temp));
     if (ok) e = tmoxfault::Injected(tmoxfault::kPlace, m_hiddenFilePath.GetSafeStringPtr());
+    // The file replaced is freed off this thread.
+    const int replaced = ok && !e ? ZQReplacedFiles::Hold(m_folderFd, kHiddenFileName) : -1;
     if (ok && (e || ::renameat(m_folderFd, name.c_str(), m_folderFd, kHiddenFileName) != 0)) {
         ok = false;
         if (!e) e = errno;
     }
+    ZQReplacedFiles::LetGo(replaced);
     if (!ok) ::unlinkat(m_folderFd, name.c_str(), 0);
     ZQTempJournal::Forget(Str(temp));
     if (!ok) errno = e;
