@@ -201,8 +201,8 @@ const CommandRow kMainWindowGroup[] = {
     MOX_TEXT(actionDisplayWhatsNew, MOX_ON(slotactionDisplayWhatsNew), "What's &New...", "Display What's New section of help documentation", nullptr, nullptr, false, nullptr),
     MOX_DUAL(actionAddBookmark, MOX_ON(slotactionAddBookmark), "Add Bookmark...", "Creates a new bookmark", g_ppixmapAddBookmark, "Ctrl+K", nullptr, false, nullptr),
     MOX_DUAL(actionManageBookmarks, MOX_ON(slotactionManageBookmarks), "Manage Bookmarks...", "Manages bookmarks", g_ppixmapManageBookmarks, "Ctrl+L", nullptr, false, nullptr),
-    MOX_ICON(actionRepoOpenWorkingDir, MOX_ON(slotactionRepoOpenWorkingDir), "Reveal in Finder", "Reveal the working directory in Finder", g_ppixmapFolderMac, nullptr, nullptr, false, nullptr),
-    MOX_ICON(actionFileOpenWorkingDir, MOX_ON(slotactionFileOpenWorkingDir), "Reveal in Finder", "Reveal the working directory in Finder", g_ppixmapFolderMac, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionRepoOpenWorkingDir, MOX_ON(slotactionRepoOpenWorkingDir), "Show in File Manager", "Show the working directory in the file manager", g_ppixmapFolderMac, nullptr, nullptr, false, nullptr),
+    MOX_ICON(actionFileOpenWorkingDir, MOX_ON(slotactionFileOpenWorkingDir), "Show in File Manager", "Show the working directory in the file manager", g_ppixmapFolderMac, nullptr, nullptr, false, nullptr),
     MOX_TEXT(actionPreferences, MOX_ON(slotactionUserOptions), "Pre&ferences", "Preferences", "Ctrl+,", nullptr, false, nullptr),
 };
 

@@ -182,8 +182,8 @@ const CommandRow kMainWindowRows[] = {
     {"slotactionDisplayWhatsNew", "What's &New...", "Display What's New section of help documentation", 'T', nullptr, nullptr},
     {"slotactionAddBookmark", "Add Bookmark...", "Creates a new bookmark", 'D', &g_ppixmapAddBookmark, &g_ppixmapAddBookmarkToolbar},
     {"slotactionManageBookmarks", "Manage Bookmarks...", "Manages bookmarks", 'D', &g_ppixmapManageBookmarks, &g_ppixmapManageBookmarksToolbar},
-    {"slotactionRepoOpenWorkingDir", "Reveal in Finder", "Reveal the working directory in Finder", 'I', &g_ppixmapFolderMac, nullptr},
-    {"slotactionFileOpenWorkingDir", "Reveal in Finder", "Reveal the working directory in Finder", 'I', &g_ppixmapFolderMac, nullptr},
+    {"slotactionRepoOpenWorkingDir", "Show in File Manager", "Show the working directory in the file manager", 'I', &g_ppixmapFolderMac, nullptr},
+    {"slotactionFileOpenWorkingDir", "Show in File Manager", "Show the working directory in the file manager", 'I', &g_ppixmapFolderMac, nullptr},
     {"slotactionUserOptions", "Pre&ferences", "Preferences", 'T', nullptr, nullptr},
 };
 

@@ -456,13 +456,13 @@ private slots:
                  (QStringList{"&Get", "Check &Out", "Check &In", "Shelve Files...", "&Undo Check Out", "---",
                               "&History", "W&orking Directory Differences...", "---", "Add &Files...",
                               "Create &Repository...", "Re&name Repository...", "Remo&ve Repository...",
-                              "Set &Working Directory...", "Reveal in Finder", "---", "Cr&eate Branch...",
+                              "Set &Working Directory...", "Show in File Manager", "---", "Cr&eate Branch...",
                               "Bran&ch Differences...", "---", "&Info"}));
         QCOMPARE(Layout(&files),
                  (QStringList{"&Get", "Check &Out", "Check &In", "Shelve Files...", "&Undo Check Out", "&Merge...",
                               "---", "&History", "Graphical History", "&Differences...", "Anno&tate...",
                               "Review File...", "---", "Vie&w File", "&Edit File", "Re&name File...",
-                              "&Remove File...", "Mo&ve Files...", "Reveal in Finder", "---",
+                              "&Remove File...", "Mo&ve Files...", "Show in File Manager", "---",
                               "&Attach to Pelcor ALM...", "---", "> S&tate", "&Info"}));
         QCOMPARE(repositories.actions().at(14), table.actionRepoOpenWorkingDir);
         QCOMPARE(files.actions().at(18), table.actionFileOpenWorkingDir);
@@ -497,11 +497,11 @@ private slots:
             {"past the branch table", CMOXPopupMenu::MenuBranchTree, {22, 21, -1, 100, 101},
              {"> Branch &Indexing", "  &On", "  &Off"}, false},
             {"repository, the last item and one past it", CMOXPopupMenu::MenuRepositoryTree, {29, 30, 4, 24},
-             {"&Find In Files", "&Get", "Reveal in Finder"}, false},
+             {"&Find In Files", "&Get", "Show in File Manager"}, false},
             {"a command listed twice shows at its last place", CMOXPopupMenu::MenuRepositoryTree, {4, 5, 4},
              {"Check &In", "&Get"}, false},
             {"file, the last item and one past it, without a state menu", CMOXPopupMenu::MenuFileList,
-             {32, 33, 3, 21}, {"Open &Local File", "&Get", "Reveal in Finder"}, false},
+             {32, 33, 3, 21}, {"Open &Local File", "&Get", "Show in File Manager"}, false},
             {"file with the state menu twice", CMOXPopupMenu::MenuFileList, {18, 11, 18},
              {"> S&tate", "&Differences...", "> S&tate"}, true},
         };
