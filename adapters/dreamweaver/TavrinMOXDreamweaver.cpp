@@ -1,7 +1,8 @@
 // TavrinMOXDreamweaver: the web editor's site source-control provider. It
 // holds no version-control logic: on the first call it loads the integration
-// library from the maker's folder in the user's application data folder,
-// looks each function up by name once and forwards the call. It answers a
+// library from the maker's folder in the user's application data folder, or
+// else the one installed with the bundle, looks each function up by name
+// once and forwards the call. It answers a
 // few calls itself, keeps the check-out name for a while, narrows the
 // library's 32-bit results to the host's one-byte booleans, and hands the
 // host the table of its menu features.

@@ -472,7 +472,9 @@ void CMOXDocWindow::OpenLocalFile() {
         const CZQString localPath = Join(workingDir, "/", file->m_name);
         const QString local = ToQString(localPath);
         if (!QFileInfo(local).isReadable()) {
-            // Not here yet: the server's copy first.
+            // No readable local copy: the server's copy is fetched into the
+            // working directory first (asking before a writable file is
+            // replaced), then opened.
             WritableFileOperation policy = kWritableFilePrompt;
             CZQString errorText;
             const uint8_t status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(

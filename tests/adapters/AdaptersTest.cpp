@@ -25,6 +25,15 @@ void InstallStandIn(const QString& support) {
     QVERIFY(QFile::link(StandInLibrary(), framework + "/TavrinMOXSCCI"));
 }
 
+// The stand-in where an installation puts the library, for adapters installed
+// in `adapters`; returns its path.
+QString InstallStandInBesideAdapters(const QString& adapters) {
+    const QString library = QDir::cleanPath(adapters + "/" TMOX_INTEGRATION_LIBRARY_FROM_ADAPTERS);
+    QDir().mkpath(QFileInfo(library).path());
+    QFile::copy(StandInLibrary(), library);
+    return library;
+}
+
 QStringList ReadLog(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -53,16 +62,23 @@ class TestFinderServices : public QObject {
         QStringList log;
     };
 
-    Run RunHelper(const QString& word, const QStringList& paths, const QStringList& env = {}) {
+    // `env` entries "NAME=value" set a variable, "NAME" alone removes it.
+    Run RunHelper(const QString& word, const QStringList& paths, const QStringList& env = {},
+                  const QString& helper = BuildDir() + "/TavrinMOXFinderServices") {
         QFile::remove(m_log);
         QProcess p;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert("TMOX_APPLICATION_SUPPORT", m_support);
         e.insert("TMOX_STANDIN_LOG", m_log);
         e.insert("TMOX_CLIENT_PROGRAM", m_dir->path() + "/client-recorder");
-        for (const QString& kv : env) e.insert(kv.section('=', 0, 0), kv.section('=', 1));
+        for (const QString& kv : env) {
+            if (kv.contains('='))
+                e.insert(kv.section('=', 0, 0), kv.section('=', 1));
+            else
+                e.remove(kv);
+        }
         p.setProcessEnvironment(e);
-        p.start(BuildDir() + "/TavrinMOXFinderServices", {word});
+        p.start(helper, {word});
         QStringList urls;
         for (const QString& path : paths) urls << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
         p.write(urls.join('\n').toUtf8() + "\n");
@@ -215,6 +231,53 @@ private slots:
         QCOMPARE(QString::fromLatin1(host.GetLatin1Ptr()), QString());
     }
 
+    // An installed helper: the library in the user's folder comes first,
+    // else the one installed beside the helper. The launch action starts the
+    // desktop client beside the library it loaded, which tells the two apart.
+    void installedLibraryBesideTheHelper_data() {
+        QTest::addColumn<bool>("inUserFolder");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("loaded");  // "user", "installed" or "" for none
+        QTest::newRow("installed only") << false << true << "installed";
+        QTest::newRow("both") << true << true << "user";
+        QTest::newRow("user folder only") << true << false << "user";
+        QTest::newRow("neither") << false << false << "";
+    }
+    void installedLibraryBesideTheHelper() {
+        QFETCH(bool, inUserFolder);
+        QFETCH(bool, installed);
+        QFETCH(QString, loaded);
+        if (!inUserFolder) QVERIFY(QDir(m_support).removeRecursively());
+        const QString adapters = m_dir->path() + "/prefix/lib/tavrinmox";
+        QVERIFY(QDir().mkpath(adapters));
+        const QString helper = adapters + "/TavrinMOXFinderServices";
+        QVERIFY(QFile::copy(BuildDir() + "/TavrinMOXFinderServices", helper));
+        QString library;
+        if (installed) library = InstallStandInBesideAdapters(adapters);
+        const QString recorder = m_dir->path() + "/client-recorder";
+        const QMap<QString, QString> clients = {
+            {"user", m_support + "/corvane/TavrinMOXSCCI.framework/TavrinMOXClient"},
+            {"installed", QFileInfo(installed ? library : adapters + "/x").path() + "/TavrinMOXClient"}};
+        for (const QString& client : clients) QFile::link(recorder, client);
+        // The helper is started through a link from elsewhere, as a menu may.
+        const QString link = m_dir->path() + "/helper-link";
+        QVERIFY(QFile::link(helper, link));
+
+        const Run history = RunHelper("history", {m_wd + "/a.c"}, {"TMOX_STANDIN_TSI_AvailableActions_Mac=32"}, link);
+        if (loaded.isEmpty()) {
+            QCOMPARE(history.err, QString("Unable to load. Unable to load the Tavrin MOX ZAZO library."));
+            return;
+        }
+        QCOMPARE(history.err, QString());
+        QVERIFY(history.log.contains("TSI_History_Mac " + m_wd + "/a.c"));
+        const Run launch = RunHelper("launchtmox", {m_plain}, {"TMOX_CLIENT_PROGRAM"}, link);
+        QCOMPARE(launch.exitCode, 0);
+        QTRY_VERIFY(QFile::exists(clients[loaded] + ".args"));
+        QCOMPARE(ReadLog(clients[loaded] + ".args"), QStringList{"0"});
+        for (const QString& other : clients.keys())
+            if (other != loaded) QVERIFY(!QFile::exists(clients[other] + ".args"));
+    }
+
     void launchWithoutMarkerStartsClientOnly() {
         const Run r = RunHelper("launchtmox", {m_plain});
         QCOMPARE(r.exitCode, 0);
@@ -240,10 +303,14 @@ class TestDreamweaverBundle : public QObject {
         if (!p) qFatal("bundle lacks %s", name);
         return reinterpret_cast<Fn>(p);
     }
-    void Load(int mode) {
-        const QString copy = m_dir->path() + QString("/TavrinMOXDreamweaver%1.so").arg(++m_copy);
+    // Copies the bundle into `folder` (the test's folder by default) and loads
+    // it, or the link `viaLink` made to that copy.
+    void Load(int mode, QString folder = QString(), const QString& viaLink = QString()) {
+        if (folder.isEmpty()) folder = m_dir->path();
+        const QString copy = folder + QString("/TavrinMOXDreamweaver%1.so").arg(++m_copy);
         QVERIFY(QFile::copy(BuildDir() + "/TavrinMOXDreamweaver.so", copy));
-        m_bundle = dlopen(copy.toUtf8().constData(), RTLD_NOW | mode);
+        if (!viaLink.isEmpty()) QVERIFY(QFile::link(copy, viaLink));
+        m_bundle = dlopen((viaLink.isEmpty() ? copy : viaLink).toUtf8().constData(), RTLD_NOW | mode);
         QVERIFY2(m_bundle, dlerror());
     }
 
@@ -278,6 +345,28 @@ private slots:
         QVERIFY(!dlsym(m_bundle, "SCS_SiteDeleted"));
         // A failed load is tried again: installing the library later is enough.
         InstallStandIn(m_support);
+        QCOMPARE(F<int32_t (*)(void**, const char*)>("SCS_Connect")(&ctx, "site"), 1);
+        QCOMPARE(ReadLog(m_log), QStringList{"SCS_Connect site"});
+    }
+
+    // Installed beside the library, or linked into a host's own plug-in
+    // folder from there: the bundle loads the installed library when the
+    // user's folder holds none.
+    void installedLibraryBesideTheBundle_data() {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("installed") << false;
+        QTest::newRow("linked from the host's folder") << true;
+    }
+    void installedLibraryBesideTheBundle() {
+        QFETCH(bool, linked);
+        cleanup();
+        const QString adapters = m_dir->path() + "/prefix/lib/tavrinmox";
+        const QString host = m_dir->path() + "/host/Configuration/SourceControl";
+        QVERIFY(QDir().mkpath(adapters));
+        QVERIFY(QDir().mkpath(host));
+        InstallStandInBesideAdapters(adapters);
+        Load(RTLD_LOCAL, adapters, linked ? host + "/TavrinMOXDreamweaver.so" : QString());
+        void* ctx = nullptr;
         QCOMPARE(F<int32_t (*)(void**, const char*)>("SCS_Connect")(&ctx, "site"), 1);
         QCOMPARE(ReadLog(m_log), QStringList{"SCS_Connect site"});
     }
