@@ -279,6 +279,8 @@ void CMOXBranchMaintenanceDlg::BuildForm() {
     indexingColumn->addWidget(m_buttonRefresh);
     m_stackActionButtons->addWidget(indexing);
     grid->addWidget(m_stackActionButtons, 1, 1);
+    // A wider dialog widens the list, not the buttons.
+    grid->setColumnStretch(0, 1);
 
     auto* checkRow = new QHBoxLayout;
     m_stackActionCheckBoxes = new QStackedWidget(this);

@@ -25,6 +25,8 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceDlg.h"
@@ -83,6 +85,22 @@ QModelIndex RepoRow(QAbstractItemView& tree, const QString& name) {
     return QModelIndex();
 }
 
+// A devserver seeded with the lines and the main window logged in to it as
+// demo, its source view at Demo (none when either failed).
+struct LoggedIn {
+    tmoxtest::DevServer server;
+    std::unique_ptr<CMOXDocWindow> window;
+    CMOXSourceView* view = nullptr;
+    explicit LoggedIn(const std::vector<std::string>& lines) {
+        std::vector<std::string> args;
+        for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
+        if (!mainwintest::StartServer(server, args)) return;
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        window = std::make_unique<CMOXDocWindow>();
+        view = mainwintest::LogInWithSourceViewAt(*window, "Demo");
+    }
+};
+
 // The shown columns (from firstColumn on) narrower than their title or than
 // the values of the rows shown, up to cap: "title: width < wanted".
 QStringList NarrowColumns(QTreeView* view, int cap, int firstColumn = 0) {
@@ -119,12 +137,10 @@ private slots:
         QFETCH(QString, command);
         tmoxtest::TempDir work, folder;
         const std::string typedFile = folder.write("typed.txt", "typed\n");
-        tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}), server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
-        CMOXDocWindow window;
-        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
-        QVERIFY(view);
+        LoggedIn session({"file Demo/a.txt text 1 0 alpha"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        CMOXSourceView* view = session.view;
         QString focused, expectedField;
         bool okEnabledAfterTyping = false;
         QStringList inside;
@@ -182,14 +198,11 @@ private slots:
     // selects and focuses it: the menu shows the repository commands on,
     // and the one chosen acts on that repository.
     void aRightClickSelectsTheRepositoryItIsOn() {
-        tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
-                                                   "file Demo/src/b.txt text 1 0 beta"}),
-                 server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
-        CMOXDocWindow window;
-        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
-        QVERIFY(view);
+        LoggedIn session({"file Demo/a.txt text 1 0 alpha",
+                          "file Demo/src/b.txt text 1 0 beta"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        CMOXSourceView* view = session.view;
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
         QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
@@ -235,16 +248,12 @@ private slots:
     // The server lists the files in its own order; the list shows them as
     // its arrow says, by name, ascending.
     void theFirstOrderIsTheOneTheArrowShows() {
-        tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/zeta.txt text 1 0 z", "--line",
-                                                   "file Demo/beta.txt text 1 0 b", "--line",
-                                                   "file Demo/Mu.txt text 1 0 m", "--line",
-                                                   "file Demo/alpha.txt text 1 0 a"}),
-                 server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
-        CMOXDocWindow window;
-        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
-        QVERIFY(view);
+        LoggedIn session({"file Demo/zeta.txt text 1 0 z",
+                          "file Demo/beta.txt text 1 0 b",
+                          "file Demo/Mu.txt text 1 0 m",
+                          "file Demo/alpha.txt text 1 0 a"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXSourceView* view = session.view;
         auto* list = qobject_cast<CMOXTreeView*>(view->m_pFileListView->GetDetailsView());
         QVERIFY(list);
         QAbstractItemModel* model = list->model();
@@ -260,14 +269,11 @@ private slots:
     // nothing else: no item fields, filters or buttons above it, no scroll
     // area around it; the list shows the file's versions.
     void theHistoryTabShowsTheListItself() {
-        tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one", "--line",
-                                                   "file Demo/a.txt text 2 0 two"}),
-                 server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
-        CMOXDocWindow window;
-        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
-        QVERIFY(view);
+        LoggedIn session({"file Demo/a.txt text 1 0 one",
+                          "file Demo/a.txt text 2 0 two"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        CMOXSourceView* view = session.view;
         window.activateWindow();
         if (!window.GetActions().actionViewDetailsPane->isChecked()) window.GetActions().actionViewDetailsPane->trigger();
         CMOXSourceFileDetailsPane* details = view->m_pFileDetailTabs;
@@ -292,18 +298,16 @@ private slots:
     // Branch Maintenance (wide enough for all its columns), and the branch
     // tree as wide as its names.
     void theFirstListsShowTheirTexts() {
-        tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(
-                     server, {"--line", "file Demo/a.txt text 1 0 one", "--line", "file Demo/a.txt text 2 0 two",
-                              "--line", "checkout demo Demo Demo/a.txt exclusive /tmp/first-use-work", "--line",
-                              "branch Development-With-A-Long-Name Demo", "--line",
-                              "listbranch Development-With-A-Long-Name", "--line", "branchattr Development-With-A-Long-Name 0x81"}),
-                 server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
-        CMOXDocWindow window;
-        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
-        QVERIFY(view);
+        LoggedIn session({"file Demo/a.txt text 1 0 one",
+                          "file Demo/a.txt text 2 0 two",
+                          "checkout demo Demo Demo/a.txt exclusive /tmp/first-use-work",
+                          "branch Development-With-A-Long-Name Demo",
+                          "listbranch Development-With-A-Long-Name",
+                          "branchattr Development-With-A-Long-Name 0x81"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        CMOXSourceView* view = session.view;
         window.activateWindow();
         // The file list.
         auto* list = qobject_cast<QTreeView*>(view->m_pFileListView->GetDetailsView());
@@ -337,7 +341,9 @@ private slots:
                 // Wide enough for its columns, unless the screen is too narrow.
                 const QScreen* screen = dialog->screen();
                 missing = VRQt_QTreeViewMissingWidth(branches);
-                if (screen && dialog->width() + missing > screen->availableGeometry().width()) missing = 0;
+                if (screen && dialog->frameGeometry().width() + missing > screen->availableGeometry().width() &&
+                    dialog->frameGeometry().width() >= screen->availableGeometry().width() - 100)
+                    missing = 0;
             }
             dialog->reject();
         });
