@@ -490,8 +490,9 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
         std::set<std::string> written;
         bool differs = false;
         while (reader.Next(raw)) {
+            // ASCII reads as itself.
             std::string converted;
-            const std::string& text = LineTextOf(raw, converted);
+            const std::string& text = IsPlainText(raw.data(), raw.size()) ? raw : (converted = LineText(raw));
             size_t end = 0;
             if (NameEndByPosition(text, end)) {
                 const std::string name = text.substr(0, end);

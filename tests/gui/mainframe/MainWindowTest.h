@@ -90,8 +90,6 @@ inline int RecordedRequests(const QString& path, int type) {
 // While it lives, every message box that opens is recorded (its text) and
 // closed as by Escape (a question's escape answer) or, with answerYes, by its "&Yes" button, and every other
 // modal dialog goes to the handler (which must close it, or it is rejected).
-// A progress dialog is the run's own and is left alone: rejecting it would
-// stop the run, as Escape does.
 class ModalAnswerer {
 public:
     explicit ModalAnswerer(std::function<void(QDialog*)> dialogs = {}, bool answerYes = false)
@@ -119,8 +117,9 @@ private:
             return;
         }
         auto* dialog = qobject_cast<QDialog*>(modal);
-        if (!dialog) return;
-        if (qobject_cast<QProgressDialog*>(dialog)) return;
+        // A progress dialog is no question: it shows only when a run takes a
+        // while (a loaded machine), and rejecting it would cancel the run.
+        if (!dialog || qobject_cast<QProgressDialog*>(dialog)) return;
         ++m_seen;
         if (m_dialogs) m_dialogs(dialog);
         if (dialog->isVisible()) dialog->reject();
