@@ -147,13 +147,38 @@ uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestRes
 }
 
 uint8_t CMOXComms::ConnectionLost() {
-    m_lastError = m_socket->GetErrorText();
-    if (m_lastError.IsEmpty()) m_lastError = "The connection to the server was lost.";
+    const int code = m_socket->GetErrorCode();
+    const bool interrupted = code == socketErrAborted && m_interruptRequested;
+    // What happened in the user's words and what to do next; the socket's
+    // own text names no cause the user can act on, but for a file that
+    // could not be written here.
+    if (interrupted) {
+        m_lastError = "Operation cancelled.";
+    } else if (code == socketErrFileTransfer) {
+        CZQString reason = m_socket->GetErrorText();
+        const CZQString generic(CZQSocketInd::GetErrorTextForCode(socketErrFileTransfer));
+        if (reason.EndsWith(generic))
+            reason = reason.Left(static_cast<int>(reason.GetLength() - generic.GetLength()));
+        reason.StripWhiteSpace();
+        m_lastError = "A file could not be received";
+        if (!reason.IsEmpty()) {
+            m_lastError += ": ";
+            m_lastError += reason;
+        } else {
+            m_lastError += ".";
+        }
+    } else {
+        m_lastError = code == socketErrTimeout ? "The server stopped answering and the connection to it was closed."
+                      : code == socketErrSystem || code == socketErrClosed
+                          ? "The connection to the server was lost."
+                          : "The server's answer could not be read and the connection to it was closed.";
+        m_lastError += " Check that the server is running and can be reached, then try again.";
+    }
     m_socket->ClearErrorLatch();
     m_socket->Close();
     m_sessionId = CZQRequest::kNoSession;
     m_socket.reset();
-    return CMOXCommsStatus::kConnectionLost;
+    return interrupted ? static_cast<uint8_t>(kCmdStatusCancelled) : CMOXCommsStatus::kConnectionLost;
 }
 
 uint8_t CMOXComms::SendStep(CZQRequest* request) {

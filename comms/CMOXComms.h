@@ -427,8 +427,10 @@ public:
     }
     uint32_t GetSessionId() const { return m_sessionId; }
     int32_t GetUseCount() const { return m_useCount; }
-    // Set when a logon completes; cleared when a connection attempt starts
-    // and at logout (ClearLoggedOn), not when the connection closes.
+    // Set when a logon completes; cleared at logout (ClearLoggedOn) and when a
+    // connection attempt fails for any reason but a server that cannot be
+    // reached, not when the connection closes (the next request connects
+    // and logs on again).
     bool IsLoggedOn() const { return m_loggedOn; }
     void ClearLoggedOn() { m_loggedOn = false; }
     bool HasDisconnectDue() const { return m_disconnectDue.has_value; }
@@ -449,6 +451,13 @@ public:
     void SetIssueTrackerServerCookie(uint32_t cookie) { m_issueTrackerCookie = cookie; }
     // The session's socket (null without a connection); for cancel targets.
     CZQSocket* GetSocket() const { return m_socket.get(); }
+    // Safe from any thread: the exchange in flight, and any started before
+    // ClearInterrupt, ends at once as a lost connection (a wait on a stalled
+    // server included); the connection closes and the next request
+    // connects again.
+    void RequestInterrupt() { m_interruptRequested = true; }
+    void ClearInterrupt() { m_interruptRequested = false; }
+    bool IsInterruptRequested() const { return m_interruptRequested; }
     CMOXProgressState& Progress() { return m_progress; }
 
     // Passes a reply's server timestamp list to the owner's cache.
@@ -1802,6 +1811,7 @@ private:
     // Set while a request is out: a second one, from another thread or from
     // inside the first one's progress callback, is refused as busy.
     std::atomic<bool> m_requestInFlight{false};
+    std::atomic<bool> m_interruptRequested{false};
     // Requests sent by SendRequestAhead whose replies are not in yet, and
     // whether one of its halves is under way.
     uint32_t m_repliesOwed = 0;

@@ -37,6 +37,9 @@ const CVRDateTime* DatedAt(const CVRDateTimeList* list, uint32_t index) {
     return list ? list->GetDateTimePtr(index) : nullptr;
 }
 
+const char* const kServerUnreachableText =
+    "Unable to connect to the server. Check that the server is running and can be reached, then try again.";
+
 }  // namespace
 
 // What a successful logon leaves for the caller.
@@ -108,13 +111,19 @@ uint8_t CMOXComms::Connect(bool force, bool initial, uint16_t clientKind, const 
         ++m_useCount;
         return CMOXCommsStatus::kOK;
     }
+    // A server that cannot be reached ends no logon: the session of a user
+    // who had logged on is taken up again by a later connect once the
+    // server answers. Any other failure needs a new logon.
+    const bool wasLoggedOn = m_loggedOn;
     m_loggedOn = false;
     uint8_t status = ValidateConnectionParameters();
     if (status != CMOXCommsStatus::kOK) return status;
     DropSocket();
     m_socket.reset(new CZQSocket());
+    m_socket->SetInterruptCheck([this] { return m_interruptRequested.load(); });
     m_lastError = CZQString();
     status = ConnectSocket(clientKind);
+    if (status == CMOXCommsStatus::kCannotConnect) m_loggedOn = wasLoggedOn;
     if (status == CMOXCommsStatus::kOK) status = Logon(initial, connectText, wanted, outcome);
     if (initial) m_databaseSetupHold = status == CMOXCommsStatus::kDatabaseMissing;
     return status;
@@ -132,7 +141,8 @@ uint8_t CMOXComms::ConnectSocket(uint16_t clientKind) {
     if (!ZQConnectUtils::Connect(*m_socket, options, result)) {
         switch (result.failedStep) {
         case ZQSessionResult::kStepTCP:
-            m_lastError = result.errorText;
+            // In the user's words: the system's reason names no step to take.
+            m_lastError = kServerUnreachableText;
             return CMOXCommsStatus::kCannotConnect;
         case ZQSessionResult::kStepRSA:
             m_lastError = kKeyMismatchText;

@@ -430,6 +430,9 @@ struct CMOXUndoFile {
     // file is left.
     CZQString version;
     uint32_t index = 0;  // the front end's own
+    // This file's local copy stays as it is (its metadata line written
+    // again) whatever the run does with the others: the user kept an edit.
+    bool leaveLocal = false;
 };
 
 // The server's answer to one undo of a sent bundle: 0, or its refusal.
@@ -456,8 +459,8 @@ struct CMOXUncheckoutOptions : CMOXGetOptions {
     // still queued when the run stops or fails is not sent. After each
     // accepted undo the local file is got back at the file's version (empty:
     // the latest) unless it already is the original one, or, with
-    // kFileOverwriteLeave, kept as it is with its metadata line written
-    // again. A bundle with a refusal ends the run once its files are put
+    // kFileOverwriteLeave or the file's leaveLocal, kept as it is with its
+    // metadata line written again. A bundle with a refusal ends the run once its files are put
     // back; a refused file is not got. A file got is reported as a kFile
     // (kFetched); one that cannot be placed as a kError naming it.
     std::function<bool(CMOXUndoFile&)> nextFile;

@@ -1061,7 +1061,8 @@ bool CMOXTransferEngine::SendUndoBundle() {
         event.kind = CMOXTransferEvent::kUncheckedOut;
         event.path = localPath;
         Notify(event);
-        if (m_uncheckout.localFiles == kFileOverwriteLeave) {
+        const bool keptByUser = byName && i <= named.size() && named[i - 1].leaveLocal;
+        if (m_uncheckout.localFiles == kFileOverwriteLeave || keptByUser) {
             if (byName) RewriteLine(dir, name);
             continue;
         }

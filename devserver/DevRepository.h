@@ -619,7 +619,7 @@ public:
     // move added) while the destination still holds what the move made,
     // else 8 (a merge by hand).
     int32_t RollbackStateOf(const MoveRecord& record, const MovedFile& file) const;
-    // The branches the branch's last promotes went to.
+    // The branches whose last promote went into the branch.
     std::vector<std::string> PromotedTo(const std::string& branch) const;
     // The last promote of branch to destination; false when none is kept.
     bool LastPromote(const std::string& branch, const std::string& destination, MoveRecord& out) const;

@@ -49,9 +49,10 @@ int32_t DevRepository::RollbackStateOf(const MoveRecord& record, const MovedFile
 std::vector<std::string> DevRepository::PromotedTo(const std::string& branch) const {
     std::lock_guard<std::mutex> guard(m_lock);
     std::vector<std::string> out;
-    auto it = m_lastPromotes.find(Fold(branch));
-    if (it != m_lastPromotes.end())
-        for (const auto& entry : it->second) out.push_back(entry.second.destination);
+    for (const auto& source : m_lastPromotes) {
+        auto into = source.second.find(Fold(branch));
+        if (into != source.second.end()) out.push_back(into->second.source);
+    }
     return out;
 }
 

@@ -323,9 +323,31 @@ int CZQSocket::SendNow(const void* bytes, uint32_t length, int flags) {
             SetError(socketErrTimeout, "Send(): ");
             return static_cast<int>(sent);
         }
-        WaitFor(m_socket, POLLOUT, deadline);
+        if (!Wait(POLLOUT, deadline, "Send(): ")) return -1;
     }
     return static_cast<int>(sent);
+}
+
+bool CZQSocket::Wait(short events, int64_t deadline, const char* prefix) {
+    if (!m_interrupted) {
+        WaitFor(m_socket, events, deadline);
+        return true;
+    }
+    // Slices of at most a tenth of a second, so that an interrupt is seen.
+    constexpr int64_t kSliceMs = 100;
+    for (;;) {
+        if (m_interrupted()) {
+            SetError(socketErrAborted, prefix);
+            return false;
+        }
+        const int64_t now = NowMs();
+        const int64_t end = deadline - now > kSliceMs ? now + kSliceMs : deadline;
+        struct pollfd p;
+        p.fd = m_socket;
+        p.events = events;
+        p.revents = 0;
+        if (::poll(&p, 1, RemainingMs(end)) != 0 || NowMs() >= deadline) return true;
+    }
 }
 
 uint32_t CZQSocket::TakeBuffered(char* out, uint32_t length, bool consume) {
@@ -377,7 +399,7 @@ int CZQSocket::Receive(void* bytes, uint32_t length, int flags, uint32_t timeout
                 SetError(socketErrTimeout, "Receive(): ");
                 return static_cast<int>(TakeBuffered(p, length, false));
             }
-            WaitFor(m_socket, POLLIN, deadline);
+            if (!Wait(POLLIN, deadline, "Receive(): ")) return -1;
         }
     }
     uint32_t got = TakeBuffered(p, length, true);
@@ -406,7 +428,7 @@ int CZQSocket::Receive(void* bytes, uint32_t length, int flags, uint32_t timeout
             SetError(socketErrTimeout, "Receive(): ");
             return static_cast<int>(got);
         }
-        WaitFor(m_socket, POLLIN, deadline);
+        if (!Wait(POLLIN, deadline, "Receive(): ")) return -1;
     }
     return static_cast<int>(got);
 }

@@ -2,12 +2,16 @@
 // connecting by name, sending everything with a stall limit, receiving
 // through a read buffer with an inactivity timeout (both wait with poll),
 // accepting and listening for the server role. Descriptor -1 means "none".
-// Sends never raise SIGPIPE.
+// Sends never raise SIGPIPE. With an interrupt check set, every wait looks at
+// it at least ten times a second and a wait it answers true ends at once
+// (socketErrAborted), so another thread can stop an exchange that waits on
+// a stalled peer.
 #pragma once
 
 #include <sys/socket.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -60,6 +64,10 @@ public:
     bool Connect(const struct sockaddr* address, socklen_t length);
     static void GetSocketErrorText(CZQString& out);
 
+    // Called from the thread that waits; it must be safe to call there (an
+    // atomic flag). Empty: waits are not interrupted.
+    void SetInterruptCheck(std::function<bool()> check) { m_interrupted = std::move(check); }
+
     // Takes over a descriptor (a connected stream socket); the socket then
     // counts as connected. Any previous descriptor is closed first.
     void Attach(int descriptor);
@@ -92,6 +100,9 @@ private:
     int SendNow(const void* bytes, uint32_t length, int flags);
     // Writes the gathered bytes of the batch; false (error set) on failure.
     bool SendGathered();
+    // Waits for the events until the deadline; false (error set, with the
+    // prefix) when the interrupt check answered true.
+    bool Wait(short events, int64_t deadline, const char* prefix);
 
     int m_socket = -1;
     std::unique_ptr<char[]> m_readBuffer;
@@ -99,4 +110,5 @@ private:
     uint32_t m_readEnd = 0;
     int m_batchDepth = 0;
     std::string m_gathered;  // bytes of the open send batch
+    std::function<bool()> m_interrupted;
 };

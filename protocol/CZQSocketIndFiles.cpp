@@ -489,7 +489,9 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
             prefix += " - ";
         }
         if (!inMemory) destination->Remove();
-        SetError(socketErrFileTransfer, prefix.GetSafeStringPtr());
+        // Without a write error the contents stopped coming: the peer closed.
+        if (prefix.IsEmpty()) SetError(socketErrClosed);
+        else SetError(socketErrFileTransfer, prefix.GetSafeStringPtr());
         return false;
     } else if (got != size) {
         if (!inMemory) destination->Remove();
@@ -501,7 +503,7 @@ bool CZQSocketInd::ReceiveFileContents(CZQRequest& object, uint32_t timeoutSecon
     int n = Receive(word, 4, 0, timeoutSeconds);
     if (n != 4) {
         if (!inMemory) destination->Remove();
-        SetError(socketErrFileTransfer);
+        SetError(socketErrClosed);
         return false;
     }
     const uint32_t received = uint32_t(word[0]) | (uint32_t(word[1]) << 8) | (uint32_t(word[2]) << 16) |

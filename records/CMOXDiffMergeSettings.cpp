@@ -52,7 +52,7 @@ void CMOXDiffMergeSettingsList::PopulateDefaultValues() {
         int32_t two, three;
     };
     static const CatchAll kRows[] = {
-        {"All other text files", true, 3, 1},    {"All other text files", false, 3, 3},
+        {"All other text files", true, 11, 1},   {"All other text files", false, 11, 11},
         {"All other binary files", true, 2, 1},  {"All other binary files", false, 1, 1},
         {"All other graphic files", true, 4, 1}, {"All other graphic files", false, 1, 1},
     };

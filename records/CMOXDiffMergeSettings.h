@@ -21,7 +21,9 @@ public:
         kIntegratedImageCompare = 4,
         kSelectedApplication = 5,
         kMicrosoftWord = 6,
-        kAraxisMerge = 10
+        kAraxisMerge = 10,
+        // The client's own text comparison and merge windows.
+        kIntegratedText = 11
     };
 
     CMOXDiffMergeSettings() = default;

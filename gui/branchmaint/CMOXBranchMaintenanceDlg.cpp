@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -32,6 +33,7 @@
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/framework/widgets/models/MOXExportCells.h"
 #include "gui/workdirs/CChangeBranchTypeDlg.h"
 #include "gui/workdirs/CGenericFilesCommentsDlg.h"
@@ -84,6 +86,7 @@ constexpr uint32_t kLoadingMask = CMOXBranch::kFlagCacheLoadError | CMOXBranch::
                                   CMOXBranch::kFlagCacheLoadPending;
 constexpr int kTabGeneral = 0;
 constexpr int kTabIndexing = 1;
+constexpr int kWidestColumn = 300;  // the widest a column opens (a long branch name)
 
 const char* const kListFailure = "Failure retrieving branch list: ";
 const char* const kNoListReturned = "Server failed to return a list of branches: ";
@@ -276,6 +279,8 @@ void CMOXBranchMaintenanceDlg::BuildForm() {
     indexingColumn->addWidget(m_buttonRefresh);
     m_stackActionButtons->addWidget(indexing);
     grid->addWidget(m_stackActionButtons, 1, 1);
+    // A wider dialog widens the list, not the buttons.
+    grid->setColumnStretch(0, 1);
 
     auto* checkRow = new QHBoxLayout;
     m_stackActionCheckBoxes = new QStackedWidget(this);
@@ -447,6 +452,14 @@ bool CMOXBranchMaintenanceDlg::RetrieveDataFromServer() {
 
 int CMOXBranchMaintenanceDlg::exec() {
     if (!GetClientDoc() || !m_branchList) return QDialog::Rejected;
+    // Without a saved layout, once shown with its branches: each column
+    // shows its title and its values, and the dialog is wide enough for them.
+    if (GetClientDoc()->GetDialogConfigurationManager().GetSavedConfiguration(GetDialogType()).IsEmpty())
+        QTimer::singleShot(0, this, [this] {
+            CMOXBranchMaintenanceTreeView* tree = m_treewidgetBranches;
+            VRQt_WidenQTreeViewColumnsToTheirTexts(tree, kWidestColumn);
+            if (const int missing = VRQt_QTreeViewMissingWidth(tree)) resize(width() + missing, height());
+        });
     return CMOXDialog::exec();
 }
 

@@ -213,9 +213,10 @@ void CMOXSourceFileDetailsPane::BuildPane() {
     setupWaitingSpinner(m_historySpinner);
     m_stacks[kTabHistory]->addWidget(spinnerPage);
     // With a parent: the pane's buttons keep the form's own shortcuts only.
+    // The history list itself, sized to the pane (it scrolls on its own).
     m_fileHistoryPane = new CMOXFileHistoryPane(m_document, m_stacks[kTabHistory], true, false, false, false);
-    m_historyScroll = MakeScrollArea(m_fileHistoryPane);
-    m_stacks[kTabHistory]->addWidget(m_historyScroll);
+    m_fileHistoryPane->SetListOnly();
+    m_stacks[kTabHistory]->addWidget(m_fileHistoryPane);
     connect(m_fileHistoryPane, &CMOXFileHistoryPane::signalChangeMade, this,
             &CMOXSourceFileDetailsPane::slotHistoryMadeChanges);
     if (auto* window = dynamic_cast<CMOXDocWindow*>(m_document))
@@ -334,12 +335,10 @@ void CMOXSourceFileDetailsPane::SetAllStacks(int page) {
 void CMOXSourceFileDetailsPane::slotFileListSelectionChanged() {
     if (!m_tabWidget) return;
     setUpdatesEnabled(false);
-    const int historyAt = m_historyScroll->verticalScrollBar()->value();
     const int infoAt = m_infoScroll->verticalScrollBar()->value();
     SetAllStacks(kPageStale);
     m_fileHistoryPane->ClearItemToHistory();
     slotFileDetailTabChanged();
-    m_historyScroll->verticalScrollBar()->setValue(historyAt);
     m_infoScroll->verticalScrollBar()->setValue(infoAt);
     setUpdatesEnabled(true);
 }

@@ -74,12 +74,12 @@ const SourceViewItem kBranchTreeItems[] = {
     &A::actionBranchMaintenance, &A::actionFreezeBranch, &A::actionRemoveBaseRepo, &A::actionVoidCheckOut,
     &A::actionPromoteBranch, &A::actionRebaseBranch, &A::actionRollbackPromote, &A::actionRollbackRebase,
     &A::actionCreateBranch,
-    nullptr,  // 10: "Re&name Branch..." and "&Rename Mainline Branch..."
+    nullptr,  // 10: "Re&name Branch..." and "Rename Mainline Branc&h..."
     &A::actionRemoveBranch, &A::actionBranchDiff, &A::actionUpgradeBranch,
     nullptr,  // 14: "Branch &Attributes"
     &A::actionResolveCustomFieldsWorkflow, &A::actionBranchProperties, &A::actionConvertMainline,
     &A::actionUpgradeLegacyLabels, &A::actionGraphicalBranchTree, &A::actionAddBookmark,
-    nullptr,  // 21: "Branch &Indexing"
+    nullptr,  // 21: "Branch Inde&xing"
 };
 
 const SourceViewItem kRepositoryTreeItems[] = {
@@ -97,7 +97,7 @@ const SourceViewItem kFileListItems[] = {
     &A::actionUndoCheckOut, &A::actionAddToLabel, &A::actionCreateShare, &A::actionBreakShare, &A::actionHistory,
     &A::actionDifferences, &A::actionMerge, &A::actionViewFile, &A::actionEditFile, &A::actionRenameFile,
     &A::actionRemoveFile, &A::actionAttachToDefect,
-    nullptr,  // 18: "S&tate"
+    nullptr,  // 18: "St&ate"
     &A::actionProperties, &A::actionBulkFieldChange, &A::actionFileOpenWorkingDir, &A::actionAnnotate,
     &A::actionDuplicateChanges, &A::actionMoveFile, &A::actionGraphicalHistory, &A::actionShelveFile,
     &A::actionAddBookmark, &A::actionReviewFile, &A::actionAddToCodeReview, &A::actionViewCodeReviewsForFile,
@@ -204,7 +204,7 @@ void CMOXPopupMenu::AddBarEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupM
         if (g_ppixmapBranchAttributes) attributes->menuAction()->setIcon(QIcon(*g_ppixmapBranchAttributes));
         Entries{attributes} << a.actionBranchAttribFrozen << a.actionBranchAttribActive << a.actionBranchAttribCOD
                             << a.actionBranchAttribHidden;
-        CMOXPopupMenu* indexing = AddSubmenu(target, QStringLiteral("Branch &Indexing"));
+        CMOXPopupMenu* indexing = AddSubmenu(target, QStringLiteral("Branch Inde&xing"));
         if (g_ppixmapBranchIndexing) indexing->menuAction()->setIcon(QIcon(*g_ppixmapBranchIndexing));
         Entries{indexing} << a.actionBranchIndexOn << a.actionBranchIndexOff;
         menu.Separator() << a.actionBranchProperties;
@@ -268,7 +268,7 @@ void CMOXPopupMenu::AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActi
     if (kind == MenuBranchTree && (item == 14 || item == 21)) {
         const bool attributes = item == 14;
         CMOXPopupMenu* submenu =
-            AddSubmenu(target, attributes ? QStringLiteral("Branch &Attributes") : QStringLiteral("Branch &Indexing"));
+            AddSubmenu(target, attributes ? QStringLiteral("Branch &Attributes") : QStringLiteral("Branch Inde&xing"));
         submenu->menuAction()->setIcon(
             MOXActionGroups::IconOf(attributes ? &g_ppixmapBranchAttributes : &g_ppixmapBranchIndexing));
         if (attributes)
@@ -280,7 +280,7 @@ void CMOXPopupMenu::AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActi
     }
     if (kind == MenuFileList && item == kStateItem) {
         // The source view fills it with the states the selection may take.
-        CMOXPopupMenu* submenu = AddSubmenu(target, QStringLiteral("S&tate"), defaultMenu);
+        CMOXPopupMenu* submenu = AddSubmenu(target, QStringLiteral("St&ate"), defaultMenu);
         const QIcon icon = MOXActionGroups::IconOf(&g_ppixmapChangeState);
         if (defaultMenu)
             submenu->setIcon(icon);

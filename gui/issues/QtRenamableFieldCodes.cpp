@@ -208,6 +208,10 @@ void QtReplaceIntegrationFieldCode(QAction* action, CMOXClientDoc* doc) {
     const QIcon icon = ReplaceIntegrationInTexts(doc, text, toolTip);
     action->setText(text);
     action->setToolTip(toolTip);
+    // The status bar's text names the integration as the entry does.
+    CZQString status = CZQStringFromQString(action->statusTip());
+    QtGetIntegrationFieldCodeStringAndPixmap(doc, status, nullptr);
+    action->setStatusTip(ToQString(status));
     action->setIcon(icon);
 }
 

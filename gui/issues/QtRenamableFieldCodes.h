@@ -28,8 +28,9 @@ void QtReplaceRenamableFieldCodesInChildren(QWidget* widget, CMOXClientDoc* doc)
 // ALM" gets the code back) and replaced by the name of the moment; external,
 // when given, tells whether the text now names an external plug-in.
 void QtGetIntegrationFieldCodeStringAndPixmap(CMOXClientDoc* doc, CZQString& text, bool* external);
-// The same for the text and tool tip of a button or action, which also gets
-// the integration's icon. Nothing happens for a null button or action.
+// The same for the text and tool tip of a button or action (and an action's
+// status tip), which also gets the integration's icon. Nothing happens for a
+// null button or action.
 void QtReplaceIntegrationFieldCode(QPushButton* button, CMOXClientDoc* doc);
 void QtReplaceIntegrationFieldCode(QAction* action, CMOXClientDoc* doc);
 

@@ -2,6 +2,8 @@
 // the Exit command and destruction; the Information window's tabs and the
 // status bar.
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/CMOXBackgroundTransfer.h"
+#include "gui/panes/differences/CMOXTextDiffDlg.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
 
 #include <QAction>
@@ -64,6 +66,7 @@ CMOXActions& CMOXDocWindow::GetActions() const { return *m_actionManager->GetAct
 
 void CMOXDocWindow::Init() {
     m_refreshAllowed = false;
+    MOXRegisterTextDifferenceWindows(*this);
     // The document's remembered choice to save logons.
     CMOXClientDoc::GetSavedConnectionConfig(&GetSettings().saveLogonSettings, nullptr, nullptr, nullptr, nullptr,
                                             nullptr, nullptr, nullptr, false);
@@ -183,7 +186,8 @@ void CMOXDocWindow::showToolTip(const QString& text) {
 }
 
 bool CMOXDocWindow::MayRunTimerWork() const {
-    return m_refreshAllowed && !QApplication::activePopupWidget() && !QApplication::activeModalWidget();
+    return m_refreshAllowed && !QApplication::activePopupWidget() && !QApplication::activeModalWidget() &&
+           !CMOXBackgroundTransfer::Running();
 }
 
 bool CMOXDocWindow::event(QEvent* event) {

@@ -107,6 +107,8 @@ void CMOXDocWindow::slotactionGet() {
                                            this, branchId);
                     dialog.SetFilesToRetrieve(files, true);
                     accepted = dialog.exec() == QDialog::Accepted;
+                    // A get that failed part way placed files all the same.
+                    accepted = accepted || dialog.GetRan();
                     recursive = dialog.WasDoneRecursively();
                 }
                 if (accepted) {

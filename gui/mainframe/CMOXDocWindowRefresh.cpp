@@ -147,7 +147,7 @@ void CMOXDocWindow::slotactionRefreshViews() {
 void CMOXDocWindow::slotactionAutoRefresh() {
     const bool restart = m_autoRefreshTimer && m_autoRefreshTimer->isActive();
     if (restart) m_autoRefreshTimer->stop();
-    if (Comms()->IsNotConnectedOrIsWaitingForDelayedDisconnect() && MayRunTimerWork()) {
+    if (MayRunTimerWork() && Comms()->IsNotConnectedOrIsWaitingForDelayedDisconnect()) {
         CMOXConnectionScope connection(*this, true);
         if (connection.IsConnected()) {
             m_refreshAllowed = false;

@@ -1,5 +1,4 @@
-// Reveal in the file manager (the repository and file context menus' Reveal
-// in Finder): the selected repository's working directory, or the selected
+// Show in File Manager (the repository and file context menus): the selected repository's working directory, or the selected
 // files in theirs. The folder must be set and exist; files from several
 // working directories are refused.
 #include <QDir>
@@ -61,7 +60,7 @@ void CMOXDocWindow::ViewMOXOpenWorkingDirectory(bool repository) {
         return;
     }
     if (severalDirectories) {
-        VRMessageBox(CZQString("Cannot reveal in Finder. The selection contains multiple working directories."), this,
+        VRMessageBox(CZQString("Cannot show in the file manager. The selection contains multiple working directories."), this,
                      QMessageBox::Warning);
         return;
     }

@@ -89,7 +89,8 @@ void CMOXDocWindow::slotactionRollbackPromote() {
             const CMOXBranch* chosen = dialog.exec() == QDialog::Accepted ? dialog.GetSelectedBranch() : nullptr;
             CRollbackFileResultList* rawResults = nullptr;
             if (chosen) {
-                status = comms->GetFilesChangedDuringPromote(name, mainline, chosen->m_name, rawResults,
+                // The chosen branch was promoted into the selected one.
+                status = comms->GetFilesChangedDuringPromote(chosen->m_name, mainline, name, rawResults,
                                                              chosen->m_ownerUserID);
                 std::unique_ptr<CRollbackFileResultList> results(rawResults);
                 if (status != kCmdStatusOK) {

@@ -38,6 +38,7 @@ CMOXDockWidget::CMOXDockWidget(const QString& title, CMOXDocWindow* mainWindow, 
     MOXSetMainProgramIcon(this);
     if (centralWidget) setCentralWidget(centralWidget);
     if (!geometry.IsEmpty()) SetWindowGeometryFromString(geometry);
+    m_geometrySaved = !geometry.IsEmpty();
 }
 
 CMOXDockWidget::~CMOXDockWidget() {
@@ -117,6 +118,12 @@ void CMOXDockWidget::SetDockedUIMode() {
             m_container->setGeometry(geometry());
         } else if (IsValidDockArea(m_dockArea) && m_mainWindow) {
             m_mainWindow->addDockWidget(static_cast<Qt::DockWidgetArea>(m_dockArea), m_container);
+            // Never sized by the user: docked at its least height, so that
+            // the window area keeps the room its windows need.
+            const bool across = m_dockArea == Qt::TopDockWidgetArea || m_dockArea == Qt::BottomDockWidgetArea;
+            if (!m_geometrySaved)
+                m_mainWindow->resizeDocks({m_container}, {across ? m_container->minimumHeight() : m_container->minimumWidth()},
+                                          across ? Qt::Vertical : Qt::Horizontal);
         }
         setParent(m_container);
         m_container->setWidget(this);

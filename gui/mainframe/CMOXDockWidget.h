@@ -76,6 +76,7 @@ private:
     int m_offsetX = 0;
     int m_offsetY = 40;
     bool m_floating = false;
+    bool m_geometrySaved = false;  // a saved geometry was applied
     CMOXDocWindow* m_mainWindow;
     int m_dockArea = 8;
     CMOXDockWidgetContainer* m_container = nullptr;

@@ -215,6 +215,8 @@ int CMOXAddFilesDlg::exec() {
         m_paneDirectoryBrowser->SetShowAllOptions(DirectoryBrowserShowNormal, DirectoryBrowserShowNormal,
                                                   DirectoryBrowserShowGrayed, DirectoryBrowserHide, CZQString(),
                                                   CZQString(), nullptr, excludes ? options.get() : nullptr);
+        // The user types a name or picks one below it.
+        m_paneDirectoryBrowser->m_editFileName->setFocus(Qt::OtherFocusReason);
     }
     m_splitterVertical->setStretchFactor(0, 7);
     m_splitterVertical->setStretchFactor(1, 3);

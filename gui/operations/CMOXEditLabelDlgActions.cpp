@@ -110,9 +110,10 @@ void CMOXEditLabelDlg::slotLoadData() {
     FillHistory();
     if (m_files) FindCommonBranch();
     InstallFilesModel();
-    m_labelFileCounts->setText(status == kCmdStatusCancelled
-                                   ? Tr("Operation cancelled.")
-                                   : Tr("%1 files in label").arg(m_files ? m_files->GetCount() : 0));
+    const uint32_t count = m_files ? m_files->GetCount() : 0;
+    m_labelFileCounts->setText(status == kCmdStatusCancelled ? Tr("Operation cancelled.")
+                               : count == 1                  ? Tr("1 file in label")
+                                                             : Tr("%1 files in label").arg(count));
     wait.UnsetOverrideCursor();
     if (m_filesOnSeveralBranches) m_commonBranch = CZQString();
     PopulateBranchCombo();

@@ -12,6 +12,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CMOXBackgroundTransfer.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
@@ -811,8 +812,15 @@ CMOXResult CMOXGetCheckoutCommonDlg::RunGet(QWidget* parent, CMOXClientDoc* doc,
                 break;
         }
     };
-    CMOXGetRun get(context);
-    CMOXResult result = get.Run(*doc->Comms(), items, options, progress);
+    // Behind a progress dialog the get runs off the interface thread, so that
+    // Stop answers at once even while the server stalls.
+    CMOXBackgroundTransfer background(*doc->Comms(), progress);
+    CMOXGetRun get(progress ? background.Wrap(context) : context);
+    CMOXResult result = progress ? background.Run([&] {
+        return get.Run(*doc->Comms(), items, options, background.Progress());
+    })
+                                 : get.Run(*doc->Comms(), items, options, progress);
+    if (background.WasStopped()) run.cancelled = true;
     // Items not found were the front end's to answer: they alone fail nothing.
     if (hooks && hooks->notFound && get.ItemNotFound() && !otherFailure &&
         result.status == kCmdStatusErrorCopyingFiles)

@@ -33,6 +33,7 @@
 #include "records/CMOXState.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 const char* const kMOXGetNoRepositoryText =
     "The dialog cannot be displayed because you have not selected a valid repository.";
@@ -207,6 +208,7 @@ void CMOXGetFilesDlg::accept() {
                 inWorkingDirectory = !MOXRepositoryWorkingDir(m_common.m_repositoryItem).IsEmpty() &&
                                      MOXRepositoryWorkingDir(m_common.m_repositoryItem).Compare(location, true) == 0;
             else inWorkingDirectory = m_common.m_defaultLocation.Compare(location, true) == 0;
+            m_getRan = true;
             status = GetFiles(progress, policies, fileDate, inWorkingDirectory, errorText,
                               m_checkRecursive->isChecked(), historicNames);
         }
@@ -217,6 +219,15 @@ void CMOXGetFilesDlg::accept() {
         if (errorText.IsEmpty()) errorText = "Unknown error.";
     }
     const CMOXResult result = CMOXResult::Of(status, errorText);
+    // The activity log keeps how the get ended under the files it got.
+    if (m_getRan && doc && !result.Ok()) {
+        CZQString line = result.Cancelled() ? CZQString("Get cancelled.") : CZQString(kMOXGetErrorPrefix);
+        CZQString reason = result.text;
+        if (reason.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, reason);
+        if (!result.Cancelled()) line += reason;
+        doc->AddActivityLogLine(line);
+        doc->AddActivityLogBlankLine();
+    }
     MOXShowFailure(this, CZQString(kMOXGetErrorPrefix), result);
     if (result.Ok() || result.Cancelled()) QDialog::accept();
     else reject();

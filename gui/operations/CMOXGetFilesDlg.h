@@ -77,6 +77,8 @@ public:
     int exec() override;
     void accept() override;
     void InitializeCtrls() override;
+    // A get ran (whether it succeeded or not): local files may have changed.
+    bool GetRan() const { return m_getRan; }
 
     // One get with the options of the controls; the caller shows progress.
     // historicNames: a label or timestamp get writes files renamed since
@@ -128,6 +130,7 @@ private:
     CVRDateTime m_timestamp;
     uint32_t m_stateId = 0;
     bool m_includeRemoved = false;
+    bool m_getRan = false;
     bool m_historicNames = false;  // of the snapshot walk under way
     bool m_askMissing = true;      // a file the label or time stamp lacks is asked about
 };

@@ -139,29 +139,34 @@ struct UndoRun {
         questionCancelled = true;
         goOn = false;
     }
-    // Question D: whether the changed local copy goes; a box closed without
-    // a button keeps it.
-    bool AskLocalChanges(const CZQString& localPath) {
+    // Question D: whether the changed local copy goes. The check-out is
+    // undone either way; No keeps the edited copy as it is. A box closed
+    // without a button leaves this file alone (checked out, its copy kept);
+    // Cancel stops the run.
+    enum class LocalChoice { kReplace, kKeep, kSkip, kStop };
+    LocalChoice AskLocalChanges(const CZQString& localPath) {
         const int answer = CMOXGetCheckoutCommonDlg::Ask(BoxParent(), Fill(kMOXUndoLocalChangesQuestion, {S(localPath)}),
                                                          Buttons(), 3, g_ppixmapUndoCheckOut);
         switch (answer) {
             case CVRMessageBox::MBYesAll:
                 localAnswer = kWritableFileReplace;
                 if (localAnswerOut) *localAnswerOut = localAnswer;
-                return true;
+                return LocalChoice::kReplace;
             case CVRMessageBox::MBYes:
-                return true;
+                return LocalChoice::kReplace;
             case CVRMessageBox::MBNoAll:
                 localAnswer = kWritableFileSkip;
                 if (localAnswerOut) *localAnswerOut = localAnswer;
-                return false;
+                return LocalChoice::kKeep;
+            case CVRMessageBox::MBNo:
+                return LocalChoice::kKeep;
             case CVRMessageBox::MBCancel:
-                if (!allowCancel) return false;
+                if (!allowCancel) return LocalChoice::kSkip;
                 Cancel();
                 progress->cancel();
-                return false;
+                return LocalChoice::kStop;
             default:
-                return false;
+                return LocalChoice::kSkip;
         }
     }
 
@@ -237,18 +242,24 @@ struct UndoRun {
         CZQString localPath = item->m_checkoutLocation;
         localPath += "/";
         localPath += item->m_name;
+        // A changed local copy is replaced only when the user gives it up;
+        // kept, the check-out is undone all the same.
+        bool keepLocal = false;
         if (checkLocal && overwrite != kFileOverwriteLeave && zq_access(localPath, 'r')) {
             CZQFile local(localPath);
             const uint32_t crc = local.Open(CZQFile::kOpenReadOnly) ? local.GetCRC32(true, nullptr, nullptr) : 0;
             if (crc != static_cast<uint32_t>(recordedCrc)) {
-                bool replace = localAnswer == kWritableFileReplace;
-                if (localAnswer == kWritableFilePrompt) replace = AskLocalChanges(localPath);
-                if (!replace) {
-                    if (!questionCancelled) results[i - 1] = 0;
+                LocalChoice choice = localAnswer == kWritableFileReplace ? LocalChoice::kReplace : LocalChoice::kKeep;
+                if (localAnswer == kWritableFilePrompt) choice = AskLocalChanges(localPath);
+                if (choice == LocalChoice::kStop) return false;
+                if (choice == LocalChoice::kSkip) {
+                    results[i - 1] = 0;
                     return false;
                 }
+                keepLocal = choice == LocalChoice::kKeep;
             }
         }
+        file.leaveLocal = keepLocal;
         file.serverPath = serverPath;
         file.branch = branch;
         file.workDir = item->m_checkoutLocation;

@@ -7,7 +7,8 @@
 //   which items are the user's own check-outs
 //     -> the questions about another computer or working directory, and
 //        about local changes (Yes All / No All answers kept for the run and
-//        handed back to the caller)
+//        handed back to the caller; No keeps the edited copy, the check-out
+//        is undone all the same)
 //     -> the progress dialog "Undoing Check Out Files..." with its Stop
 //     -> one error box per file the server refused, and the results.
 //
@@ -96,7 +97,8 @@ public:
     // puts each local file back as overwrite says. makeWritable: replaced
     // files stay writable. checkLocal: a changed local copy is asked about
     // first (localAnswer, when given, holds the standing Yes All / No All
-    // answer in and out). listOwnsItems: duplicates of shared files that
+    // answer in and out); a copy the user keeps stays as it is while its
+    // check-out is undone. listOwnsItems: duplicates of shared files that
     // the run drops are deleted. getFlag is handed back unchanged;
     // askLocations (in and out) asks about files with another working
     // directory. allowCancel offers Cancel in the questions.

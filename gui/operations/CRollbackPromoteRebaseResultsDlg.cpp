@@ -415,9 +415,11 @@ CZQString CRollbackPromoteRebaseResultsDlg::LeftOutText(bool selectedOnly, bool 
 CMOXPromoteRebaseRollback CRollbackPromoteRebaseResultsDlg::Rollback() const {
     CMOXPromoteRebaseRollback rollback;
     rollback.promote = m_type == kRollbackPromote;
-    rollback.branch = m_destination;
+    // A promote is rolled back from the branch it came from, out of the
+    // branch it went to; a rebase out of the rebased branch.
+    rollback.branch = rollback.promote ? m_source : m_destination;
     if (rollback.promote) {
-        rollback.promotedTo = m_source;
+        rollback.promotedTo = m_destination;
         rollback.promotedToOwnerId = m_ownerId;
     }
     return rollback;

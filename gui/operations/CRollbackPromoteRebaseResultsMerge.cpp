@@ -54,8 +54,9 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!record || record->m_status != kRollbackManualMerge || !comms) return;
     const bool promote = m_type == kRollbackPromote;
-    // The branch whose file the promote or rebase changed, and the other.
-    const CZQString& changed = promote ? m_source : m_destination;
+    // The branch whose file the promote or rebase changed: the one promoted
+    // into, or the rebased one.
+    const CZQString& changed = m_destination;
     CMOXConnectionScope connection(doc);
     if (!connection.IsConnected()) {
         MOXShowFailure(this, CZQString("Could not connect to server for manual merge: "),

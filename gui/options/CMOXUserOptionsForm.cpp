@@ -821,8 +821,8 @@ void Ui_UserOptions::SetupLaterPages(QDialog*) {
     // other platforms' rows are in the form but never shown.
     m_tabIntegration = Page(m_tabwidgetUserOptions, "m_tabIntegration", "Integration");
     auto* integration = new QGridLayout(m_tabIntegration);
-    m_checkFinderAddin = Check(m_tabIntegration, "m_checkFinderAddin", "Enable &Finder plug-in");
-    m_checkFinderAddin->setAccessibleName(Tr("enable mac finder plug in check box"));
+    m_checkFinderAddin = Check(m_tabIntegration, "m_checkFinderAddin", "Enable &file manager plug-in");
+    m_checkFinderAddin->setAccessibleName(Tr("enable file manager plug in check box"));
     integration->addWidget(m_checkFinderAddin, 0, 0, 1, 2);
     m_checkZAZODefault = Check(m_tabIntegration, "m_checkZAZODefault", "Make &Tavrin MOX my default ZAZO provider");
     integration->addWidget(m_checkZAZODefault, 0, 2);

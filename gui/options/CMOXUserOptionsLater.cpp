@@ -151,7 +151,7 @@ bool CMOXUserOptionsDlg::SetMacIntegrationOptions() {
         m_finderState = m_checkFinderAddin->isChecked();
         return true;
     }
-    VRMessageBox(CZQStringFromQString(Tr("The Finder plug-in setting was not changed.\n") + error), this,
+    VRMessageBox(CZQStringFromQString(Tr("The file manager plug-in setting was not changed.\n") + error), this,
                  QMessageBox::Warning);
     return false;
 }

@@ -88,6 +88,9 @@ void CMOXUserOptionsDlg::UpdateDiffMergeSettings() {
             case CMOXDiffMergeSettings::kBinaryComparison: application = Tr("Binary comparison"); break;
             case CMOXDiffMergeSettings::kGuiffy: application = Tr("Guiffy"); break;
             case CMOXDiffMergeSettings::kIntegratedImageCompare: application = Tr("Integrated image compare"); break;
+            case CMOXDiffMergeSettings::kIntegratedText:
+                application = Tr(row->m_isDiff ? "Integrated text compare" : "Integrated text merge");
+                break;
             case CMOXDiffMergeSettings::kSelectedApplication: application = ToQString(row->m_twoWayApp); break;
             case CMOXDiffMergeSettings::kMicrosoftWord:
                 application = Tr("Microsoft Word") + (row->m_isDiff ? Tr(" Compare") : Tr(" Merge"));

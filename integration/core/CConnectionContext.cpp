@@ -8,6 +8,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/text/PasswordScrambler.h"
+#include "gui/panes/differences/CMOXTextDiffDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "integration/core/CZazoTracer.h"
@@ -134,6 +135,7 @@ CConnectionContext::CConnectionContext(const CZQString& callerApp, bool silently
     if (ContainsExact(callerApp, "Corvane BrindelPro") && ContainsExact(callerApp, "Integration"))
         GetBrindelIntegrationManager().GetSessionManager().GetInterface().UnloadZQLibrary();
     if (ZazoRunsDiffToolSeparately(callerApp)) SetRunGuiffyAsSeparateProcess(true);
+    MOXRegisterTextDifferenceWindows(*this);
     char host[256] = {};
     if (::gethostname(host, 255) == 0) {
         host[255] = '\0';

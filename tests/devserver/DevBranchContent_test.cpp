@@ -155,11 +155,16 @@ TEST_F(DevBranchContentTest, ThePromoteOfAFileIsRolledBackAndCanBeDoneAgain) {
     ASSERT_EQ("dev\n", FileIn("Main", "Main/a.txt"));
 
     std::unique_ptr<CZQRequestResponse> reply;
-    CMOXRequestGetBranchesPromotedTo to("Dev", "Main");
+    // The branches promoted into Main: Dev; none into Dev.
+    CMOXRequestGetBranchesPromotedTo to("Main", "Main");
     auto* branches = SendFor<CMOXRequestGetBranchesPromotedToResp>(to, reply);
     ASSERT_TRUE(branches && branches->m_branches);
     ASSERT_EQ(1u, branches->m_branches->GetCount());
-    EXPECT_EQ("Main", Text(branches->m_branches->FetchMOXBranchAt(1)->m_name));
+    EXPECT_EQ("Dev", Text(branches->m_branches->FetchMOXBranchAt(1)->m_name));
+    CMOXRequestGetBranchesPromotedTo intoDev("Dev", "Main");
+    auto* none = SendFor<CMOXRequestGetBranchesPromotedToResp>(intoDev, reply);
+    ASSERT_TRUE(none && none->m_branches);
+    EXPECT_EQ(0u, none->m_branches->GetCount());
 
     // The changed file can be rolled back; the file the promote added is to
     // be removed. Records come in path, then status order.

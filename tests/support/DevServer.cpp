@@ -149,7 +149,22 @@ void DevServer::Stop() {
     }
     m_pid = -1;
     if (m_port != 0 && m_heldPort < 0) m_heldPort = HoldPort(m_port);
+    if (m_port != 0) m_lastPort = m_port;
     m_port = 0;
+}
+
+bool DevServer::Restart(const std::vector<std::string>& args) {
+    const uint16_t port = m_port != 0 ? m_port : m_lastPort;
+    if (port == 0) {
+        m_error = "no server ran before";
+        return false;
+    }
+    std::vector<std::string> again = args;
+    again.insert(again.end(), {"--port", std::to_string(port)});
+    if (!Start(again)) return false;
+    if (m_port == port) return true;
+    m_error = "the restarted server took port " + std::to_string(m_port) + ", not " + std::to_string(port);
+    return false;
 }
 
 }  // namespace tmoxtest

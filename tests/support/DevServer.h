@@ -30,6 +30,10 @@ public:
     // the object, so that a test that stopped its server never reaches
     // another test's server there.
     void Stop();
+    // Starts a stopped server again on the port it had, with the arguments
+    // (the old state is gone: a restarted server). False when it could not
+    // get that port back.
+    bool Restart(const std::vector<std::string>& args);
 
     uint16_t port() const { return m_port; }
     const std::string& error() const { return m_error; }
@@ -44,6 +48,7 @@ private:
     int m_lifeline = -1;  // the write end of the pipe the server watches
     int m_heldPort = -1;  // a socket bound to the server's port, never listening
     uint16_t m_port = 0;
+    uint16_t m_lastPort = 0;  // of the server that ran last
     std::string m_error;
 };
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,8 +16,9 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSpinBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -133,8 +135,14 @@ void CMOXFindInFilesWindow::BuildForm() {
     m_splitterMain->setHandleWidth(6);
     outer->addWidget(m_splitterMain, 1);
 
-    // The search pane.
-    auto* searchPane = new QWidget(m_splitterMain);
+    // The search pane, in a scroll area: a window too short for it scrolls
+    // the criteria rather than squeezing them.
+    auto* searchScroll = new QScrollArea(m_splitterMain);
+    searchScroll->setObjectName(QStringLiteral("m_scrollSearch"));
+    searchScroll->setFrameShape(QFrame::NoFrame);
+    searchScroll->setWidgetResizable(true);
+    searchScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* searchPane = new QWidget(searchScroll);
     auto* searchLayout = new QVBoxLayout(searchPane);
     searchLayout->setContentsMargins(0, 0, 0, 0);
     m_labelSearchHeader = HeaderLabel(tr("Search"), searchPane);
@@ -218,6 +226,10 @@ void CMOXFindInFilesWindow::BuildForm() {
     searchButtons->addWidget(m_buttonSearch);
     searchLayout->addLayout(searchButtons);
     searchLayout->addStretch(1);
+    searchScroll->setWidget(searchPane);
+    // The pane is as wide as its criteria need, scroll bar included.
+    searchScroll->setMinimumWidth(searchPane->minimumSizeHint().width() +
+                                  searchScroll->verticalScrollBar()->sizeHint().width());
 
     // The results splitter: the results over the preview.
     m_splitterResults = new QSplitter(Qt::Vertical, m_splitterMain);
@@ -237,15 +249,25 @@ void CMOXFindInFilesWindow::BuildForm() {
     m_buttonOpen = new QPushButton(tr("Open"), resultsPane);
     m_buttonGoToFile = new QPushButton(tr("Go To File"), resultsPane);
     m_buttonSaveAs = new QPushButton(tr("Save As..."), resultsPane);
+    // Two rows, so that each control shows its whole text in a pane of
+    // half the window: the count, the tree's and the search's controls,
+    // then the commands on the results.
     resultsBar->addWidget(m_labelShowingResults);
     resultsBar->addWidget(m_buttonExpandAll);
     resultsBar->addWidget(m_buttonCollapseAll);
     resultsBar->addStretch(1);
     resultsBar->addWidget(m_lineEditResultsSearch);
-    resultsBar->addWidget(m_buttonOpen);
-    resultsBar->addWidget(m_buttonGoToFile);
-    resultsBar->addWidget(m_buttonSaveAs);
     results->addLayout(resultsBar);
+    auto* commandsBar = new QHBoxLayout;
+    commandsBar->addStretch(1);
+    commandsBar->addWidget(m_buttonOpen);
+    commandsBar->addWidget(m_buttonGoToFile);
+    commandsBar->addWidget(m_buttonSaveAs);
+    results->addLayout(commandsBar);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_labelShowingResults, m_buttonExpandAll,
+                                                            m_buttonCollapseAll, m_buttonOpen, m_buttonGoToFile,
+                                                            m_buttonSaveAs})
+        control->setMinimumWidth(control->sizeHint().width());
     m_treeViewResults = new CMOXFindInFilesTreeView(resultsPane);
     m_treeViewResults->setObjectName(QStringLiteral("m_treeViewResults"));
     m_treeViewResults->setUniformRowHeights(true);

@@ -147,7 +147,7 @@ void CMOXCloakedRepositoriesDlg::slotDoUncloak() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
     if (!VRMessageBoxYesNo("Are you sure you want to uncloak the selected repositories?", this, false,
-                           CZQString("Uncloak Respository"), QMessageBox::Warning))
+                           CZQString("Uncloak Repository"), QMessageBox::Warning))
         return;
     // The texts first: the refill below deletes the rows.
     QList<QPair<CZQString, CZQString>> chosen;

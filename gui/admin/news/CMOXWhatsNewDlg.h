@@ -16,7 +16,7 @@ public:
     const CZQString& GetPagePath() const { return m_pagePath; }
 
 protected:
-    // The top-left corner of the usable area of the screen it is on.
+    // Centred over the main window (within its screen's usable area).
     void PlaceAtFirstShow() override;
 
 private:

@@ -143,6 +143,11 @@ void CVRProgressDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CVRProgressDlg::reject() {
+    // Escape stops the run as Stop does, while Stop is offered.
+    if (m_cancellable && m_cancelButton && m_cancelButton->isVisible() && m_cancelButton->isEnabled()) {
+        emit canceled();
+        return;
+    }
     if (MayClose()) QProgressDialog::reject();
 }
 

@@ -68,7 +68,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Escape closes no more than the close button does.
+    // Escape is Stop while Stop is offered; otherwise it closes no more
+    // than the close button does.
     void reject() override;
 
     QLabel* m_label = nullptr;

@@ -1,4 +1,5 @@
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXBackgroundTransfer.h"
 
 #include <QGuiApplication>
 #include <QRect>
@@ -57,6 +58,9 @@ CMOXAsyncCommsManager* CMOXClientDoc::AsyncCommsManager() {
 }
 
 uint8_t CMOXClientDoc::ServerConnect(bool force) {
+    // The connection is a background transfer's for now: what asked may try
+    // again later.
+    if (!CMOXBackgroundTransfer::MayUseConnection()) return kCmdStatusCancelled;
     bool applied = false;
     const uint8_t status = m_cacheManager->ServerConnect(force, m_userOptions, applied);
     if (applied) ApplyUserOptions();

@@ -335,6 +335,21 @@ public:
                                                  const CZQString& file2, const CZQString& title1,
                                                  const CZQString& title2)>;
     void SetGraphicDiffOpener(GraphicDiffOpener opener) { m_graphicDiffOpener = std::move(opener); }
+    // The client's own text comparison and text merge windows, run modally
+    // (none: they say they are not available). A merge takes the server's
+    // version (server) into the local file (target), with the common
+    // ancestor when known (three-way), and answers whether the target was
+    // saved; autoMerge saves a merge without conflicts unshown.
+    using TextDiffOpener = GraphicDiffOpener;
+    void SetTextDiffOpener(TextDiffOpener opener) { m_textDiffOpener = std::move(opener); }
+    struct TextMerge {
+        CZQString server, serverTitle;
+        CZQString target, targetTitle;
+        CZQString ancestor, ancestorTitle;  // empty: a two-way merge
+        bool autoMerge = false;
+    };
+    using TextMergeOpener = std::function<bool(CMOXClientDoc& doc, QWidget* parent, const TextMerge& merge)>;
+    void SetTextMergeOpener(TextMergeOpener opener) { m_textMergeOpener = std::move(opener); }
     // Araxis Merge's comparison of two or three files, waited for; false
     // when the tool is not installed (then nothing was started and the
     // document shows its message). None means it is not installed.
@@ -675,6 +690,8 @@ private:
     bool m_runGuiffyAsSeparateProcess = true;
     bool m_diffOnTop = false;
     GraphicDiffOpener m_graphicDiffOpener;
+    TextDiffOpener m_textDiffOpener;
+    TextMergeOpener m_textMergeOpener;
     CMOXBrindelIntegrationManager m_brindelIntegration;
 
     // ---- cloaked repositories, credentials, server keys ----

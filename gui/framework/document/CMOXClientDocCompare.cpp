@@ -55,6 +55,7 @@ const char* const kAraxisMissing =
     "different utility for the selected file type.";
 const char* const kWordNotSupported = "Error: Microsoft Word Diff not supported on this platform.";
 const char* const kNoImageCompare = "The integrated image comparison is not available.";
+const char* const kNoTextCompare = "The integrated text comparison is not available.";
 constexpr int kGuiffyPollMs = 200;
 
 CMOXClientDoc::AraxisRunner& Araxis() {
@@ -72,7 +73,7 @@ CZQString ShelfTitle(const CMOXShelf& shelf, const CMOXShelfFile& file) {
 
 bool WantsTitles(int32_t kind) {
     return kind == CMOXDiffMergeSettings::kGuiffy || kind == CMOXDiffMergeSettings::kIntegratedImageCompare ||
-           kind == CMOXDiffMergeSettings::kSelectedApplication;
+           kind == CMOXDiffMergeSettings::kIntegratedText || kind == CMOXDiffMergeSettings::kSelectedApplication;
 }
 
 // The row's configured two-way kind, or 1.
@@ -350,6 +351,13 @@ bool CMOXClientDoc::PerformDiff(QWidget* parent, const CZQString& file1, const C
             return false;
         }
         m_graphicDiffOpener(*this, parent, file1, file2, title1, title2);
+        return true;
+    case CMOXDiffMergeSettings::kIntegratedText:
+        if (!m_textDiffOpener) {
+            ToolMessage(kNoTextCompare, parent, g_ppixmapDifferences);
+            return false;
+        }
+        m_textDiffOpener(*this, parent, file1, file2, title1, title2);
         return true;
     case CMOXDiffMergeSettings::kSelectedApplication:
         if (LaunchExternalAppWithFileResp(command.IsEmpty() ? row->m_twoWayApp : command, file1, file2, CZQString(),

@@ -33,6 +33,9 @@ namespace {
 
 const char* const kNoMergeTool = "Merge cannot be performed because you need to select a merge utility.";
 const char* const kGuiffyBinary = "Guiffy cannot merge binary files.\nSelect a different merge utility in User Options.";
+const char* const kTextBinary =
+    "The integrated text merge cannot merge binary files.\nSelect a different merge utility in User Options.";
+const char* const kNoTextMerge = "The integrated text merge is not available.";
 const char* const kLaunch2Failed = "An error occurred while attempting to launch the associated 2-way merge utility.";
 const char* const kLaunch3Failed = "An error occurred while attempting to launch the associated 3-way merge utility.";
 constexpr int kProcessPollMs = 500;
@@ -76,6 +79,10 @@ struct CMOXClientDoc::MergeJob {
         }
         fallBack = wantThreeWay && row->m_threeWayType == CMOXDiffMergeSettings::kNotSet;
         threeWay = wantThreeWay && !fallBack;
+        if (!fallBack && Kind() == CMOXDiffMergeSettings::kIntegratedText && !MOXIsTextFileType(fileType)) {
+            ToolMessage(kTextBinary, parent);
+            return false;
+        }
         if (fallBack || Kind() != CMOXDiffMergeSettings::kGuiffy) return true;
         // The three-way checks look at the configuration first.
         if (threeWay && !doc.IsGuiffyConfigured(parent)) return false;
@@ -217,6 +224,24 @@ bool CMOXClientDoc::RunMerge(QWidget* parent, MergeJob& job) {
             return loader.LaunchGUIMergeAndWait(job.file1, job.target, job.title1, job.title2, job.target,
                                                 job.encoding, job.first, job.second, false);
         });
+        job.DeleteResponses();
+        break;
+    case CMOXDiffMergeSettings::kIntegratedText:
+        if (m_textMergeOpener) {
+            TextMerge merge;
+            merge.server = job.file1;
+            merge.serverTitle = job.title1;
+            merge.target = job.target;
+            merge.targetTitle = job.title2;
+            if (job.threeWay) {
+                merge.ancestor = job.ancestor;
+                merge.ancestorTitle = job.title3;
+            }
+            merge.autoMerge = job.autoMerge;
+            result = m_textMergeOpener(*this, parent, merge);
+        } else {
+            ToolMessage(kNoTextMerge, parent, g_ppixmapMerge);
+        }
         job.DeleteResponses();
         break;
     case CMOXDiffMergeSettings::kAraxisMerge:

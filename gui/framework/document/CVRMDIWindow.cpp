@@ -1,6 +1,9 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
@@ -79,7 +82,19 @@ void CVRMDIWindow::RestoreLayout() {
 }
 
 void CVRMDIWindow::show() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub) sub->adjustSize();
+    BuildDialogConfigurationIfNeeded();
+    const bool saved = m_configuration && m_configuration->FindConfigurationForDialog(m_doc);
+    // Opened for the first time in the window area: as much of the area as
+    // is left below and right of its place (at least its own size), so that
+    // its lists and fields show their texts.
+    if (sub && !saved && sub->mdiArea() && !sub->isMaximized()) {
+        const QSize room = sub->mdiArea()->viewport()->size();
+        const QPoint at(std::max(0, std::min(sub->x(), room.width() - sub->width())),
+                        std::max(0, std::min(sub->y(), room.height() - sub->height())));
+        sub->setGeometry(QRect(at, sub->size().expandedTo(QSize(room.width() - at.x(), room.height() - at.y()))));
+    }
     RestoreLayout();
     // Focus is the main window's to settle; a host has none.
     if (!MOXIsHostedLibrary() && !focusWidget() && centralWidget()) {

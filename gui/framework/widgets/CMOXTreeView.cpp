@@ -428,6 +428,8 @@ void CMOXTreeView::focusOutEvent(QFocusEvent* event) {
 void CMOXTreeView::setModel(QAbstractItemModel* newModel) {
     if (!newModel) return;
     QTreeView::setModel(newModel);
+    // The rows come in the order the header's arrow shows from the start.
+    if (m_sortHeader && m_sortHeader->m_primarySortCol >= 0) Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     // The timer's zero delay already defers the work to the event loop.
     connect(newModel, &QAbstractItemModel::layoutChanged, this, &CMOXTreeView::slotStartLayoutTimer,
             Qt::UniqueConnection);

@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QBitmap>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
@@ -112,6 +116,51 @@ void VRQt_ResizeQTreeViewColumnsToContents(QTreeView* view, int maxWidth) {
             header->setSortIndicator(section, order);
         }
     }
+}
+
+void VRQt_WidenQTreeViewColumnsToTheirTexts(QTreeView* view, int maxWidth, int firstColumn) {
+    QHeaderView* header = view ? view->header() : nullptr;
+    if (!view || !view->model() || !header) return;
+    // The view's own measure of a column's values (protected in QTreeView).
+    const QAbstractItemView* values = view;
+    for (int column = std::max(0, firstColumn); column < header->count(); ++column) {
+        if (header->isSectionHidden(column)) continue;
+        int wanted = std::max(header->sectionSizeHint(column), values->sizeHintForColumn(column));
+        if (maxWidth != -1) wanted = std::min(wanted, maxWidth);
+        if (header->sectionSize(column) < wanted) header->resizeSection(column, wanted);
+    }
+}
+
+void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int firstColumn) {
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    if (!model) return;
+    VRQt_WidenQTreeViewColumnsToTheirTexts(view, maxWidth, firstColumn);
+    static const char* const kWaiting = "tmoxWidenWhenFilled";
+    if (model->rowCount() > 0 || view->findChild<QObject*>(QLatin1String(kWaiting), Qt::FindDirectChildrenOnly)) return;
+    // The connections' owner: gone once the columns were widened (or with
+    // the view).
+    auto* waiting = new QObject(view);
+    waiting->setObjectName(QLatin1String(kWaiting));
+    const QPointer<QTreeView> guard(view);
+    const auto widen = [guard, model, waiting, maxWidth, firstColumn] {
+        if (!guard || guard->model() != model || model->rowCount() == 0) return;
+        VRQt_WidenQTreeViewColumnsToTheirTexts(guard, maxWidth, firstColumn);
+        waiting->deleteLater();
+    };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, waiting, widen, Qt::QueuedConnection);
+    QObject::connect(model, &QAbstractItemModel::modelReset, waiting, widen, Qt::QueuedConnection);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, waiting, widen, Qt::QueuedConnection);
+}
+
+int VRQt_QTreeViewMissingWidth(const QTreeView* view) {
+    const QHeaderView* header = view ? view->header() : nullptr;
+    if (!header) return 0;
+    int columns = 0;
+    for (int column = 0; column < header->count(); ++column)
+        if (!header->isSectionHidden(column)) columns += header->sectionSize(column);
+    const QScrollBar* bar = view->verticalScrollBar();
+    const int needed = columns + 2 * view->frameWidth() + (bar ? bar->sizeHint().width() : 0);
+    return std::max(0, needed - view->width());
 }
 
 void VRQt_ResizeQTreeWidgetColumnsToContents(QTreeWidget* tree, int maxWidth) {

@@ -41,6 +41,16 @@ int VRQt_QTreeWidgetItemDepth(const QTreeWidgetItem* item);
 // maxWidth -1: no cap. The width of each column includes the sort indicator.
 void VRQt_ResizeQTreeViewColumnsToContents(QTreeView* view, int maxWidth);
 void VRQt_ResizeQTreeWidgetColumnsToContents(QTreeWidget* tree, int maxWidth);
+// Widens each shown column from firstColumn on that is narrower than its
+// header text (sort indicator included) or the values of its rows shown, up
+// to maxWidth (-1: no cap); never narrows one, so the user's widths stay.
+void VRQt_WidenQTreeViewColumnsToTheirTexts(QTreeView* view, int maxWidth, int firstColumn = 0);
+// The same now and, for a view whose model has no rows yet, once more when
+// its first rows come (a layout of default widths; a saved one keeps its own).
+void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int firstColumn = 0);
+// How much wider the view must be to show all its shown columns without
+// scrolling (frame and vertical scroll bar counted); 0 when it does.
+int VRQt_QTreeViewMissingWidth(const QTreeView* view);
 void VRQt_ResortQTreeWidgetContents(QTreeWidget* tree);
 // The two pictures side by side on a 14-pixel-high transparent strip; nothing
 // without a first picture.

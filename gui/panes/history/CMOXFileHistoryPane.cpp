@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -49,6 +51,7 @@ using Model = CMOXHistoryEventsModel;
 
 constexpr int kDefaultWidth = 100;
 constexpr int kCommentsWidth = 300;
+constexpr int kWidestDefaultColumn = 400;  // a default layout widens no column past it
 constexpr int kFilterWidth = 175;
 constexpr int kMinimumWidth = 740;
 const char kAllUsers[] = "All Users";
@@ -177,6 +180,10 @@ void CMOXFileHistoryPane::InitializeCtrls() {
     } else {
         m_buttonSelectVersion->hide();
     }
+    // The attach command names the integration of the moment, as the main
+    // window's own attach command does.
+    QtReplaceIntegrationFieldCode(a.actionHistoryAttachToDefect, m_pClientDoc);
+    QtReplaceIntegrationFieldCode(m_buttonAttachToDefect, m_pClientDoc);
     if (g_ppixmapThumbnails) m_buttonThumbnails->setIcon(QIcon(*g_ppixmapThumbnails));
     m_buttonThumbnails->setToolTip(QStringLiteral("Toggle thumbnail view"));
     m_buttonThumbnails->setCheckable(true);
@@ -389,8 +396,8 @@ bool CMOXFileHistoryPane::GetHistoryToPane(bool sortAfterLoad, CMOXFileHistory* 
         result = m_eventsModel->RequestItemHistory(m_pClientDoc ? m_pClientDoc->Comms() : nullptr, response);
         const CMOXFileHistory* root = m_eventsModel->GetRootHistoryResponseData();
         if (!root || root->GetThumbnails()) {
-            m_lineThumbnails->setVisible(true);
-            m_buttonThumbnails->setVisible(true);
+            m_lineThumbnails->setVisible(!m_listOnly);
+            m_buttonThumbnails->setVisible(!m_listOnly);
         } else {
             m_lineThumbnails->hide();
             m_buttonThumbnails->hide();
@@ -461,6 +468,22 @@ void CMOXFileHistoryPane::ArrangeForRepository() {
                             a.actionHistoryViewDefect, a.actionHistoryAttachToDefect, a.actionHistorySetState,
                             a.actionHistoryTrackChanges})
         if (action) action->setVisible(false);
+    HideAllButTheList();
+}
+
+void CMOXFileHistoryPane::SetListOnly() {
+    m_listOnly = true;
+    HideAllButTheList();
+}
+
+void CMOXFileHistoryPane::HideAllButTheList() {
+    if (!m_listOnly) return;
+    m_frameFileInfo->hide();
+    for (QLayout* row : {static_cast<QLayout*>(gridLayout1), static_cast<QLayout*>(horizontalLayout_2)})
+        for (int i = 0; row && i < row->count(); ++i)
+            if (QWidget* widget = row->itemAt(i)->widget()) widget->hide();
+    m_buttonSelectVersion->hide();
+    m_buttonClose->hide();
 }
 
 void CMOXFileHistoryPane::ArrangeForFile() {
@@ -479,6 +502,7 @@ void CMOXFileHistoryPane::ArrangeForFile() {
                             a.actionHistoryAttachToDefect, a.actionHistorySetState})
         if (action) action->setVisible(true);
     if (a.actionHistoryDifferencesReport) a.actionHistoryDifferencesReport->setVisible(!m_hideDifferencesReport);
+    HideAllButTheList();
 }
 
 CMOXEvent* CMOXFileHistoryPane::GetEventDetailsForIndex(const QModelIndex& index, CZQString& fullPath,
@@ -1093,6 +1117,8 @@ void CMOXFileHistoryPane::SetColumnState(const CZQString& given) {
         }
         header->resizeSection(Model::kColumnComments, kCommentsWidth);
         m_treeviewDetails->Sort(Model::kColumnTimestamp, Qt::DescendingOrder, -1, Qt::AscendingOrder);
+        // Each column shows its title, and its values once the history came.
+        VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kWidestDefaultColumn);
     }
     UpdateCustomContextMenuForHeader();
     m_treeviewDetails->setUpdatesEnabled(true);

@@ -114,6 +114,10 @@ public:
     QModelIndexList SelectedRows() const;
     bool IsSelectVersionsMode() const { return m_selectVersions; }
     bool IsDifferencesReportHidden() const { return m_hideDifferencesReport; }
+    // The list alone, for a host that shows the item itself (the file
+    // details pane): no item fields, filters or command buttons; the
+    // commands stay on the list's right-click menu.
+    void SetListOnly();
     int GetItemVersion() const { return m_itemVersion; }
     const CZQString& GetMainline() const { return m_mainline; }
     // The after-change steps of a command that changed the server.
@@ -197,6 +201,7 @@ private:
     QList<CommandLook> Commands() const;
     void ArrangeForRepository();
     void ArrangeForFile();
+    void HideAllButTheList();
     void Resort();
     void HideCFAndWorkflowColumnsForRepoHistory();
     void FindNewSortColumn();
@@ -222,6 +227,7 @@ private:
     int m_itemVersion = 0;
     CZQFile* m_diffReportFile = nullptr;
     bool m_hideDifferencesReport;
+    bool m_listOnly = false;
     CZQString m_itemName;
     CZQString m_eventBranch;
     CZQString m_mainline;

@@ -24,6 +24,7 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/panes/history/CMOXHistoryDetailsDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
@@ -39,6 +40,7 @@ using Model = CMOXRepositoryHistoryModel;
 
 constexpr int kDefaultWidth = 100;
 constexpr int kCommentsWidth = 300;
+constexpr int kWidestDefaultColumn = 400;  // a default layout widens no column past it
 constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
 
 bool HasChangelist(const CMOXEvent& event) {
@@ -372,6 +374,8 @@ void CMOXRepositoryHistoryPane::ApplyDefaultColumns() {
         sort->m_primarySortOrder = Qt::DescendingOrder;
         sort->SetSecondarySortCol(-1);
     }
+    // Each column shows its title, and its values once the history came.
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kWidestDefaultColumn);
 }
 
 void CMOXRepositoryHistoryPane::SetColumnState(const CZQString& state) {

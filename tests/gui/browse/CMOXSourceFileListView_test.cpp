@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "gui/browse/CMOXSourceFileListView.h"
@@ -70,6 +71,18 @@ struct Pane {
         }
         return out.join(' ');
     }
+    // The default layout as shown: its columns at their default widths,
+    // those after Filename widened to their titles.
+    QString DefaultShown() {
+        QStringList out;
+        for (const QString& entry : QStringLiteral("0:35 1:265 2:100 3:100 6:100 7:100 11:100").split(' ')) {
+            const int column = entry.section(':', 0, 0).toInt();
+            int width = entry.section(':', 1).toInt();
+            if (column > 1) width = std::max(width, Header()->sectionSizeHint(column));
+            out << QString::number(column) + ":" + QString::number(width);
+        }
+        return out.join(' ');
+    }
     QModelIndex Row(const char* name) {
         for (int row = 0; row < Proxy()->rowCount(); ++row) {
             const QModelIndex index = Proxy()->index(row, 0);
@@ -99,7 +112,7 @@ struct Pane {
     CMOXFileListContainerModelItem* list = nullptr;
 };
 
-const char* const kDefaultShown = "0:35 1:265 2:100 3:100 6:100 7:100 11:100";
+const char* const kDefaultShown = nullptr;  // Pane::DefaultShown
 
 }  // namespace
 
@@ -111,7 +124,7 @@ private slots:
         const struct {
             const char* what;
             const char* restored;
-            const char* shown;
+            const char* shown;  // null: the default layout
             int primary;  // -1: as it was (2, descending)
             Qt::SortOrder primaryOrder;
             int secondary;
@@ -143,7 +156,8 @@ private slots:
             pane.Sort()->SetSecondarySortCol(-1);
             const CZQString before = pane.view.GetColumnState();
             pane.view.RestoreColumnState(c.restored);
-            QVERIFY2(pane.Shown() == c.shown, qPrintable(QString(c.what) + ": " + pane.Shown()));
+            const QString shown = c.shown ? QString::fromUtf8(c.shown) : pane.DefaultShown();
+            QVERIFY2(pane.Shown() == shown, qPrintable(QString(c.what) + ": " + pane.Shown() + " not " + shown));
             QVERIFY2(pane.Sort()->m_primarySortCol == (c.primary < 0 ? 2 : c.primary), c.what);
             QVERIFY2(pane.Sort()->m_primarySortOrder == c.primaryOrder, c.what);
             QVERIFY2(pane.Sort()->m_secondarySortCol == c.secondary, c.what);

@@ -76,17 +76,17 @@ const QList<KindRow>& BarRows() {
          {"Co&nnect to Server...", "Logout and &Disconnect", "---", "&Save File List As...", "&Print File List...",
           "---", "&Go To Location...", "E&xit"}},
         {CMOXPopupMenu::MenuEdit,
-         {"Select &All", "Select &None", "---", "C&lear Activity Log", "---", "&Find In Files",
+         {"Select &All", "Select &None", "---", "C&lear Activity Log", "---", "Find &In Files",
           "Advanced &Find Files"}},
         {CMOXPopupMenu::MenuView,
          {"&New Source Tree", "&Existing Source Tree", "&Users", "&Security Groups", "Shel&ves", "Code Reviews",
           "---", "> Source &File List", "  &Details", "  &Thumbnails", "&Branch Tree", "File &Details Pane",
-          "A&ctivity Log", "&Pending Changelists", "St&atus Bar", "---", "Hide Toolbar", "C&ustomize Toolbar...",
+          "A&ctivity Log", "&Pending Changelists", "St&atus Bar", "---", "Hide Toolbar", "Customize &Toolbar...",
           "---", "> User &Interface Mode", "  &SDI", "  &MDI", "---", "&Refresh", "---"}},
         {CMOXPopupMenu::MenuActivities,
          {"&Get",
           "Check &Out",
-          "Check &In",
+          "Chec&k In",
           "Shelve Files...",
           "&Undo Check Out",
           "&Merge...",
@@ -122,7 +122,7 @@ const QList<KindRow>& BarRows() {
         {CMOXPopupMenu::MenuRepository,
          {"Create &Repository...", "Re&name Repository...", "Remo&ve Repository...", "&Move Repository...",
           "&Push to Repository...", "---", "Cloa&k Repository", "Set &Working Directory...",
-          "W&orking Directory Differences..."}},
+          "Working &Directory Differences..."}},
         {CMOXPopupMenu::MenuBranch,
          {"&Promote Branch...",
           "&Rebase Branch...",
@@ -145,9 +145,9 @@ const QList<KindRow>& BarRows() {
           "  &Active",
           "  &Cache On Demand",
           "  &Hidden",
-          "> Branch &Indexing",
+          "> Branch Inde&xing",
           "  &On",
-          "  &Off",
+          "  O&ff",
           "---",
           "Branch &Info"}},
         {CMOXPopupMenu::MenuBookmarks, {"Add Bookmark...", "Manage Bookmarks..."}},
@@ -160,13 +160,13 @@ const QList<KindRow>& BarRows() {
           "  Co&nvert Mainline Branch...",
           "  Resolve C&ustom Fields/Workflow...",
           "  Upgrade Legacy Labels...",
-          "  &Rename Mainline Branch...",
+          "  Rename Mainline Branc&h...",
           "  &Remove Mainline Branch...",
           "  &Destroy Mainline Branch...",
           "  ---",
           "  &Void Check Out...",
           "  &Branch Maintenance...",
-          "  &Database Lock...",
+          "  Database Loc&k...",
           "  ---",
           "  Custom F&ields...",
           "  &Workflow...",
@@ -200,7 +200,7 @@ const QList<KindRow>& BarRows() {
           "My &Email Notifications...",
           "&Working Directories...",
           "Cloa&ked Repositories...",
-          "Change &Password...",
+          "Change Pa&ssword...",
           "User &Options..."}},
         {CMOXPopupMenu::MenuWindow, {"Placeholder"}},
         {CMOXPopupMenu::MenuHelp,
@@ -232,7 +232,7 @@ const QList<ContextRow>& ContextRows() {
         {M::MenuHistory, G::History, false,
          {"De&tails", "&Differences", "Differences Re&port", "---", "&Get...", "Check &Out...", "&View File",
           "&Edit File", "&Rollback File...", "Track Changes", "---", "Review Changes", "Add to Code Review...",
-          "View Code Reviews", "---", "&Attach to%INTG_L%...", "V&iew Attached", "View &Changelist",
+          "View Code Reviews", "---", "&Attach to %INTG_L%...", "V&iew Attached", "View &Changelist",
           "Set &State...", "Add to &Label...", "Show La&bels", "View &File History"}},
         {M::MenuHistoryHeader, G::HistoryHeader, true,
          {"Version", "User", "Timestamp", "Action", "Changelist", "Comments", "Branch", "File Name",
@@ -435,7 +435,7 @@ private slots:
     }
 
     // The source view's three menus: the built-in defaults, carrying the
-    // menu bar's own commands (so the same enabling), and the "S&tate"
+    // menu bar's own commands (so the same enabling), and the "St&ate"
     // submenu kept for the source view.
     void sourceViewDefaultMenus() {
         QWidget parent;
@@ -448,22 +448,22 @@ private slots:
         QCOMPARE(Layout(&branches),
                  (QStringList{"&Promote Branch...", "&Rebase Branch...", "---", "Rollback Pro&mote...",
                               "Rollback Re&base...", "---", "Cr&eate Branch...", "Re&name Branch...",
-                              "&Rename Mainline Branch...", "Remo&ve Branch...", "Bran&ch Differences...",
+                              "Rename Mainline Branc&h...", "Remo&ve Branch...", "Bran&ch Differences...",
                               "Graphical Branch Tree", "---", "> Branch &Attributes", "  &Frozen", "  &Active",
-                              "  &Cache On Demand", "  &Hidden", "> Branch &Indexing", "  &On", "  &Off", "---",
+                              "  &Cache On Demand", "  &Hidden", "> Branch Inde&xing", "  &On", "  O&ff", "---",
                               "&Info"}));
         QCOMPARE(Layout(&repositories),
-                 (QStringList{"&Get", "Check &Out", "Check &In", "Shelve Files...", "&Undo Check Out", "---",
-                              "&History", "W&orking Directory Differences...", "---", "Add &Files...",
+                 (QStringList{"&Get", "Check &Out", "Chec&k In", "Shelve Files...", "&Undo Check Out", "---",
+                              "&History", "Working &Directory Differences...", "---", "Add &Files...",
                               "Create &Repository...", "Re&name Repository...", "Remo&ve Repository...",
-                              "Set &Working Directory...", "Reveal in Finder", "---", "Cr&eate Branch...",
+                              "Set &Working Directory...", "Show in File Manager", "---", "Cr&eate Branch...",
                               "Bran&ch Differences...", "---", "&Info"}));
         QCOMPARE(Layout(&files),
-                 (QStringList{"&Get", "Check &Out", "Check &In", "Shelve Files...", "&Undo Check Out", "&Merge...",
+                 (QStringList{"&Get", "Check &Out", "Chec&k In", "Shelve Files...", "&Undo Check Out", "&Merge...",
                               "---", "&History", "Graphical History", "&Differences...", "Anno&tate...",
                               "Review File...", "---", "Vie&w File", "&Edit File", "Re&name File...",
-                              "&Remove File...", "Mo&ve Files...", "Reveal in Finder", "---",
-                              "&Attach to Pelcor ALM...", "---", "> S&tate", "&Info"}));
+                              "&Remove File...", "Mo&ve Files...", "Show in File Manager", "---",
+                              "&Attach to Pelcor ALM...", "---", "> St&ate", "&Info"}));
         QCOMPARE(repositories.actions().at(14), table.actionRepoOpenWorkingDir);
         QCOMPARE(files.actions().at(18), table.actionFileOpenWorkingDir);
         // The very commands of the menu bar.
@@ -491,19 +491,19 @@ private slots:
         };
         const Row rows[] = {
             {"branch item 10 and the attributes", CMOXPopupMenu::MenuBranchTree, {10, 0, 0, 14, 1},
-             {"Re&name Branch...", "&Rename Mainline Branch...", "---", "---", "> Branch &Attributes", "  &Frozen",
+             {"Re&name Branch...", "Rename Mainline Branc&h...", "---", "---", "> Branch &Attributes", "  &Frozen",
               "  &Active", "  &Cache On Demand", "  &Hidden", "&Branch Maintenance..."},
              false},
             {"past the branch table", CMOXPopupMenu::MenuBranchTree, {22, 21, -1, 100, 101},
-             {"> Branch &Indexing", "  &On", "  &Off"}, false},
+             {"> Branch Inde&xing", "  &On", "  O&ff"}, false},
             {"repository, the last item and one past it", CMOXPopupMenu::MenuRepositoryTree, {29, 30, 4, 24},
-             {"&Find In Files", "&Get", "Reveal in Finder"}, false},
+             {"Find &In Files", "&Get", "Show in File Manager"}, false},
             {"a command listed twice shows at its last place", CMOXPopupMenu::MenuRepositoryTree, {4, 5, 4},
-             {"Check &In", "&Get"}, false},
+             {"Chec&k In", "&Get"}, false},
             {"file, the last item and one past it, without a state menu", CMOXPopupMenu::MenuFileList,
-             {32, 33, 3, 21}, {"Open &Local File", "&Get", "Reveal in Finder"}, false},
+             {32, 33, 3, 21}, {"Open &Local File", "&Get", "Show in File Manager"}, false},
             {"file with the state menu twice", CMOXPopupMenu::MenuFileList, {18, 11, 18},
-             {"> S&tate", "&Differences...", "> S&tate"}, true},
+             {"> St&ate", "&Differences...", "> St&ate"}, true},
         };
         QWidget parent;
         CMOXActions table(&parent);

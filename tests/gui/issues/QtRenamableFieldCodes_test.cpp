@@ -489,11 +489,13 @@ private slots:
         QCOMPARE(tmoxqtest::PointAtDevServer(doc, server), uint8_t(0));
         QPushButton button("&Attach to%INTG_L%...");
         QAction action("Attach to %INTG_L%", nullptr);
+        action.setStatusTip(QStringLiteral("Attach to%INTG_L%..."));
         SetIntegration(doc, {false, false});
         QtReplaceIntegrationFieldCode(&button, &doc);
         QtReplaceIntegrationFieldCode(&action, &doc);
         QCOMPARE(button.text(), QStringLiteral("&Attach to Pelcor ALM..."));
         QCOMPARE(action.text(), QStringLiteral("Attach to Pelcor ALM"));
+        QCOMPARE(action.statusTip(), QStringLiteral("Attach to Pelcor ALM..."));
         QVERIFY(ShowsPixmap(button.icon(), g_ppixmapZQLogoAttached));
 
         SetIntegration(doc, {true, false});

@@ -901,7 +901,7 @@ private slots:
         tmoxqtest::DesktopHandlerStandIn handler;
         mainwintest::ModalAnswerer answers;
         const QString work = QString::fromStdString(s.work.path());
-        const QString several = QStringLiteral("Cannot reveal in Finder. The selection contains multiple working directories.");
+        const QString several = QStringLiteral("Cannot show in the file manager. The selection contains multiple working directories.");
         const struct Row {
             const char* name;
             const char* repository;

@@ -77,7 +77,8 @@ private slots:
         // The communications object's text of each failure comes first.
         QTest::newRow("bad password") << "demo" << "wrong" << true << "Invalid password";
         QTest::newRow("unknown user") << "nobody" << "demo" << true << "Unknown user";
-        QTest::newRow("no server") << "demo" << "demo" << false << "Unable to connect to the server.";
+        QTest::newRow("no server") << "demo" << "demo" << false << "Unable to connect to the server. Check that the server is running and can be reached, then try "
+                                     "again.";
     }
 
     void eachFailureHasItsMessage() {

@@ -5,12 +5,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QWebFrame>
+#include <QMdiSubWindow>
 #include <QtTest>
 
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
@@ -184,6 +186,44 @@ private slots:
         QCOMPARE(answerer.messages(),
                  QStringList{QStringLiteral("Unable to display What's New. Missing whatsnew.htm file.")});
         QVERIFY(!window.GetWhatsNewDlg());
+    }
+
+    // In the mode of top-level windows What's New opens centred over the
+    // main window, not over its menus in the screen's corner; docked, it is
+    // a framed window of the window area.
+    void whatsNewOpensOverTheMainWindow_data() {
+        QTest::addColumn<bool>("docked");
+        QTest::newRow("top-level windows") << false;
+        QTest::newRow("docked") << true;
+    }
+    void whatsNewOpensOverTheMainWindow() {
+        QFETCH(bool, docked);
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:") + (docked ? "true" : "false")});
+        // Opened for the first time: no layout saved by an earlier case.
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        CMOXDocWindow window;
+        QCOMPARE(window.IsDockedUIMode(), docked);
+        // Inside the test screen (800x600), away from its corner.
+        window.setGeometry(60, 40, 720, 520);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.GetActions().actionDisplayWhatsNew->trigger();
+        auto* whatsNew = qobject_cast<CMOXWhatsNewDlg*>(window.GetWhatsNewDlg());
+        QVERIFY(whatsNew);
+        if (docked) {
+            QVERIFY(qobject_cast<QMdiSubWindow*>(whatsNew->parentWidget()));
+            QVERIFY(whatsNew->isVisible());
+        } else {
+            QVERIFY(whatsNew->isWindow());
+            const QPoint centre = whatsNew->frameGeometry().center();
+            QVERIFY2((centre - window.frameGeometry().center()).manhattanLength() < 20,
+                     qPrintable(QStringLiteral("%1,%2 over %3,%4")
+                                    .arg(centre.x())
+                                    .arg(centre.y())
+                                    .arg(window.frameGeometry().center().x())
+                                    .arg(window.frameGeometry().center().y())));
+        }
+        whatsNew->close();
     }
 
     // Both windows keep "0|W,H|X,Y|"; any other version or segment count

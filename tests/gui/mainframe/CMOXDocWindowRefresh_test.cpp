@@ -214,10 +214,10 @@ private slots:
         QVERIFY(main.IsRefreshAllowed());
     }
 
-    // With the server gone, Refresh and Hard Refresh each name the address
-    // and port once, leave the windows as they were and allow refresh
-    // again; the failed connect logs the window out, so a second command
-    // says nothing, nor does the timer's refresh.
+    // With the server gone, Refresh and Hard Refresh name the address and
+    // port, leave the windows as they were and allow refresh again; the
+    // client stays logged in, so each command the user gives tries again and
+    // says so once, while the timer's refresh says nothing.
     void stoppedServerGivesTheConnectionMessage() {
         const struct {
             const char* name;
@@ -246,7 +246,8 @@ private slots:
             (main.*row.refresh)();
             (main.*row.refresh)();
             main.slotactionAutoRefresh();
-            QCOMPARE(answerer.messages(), QStringList{expected});
+            QCOMPARE(answerer.messages(), (QStringList{expected, expected}));
+            QVERIFY(main.IsLoggedIn());
             QCOMPARE(users->refreshes, 0);
             QVERIFY2(main.IsRefreshAllowed(), row.name);
         }

@@ -1,7 +1,7 @@
 // The main window's Rollback Promote and Rollback Rebase through the
 // devserver, from the commands' actions: another client promotes Dev into
 // Demo (a changed file, and a file Demo changed again since),
-// then Rollback Promote on Dev offers Demo, previews the three files and
+// then Rollback Promote on Demo offers Dev, previews the three files and
 // Rollback All rolls back the two it can (the one changed since is left with
 // the warning that it needs a manual merge). Rollback Rebase after Dev took
 // Demo's change rolls Dev's file back. The results dialog's texts, warnings
@@ -164,7 +164,7 @@ private slots:
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
-        QVERIFY(SelectBranch(*view, "Dev"));
+        QVERIFY(SelectBranch(*view, "Demo"));
         CMOXActions& actions = window.GetActions();
         QStringList seen;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
@@ -191,8 +191,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(actions.actionRollbackPromote->isEnabled(), 5000);
         actions.actionRollbackPromote->trigger();
         const QStringList expected{
-            "Rollback Promote Dev Demo",
-            "Rollback Promote from Demo to Dev",
+            "Rollback Promote Demo Dev",
+            "Rollback Promote from Dev to Demo",
             "Demo/a.txt | 2 | Changes need to be rolled out",
             "Demo/c.txt | 2 | Manual merge required",
             "rollback all 1",
@@ -248,7 +248,7 @@ private slots:
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
-        QVERIFY(SelectBranch(*view, "Dev"));
+        QVERIFY(SelectBranch(*view, "Demo"));
         tmoxqtest::ScriptTool two, three;
         tmoxqtest::UseMergeTools(window, two, three, true);
         CMOXActions& actions = window.GetActions();

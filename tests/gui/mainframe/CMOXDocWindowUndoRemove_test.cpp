@@ -15,6 +15,8 @@
 #include <QTextEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -121,8 +123,7 @@ private slots:
     // dialog shows the branch, the choice from the defaults and Recursive
     // only for a repository; Leave local file disables Make files writable.
     // The user's edit survives unless the answer gives it up; the undos
-    // travel in bundles of 31 and 1 (31 when the edited file is kept
-    // checked out).
+    // travel in bundles of 31 and 1, the kept edit's too.
     void undoCheckOutOf32Files_data() {
         QTest::addColumn<int>("choice");
         QTest::addColumn<bool>("fromTree");
@@ -133,7 +134,7 @@ private slots:
         QTest::addColumn<QList<int>>("bundles");
         const QList<int> all{31, 1};
         QTest::newRow("original, No All keeps the edit")
-            << 0 << false << true << "N&o All" << QByteArray("mine") << 1 << QList<int>{31};
+            << 0 << false << true << "N&o All" << QByteArray("mine") << 0 << all;
         QTest::newRow("original, Yes All") << 0 << false << false << "Ye&s All" << QByteArray("abcde") << 0 << all;
         QTest::newRow("latest, Yes All") << 1 << false << true << "Ye&s All" << QByteArray("abcde") << 0 << all;
         QTest::newRow("leave, writable") << 2 << false << true << "" << QByteArray("mine") << 0 << all;
@@ -236,6 +237,115 @@ private slots:
         // A copy that was put back is read-only again; a kept one keeps its mode.
         if (edited == "abcde") QCOMPARE(Mode(editedPath), 0444);
         else QCOMPARE(Mode(editedPath), writable ? 0644 : 0444);
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // One checked-out file edited on disk, undone from where the user
+    // starts (the command, its key Ctrl+U, the file list's right-click
+    // menu) with each local-file choice: Yes gives the edit up, No keeps the
+    // edited copy as it is, and either way the check-out is undone on the
+    // server; Cancel leaves everything as it was.
+    void undoCheckOutOfOneEditedFile_data() {
+        QTest::addColumn<QString>("from");     // action, key or menu
+        QTest::addColumn<int>("choice");       // the dialog's local-file choice
+        QTest::addColumn<QString>("answer");   // to the local-changes question; empty: none asked
+        QTest::addColumn<QByteArray>("after");  // the local copy afterwards
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("stillOut");
+        QTest::newRow("command, Yes") << "action" << 0 << "&Yes" << QByteArray("alpha") << 0444 << 0;
+        QTest::newRow("command, No keeps the edit") << "action" << 0 << "&No" << QByteArray("mine") << 0644 << 0;
+        QTest::newRow("key, latest, No") << "key" << 1 << "&No" << QByteArray("mine") << 0644 << 0;
+        QTest::newRow("key, Cancel") << "key" << 0 << "&Cancel" << QByteArray("mine") << 0644 << 1;
+        QTest::newRow("right-click, leave") << "menu" << 2 << "" << QByteArray("mine") << 0644 << 0;
+        QTest::newRow("right-click, No") << "menu" << 0 << "&No" << QByteArray("mine") << 0644 << 0;
+    }
+    void undoCheckOutOfOneEditedFile() {
+        QFETCH(QString, from);
+        QFETCH(int, choice);
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, after);
+        QFETCH(int, mode);
+        QFETCH(int, stillOut);
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                                   "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXActions& actions = window.GetActions();
+        QStringList inside;
+        bool undoShown = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* out = qobject_cast<CMOXCheckoutFilesDlg*>(dialog)) {
+                tmoxqtest::Driver driver({});
+                inside << driver.Run([&] { out->m_buttonOK->click(); });
+            }
+            if (auto* undo = qobject_cast<CMOXUndoCheckoutDlg*>(dialog)) {
+                undoShown = true;
+                undo->m_comboFileOverwrite->setCurrentIndex(choice);
+                std::deque<tmoxqtest::Step> steps;
+                if (!answer.isEmpty()) steps.push_back(tmoxqtest::Answer(answer));
+                tmoxqtest::Driver driver(steps);
+                inside << driver.Run([&] { undo->m_buttonOK->click(); });
+                if (!driver.Done()) inside << QStringLiteral("<the local-changes question was not asked>");
+            }
+        });
+        window.activateWindow();
+        QVERIFY(SelectFile(*view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionCheckOut->isEnabled(), 5000);
+        actions.actionCheckOut->m_pMenuAction->trigger();
+        QCOMPARE(CheckedOutCount(window), 1);
+        const std::string path = work.file("a.txt");
+        QCOMPARE(Mode(path), 0644);
+        {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("mine");
+        }
+        inside.clear();
+        QVERIFY(SelectFile(*view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionUndoCheckOut->isEnabled(), 5000);
+        if (from == "action") {
+            actions.actionUndoCheckOut->m_pMenuAction->trigger();
+        } else if (from == "key") {
+            QCOMPARE(actions.actionUndoCheckOut->m_pMenuAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+U")));
+            QTest::keyClick(view->m_pFileListView->GetDetailsView(), Qt::Key_U, Qt::ControlModifier);
+        } else {
+            // The user clicks the entry in the menu the right-click shows.
+            bool shownEnabled = false;
+            QTimer::singleShot(0, [&shownEnabled] {
+                auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!popup) return;
+                for (QAction* one : popup->actions())
+                    if (one->text() == QStringLiteral("&Undo Check Out")) {
+                        shownEnabled = one->isEnabled();
+                        QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                                          popup->actionGeometry(one).center());
+                        return;
+                    }
+                popup->close();
+            });
+            QAbstractItemView* list = view->m_pFileListView->GetDetailsView();
+            emit view->m_pFileListView->customFileViewContextMenuRequested(list->viewport()->mapToGlobal(QPoint(5, 5)));
+            QVERIFY(shownEnabled);
+        }
+        QVERIFY(undoShown);
+        QStringList asked;
+        for (const QString& text : inside) asked << text.simplified();
+        const QString question = QStringLiteral("The following file has been changed locally: %1 Are you sure you "
+                                                "want to undo the check out and lose any changes?")
+                                     .arg(QString::fromStdString(path));
+        QCOMPARE(asked, answer.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(answers.messages(), QStringList());
+        QCOMPARE(CheckedOutCount(window), stillOut);
+        QCOMPARE(ReadFile(path), after);
+        QCOMPARE(Mode(path), mode);
+        // The list shows what the server now says.
+        QAbstractItemModel* model = view->m_pFileListView->GetDetailsView()->model();
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() == 1, 5000);
         QVERIFY(window.IsRefreshAllowed());
     }
 

@@ -153,7 +153,8 @@ private slots:
             {"no", false, false, "&No", false, false, nullptr},
             {"remove only", true, false, "Remove Only", true, false, nullptr},
             {"remove and undo", true, false, "Remove and Undo Check Out", true, true, nullptr},
-            {"undo, edited copy kept", true, true, "Remove and Undo Check Out", true, false, "&No"},
+            // The check-out is undone, the edited copy stays as it is.
+            {"undo, edited copy kept", true, true, "Remove and Undo Check Out", true, true, "&No"},
             {"cancel", true, false, "Cancel", false, false, nullptr},
             {"refused: nothing undone", true, true, "Remove and Undo Check Out", false, false, nullptr, true},
         };

@@ -101,7 +101,8 @@ private slots:
         QTest::newRow("original, unchanged") << 0 << false << true << -1 << "one\n" << true << "-" << 0444;
         QTest::newRow("original, edited writable, Yes") << 0 << true << true << yes << "one\n" << true << "1" << 0444;
         QTest::newRow("original, edited read-only, Yes") << 0 << true << false << yes << "one\n" << true << "1" << 0444;
-        QTest::newRow("original, edited writable, No") << 0 << true << true << no << "mine\n" << false << "-" << 0644;
+        QTest::newRow("original, edited writable, No") << 0 << true << true << no << "mine\n" << true << "-" << 0644;
+        QTest::newRow("latest, edited read-only, No") << 1 << true << false << no << "mine\n" << true << "-" << 0444;
         QTest::newRow("original, edited, box closed")
             << 0 << true << true << int(CVRMessageBox::MBOK) << "mine\n" << false << "-" << 0644;
         QTest::newRow("latest, unchanged") << 1 << false << false << -1 << "one\n" << true << "" << 0444;
@@ -147,8 +148,9 @@ private slots:
         const bool anyGet = s.record.ReadLast(CMOXRequestGetFile::kType, get);
         QCOMPARE(anyGet ? QString(get.m_version.GetSafeStringPtr()) : QString("-"), got);
         if (mode >= 0) QCOMPARE(Mode(path), mode);
-        // A file left keeps its metadata line as it was.
-        if (overwrite == 2) QCOMPARE(tmoxtest::TempDir::read(metadata), lineBefore);
+        // A file left (by the choice or the answer No) keeps its metadata
+        // line as it was, so that its edit still shows.
+        if (overwrite == 2 || answer == CVRMessageBox::MBNo) QCOMPARE(tmoxtest::TempDir::read(metadata), lineBefore);
         // Undone or skipped by the answer, the file's entry is 0.
         QCOMPARE(undo.Results(), std::vector<uint32_t>{0});
     }
@@ -222,14 +224,17 @@ private slots:
     }
 
     // Yes All to the local-changes question replaces the rest unasked and is
-    // handed back; No All skips the rest and is handed back too.
+    // handed back; No All keeps the rest's edited copies unasked (their
+    // check-outs undone all the same) and is handed back too.
     void localChangesAllAnswers() {
         for (const int all : {int(CVRMessageBox::MBYesAll), int(CVRMessageBox::MBNoAll)}) {
-            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"});
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n",
+                       "file Main/c.txt text 1 1000 sea\\n"});
             QVERIFY(s.ok);
             QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
             tmoxqtest::EditFile(s.work, "a.txt", "mine a\n");
             tmoxqtest::EditFile(s.work, "b.txt", "mine b\n");
+            tmoxqtest::EditFile(s.work, "c.txt", "mine c\n");
             CMOXFileList list;
             list.AddMOXFileListObjToList(CheckedOut("a.txt", s.work.path()), false, false);
             list.AddMOXFileListObjToList(CheckedOut("b.txt", s.work.path()), false, false);
@@ -241,15 +246,16 @@ private slots:
             const bool yes = all == CVRMessageBox::MBYesAll;
             QCOMPARE(int(undo.answer), int(yes ? kWritableFileReplace : kWritableFileSkip));
             QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string(yes ? "bee\n" : "mine b\n"));
-            QCOMPARE(s.CheckedOutBy("b.txt"), std::string(yes ? "" : "ann"));
+            QCOMPARE(s.CheckedOutBy("b.txt"), std::string());
             // The next run with that answer asks nothing.
             if (yes) continue;
             Script again;
             CMOXFileList next;
-            next.AddMOXFileListObjToList(CheckedOut("a.txt", s.work.path()), false, false);
+            next.AddMOXFileListObjToList(CheckedOut("c.txt", s.work.path()), false, false);
             QCOMPARE(int(undo.Run(s, next)), 0);
             QCOMPARE(int(again.asked.size()), 0);
-            QCOMPARE(s.CheckedOutBy("a.txt"), std::string("ann"));
+            QCOMPARE(s.CheckedOutBy("c.txt"), std::string());
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file("c.txt")), std::string("mine c\n"));
         }
     }
 

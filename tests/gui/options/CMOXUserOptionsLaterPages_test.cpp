@@ -396,7 +396,7 @@ private slots:
             result = dialog.exec();
         });
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.front().startsWith("The Finder plug-in setting was not changed.\n"), qPrintable(shown.front()));
+        QVERIFY2(shown.front().startsWith("The file manager plug-in setting was not changed.\n"), qPrintable(shown.front()));
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(MOXDesktopServices::ReadEnabled());
     }

@@ -14,7 +14,10 @@ void CMOXSortFilterProxyModel::Sort() {
         order = header->m_primarySortOrder;
         if (column < 0) return;
     }
-    if (column == m_lastSortColumn && order == m_lastSortOrder) {
+    // Only a proxy already sorted by these keys is merely re-sorted: one
+    // that never sorted (its view set the keys before it had the proxy)
+    // starts sorting now, and keeps new rows in that order.
+    if (column == sortColumn() && order == sortOrder()) {
         invalidate();
     } else {
         sort(column, order);

@@ -27,6 +27,7 @@
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
+#include "LayoutTexts.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ private slots:
             const char* given;
             const char* written;
         } rows[] = {
-            // The default layout.
+            // The default layout (its columns widened to their texts).
             {"", "0,100;2,100;1,100;3,100;6,300;Sort2,1;"},
             // Columns not named are hidden, except Version and Action.
             {"1,50;Sort1,0;", "1,50;0,100;3,100;Sort1,0;"},
@@ -148,7 +149,11 @@ private slots:
         };
         for (const auto& row : rows) {
             pane.SetColumnState(CZQString(row.given));
-            QCOMPARE(ToQString(pane.GetColumnState()), QString::fromUtf8(row.written));
+            if (!*row.given)
+                QVERIFY2(IsDefaultLayoutWidened(ToQString(pane.GetColumnState()), QString::fromUtf8(row.written)),
+                         qPrintable(ToQString(pane.GetColumnState())));
+            else
+                QCOMPARE(ToQString(pane.GetColumnState()), QString::fromUtf8(row.written));
         }
         // Every column hidden: nothing is written.
         QHeaderView* header = pane.m_treeviewDetails->header();

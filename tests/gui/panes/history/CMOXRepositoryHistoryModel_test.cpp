@@ -24,6 +24,7 @@
 #include "records/CMOXEventContainer.h"
 #include "records/CMOXEventKinds.h"
 #include "support/qt/QtTestMain.h"
+#include "LayoutTexts.h"
 
 namespace {
 
@@ -101,6 +102,12 @@ public:
     CMOXRepositoryHistoryController controller;
     CMOXTreeView view;
 };
+
+}  // namespace
+
+namespace {
+
+const QString kDefaultLayout = QStringLiteral("v_0;0,100;1,100;2,100;3,100;4,100;5,100;6,300;Sort0,1;");
 
 }  // namespace
 
@@ -273,7 +280,7 @@ private slots:
     void columnState_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("kept");
-        const QString defaults = "v_0;0,100;1,100;2,100;3,100;4,100;5,100;6,300;Sort0,1;";
+        const QString defaults = kDefaultLayout;
         QTest::newRow("example") << "v_0;0,120;1,80;5,90;Sort0,1;" << "v_0;0,120;1,80;5,90;Sort0,1;";
         QTest::newRow("reordered with secondary") << "v_0;5,90;0,120;Sort5,0;Sort0,1;"
                                                   << "v_0;5,90;0,120;Sort5,0;Sort0,1;";
@@ -295,10 +302,19 @@ private slots:
         doc.GetSettings().repoHistoryColumnSettings = CZQStringFromQString(given);
         {
             CMOXRepositoryHistoryPane pane(&doc, nullptr);
-            QCOMPARE(ToQString(pane.GetColumnState()), kept);
+            // The defaults' columns are widened to their titles.
+            if (kept == kDefaultLayout)
+                QVERIFY2(IsDefaultLayoutWidened(ToQString(pane.GetColumnState()), kept),
+                         qPrintable(ToQString(pane.GetColumnState())));
+            else
+                QCOMPARE(ToQString(pane.GetColumnState()), kept);
         }
         // Saved when the pane goes.
-        QCOMPARE(ToQString(doc.GetSettings().repoHistoryColumnSettings), kept);
+        const QString saved = ToQString(doc.GetSettings().repoHistoryColumnSettings);
+        if (kept == kDefaultLayout)
+            QVERIFY2(IsDefaultLayoutWidened(saved, kept), qPrintable(saved));
+        else
+            QCOMPARE(saved, kept);
     }
 
     // The header menu's entries show and hide columns; hiding the sort

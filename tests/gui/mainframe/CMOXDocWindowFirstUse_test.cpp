@@ -1,0 +1,379 @@
+// The main window as a new user meets it, from the commands and the mouse:
+// Set Working Directory, Create Repository and Add Files open with the focus
+// in the field the user fills, so that typing at once goes there (a folder
+// typed into Set Working Directory is set; a path typed into Add Files is
+// accepted without a click in the list); a right-click on a repository
+// selects and focuses it and the menu's repository commands follow it; the
+// file list's first order is the one its sort arrow shows; the file details
+// pane's History tab shows the history list alone; the lists a user opens
+// first (the file list, History, Branch Maintenance, the branch tree) show
+// each column's title and values.
+#include <QAction>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/CMOXComms.h"
+#include "gui/branchmaint/CMOXBranchMaintenanceDlg.h"
+#include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
+#include "gui/browse/CMOXBranchTreeView.h"
+#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/browse/CMOXSourceFileDetailsPane.h"
+#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXAddFilesDlg.h"
+#include "gui/operations/CMOXCreateRepositoryDlg.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
+#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "records/CMOXFileListObj.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+// "path/name" of every item the server lists below Demo (recursive),
+// repositories as "path/".
+QStringList ServerItems(CMOXDocWindow& window) {
+    CMOXFileList* raw = nullptr;
+    window.Comms()->GetFileList(CMOXFileListQuery("Demo", "Demo", true), raw);
+    std::unique_ptr<CMOXFileList> list(raw);
+    QStringList items;
+    for (uint32_t i = 1; list && i <= list->GetCount(); ++i)
+        if (const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i))
+            items << (entry->IsRepository() ? ToQString(entry->m_repositoryPath) + "/"
+                                            : ToQString(entry->m_repositoryPath) + "/" + ToQString(entry->m_name));
+    return items;
+}
+
+// The repository tree's row of the path (its last name), or none.
+QModelIndex RepoRow(QAbstractItemView& tree, const QString& name) {
+    QAbstractItemModel* model = tree.model();
+    QList<QModelIndex> open{QModelIndex()};
+    while (!open.isEmpty()) {
+        const QModelIndex parent = open.takeFirst();
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex row = model->index(r, 0, parent);
+            if (row.data().toString() == name) return row;
+            open << row;
+        }
+    }
+    return QModelIndex();
+}
+
+// A devserver seeded with the lines and the main window logged in to it as
+// demo, its source view at Demo (none when either failed).
+struct LoggedIn {
+    tmoxtest::DevServer server;
+    std::unique_ptr<CMOXDocWindow> window;
+    CMOXSourceView* view = nullptr;
+    explicit LoggedIn(const std::vector<std::string>& lines) {
+        std::vector<std::string> args;
+        for (const std::string& line : lines) args.insert(args.end(), {"--line", line});
+        if (!mainwintest::StartServer(server, args)) return;
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        window = std::make_unique<CMOXDocWindow>();
+        view = mainwintest::LogInWithSourceViewAt(*window, "Demo");
+    }
+};
+
+// The shown columns (from firstColumn on) narrower than their title or than
+// the values of the rows shown, up to cap: "title: width < wanted".
+QStringList NarrowColumns(QTreeView* view, int cap, int firstColumn = 0) {
+    QStringList narrow;
+    QHeaderView* header = view->header();
+    const QAbstractItemView* values = view;
+    for (int column = firstColumn; column < header->count(); ++column) {
+        if (header->isSectionHidden(column)) continue;
+        const int wanted = std::min(cap, std::max(header->sectionSizeHint(column), values->sizeHintForColumn(column)));
+        if (header->sectionSize(column) < wanted)
+            narrow << QStringLiteral("%1: %2 < %3")
+                          .arg(view->model()->headerData(column, Qt::Horizontal).toString())
+                          .arg(header->sectionSize(column))
+                          .arg(wanted);
+    }
+    return narrow;
+}
+
+}  // namespace
+
+class CMOXDocWindowFirstUseTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each dialog opens with the focus where the user types first; what is
+    // typed at once reaches the server.
+    void typingAtOnceFillsTheFirstField_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Set Working Directory") << "actionSetWorkingDir";
+        QTest::newRow("Create Repository") << "actionCreateRepo";
+        QTest::newRow("Add Files") << "actionAddFile";
+    }
+    void typingAtOnceFillsTheFirstField() {
+        QFETCH(QString, command);
+        tmoxtest::TempDir work, folder;
+        const std::string typedFile = folder.write("typed.txt", "typed\n");
+        LoggedIn session({"file Demo/a.txt text 1 0 alpha"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        CMOXSourceView* view = session.view;
+        QString focused, expectedField;
+        bool okEnabledAfterTyping = false;
+        QStringList inside;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            QWidget* focus = dialog->focusWidget();
+            focused = focus ? focus->objectName() + "/" + QString::fromUtf8(focus->metaObject()->className())
+                            : QStringLiteral("<none>");
+            tmoxqtest::Driver driver({tmoxqtest::Answer("&Yes")});
+            if (auto* set = qobject_cast<CMOXSetWorkingDirectoryDlg*>(dialog)) {
+                expectedField = focus == set->m_editWorkingDir ? focused : QStringLiteral("m_editWorkingDir");
+                QTest::keyClicks(focus, QString::fromStdString(work.path()));
+                inside << driver.Run([&] { set->m_buttonOK->click(); });
+            } else if (auto* create = qobject_cast<CMOXCreateRepositoryDlg*>(dialog)) {
+                expectedField = focus == create->m_editRepoName ? focused : QStringLiteral("m_editRepoName");
+                QTest::keyClicks(focus, QStringLiteral("typed"));
+                inside << driver.Run([&] { create->m_buttonOK->click(); });
+            } else if (auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog)) {
+                QLineEdit* name = add->m_paneDirectoryBrowser->m_editFileName;
+                expectedField = focus == name ? focused : QStringLiteral("m_editFileName");
+                QTest::keyClicks(focus, QString::fromStdString(typedFile));
+                okEnabledAfterTyping = add->m_buttonOK->isEnabled();
+                add->m_texteditComments->setPlainText(QStringLiteral("typed"));
+                inside << driver.Run([&] { add->m_buttonOK->click(); });
+            }
+        });
+        window.activateWindow();
+        QVERIFY(view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+        CMOXActions& commands = window.GetActions();
+        CMOXAction* dual = command == "actionSetWorkingDir" ? commands.actionSetWorkingDir
+                           : command == "actionCreateRepo"  ? commands.actionCreateRepo
+                                                            : commands.actionAddFile;
+        QAction* action = dual->m_pMenuAction;
+        QTRY_VERIFY_WITH_TIMEOUT(action->isEnabled(), 5000);
+        action->trigger();
+        QCOMPARE(focused, expectedField);
+        QVERIFY2(!inside.join("").contains("No directory specified"), qPrintable(inside.join("|")));
+        if (command == "actionSetWorkingDir") {
+            // The server reports the folder with the repository's files.
+            CMOXFileList* raw = nullptr;
+            window.Comms()->GetFile("Demo", "Demo", "a.txt", raw, nullptr, CZQString(), false, nullptr, 0);
+            std::unique_ptr<CMOXFileList> list(raw);
+            const CMOXFileListObj* entry = list ? list->FetchMOXFileListObjAt(1) : nullptr;
+            QVERIFY(entry && entry->GetCheckoutWorkDir());
+            QCOMPARE(ToQString(*entry->GetCheckoutWorkDir()), QString::fromStdString(work.path()));
+        } else if (command == "actionCreateRepo") {
+            QVERIFY2(ServerItems(window).contains("Demo/typed/"), qPrintable(ServerItems(window).join("|")));
+        } else {
+            QVERIFY(okEnabledAfterTyping);
+            QVERIFY2(ServerItems(window).contains("Demo/typed.txt"), qPrintable(ServerItems(window).join("|")));
+        }
+    }
+
+    // With the file list focused, a right-click on a repository of the tree
+    // selects and focuses it: the menu shows the repository commands on,
+    // and the one chosen acts on that repository.
+    void aRightClickSelectsTheRepositoryItIsOn() {
+        LoggedIn session({"file Demo/a.txt text 1 0 alpha",
+                          "file Demo/src/b.txt text 1 0 beta"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        CMOXSourceView* view = session.view;
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(view->FileContainerHasFocus(), 5000);
+        QAbstractItemView* tree = view->m_pRepoTreeView;
+        QModelIndex src;
+        QTRY_VERIFY_WITH_TIMEOUT((src = RepoRow(*tree, "src")).isValid(), 10000);
+        QStringList shown;
+        QString dialogRepository;
+        bool treeFocused = false;
+        QTimer::singleShot(300, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup) return;
+            treeFocused = view->RepoTreeHasFocus();
+            for (QAction* entry : popup->actions())
+                if (!entry->isSeparator() && !entry->text().isEmpty())
+                    shown << entry->text() + (entry->isEnabled() ? QString() : QStringLiteral(" (off)"));
+            for (QAction* entry : popup->actions())
+                if (entry->text() == QStringLiteral("Set &Working Directory...") && entry->isEnabled()) {
+                    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(entry).center());
+                    return;
+                }
+            popup->close();
+        });
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* set = qobject_cast<CMOXSetWorkingDirectoryDlg*>(dialog)) dialogRepository = set->m_editRepository->text();
+            dialog->reject();
+        });
+        // The right-click's menu request on the row (as a platform that opens
+        // the menu on the press delivers it), the file list still focused.
+        const QPoint at = tree->visualRect(src).center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &rightClick);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogRepository.isEmpty(), 5000);
+        QVERIFY2(shown.contains("Set &Working Directory..."), qPrintable(shown.join("|")));
+        QVERIFY2(shown.contains("Create &Repository..."), qPrintable(shown.join("|")));
+        QCOMPARE(dialogRepository, QStringLiteral("Demo/src"));
+        QVERIFY(treeFocused);
+        QCOMPARE(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/src"));
+    }
+
+    // The server lists the files in its own order; the list shows them as
+    // its arrow says, by name, ascending.
+    void theFirstOrderIsTheOneTheArrowShows() {
+        LoggedIn session({"file Demo/zeta.txt text 1 0 z",
+                          "file Demo/beta.txt text 1 0 b",
+                          "file Demo/Mu.txt text 1 0 m",
+                          "file Demo/alpha.txt text 1 0 a"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXSourceView* view = session.view;
+        auto* list = qobject_cast<CMOXTreeView*>(view->m_pFileListView->GetDetailsView());
+        QVERIFY(list);
+        QAbstractItemModel* model = list->model();
+        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() == 4, 20000);
+        QStringList names;
+        for (int r = 0; r < model->rowCount(); ++r) names << model->index(r, 1).data().toString();
+        QCOMPARE(list->header()->sortIndicatorSection(), 1);
+        QCOMPARE(list->header()->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(names, (QStringList{"alpha.txt", "beta.txt", "Mu.txt", "zeta.txt"}));
+    }
+
+    // The History tab of the file details pane holds the history list and
+    // nothing else: no item fields, filters or buttons above it, no scroll
+    // area around it; the list shows the file's versions.
+    void theHistoryTabShowsTheListItself() {
+        LoggedIn session({"file Demo/a.txt text 1 0 one",
+                          "file Demo/a.txt text 2 0 two"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        CMOXSourceView* view = session.view;
+        window.activateWindow();
+        if (!window.GetActions().actionViewDetailsPane->isChecked()) window.GetActions().actionViewDetailsPane->trigger();
+        CMOXSourceFileDetailsPane* details = view->m_pFileDetailTabs;
+        QVERIFY(details);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        details->GetTabWidget()->setCurrentIndex(1);
+        CMOXFileHistoryPane* history = details->GetFileHistoryPane();
+        QVERIFY(history);
+        QTRY_VERIFY_WITH_TIMEOUT(history->m_treeviewDetails->model()->rowCount() >= 1, 10000);
+        QVERIFY(!history->m_frameFileInfo->isVisibleTo(details));
+        QVERIFY(!history->m_comboFilterUser->isVisibleTo(details));
+        QVERIFY(!history->m_buttonDiff->isVisibleTo(details));
+        QVERIFY(history->m_treeviewDetails->isVisibleTo(details));
+        QVERIFY(!history->parentWidget() || !qobject_cast<QAbstractScrollArea*>(history->parentWidget()->parentWidget()));
+        // The right-click menu keeps the commands.
+        QVERIFY(history->GetContextMenu() && !history->GetContextMenu()->actions().isEmpty());
+    }
+
+    // Opened for the first time (no saved layout), each list shows every
+    // column's title and the values of its rows: the file list with a
+    // file checked out (Last Check In, Checked Out By), a file's History,
+    // Branch Maintenance (wide enough for all its columns), and the branch
+    // tree as wide as its names.
+    void theFirstListsShowTheirTexts() {
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        LoggedIn session({"file Demo/a.txt text 1 0 one",
+                          "file Demo/a.txt text 2 0 two",
+                          "checkout demo Demo Demo/a.txt exclusive /tmp/first-use-work",
+                          "branch Development-With-A-Long-Name Demo",
+                          "listbranch Development-With-A-Long-Name",
+                          "branchattr Development-With-A-Long-Name 0x81"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        CMOXSourceView* view = session.view;
+        window.activateWindow();
+        // The file list.
+        auto* list = qobject_cast<QTreeView*>(view->m_pFileListView->GetDetailsView());
+        QVERIFY(list);
+        QTRY_VERIFY_WITH_TIMEOUT(list->model()->rowCount() == 1, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(NarrowColumns(list, 400, 2).isEmpty(), qPrintable(NarrowColumns(list, 400, 2).join("|")),
+                                  5000);
+        // The History of the file, and Branch Maintenance.
+        QStringList narrow;
+        bool historyShown = false, maintenanceShown = false;
+        int missing = -1;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* history = qobject_cast<CMOXHistoryDlg*>(dialog)) {
+                auto* pane = qobject_cast<CMOXFileHistoryPane*>(history->GetPane());
+                if (!pane) return;
+                historyShown = true;
+                QTreeView* events = pane->m_treeviewDetails;
+                (void)QTest::qWaitFor([&] { return events->model()->rowCount() == 2 && NarrowColumns(events, 400).isEmpty(); },
+                                5000);
+                narrow << NarrowColumns(events, 400);
+            } else if (auto* maintenance = qobject_cast<CMOXBranchMaintenanceDlg*>(dialog)) {
+                maintenanceShown = true;
+                QTreeView* branches = maintenance->m_treewidgetBranches;
+                (void)QTest::qWaitFor(
+                    [&] {
+                        return branches->model()->rowCount() > 0 && NarrowColumns(branches, 300).isEmpty() &&
+                               VRQt_QTreeViewMissingWidth(branches) == 0;
+                    },
+                    5000);
+                narrow << NarrowColumns(branches, 300);
+                // Wide enough for its columns, unless the screen is too narrow.
+                const QScreen* screen = dialog->screen();
+                missing = VRQt_QTreeViewMissingWidth(branches);
+                if (screen && dialog->frameGeometry().width() + missing > screen->availableGeometry().width() &&
+                    dialog->frameGeometry().width() >= screen->availableGeometry().width() - 100)
+                    missing = 0;
+            }
+            dialog->reject();
+        });
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        CMOXActions& commands = window.GetActions();
+        QTRY_VERIFY_WITH_TIMEOUT(commands.actionHistory->isEnabled(), 5000);
+        commands.actionHistory->m_pMenuAction->trigger();
+        QVERIFY(historyShown);
+        QTRY_VERIFY_WITH_TIMEOUT(commands.actionBranchMaintenance->isEnabled(), 5000);
+        commands.actionBranchMaintenance->m_pMenuAction->trigger();
+        QVERIFY(maintenanceShown);
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join("|")));
+        QCOMPARE(missing, 0);
+        // The branch tree, shown from its command.
+        commands.actionViewBranchTree->trigger();
+        QAbstractItemView* branchTree = view->m_pBranchTreeView;
+        QTRY_VERIFY_WITH_TIMEOUT(branchTree->isVisible() && branchTree->model()->rowCount() > 0, 5000);
+        // As wide as its names, up to a third of the view.
+        const QAbstractItemView* names = branchTree;
+        auto* splitter = qobject_cast<QSplitter*>(branchTree->parentWidget());
+        QVERIFY(splitter);
+        const auto wanted = [&] {
+            const int content = names->sizeHintForColumn(0) + 2 * branchTree->frameWidth() +
+                                branchTree->verticalScrollBar()->sizeHint().width();
+            return std::min(content, (splitter->sizes().value(0) + splitter->sizes().value(1)) / 3);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(branchTree->width() >= wanted(),
+                                  qPrintable(QStringLiteral("%1 < %2").arg(branchTree->width()).arg(wanted())), 5000);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowFirstUseTest)
+#include "CMOXDocWindowFirstUse_test.moc"

@@ -1,0 +1,100 @@
+// Every menu of the logged-in main window, its menu bar with each submenu
+// and the right-click menus of the source view (branch tree, repository tree,
+// file list) and of the history list: each mnemonic is unique among the
+// entries a menu shows (Alt+letter then runs its entry rather than only
+// highlighting), and no command text, tip or status text still holds a
+// placeholder ("%INTG_L%", "%s", "%1").
+#include <QAction>
+#include <QDialog>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QtTest>
+#include <map>
+
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/panes/history/CMOXHistoryDlg.h"
+#include "support/DevServer.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+// The entries a menu shows, after it had the chance to fill itself.
+QList<QAction*> Shown(QMenu* menu) {
+    emit menu->aboutToShow();
+    QList<QAction*> shown;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->isVisible()) shown << action;
+    return shown;
+}
+
+QString Plain(const QString& text) {
+    QString plain = text;
+    return plain.remove(QLatin1Char('&'));
+}
+
+// The clashes and placeholders of a menu and of every menu below it, one
+// line each, named by the path of menu titles.
+void Inspect(QMenu* menu, const QString& path, QStringList& faults, int depth = 0) {
+    static const QRegularExpression placeholder(QStringLiteral("%[A-Z_]+%|%[sdu]|%[0-9]"));
+    std::map<QChar, QStringList> byKey;
+    for (QAction* action : Shown(menu)) {
+        for (const QString& text : {action->text(), action->toolTip(), action->statusTip()})
+            if (placeholder.match(text).hasMatch())
+                faults << QStringLiteral("%1: placeholder in \"%2\"").arg(path, text);
+        const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+        if (!mnemonic.isEmpty()) byKey[QChar(mnemonic[0] & ~Qt::ALT).toUpper()] << action->text();
+        if (action->menu() && depth < 6) Inspect(action->menu(), path + " > " + Plain(action->text()), faults, depth + 1);
+    }
+    for (const auto& [key, texts] : byKey)
+        if (texts.size() > 1) faults << QStringLiteral("%1: Alt+%2 on %3").arg(path, QString(key), texts.join(", "));
+}
+
+}  // namespace
+
+class CMOXDocWindowMenusTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyMenuHasUniqueMnemonicsAndNoPlaceholders() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QStringList faults;
+        // The menu bar's titles, then each menu.
+        QMenu bar;
+        for (QAction* title : window.menuBar()->actions()) bar.addAction(title);
+        Inspect(&bar, QStringLiteral("menu bar"), faults);
+        Inspect(view->GetBranchTreeMenu(), QStringLiteral("branch tree right-click"), faults);
+        Inspect(view->GetRepoTreeMenu(), QStringLiteral("repository tree right-click"), faults);
+        Inspect(view->GetFileListMenu(), QStringLiteral("file list right-click"), faults);
+        // The history list's, from the History command on a file.
+        bool historyShown = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* history = qobject_cast<CMOXHistoryDlg*>(dialog);
+            auto* pane = history ? qobject_cast<CMOXFileHistoryPane*>(history->GetPane()) : nullptr;
+            if (!pane || !pane->GetContextMenu()) return;
+            historyShown = true;
+            Inspect(pane->GetContextMenu(), QStringLiteral("history list right-click"), faults);
+            dialog->reject();
+        });
+        window.activateWindow();
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionHistory->isEnabled(), 5000);
+        window.GetActions().actionHistory->m_pMenuAction->trigger();
+        QVERIFY(historyShown);
+        QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join("\n")));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowMenusTest)
+#include "CMOXDocWindowMenus_test.moc"

@@ -1,0 +1,170 @@
+// Differences and Merge on a fresh install, from the main window's commands:
+// with no tool configured, text files are compared in the client's own
+// comparison window (the local edit against the server's version, the
+// changed lines counted and marked) and merged in its own merge window (the
+// server's change and the local edit both taken in a three-way merge; a
+// conflict settled with Use Server; Cancel leaves the local file alone).
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QtTest>
+
+#include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActions.h"
+#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXAdvancedDiffDlg.h"
+#include "gui/panes/differences/CMOXClientDifferencesUtils.h"
+#include "gui/panes/differences/CMOXTextDiffDlg.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "support/DevServer.h"
+#include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
+#include "support/qt/QtTestMain.h"
+#include "MainWindowTest.h"
+
+namespace {
+
+// The local copy of Demo/a.txt as got at version 1 (its metadata line) and
+// edited since.
+void PlaceLocalCopy(tmoxtest::TempDir& work, const std::string& original, const std::string& edited) {
+    work.write("a.txt", original);
+    {
+        CMOXClientHiddenFile metadata{CZQString(work.path().c_str())};
+        metadata.CreateHiddenFile("Demo", "Demo", "MID-1", 1);
+        const CZQString version("1");
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(1600000000);
+        metadata.UpdateServerFileInfo("a.txt", tmoxtest::FileCRC32(work.file("a.txt")), when, &version);
+    }
+    work.write("a.txt", edited);
+}
+
+std::vector<std::string> Seed(const tmoxtest::TempDir& work, bool checkedOut) {
+    std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 one\\ntwo\\nthree\\n", "--line",
+                                  "file Demo/a.txt text 2 0 one\\ntwo\\nTHREE\\n", "--line",
+                                  "workdir demo Demo Demo " + work.path()};
+    if (checkedOut) seed.insert(seed.end(), {"--line", "checkout demo Demo Demo/a.txt exclusive " + work.path()});
+    return seed;
+}
+
+// The lines shown; the empty block after a last line end is none.
+QStringList Lines(const QPlainTextEdit& edit) {
+    QStringList lines;
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) lines << block.text();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+}  // namespace
+
+class CMOXDocWindowTextDiffMergeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void differencesShowTheEditInTheClientsOwnWindow() {
+        tmoxtest::TempDir work;
+        PlaceLocalCopy(work, "one\ntwo\nthree\n", "one\n2\nTHREE\nfour\n");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, Seed(work, true)), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        QString summary, title;
+        QStringList left, right;
+        bool nextEnabled = true;
+        QStringList inside;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* diff = qobject_cast<CMOXAdvancedDiffDlg*>(dialog);
+            if (!diff) return;
+            tmoxqtest::Driver driver({[&](QWidget* modal) {
+                auto* text = qobject_cast<CMOXTextDiffDlg*>(modal);
+                if (!text) return false;
+                title = text->windowTitle();
+                summary = text->m_labelSummary->text();
+                left = Lines(*text->m_editLeft);
+                right = Lines(*text->m_editRight);
+                text->slotNextDifference();
+                nextEnabled = text->m_buttonNext->isEnabled();
+                text->m_buttonClose->click();
+                return true;
+            }});
+            inside << driver.Run([&] { diff->m_buttonDiff->click(); });
+            diff->reject();
+        });
+        window.activateWindow();
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionDifferences->isEnabled(), 5000);
+        window.GetActions().actionDifferences->m_pMenuAction->trigger();
+        QCOMPARE(answers.messages() + inside, QStringList());
+        QCOMPARE(title, QStringLiteral("Differences - a.txt"));
+        QCOMPARE(summary, QStringLiteral("2 differences"));
+        // Equal lines side by side; the server's latest version on the left.
+        QCOMPARE(left, (QStringList{"one", "two", "THREE", ""}));
+        QCOMPARE(right, (QStringList{"one", "2", "THREE", "four"}));
+        QVERIFY(!nextEnabled);
+        // The user's copy untouched.
+        QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string("one\n2\nTHREE\nfour\n"));
+    }
+
+    // Merge of the server's version 2 into the local copy edited from
+    // version 1, three ways: apart changes merge by themselves; a conflict
+    // is settled by Use Server; Cancel keeps the copy.
+    void mergeTakesBothChangesInTheClientsOwnWindow_data() {
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("button");  // pressed before Save; "Cancel" ends it
+        QTest::addColumn<int>("conflicts");   // shown at the start
+        QTest::addColumn<QString>("merged");
+        QTest::newRow("apart") << "ONE\ntwo\nthree\n" << "" << 0 << "ONE\ntwo\nTHREE\n";
+        QTest::newRow("conflict, Use Server") << "one\ntwo\n3\n" << "Use Ser&ver" << 1 << "one\ntwo\nTHREE\n";
+        QTest::newRow("conflict, Use Local") << "one\ntwo\n3\n" << "Use &Local" << 1 << "one\ntwo\n3\n";
+        QTest::newRow("cancel") << "ONE\ntwo\nthree\n" << "Cancel" << 0 << "ONE\ntwo\nthree\n";
+    }
+    void mergeTakesBothChangesInTheClientsOwnWindow() {
+        QFETCH(QString, edited);
+        QFETCH(QString, button);
+        QFETCH(int, conflicts);
+        QFETCH(QString, merged);
+        tmoxtest::TempDir work;
+        PlaceLocalCopy(work, "one\ntwo\nthree\n", edited.toStdString());
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, Seed(work, true)), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        int shownConflicts = -1;
+        QString label;
+        QStringList inside;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* diff = qobject_cast<CMOXAdvancedDiffDlg*>(dialog);
+            if (!diff) return;
+            tmoxqtest::Driver driver({[&](QWidget* modal) {
+                auto* merge = qobject_cast<CMOXTextMergeDlg*>(modal);
+                if (!merge) return false;
+                shownConflicts = merge->ConflictsLeft();
+                label = merge->m_labelServer->text();
+                for (QPushButton* b : merge->findChildren<QPushButton*>())
+                    if (!button.isEmpty() && b->text() == button) b->click();
+                if (merge->isVisible()) merge->m_buttonSave->click();
+                return true;
+            }});
+            inside << driver.Run([&] { diff->m_buttonMerge->click(); });
+            if (diff->isVisible()) diff->reject();
+        });
+        window.activateWindow();
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionMerge->isEnabled(), 5000);
+        window.GetActions().actionMerge->m_pMenuAction->trigger();
+        QCOMPARE(answers.messages() + inside, QStringList());
+        QCOMPARE(shownConflicts, conflicts);
+        QVERIFY2(label.startsWith("Merge from: Demo/a.txt, Branch Demo"), qPrintable(label));
+        QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(work.file("a.txt"))), merged);
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXDocWindowTextDiffMergeTest)
+#include "CMOXDocWindowTextDiffMerge_test.moc"
