@@ -34,7 +34,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/models/MOXExportCells.h"
 #include "gui/workdirs/CChangeBranchTypeDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXUserDetail.h"
 #include "records/MOXCmdStatus.h"

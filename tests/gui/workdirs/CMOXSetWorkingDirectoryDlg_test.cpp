@@ -24,7 +24,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
-#include "gui/operations/CMOXCreateDirectoryDlg.h"
+#include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXClientHiddenFile.h"
