@@ -12,6 +12,7 @@
 #include "records/CMOXShelf.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestShelf.h"
+#include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddShelf);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmShelf);
@@ -106,7 +107,7 @@ const CMOXUserSummaryEntry* FindUser(const std::vector<CMOXUserSummaryEntry>* us
 
 std::string OwnerName(const std::vector<CMOXUserSummaryEntry>* users, uint32_t id) {
     const CMOXUserSummaryEntry* u = FindUser(users, id);
-    return u ? Std(u->m_userName) : std::string("<not set>");
+    return u ? ZQShownName(Std(u->m_userName)) : std::string("<not set>");
 }
 
 void Put(CZQGrowString& out, const std::string& text) {
@@ -325,7 +326,7 @@ bool CMOXCLILsShelf::ProcessCommand() {
 void CMOXCLILsShelf::ShowSingleShelfDetails(const CMOXShelf* shelf, const std::vector<CMOXUserSummaryEntry>* users) {
     if (!shelf) return;
     std::string text;
-    text += "Name: " + Std(shelf->m_name) + "\n";
+    text += "Name: " + ZQShownName(Std(shelf->m_name)) + "\n";
     text += "Description: " + Std(shelf->m_description) + "\n";
     text += "Owner: " + OwnerName(users, shelf->m_ownerUserID) + "\n";
     text += "Shared users: ";
@@ -339,7 +340,7 @@ void CMOXCLILsShelf::ShowSingleShelfDetails(const CMOXShelf* shelf, const std::v
             const CMOXUserSummaryEntry* u = FindUser(users, id);
             if (!u) continue;
             if (!names.empty()) names += ", ";
-            names += Std(u->m_userName);
+            names += ZQShownName(Std(u->m_userName));
         }
         text += names;
     }
@@ -349,7 +350,7 @@ void CMOXCLILsShelf::ShowSingleShelfDetails(const CMOXShelf* shelf, const std::v
     for (uint32_t i = 1; i <= shelf->m_files.GetCount(); ++i) {
         const CMOXShelfFile* file = shelf->m_files.FetchMOXShelfFileAt(i);
         if (!file) continue;
-        std::string path = Std(file->GetFullFilePath());
+        std::string path = ZQShownName(Std(file->GetFullFilePath()));
         if (path.size() >= 45) path = HeadBytes(path, 25) + "..." + TailBytes(path, 16);
         CZQString when;
         file->m_dateShelved.GetShortDateTimeLocal(when, false);
@@ -368,7 +369,7 @@ void CMOXCLILsShelf::ShowShelfList(const CMOXShelfList* shelves, const std::vect
     for (uint32_t i = 1; i <= shelves->GetCount(); ++i) {
         const CMOXShelf* shelf = shelves->FetchMOXShelfAt(i);
         if (!shelf) continue;
-        Row row{Std(shelf->m_name), OwnerName(users, shelf->m_ownerUserID), Std(shelf->m_description)};
+        Row row{ZQShownName(Std(shelf->m_name)), OwnerName(users, shelf->m_ownerUserID), Std(shelf->m_description)};
         nameW = std::max(nameW, row.name.size());
         ownerW = std::max(ownerW, row.owner.size());
         descW = std::max(descW, row.description.size());

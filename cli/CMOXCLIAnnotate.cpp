@@ -177,23 +177,19 @@ bool CMOXCLIAnnotate::AreSameParameter(const CMOXAnnotationParameterData* a, con
     return false;
 }
 
+void CMOXCLIAnnotate::AddNoRepositoryMessage() { m_message.Append("annotate error: Cannot find repository information.\n"); }
+
 bool CMOXCLIAnnotate::ProcessCommand() {
-    if (m_repository.IsEmpty() || m_branch.IsEmpty()) {
-        if (!IsCurrentDirWorkingDirFor(m_branch, m_repository)) return false;
-        CZQString current;
-        if (!zq_getcwd(current)) {
-            m_message.Append("annotate error: Cannot get the current directory.\n");
-            return false;
-        }
-        CMOXClientHiddenFile metadata(current);
-        m_branch.Empty(0);
-        m_repository.Empty(0);
-        metadata.GetMOXBranchAndRepository(m_branch, m_repository);
-        if (m_branch.IsEmpty() || m_repository.IsEmpty()) {
-            m_message.Append("annotate error: Cannot find repository information.\n");
-            return false;
-        }
+    if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
+        return false;
+    CZQString repository, name, branch;
+    if (!ResolveServerItem(m_repository, m_branch, m_file, repository, name, branch)) {
+        AddNoRepositoryMessage();
+        return false;
     }
+    m_repository = repository;
+    m_branch = branch;
+    m_file = name;
     CMOXAnnotationParameterData* annotated =
         MakeParameterData(m_annotateVersion, m_annotateLabel, m_annotateState, m_annotateTime);
     CMOXAnnotationParameterData* starting = MakeParameterData(m_sinceVersion, m_sinceLabel, m_sinceState, m_sinceTime);

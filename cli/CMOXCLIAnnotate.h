@@ -29,6 +29,7 @@ public:
 
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
+    void AddNoRepositoryMessage() override;
 
     // Writes the whole table into the help-out buffer.
     void BuildAnnotationOutput(CMOXAnnotationLineList* lines, CMOXAnnotationEventDataList* events);

@@ -3,18 +3,23 @@
 #include <unistd.h>
 #include "foundation/files/CZQRegistry.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "cli/CMOXCLIBatch.h"
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLIReplyFactory.h"
 #include "cli/vr_outstream.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRBaseDateTime.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "protocol/CZQSocket.h"
+#include "records/CMOXClientHiddenFile.h"
 
 CMOXCLIApp theCLIapp;
 
@@ -124,6 +129,20 @@ const char kGeneralHelp[] =
 // in these buffers).
 void WriteBuffer(vr_outstream& stream, const CZQString& text) { VRWriteConsoleSafe(stream, text); }
 
+// "Error: NAME is not a command." and the general help, on standard error;
+// the exit code.
+int NotACommand(const CMOXCLIApp& app, const CZQString& name) {
+    vrcerr << "Error: ";
+    WriteBuffer(vrcerr, name);
+    vrcerr << " is not a command." << vr_endl;
+    app.OutputTMOXHelp(true);
+    return 1;
+}
+
+void WriteClientVersionLine() {
+    vrcout << "Command-line client version: " << CMOXCLIApp::GetClientVersionText() << vr_endl;
+}
+
 }  // namespace
 
 CMOXCLIApp::CMOXCLIApp() = default;
@@ -164,6 +183,23 @@ void BuildCLIArgumentList(int argc, const char* const* argv, CZQStringList& list
 
 int CMOXCLIApp::Main(const CZQStringList& list) {
     MOXCLIRestrictReplyFactory();
+    // What the client's records in a folder have to say goes to standard
+    // error at once, as one printable line.
+    ZQTempJournal::SetWarningSink([](const std::string& text) {
+        if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Erase();
+        std::string line = "warning: ";
+        for (const char c : text) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (u >= 0x20 && u != 0x7F) {
+                line += c;
+                continue;
+            }
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", u);
+            line += escaped;
+        }
+        vrcerr << line.c_str() << vr_endl;
+    });
     const CZQString* name = list.GetStringAt(2);
     if (!name) {
         OutputTMOXHelp(true);
@@ -172,6 +208,12 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
     const char* n = name->GetSafeStringPtr();
     if (n[0] == '-' && (n[1] == 'h' || n[1] == 'H')) {
         OutputTMOXHelp(false);
+        return 0;
+    }
+    // The spellings users type for help and for the version.
+    if (name->Compare("--help", true) == 0 || name->Compare("help", true) == 0) return AnswerHelpRequest(list);
+    if (name->Compare("--version", true) == 0) {
+        WriteClientVersionLine();
         return 0;
     }
     {
@@ -185,13 +227,7 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
         }
     }
     std::unique_ptr<CMOXCLICommand> command(CreateCommand(*name));
-    if (!command) {
-        vrcerr << "Error: ";
-        WriteBuffer(vrcerr, *name);
-        vrcerr << " is not a command." << vr_endl;
-        OutputTMOXHelp(true);
-        return 1;
-    }
+    if (!command) return NotACommand(*this, *name);
     if (!command->Parse(list)) {
         const bool notAvailable = dynamic_cast<CMOXCLINotAvailable*>(command.get()) != nullptr;
         if (!notAvailable && name->Compare("batch", true) == 0) {
@@ -206,6 +242,12 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
         return 1;
     }
     command->EmptyBuffers();
+    // A command run in a working folder finds it as a run killed there would
+    // have left it: what that run left half done is finished first.
+    {
+        CZQString current;
+        if (zq_getcwd(current)) CMOXClientHiddenFile::SettleKilledRuns(current, -1, {}, false);
+    }
     if (!command->IsCommandServerRelated()) {
         // A local command that fails exits with 1 like every other failure.
         const bool done = command->ProcessCommand();
@@ -223,12 +265,39 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
     SetCommandName(*name);
     if (!command->GetServerAddress().IsEmpty() && command->GetServerPort() != 0) return ProcessCommand(command.get());
     if (name->Compare("version", true) == 0) {
-        vrcout << "Command-line client version: " << GetClientVersionText() << vr_endl;
+        WriteClientVersionLine();
         vrcerr << "Error connecting to the Tavrin MOX server to determine its version number:" << vr_endl;
     }
     vrcerr << "Either Tavrin MOX server address or port number is not specified." << vr_endl;
     vrcerr << "Please specify it using -z option or store it locally on the computer using " << vr_endl;
     vrcerr << "setclient command." << vr_endl;
+    return 1;
+}
+
+int CMOXCLIApp::AnswerHelpRequest(const CZQStringList& list) {
+    const CZQString* topic = list.GetStringAt(3);
+    if (!topic || topic->Compare("--help", true) == 0 || topic->Compare("help", true) == 0) {
+        OutputTMOXHelp(false);
+        return 0;
+    }
+    std::unique_ptr<CMOXCLICommand> command(CreateCommand(*topic));
+    if (!command) return NotACommand(*this, *topic);
+    // The command's own help, as its -h gives it.
+    CZQStringList asked;
+    asked.AddStringToList(*list.GetStringAt(1));
+    asked.AddStringToList(*topic);
+    asked.AddStringToList(CZQString("-h"));
+    command->Parse(asked);
+    if (!command->GetHelpOutMessage().IsEmpty()) {
+        WriteBuffer(vrcout, command->GetHelpOutMessage());
+        vrcout.flush();
+        return 0;
+    }
+    // A retired command has no help, only its notice.
+    if (!command->GetMessage().IsEmpty()) {
+        WriteBuffer(vrcerr, command->GetMessage());
+        vrcerr << vr_endl;
+    }
     return 1;
 }
 
@@ -242,7 +311,7 @@ int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
         if (status != kCmdStatusOK) {
             if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
             if (command->IsVersion()) {
-                vrcout << "Command-line client version: " << GetClientVersionText() << vr_endl;
+                WriteClientVersionLine();
                 vrcerr << "Error connecting to the Tavrin MOX server to determine its version number:" << vr_endl;
             }
             WriteBuffer(vrcerr, errorText);
@@ -259,8 +328,10 @@ int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
         CMOXCLIProgress progress(STDERR_FILENO);
         ran = command->VerifyCommentMeetsRequiredLength(0) && command->ProcessCommand();
     }
+    // A question the end of input left unanswered was answered no: the run
+    // did not do what was asked, whatever the command made of the no.
+    if (!ran || CMOXCLIParseUtils::AnswerMissing()) code = 1;
     if (!ran) {
-        code = 1;
         if (!command->GetMessage().IsEmpty()) {
             WriteBuffer(vrcerr, command->GetMessage());
             vrcerr << vr_endl;

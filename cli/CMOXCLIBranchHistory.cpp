@@ -13,6 +13,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
+#include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchHistory);
 
@@ -47,7 +48,8 @@ bool ActionText(const CMOXEvent& event, std::string& out) {
         case kMOXEventBranchRenamed: {
             const auto* renamed = dynamic_cast<const CMOXEventRenamed*>(&event);
             if (!renamed) return false;
-            out = "Renamed from " + Std(renamed->GetOldName()) + " to " + Std(renamed->GetNewName());
+            out = "Renamed from " + ZQShownName(Std(renamed->GetOldName())) + " to " +
+                  ZQShownName(Std(renamed->GetNewName()));
             return true;
         }
         case kMOXEventBranchRemoved:
@@ -59,7 +61,7 @@ bool ActionText(const CMOXEvent& event, std::string& out) {
         case kMOXEventBranchDestroyed: {
             const auto* destroyed = dynamic_cast<const CMOXEventDestroyed*>(&event);
             out = std::string(CMOXEvent::GetBasicDescription(kMOXEventBranchDestroyed, false)) + " - " +
-                  (destroyed ? Std(destroyed->GetDestroyedName()) : std::string());
+                  (destroyed ? ZQShownName(Std(destroyed->GetDestroyedName())) : std::string());
             return true;
         }
         case kMOXEventBranchTypeChange:
@@ -237,7 +239,7 @@ bool CMOXCLIBranchHistory::ProcessCommand() {
         if (!event || !ActionText(*event, action)) continue;
         CZQString when;
         event->GetTimestamp().GetShortDateTimeLocal(when);
-        AppendEntry(out, action, Std(event->GetUserName()), Std(when));
+        AppendEntry(out, action, ZQShownName(Std(event->GetUserName())), Std(when));
         CZQString comment = event->GetComment();
         TrimBlanks(comment);
         if (!comment.IsEmpty()) {

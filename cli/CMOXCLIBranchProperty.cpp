@@ -168,6 +168,8 @@ void CMOXCLIBranchProperty::SecurityRequestFields(int32_t choice, uint32_t& mode
     }
 }
 
+void CMOXCLIBranchProperty::AddNoRepositoryMessage() { m_message.Append("branchproperty error: Cannot find mainline branch information.\n"); }
+
 bool CMOXCLIBranchProperty::ProcessCommand() {
     const bool bothGiven = !m_branch.IsEmpty() && !m_mainline.IsEmpty();
     if (!bothGiven && !IsCurrentDirWorkingDirFor(m_branch, m_mainline)) return false;
@@ -175,7 +177,7 @@ bool CMOXCLIBranchProperty::ProcessCommand() {
     if (!bothGiven) {
         CZQString workBranch, workRepository;
         if (!CMOXCLIBranchWorkDir::Read(workBranch, workRepository)) {
-            m_message.Append("branchproperty error: Cannot find mainline branch information.\n");
+            AddNoRepositoryMessage();
             return false;
         }
         if (mainline.IsEmpty()) mainline = CMOXCLIBranchWorkDir::MainlineOf(workRepository);

@@ -37,6 +37,7 @@ public:
 
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
+    void AddNoRepositoryMessage() override;
     // Writes the properties of the reply into the output text.
     virtual void ProcessResult(CMOXRequestGetBranchPropertiesResp* reply);
 

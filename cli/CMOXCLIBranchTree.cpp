@@ -13,6 +13,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchTree);
 
@@ -37,7 +38,7 @@ void AppendOwner(CZQString& line, const char* kind, const CMOXBranch& branch,
     line.Append(" : ");
     for (const CMOXUserSummaryEntry& u : users)
         if (u.m_recordId == branch.m_ownerUserID) {
-            line.Append(u.m_userName);
+            line.Append(ZQShownName(u.m_userName));
             line.Append(")");
             return;
         }
@@ -128,6 +129,8 @@ bool CMOXCLIBranchTree::PerformExtensiveChecks() {
     return true;
 }
 
+void CMOXCLIBranchTree::AddNoRepositoryMessage() { m_message.Append("branchtree error: Cannot find mainline branch information.\n"); }
+
 bool CMOXCLIBranchTree::ProcessCommand() {
     if ((m_mainline.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_mainline))
         return false;
@@ -136,7 +139,7 @@ bool CMOXCLIBranchTree::ProcessCommand() {
         CZQString workBranch, workRepository;
         CMOXClientHiddenFile hidden;
         if (!hidden.GetMOXBranchAndRepository(workBranch, workRepository)) {
-            m_message.Append("branchtree error: Cannot find mainline branch information.\n");
+            AddNoRepositoryMessage();
             return false;
         }
         mainline = MainlineOf(workRepository);
@@ -161,9 +164,9 @@ bool CMOXCLIBranchTree::ProcessCommand() {
         const bool path = std::string(mainline.GetSafeStringPtr()).find('/') != std::string::npos;
         m_message.Append("Unable to find");
         m_message.Append(path ? " repository " : " mainline ");
-        m_message.Append(mainline);
+        m_message.Append(ZQShownName(mainline));
         m_message.Append(path ? " in the branch " : " with branch ");
-        m_message.Append(branch);
+        m_message.Append(ZQShownName(branch));
         m_message.Append(".");
         return false;
     }
@@ -211,9 +214,9 @@ std::vector<const CMOXBranch*> CMOXCLIBranchTree::FindChildBranchesForBranch(con
 
 CZQString CMOXCLIBranchTree::GetBranchDisplayInfo(const CMOXBranch* branch,
                                                   const std::vector<CMOXUserSummaryEntry>* users) const {
-    CZQString line = branch->m_name;
+    CZQString line = ZQShownName(branch->m_name);
     line.Append(" <");
-    line.Append(branch->m_rootRepositoryPath);
+    line.Append(ZQShownName(branch->m_rootRepositoryPath));
     line.Append(">");
     const bool removed = branch->IsMarkedForDeletion();
     const int16_t type = branch->m_type;
@@ -261,7 +264,7 @@ void CMOXCLIBranchTree::DisplayBranchTree(const CMOXBranchList* branches,
     const CMOXBranch* branch = FindBranchToDisplay(branches);
     if (!branch) {
         m_helpOut.Append("branchtree error: ");
-        m_helpOut.Append(m_mainline);
+        m_helpOut.Append(ZQShownName(m_mainline));
         m_helpOut.Append(" - Invalid mainline.");
         return;
     }

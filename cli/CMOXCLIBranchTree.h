@@ -22,6 +22,7 @@ public:
 
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
+    void AddNoRepositoryMessage() override;
     bool PerformExtensiveChecks();
 
     // Appends the branch, its parent and its children to the output text,

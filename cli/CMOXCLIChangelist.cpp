@@ -33,6 +33,7 @@
 #include "protocol/CMOXRequestChangelistQueue.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsChangelist);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditChangelist);
@@ -245,7 +246,7 @@ void CMOXCLILsChangelist::ShowChangelistList(const CMOXChangelistList& list, CZQ
         CZQString when;
         item->m_date.GetShortDateTimeLocal(when, false, false);
         line.Format(1024, "%5u %-45s %-19s %6u\n", static_cast<unsigned>(item->GetDBRecordID()),
-                    item->m_name.GetSafeStringPtr(), when.GetSafeStringPtr(), item->GetEventCount());
+                    ZQShownName(item->m_name).GetSafeStringPtr(), when.GetSafeStringPtr(), item->GetEventCount());
         out.Append(line.GetSafeStringPtr());
     }
 }
@@ -253,10 +254,10 @@ void CMOXCLILsChangelist::ShowChangelistList(const CMOXChangelistList& list, CZQ
 void CMOXCLILsChangelist::ShowSingleChangelist(const CMOXChangelist& changelist, bool showVersions, CZQString& out) {
     auto fileColumn = [&](const CMOXChangelistEvent& event) {
         if (changelist.m_pending && event.GetType() == kEventOptionsAdd)
-            return static_cast<const CMOXChangelistAddEvent&>(event).m_localFilePath;
-        CZQString path = event.m_repository;
+            return ZQShownName(static_cast<const CMOXChangelistAddEvent&>(event).m_localFilePath);
+        CZQString path = ZQShownName(event.m_repository);
         path.Append("/");
-        path.Append(event.m_name.GetSafeStringPtr());
+        path.Append(ZQShownName(event.m_name));
         return path;
     };
     int width = showVersions ? 15 : 25;
@@ -443,7 +444,7 @@ bool CMOXCLIEditChangelist::ProcessCommand() {
 
 void CMOXCLICommitChangelist::AppendLocalFailure(const char* what, const CZQString& path) {
     m_message.Append(what);
-    m_message.Append(path.GetSafeStringPtr());
+    m_message.Append(ZQShownName(path));
     m_message.Append(".\n");
 }
 
@@ -544,7 +545,7 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     hooks.keepGoing = [](const CZQStringList& unchanged) {
         std::string question =
             "Some of the files in the changelist do not have changes and will be removed from the list:";
-        for (uint32_t i = 1; i <= unchanged.GetCount(); ++i) question += "\n" + Std(*unchanged.GetStringAt(i));
+        for (uint32_t i = 1; i <= unchanged.GetCount(); ++i) question += "\n" + ZQShownName(Std(*unchanged.GetStringAt(i)));
         question += "\nDo you want to continue?";
         return PU::PromptForConfirmation(question.c_str());
     };
@@ -587,7 +588,7 @@ void CMOXCLICommitChangelist::CheckRefused(const CMOXChangelistCommitRun& run) {
             m_message.Append("Error committing changelist: One or more local files do not exist.");
             for (uint32_t i = 1; i <= run.MissingFiles().GetCount(); ++i) {
                 m_message.Append("\n");
-                m_message.Append(run.MissingFiles().GetStringAt(i)->GetSafeStringPtr());
+                m_message.Append(ZQShownName(*run.MissingFiles().GetStringAt(i)));
             }
             break;
         case Check::kNoChanges:
@@ -661,7 +662,7 @@ void CMOXCLICommitChangelist::FollowUpAdd(const CMOXChangelistAddEvent& event,
     if (!ZQIsSafeRelativeName(event.m_name, false) ||
         !ZQJoinInsideFolder(result.m_localDirectory, event.m_name, target)) {
         m_message.Append("Cannot place the committed file ");
-        m_message.Append(event.m_name.GetSafeStringPtr());
+        m_message.Append(ZQShownName(event.m_name));
         m_message.Append(": its name would leave the working directory.\n");
         return;
     }

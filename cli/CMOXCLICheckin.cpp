@@ -37,6 +37,7 @@
 #include "protocol/CMOXRequestSession.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQSocket.h"
+#include "foundation/text/ZQShownName.h"
 
 const char* const CMOXCLICheckin::kUsage =
     "tmox checkin Item1 [Item2...] [-bBranch] [-ccComment|-cpCommentPath|-c-] [-f]\n"
@@ -305,21 +306,21 @@ void CMOXCLICheckin::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kRepository:
             if (m_skipResults) break;
             m_helpOut.Append("check in to ");
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(ZQShownName(event.path));
             m_helpOut.Append(":\n");
             break;
         case CMOXTransferEvent::kCheckedIn:
         case CMOXTransferEvent::kUncheckedOut:
             if (m_skipResults) break;
             m_helpOut.Append("  ");
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(ZQShownName(event.path));
             if (event.kind == CMOXTransferEvent::kUncheckedOut || event.outcome == CMOXTransferEvent::kSkipped) {
                 m_helpOut.Append("\n");
             } else if (event.version.IsEmpty()) {
                 m_helpOut.Append(" (version not updated)\n");
             } else {
                 m_helpOut.Append(" (version ");
-                m_helpOut.Append(event.version.GetSafeStringPtr());
+                m_helpOut.Append(ZQShownName(event.version));
                 m_helpOut.Append(")\n");
             }
             // Checked in with a message for the user.
@@ -344,12 +345,12 @@ void CMOXCLICheckin::Report(const CMOXTransferEvent& event) {
             break;
         case CMOXTransferEvent::kFolderMissing:
             m_message.Append("check-in error: Local directory ");
-            m_message.Append(event.path.GetSafeStringPtr());
+            m_message.Append(ZQShownName(event.path));
             m_message.Append(" does not exist.\n");
             break;
         case CMOXTransferEvent::kFileMissing:
             m_message.Append("  Unable to check in file ");
-            m_message.Append(event.text.GetSafeStringPtr());
+            m_message.Append(ZQShownName(event.text));
             m_message.Append(" because it cannot be found in the check out directory.\n");
             break;
         case CMOXTransferEvent::kNoWorkingDirectory: AddNoWorkingDirectoryMessage("checkin error: ", event.path); break;

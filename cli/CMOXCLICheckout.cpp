@@ -15,6 +15,7 @@
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/text/ZQShownName.h"
 
 const char* const CMOXCLICheckout::kUsage =
     "tmox checkout Item1 [Item2...] [-bBranch] [-ccComment|-cpCommentPath|-c-] [-e] \n"
@@ -166,13 +167,13 @@ void CMOXCLICheckout::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kRepository:
             if (m_skipResults) break;
             m_helpOut.Append("check out from ");
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(ZQShownName(event.path));
             m_helpOut.Append(":\n");
             break;
         case CMOXTransferEvent::kFile:
             if (m_skipResults && event.outcome != CMOXTransferEvent::kKept) break;
             m_helpOut.Append("  ");
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(ZQShownName(event.path));
             m_helpOut.Append(event.outcome == CMOXTransferEvent::kKept ? " - [local copy kept]\n" : "\n");
             break;
         case CMOXTransferEvent::kText: m_helpOut.Append(event.text.GetSafeStringPtr()); break;
@@ -187,7 +188,7 @@ void CMOXCLICheckout::Report(const CMOXTransferEvent& event) {
             m_message.Append("checkout error: ");
             m_message.Append(text.GetSafeStringPtr());
             m_message.Append(" [");
-            m_message.Append(event.path.GetSafeStringPtr());
+            m_message.Append(ZQShownName(event.path));
             m_message.Append("]\n");
             break;
         }

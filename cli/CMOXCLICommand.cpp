@@ -18,12 +18,16 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXState.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOXItemPath.h"
+#include "cli/CMOXCLIPathUtils.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/PasswordScrambler.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CVRCrypt.h"
+#include "foundation/text/ZQShownName.h"
 
 const char* const kCLIUserOptionHelpText = TMOX_CLI_USER_OPTION_HELP;
 const char* const kCLIUserOptionParameterText = TMOX_CLI_USER_OPTION_PARAMETER;
@@ -105,9 +109,9 @@ void CMOXCLICommand::RetrieveClientOptions() {
     }
 }
 
-// The buffers are printed as they stand: the user option's texts are in the
-// fixed help texts already, and nothing in the results (names, comments,
-// texts from the server) is rewritten on the way out.
+// The buffers are kept as they were written: the user option's texts are in
+// the fixed help texts already; only the console's writing (FlushOutput)
+// escapes what could pass for other text.
 const CZQString& CMOXCLICommand::GetMessage() { return m_message; }
 
 const CZQString& CMOXCLICommand::GetHelpOutMessage() { return m_helpOut; }
@@ -175,7 +179,7 @@ void CMOXCLICommand::AddNoWorkingDirectoryMessage(const char* prefix, const CZQS
     m_message.Append(prefix);
     m_message.Append(text.GetSafeStringPtr());
     m_message.Append(" [");
-    m_message.Append(repository.GetSafeStringPtr());
+    m_message.Append(ZQShownName(repository));
     m_message.Append("]\n");
 }
 
@@ -186,21 +190,21 @@ void CMOXCLICommand::AddCommunicationMessage(uint8_t status, const CZQString& er
     if (errorText.IsEmpty() && theCLIapp.ConnectionLost()) return;
     m_message.Append(prefix);
     if (status == kCmdStatusInvalidBranch) {
-        m_message.Append(branch);
+        m_message.Append(ZQShownName(branch));
         m_message.Append(" - ");
         m_message.Append(errorText);
     } else if (status == kCmdStatusInvalidRepository) {
         unsigned int pos = 0;
         if (path.InStr("\\", &pos) || path.InStr("/", &pos)) {
             m_message.Append("Unable to find repository ");
-            m_message.Append(path);
+            m_message.Append(ZQShownName(path));
             m_message.Append(" in the branch ");
         } else {
             m_message.Append("Unable to find mainline ");
-            m_message.Append(path);
+            m_message.Append(ZQShownName(path));
             m_message.Append(" with branch ");
         }
-        m_message.Append(branch);
+        m_message.Append(ZQShownName(branch));
         m_message.Append(".\n");
     } else {
         m_message.Append(errorText);
@@ -229,7 +233,7 @@ void CMOXCLICommand::AppendPromoteRebaseResultRow(CZQString& out, const CZQStrin
     CMOXCLIParseUtils::GetTextForPromoteRebaseAction(action, preview, actionText);
     CMOXCLIParseUtils::GetTextForPromoteRebaseActionReason(action, reason, extra, preview, isFile, isPromote,
                                                            reasonText);
-    out.Append(path);
+    out.Append(ZQShownName(path));
     out.Append("\n");
     out.AppendMultiple(' ', 20);
     out.Append(actionText);
@@ -513,10 +517,8 @@ bool CMOXCLICommand::PromptForComment(const char* words, CZQString& comment) {
 }
 
 bool CMOXCLICommand::AskConsoleLine(const CZQString& question, std::string& answer) {
-    VRWriteConsoleSafe(vrcout, question);
-    vrcout.flush();
     std::string line;
-    if (!CMOXCLIParseUtils::ReadConsoleLine(line)) return false;
+    if (!CMOXCLIParseUtils::AskConsoleLine(question, line)) return false;
     answer.clear();
     for (char c : line)
         if (!std::isspace(static_cast<unsigned char>(c)))
@@ -596,4 +598,66 @@ int32_t CMOXCLICommand::ComparisonMethodSetting() {
     return settings.GetProperty("FileComparisonMethod", value, 0)
                ? static_cast<int32_t>(std::atoi(value.GetSafeStringPtr()))
                : 0;
+}
+
+// ---------------------------------------------------------------- items
+
+bool CMOXCLICommand::ResolveServerItem(const CZQString& repositoryArg, const CZQString& branchArg,
+                                       const CZQString& item, CZQString& repository, CZQString& name,
+                                       CZQString& branch) {
+    MOXResolvedItem resolved;
+    if (!MOXResolveItem(repositoryArg, item, resolved) || resolved.repository.IsEmpty()) return false;
+    repository = resolved.repository;
+    name = resolved.name;
+    branch = branchArg;
+    if (branch.IsEmpty() && repositoryArg.IsEmpty()) branch = resolved.branch;
+    if (branch.IsEmpty() && !DistributeServerFileAndBranchNames(CZQString(), CZQString(), branch, nullptr))
+        branch = CZQString();
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
+    return true;
+}
+
+bool CMOXCLICommand::ResolveServerItemPath(const CZQString& repositoryArg, const CZQString& item, CZQString& path) {
+    MOXResolvedItem resolved;
+    if (!MOXResolveItem(repositoryArg, item, resolved) || resolved.repository.IsEmpty()) return false;
+    path = resolved.repository;
+    if (!resolved.name.IsEmpty()) {
+        path += "/";
+        path += resolved.name;
+    }
+    return true;
+}
+
+void CMOXCLICommand::RepositoryAsItem(CZQString& repository, CZQString& name) {
+    if (!name.IsEmpty()) return;
+    const std::string path = CMOXCLIPathUtils::Std(repository);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        name = "/";
+        return;
+    }
+    name = CMOXCLIPathUtils::Z(path.substr(slash + 1));
+    repository = CMOXCLIPathUtils::Z(path.substr(0, slash));
+}
+
+bool CMOXCLICommand::GroupItemsByRepository(const CZQString& repositoryArg, const CZQStringList& items,
+                                            std::vector<ItemGroup>& groups, bool repositoryAsItem) {
+    for (uint32_t i = 1; i <= items.GetCount(); ++i) {
+        MOXResolvedItem resolved;
+        if (!MOXResolveItem(repositoryArg, *items.GetStringAt(i), resolved) || resolved.repository.IsEmpty())
+            return false;
+        if (repositoryAsItem) RepositoryAsItem(resolved.repository, resolved.name);
+        ItemGroup* group = nullptr;
+        for (ItemGroup& each : groups)
+            if (each.repository == resolved.repository) group = &each;
+        if (!group) {
+            groups.push_back(ItemGroup{resolved.repository, {}, false});
+            group = &groups.back();
+        }
+        if (resolved.name.IsEmpty())
+            group->whole = true;
+        else
+            group->names.push_back(resolved.name);
+    }
+    return true;
 }

@@ -230,6 +230,11 @@ public:
     // a rename of the branch or repository on the server through the ids the
     // metadata file keeps.
     bool IsCurrentDirWorkingDirFor(const CZQString& branch, const CZQString& repository);
+    // What IsCurrentDirWorkingDirFor appends when neither the command nor the
+    // current directory's metadata file names a repository (outside a working
+    // directory, or in a folder that has no metadata file yet). A command
+    // with a text of its own for a repository it cannot tell gives it here.
+    virtual void AddNoRepositoryMessage();
     // The same for commands that only read the server's side of another
     // branch: a -b that names a branch other than the folder's is accepted
     // when the current directory is the working directory of its own branch
@@ -257,6 +262,33 @@ public:
     // repository itself is cloaked); always true.
     bool FilterCloakedItemsOutOfList(const CZQString& branch, const CZQString& repository, CMOXFileList*& list,
                                      bool deleteRemoved);
+    // ---- the items of the file commands, all resolved by MOXResolveItem
+    // (records/MOXItemPath.h): relative to the current folder ("../name",
+    // "sub/name", "sub"), or to the -p repository ----
+    // The item's repository and the name in it (empty: the repository
+    // itself), and the branch: branchArg, else the one of the item's
+    // folder, else the repository's mainline. False when no repository is
+    // found.
+    static bool ResolveServerItem(const CZQString& repositoryArg, const CZQString& branchArg, const CZQString& item,
+                                  CZQString& repository, CZQString& name, CZQString& branch);
+    // The item's full server path: its repository joined with its name, or
+    // the repository's own path. False when no repository is found.
+    static bool ResolveServerItemPath(const CZQString& repositoryArg, const CZQString& item, CZQString& path);
+    // The form of the requests that name items in one repository: a
+    // repository is its own name in its parent, the mainline's root "/" in
+    // itself; a file stays as it is.
+    static void RepositoryAsItem(CZQString& repository, CZQString& name);
+    // The items grouped by repository in the order first met: in request
+    // form (RepositoryAsItem), or, without repositoryAsItem, a repository
+    // as a whole group of its own (whole set, the names it may hold besides
+    // left to the whole). False when an item has no repository.
+    struct ItemGroup {
+        CZQString repository;
+        std::vector<CZQString> names;
+        bool whole = false;
+    };
+    static bool GroupItemsByRepository(const CZQString& repositoryArg, const CZQStringList& items,
+                                       std::vector<ItemGroup>& groups, bool repositoryAsItem = true);
     // Keeps the files whose names match pattern and the directories that
     // still hold one.
     static void FilterFilesWithWildCards(CZQStringList& paths, const CZQString& pattern);

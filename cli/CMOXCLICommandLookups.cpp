@@ -186,6 +186,8 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirForReading(const CZQString& branch, c
     return false;
 }
 
+void CMOXCLICommand::AddNoRepositoryMessage() { m_message.Append("Cannot find repository information."); }
+
 bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const CZQString& repositoryIn) {
     CZQString current;
     if (!zq_getcwd(current)) return false;
@@ -200,7 +202,7 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const 
     }
     // Outside a working directory and without -p nothing names a repository.
     if (repository.IsEmpty()) {
-        m_message.Append("Cannot find repository information.");
+        AddNoRepositoryMessage();
         return false;
     }
     // Without -b and a branch of the folder's, the repository's mainline.

@@ -24,6 +24,7 @@
 #include "records/CMOXOptions.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
+#include "foundation/text/ZQShownName.h"
 
 const char* const CMOXCLIDiff::kDefaultDiffUtility = "diff %1 %2";
 
@@ -238,6 +239,8 @@ bool CMOXCLIDiff::FindCheckedOutVersion(const CZQString& branch, const CZQString
     return false;
 }
 
+void CMOXCLIDiff::AddNoRepositoryMessage() { m_message.Append("diff error: Cannot find repository information.\n"); }
+
 bool CMOXCLIDiff::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch1.IsEmpty()) && !IsCurrentDirWorkingDirForReading(m_branch1, m_repository))
         return false;
@@ -246,7 +249,7 @@ bool CMOXCLIDiff::ProcessCommand() {
 
     CZQString repoPath, fileName;
     if (!DistributeServerFileAndRepoNames(m_repository, m_file, repoPath, fileName)) {
-        m_message.Append("diff error: Cannot find repository information.\n");
+        AddNoRepositoryMessage();
         return false;
     }
     CZQString branch = m_branch1;
@@ -293,8 +296,10 @@ bool CMOXCLIDiff::ProcessCommand() {
     const bool twoBranches = !branch2.IsEmpty();
     const bool withWorkingFile = !haveV2 && !twoBranches;
     std::string line1, line2;
-    const std::string S = Std(serverPath), B = Std(branch), B2 = Std(branch2), V1 = Std(m_version1),
-                      V2 = Std(version2), L = Std(localPath);
+    // The heading's names as the console shows them.
+    auto shown = [](const CZQString& name) { return ZQShownName(Std(name)); };
+    const std::string S = shown(serverPath), B = shown(branch), B2 = shown(branch2), V1 = shown(m_version1),
+                      V2 = shown(version2), L = shown(localPath);
     Fetch first, second;
     first.branch = branch;
     first.version = m_version1;
@@ -323,7 +328,7 @@ bool CMOXCLIDiff::ProcessCommand() {
     }
     if (withWorkingFile && !workingFileExists) {
         m_message.Append("diff error: local copy of ");
-        m_message.Append(m_file);
+        m_message.Append(ZQShownName(m_file));
         m_message.Append(" does not exist.\n");
         return false;
     }

@@ -21,6 +21,7 @@ public:
 
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
+    void AddNoRepositoryMessage() override;
 
     // The -u template, else the client setting "DiffUtility", else the default.
     void GetDiffUtility(CZQString& out) const;

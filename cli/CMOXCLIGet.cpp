@@ -1,9 +1,6 @@
 #include "cli/CMOXCLIGet.h"
 
 #include <signal.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +18,7 @@
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/ZQAscii.h"
+#include "foundation/text/ZQShownName.h"
 #include "protocol/CZQSocket.h"
 
 const char* const CMOXCLIGet::kUsage =
@@ -362,45 +360,10 @@ char* PutFileLine(char* at, const CZQString& path, size_t pathLength, const CZQS
     return at + ending.length;
 }
 
-// Whether a text goes out exactly as its bytes stand: plain ASCII or
-// well-formed UTF-8 (which the text check passes as it is) without a NUL or
-// a control (which the console check would replace; a tab too, to keep the
-// test short).
-bool GoesOutAsItIs(const CZQString& text) {
-    const char* const p = text.GetSafeStringPtr();
-    const size_t n = text.GetLength();
-    bool beyondAscii = false;
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time, the last block overlapping the one before.
-    if (n >= 16) {
-        const __m128i top = _mm_set1_epi8(0x1F);
-        const __m128i del = _mm_set1_epi8(0x7F);
-        for (;;) {
-            const size_t at = i + 16 <= n ? i : n - 16;
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-            const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(b, top), b);
-            if (_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(b, del)))) return false;
-            if (_mm_movemask_epi8(b)) beyondAscii = true;
-            i = at + 16;
-            if (i == n) break;
-        }
-    }
-#endif
-    for (; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        if (c < 0x20 || c == 0x7F) return false;
-        if (c > 0x7F) beyondAscii = true;
-    }
-    if (beyondAscii) {
-        const unsigned char* const u = reinterpret_cast<const unsigned char*>(p);
-        if (!CZQString::IsLegalUTF8String(u, static_cast<unsigned int>(n))) return false;
-        // A C1 control: U+0080 to U+009F.
-        for (const unsigned char* c = u; (c = static_cast<const unsigned char*>(std::memchr(c, 0xC2, u + n - c)));)
-            if (++c < u + n && *c <= 0x9F) return false;
-    }
-    return true;
-}
+// Whether a text goes out exactly as its bytes stand: it shows as it is
+// (ZQShownName changes nothing), which the text check and the console check
+// pass as they are.
+bool GoesOutAsItIs(const CZQString& text) { return ZQShowsAsItIs(text.GetSafeStringPtr(), text.GetLength()); }
 }  // namespace
 
 void CMOXCLIGet::FlushOutput() {
@@ -426,6 +389,8 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
     bool mayHold = false;
     switch (event.kind) {
         case CMOXTransferEvent::kRepository:
+            // Names from the server are shown so that none can pass for
+            // another (ZQShownName).
             if (!m_get.quiet && MayGather() && GoesOutAsItIs(event.path)) {
                 static constexpr char kFrom[] = "get from ";
                 char* at = LineRoom(sizeof kFrom - 1 + event.path.GetLength() + 2);
@@ -437,7 +402,7 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
                 *at = '\n';
             } else if (!m_get.quiet) {
                 m_helpOut.Append("get from ");
-                m_helpOut.Append(event.path.GetSafeStringPtr());
+                m_helpOut.Append(ZQShownName(event.path).GetSafeStringPtr());
                 m_helpOut.Append(":\n");
             }
             mayHold = true;
@@ -448,18 +413,19 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
             // waits in the texts: the fixed ASCII parts go in as they are,
             // the path and version through the text check.
             const LineEnding& ending = kEndings[event.outcome];
-            const CZQString* const version =
-                m_displayVersion && !event.version.IsEmpty() ? &event.version : nullptr;
+            const CZQString shownVersion = ZQShownName(event.version);
+            const CZQString* const version = m_displayVersion && !event.version.IsEmpty() ? &shownVersion : nullptr;
+            const CZQString path = ZQShownName(event.path);
             // A plain line that fits is put together here and appended once.
             size_t pathLength = 0, versionLength = 0;
             char line[1024];
-            if (PlainText(event.path, pathLength) && (!version || PlainText(*version, versionLength)) &&
+            if (PlainText(path, pathLength) && (!version || PlainText(*version, versionLength)) &&
                 FileLineLength(pathLength, version, versionLength, ending) <= sizeof line) {
-                const char* const end = PutFileLine(line, event.path, pathLength, version, versionLength, ending);
+                const char* const end = PutFileLine(line, path, pathLength, version, versionLength, ending);
                 m_helpOut.AppendRawBytes(line, static_cast<int>(end - line));
             } else {
                 m_helpOut.AppendRawBytes("  ", 2);
-                AppendText(m_helpOut, event.path);
+                AppendText(m_helpOut, path);
                 if (version) {
                     m_helpOut.AppendRawBytes(" v", 2);
                     AppendText(m_helpOut, *version);
@@ -482,7 +448,8 @@ void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kVersion: SetReturnedVersion(event.version); break;
         case CMOXTransferEvent::kProgress:
             if (CMOXCLIProgress* progress = CMOXCLIProgress::Current())
-                progress->Files(event.files, event.bytes, event.doneBytes, event.listedBytes);
+                progress->Files(event.files, event.bytes, event.doneBytes, event.listedBytes, event.doneFiles,
+                                event.listedFiles);
             return;
         case CMOXTransferEvent::kCheckedOut:
         case CMOXTransferEvent::kNoWorkingDirectory:

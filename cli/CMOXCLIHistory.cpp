@@ -13,6 +13,7 @@
 #include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXWorkingDirList.h"
+#include "foundation/text/ZQShownName.h"
 #include "records/MOX_Constants.h"
 
 const char* const CMOXCLIHistory::kUsage =
@@ -61,6 +62,8 @@ const char* const CMOXCLIHistory::kColumnHeader =
 namespace {
 
 using CMOXCLIPathUtils::Std;
+// A name from the server as the console shows it (ZQShownName).
+std::string Shown(const CZQString& s) { return ZQShownName(Std(s)); }
 CZQString Z(const std::string& s) {
     CZQString out;
     out.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(s.data()),
@@ -251,8 +254,11 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
         OptRepository('p', "repository", m_repository),
         OptCall('r',
                 [this](const CZQString&) {
+                    // The repositories below, with the files' events as -f
+                    // gives them for the repository itself.
                     m_repositoryHistory = true;
                     m_recursive = true;
+                    m_includeFileEvents = true;
                     return true;
                 }),
         OptCall('u',
@@ -281,6 +287,8 @@ bool CMOXCLIHistory::Parse(const CZQStringList& list) {
                             help, kUsage);
 }
 
+void CMOXCLIHistory::AddNoRepositoryMessage() { m_message.Append("history error: Cannot find repository information.\n"); }
+
 bool CMOXCLIHistory::ProcessCommand() {
     if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirForReading(m_branch, m_repository))
         return false;
@@ -289,7 +297,7 @@ bool CMOXCLIHistory::ProcessCommand() {
     CMOXRequestHistory request;
     if (!DistributeServerFileAndRepoNames(m_repository, m_item, request.m_repositoryPath,
                                           request.m_fileName)) {
-        m_message.Append("history error: Cannot find repository information.\n");
+        AddNoRepositoryMessage();
         return false;
     }
     request.m_branch = m_branch;
@@ -325,11 +333,11 @@ bool CMOXCLIHistory::ProcessCommand() {
 void CMOXCLIHistory::ProcessHistoryResponse(CMOXRequestHistoryResp* reply, CZQStringList& visited) {
     if (!reply) return;
     m_helpOut.Append("Full file path:       ");
-    m_helpOut.Append(reply->m_fullPath);
+    m_helpOut.Append(ZQShownName(reply->m_fullPath));
     m_helpOut.Append("\nBranch:               ");
-    m_helpOut.Append(reply->m_branch);
+    m_helpOut.Append(ZQShownName(reply->m_branch));
     m_helpOut.Append("\nWorking directory:    ");
-    m_helpOut.Append(reply->m_workingDirectory);
+    m_helpOut.Append(ZQShownName(reply->m_workingDirectory));
     m_helpOut.Append("\n");
     const CMOXEventList* events = reply->GetEventList();
     if (!events) return;
@@ -380,7 +388,7 @@ bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* eve
     const std::string indent(static_cast<size_t>(2 * std::max<int>(level, 0)), ' ');
     CZQString otherBranchText, otherVersionText;
     OtherBranch(event, otherBranchText, otherVersionText);
-    const std::string other = Std(otherBranchText), otherVersion = Std(otherVersionText);
+    const std::string other = Shown(otherBranchText), otherVersion = Shown(otherVersionText);
     auto fromPart = [&]() {
         std::string s = "[" + other;
         if (!otherVersion.empty()) s += " v. " + otherVersion;
@@ -393,7 +401,7 @@ bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* eve
         if (!m_showWorkflowChanges) return false;
         auto* state = dynamic_cast<const CMOXEventStateChanged*>(event);
         action = std::string(CMOXEvent::GetBasicDescription(kMOXEventStateChanged, false)) + " - " +
-                 (state ? Std(state->GetStateName()) : std::string());
+                 (state ? Shown(state->GetStateName()) : std::string());
         found = true;
     } else if (type == kMOXEventCustomFieldChanged) {
         if (!m_showCustomFieldChanges) return false;
@@ -415,11 +423,11 @@ bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* eve
                 action = "add from branch[" + other + " v. " + otherVersion + "]";
                 break;
             case kMOXEventLabeled:
-                action = "in label[" + Std(event->GetLabel()) + "]";
+                action = "in label[" + Shown(event->GetLabel()) + "]";
                 break;
             case kMOXEventCheckedIn:
                 action = event->GetLabel().IsEmpty() ? "checkin"
-                                                     : "checkin with label[" + Std(event->GetLabel()) + "]";
+                                                     : "checkin with label[" + Shown(event->GetLabel()) + "]";
                 break;
             case kMOXEventRebased:
             case kMOXEventRebasedWithMerge:
@@ -457,16 +465,16 @@ bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* eve
             case kMOXEventFileRenamed:
             case kMOXEventRepoRenamed: {
                 auto* renamed = dynamic_cast<const CMOXEventRenamed*>(event);
-                std::string text = "renamed from [" + (renamed ? Std(renamed->GetOldName()) : std::string()) +
-                                   "] to [" + (renamed ? Std(renamed->GetNewName()) : std::string()) + "]";
+                std::string text = "renamed from [" + (renamed ? Shown(renamed->GetOldName()) : std::string()) +
+                                   "] to [" + (renamed ? Shown(renamed->GetNewName()) : std::string()) + "]";
                 action = text.substr(0, Utf8Boundary(text, CMOXEvent::kDescriptionLimit - 1));
                 break;
             }
             case kMOXEventFileMoved:
             case kMOXEventRepoMoved: {
                 auto* moved = dynamic_cast<const CMOXEventMoved*>(event);
-                std::string text = "moved from [" + (moved ? Std(moved->GetMovedFrom()) : std::string()) +
-                                   "] to [" + (moved ? Std(moved->GetMovedTo()) : std::string()) + "]";
+                std::string text = "moved from [" + (moved ? Shown(moved->GetMovedFrom()) : std::string()) +
+                                   "] to [" + (moved ? Shown(moved->GetMovedTo()) : std::string()) + "]";
                 action = text.substr(0, Utf8Boundary(text, CMOXEvent::kDescriptionLimit - 1));
                 break;
             }
@@ -474,7 +482,7 @@ bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* eve
             case kMOXEventRepoDestroyed: {
                 auto* destroyed = dynamic_cast<const CMOXEventDestroyed*>(event);
                 action = std::string(CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(type), false)) +
-                         " - " + (destroyed ? Std(destroyed->GetDestroyedName()) : std::string());
+                         " - " + (destroyed ? Shown(destroyed->GetDestroyedName()) : std::string());
                 break;
             }
             case kMOXEventRollbackPromote:
@@ -514,19 +522,19 @@ bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* eve
 
     std::string line = indent + action;
     if (!event->GetChangelistName().IsEmpty())
-        line += " (Changelist: " + Std(event->GetChangelistName()) + ")";
+        line += " (Changelist: " + Shown(event->GetChangelistName()) + ")";
     if (line.size() <= 36)
         PadTo(line, 36);
     else
         line += "\n" + std::string(36, ' ');
     line += indent + "  ";
-    const std::string user = Std(event->GetUserName());
+    const std::string user = Shown(event->GetUserName());
     line += user;
     if (user.size() <= 13)
         line.append(13 - user.size(), ' ');
     else
         line += "\n" + std::string(51, ' ') + indent;
-    const std::string version = Std(event->GetVersion());
+    const std::string version = Shown(event->GetVersion());
     line += " " + version;
     const int width = std::max(0, 7 - 2 * static_cast<int>(level));
     if (version.size() < static_cast<size_t>(width))
@@ -588,7 +596,7 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
     }
     const uint8_t status = history.Error().status;
     std::string note(static_cast<size_t>(2 * level + 2), ' ');
-    const std::string branch = Std(otherBranch);
+    const std::string branch = Shown(otherBranch);
     if (status == kCmdStatusRecordNotFound) {
         note += "Unable to expand history because file not found in branch <" + branch + ">. ";
     } else if (status == kCmdStatusBranchNotLoadedAction || status == kCmdStatusInvalidBranch) {
@@ -603,18 +611,14 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
 }
 
 bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
-    // Without -p the item is relative to the working directory's repository,
-    // and without -b its branch is the working directory's, else the mainline.
-    CZQString repository = m_repository;
-    if (repository.IsEmpty()) {
-        CZQString name;
-        DistributeServerFileAndRepoNames(CZQString(), CZQString(), repository, name);
+    // Without -p the item is relative to the current folder, and without -b
+    // its branch is its folder's, else the mainline.
+    CZQString full;
+    if (!ResolveServerItemPath(m_repository, m_item, full)) {
+        m_message.Append("history error: Cannot find repository information.\n");
+        return false;
     }
-    std::string path = Std(repository);
-    std::replace(path.begin(), path.end(), '\\', '/');
-    const std::string item = Std(m_item);
-    if (item != "/" && item != "\\") path += "/";
-    path += item;
+    const std::string path = Std(full);
     const size_t firstSlash = path.find('/');
 
     CMOXRequestRepositoryHistory request;
@@ -622,8 +626,9 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
     request.m_branch = m_branch;
     if (request.m_branch.IsEmpty()) DistributeServerFileAndBranchNames(m_branch, m_item, request.m_branch, nullptr);
     if (request.m_branch.IsEmpty()) request.m_branch = request.m_mainline;
-    // The header names what was asked for.
-    m_repository = repository;
+    // The header names what was asked for: the repository, with a "/".
+    m_repository = full;
+    m_item = "/";
     m_branch = request.m_branch;
     request.m_repositoryPath = Z(path);
     request.m_earliest = m_dateFrom;
@@ -677,11 +682,11 @@ void CMOXCLIHistory::ProcessRepositoryHistoryResponse(CMOXRequestRepositoryHisto
     if (m_headerPending) {
         const std::string item = Std(m_item);
         m_helpOut.Append("\nFull file path:       ");
-        m_helpOut.Append(m_repository);
+        m_helpOut.Append(ZQShownName(m_repository));
         if (item != "/" && item != "\\") m_helpOut.Append("/");
-        m_helpOut.Append(m_item);
+        m_helpOut.Append(ZQShownName(m_item));
         m_helpOut.Append("\nBranch:               ");
-        m_helpOut.Append(m_branch);
+        m_helpOut.Append(ZQShownName(m_branch));
         m_helpOut.Append("\n\n");
         m_helpOut.Append(kColumnHeader);
         m_headerPending = false;
@@ -711,19 +716,19 @@ void CMOXCLIHistory::PrintEventContainer(const CMOXEventContainer* container) {
     m_helpOut.Append("\n");
     if (container->GetFirstID() != 0) {
         m_helpOut.Append("File: ");
-        m_helpOut.Append(container->GetRepository());
+        m_helpOut.Append(ZQShownName(container->GetRepository()));
         m_helpOut.Append("/");
-        m_helpOut.Append(container->GetFileName());
+        m_helpOut.Append(ZQShownName(container->GetFileName()));
     } else {
         m_helpOut.Append("Repository: ");
-        m_helpOut.Append(container->GetRepository());
+        m_helpOut.Append(ZQShownName(container->GetRepository()));
     }
     m_helpOut.Append("\n");
     const CMOXEvent* event = container->GetEvent();
     if (!event) return;
     std::string line = std::string(" ") + CMOXEvent::GetBasicDescription(event->GetEventType(), false);
     PadTo(line, 38);
-    const std::string user = Std(event->GetUserName());
+    const std::string user = Shown(event->GetUserName());
     line += user;
     if (user.size() >= 14) {
         line += "\n";
@@ -731,7 +736,7 @@ void CMOXCLIHistory::PrintEventContainer(const CMOXEventContainer* container) {
         line.clear();
     }
     PadTo(line, 52);
-    if (!(event->GetVersion() == CZQString("0"))) line += Std(event->GetVersion());
+    if (!(event->GetVersion() == CZQString("0"))) line += Shown(event->GetVersion());
     const std::string date = HistoryDateText(event->GetTimestamp());
     if (line.size() + date.size() < 79) PadTo(line, 79 - date.size());
     line += date;

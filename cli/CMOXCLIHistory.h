@@ -29,6 +29,7 @@ public:
 
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
+    void AddNoRepositoryMessage() override;
 
     // Prints the history reply of a file; visited holds the branches already
     // expanded (empty at the top). Nothing for a null reply.

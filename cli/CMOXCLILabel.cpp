@@ -128,40 +128,36 @@ bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const cha
 }
 
 bool CMOXCLILabelCommand::ProcessCommand() {
-    CZQString current;
-    if (!zq_getcwd(current)) {
-        m_message.Append("label error: Cannot get the current directory.\n");
-        return false;
-    }
     const bool bothGiven = !m_repository.IsEmpty() && !m_branch.IsEmpty();
     if (!bothGiven && !IsCurrentDirWorkingDirFor(m_branch, m_repository)) return false;
 
-    CZQString branch, repository;
-    if (bothGiven) {
-        repository = m_repository;
-    } else {
-        CMOXClientHiddenFile metadata(current);
-        metadata.GetMOXBranchAndRepository(branch, repository);
-        if (!m_repository.IsEmpty()) repository = m_repository;
-        if (repository.IsEmpty()) {
-            m_message.Append("label error: Cannot get the repository name.\n");
-            return false;
-        }
+    // One request per repository the items are in.
+    std::vector<ItemGroup> groups;
+    if (!GroupItemsByRepository(m_repository, m_items, groups) || groups.empty()) {
+        m_message.Append("label error: Cannot get the repository name.\n");
+        return false;
     }
-    if (!m_branch.IsEmpty()) branch = m_branch;
-    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
+    CZQString branch = m_branch, repository, name;
+    if (branch.IsEmpty() && !ResolveServerItem(m_repository, CZQString(), *m_items.GetStringAt(1), repository, name,
+                                               branch))
+        GetMainlineBranchFromFullRepoPath(groups.front().repository, branch);
+    for (const ItemGroup& group : groups) {
+        CZQStringList names;
+        for (const CZQString& each : group.names) names.AddStringToList(each);
+        CMOXRequestLabelFileOrDirectory request;
+        CMOXComms::PrepareLabelFile(request, branch, group.repository, names, CZQString(), m_label, kMOXNoLabelID,
+                                    m_comment, m_recursive, false, nullptr);
+        request.m_apply = m_apply;
+        FillRequest(request);
+        names.EmptyListAndDeleteContents();
 
-    CMOXRequestLabelFileOrDirectory request;
-    CMOXComms::PrepareLabelFile(request, branch, repository, m_items, CZQString(), m_label, kMOXNoLabelID, m_comment,
-                                m_recursive, false, nullptr);
-    request.m_apply = m_apply;
-    FillRequest(request);
-
-    auto reply = Exchange<CZQRequestResponse>(request);
-    if (reply) return true;
-    AddCommunicationMessage(reply.Error().status, reply.Error().text, request.m_repository, request.m_branch,
-                            CZQString());
-    return false;
+        auto reply = Exchange<CZQRequestResponse>(request);
+        if (reply) continue;
+        AddCommunicationMessage(reply.Error().status, reply.Error().text, request.m_repository, request.m_branch,
+                                CZQString());
+        return false;
+    }
+    return true;
 }
 
 // =================================================================== label

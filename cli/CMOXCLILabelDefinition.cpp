@@ -20,6 +20,7 @@
 #include "foundation/text/CVRComparisonString.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "protocol/CMOXRequestUser.h"
+#include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddlabel);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditlabel);
@@ -596,10 +597,10 @@ bool CMOXCLILslabel::ProcessCommand() {
             BeginParse("lslabel");
             if (status == kCmdStatusInvalidBranch) {
                 m_message.Append("Invalid branch - ");
-                m_message.Append(m_branch);
+                m_message.Append(ZQShownName(m_branch));
             } else if (status == kCmdStatusInvalidRepository) {
                 m_message.Append("Invalid repository - ");
-                m_message.Append(m_repository);
+                m_message.Append(ZQShownName(m_repository));
             } else {
                 m_message.Append(errorText);
             }
@@ -654,15 +655,16 @@ CZQString CMOXCLILslabel::GetLabelOutputString(const CMOXEnhancedLabel* label) c
     CZQString column;
     if (StartsWith(label->m_branch, kGlobalPrefix)) {
         const std::string text(label->m_branch.GetSafeStringPtr(), label->m_branch.GetLength());
-        column = CZQString::fromUTF8(text.size() > 20 ? text.substr(20).c_str() : "");
+        column = ZQShownName(CZQString::fromUTF8(text.size() > 20 ? text.substr(20).c_str() : ""));
         column.Append(" (Global)");
     } else {
-        column = label->m_branch;
+        column = ZQShownName(label->m_branch);
     }
+    const CZQString name = ZQShownName(label->m_name), owner = ZQShownName(label->m_owner);
     std::string out;
     if (!m_detailed) {
         char line[1024];
-        std::snprintf(line, sizeof line, "%-51s  %s\n", label->m_name.GetSafeStringPtr(),
+        std::snprintf(line, sizeof line, "%-51s  %s\n", name.GetSafeStringPtr(),
                       column.GetSafeStringPtr());
         out = line;
     } else {
@@ -673,8 +675,8 @@ CZQString CMOXCLILslabel::GetLabelOutputString(const CMOXEnhancedLabel* label) c
             block, sizeof block,
             "Label Name: %s\n    Description: %s\n    Branch name: %s\n          Owner: %s\n   Date "
             "created: %s\n         Hidden: %s\n",
-            label->m_name.GetSafeStringPtr(), label->m_description.GetSafeStringPtr(),
-            column.GetSafeStringPtr(), label->m_owner.GetSafeStringPtr(), created.GetSafeStringPtr(),
+            name.GetSafeStringPtr(), label->m_description.GetSafeStringPtr(), column.GetSafeStringPtr(),
+            owner.GetSafeStringPtr(), created.GetSafeStringPtr(),
             label->m_hidden ? "Yes" : "No");
         out = block;
     }

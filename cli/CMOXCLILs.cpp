@@ -1,5 +1,6 @@
 #include "cli/CMOXCLILs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,9 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/vr_outstream.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -26,6 +30,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
+#include "foundation/text/ZQShownName.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetFilteredFileList.h"
 #include "protocol/CMOXRequestProperty.h"
@@ -385,6 +390,11 @@ void CMOXCLILs::BuildRules(CMOXNamedFilter& filter, const CZQString& fileName) {
     filter.m_recursive = m_recursive;
 }
 
+void CMOXCLILs::AddNoRepositoryMessage() {
+    m_message.Append("ls error: No repository specified in the working directory or on -p option.\n");
+    if (m_item.IsEmpty()) AppendSyntaxBlock(kUsage);
+}
+
 bool CMOXCLILs::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
@@ -415,8 +425,8 @@ bool CMOXCLILs::ProcessCommand() {
     } else {
         const CZQString split = m_regexFileName ? CZQString() : item;
         if (!DistributeServerFileAndRepoNames(m_repository, split, repo, file) || repo.IsEmpty()) {
-            m_message = "ls error: No repository specified in the working directory or on -p option.\n";
-            if (m_item.IsEmpty()) AppendSyntaxBlock(kUsage);
+            m_message.Empty(0);
+            AddNoRepositoryMessage();
             return false;
         }
         places.push_back({repo, m_regexFileName ? item : file});
@@ -502,6 +512,23 @@ bool CMOXCLILs::ProcessCommand() {
     return false;
 }
 
+void CMOXCLILs::FinishKilledCheckins(const CZQString& workDir, const CZQString& branch) {
+    // Only a folder with a journal can hold one.
+    struct stat st;
+    const std::string journal = Std(CMOXCLIPathUtils::TrimSlashes(workDir)) + "/" + ZQTempJournal::kJournalName;
+    if (::lstat(journal.c_str(), &st) != 0) return;
+    CMOXCLITransferChannel channel;
+    CMOXTransferContext context;
+    context.notify = [this](const CMOXTransferEvent& event) {
+        if (event.kind == CMOXTransferEvent::kText) m_helpOut.Append(event.text.GetSafeStringPtr());
+    };
+    CMOXTransferEngine engine(channel, context);
+    CMOXGetOptions options;
+    options.branch = branch;
+    options.userName = LoggedOnUserName();
+    engine.FinishKilledCheckins(CMOXCLIPathUtils::TrimSlashes(workDir), options);
+}
+
 bool CMOXCLILs::AppendOtherCheckouts(const CMOXFileListObj& row, const CZQString& branch) {
     CMOXRequestProperty ask;
     ask.m_location = row.m_repositoryPath;
@@ -572,7 +599,10 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
                 if (!next || next->IsRepository()) continue;
             }
             workDir = row->GetCheckoutWorkDir() ? *row->GetCheckoutWorkDir() : CZQString();
-            const std::string path = Std(row->m_repositoryPath);
+            // Said before the folder's heading, and its files shown as it left them.
+            if (!workDir.IsEmpty()) FinishKilledCheckins(workDir, branch);
+            // Names from the server are shown so that none passes for another.
+            const std::string path = ZQShownName(Std(row->m_repositoryPath));
             std::string line;
             bool written = false;
             if (!statusFilter) {
@@ -582,7 +612,7 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
             if (m_showWorkingDirs) {
                 if (!written) line += path;
                 written = true;
-                line += " [" + Std(workDir) + "]";
+                line += " [" + ZQShownName(Std(workDir)) + "]";
             }
             lastRepoCloaked = IsRepoCloaked(branch, row->m_repositoryPath);
             if (lastRepoCloaked) {
@@ -631,7 +661,7 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
             continue;
         }
         if (!haveHeading || !(row->m_repositoryPath == lastHeading)) {
-            m_helpOut.Append(row->m_repositoryPath);
+            m_helpOut.Append(ZQShownName(row->m_repositoryPath));
             m_helpOut.Append("\n");
             lastHeading = row->m_repositoryPath;
             haveHeading = true;
@@ -639,15 +669,15 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
         CZQString date;
         row->m_lastCheckin.GetShortDateTimeLocal(date, false, false);
         CZQString line;
-        AppendFileLine(line, row->m_name, status, m_showVersions ? &row->m_version : nullptr, row->m_fileType,
-                       date);
+        AppendFileLine(line, ZQShownName(row->m_name), status, m_showVersions ? &row->m_version : nullptr,
+                       row->m_fileType, date);
         m_helpOut.Append(line);
         // A file several users hold: the server's property record names
         // each of them; the listing's own holder is shown when it cannot.
         if ((row->m_flags & CMOXFileListObj::kFlagMultipleCheckouts) && AppendOtherCheckouts(*row, branch)) {
         } else if (!row->m_checkedOutBy.IsEmpty()) {
             m_helpOut.Append("   -checked out by ");
-            m_helpOut.Append(row->m_checkedOutBy);
+            m_helpOut.Append(ZQShownName(row->m_checkedOutBy));
             if (row->m_checkoutDate.IsDateTimeSet()) {
                 CZQString when;
                 row->m_checkoutDate.GetShortDateTimeLocal(when, false, false);
@@ -656,7 +686,7 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
             }
             if (row->GetCheckoutWorkDir() && !row->GetCheckoutWorkDir()->IsEmpty()) {
                 m_helpOut.Append(" to [");
-                m_helpOut.Append(*row->GetCheckoutWorkDir());
+                m_helpOut.Append(ZQShownName(*row->GetCheckoutWorkDir()));
                 m_helpOut.Append("]");
             }
             m_helpOut.Append("\n");

@@ -27,6 +27,7 @@ public:
 
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
+    void AddNoRepositoryMessage() override;
     // Writes the listing of a reply; callers without a console override it
     // to keep the list.
     virtual void ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, const CZQString& branch,
@@ -73,4 +74,8 @@ protected:
     // One "-checked out by" line per user who holds the file, from the
     // server's property record; false (nothing appended) when it names none.
     bool AppendOtherCheckouts(const class CMOXFileListObj& row, const CZQString& branch);
+    // A check-in cut off in a working folder is finished before the folder's
+    // files are shown (CMOXTransferEngine::FinishKilledCheckins); what it
+    // says goes out first.
+    void FinishKilledCheckins(const CZQString& workDir, const CZQString& branch);
 };

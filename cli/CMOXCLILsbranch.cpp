@@ -12,6 +12,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsbranch);
 
@@ -91,7 +92,7 @@ bool CMOXCLILsbranch::ProcessCommand() {
         const uint8_t status = reply.Error().status;
         m_message.Append("lsbranch error: ");
         if (status == kCmdStatusInvalidRepository) {
-            m_message.Append(repository);
+            m_message.Append(ZQShownName(repository));
             m_message.Append(" - ");
         }
         FailExchange(reply.Error());
@@ -120,7 +121,7 @@ void CMOXCLILsbranch::ListBranches(const CMOXBranchList& list, const std::vector
         const CMOXBranch* b = list.FetchMOXBranchAt(i);
         if (!b || (b->m_flags & CMOXBranch::kFlagRestricted)) continue;
         if ((b->m_flags & CMOXBranch::kFlagHidden) && !m_all) continue;
-        CZQString line = b->m_name;
+        CZQString line = ZQShownName(b->m_name);
         if (m_withPaths) {
             // Ancestors in front; a parent chain that loops ends after as
             // many steps as the list has branches.
@@ -128,14 +129,14 @@ void CMOXCLILsbranch::ListBranches(const CMOXBranchList& list, const std::vector
             for (uint32_t steps = 0; steps < count && at->m_parentBranchID != at->GetDBRecordID(); ++steps) {
                 const CMOXBranch* parent = FindById(list, at->m_parentBranchID);
                 if (!parent) break;
-                CZQString prefixed = parent->m_name;
+                CZQString prefixed = ZQShownName(parent->m_name);
                 prefixed.Append("/");
                 prefixed.Append(line);
                 line = prefixed;
                 at = parent;
             }
             line.Append(" <");
-            line.Append(b->m_rootRepositoryPath);
+            line.Append(ZQShownName(b->m_rootRepositoryPath));
             line.Append(">");
         }
         m_helpOut.Append(line);
@@ -176,7 +177,7 @@ void CMOXCLILsbranch::AddBranchToResults(const CMOXBranch* b, const CMOXUserSumm
             std::snprintf(text, sizeof text, " (%s : User ID[%d])", kind, static_cast<int>(b->m_ownerUserID));
         out.Append(text);
         if ((m_includeWorkspaces || m_all) && owner) {
-            out.Append(owner->m_userName);
+            out.Append(ZQShownName(owner->m_userName));
             out.Append(")");
         }
     } else if (b->m_type == 2) {

@@ -173,8 +173,12 @@ bool CMOXCLIMkrepository::ProcessCommand() {
     if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
     CZQString parent, name;
-    if (!DistributeServerFileAndRepoNames(m_repository, m_subRepository, parent, name) || parent.IsEmpty() ||
-        name.IsEmpty()) {
+    // A local folder not yet on the server names its own repository: made
+    // in its parent.
+    if (DistributeServerFileAndRepoNames(m_repository, m_subRepository, parent, name) && name.IsEmpty() &&
+        Std(parent).find('/') != std::string::npos)
+        RepositoryAsItem(parent, name);
+    if (parent.IsEmpty() || name.IsEmpty()) {
         m_message.Append("mkrepository error: Cannot find repository information.\n");
         return false;
     }

@@ -188,15 +188,21 @@ public:
 
     // ---- console prompts ----
     // Answers are read from this descriptor (standard input unless a test
-    // points it elsewhere); yes/no questions are answered "no" when it is not
-    // a terminal or at its end. -1 means no console at all (the programming
+    // points it elsewhere), from a pipe or a file as from a terminal; a
+    // prompt whose answer did not come with a line end shown by a terminal
+    // ends its line itself. -1 means no console at all (the programming
     // interface): nothing is read and every question is answered no.
     static void SetConsoleInput(int fd);
-    // True once a question found the end of the console input.
+    // True once a prompt found the end of the console input.
     static bool ConsoleInputEnded();
-    // One line of the console input, without its line end; false when the
-    // input ended before any byte of it.
-    static bool ReadConsoleLine(std::string& line);
+    // True once a question (yes/no, or one asked with AskConsoleLine) found
+    // the end of the input instead of an answer: that was said once on
+    // standard error, every later question is answered no without being
+    // asked, and the run ends with exit code 1.
+    static bool AnswerMissing();
+    // Writes question to standard output and reads one answer line, without
+    // its line end; false when the input ended before any byte of it.
+    static bool AskConsoleLine(const CZQString& question, std::string& line);
     static bool PromptForInput(const char* prompt, CZQString& answer, CZQString& error, bool allowEmpty);
     static bool PromptForPasswd(const char* prompt, CZQString& answer);
     static bool RepeatPasswdInput(const char* prompt, const char* confirmPrompt, const char* mismatch,

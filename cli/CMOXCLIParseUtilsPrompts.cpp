@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace {
 
 int gInputFd = 0;
 bool gInputEnded = false;
+bool gAnswerMissing = false;
 
 // Reads one byte; false at the end of input or on an error. The end is
 // final: a terminal's end-of-input key is not read past.
@@ -29,22 +31,28 @@ bool ReadByte(char& c) {
 }
 
 // Reads up to the line end (not kept); false when the input ended before
-// any byte of the line was read.
-bool ReadLine(std::string& line) {
+// any byte of the line was read. lineEnd tells whether the line end came.
+bool ReadLine(std::string& line, bool* lineEnd = nullptr) {
     line.clear();
+    if (lineEnd) *lineEnd = false;
     char c;
     bool any = false;
     while (ReadByte(c)) {
         any = true;
-        if (c == '\n') return true;
+        if (c == '\n') {
+            if (lineEnd) *lineEnd = true;
+            return true;
+        }
         line += c;
     }
     return any;
 }
 
 // The first non-blank character of one answer line (the rest of the line, at
-// most 80 characters, is discarded); false at the end of input.
-bool ReadAnswerChar(char& answer) {
+// most 80 characters, is discarded); false at the end of input. lineEnd
+// tells whether the answer's line end was read.
+bool ReadAnswerChar(char& answer, bool& lineEnd) {
+    lineEnd = false;
     char c;
     do {
         if (!ReadByte(c)) return false;
@@ -52,7 +60,26 @@ bool ReadAnswerChar(char& answer) {
     answer = c;
     int discarded = 0;
     while (c != '\n' && discarded < 80 && ReadByte(c)) ++discarded;
+    // A longer line goes on: its end is still to come on the terminal.
+    lineEnd = c == '\n' || discarded == 80;
     return true;
+}
+
+// A terminal shows the line end its user typed after an answer; an answer
+// from a pipe or a file, or the end of input, shows none, so the prompt's
+// line is ended here (unless the prompt ended it itself).
+void EndPromptLine(vr_outstream& stream, const char* prompt, bool lineEndRead) {
+    if (lineEndRead && isatty(gInputFd) == 1) return;
+    const size_t n = prompt ? std::strlen(prompt) : 0;
+    if (n && prompt[n - 1] == '\n') return;
+    stream << vr_endl;
+}
+
+// A question the end of input left without an answer: said once, and the
+// run then ends with a failure (CMOXCLIApp).
+void NoteAnswerMissing() {
+    if (!gAnswerMissing) vrcerr << "No answer: the input has ended." << vr_endl;
+    gAnswerMissing = true;
 }
 
 CZQString FromBytes(const std::string& s) {
@@ -61,18 +88,26 @@ CZQString FromBytes(const std::string& s) {
     return out;
 }
 
-// Asks the question (written by ask) until "y" or "n", at most three times;
-// the end of input is a bad answer. After the third bad answer "Too many
-// failures. Try later!" goes to standard error and the answer is no.
-bool AskYesNo(const std::function<void()>& ask, const char* incorrect) {
+// Asks the question (written by ask, ending in the text question) until
+// "y" or "n", at most three times. After the third bad answer "Too many
+// failures. Try later!" goes to standard error and the answer is no. The end
+// of input is no answer: it is said once, the answer is no, and once it has
+// been said no further question is asked.
+bool AskYesNo(const std::function<void()>& ask, const char* question, const char* incorrect) {
+    if (gAnswerMissing) return false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         ask();
         vrcout.flush();
         char c = 0;
-        const bool read = ReadAnswerChar(c);
-        if (read && (c == 'y' || c == 'Y')) return true;
-        if (read && (c == 'n' || c == 'N')) return false;
-        if (!read) vrcout << vr_endl;
+        bool lineEnd = false;
+        const bool read = ReadAnswerChar(c, lineEnd);
+        EndPromptLine(vrcout, question, lineEnd);
+        if (!read) {
+            NoteAnswerMissing();
+            return false;
+        }
+        if (c == 'y' || c == 'Y') return true;
+        if (c == 'n' || c == 'N') return false;
         vrcout << incorrect << vr_endl;
     }
     vrcerr << "Too many failures. Try later!" << vr_endl;
@@ -88,7 +123,7 @@ bool AskReplace(const CZQString& path, WritableFileOperation operation, const ch
             VRWriteConsoleSafe(vrcout, path);
             vrcout << question;
         },
-        "*** incorrect input ***");
+        question, "*** incorrect input ***");
 }
 
 }  // namespace
@@ -96,11 +131,24 @@ bool AskReplace(const CZQString& path, WritableFileOperation operation, const ch
 void CMOXCLIParseUtils::SetConsoleInput(int fd) {
     gInputFd = fd;
     gInputEnded = false;
+    gAnswerMissing = false;
 }
 
 bool CMOXCLIParseUtils::ConsoleInputEnded() { return gInputEnded; }
 
-bool CMOXCLIParseUtils::ReadConsoleLine(std::string& line) { return ReadLine(line); }
+bool CMOXCLIParseUtils::AnswerMissing() { return gAnswerMissing; }
+
+bool CMOXCLIParseUtils::AskConsoleLine(const CZQString& question, std::string& line) {
+    line.clear();
+    if (gAnswerMissing) return false;
+    VRWriteConsoleSafe(vrcout, question);
+    vrcout.flush();
+    bool lineEnd = false;
+    const bool read = ReadLine(line, &lineEnd);
+    EndPromptLine(vrcout, question.GetSafeStringPtr(), lineEnd);
+    if (!read) NoteAnswerMissing();
+    return read;
+}
 
 bool CMOXCLIParseUtils::PromptForInput(const char* prompt, CZQString& answer, CZQString& error, bool allowEmpty) {
     answer = CZQString();
@@ -109,7 +157,9 @@ bool CMOXCLIParseUtils::PromptForInput(const char* prompt, CZQString& answer, CZ
         vrcerr << prompt;
         vrcerr.flush();
         std::string line;
-        bool more = ReadLine(line);
+        bool lineEnd = false;
+        bool more = ReadLine(line, &lineEnd);
+        EndPromptLine(vrcerr, prompt, lineEnd);
         CZQString text = FromBytes(line);
         text.StripWhiteSpace();
         if (!text.IsEmpty() || allowEmpty) {
@@ -207,7 +257,7 @@ bool CMOXCLIParseUtils::PromptForElectronicSignature(const CZQString& header, co
 }
 
 bool CMOXCLIParseUtils::PromptForConfirmation(const char* question) {
-    return AskYesNo([&] { vrcout << question; }, "*** Incorrect input. Try again.");
+    return AskYesNo([&] { vrcout << question; }, question, "*** Incorrect input. Try again.");
 }
 
 bool CMOXCLIParseUtils::IsWritableFileToBeReplaced(const CZQString& path, WritableFileOperation operation) {

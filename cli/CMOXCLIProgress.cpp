@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "foundation/containers/ZQByteTotal.h"
+
 namespace {
 
 CMOXCLIProgress* g_current = nullptr;
@@ -48,24 +50,35 @@ CMOXCLIProgress::~CMOXCLIProgress() {
 CMOXCLIProgress* CMOXCLIProgress::Current() { return g_current; }
 
 std::string CMOXCLIProgress::Text(uint64_t files, int64_t bytes, double seconds, int64_t doneBytes,
-                                  int64_t listedBytes) {
-    std::string text = files ? std::to_string(files) + (files == 1 ? " file, " : " files, ") : std::string();
-    text += Bytes(double(bytes));
-    if (listedBytes > 0) {
-        // Files found current count as done: the share is of the run's work.
-        const int64_t done = std::min(std::max<int64_t>(doneBytes, 0), listedBytes);
-        const int percent = int(done * 100 / listedBytes);
-        text += ", " + std::to_string(percent) + "% of " + Bytes(double(listedBytes));
+                                  int64_t listedBytes, uint64_t doneFiles, uint64_t listedFiles) {
+    std::string text;
+    if (listedBytes > 0 || listedFiles > 0) {
+        // Files found current count as done: the share is of the run's work,
+        // never past the whole (placed files may be larger than listed).
+        const uint64_t filesDone = std::min(doneFiles, listedFiles);
+        const int64_t done = std::min(std::max<int64_t>(doneBytes, 0), std::max<int64_t>(listedBytes, 0));
+        const int percent = listedBytes > 0 ? ZQPercentOf(done, listedBytes)
+                                            : static_cast<int>(filesDone * 100 / listedFiles);
+        text = std::to_string(filesDone) + " of " + std::to_string(listedFiles) +
+               (listedFiles == 1 ? " file" : " files");
+        if (listedBytes > 0) text += ", " + Bytes(double(done)) + " of " + Bytes(double(listedBytes));
+        text += " (" + std::to_string(percent) + "%)";
+    } else {
+        text = files ? std::to_string(files) + (files == 1 ? " file, " : " files, ") : std::string();
+        text += Bytes(double(bytes));
     }
     if (seconds > 0) text += ", " + Bytes(double(bytes) / seconds) + "/s";
     return text;
 }
 
-void CMOXCLIProgress::Files(uint64_t files, int64_t bytes, int64_t doneBytes, int64_t listedBytes) {
+void CMOXCLIProgress::Files(uint64_t files, int64_t bytes, int64_t doneBytes, int64_t listedBytes,
+                            uint64_t doneFiles, uint64_t listedFiles) {
     m_files = files;
     m_bytes = bytes;
     m_doneBytes = doneBytes;
     m_listedBytes = listedBytes;
+    m_doneFiles = doneFiles;
+    m_listedFiles = listedFiles;
     m_finished = 0;
     InFlight(0, 0);
 }
@@ -83,7 +96,9 @@ void CMOXCLIProgress::InFlight(int64_t done, int64_t total) {
     if (!DueAt(now)) return;
     const double seconds = std::chrono::duration<double>(now - m_start).count();
     const int64_t moving = m_finished + m_inFlight;
-    Draw(Text(m_files, m_bytes + moving, seconds, m_doneBytes + moving, m_listedBytes), false);
+    Draw(Text(m_files, ZQAddByteCount(m_bytes, moving), seconds, ZQAddByteCount(m_doneBytes, moving), m_listedBytes,
+              m_doneFiles, m_listedFiles),
+         false);
 }
 
 void CMOXCLIProgress::Tick() {

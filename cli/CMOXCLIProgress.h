@@ -19,8 +19,10 @@ public:
 
     bool Enabled() const { return m_enabled; }
     // Files placed and their bytes, for the whole run; with the listings'
-    // total and how much of it is done (placed or passed over), when known.
-    void Files(uint64_t files, int64_t bytes, int64_t doneBytes = 0, int64_t listedBytes = 0);
+    // totals and how much of them is done (placed or passed over), when
+    // known.
+    void Files(uint64_t files, int64_t bytes, int64_t doneBytes = 0, int64_t listedBytes = 0, uint64_t doneFiles = 0,
+               uint64_t listedFiles = 0);
     // Bytes done of the file now in transfer, of total; a finished transfer
     // counts until the next Files.
     void InFlight(int64_t done, int64_t total);
@@ -31,10 +33,13 @@ public:
 
     // The progress line of the running command (null when none).
     static CMOXCLIProgress* Current();
-    // The text of the line for the given counts (a rate over seconds), with
-    // the part done of the listed total when that is known (listedBytes > 0).
+    // The text of the line for the given counts (a rate over seconds). When
+    // the listings gave totals (listedFiles or listedBytes above 0): the
+    // files done of the files listed, the bytes done of the bytes listed and
+    // the percentage done (of the bytes, else of the files); otherwise the
+    // files placed and their bytes.
     static std::string Text(uint64_t files, int64_t bytes, double seconds, int64_t doneBytes = 0,
-                            int64_t listedBytes = 0);
+                            int64_t listedBytes = 0, uint64_t doneFiles = 0, uint64_t listedFiles = 0);
 
 private:
     void Draw(const std::string& text, bool force);
@@ -50,6 +55,8 @@ private:
     int64_t m_finished = 0;  // bytes of transfers finished since the last Files
     int64_t m_doneBytes = 0;
     int64_t m_listedBytes = 0;
+    uint64_t m_doneFiles = 0;
+    uint64_t m_listedFiles = 0;
     uint32_t m_ticks = 0;
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastDraw;

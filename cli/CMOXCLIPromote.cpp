@@ -369,8 +369,14 @@ template <class Request>
 Request* CMOXCLIPromoteRebase::FillFileRequest(Request* r, std::unique_ptr<CZQRequest>& request,
                                                const CZQString& branch, const CZQString& repository) const {
     FillRequest(r, request);
-    for (uint32_t i = 1; i <= m_items.GetCount(); ++i)
-        r->m_items.AddStringToList(JoinItem(repository, *m_items.GetStringAt(i)));
+    // Each item's full path: relative to the -p repository, else to the
+    // current folder.
+    for (uint32_t i = 1; i <= m_items.GetCount(); ++i) {
+        CZQString path;
+        if (!ResolveServerItemPath(m_repository, *m_items.GetStringAt(i), path))
+            path = JoinItem(repository, *m_items.GetStringAt(i));
+        r->m_items.AddStringToList(path);
+    }
     r->m_branch = branch;
     r->m_recursive = m_recursive;
     return r;

@@ -295,12 +295,14 @@ void CMOXCLIProperty::BuildRequest(const CZQString& repository, const CZQString&
     }
 }
 
+void CMOXCLIProperty::AddNoRepositoryMessage() { m_message.Append("property error: Cannot find repository information.\n"); }
+
 bool CMOXCLIProperty::ProcessCommand() {
     if ((m_branch.IsEmpty() || m_repository.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
     CZQString repository, fileName;
     if (!DistributeServerFileAndRepoNames(m_repository, m_item, repository, fileName) || repository.IsEmpty()) {
-        m_message.Append("property error: Cannot find repository information.\n");
+        AddNoRepositoryMessage();
         return false;
     }
     repository = TrimSlashes(repository);

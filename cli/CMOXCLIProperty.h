@@ -24,6 +24,7 @@ public:
 
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
+    void AddNoRepositoryMessage() override;
     // Result hooks: write the file or repository block.
     virtual void ProcessFileResult(CMOXRequestPropertyResp* reply);
     virtual void ProcessRepoResult(CMOXRequestPropertyResp* reply);

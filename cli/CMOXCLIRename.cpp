@@ -178,6 +178,7 @@ bool CMOXCLIRename::PerformExtensiveChecks() {
         m_branch = m_metadataBranch;
         m_repository = m_metadataRepository;
         m_takenFromMetadata = true;
+        m_repositoryFromMetadata = true;
         return true;
     } else if (!m_metadataBranch.IsEmpty()) {
         failure = "the hidden file did not contain a repository, please specify a repository.\n";
@@ -193,6 +194,16 @@ bool CMOXCLIRename::PerformExtensiveChecks() {
 
 bool CMOXCLIRename::ProcessCommand() {
     if (m_takenFromMetadata && !IsCurrentDirWorkingDirFor(m_branch, m_repository)) return false;
+    // The item renamed: a file or a repository (its name in its parent).
+    CZQString repository, name, branch;
+    if (!ResolveServerItem(m_repositoryFromMetadata ? CZQString() : m_repository, m_branch, m_currentName,
+                           repository, name, branch)) {
+        m_message.Append("rename error: Cannot find repository information.\n");
+        return false;
+    }
+    RepositoryAsItem(repository, name);
+    m_repository = repository;
+    m_currentName = name;
     CMOXRequestRenameFileOrRepo rename(m_branch, m_repository, m_currentName, m_newName, m_comment, true);
     rename.m_event.m_computer = GetMachineName();
     CZQString mainline;
@@ -320,6 +331,7 @@ bool CMOXCLIMove::PerformExtensiveChecks() {
         m_sourceRepository = repository;
         m_branch = branch;
         m_takenFromMetadata = true;
+        m_repositoryFromMetadata = true;
         return true;
     }
     m_message.Append(failure);
@@ -332,6 +344,16 @@ bool CMOXCLIMove::VerifyCommentMeetsRequiredLength(int16_t minimum) {
 
 bool CMOXCLIMove::ProcessCommand() {
     if (m_takenFromMetadata && !IsCurrentDirWorkingDirFor(m_branch, m_sourceRepository)) return false;
+    // The item moved: a file or a repository (its name in its parent).
+    CZQString repository, name, branch;
+    if (!ResolveServerItem(m_repositoryFromMetadata ? CZQString() : m_sourceRepository, m_branch, m_item, repository,
+                           name, branch)) {
+        m_message.Append("move error: Cannot find repository information.\n");
+        return false;
+    }
+    RepositoryAsItem(repository, name);
+    m_sourceRepository = repository;
+    m_item = name;
     CMOXRequestMoveFileOrRepo move;
     CMOXChangelistMoveEvent& event = move.m_event;
     CMOXComms::PrepareMoveEvent(event, m_moveOptionFlag, m_branch, m_sourceRepository, m_destinationRepository, m_item,

@@ -46,6 +46,9 @@ protected:
     CZQString m_metadataRepository;
     CZQString m_metadataBranch;
     bool m_takenFromMetadata = false;
+    // The repository is the current folder's: the current name is an item
+    // relative to the current folder then.
+    bool m_repositoryFromMetadata = false;
 };
 
 class CMOXCLIMove : public CMOXCLIFileOpCommand {
@@ -79,5 +82,8 @@ protected:
     bool m_moveOptionFlag = false;  // set by callers without a command line
     uint32_t m_changelistId = 0xFFFFFFFFu;  // set by callers without a command line
     bool m_takenFromMetadata = false;
+    // The source repository is the current folder's: the item is relative
+    // to the current folder then.
+    bool m_repositoryFromMetadata = false;
     bool m_quiet = false;
 };

@@ -80,17 +80,6 @@ TMOX_REGISTER_CLI_COMMAND(CMOXCLIRestore);
 
 // ---------------------------------------------------------------- shared
 
-bool CLIResolveServerItem(const CZQString& repositoryArg, const CZQString& branchArg, const CZQString& item,
-                          CZQString& repository, CZQString& fileName, CZQString& branch) {
-    if (!DistributeServerFileAndRepoNames(repositoryArg, item, repository, fileName) || repository.IsEmpty())
-        return false;
-    repository = CMOXCLIPathUtils::TrimSlashes(repository);
-    branch.Empty(0);
-    if (!DistributeServerFileAndBranchNames(branchArg, item, branch, nullptr) || branch.IsEmpty())
-        GetMainlineBranchFromFullRepoPath(repository, branch);
-    return true;
-}
-
 bool CLICommentMeetsLength(const CZQString& comment, int16_t minimum, CZQGrowString& message) {
     if (static_cast<int32_t>(comment.GetLength()) >= minimum) return true;
     char text[96];
@@ -234,10 +223,11 @@ bool CMOXCLIRm::ProcessCommand() {
         return true;
     }
     CZQString repository, fileName, branch;
-    if (!CLIResolveServerItem(m_repository, m_branch, m_item, repository, fileName, branch)) {
+    if (!ResolveServerItem(m_repository, m_branch, m_item, repository, fileName, branch)) {
         m_message.Append("rm error: Cannot find repository information.\n");
         return false;
     }
+    RepositoryAsItem(repository, fileName);
     uint32_t changelist = 0xFFFFFFFFu;
     CZQString mainline;
     GetMainlineBranchFromFullRepoPath(repository, mainline);
@@ -291,10 +281,11 @@ bool CMOXCLIRestore::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
     CZQString repository, fileName, branch;
-    if (!CLIResolveServerItem(m_repository, m_branch, m_item, repository, fileName, branch)) {
+    if (!ResolveServerItem(m_repository, m_branch, m_item, repository, fileName, branch)) {
         m_message.Append("restore error: Cannot find repository information.\n");
         return false;
     }
+    RepositoryAsItem(repository, fileName);
     std::vector<Target> targets;
     if (!ListMatches(*this, repository, fileName, branch, m_recursive, true, targets, true)) return false;
     for (const Target& target : targets) {

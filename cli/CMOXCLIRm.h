@@ -90,11 +90,6 @@ protected:
     bool m_recursive = false;
 };
 
-// Shared by the file commands: the repository path and file name of an item
-// and its branch (the -b value, else the current folder's, else the
-// mainline of the path). False when the repository cannot be found.
-bool CLIResolveServerItem(const CZQString& repositoryArg, const CZQString& branchArg, const CZQString& item,
-                          CZQString& repository, CZQString& fileName, CZQString& branch);
 // "      You must specify a comment of character length N or more" into the
 // message when the comment is shorter than minimum bytes.
 bool CLICommentMeetsLength(const CZQString& comment, int16_t minimum, CZQGrowString& message);

@@ -87,7 +87,7 @@ bool CMOXCLIRollback::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
     CMOXRequestRollbackFile rollback;
-    if (!CLIResolveServerItem(m_repository, m_branch, m_file, rollback.m_repository, rollback.m_fileName,
+    if (!ResolveServerItem(m_repository, m_branch, m_file, rollback.m_repository, rollback.m_fileName,
                               rollback.m_branch)) {
         m_message.Append("rollback error: Cannot find repository information.\n");
         return false;

@@ -193,24 +193,29 @@ bool CMOXCLIBreakShare::ProcessCommand() {
         m_message.Append("break share error: Cannot get the current directory.\n");
         return false;
     }
-    CMOXRequestBreakShareFile breakShare;
-    breakShare.m_recursive = m_recursive ? 1 : 0;
-    breakShare.m_comment = m_comment;
-    breakShare.m_files.AddStringListToList(m_files);
-    if (!m_repository.IsEmpty() && !m_branch.IsEmpty()) {
-        breakShare.m_repository = m_repository;
-        breakShare.m_branch = m_branch;
-    } else {
-        CZQString metadataBranch, metadataRepository;
-        MetadataPlace(cwd, metadataBranch, metadataRepository);
-        breakShare.m_repository = m_repository.IsEmpty() ? metadataRepository : m_repository;
-        if (breakShare.m_repository.IsEmpty()) {
-            m_message.Append("break share error: Cannot get the repository name.\n");
-            return false;
-        }
+    // One request per repository the files are in; a repository named (or
+    // no file: the current folder's) has its files' shares broken.
+    CZQStringList items;
+    items.AddStringListToList(m_files);
+    if (items.GetCount() == 0) items.AddStringToList("/");
+    std::vector<ItemGroup> groups;
+    if (!GroupItemsByRepository(m_repository, items, groups, false) || groups.empty()) {
+        m_message.Append("break share error: Cannot get the repository name.\n");
+        return false;
+    }
+    CZQString metadataBranch, metadataRepository;
+    MetadataPlace(cwd, metadataBranch, metadataRepository);
+    for (const ItemGroup& group : groups) {
+        CMOXRequestBreakShareFile breakShare;
+        breakShare.m_recursive = m_recursive ? 1 : 0;
+        breakShare.m_comment = m_comment;
+        if (!group.whole)
+            for (const CZQString& name : group.names) breakShare.m_files.AddStringToList(name);
+        breakShare.m_repository = group.repository;
         breakShare.m_branch = m_branch.IsEmpty() ? metadataBranch : m_branch;
         if (breakShare.m_branch.IsEmpty())
             GetMainlineBranchFromFullRepoPath(breakShare.m_repository, breakShare.m_branch);
+        if (!SendAndReport(breakShare, breakShare.m_repository, breakShare.m_branch)) return false;
     }
-    return SendAndReport(breakShare, breakShare.m_repository, breakShare.m_branch);
+    return true;
 }

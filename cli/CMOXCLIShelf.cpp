@@ -29,6 +29,7 @@
 #include "records/CMOXOptions.h"
 #include "records/CMOXShelf.h"
 #include "records/CMOXWorkingDirList.h"
+#include "records/MOXItemPath.h"
 #include "records/MOX_Constants.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
@@ -41,6 +42,7 @@
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIShelf);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIUnshelf);
@@ -264,6 +266,7 @@ bool CMOXCLIShelf::ProcessCommand() {
     // 2. The branch in use and the repository. Items stay relative to -p,
     // else to the current directory's repository.
     m_itemBase = m_repository;
+    m_itemsLocal = m_repository.IsEmpty();
     if (m_itemBase.IsEmpty()) {
         CZQString name;
         DistributeServerFileAndRepoNames(CZQString(), CZQString("x"), m_itemBase, name);
@@ -385,7 +388,7 @@ bool CMOXCLIShelf::ProcessCommand() {
         m_message.Append("shelf error: The server refused every file; nothing was shelved:\n");
         for (const auto& [path, reason] : m_refused) {
             m_message.Append("  ");
-            m_message.Append(path.GetSafeStringPtr());
+            m_message.Append(ZQShownName(path));
             m_message.Append(" - ");
             m_message.Append(reason.GetSafeStringPtr());
             m_message.Append("\n");
@@ -400,11 +403,12 @@ bool CMOXCLIShelf::ProcessCommand() {
 }
 
 bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
-    CZQString repository, pattern;
-    if (!DistributeServerFileAndRepoNames(m_itemBase, item, repository, pattern) || repository.IsEmpty()) {
+    MOXResolvedItem resolved;
+    if (!MOXResolveItem(m_itemsLocal ? CZQString() : m_itemBase, item, resolved) || resolved.repository.IsEmpty()) {
         m_message.Append("shelf error: Cannot find repository information.\n");
         return false;
     }
+    const CZQString repository = resolved.repository, pattern = resolved.name;
     if (m_usedBranch.IsEmpty()) {
         if (!DistributeServerFileAndBranchNames(m_branch, item, m_usedBranch, nullptr) || m_usedBranch.IsEmpty())
             GetMainlineBranchFromFullRepoPath(repository, m_usedBranch);
@@ -426,8 +430,13 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
     auto collectUnknown = [&]() {
         if (m_serverWorkDir.IsEmpty()) return true;
         const uint32_t before = m_newPaths.GetCount();
-        if (!GetLocalFiles(m_serverWorkDir, m_itemBase, item, m_newPaths, m_newBaseDirs, m_newRepositories))
-            return false;
+        // A local item is looked for in its own folder.
+        const bool ok = m_itemsLocal && !resolved.localFolder.IsEmpty()
+                            ? GetLocalFiles(resolved.localFolder, repository, pattern, m_newPaths, m_newBaseDirs,
+                                            m_newRepositories)
+                            : GetLocalFiles(m_serverWorkDir, m_itemBase, item, m_newPaths, m_newBaseDirs,
+                                            m_newRepositories);
+        if (!ok) return false;
         collected = m_newPaths.GetCount() > before;
         return true;
     };
@@ -458,12 +467,13 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
                 m_message.Append("shelf error: ");
                 m_message.Append(text);
                 m_message.Append(" [");
-                m_message.Append(repoPath);
+                m_message.Append(ZQShownName(repoPath));
                 m_message.Append("]\n");
                 return false;
             }
             if (m_includeNew) {
-                const bool namesEntry = itemText == "/" || item.Compare(repoPath, false) == 0;
+                const bool namesEntry =
+                    itemText == "/" || pattern.IsEmpty() || item.Compare(repoPath, false) == 0;
                 bool collected = true;
                 if (i == 1 && !namesEntry) {
                     if (HasWildcard(Std(pattern)))
@@ -603,7 +613,7 @@ CMOXTransferAnswer CMOXCLIShelf::AskReplaceConflict(const CZQString& path) {
     for (;;) {
         FlushOutput();
         vrcout << "The following file is already in the shelf:\n";
-        VRWriteConsoleSafe(vrcout, path);
+        VRWriteConsoleSafe(vrcout, ZQShownName(path));
         vrcout << "\nDo you want to replace it with the file from the local working directory?\n"
                   "(Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))";
         vrcout.flush();
@@ -626,7 +636,7 @@ void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
     switch (event.kind) {
         case CMOXShelvingEvent::kNotReplaced:
             m_helpOut.Append("  ");
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(ZQShownName(event.path));
             m_helpOut.Append(" - [not replaced in the shelf]\n");
             break;
         case CMOXShelvingEvent::kExchangeFailed:
@@ -758,7 +768,7 @@ bool CMOXCLIUnshelf::ProcessCommand() {
             (!forms[i].second.IsEmpty() && transfer.ItemMatched(forms[i].second)))
             continue;
         m_message.Append("unshelf error: File not found in the shelf: ");
-        m_message.Append(*m_items.GetStringAt(static_cast<uint32_t>(i + 1)));
+        m_message.Append(ZQShownName(*m_items.GetStringAt(static_cast<uint32_t>(i + 1))));
         m_message.Append(".\n");
         ok = false;
     }
@@ -781,7 +791,7 @@ void CMOXCLIUnshelf::Report(const CMOXTransferEvent& event) {
             break;
         case CMOXTransferEvent::kFile:
             m_helpOut.Append("  ");
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(ZQShownName(event.path));
             m_helpOut.Append(" - [skipped]\n");
             FlushOutput();
             break;

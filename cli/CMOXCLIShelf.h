@@ -64,6 +64,8 @@ protected:
     // working directory's. The first item's repository takes the place of
     // an empty -p for the shelf list, so the items keep their own base.
     CZQString m_itemBase;
+    // No -p: the items are local paths from the current folder.
+    bool m_itemsLocal = false;
     CZQString m_serverWorkDir;
     CZQStringList m_newPaths;
     CZQStringList m_newBaseDirs;

@@ -27,6 +27,7 @@
 #include "protocol/CMOXRequestGetFileList.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQSocket.h"
+#include "foundation/text/ZQShownName.h"
 
 const char* const CMOXCLIUncheckout::kUsage =
     "tmox uncheckout Item1 [Item2...] [-bBranch] [-d] [-flatest|-foriginal|-fleave] \n"
@@ -224,11 +225,11 @@ char CMOXCLIUncheckout::AskAboutCheckoutDirectory(const CZQString& serverPath, c
     FlushOutput();
     for (;;) {
         vrcout << "The file ";
-        VRWriteConsoleSafe(vrcout, serverPath);
+        VRWriteConsoleSafe(vrcout, ZQShownName(serverPath));
         vrcout << " is checked out to ";
-        VRWriteConsoleSafe(vrcout, checkoutDir);
+        VRWriteConsoleSafe(vrcout, ZQShownName(checkoutDir));
         vrcout << ", \nbut you are undoing the checkout from ";
-        VRWriteConsoleSafe(vrcout, workDir);
+        VRWriteConsoleSafe(vrcout, ZQShownName(workDir));
         vrcout << ". \n\nContinue with Undo Checkout? (Yes all(ya), Yes(y), No all(na), No(n), Cancel(c))";
         vrcout.flush();
         std::string line;
@@ -250,13 +251,13 @@ void CMOXCLIUncheckout::Report(const CMOXTransferEvent& event) {
         case CMOXTransferEvent::kRepository:
             if (m_quiet) break;
             m_helpOut.Append("uncheck out from ");
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(ZQShownName(event.path));
             m_helpOut.Append(":\n");
             break;
         case CMOXTransferEvent::kUncheckedOut:
             if (m_quiet) break;
             m_helpOut.Append("  ");
-            m_helpOut.Append(event.path.GetSafeStringPtr());
+            m_helpOut.Append(ZQShownName(event.path));
             m_helpOut.Append("\n");
             break;
         case CMOXTransferEvent::kText: m_helpOut.Append(event.text.GetSafeStringPtr()); break;
@@ -272,7 +273,7 @@ void CMOXCLIUncheckout::Report(const CMOXTransferEvent& event) {
             break;
         case CMOXTransferEvent::kNoOriginalVersion:
             m_message.Append("uncheckout message: cannot find the original version number of ");
-            m_message.Append(event.text.GetSafeStringPtr());
+            m_message.Append(ZQShownName(event.text));
             m_message.Append(". Local file is not replaced.\n");
             break;
         case CMOXTransferEvent::kNoWorkingDirectory: AddNoWorkingDirectoryMessage("uncheckout error: ", event.path); break;
@@ -283,10 +284,10 @@ void CMOXCLIUncheckout::Report(const CMOXTransferEvent& event) {
             m_message.Append("uncheckout error: ");
             m_message.Append(text.GetSafeStringPtr());
             m_message.Append(" [");
-            m_message.Append(event.path.GetSafeStringPtr());
+            m_message.Append(ZQShownName(event.path));
             if (!event.text.IsEmpty()) {
                 m_message.Append("/");
-                m_message.Append(event.text.GetSafeStringPtr());
+                m_message.Append(ZQShownName(event.text));
             }
             m_message.Append("]\n");
             m_nothingCheckedOut = true;

@@ -56,9 +56,13 @@ public:
     static bool Holding();
 };
 
-// Copies text with every control character except line feed and tab (C0,
-// DEL and the C1 range) replaced by "?", so that text from a server or a
-// file cannot drive the terminal.
+// Copies text as every front end shows text around names
+// (ZQAppendShownText, its lines kept): a control character other than a line
+// feed or a tab, a byte that is not well-formed UTF-8 and a bidirectional
+// control are escaped, so that text from a server or a file can neither drive
+// the terminal nor make a name read as another. Every command's output goes
+// out this way; a name whose line feed must not start a line goes through
+// ZQShownName where it is put in the text.
 void VRMakeConsoleSafe(const CZQString& text, CZQString& out);
 // Writes text through VRMakeConsoleSafe.
 void VRWriteConsoleSafe(vr_outstream& stream, const CZQString& text);

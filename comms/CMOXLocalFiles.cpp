@@ -389,13 +389,15 @@ int32_t CMOXLocalFiles::CompareWithRecord(uint32_t record, int32_t method, const
             if (!idsMatch) return kLocalUnknown;
         }
     }
-    // The time compared is the file's own (a link's target's); only a time
-    // that cannot be read leaves the rating to the versions. A file this
-    // user may not read is still compared: its content cannot show it
-    // unchanged, so an edit is never taken for the placed copy.
+    // The time compared is the file's own; a symbolic link's is the link's,
+    // which is what its line records when it is placed (its target is
+    // another file, whose time says nothing of the link). Only a time that
+    // cannot be read leaves the rating to the versions. A file this user may
+    // not read is still compared: its content cannot show it unchanged, so
+    // an edit is never taken for the placed copy.
     struct stat target;
     const struct stat* now = &st;
-    if (!S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         if (zq_stat(localPath, &target) != 0) return old ? kLocalOld : kLocalCurrent;
         now = &target;
     }
@@ -868,8 +870,7 @@ bool CMOXHiddenFileBatch::MayRecordTime(const CZQString& file, int64_t seconds) 
     LineReader reader(it->second);
     std::string raw;
     while (reader.Next(raw)) {
-        std::string converted;
-        const std::string& text = LineTextOf(raw, converted);
+        const std::string& text = raw;
         size_t end = 0;
         FileLine f;
         if (!NameEndByPosition(text, end) || !SplitFileLine(text, end, f) || !f.hasTime) return true;
@@ -968,6 +969,26 @@ bool CMOXHiddenFileBatch::CreateOnFlush(const CZQString& branch, const CZQString
 }
 
 bool CMOXHiddenFileBatch::Flush() {
+    const bool ok = WriteQueued();
+    // The lines of the files placed so far are in the file now: what their
+    // folder's journal says was to be made true is.
+    if (ok && !m_toSettle.empty()) {
+        const CZQString& dir = GetWorkingDir();
+        ZQTempJournal::Settle(dir.IsEmpty() ? std::string(".") : Std(dir), '=', m_toSettle);
+        m_toSettle.clear();
+    }
+    return ok;
+}
+
+void CMOXHiddenFileBatch::SettleWithNextFlush(std::vector<std::string>&& texts) {
+    if (m_toSettle.empty()) {
+        m_toSettle = std::move(texts);
+        return;
+    }
+    for (std::string& text : texts) m_toSettle.push_back(std::move(text));
+}
+
+bool CMOXHiddenFileBatch::WriteQueued() {
     if (m_lines.empty() && !m_create) return true;
     FolderLock lock(*this);
     if (!lock.Held()) return false;
@@ -1036,9 +1057,8 @@ bool CMOXHiddenFileBatch::Flush() {
         LineReader reader(bytes);
         std::string raw;
         for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) out += raw;
-        std::string converted;
         while (reader.Next(raw)) {
-            const std::string& text = LineTextOf(raw, converted);
+            const std::string& text = raw;
             size_t end = 0;
             if (NameEndByPosition(text, end) && m_pending.count(std::string_view(text.data(), end))) continue;
             out += raw;

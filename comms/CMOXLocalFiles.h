@@ -341,6 +341,12 @@ public:
     // The next flush is the batch's last: what it writes is not kept for
     // another (nor looked at again).
     void LastFlushNext() { m_lastFlush = true; }
+    // Lines the run intended in the folder's journal (ZQTempJournal::Intend,
+    // kind "=", before their files were placed) are queued: the next flush
+    // that succeeds settles them.
+    void SettleWithNextFlush(std::vector<std::string>&& texts);
+    // The next flush makes the metadata file (CreateOnFlush).
+    bool MakesFile() const { return m_create; }
     // Reaches the folder through fd, an open descriptor of it that keeper
     // keeps open (the walk's, of the folder it checked): the lock, the
     // looks at the metadata file and its rewrites, and the folder's
@@ -355,6 +361,8 @@ public:
                        uint32_t branchRepoId, int mode);
 
 private:
+    // Flush's writing.
+    bool WriteQueued();
     static CZQString NameOf(const CZQString& file);
     // The names of the lines of loaded bytes after the header, and the lines.
     void IndexLines(const std::string& bytes, bool oldForm);
@@ -393,6 +401,7 @@ private:
     bool m_create = false;
     int m_newMode = 0644;
     bool m_lastFlush = false;
+    std::vector<std::string> m_toSettle;
     // Declared in this order: the scope ends before the descriptor goes.
     std::shared_ptr<void> m_folderKeeper;
     std::unique_ptr<ZQTempJournal::Folder> m_journalScope;

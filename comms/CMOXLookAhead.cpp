@@ -325,6 +325,8 @@ void CMOXLookAhead::Do(uint64_t n) {
                 }
             }
             folder->metadataChanges = m_changes.load(std::memory_order_acquire);
+            // What a killed run left there the walk settles when it comes.
+            const CMOXClientHiddenFile::LeaveKilledRuns leave;
             folder->metadata.reset(new CMOXCachedClientHiddenFile(MOXPathUtils::Z(folder->target), false, 0,
                                                                   folder->fd, before.get()));
         } else if (folder && folder->fd >= 0) {

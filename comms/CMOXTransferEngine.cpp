@@ -16,6 +16,7 @@
 
 #include "comms/CMOXLookAhead.h"
 #include "comms/MOXPathUtils.h"
+#include "foundation/containers/ZQByteTotal.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
@@ -224,7 +225,7 @@ CMOXTransferEngine::HeldEvent& CMOXTransferEngine::HoldNext() const {
 
 void CMOXTransferEngine::CountDone(int64_t size) {
     if (Holding()) {
-        m_heldDoneBytes += size;
+        m_heldDoneBytes = ZQAddByteCount(m_heldDoneBytes, size);
         ++m_heldDoneFiles;
         // A walk past many files whose bundle is still out (an update of a
         // few files among many current ones) holds no more than this many
@@ -232,7 +233,7 @@ void CMOXTransferEngine::CountDone(int64_t size) {
         if (m_heldCount >= (Spanning() ? kHeldReportsSpanning : kHeldReports)) DrainBundle();
         return;
     }
-    m_doneBytes += size;
+    m_doneBytes = ZQAddByteCount(m_doneBytes, size);
     ++m_doneFiles;
 }
 
@@ -506,8 +507,7 @@ bool CMOXTransferEngine::FlushMetadata() {
     // A folder that cannot be written (a full disk, a quota) is named with its cause.
     const int error = errno;
     if (!FolderCannotBeWritten(error)) return MetadataNotWritten();
-    return MetadataNotWritten(" in " + Printable(Std(m_metadata->GetWorkingDir())) + " (" + std::strerror(error) +
-                              ")");
+    return MetadataNotWritten(" in " + Printable(Std(m_metadata->GetWorkingDir())) + " (" + CauseOf(error) + ")");
 }
 
 bool CMOXTransferEngine::CreateMetadataWithLines(const CZQString& folder, const CZQString& branch,
@@ -538,7 +538,7 @@ bool CMOXTransferEngine::FlushNewMetadata() {
         if (meta->Flush()) continue;
         const int error = errno;
         ok = FolderCannotBeWritten(error) ? MetadataNotWritten(" in " + Printable(Std(meta->GetWorkingDir())) + " (" +
-                                                               std::strerror(error) + ")")
+                                                               CauseOf(error) + ")")
                                           : MetadataNotWritten();
     }
     m_newMetadata.clear();
@@ -612,6 +612,10 @@ bool CMOXTransferEngine::ReportNotFound(const CZQString& serverRepo, const CZQSt
 
 bool CMOXTransferEngine::GetItem(const CZQString& item) {
     const CMOXGetOptions& o = m_options;
+    // The walk settles what killed runs left in each folder it comes to
+    // (their temporaries once it knows the folder's listed names): its
+    // reads of metadata files leave that to it.
+    const CMOXClientHiddenFile::LeaveKilledRuns leave;
     CZQString serverRepo, fileName;
     if (!ResolveItem(item, serverRepo, fileName)) return false;
     CZQString fullPath = serverRepo;
@@ -663,7 +667,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     int64_t listedBytes = 0;
     list->CountFiles(listedFiles, listedBytes);
     m_listedFiles += listedFiles;
-    m_listedBytes += listedBytes;
+    m_listedBytes = ZQAddByteCount(m_listedBytes, listedBytes);
     NotifyProgress();
 
     // The front end's folder questions come before anything of the listing
@@ -723,6 +727,9 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
 
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
+    // The folder's metadata file is another repository's, whose files there
+    // this get leaves as they are (KeepAnotherRepositorysFolder).
+    bool claimedHere = false;
     CZQString target;
     std::string targetName;  // target's bytes
     std::string refusedRepo;
@@ -758,6 +765,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 m_wholeRepository = true;
             if (m_bundle && !LeaveFolder()) failed = true;
             haveTarget = false;
+            LeaveKilledRunsFolder(targetFd.fd);
             targetFd.Close();
             ahead.Retire(std::move(looked));
             // The folder as the look worked it out, which is what the lines
@@ -843,11 +851,18 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                 continue;
             }
             if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
-            // What a killed run recorded here goes; nothing else is judged by its name.
+            // What a killed run left half done here is finished before anything
+            // is compared; its temporaries go when the walk leaves the folder,
+            // never one of a name listed here (nothing else is judged by its
+            // name).
             if (!m_tempChecked.Has(targetName)) {
                 m_tempChecked.Add(targetName);
-                if (!(lookedFresh() && !looked->journal) && ZQTempJournal::Recover(Std(target), targetFd.fd))
-                    LocalChanged(target);
+                if (!(lookedFresh() && !looked->journal)) {
+                    if (CMOXClientHiddenFile::SettleKilledRuns(target, targetFd.fd, {}, true, true))
+                        LocalChanged(target);
+                    m_killedRunsIn = target;
+                    m_listedThere.clear();
+                }
             }
             removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
             bool madeHere = false;
@@ -892,6 +907,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
             }
             RememberInside(target, targetFd.fd);
             haveTarget = true;
+            claimedHere = false;
             join.Start(target, targetFd.fd);
             inWorkDir = resolved ? resolved->workingFolder : !removedRepo && !workDir.IsEmpty() && target == workDir;
             if (inWorkDir) {
@@ -943,10 +959,29 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
                         } else {
                             cache = m_local.SwitchCache(target, targetFd.fd);
                         }
+                        // A folder whose metadata file is another repository's (not
+                        // another branch's of this one, which a switch of branch takes).
+                        CZQString heldBranch, heldRepository;
+                        const bool another =
+                            !cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row->m_repositoryPath,
+                                                                     answer->m_resultText, row->m_recordID) &&
+                            cache->GetMOXBranchAndRepository(heldBranch, heldRepository) &&
+                            heldRepository.Compare(row->m_repositoryPath, true) != 0;
+                        if (another && !m_context.askLocal) {
+                            // Nobody to ask: it stays that repository's.
+                            KeepAnotherRepositorysFolder(target, heldRepository, row->m_repositoryPath);
+                            inWorkDir = false;
+                            claimedHere = true;
+                            continue;
+                        }
                         // Only a No stops the get; a switch that fails leaves the header as it was.
                         if (SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText,
                                          row->m_recordID) == kCmdStatusCancelled)
                             return false;
+                        if (another && m_local.Cache() &&
+                            m_local.Cache()->IsForBranchAndRepo(m_workingBranch, row->m_repositoryPath))
+                            LeaveAnotherRepositorysFiles(target, targetFd.fd, heldBranch, heldRepository,
+                                                         row->m_repositoryPath);
                     }
                 }
             }
@@ -958,6 +993,15 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
         CMOXCachedClientHiddenFile* cache = inWorkDir ? m_local.Cache() : nullptr;
         const CZQString& localName =
             o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
+        if (!m_killedRunsIn.IsEmpty()) m_listedThere.insert(Std(localName));
+        // A file the folder's other repository has a line of is its file.
+        if (claimedHere && m_local.RecordOf(localName)) {
+            CZQString path = target;
+            path += "/";
+            path += localName;
+            SayLeftInPlace(path, *m_local.Cache(), row->m_repositoryPath);
+            continue;
+        }
         // The one lstat of the file: every decision below reads it.
         struct stat st;
         // One component: no "/", and a safe name (the look reads the status
@@ -1159,6 +1203,7 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     }
     if (m_bundle && !Stopping() && !SendBundle()) failed = true;
     if (!DrainBundle()) failed = true;
+    LeaveKilledRunsFolder(targetFd.fd);
     if (m_bundleFailed) failed = true;
     m_bundleFailed = false;
     m_bundle.reset();
@@ -1169,6 +1214,80 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     if (Stopping()) failed = true;
     if (m_wholeRepository && !failed && m_local.Cache() && m_local.UnseenCount()) DeleteLocalFiles();
     return !failed;
+}
+
+void CMOXTransferEngine::SayLeftInPlace(const CZQString& path, const CZQString& owner,
+                                        const CZQString& repository) {
+    AnnounceRepository(repository);
+    CMOXTransferEvent kept;
+    kept.kind = CMOXTransferEvent::kText;
+    kept.path = path;
+    kept.text = Z("  " + Printable(Std(path)) + " left in place: it belongs to " + Printable(Std(owner)) +
+                  ", whose working directory this folder is as well\n");
+    Notify(std::move(kept));
+}
+
+void CMOXTransferEngine::SayLeftInPlace(const CZQString& path, CMOXCachedClientHiddenFile& owner,
+                                        const CZQString& repository) {
+    CZQString branch, held;
+    owner.GetMOXBranchAndRepository(branch, held);
+    SayLeftInPlace(path, held, repository);
+}
+
+void CMOXTransferEngine::KeepAnotherRepositorysFolder(const CZQString& folder, const CZQString& owner,
+                                                      const CZQString& repository) {
+    // Its lines are that repository's claims: none of its files is taken for
+    // one this repository no longer has (all count as seen), and a listed
+    // file of a name it records is passed over; this repository's other
+    // files are placed without lines.
+    for (const CZQString& name : m_local.UnseenNames()) m_local.MarkSeen(name);
+    AnnounceRepository(repository);
+    CMOXTransferEvent said;
+    said.kind = CMOXTransferEvent::kText;
+    said.path = folder;
+    said.text = Z("  " + Printable(Std(folder)) + " is the working directory of " + Printable(Std(owner)) +
+                  " as well: its files there are left in place, and the files of " + Printable(Std(repository)) +
+                  " are placed without their lines\n");
+    Notify(std::move(said));
+}
+
+void CMOXTransferEngine::LeaveAnotherRepositorysFiles(const CZQString& folder, int folderFd,
+                                                      const CZQString& branch, const CZQString& owner,
+                                                      const CZQString& repository) {
+    // Their lines are that repository's claims, not this one's: none of its
+    // files is taken for one this repository no longer has. Each is left as
+    // it is, said so, and its line goes (the metadata file now speaks for
+    // this repository alone, as the switch asked).
+    CMOXHiddenFileBatch* writer = m_options.metadataFiles ? Metadata(folder) : nullptr;
+    const std::vector<CZQString> names = m_local.UnseenNames();
+    if (names.empty()) return;
+    CZQString claimed = owner;
+    if (!(branch == m_workingBranch)) {
+        claimed += " of branch ";
+        claimed += branch;
+    }
+    for (const CZQString& name : names) {
+        CZQString path;
+        if (ZQIsSafeRelativeName(name, false) && CMOXLocalFiles::JoinInsideWithoutLinks(folder, name, path, true) &&
+            Exists(path))
+            SayLeftInPlace(path, claimed, repository);
+        if (writer) writer->Drop(name);
+    }
+    if (writer) {
+        FlushMetadata();
+        m_local.SwitchCache(folder, folderFd);
+    }
+    LocalChanged(folder);
+}
+
+void CMOXTransferEngine::LeaveKilledRunsFolder(int folderFd) {
+    if (m_killedRunsIn.IsEmpty()) return;
+    const CZQString folder = m_killedRunsIn;
+    m_killedRunsIn.Empty(0);
+    if (CMOXClientHiddenFile::SettleKilledRuns(
+            folder, folderFd, [this](const std::string& name) { return m_listedThere.count(name) != 0; }))
+        LocalChanged(folder);
+    m_listedThere.clear();
 }
 
 bool CMOXTransferEngine::AskListedFolders(const CMOXPackedFileList& list, const CZQString& serverRepo,
@@ -1412,7 +1531,7 @@ void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<
     const uint64_t placedFiles = m_filesPlaced - base.filesPlaced;
     const int64_t doneBytes = m_doneBytes - base.doneBytes - base.movedBytes;
     const uint64_t doneFiles = m_doneFiles - base.doneFiles - base.movedFiles;
-    if (doneBytesTo > base.movedBytes) m_doneBytes += doneBytesTo - base.movedBytes;
+    if (doneBytesTo > base.movedBytes) m_doneBytes = ZQAddByteCount(m_doneBytes, doneBytesTo - base.movedBytes);
     if (doneFilesTo > base.movedFiles) m_doneFiles += doneFilesTo - base.movedFiles;
     base.movedBytes = std::max(base.movedBytes, doneBytesTo);
     base.movedFiles = std::max(base.movedFiles, doneFilesTo);
@@ -1436,7 +1555,7 @@ void CMOXTransferEngine::ReleaseHeld(size_t folder, const std::vector<std::pair<
         if (h.event.kind == CMOXTransferEvent::kProgress) {
             h.event.bytes += placedBytes;
             h.event.files += placedFiles;
-            h.event.doneBytes += doneBytes;
+            h.event.doneBytes = ZQAddByteCount(h.event.doneBytes, doneBytes);
             h.event.doneFiles += doneFiles;
         }
         Notify(h.event);
@@ -1543,7 +1662,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
                 const int error = written->GetLocalWriteError();
                 if (!m_cannotWrite && !writeFailed) {
                     const CZQString path = i - 1 < m_pending.size() ? m_pending[i - 1].localPath : CZQString();
-                    Error("Could not write local file: " + Printable(Std(path)) + " (" + std::strerror(error) + ")",
+                    Error("Could not write local file: " + Printable(Std(path)) + " (" + CauseOf(error) + ")",
                           path);
                 }
                 writeFailed = true;
@@ -1698,11 +1817,55 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
             ZQTempJournal::Spare(Std(p.localPath));
     }
     if (meta) ZQTempJournal::Spare(Std(meta->GetHiddenFilename()));
+    // And before any file is placed, the lines the files are to have once
+    // placed (their time aside) go there, with those names: a run killed
+    // between a placing and the rewrite of the folder's lines leaves them
+    // for the next command there, which writes each whose file holds the
+    // bytes it names. The flush that writes the lines settles them. A
+    // folder whose metadata file is still to be made has no line to mend
+    // (nor a journal: its files and its metadata file come without names).
+    std::vector<std::string> intents;  // by file, from `from` on; empty: none written
+    if (meta && !meta->MakesFile()) {
+        intents.reserve(to - from);
+        for (size_t j = from; j < to; ++j) {
+            const Pending& p = m_pending[accepted[j].first];
+            const CMOXRequestGetFileResp& reply = *accepted[j].second;
+            const char* const path = p.localPath.GetSafeStringPtr();
+            const size_t length = p.localPath.GetLength();
+            const char* const slash = static_cast<const char*>(::memrchr(path, '/', length));
+            std::string line = slash ? std::string(slash + 1, path + length) : std::string(path, length);
+            line += ';';
+            line += std::to_string(reply.GetFileCRC());
+            line += ';';
+            line.append(p.version.GetSafeStringPtr(), p.version.GetLength());
+            line += ";0;|";
+            line += std::to_string(reply.m_firstFileId);
+            line += '|';
+            line += std::to_string(reply.m_secondFileId);
+            intents.push_back(std::move(line));
+        }
+        const CZQString& dir = meta->GetWorkingDir();
+        if (!ZQTempJournal::Intend(dir.IsEmpty() ? std::string(".") : Std(dir), '=', intents)) intents.clear();
+    }
     bool ok = true;
+    std::vector<bool> placedHere(to - from, false);
     for (; k < to && !Stopping() && !flushFailed; ++k) {
         bool placed = false;
         if (!PlaceReceivedFile(accepted[k].first, *accepted[k].second, placed, beforePlacing)) ok = false;
-        if (placed) dropped[k] = false;
+        if (placed) {
+            dropped[k] = false;
+            placedHere[k - from] = true;
+        }
+    }
+    // What a file left unplaced was to be is not (its old line is true);
+    // a placed one's is once its line is written.
+    if (!intents.empty()) {
+        std::vector<std::string> unplaced, placed;
+        for (size_t j = 0; j < intents.size(); ++j)
+            (placedHere[j] ? placed : unplaced).push_back(std::move(intents[j]));
+        const CZQString& dir = meta->GetWorkingDir();
+        ZQTempJournal::Settle(dir.IsEmpty() ? std::string(".") : Std(dir), '=', unplaced);
+        meta->SettleWithNextFlush(std::move(placed));
     }
     // Files left in place keep their lines.
     if (meta)
@@ -1762,7 +1925,14 @@ bool CMOXTransferEngine::QueueLine(const CZQString& localPath, uint64_t crc, con
 
 bool CMOXTransferEngine::FolderCannotBeWritten(int error) {
     return error == EROFS || error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT ||
-           error == EFBIG || error == EIO;
+           error == EFBIG || error == EIO || error == ZQTempJournal::kNotAJournal;
+}
+
+std::string CMOXTransferEngine::CauseOf(int error) {
+    if (error == ZQTempJournal::kNotAJournal)
+        return std::string("the folder's ") + ZQTempJournal::kJournalName +
+               " is not this client's record of its temporary files";
+    return std::strerror(error);
 }
 
 bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& localPathZ, bool link,
@@ -1826,8 +1996,7 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
             if (!placed && !MayClear(error)) break;
         }
     }
-    if (!placed)
-        errorText = Z("Could not rename local file: " + localPath + " (" + std::strerror(error) + ")");
+    if (!placed) errorText = Z("Could not rename local file: " + localPath + " (" + CauseOf(error) + ")");
     return placed;
 }
 
@@ -1904,7 +2073,7 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     if (!Record(p, reply, modified)) return false;
     m_bytesPlaced += static_cast<int64_t>(received.st_size);
     ++m_filesPlaced;
-    m_doneBytes += p.listedSize;
+    m_doneBytes = ZQAddByteCount(m_doneBytes, p.listedSize);
     ++m_doneFiles;
     NotifyProgress(p.localPath);
     return true;
@@ -1923,7 +2092,7 @@ void CMOXTransferEngine::NotifyProgress(const CZQString& placed) {
     event.listedFiles = m_listedFiles;
     // Held, the walk's files count too; the bundle's placings are added when
     // the report goes out.
-    event.doneBytes = m_doneBytes + (Holding() ? m_heldDoneBytes : 0);
+    event.doneBytes = ZQAddByteCount(m_doneBytes, Holding() ? m_heldDoneBytes : 0);
     event.doneFiles = m_doneFiles + (Holding() ? m_heldDoneFiles : 0);
     Notify(std::move(event));
 }

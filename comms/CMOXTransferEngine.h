@@ -677,6 +677,16 @@ public:
     // check-out undone), in bundles; false when anything failed (reported).
     bool Checkin(const std::vector<CZQString>& items, const CMOXCheckinOptions& options);
     static constexpr uint32_t kCheckinBundleMaxMembers = 30;
+    // The check-ins a run killed in folder had sent (its journal says so)
+    // are finished against what the server holds now: a file the server has
+    // a newer version of whose local bytes are that version's gets its line
+    // and the mode the check-in gave it (read-only unless it stays checked
+    // out here or was to be writable); one whose bytes differ is reported
+    // and left as it is; the rest (the server took no newer version) is let
+    // go. Reported as kText. False when the server could not be asked or a
+    // line not written (they wait for a later run). The options give the
+    // user, the end of line and the metadata switch.
+    bool FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options);
     // Undoes the check-outs of every item's files and puts the working files
     // back as the options say; false when anything failed (reported).
     bool Uncheckout(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options);
@@ -726,6 +736,8 @@ public:
                                   CZQString& errorText);
     // Errors that say the folder cannot be written: a run stops at the first.
     static bool FolderCannotBeWritten(int error);
+    // The words for a local failure's errno.
+    static std::string CauseOf(int error);
 
     // ---- check-in ----
     // The server checked the file in and has a message for the user. The
@@ -1054,6 +1066,11 @@ private:
                       const CZQString& storedVersion, const CZQString& mergeText);
     bool QueueUndo(const CZQString& serverPath, const CZQString& workDir, const CZQString& version);
     bool SendCheckinBundle();
+    // The text a check-in's intent holds (ZQTempJournal::Intend, kind ">"):
+    // the file's name, the sent bytes' CRC-32, the version the server listed
+    // before and the mode the check-in leaves it in ("r" read-only, "w"
+    // writable, "k" kept checked out), in a metadata line's form.
+    static std::string CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion, char mode);
     bool EndCheckin(CMOXRequestCheckinFile& request, CZQRequestResponse& member, const CZQString& workDir,
                     const SentFile& sent);
     // Adds a checked-in file to every external issue attachment of the run.
@@ -1129,6 +1146,29 @@ private:
     // in them (clearing one again when the walk comes back finds nothing
     // but this run's own).
     CMOXFolderTrail m_tempChecked;
+    // The folder the walk is in where a killed run left its journal, and
+    // the names listed there so far: its temporaries go when the walk
+    // leaves it (LeaveKilledRunsFolder, with the folder's descriptor),
+    // never one of a listed name.
+    // A folder's metadata file was another repository's (branch and owner)
+    // and is now the walk's (repository), switched as the front end agreed:
+    // the files it recorded are the owner's working files, never deleted as
+    // files this repository no longer has; each is said to stay, and its
+    // line goes.
+    void LeaveAnotherRepositorysFiles(const CZQString& folder, int folderFd, const CZQString& branch,
+                                      const CZQString& owner, const CZQString& repository);
+    // The same where nobody is asked: the folder stays the owner's (its
+    // metadata file as it is, its files left in place, none deleted), and
+    // the walk's repository's files are placed there without lines, but
+    // those of names the owner records (SayLeftInPlace); said once.
+    void KeepAnotherRepositorysFolder(const CZQString& folder, const CZQString& owner, const CZQString& repository);
+    // "  PATH left in place: it belongs to OWNER, ..." under the heading of
+    // repository; owner: a name, or the repository the metadata file names.
+    void SayLeftInPlace(const CZQString& path, const CZQString& owner, const CZQString& repository);
+    void SayLeftInPlace(const CZQString& path, CMOXCachedClientHiddenFile& owner, const CZQString& repository);
+    CZQString m_killedRunsIn;
+    std::unordered_set<std::string> m_listedThere;
+    void LeaveKilledRunsFolder(int folderFd);
     // Folders below m_insideRoot found inside it without a symbolic link in
     // this run, while the walk is in them: a folder whose parent is here has
     // only its own name looked at.

@@ -17,14 +17,17 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "foundation/text/StringUtils.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestAddFile.h"
@@ -45,6 +48,7 @@
 
 using MOXPathUtils::Exists;
 using MOXPathUtils::FolderOf;
+using MOXPathUtils::Printable;
 using MOXPathUtils::Std;
 using MOXPathUtils::TrimSlashes;
 using MOXPathUtils::Z;
@@ -329,6 +333,23 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
     if (m_options.cloaks)
         CMOXLocalFiles::FilterCloakedItemsOutOfList(*m_options.cloaks, m_options.userName, m_workingBranch,
                                                     serverRepo, list, true);
+    // A check-in cut off in a listed working folder is finished first: its
+    // files may no longer be checked out (nor listed here).
+    if (!m_undoRun) {
+        bool first = true;
+        for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+            const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
+            if (!row || !row->IsRepository()) continue;
+            if (!first && !m_options.recursive) break;
+            first = false;
+            CZQString workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
+            if (!m_options.localDirectory.IsEmpty() &&
+                !MapFullRepositoryIntoClientFullDirectory(row->m_repositoryPath, serverRepo, m_options.localDirectory,
+                                                          workDir))
+                continue;
+            if (!workDir.IsEmpty() && zq_isdir(workDir, 'r')) FinishKilledCheckins(workDir, m_options);
+        }
+    }
     {
         // An undo in a repository without a working directory says so
         // below instead.
@@ -608,9 +629,28 @@ bool CMOXTransferEngine::SendCheckinBundle() {
     dirs.swap(m_memberDirs);
     std::vector<SentFile> sent;
     sent.swap(m_memberSent);
-    m_memberVersions.clear();
+    std::vector<CZQString> listedVersions;
+    listedVersions.swap(m_memberVersions);
     m_bundleBytes = 0;
     if (!bundle || bundle->GetRequestCount() == 0) return true;
+    // What the check-ins are to make of their files goes into the folders'
+    // journals first: a run cut off once the server took them, before their
+    // files were put back and recorded, leaves it for the next check-in or
+    // listing there (FinishKilledCheckins).
+    std::map<std::string, std::vector<std::string>> intended;
+    if (m_options.metadataFiles && m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy) {
+        std::map<std::string, std::vector<std::string>> intents;
+        const char mode = m_checkin.keepCheckedOut ? 'k' : m_checkin.makeWritable ? 'w' : 'r';
+        for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= dirs.size() && i <= sent.size(); ++i) {
+            auto* checkin = dynamic_cast<CMOXRequestCheckinFile*>(bundle->GetRequestAt(i));
+            if (!checkin || i > listedVersions.size()) continue;
+            intents[Std(dirs[i - 1])].push_back(
+                CheckinIntent(checkin->GetFileName(), sent[i - 1].crc, listedVersions[i - 1], mode));
+        }
+        for (auto& folder : intents)
+            if (ZQTempJournal::Intend(folder.first, '>', folder.second))
+                intended[folder.first] = std::move(folder.second);
+    }
     std::unique_ptr<CZQRequestResponse> reply;
     CMOXRequestBundledRequestsResp* answer = nullptr;
     if (!ExchangeBundle(*bundle, reply, answer)) return false;
@@ -680,10 +720,181 @@ bool CMOXTransferEngine::SendCheckinBundle() {
         else if (!m_checkin.makeWritable && !link && Exists(event.path)) CZQFile::SetFileReadOnly(event.path);
     }
     if (!FlushMetadata()) ok = false;
+    // Every member was answered and its file put back and recorded (or
+    // said not to be).
+    if (!m_cannotWrite)
+        for (const auto& folder : intended) ZQTempJournal::Settle(folder.first, '>', folder.second);
     // The metadata file was rewritten: cached and batched lines are read again.
     m_metadata.reset();
     m_local.DropCache();
     return ok;
+}
+
+std::string CMOXTransferEngine::CheckinIntent(const CZQString& name, uint64_t crc, const CZQString& listedVersion,
+                                              char mode) {
+    // A metadata line's form: the name, the sent bytes' CRC-32, the version
+    // the server listed before, and the mode in the local-merge field.
+    std::string text = Std(name);
+    text += ';';
+    text += std::to_string(crc);
+    text += ';';
+    text += Std(listedVersion);
+    text += ";0;";
+    text += mode;
+    text += "|0|0";
+    return text;
+}
+
+namespace {
+
+// A check-in's intent read back: false for a text of another form.
+struct KilledCheckin {
+    std::string name;
+    uint64_t crc = 0;
+    std::string listedVersion;
+    char mode = 'r';
+};
+
+bool ParseCheckinIntent(const std::string& text, KilledCheckin& out) {
+    // The name ends at the fourth ";" from the end (a name may hold ";").
+    size_t ends[4];
+    size_t at = text.size();
+    for (int k = 0; k < 4; ++k) {
+        const size_t semi = at == 0 ? std::string::npos : text.rfind(';', at - 1);
+        if (semi == std::string::npos) return false;
+        ends[k] = semi;
+        at = semi;
+    }
+    out.name = text.substr(0, ends[3]);
+    const std::string crc = text.substr(ends[3] + 1, ends[2] - ends[3] - 1);
+    if (crc.empty() || crc.size() > 19 || crc.find_first_not_of("0123456789") != std::string::npos) return false;
+    out.crc = std::stoull(crc);
+    out.listedVersion = text.substr(ends[2] + 1, ends[1] - ends[2] - 1);
+    const std::string rest = text.substr(ends[0] + 1);
+    out.mode = rest.empty() ? 'r' : rest[0];
+    return !out.name.empty() && (out.mode == 'r' || out.mode == 'w' || out.mode == 'k');
+}
+
+}  // namespace
+
+bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options) {
+    if (&options != &m_options) m_options = options;
+    if (!m_options.metadataFiles || folder.IsEmpty()) return true;
+    const std::string dir = Std(folder);
+    std::vector<ZQTempJournal::Intent> intents;
+    const ZQTempJournal::JournalState state = ZQTempJournal::KilledRunsOf(dir, -1, intents);
+    if (state != ZQTempJournal::JournalState::kCheckins && state != ZQTempJournal::JournalState::kKilled)
+        return true;
+    std::vector<KilledCheckin> checkins;
+    for (const ZQTempJournal::Intent& intent : intents) {
+        KilledCheckin one;
+        if (intent.kind == '>' && ParseCheckinIntent(intent.text, one) &&
+            ZQIsSafeRelativeName(one.name.data(), one.name.size(), false))
+            checkins.push_back(std::move(one));
+    }
+    // What else the killed runs left goes first.
+    CMOXClientHiddenFile::SettleKilledRuns(folder, -1);
+    CZQString branch, repository;
+    CMOXClientHiddenFile header(folder);
+    const bool known = !checkins.empty() && header.GetMOXBranchAndRepository(branch, repository);
+    // Asked of the server: each file's version and check-out now, and the
+    // bytes of those a newer version holds.
+    std::unique_ptr<CMOXRequestBundledRequests> gets(new CMOXRequestBundledRequests());
+    std::vector<std::pair<const KilledCheckin*, bool>> asked;  // and checked out to this user here
+    if (known) {
+        CMOXRequestGetFileList ask;
+        ask.m_recursive = 0;
+        ask.m_secondFlag = 1;
+        ask.m_thirdFlag = 0;
+        ask.m_repository = repository;
+        ask.m_branch = branch;
+        std::unique_ptr<CZQRequestResponse> reply;
+        CZQString errorText;
+        uint8_t status = kCmdStatusOK;
+        const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
+        auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
+        // Not known now: the check-ins wait for a later run.
+        if (!sent || !answer || !answer->GetFileList()) return false;
+        const CMOXFileList* list = answer->GetFileList();
+        for (const KilledCheckin& one : checkins) {
+            const CMOXFileListObj* row = nullptr;
+            for (uint32_t i = 1; i <= list->GetCount() && !row; ++i) {
+                const CMOXFileListObj* r = list->FetchMOXFileListObjAt(i);
+                if (r && r->IsFile() && Std(r->m_name) == one.name) row = r;
+            }
+            // Gone from the server, or no newer version: nothing was checked in.
+            if (!row || Std(row->m_version) == one.listedVersion) continue;
+            const CZQString* into = row->GetCheckoutWorkDir();
+            const bool checkedOutHere = row->m_checkedOutBy.Compare(m_options.userName, true) == 0 &&
+                                        (!into || into->IsEmpty() || TrimSlashes(*into) == folder);
+            auto* get = new CMOXRequestGetFile();
+            get->m_eolFormat = static_cast<uint8_t>(m_options.eolFormat);
+            get->m_branch = branch;
+            get->m_filePath = repository;
+            get->m_filePath += "/";
+            get->m_filePath += row->m_name;
+            get->SetSessionId(m_channel.SessionId());
+            get->SetRequestId(CZQRequest::GenerateRequestId());
+            get->ValidateRequest();
+            gets->AddRequest(get);
+            asked.emplace_back(&one, checkedOutHere);
+        }
+    }
+    bool ok = true;
+    if (!asked.empty()) {
+        if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(folder);
+        std::unique_ptr<CZQRequestResponse> reply;
+        CMOXRequestBundledRequestsResp* files = nullptr;
+        if (!ExchangeBundle(*gets, reply, files)) return false;
+        for (uint32_t i = 1; i <= gets->GetRequestCount() && i <= asked.size(); ++i) {
+            const KilledCheckin& one = *asked[i - 1].first;
+            auto* got = dynamic_cast<CMOXRequestGetFileResp*>(files->GetResponseAt(i));
+            if (!got || got->GetRequestId() != gets->GetRequestAt(i)->GetRequestId() ||
+                got->HasRequestFlags(CZQReqBuffer::kFlagFailure)) {
+                ok = false;
+                continue;
+            }
+            CZQString localPath = folder;
+            localPath += "/";
+            localPath += Z(one.name);
+            struct stat st;
+            if (::lstat(Std(localPath).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            CMOXTransferEvent note;
+            note.kind = CMOXTransferEvent::kText;
+            note.path = localPath;
+            const std::string shown = Printable(Std(localPath)) + " was checked in as version " +
+                                      Printable(Std(got->m_fileText)) + " by a run that was cut off";
+            // The user's bytes are never replaced: only the version they
+            // are gets recorded.
+            if (FileCRC(localPath) != static_cast<uint32_t>(got->GetFileCRC())) {
+                note.text = Z(shown + ", but the local file differs from that version: it is left as it is.\n");
+                Notify(note);
+                continue;
+            }
+            CVRDateTime modified;
+            modified.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
+            CMOXHiddenFileBatch* meta = Metadata(folder);
+            if (meta && !meta->Queue(localPath, got->GetFileCRC(), modified, got->m_fileText, got->m_firstFileId,
+                                     got->m_secondFileId)) {
+                ok = MetadataNotWritten();
+                continue;
+            }
+            // The mode the check-in gave it: read-only unless it stays checked
+            // out here or was to be left writable.
+            if (!asked[i - 1].second && one.mode == 'r') CZQFile::SetFileReadOnly(localPath);
+            note.text = Z(shown + ": it is recorded so.\n");
+            Notify(note);
+        }
+        if (!FlushMetadata()) return false;
+        m_metadata.reset();
+        m_local.DropCache();
+    }
+    if (!ok) return false;
+    // Done with: the journal lets them go (the files the folder's metadata
+    // records are never taken for temporaries).
+    CMOXCachedClientHiddenFile recorded(folder, false, 0);
+    ZQTempJournal::Recover(dir, -1, [&](const std::string& name) { return recorded.DoesFileExist(Z(name)); });
+    return true;
 }
 
 bool CMOXTransferEngine::CopyAttachActions(const CMOXAttachActionList& templates, const CZQString& branch,

@@ -8,6 +8,10 @@
 //     -> send the bundle at each repository and past the flush counts; per
 //        member: the server's answer, then the contents placed (or the
 //        user's copy kept) and recorded, the file left writable.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "comms/CMOXTransferEngine.h"
@@ -277,7 +281,7 @@ bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOX
     if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(workDir);
     if (!m_tempChecked.Has(Std(workDir))) {
         m_tempChecked.Add(Std(workDir));
-        ZQTempJournal::Recover(Std(workDir));
+        CMOXClientHiddenFile::SettleKilledRuns(workDir, -1);
     }
     CMOXClientHiddenFile meta(workDir);
     bool made = true;
@@ -471,6 +475,13 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
                                        CMOXRequestCheckoutFileResp& reply) {
     const CZQString& localPath = p.localPath;
     const bool contents = reply.m_fileReturned && !reply.GetLocalFilename().IsEmpty();
+    // A folder where the file goes is no copy of it to keep: the contents
+    // cannot be placed (as a get says), and no line is recorded for it.
+    struct stat st;
+    if (contents && ::lstat(Std(localPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        Error("Could not place the file " + Std(localPath) + ": " + std::strerror(EISDIR), localPath);
+        return false;
+    }
     bool replace = contents;
     if (contents && Exists(localPath)) {
         CZQString localVersion;

@@ -8,6 +8,7 @@
 
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/text/ZQShownName.h"
 
 namespace MOXPathUtils {
 
@@ -16,37 +17,8 @@ std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s
 CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 std::string Printable(const std::string& name) {
-    static const char kHex[] = "0123456789ABCDEF";
     const size_t shown = name.size() > 255 ? 255 : name.size();
-    std::string out;
-    out.reserve(shown + 16);
-    size_t i = 0;
-    while (i < shown) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        // The length of a well-formed UTF-8 sequence starting here (0: none).
-        size_t n = 0;
-        if (c >= 0x20 && c < 0x7F) n = 1;
-        else if (c >= 0xC2 && c <= 0xDF) n = 2;
-        else if (c >= 0xE0 && c <= 0xEF) n = 3;
-        else if (c >= 0xF0 && c <= 0xF4) n = 4;
-        if (n > 1) {
-            if (i + n > shown) n = 0;
-            for (size_t k = 1; n && k < n; ++k)
-                if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) n = 0;
-        }
-        if (c == '\\') {
-            out += "\\\\";
-            ++i;
-        } else if (n == 0) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-            ++i;
-        } else {
-            out.append(name, i, n);
-            i += n;
-        }
-    }
+    std::string out = ZQShownName(name.data(), shown);
     if (shown < name.size()) out += "... (" + std::to_string(name.size()) + " bytes)";
     return out;
 }

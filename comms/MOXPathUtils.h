@@ -26,9 +26,9 @@ CZQString FolderOf(const CZQString& path);
 // a symbolic link or a file that cannot be read.
 uint32_t LocalFileCRC(const CZQString& path);
 
-// A name from outside as one printable line: control characters, bytes
-// that are not UTF-8 and backslashes escaped (\xHH, \\); a name longer
-// than 255 bytes shows its first 255 and then its length.
+// A name from outside as one printable line, shown as every front end
+// shows names (ZQShownName); a name longer than 255 bytes shows its first
+// 255 and then its length.
 std::string Printable(const std::string& name);
 // Whether a name from the server fits this system as one path component
 // (at most NAME_MAX bytes) and, joined, as a path (less than PATH_MAX).

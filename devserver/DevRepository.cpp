@@ -416,15 +416,17 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         m_branches[Fold(w[0])] = Fold(w[1]);
         return true;
     }
-    if (cmd == "workdir" || cmd == "workdiron") {
+    if (cmd == "workdir" || cmd == "workdiron" || cmd == "workdirtop") {
         const size_t at = cmd == "workdiron" ? 1 : 0;
         if (!words(3 + at) || rest.empty())
-            return error = at ? "workdiron needs COMPUTER USER BRANCH REPO FOLDER" : "workdir needs USER BRANCH REPO FOLDER",
+            return error = cmd + (at ? " needs COMPUTER USER BRANCH REPO FOLDER" : " needs USER BRANCH REPO FOLDER"),
                    false;
         std::string folder = rest;
         while (!folder.empty() && (folder.back() == ' ' || folder.back() == '\t')) folder.pop_back();
-        m_workdirs[Fold(w[at] + "|" + w[at + 1] + "|" + w[at + 2])] =
-            WorkDirEntry{w[at], WorkDir{w[at + 1], w[at + 2], folder, at ? w[0] : std::string()}};
+        std::string repo = w[at + 2];
+        while (repo.size() > 1 && repo.back() == '/') repo.pop_back();
+        m_workdirs[Fold(w[at] + "|" + w[at + 1] + "|" + repo)] = WorkDirEntry{
+            w[at], WorkDir{w[at + 1], repo, folder, at ? w[0] : std::string(), cmd != "workdirtop"}};
         return true;
     }
     if (cmd == "checkout") {
@@ -823,10 +825,39 @@ const std::string& WorkDirKey(const std::string& user, const std::string& branch
 
 std::string DevRepository::WorkingDir(const std::string& user, const std::string& branch,
                                       const std::string& repo) const {
-    const std::string& key = WorkDirKey(user, branch, repo);
     std::lock_guard<std::mutex> guard(m_lock);
-    auto it = m_workdirs.find(key);
-    return it == m_workdirs.end() ? std::string() : it->second.dir.folder;
+    return ResolveWorkingDirLocked(user, branch, repo);
+}
+
+std::string DevRepository::ResolveWorkingDirLocked(const std::string& user, const std::string& branch,
+                                                   const std::string& repo) const {
+    // From the repository up to its mainline: the first mapping found
+    // decides. The repository's own is its folder (or its parent's folder
+    // and its name); one above it counts when it is recursive.
+    std::string path = repo, below;
+    for (;;) {
+        auto it = m_workdirs.find(WorkDirKey(user, branch, path));
+        const size_t slash = path.rfind('/');
+        if (it != m_workdirs.end()) {
+            const WorkDir& dir = it->second.dir;
+            if (!below.empty() && !dir.recursive) return std::string();
+            std::string folder = dir.folder;
+            if (folder.empty() && slash != std::string::npos) folder = ResolveWorkingDirLocked(user, branch, path.substr(0, slash));
+            if (folder.empty()) return std::string();
+            if (dir.folder.empty()) folder += "/" + path.substr(slash + 1);
+            return below.empty() ? folder : folder + "/" + below;
+        }
+        if (slash == std::string::npos) return std::string();
+        below = below.empty() ? path.substr(slash + 1) : path.substr(slash + 1) + "/" + below;
+        path.resize(slash);
+    }
+}
+
+bool DevRepository::IsWorkingDirRecursive(const std::string& user, const std::string& branch,
+                                          const std::string& repo) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_workdirs.find(WorkDirKey(user, branch, repo));
+    return it != m_workdirs.end() && it->second.dir.recursive;
 }
 
 std::string DevRepository::WorkingDirComputer(const std::string& user, const std::string& branch,
@@ -837,9 +868,10 @@ std::string DevRepository::WorkingDirComputer(const std::string& user, const std
 }
 
 void DevRepository::SetWorkingDir(const std::string& user, const std::string& branch, const std::string& repo,
-                                  const std::string& folder) {
+                                  const std::string& folder, bool recursive) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_workdirs[Fold(user + "|" + branch + "|" + repo)] = WorkDirEntry{user, WorkDir{branch, repo, folder, std::string()}};
+    m_workdirs[Fold(user + "|" + branch + "|" + repo)] =
+        WorkDirEntry{user, WorkDir{branch, repo, folder, std::string(), recursive}};
 }
 
 std::string DevRepository::InheritedWorkingDir(const std::string& user, const std::string& branch,
@@ -866,7 +898,7 @@ std::vector<DevRepository::WorkDir> DevRepository::WorkingDirs(const std::string
     std::vector<WorkDir> out;
     const std::string folded = Fold(user);
     for (const auto& entry : m_workdirs)
-        if (Fold(entry.second.user) == folded) out.push_back(entry.second.dir);
+        if (Fold(entry.second.user) == folded && !entry.second.dir.folder.empty()) out.push_back(entry.second.dir);
     return out;
 }
 

@@ -22,7 +22,9 @@
 //   label NAME PATH VERSION            puts a label on a file version
 //   legacylabel NAME PATH VERSION      puts a legacy label on a file version
 //   branch NAME MAINLINE               a branch of a mainline (sharing its content)
-//   workdir USER BRANCH REPO FOLDER    a user's working directory mapping
+//   workdir USER BRANCH REPO FOLDER    a user's working directory mapping,
+//                                      which the repositories below inherit
+//   workdirtop USER BRANCH REPO FOLDER the same for the repository alone
 //   allow checkin-without-checkout     a check-in of a file that the user has
 //                                      not checked out is taken
 //   checkout USER BRANCH PATH MODE FOLDER
@@ -327,21 +329,35 @@ public:
 
     // Working directories are kept per user, branch and repository (names
     // compared ignoring case).
+    // The user's working directory of a repository in the branch, as the
+    // server resolves it: the repository's own mapping; for a mapping with
+    // an empty folder, its parent's working directory with the repository's
+    // name below it; for a repository without a mapping, that of the nearest
+    // mapped repository above it with the rest of the path below it, when
+    // that mapping is recursive (its children inherit it); else empty.
     std::string WorkingDir(const std::string& user, const std::string& branch, const std::string& repo) const;
     // The computer a seeded mapping was given; empty for every other one.
     std::string WorkingDirComputer(const std::string& user, const std::string& branch, const std::string& repo) const;
+    // The repository's own mapping (replacing one it has): a folder, or an
+    // empty one to follow the parent; recursive when the repositories below
+    // inherit it.
     void SetWorkingDir(const std::string& user, const std::string& branch, const std::string& repo,
-                       const std::string& folder);
+                       const std::string& folder, bool recursive = true);
+    // Whether the repository's own mapping is recursive; false without one.
+    bool IsWorkingDirRecursive(const std::string& user, const std::string& branch, const std::string& repo) const;
     // The repository's own working directory, or the nearest mapped parent's
     // folder with the rest of the path below it; empty when none.
     std::string InheritedWorkingDir(const std::string& user, const std::string& branch, const std::string& repo) const;
     // False when none was set.
     bool RemoveWorkingDir(const std::string& user, const std::string& branch, const std::string& repo);
     struct WorkDir {
-        std::string branch, repo, folder;
-        std::string computer;  // a seeded mapping's computer; empty: every computer
+        std::string branch, repo, folder;  // folder empty: the mapping follows its parent
+        std::string computer;              // a seeded mapping's computer; empty: every computer
+        bool recursive = true;             // the repositories below inherit it
     };
-    // The user's working directories in branch and repository order.
+    // The user's mappings that name a folder (not the repositories that
+    // follow their parent or inherit a mapping), in branch and repository
+    // order.
     std::vector<WorkDir> WorkingDirs(const std::string& user) const;
 
     // ---- check-outs, per branch and file (the empty branch is the file's
@@ -722,6 +738,9 @@ private:
         WorkDir dir;
     };
     std::map<std::string, WorkDirEntry> m_workdirs;  // folded user|branch|repo -> entry
+    // WorkingDir with the lock held.
+    std::string ResolveWorkingDirLocked(const std::string& user, const std::string& branch,
+                                        const std::string& repo) const;
     std::map<std::string, std::string> m_branches;   // folded branch -> folded mainline
     uint32_t m_nextId = 100;
     std::map<std::string, std::vector<DevCheckout>> m_checkouts;  // folded branch|repo/name -> check-outs

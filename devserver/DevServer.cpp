@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
@@ -178,6 +179,10 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logRangeCut = static_cast<uint32_t>(n);
     } else if (name == "analyze-suggests-repair" && value.empty()) {
         analyzeSuggestsRepair = true;
+    } else if (name == "error-text-bytes" && ParseNumber(value, n) && n <= (int64_t(1) << 30)) {
+        errorTextBytes = static_cast<size_t>(n);
+    } else if (name == "cut-checkin" && ParseNumber(value, n) && n > 0 && n <= 0xFFFFFFFFll) {
+        cutCheckinAt = static_cast<uint32_t>(n);
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
     } else {
@@ -185,6 +190,19 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         return false;
     }
     return true;
+}
+
+std::string DevFaults::LongText(const std::string& text) const {
+    if (errorTextBytes <= text.size()) return text;
+    // The text, then lines of two-byte letters to the length (ending in
+    // whole letters, "." where one would not fit).
+    std::string out;
+    out.reserve(errorTextBytes);
+    out = text;
+    static const char kLine[] = "\n\xC3\xA9t\xC3\xA9 \xC3\xA0 la ligne";
+    while (out.size() + sizeof kLine - 1 <= errorTextBytes) out.append(kLine, sizeof kLine - 1);
+    out.append(errorTextBytes - out.size(), '.');
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -214,6 +232,11 @@ int DevSocket::SendThenStall(const void* bytes, uint32_t length, int flags) {
         return n;
     }
     if (allowed > 0) m_sent += CZQSocket::Send(bytes, static_cast<uint32_t>(allowed), flags);
+    StallUntilHangUp();
+    return 0;
+}
+
+void DevSocket::StallUntilHangUp() {
     // Silent from here on, until the client hangs up.
     for (;;) {
         struct pollfd p = {GetDescriptor(), POLLRDHUP, 0};
@@ -222,7 +245,6 @@ int DevSocket::SendThenStall(const void* bytes, uint32_t length, int flags) {
     }
     Close();
     SetError(socketErrClosed, "Send(): ");
-    return 0;
 }
 
 int DevSocket::Send(const void* bytes, uint32_t length, int flags) {
@@ -270,6 +292,8 @@ bool DevSocket::SendFileCRC(uint32_t crc) {
 DevConnection::DevConnection(DevServer& server, int descriptor) : m_server(server), m_socket(server.Faults()) {
     m_socket.Attach(descriptor);
 }
+
+void DevConnection::StallUntilHangUp() { m_socket.StallUntilHangUp(); }
 
 DevConnection::~DevConnection() = default;
 
@@ -443,8 +467,16 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
         }
     }
     std::map<uint16_t, uint32_t> placeOfType;  // members of each type so far in this bundle
+    uint32_t checkins = 0;
     for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
         CZQRequest& member = *bundle.GetRequestAt(i);
+        // Cut after the K-th check-in: what came before is done, nothing is answered.
+        if (m_options.faults.cutCheckinAt && member.GetRequestType() == CMOXRequestCheckinFile::kType &&
+            ++checkins > m_options.faults.cutCheckinAt) {
+            connection.m_closing = true;
+            connection.StallUntilHangUp();
+            return;
+        }
         auto it = m_memberReplies.find(member.GetRequestType());
         bool failIt = m_options.faults.memberErrorTypes.count(member.GetRequestType()) != 0;
         const auto after = m_options.faults.memberErrorTypesAfter.find(member.GetRequestType());
@@ -460,8 +492,8 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
                 ? DevErrorFor(member, m_options.faults.errorStatus,
                               m_options.faults.errorSilent
                                   ? std::string()
-                                  : "Fault switch: error reply for member type " +
-                                        std::to_string(member.GetRequestType()) + ".")
+                                  : m_options.faults.LongText("Fault switch: error reply for member type " +
+                                                              std::to_string(member.GetRequestType()) + "."))
             : it == m_memberReplies.end() ? DevErrorFor(member, kCmdStatusUnsupportedCommand, "Not handled in a bundle.")
                                           : it->second(connection, member);
         // The member's own reply, contents and status as they are, marked failed.
@@ -698,9 +730,10 @@ void DevServer::Dispatch(DevConnection& connection, CZQRequest& request, uint16_
         failIt = m_typeCounts[type]++ >= after->second;
     }
     if (failIt) {
-        const std::string text = m_options.faults.errorSilent
-                                     ? std::string()
-                                     : "Fault switch: error reply for request type " + std::to_string(type) + ".";
+        const std::string text =
+            m_options.faults.errorSilent
+                ? std::string()
+                : m_options.faults.LongText("Fault switch: error reply for request type " + std::to_string(type) + ".");
         if (auto* bundle = dynamic_cast<CMOXRequestBundledRequests*>(&request)) {
             connection.RefuseBundle(*bundle, m_options.faults.errorStatus, text);
             return;

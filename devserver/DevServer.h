@@ -75,6 +75,14 @@ struct DevFaults {
     // analyze-suggests-repair: an analysis (not a repair) that runs to its
     // end reports job status 5, repairs suggested.
     bool analyzeSuggestsRepair = false;
+    // error-text-bytes=N: the texts of error-type and member-error-type
+    // replies are N bytes long (their text, then lines to that length)
+    size_t errorTextBytes = 0;
+    std::string LongText(const std::string& text) const;
+    // cut-checkin=K: a bundle's first K check-ins are carried out, then
+    // nothing more of it is done or answered (the connection stays open
+    // until the client hangs up)
+    uint32_t cutCheckinAt = 0;
     uint16_t holdType = 0;          // hold=N:PATH: a reply to type N waits until PATH exists
     std::string holdUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
@@ -119,6 +127,9 @@ public:
     }
     bool EndSendBatch() override { return CountsBytes() || CZQSocket::EndSendBatch(); }
 
+    // Sends nothing more: waits until the client hangs up, then closes.
+    void StallUntilHangUp();
+
 protected:
     bool SendFileCRC(uint32_t crc) override;
 
@@ -140,6 +151,8 @@ class DevConnection {
 public:
     DevConnection(DevServer& server, int descriptor);
     ~DevConnection();
+    // Sends nothing more: waits until the client hangs up, then closes.
+    void StallUntilHangUp();
 
     DevServer& Server() { return m_server; }
     DevSocket& Socket() { return m_socket; }

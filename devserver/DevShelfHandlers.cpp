@@ -37,6 +37,8 @@ CZQString Str(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 std::string Fold(const std::string& s) { return DevRepository::Fold(s); }
 
 constexpr uint8_t kStatusAlreadyInShelf = kCmdStatusFileAlreadyExists;
+// The security command that lets a user change and delete other users' shelves.
+constexpr uint32_t kEditOtherUsersShelves = 91;
 
 struct ShelvedFile {
     uint32_t id = 0;
@@ -210,7 +212,7 @@ void HandleAddEditShelf(DevConnection& c, CZQRequest& request) {
     } else {
         Shelf* s = FindShelf(store, in.GetDBRecordID(), mainline, name, c.m_user);
         if (!s) return (void)c.ReplyError(request, kCmdStatusRecordNotFound, "Shelf not found.");
-        if (Fold(s->owner) != Fold(c.m_user))
+        if (Fold(s->owner) != Fold(c.m_user) && !DevUserMay(c, kEditOtherUsersShelves))
             return (void)c.ReplyError(request, kCmdStatusGeneralError, "Only the owner may change a shelf.");
         if (same && same != s)
             return (void)c.ReplyError(request, kCmdStatusNameInUse,
@@ -238,7 +240,7 @@ void HandleDeleteShelf(DevConnection& c, CZQRequest& request) {
     if (!s || !CanSee(*s, c.m_user))
         return (void)c.ReplyError(request, kCmdStatusRecordNotFound,
                                   "Shelf not found: " + Text(ask->m_shelfName));
-    if (Fold(s->owner) != Fold(c.m_user))
+    if (Fold(s->owner) != Fold(c.m_user) && !DevUserMay(c, kEditOtherUsersShelves))
         return (void)c.ReplyError(request, kCmdStatusGeneralError, "Only the owner may delete a shelf.");
     store.shelves.erase(store.shelves.begin() + (s - store.shelves.data()));
     CZQRequestResponse response(request.GetRequestType());

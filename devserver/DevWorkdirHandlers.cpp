@@ -8,9 +8,12 @@
 //   belongs to this computer's host name (or the computer the seed names for
 //   the clients). A mapping from a seed file has no
 //   computer and is listed for, and removable from, every computer.
-// - whether child repositories inherit it. Inheriting is done by giving each
-//   repository below a mapping of its own (folder + relative path) unless it
-//   has one; such inherited mappings are not listed and go with their parent.
+// - whether child repositories inherit it is the model's (DevRepository
+//   resolves a repository without a mapping of its own through the nearest
+//   mapped one above it when that one is recursive, so a repository made
+//   later inherits too). A repository set with an empty folder follows its
+//   parent's folder. Neither kind is listed or removable on its own: they go
+//   with their parent.
 // - branch record ids: a mainline is record 0 (as in branch lists), every other
 //   branch name gets an id on first use. A branch that is not (or no longer) a
 //   branch of the repository's mainline is left out of the branch list, as a
@@ -52,20 +55,13 @@ constexpr uint32_t kKeepExisting = 2;
 
 struct Extra {
     std::string computer;
-    bool recursive = false;
-    std::vector<std::string> inheritedKeys;  // keys of the children's inherited mappings
-};
-
-struct Inherited {
-    std::string user, branch, repo;
 };
 
 // The state of this file, behind one lock.
 struct WorkdirState {
     std::mutex lock;
-    std::map<std::string, Extra> extras;         // folded user|branch|repo -> explicit mapping
-    std::map<std::string, Inherited> inherited;  // folded user|branch|repo -> inherited mapping
-    std::map<std::string, uint32_t> branchIds;   // folded branch -> id
+    std::map<std::string, Extra> extras;        // folded user|branch|repo -> mapping set through a request
+    std::map<std::string, uint32_t> branchIds;  // folded branch -> id
     uint32_t nextBranchId = 1001;
 };
 
@@ -104,17 +100,6 @@ uint32_t BranchIdLocked(WorkdirState& s, const std::string& branch, const std::s
     return id;
 }
 
-// Drops the inherited mappings of an explicit one (lock held).
-void DropInheritedLocked(WorkdirState& s, Extra& extra) {
-    for (const std::string& key : extra.inheritedKeys) {
-        auto it = s.inherited.find(key);
-        if (it == s.inherited.end()) continue;
-        DevRepository::Instance().RemoveWorkingDir(it->second.user, it->second.branch, it->second.repo);
-        s.inherited.erase(it);
-    }
-    extra.inheritedKeys.clear();
-}
-
 // The computer of a mapping of the user: the one it was set from, else the
 // one it was seeded with (empty: every computer).
 std::string ComputerLocked(WorkdirState& s, const std::string& user, const std::string& branch,
@@ -151,27 +136,15 @@ bool Locate(DevConnection& c, CZQRequest& request, const CZQString& repository, 
 }
 
 // An empty folder for a repository below another: its own mapping goes and
-// it follows its parent's folder (when the parent has one).
+// it follows its parent's folder (while the parent has one).
 void Inherit(DevConnection& c, CZQRequest& request, const std::string& branch, const std::string& mainline,
-             const DevRepo& repo) {
+             const DevRepo& repo, bool recursive) {
     DevRepository& model = DevRepository::Instance();
-    const size_t slash = repo.path.rfind('/');
-    const std::string key = Key(c.m_user, branch, repo.path);
     WorkdirState& s = State();
     {
         std::lock_guard<std::mutex> guard(s.lock);
-        auto it = s.extras.find(key);
-        if (it != s.extras.end()) {
-            DropInheritedLocked(s, it->second);
-            s.extras.erase(it);
-        }
-        model.RemoveWorkingDir(c.m_user, branch, repo.path);
-        s.inherited.erase(key);
-        const std::string parent = model.WorkingDir(c.m_user, branch, repo.path.substr(0, slash));
-        if (!parent.empty()) {
-            model.SetWorkingDir(c.m_user, branch, repo.path, parent + "/" + repo.path.substr(slash + 1));
-            s.inherited[key] = Inherited{c.m_user, branch, repo.path};
-        }
+        s.extras.erase(Key(c.m_user, branch, repo.path));
+        model.SetWorkingDir(c.m_user, branch, repo.path, std::string(), recursive);
     }
     CMOXRequestSetWorkDirectoryResp response;
     response.m_mainlineId = DevStr(model.MainlineId(mainline));
@@ -189,11 +162,12 @@ void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
     if (!Locate(c, request, ask->m_repository, ask->m_branch, repoPath, mainline, branch)) return;
     if (!model.IsBranchOf(branch, mainline))
         return (void)c.ReplyError(request, kStatusBranchNotFound, "Branch not found: " + branch);
-    const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
+    const std::vector<const DevRepo*> repos = model.Repos(repoPath, false);
     if (repos.empty()) return (void)c.ReplyError(request, kStatusNotFound, "Repository not found: " + repoPath);
     std::string folder = DevText(ask->m_localDirectory);
     const size_t slash = repos[0]->path.rfind('/');
-    if (folder.empty() && slash != std::string::npos) return Inherit(c, request, branch, mainline, *repos[0]);
+    if (folder.empty() && slash != std::string::npos)
+        return Inherit(c, request, branch, mainline, *repos[0], ask->m_recursive != 0);
     if (folder.empty())
         return (void)c.ReplyError(request, kStatusGeneral, "A working directory needs a local folder.");
     if (folder[0] != '/' || folder.find('\0') != std::string::npos || folder.find('\n') != std::string::npos ||
@@ -209,7 +183,7 @@ void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
     std::vector<DevRepository::WorkDir> conflicts;
     for (const DevRepository::WorkDir& dir : model.WorkingDirs(c.m_user)) {
         const std::string other = Key(c.m_user, dir.branch, dir.repo);
-        if (other == key || s.inherited.count(other) || dir.folder != folder ||
+        if (other == key || dir.folder != folder ||
             DevRepository::Fold(dir.branch) == DevRepository::Fold(branch) || !OnComputerLocked(s, c.m_user, dir.branch, dir.repo, computer))
             continue;
         conflicts.push_back(dir);
@@ -221,29 +195,12 @@ void HandleSetWorkDirectory(DevConnection& c, CZQRequest& request) {
                                       conflicts[0].branch + "::" + conflicts[0].repo + ".");
     if (ask->m_conflictResolution == kKeepExisting) conflicts.clear();
     for (const DevRepository::WorkDir& dir : conflicts) {
-        const std::string other = Key(c.m_user, dir.branch, dir.repo);
-        auto it = s.extras.find(other);
-        if (it != s.extras.end()) {
-            DropInheritedLocked(s, it->second);
-            s.extras.erase(it);
-        }
+        s.extras.erase(Key(c.m_user, dir.branch, dir.repo));
         model.RemoveWorkingDir(c.m_user, dir.branch, dir.repo);
     }
 
-    s.inherited.erase(key);
-    Extra& extra = s.extras[key];
-    DropInheritedLocked(s, extra);
-    extra.computer = computer;
-    extra.recursive = ask->m_recursive != 0;
-    model.SetWorkingDir(c.m_user, branch, repos[0]->path, folder);
-    for (size_t i = 1; i < repos.size(); ++i) {
-        const std::string childKey = Key(c.m_user, branch, repos[i]->path);
-        if (s.extras.count(childKey) || !model.WorkingDir(c.m_user, branch, repos[i]->path).empty()) continue;
-        const std::string relative = repos[i]->path.substr(repos[0]->path.size() + 1);
-        model.SetWorkingDir(c.m_user, branch, repos[i]->path, folder + "/" + relative);
-        s.inherited[childKey] = Inherited{c.m_user, branch, repos[i]->path};
-        extra.inheritedKeys.push_back(childKey);
-    }
+    s.extras[key].computer = computer;
+    model.SetWorkingDir(c.m_user, branch, repos[0]->path, folder, ask->m_recursive != 0);
 
     CMOXRequestSetWorkDirectoryResp response;
     response.m_mainlineId = DevStr(model.MainlineId(mainline));
@@ -274,14 +231,12 @@ void HandleRemoveWorkingDirectory(DevConnection& c, CZQRequest& request) {
         branch = mainline;
     }
     const std::string key = Key(c.m_user, branch, repoPath);
-    if (branch.empty() || model.WorkingDir(c.m_user, branch, repoPath).empty() || s.inherited.count(key) ||
-        !OnComputerLocked(s, c.m_user, branch, repoPath, DevText(ask->m_machine)))
+    bool own = false;  // a mapping of its own that names a folder
+    for (const DevRepository::WorkDir& dir : model.WorkingDirs(c.m_user))
+        if (Key(c.m_user, dir.branch, dir.repo) == key) own = true;
+    if (branch.empty() || !own || !OnComputerLocked(s, c.m_user, branch, repoPath, DevText(ask->m_machine)))
         return (void)c.ReplyError(request, kStatusRecordNotFound, "Working directory not found.");
-    auto it = s.extras.find(key);
-    if (it != s.extras.end()) {
-        DropInheritedLocked(s, it->second);
-        s.extras.erase(it);
-    }
+    s.extras.erase(key);
     model.RemoveWorkingDir(c.m_user, branch, repoPath);
     std::unique_ptr<CZQRequestResponse> response = Plain(request);
     c.Reply(request, *response);
@@ -300,15 +255,15 @@ void HandleGetWorkingDirectories(DevConnection& c, CZQRequest& request) {
     WorkdirState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     for (const DevRepository::WorkDir& dir : model.WorkingDirs(c.m_user)) {
-        const std::string key = Key(c.m_user, dir.branch, dir.repo);
-        if (s.inherited.count(key) || !OnComputerLocked(s, c.m_user, dir.branch, dir.repo, computer)) continue;
-        auto extra = s.extras.find(key);
+        if (!OnComputerLocked(s, c.m_user, dir.branch, dir.repo, computer)) continue;
         const std::string mainline = model.MainlineOf(dir.repo);
         const std::string mainlineName = mainline.empty() ? dir.repo.substr(0, dir.repo.find('/')) : mainline;
         const uint32_t id = BranchIdLocked(s, dir.branch, mainlineName);
-        auto* record = new CMOXWorkingDirListObj(DevStr(dir.repo), id,
-                                                 DevStr(ComputerLocked(s, c.m_user, dir.branch, dir.repo)),
-                                                 DevStr(dir.folder), extra == s.extras.end() || extra->second.recursive);
+        // A mapping on every computer is the asking computer's too.
+        std::string on = ComputerLocked(s, c.m_user, dir.branch, dir.repo);
+        if (on.empty()) on = computer;
+        auto* record =
+            new CMOXWorkingDirListObj(DevStr(dir.repo), id, DevStr(on), DevStr(dir.folder), dir.recursive);
         if (!mappings->AddMOXWorkingDirListObjToList(record, false, false)) delete record;
         // The branch record, unless the branch is gone from the mainline.
         const std::string branchKey = DevRepository::Fold(mainlineName + "|" + dir.branch);
@@ -346,8 +301,7 @@ void HandleDoesWorkingDirMapToChild(DevConnection& c, CZQRequest& request) {
     WorkdirState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     for (const DevRepository::WorkDir& dir : model.WorkingDirs(user)) {
-        const std::string key = Key(user, dir.branch, dir.repo);
-        if (s.inherited.count(key) || dir.folder != folder || !OnComputerLocked(s, user, dir.branch, dir.repo, HostName()) ||
+        if (dir.folder != folder || !OnComputerLocked(s, user, dir.branch, dir.repo, HostName()) ||
             DevRepository::Fold(dir.branch) != DevRepository::Fold(branch) ||
             DevRepository::Fold(dir.repo).compare(0, below.size(), below) != 0)
             continue;

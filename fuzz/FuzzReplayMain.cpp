@@ -16,6 +16,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) __attribute__((weak));
+// A target that keeps objects for its whole run (a Qt application) releases
+// them here, once every input is replayed, while the program still runs.
+extern "C" void TmoxFuzzReplayDone() __attribute__((weak));
 
 namespace {
 
@@ -70,5 +73,6 @@ int main(int argc, char** argv) {
         }
     }
     std::fprintf(stderr, "%zu inputs replayed\n", fed);
+    if (TmoxFuzzReplayDone) TmoxFuzzReplayDone();
     return 0;
 }

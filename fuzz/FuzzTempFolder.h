@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace fuzztmp {
@@ -29,6 +30,12 @@ inline const std::string& Folder(const char* name) {
         std::atexit(RemoveFolder);
     }
     return FolderPath();
+}
+
+// Writes the bytes as the whole file at path.
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace fuzztmp

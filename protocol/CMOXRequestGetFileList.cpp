@@ -167,7 +167,7 @@ namespace {
 // list's rows: header, session, status, session, error text, presence,
 // count and case flag.
 bool HoldsFieldsBeforeRows(const CZQReqBuffer& buffer) {
-    const uint32_t textAt = CZQReqBuffer::kHeaderSize + 4 + 1 + 4;
+    const uint32_t textAt = CZQRequestResponse::kTextAt;
     const uint32_t length = buffer.GetLength();
     if (length < textAt + 4) return false;
     uint32_t textLength;

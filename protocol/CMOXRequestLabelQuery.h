@@ -200,6 +200,7 @@ public:
     bool ClearRequestDetails() override;
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     int GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) override;
+    bool LeadsWithText() const override { return false; }
 
     std::vector<int32_t> m_branchIds;
     std::vector<int32_t> m_fileCounts;

@@ -5,6 +5,7 @@
 
 #include "foundation/records/CItemWithDBRecordId.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CZQRequestFactory.h"
 
 const uint16_t CZQREQUEST_PROTOCOL_VERSION_clientPC = 26132;
 const uint16_t CZQREQUEST_PROTOCOL_VERSION_clientMac = 25623;
@@ -266,13 +267,62 @@ int CZQRequestResponse::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const 
     return 0;
 }
 
+std::string CZQRequestResponse::ShownText(const char* p, uint32_t available, uint64_t length, bool utf8) {
+    const std::string note = " [... cut here: the text holds " + std::to_string(length) + " bytes]";
+    uint32_t keep = kMostTextBytes - static_cast<uint32_t>(note.size());
+    if (keep > available) keep = available;
+    // Not inside a character: its continuation bytes go with it.
+    if (utf8)
+        while (keep > 0 && keep < available && (static_cast<unsigned char>(p[keep]) & 0xC0) == 0x80) --keep;
+    return std::string(p, keep) + note;
+}
+
+static_assert(CZQRequestResponse::kTextAt == CZQReqBuffer::kHeaderSize + 4 + 1 + 4, "a reply's text follows its fields");
+
+bool CZQRequestResponse::RepliesLeadWithText(uint16_t type) {
+    CZQRequestCreator create =
+        CZQRequestFactory::IsPlainResponseType(type) ? nullptr : CZQRequestFactory::Find(CZQRequestFactory::kResponse, type);
+    if (!create) return true;
+    std::unique_ptr<CZQRequest> object(create());
+    const auto* response = dynamic_cast<const CZQRequestResponse*>(object.get());
+    return response && response->LeadsWithText();
+}
+
+namespace {
+
+// The reply's text into text: as it stands, or, longer than it may be
+// shown, its shown form (the cursor passes the whole text either way).
+void ReadShownText(CZQReqBuffer& buffer, CZQString& text) {
+    const uint32_t at = buffer.GetCursor();
+    const uint32_t remaining = buffer.GetRemaining();
+    if (remaining >= 4 && buffer.GetData()) {
+        const uint8_t* p = buffer.GetData() + at;
+        const uint32_t length = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+        if (length > CZQRequestResponse::kMostTextBytes && length <= remaining - 4) {
+            const bool utf8 = buffer.IsUTF8Encoded();
+            const std::string shown =
+                CZQRequestResponse::ShownText(reinterpret_cast<const char*>(p + 4), length, length, utf8);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(shown.data());
+            const auto n = static_cast<unsigned int>(shown.size());
+            if (utf8) text.SetFromUTF8WithLength(bytes, n);
+            else if (buffer.IsStrict()) text.SetFromLatin1(shown.data(), n);
+            else text.SetFromLocal8Bit(shown.data(), n);
+            buffer.SetCursor(at + 4 + length);
+            return;
+        }
+    }
+    buffer.GetDetail(text);
+}
+
+}  // namespace
+
 int CZQRequestResponse::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     unsigned char status = 0;
     buffer.GetDetail(&status);
     m_commandStatus = status;
     unsigned int session = m_sessionId;
     if (buffer.GetDetail(&session)) m_sessionId = session;
-    buffer.GetDetail(m_errorText);
+    ReadShownText(buffer, m_errorText);
     return 0;
 }
 

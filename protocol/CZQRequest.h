@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/text/CZQString.h"
 
@@ -177,6 +178,24 @@ public:
     const CZQString& GetErrorTextRef() const { return m_errorText; }
     void SetErrorText(const CZQString& text) { m_errorText = text; }
     void SetErrorText(const char* text) { m_errorText = text; }
+
+    // A reply's text costs what it shows: one longer than this many bytes is
+    // read as its first part and a note that says it was cut, in all at most
+    // this many bytes (ShownText). kTextAt: where the text's u32 length lies
+    // in a reply's bytes (after the header, the session, the status and the
+    // session again).
+    static constexpr uint32_t kMostTextBytes = 64u * 1024u;
+    static constexpr uint32_t kTextAt = 11 + 4 + 1 + 4;
+    // The shown form of a text of length bytes whose first available bytes
+    // are at p (available at least kMostTextBytes when it is longer): cut,
+    // in a UTF-8 text where a character begins, with the note after.
+    static std::string ShownText(const char* p, uint32_t available, uint64_t length, bool utf8);
+    // Whether the details begin with the status, the session and the text
+    // (all but a reply of two bare lists do).
+    virtual bool LeadsWithText() const { return true; }
+    // The same for a received reply of this type (a plain or status reply,
+    // or a type without a class, leads with them).
+    static bool RepliesLeadWithText(uint16_t type);
 
 protected:
     uint8_t m_commandStatus = 0;

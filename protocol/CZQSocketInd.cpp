@@ -33,8 +33,9 @@ const char kTailMagic2[4] = {'d', 'e', 'l', 'x'};
 // Body bytes are read in steps of this size, so that a head announcing a
 // large body only costs memory as the bytes actually arrive.
 const uint32_t kBodyStep = 1024u * 1024u;
-// The first bytes of a spooled body that its message is built from.
-const uint32_t kSpoolPrefix = 64u * 1024u;
+// The first bytes of a spooled body that its message is built from: the
+// fields before a file list's rows, its text as long as it is shown.
+const uint32_t kSpoolPrefix = CZQRequestResponse::kMostTextBytes + 64u * 1024u;
 // No deflate stream inflates to more than this many times its length: a
 // body shorter than the spool threshold over it inflates to less.
 const uint32_t kMaxDeflateRatio = 1032;
@@ -669,7 +670,20 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
         return false;
     }
     CZQReqBuffer buffer;
-    if (spool) {
+    const bool spooled = spool != nullptr;
+    uint8_t lead[CZQReqBuffer::kHeaderSize];
+    if (spool && !CutSpooledText(spool)) return false;
+    if (spool && (spool->ReadAt(0, lead, sizeof lead) != sizeof lead || !LeadsAList(lead, sizeof lead))) {
+        // Tail, checksum and cipher were seen to as the body arrived; a long
+        // reply of another kind than a file list, its text cut to what is
+        // shown, is held whole.
+        if (!spool->LoadTailInto(buffer, CZQReqBuffer::kHeaderSize)) {
+            SetError(socketErrFormat, "Out of memory. ");
+            return false;
+        }
+        buffer.SetStorageMayBeTaken(true);
+        spool.reset();
+    } else if (spool) {
         // Tail, checksum and cipher were seen to as the body arrived; the
         // message is built from its first bytes and reads the rest itself.
         if (spool->GetLength() < CZQReqBuffer::kHeaderSize) {
@@ -750,7 +764,7 @@ bool CZQSocketInd::ReceiveOne(CZQRequest** out, uint32_t timeoutSeconds, bool re
         SetError(socketErrFormat);
         return false;
     }
-    if (head.checksum != (spool ? spooledChecksum : buffer.GetChecksum())) {
+    if (head.checksum != (spooled ? spooledChecksum : buffer.GetChecksum())) {
         SetError(socketErrChecksum);
         return false;
     }

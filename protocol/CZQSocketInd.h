@@ -296,14 +296,23 @@ protected:
     // Receives the body's bytes from already on (the first already bytes
     // are in body).
     bool ReceiveBody(CZQBuffer& body, uint32_t length, uint32_t timeoutSeconds, uint32_t already = 0);
-    // A long body (or one that may inflate to one): a long file list reply
-    // goes into spool, decrypted, inflated
-    // and checked against the tail as it arrives (checksum: that of its plain
-    // bytes); any other body, or one no file can be made for, arrives whole
-    // in body with spool null and its tail still to come. False when an
-    // error is latched.
+    // A long body (or one that may inflate to one): a long file list reply,
+    // or a long reply of any kind whose text is longer than is shown, goes
+    // into spool, decrypted, inflated and checked against the tail as it
+    // arrives (checksum: that of its plain bytes); any other body, or one no
+    // file can be made for, arrives whole in body with spool null and its
+    // tail still to come. False when an error is latched.
     bool ReceiveSpooledBody(const CZQSocketWrapperHeadStruct_tag& head, uint32_t timeoutSeconds, CZQBuffer& body,
                             std::shared_ptr<CZQSpooledBody>& spool, uint32_t& checksum);
+    // Whether the first bytes of a reply (lead, have of them) are a file
+    // list's, which is read row by row from its spool.
+    static bool LeadsAList(const uint8_t* lead, uint32_t have);
+    // Whether they are a reply's whose text is longer than is shown.
+    static bool LeadsALongText(const uint8_t* lead, uint32_t have);
+    // A spooled reply whose text is longer than is shown: spool becomes a
+    // copy with the text in its shown form (CZQRequestResponse::ShownText),
+    // made piece by piece; false (error latched) when it cannot be made.
+    bool CutSpooledText(std::shared_ptr<CZQSpooledBody>& spool);
     void ApplyConnectResponseKey(CZQRequest*& object);
     void ReportProgress(ZQSocketCallback callback, const CZQString& message, int64_t done, int64_t total,
                         uint8_t* statusOut);

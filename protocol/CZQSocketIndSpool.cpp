@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "foundation/containers/CZQBuffer.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -15,6 +16,7 @@
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CVRCompressor.h"
 #include "protocol/CVRCrypt.h"
+#include "protocol/CZQRequest.h"
 #include "protocol/CZQSocketInd.h"
 
 namespace {
@@ -124,6 +126,78 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The first bytes a reply is judged by: its header, and the fields before
+// its text's length and that length.
+const uint32_t kLeadSize = CZQRequestResponse::kTextAt + 4;
+
+}  // namespace
+
+bool CZQSocketInd::LeadsAList(const uint8_t* lead, uint32_t have) {
+    if (have < CZQReqBuffer::kHeaderSize) return false;
+    CZQReqBuffer probe;
+    CZQBuffer copy;
+    copy.AppendToBuffer(lead, CZQReqBuffer::kHeaderSize);
+    probe.AdoptBuffer(copy);
+    const uint32_t flags = probe.GetHeaderRequestFlags();
+    return probe.GetHeaderRequestVersion() == static_cast<char>(CZQReqBuffer::kRequestVersion) &&
+           probe.GetHeaderRequestType() == CMOXRequestGetFileList::kType && (flags & CZQReqBuffer::kFlagResponse) &&
+           !(flags & CZQReqBuffer::kFlagIntermediateStatus) &&
+           !(flags & (CZQReqBuffer::kFlagFileFollows | CZQReqBuffer::kFlagBundleFollows));
+}
+
+bool CZQSocketInd::LeadsALongText(const uint8_t* lead, uint32_t have) {
+    if (have < kLeadSize) return false;
+    CZQReqBuffer probe;
+    CZQBuffer copy;
+    copy.AppendToBuffer(lead, CZQReqBuffer::kHeaderSize);
+    probe.AdoptBuffer(copy);
+    return probe.GetHeaderRequestVersion() == static_cast<char>(CZQReqBuffer::kRequestVersion) &&
+           (probe.GetHeaderRequestFlags() & CZQReqBuffer::kFlagResponse) &&
+           GetU32LE(lead + CZQRequestResponse::kTextAt) > CZQRequestResponse::kMostTextBytes &&
+           CZQRequestResponse::RepliesLeadWithText(probe.GetHeaderRequestType());
+}
+
+bool CZQSocketInd::CutSpooledText(std::shared_ptr<CZQSpooledBody>& spool) {
+    const uint64_t length = spool->GetLength();
+    uint8_t lead[kLeadSize];
+    if (spool->ReadAt(0, lead, kLeadSize) != kLeadSize || !LeadsALongText(lead, kLeadSize)) return true;
+    const uint32_t text = GetU32LE(lead + CZQRequestResponse::kTextAt);
+    // Not the text it says it is: left for the message to find so.
+    if (text > length - kLeadSize) return true;
+    CZQReqBuffer probe;
+    CZQBuffer copy;
+    copy.AppendToBuffer(lead, CZQReqBuffer::kHeaderSize);
+    probe.AdoptBuffer(copy);
+    std::string first(CZQRequestResponse::kMostTextBytes, '\0');
+    if (spool->ReadAt(kLeadSize, &first[0], CZQRequestResponse::kMostTextBytes) != CZQRequestResponse::kMostTextBytes) {
+        SetError(socketErrFileTransfer, "Error reading the received reply. ");
+        return false;
+    }
+    const std::string shown =
+        CZQRequestResponse::ShownText(first.data(), CZQRequestResponse::kMostTextBytes, text, probe.IsUTF8Encoded());
+    std::shared_ptr<CZQSpooledBody> cut = CZQSpooledBody::Create(m_tempPrefix);
+    if (!cut && !m_tempPrefix.IsEmpty()) cut = CZQSpooledBody::Create(CZQString());
+    const uint32_t shownLength = static_cast<uint32_t>(shown.size());
+    for (int i = 0; i < 4; ++i) lead[CZQRequestResponse::kTextAt + i] = static_cast<uint8_t>(shownLength >> (8 * i));
+    bool ok = cut && cut->Append(lead, kLeadSize) && cut->Append(shown.data(), shownLength);
+    // What follows the text, a piece at a time.
+    std::unique_ptr<uint8_t[]> piece(ok ? new (std::nothrow) uint8_t[kPiece] : nullptr);
+    ok = ok && piece;
+    for (uint64_t at = kLeadSize + static_cast<uint64_t>(text); ok && at < length;) {
+        const uint32_t n = length - at < kPiece ? static_cast<uint32_t>(length - at) : kPiece;
+        ok = spool->ReadAt(at, piece.get(), n) == n && cut->Append(piece.get(), n);
+        at += n;
+    }
+    if (!ok) {
+        SetError(socketErrFileTransfer, "Error writing the received reply to a temporary file. ");
+        return false;
+    }
+    spool = std::move(cut);
+    return true;
+}
+
 bool CZQSocketInd::ReceiveSpooledBody(const CZQSocketWrapperHeadStruct_tag& head, uint32_t timeoutSeconds,
                                       CZQBuffer& body, std::shared_ptr<CZQSpooledBody>& spool, uint32_t& checksum) {
     spool.reset();
@@ -145,7 +219,8 @@ bool CZQSocketInd::ReceiveSpooledBody(const CZQSocketWrapperHeadStruct_tag& head
             return false;
         }
     }
-    uint8_t header[CZQReqBuffer::kHeaderSize] = {};
+    uint8_t lead[kLeadSize] = {};
+    uint32_t leadHave = 0;
     bool known = false;
     bool compressed = false;
     uint32_t declared = 0;  // a compressed body's plain length
@@ -154,7 +229,7 @@ bool CZQSocketInd::ReceiveSpooledBody(const CZQSocketWrapperHeadStruct_tag& head
         // the body's start): the message's header, or the compressed form's
         // head and, when it may be long, the start of what it inflates to.
         uint8_t peek[4096];
-        uint32_t peekLength = firstLength < 16 ? firstLength : 16;
+        uint32_t peekLength = firstLength < kLeadSize ? firstLength : kLeadSize;
         std::memcpy(peek, body.GetData(), peekLength);
         const bool plain = !encrypted || (m_cipher && m_cipher->DecryptBytes(peek, peekLength));
         compressed = plain && IsZlibTag(peek, peekLength);
@@ -163,35 +238,25 @@ bool CZQSocketInd::ReceiveSpooledBody(const CZQSocketWrapperHeadStruct_tag& head
             peekLength = firstLength < sizeof peek ? firstLength : static_cast<uint32_t>(sizeof peek);
             std::memcpy(peek, body.GetData(), peekLength);
             if (!encrypted || m_cipher->DecryptBytes(peek, peekLength)) {
-                uint32_t have = 0;
                 std::unique_ptr<PieceInflater> inflater(
                     new PieceInflater(GetSocketDecompressor()->GetMaxMemorySize()));
                 inflater->Feed(peek, peekLength, [&](const uint8_t* p, uint32_t n) {
-                    const uint32_t take = n < sizeof header - have ? n : static_cast<uint32_t>(sizeof header - have);
-                    std::memcpy(header + have, p, take);
-                    have += take;
+                    const uint32_t take = n < kLeadSize - leadHave ? n : kLeadSize - leadHave;
+                    std::memcpy(lead + leadHave, p, take);
+                    leadHave += take;
                     return true;
                 });
-                known = have == sizeof header;
             }
-        } else if (plain && !compressed && peekLength >= sizeof header) {
-            std::memcpy(header, peek, sizeof header);
-            known = true;
+        } else if (plain && !compressed) {
+            std::memcpy(lead, peek, peekLength);
+            leadHave = peekLength;
         }
     }
-    if (known) {
-        CZQReqBuffer probe;
-        CZQBuffer copy;
-        copy.AppendToBuffer(header, sizeof header);
-        probe.AdoptBuffer(copy);
-        const uint32_t flags = probe.GetHeaderRequestFlags();
-        known = probe.GetHeaderRequestVersion() == static_cast<char>(CZQReqBuffer::kRequestVersion) &&
-                probe.GetHeaderRequestType() == CMOXRequestGetFileList::kType &&
-                (flags & CZQReqBuffer::kFlagResponse) && !(flags & CZQReqBuffer::kFlagIntermediateStatus) &&
-                !(flags & (CZQReqBuffer::kFlagFileFollows | CZQReqBuffer::kFlagBundleFollows));
-        // Long on the wire, or long once inflated.
-        known = known && (head.length >= m_spoolThreshold || (compressed && declared >= m_spoolThreshold));
-    }
+    // Long on the wire, or long once inflated: a file list, read from the
+    // file row by row, or a reply whose text is longer than is shown, which
+    // is cut to that on the way from the file (CutSpooledText).
+    known = (head.length >= m_spoolThreshold || (compressed && declared >= m_spoolThreshold)) &&
+            (LeadsAList(lead, leadHave) || LeadsALongText(lead, leadHave));
     if (known) {
         spool = CZQSpooledBody::Create(m_tempPrefix);
         if (!spool && !m_tempPrefix.IsEmpty()) spool = CZQSpooledBody::Create(CZQString());

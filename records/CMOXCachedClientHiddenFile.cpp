@@ -450,7 +450,9 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
             if (ParseFileLineAt(line, take, at)) borrowFields(line, take);
             continue;
         }
-        if (!ParseFileLine(LineText(std::string(line, take)), f)) continue;
+        // A file's name as its bytes stand, whatever their encoding: the name
+        // the client placed the file under, which it looks the file up by.
+        if (!ParseFileLine(std::string(line, take), f)) continue;
         CHiddenFileCacheRecord* rec = NewRecord();
         rec->m_fileName = f.name;
         rec->m_checksum = f.checksum;

@@ -13,10 +13,15 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
+#include <unordered_set>
+#include <vector>
 
 #include "records/MOX_Constants.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQCrc32.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
@@ -136,11 +141,6 @@ bool CMOXClientHiddenFile::IsPlainText(const char* p, size_t n) {
         if (c >= 0x80 || c == 0) return false;
     }
     return true;
-}
-
-const std::string& CMOXClientHiddenFile::LineTextOf(const std::string& raw, std::string& converted) {
-    if (IsPlainText(raw.data(), raw.size())) return raw;  // ASCII reads as itself
-    return converted = LineText(raw);
 }
 
 std::string CMOXClientHiddenFile::LineText(const std::string& raw) {
@@ -316,6 +316,7 @@ bool CMOXClientHiddenFile::HeaderValueAt(const char* raw, size_t n, const char* 
 
 CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& bytes, int folderFd,
                                                                   struct stat* identity) const {
+    SettleBeforeReading(folderFd);
     bytes.clear();
     const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     int fd = folderFd >= 0 ? ::openat(folderFd, kHiddenFileName, flags)
@@ -345,6 +346,192 @@ CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& by
     ::close(fd);
     if (identity) *identity = st;
     return kLoadOK;
+}
+
+// ---------------------------------------------------------------- killed runs
+
+namespace {
+
+// Reads on this thread leave killed runs alone: while a settling reads, or
+// while a caller that settles itself holds a LeaveKilledRuns.
+thread_local int t_leaveKilledRuns = 0;
+
+struct Leaving {
+    Leaving() { ++t_leaveKilledRuns; }
+    ~Leaving() { --t_leaveKilledRuns; }
+};
+
+// An exclusive lock of the folder through a descriptor of its own: waited
+// for a while (wait) or tried once. A lock this process holds through
+// another descriptor is never waited for forever.
+class SettleLock {
+public:
+    SettleLock(const CZQString& folder, int folderFd, bool wait) {
+        m_fd = folderFd >= 0 ? ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                             : ::open(folder.IsEmpty() ? "." : folder.GetSafeStringPtr(),
+                                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd < 0) return;
+        for (int attempt = 0;; ++attempt) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_held = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            if (!wait || attempt >= 200) return;
+            ::usleep(10000);
+        }
+    }
+    ~SettleLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool Held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
+}  // namespace
+
+CMOXClientHiddenFile::LeaveKilledRuns::LeaveKilledRuns() { ++t_leaveKilledRuns; }
+
+CMOXClientHiddenFile::LeaveKilledRuns::~LeaveKilledRuns() { --t_leaveKilledRuns; }
+
+void CMOXClientHiddenFile::SettleBeforeReading(int folderFd) const {
+    if (t_leaveKilledRuns) return;
+    // One look for a journal; most folders have none.
+    struct stat st;
+    if (folderFd >= 0) {
+        if (::fstatat(folderFd, ZQTempJournal::kJournalName, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    } else {
+        std::string journal = Str(m_hiddenFilePath);
+        journal.resize(journal.size() - std::strlen(kHiddenFileName));
+        journal += ZQTempJournal::kJournalName;
+        if (::lstat(journal.c_str(), &st) != 0) return;
+    }
+    const CZQString folder = m_workingDir.IsEmpty() ? CZQString(".") : m_workingDir;
+    // This process's own run there settled it when it came.
+    if (ZQTempJournal::IsWorkingIn(Str(folder))) return;
+    SettleKilledRuns(folder, folderFd, {}, false);
+}
+
+bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folderFd,
+                                            const std::function<bool(const std::string&)>& listed, bool wait,
+                                            bool leaveTemporaries) {
+    const int e = errno;
+    const Leaving leaving;
+    const CZQString folder = folderIn.IsEmpty() ? CZQString(".") : folderIn;
+    const std::string dir = Str(folder);
+    std::vector<ZQTempJournal::Intent> intents;
+    const ZQTempJournal::JournalState state = ZQTempJournal::KilledRunsOf(dir, folderFd, intents);
+    if (state != ZQTempJournal::JournalState::kKilled) {
+        errno = e;
+        return false;
+    }
+    // Under the folder's lock, as every writer of its metadata file.
+    const SettleLock lock(folder, folderFd, wait);
+    if (!lock.Held()) {
+        errno = e;
+        return false;
+    }
+    CMOXClientHiddenFile meta(folder);
+    meta.SetFolderDescriptor(folderFd);
+    meta.SetSyncOnWrite(false);
+    std::string bytes;
+    struct stat metaStatus;
+    const LoadResult loaded = meta.LoadBytes(bytes, folderFd, &metaStatus);
+    bool changed = false;
+    bool keepIntents = false;
+    // The lines the killed runs were about to make true, where the file
+    // holds the bytes they name: the last such line of a name counts.
+    std::map<std::string, std::string> lines;
+    if (loaded == kLoadOK) {
+        for (const ZQTempJournal::Intent& intent : intents) {
+            if (intent.kind != '=') continue;
+            FileLine f;
+            if (!ParseFileLine(intent.text, f) || !f.hasChecksum) continue;
+            const std::string name = Bytes(f.name);
+            struct stat st;
+            const bool there = folderFd >= 0 ? ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                                             : ::lstat((dir + "/" + name).c_str(), &st) == 0;
+            if (!there) continue;
+            uint64_t crc = 0;
+            if (S_ISLNK(st.st_mode)) {
+                // A link's bytes are its target's text.
+                char target[4097];
+                const ssize_t n = folderFd >= 0 ? ::readlinkat(folderFd, name.c_str(), target, sizeof target)
+                                                : ::readlink((dir + "/" + name).c_str(), target, sizeof target);
+                if (n < 0 || static_cast<size_t>(n) >= sizeof target) continue;
+                crc = ZQCrc32Update(0, target, static_cast<size_t>(n));
+            } else if (S_ISREG(st.st_mode)) {
+                CZQFile file(FromBytes(dir + "/" + name));
+                if (!file.Open(CZQFile::kOpenReadOnly)) continue;
+                crc = file.GetCRC32(false, nullptr, nullptr);
+            } else {
+                continue;
+            }
+            if (crc != f.checksum) continue;
+            CVRDateTime when;
+            when.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
+            lines[name] = FormatFileLine(f.name, f.checksum, when, &f.version,
+                                         f.localMergeVersion.IsEmpty() ? nullptr : &f.localMergeVersion,
+                                         &f.archiveId, &f.secondFileId);
+        }
+    }
+    // The metadata file with those lines in place of the old ones (a name
+    // it had no line for gets one at the end).
+    std::unordered_set<std::string> recorded;
+    if (loaded == kLoadOK) {
+        const bool oldForm = BytesNeedUpgrade(bytes);
+        LineReader reader(bytes);
+        std::string out, raw;
+        for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) out += raw;
+        if (!out.empty() && out.back() != '\n') out += '\n';
+        std::set<std::string> written;
+        bool differs = false;
+        while (reader.Next(raw)) {
+            const std::string text = LineText(raw);
+            size_t end = 0;
+            if (NameEndByPosition(text, end)) {
+                const std::string name = text.substr(0, end);
+                recorded.insert(name);
+                auto it = lines.find(name);
+                if (it != lines.end()) {
+                    // The first line of the name takes the new one; later ones go.
+                    if (written.insert(name).second) {
+                        out += it->second;
+                        std::string plain = raw;
+                        if (plain.empty() || plain.back() != '\n') plain += '\n';
+                        if (plain != it->second) differs = true;
+                    } else {
+                        differs = true;
+                    }
+                    continue;
+                }
+            }
+            out += raw;
+            if (!raw.empty() && raw.back() != '\n') out += '\n';
+        }
+        for (const auto& line : lines) {
+            if (written.count(line.first)) continue;
+            out += line.second;
+            recorded.insert(line.first);
+            differs = true;
+        }
+        if (differs) {
+            if (meta.WriteBytesOver(out, metaStatus)) changed = true;
+            else keepIntents = true;
+        }
+    } else if (loaded == kLoadUnreadable) {
+        keepIntents = true;
+    }
+    // Only names the folder's records do not claim may go.
+    const size_t removed = ZQTempJournal::Recover(
+        dir, folderFd,
+        [&](const std::string& name) { return recorded.count(name) != 0 || (listed && listed(name)); },
+        keepIntents ? "=>" : ">", !leaveTemporaries);
+    errno = e;
+    return changed || removed > 0;
 }
 
 bool CMOXClientHiddenFile::WriteBytes(const std::string& bytes) const {
@@ -869,7 +1056,8 @@ bool CMOXClientHiddenFile::GetMOXFileInfoForFileAt(uint32_t index, CZQString& na
         if (!reader.Next(raw)) return false;
     }
     FileLine f;
-    if (!ParseFileLine(LineText(raw), f)) return false;
+    // The name's bytes as they stand (as the file was placed).
+    if (!ParseFileLine(raw, f)) return false;
     name = f.name;
     if (f.hasChecksum) checksum = f.checksum;
     if (modified && f.hasTime) modified->SetDateTimeFromSeconds(static_cast<long>(f.seconds));

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/text/CZQString.h"
@@ -103,6 +104,31 @@ public:
                                                     const CZQString& mainlineId, uint32_t branchRepoId,
                                                     bool writePaths, bool writeIds);
 
+    // What runs killed in folder left there is settled: the metadata lines
+    // they were about to make true are written for the files that hold the
+    // bytes those lines name (with the file's own time), and the rest of
+    // what they intended is let go but their check-ins (for a caller that
+    // asks the server, SettleKilledCheckins); their temporaries go, never a
+    // name the metadata file records or listed holds (with leaveTemporaries
+    // they stay, for a later call that knows the listing). folderFd: an
+    // open descriptor of folder (-1: by its path). wait: for the folder's
+    // lock, a while; else nothing is done while another holds it. True when
+    // a file or line of the folder changed. Every read of a metadata file
+    // does it first where a journal is (unless this thread leaves it to its
+    // caller, LeaveKilledRuns).
+    static bool SettleKilledRuns(const CZQString& folder, int folderFd,
+                                 const std::function<bool(const std::string& name)>& listed = {}, bool wait = true,
+                                 bool leaveTemporaries = false);
+    // While one lives, reads of metadata files on this thread leave killed
+    // runs' leftovers alone (the caller looked for a journal already).
+    class LeaveKilledRuns {
+    public:
+        LeaveKilledRuns();
+        ~LeaveKilledRuns();
+        LeaveKilledRuns(const LeaveKilledRuns&) = delete;
+        LeaveKilledRuns& operator=(const LeaveKilledRuns&) = delete;
+    };
+
 protected:
     // The fields of one file line.
     struct FileLine {
@@ -156,11 +182,10 @@ protected:
 
     enum LoadResult { kLoadMissing, kLoadOK, kLoadUnreadable };
 
-    // A line's text as UTF-8 (other encodings detected as the memory file does).
+    // A header line's text as UTF-8 (other encodings detected as the memory
+    // file does). File lines are read as their bytes stand: a name is the
+    // one the file was placed under, whatever its encoding.
     static std::string LineText(const std::string& raw);
-    // The same without a copy where the line is ASCII: raw itself, else
-    // converted, which receives the text.
-    static const std::string& LineTextOf(const std::string& raw, std::string& converted);
     // The name of a file line by the position rule (k ";" and k > 4: the
     // (k-3)-th, else the first); false when the line has no ";".
     static bool NameEndByPosition(const std::string& line, size_t& nameEnd);
@@ -195,7 +220,11 @@ protected:
     // Reads the metadata file (never through a symbolic link), opened
     // through folderFd when it is an open descriptor of the working folder.
     // identity, when given, receives the open file's status (on kLoadOK).
+    // What a killed run left in the folder is settled first.
     LoadResult LoadBytes(std::string& bytes, int folderFd = -1, struct stat* identity = nullptr) const;
+    // SettleKilledRuns, without waiting, when the folder has a journal of
+    // runs that are not this process's.
+    void SettleBeforeReading(int folderFd) const;
     // Whether loaded bytes are of the old form (no mainline header line).
     static bool BytesNeedUpgrade(const std::string& bytes);
     // Replaces the metadata file with bytes through a temporary file; false

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "foundation/containers/ZQByteTotal.h"
 #include "foundation/text/CZQString.h"
 #include "foundation/wire/CZQSpooledBody.h"
 #include "records/CMOXFileListObj.h"
@@ -42,7 +43,7 @@ void CMOXPackedFileList::Forget() {
 inline void CMOXPackedFileList::Count(uint32_t flags, int64_t size) {
     if (flags & CMOXFileListObj::kFlagRepository) return;
     ++m_files;
-    m_fileBytes += size;
+    m_fileBytes = ZQAddByteCount(m_fileBytes, size);
 }
 
 void CMOXPackedFileList::CountFiles(uint32_t& files, int64_t& bytes) const {
@@ -56,7 +57,7 @@ void CMOXPackedFileList::CountFiles(uint32_t& files, int64_t& bytes) const {
     for (uint32_t i = 1; i <= GetCount(); ++i) {
         if (IsRepositoryAt(i)) continue;
         ++files;
-        bytes += SizeAt(i);
+        bytes = ZQAddByteCount(bytes, SizeAt(i));
     }
 }
 

@@ -72,6 +72,8 @@ public:
     int64_t SizeAt(uint32_t index) const;
     // The file rows (not repositories) and the sum of their sizes, as
     // IsRepositoryAt and SizeAt give them; counted as the rows were indexed.
+    // The sum stops at INT64_MAX and a negative size adds nothing
+    // (ZQAddByteCount).
     void CountFiles(uint32_t& files, int64_t& bytes) const;
     // Drops every row (1-based index) for which drop says so, keeping the
     // others' order; one pass however many go.

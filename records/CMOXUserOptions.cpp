@@ -9,6 +9,9 @@
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQSafePath.h"
+#include "records/CMOXPluginFolderCheck.h"
 
 namespace {
 
@@ -355,13 +358,62 @@ void CMOXUserOptions::CopyGroupFrom(const CMOXBaseUserOptions& from, int group) 
             m_viewEdit.ApplyDefaultSettingsList(&from.GetViewEditSettings(), m_applyingRequired);
             break;
         case G::kPluginDirectories:
-            m_pluginDirectories.ApplyDefaultSettingsList(&from.GetPluginDirectories(), m_applyingRequired);
+        {
+            CMOXPluginDirectoryList inside;
+            const CMOXPluginDirectoryList& given = from.GetPluginDirectories();
+            for (uint32_t i = 1; i <= given.GetCount(); ++i) {
+                const CMOXPluginDirectory* folder = given.FetchPluginDirAtNonConst(i);
+                CZQString path;
+                if (folder && MOXServerPluginFolderInside(MOXClientPluginFolder(), folder->m_path, path))
+                    inside.AddPluginDir(new CMOXPluginDirectory(path));
+            }
+            m_pluginDirectories.ApplyDefaultSettingsList(&inside, m_applyingRequired);
             break;
+        }
         case G::kAddFilesExtensions:
             m_extensionFilters.ApplyDefaultSettingsList(&from.GetExtensionFilters(), m_applyingRequired);
             break;
         default: CopyDialogDefaultsGroup(m_dialogDefaults, from.GetDialogDefaults(), group); break;
     }
+}
+
+namespace {
+
+CZQString& ClientPluginFolder() {
+    static CZQString folder;
+    return folder;
+}
+
+}  // namespace
+
+void MOXSetClientPluginFolder(const CZQString& folder) { ClientPluginFolder() = folder; }
+
+const CZQString& MOXClientPluginFolder() { return ClientPluginFolder(); }
+
+bool MOXServerPluginFolderInside(const CZQString& clientFolder, const CZQString& serverFolder, CZQString& out) {
+    out = CZQString();
+    std::string root(clientFolder.GetSafeStringPtr(), clientFolder.GetLength());
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (root.empty() || root[0] != '/') return false;
+    const std::string given(serverFolder.GetSafeStringPtr(), serverFolder.GetLength());
+    std::string relative = given;
+    if (!given.empty() && given[0] == '/') {
+        // An absolute folder: the client's folder itself or below it, with
+        // no "." or ".." on the way (checked with the relative rest).
+        if (given.compare(0, root.size(), root) != 0) return false;
+        relative = given.substr(root.size());
+        if (!relative.empty() && relative[0] != '/') return false;  // "/pluginsX"
+        while (!relative.empty() && relative[0] == '/') relative.erase(0, 1);
+        if (relative.empty()) {
+            out = clientFolder;
+            return true;
+        }
+    }
+    CZQString rest;
+    ZQSetBytes(rest, relative.data(), relative.size());
+    CZQString rootText;
+    ZQSetBytes(rootText, root.data(), root.size());
+    return ZQJoinInsideFolder(rootText, rest, out);
 }
 
 void CMOXUserOptions::ApplyDefaultUserOptions(const CMOXDefaultUserOptions* defaults,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "records/CMOXClientHiddenFile.h"
+#include "records/MOXItemPath.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQNativeMacFile.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -607,18 +608,14 @@ bool DistributeClientFileAndRepoNames(const CZQString& repositoryArg, const CZQS
                                       CZQString& repository, CZQString& fileName) {
     CZQString folderPart;
     SplitFileArgument(fileArg, fileName, folderPart);
-    bool ok;
+    bool ok = true;
     if (!repositoryArg.IsEmpty()) {
         repository = repositoryArg;
-        ok = true;
     } else {
-        CZQString full;
-        ok = GetFullPathFromAnyPathInput(folderPart.IsEmpty() ? CZQString(".") : folderPart, full);
-        if (ok) {
-            CMOXClientHiddenFile meta(full);
-            CZQString branch;
-            ok = meta.GetMOXBranchAndRepository(branch, repository);
-        }
+        // The repository of the folder the local file is in.
+        MOXResolvedItem resolved;
+        ok = MOXResolveLocalItem(folderPart.IsEmpty() ? CZQString(".") : Z(Str(folderPart) + "/"), resolved);
+        repository = resolved.repository;
     }
     TrimTrailingSlashes(repository);
     return ok;
@@ -626,32 +623,18 @@ bool DistributeClientFileAndRepoNames(const CZQString& repositoryArg, const CZQS
 
 bool DistributeServerFileAndRepoNames(const CZQString& repositoryArg, const CZQString& fileArg,
                                       CZQString& serverPath, CZQString& fileName) {
-    CZQString folderPart, base;
-    SplitFileArgument(fileArg, fileName, folderPart);
-    bool ok = true;
-    if (!repositoryArg.IsEmpty()) {
-        base = repositoryArg;
-    } else {
-        CZQString cwd, branch;
-        ok = zq_getcwd(cwd);
-        if (ok) {
-            CMOXClientHiddenFile meta(cwd);
-            ok = meta.GetMOXBranchAndRepository(branch, base);
-        }
-    }
-    if (ok) {
-        if (folderPart.IsEmpty()) {
-            serverPath = base;
-        } else {
-            GetFullFilePathnameFromDirectoryAndFilename(base, folderPart, serverPath, '/');
-        }
-    }
+    MOXResolvedItem resolved;
+    const bool ok = MOXResolveItem(repositoryArg, fileArg, resolved);
+    serverPath = resolved.repository;
+    fileName = resolved.name;
     TrimTrailingSlashes(serverPath);
     return ok;
 }
 
 bool DistributeServerFileAndBranchNames(const CZQString& branchArg, const CZQString& fileArg, CZQString& branch,
                                         CZQString* fileName) {
+    MOXResolvedItem resolved;
+    const bool ok = MOXResolveItem(CZQString(), fileArg, resolved);
     if (fileName) {
         CZQString folderPart;
         SplitFileArgument(fileArg, *fileName, folderPart);
@@ -660,10 +643,9 @@ bool DistributeServerFileAndBranchNames(const CZQString& branchArg, const CZQStr
         branch = branchArg;
         return true;
     }
-    CZQString cwd, repository;
-    if (!zq_getcwd(cwd)) return false;
-    CMOXClientHiddenFile meta(cwd);
-    return meta.GetMOXBranchAndRepository(branch, repository);
+    // The branch of the folder the item is in.
+    branch = resolved.branch;
+    return ok;
 }
 
 bool MapFullRepositoryIntoClientFullDirectory(const CZQString& fullRepository, const CZQString& mappedRepository,

@@ -65,14 +65,16 @@ protected:
 
     // Appends count rows read from buffer, no more than the bytes left can hold
     // at minRowBytes each. False when the count was cut short or a row read badly.
+    // A strict buffer throws from inside a row that the bytes cut short: the
+    // row being read is deleted then, the rows read before it stay appended.
     bool ReadRows(CZQReqBuffer& buffer, uint32_t count, uint32_t minRowBytes) {
         const uint32_t fit = MOXWire::BoundCount(buffer, count, minRowBytes);
         bool ok = fit == count;
         EnsureSpaceForAdditionalItems(fit);
         for (uint32_t i = 0; i < fit; ++i) {
-            auto* row = new Row();
+            std::unique_ptr<Row> row(new Row());
             ok = row->ReadMembersFromReqBuffer(buffer) && ok;
-            AppendRow(row);
+            AppendRow(row.release());
         }
         return ok;
     }

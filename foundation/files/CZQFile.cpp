@@ -19,6 +19,7 @@
 #include "foundation/files/ZQCrc32.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/text/CZQStringInternal.h"
 #include "platform/LocalFault.h"
 
 const uint32_t crc32_table[256] = {
@@ -100,6 +101,126 @@ CZQFile::fileBOM CZQFile::DetectFileBOM(const uint8_t* b, size_t n) {
     if (b[0] == 0xFF && b[1] == 0xFE) return CZQFile::fbUTF16LE;
     if (b[0] == 0xFE && b[1] == 0xFF) return CZQFile::fbUTF16BE;
     return CZQFile::fbNone;
+}
+
+namespace {
+
+void PutUTF8(uint32_t c, std::string& out) {
+    uint8_t bytes[4];
+    const uint8_t* end = czqstring_detail::PutUTF8(bytes, c);
+    out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(end - bytes));
+}
+
+// The code point at text[i] (surrogates allowed, as DecodeTextBytes keeps
+// them); i moves past it. A byte that begins no such sequence is U+FFFD.
+uint32_t TakeUTF8(const std::string& text, size_t& i) {
+    const auto byte = [&text](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    size_t n = 0;
+    uint32_t value = 0, least = 0;
+    if (c < 0x80) {
+        ++i;
+        return c;
+    }
+    if (c >= 0xC2 && c <= 0xDF) n = 2, value = c & 0x1F, least = 0x80;
+    else if (c >= 0xE0 && c <= 0xEF) n = 3, value = c & 0x0F, least = 0x800;
+    else if (c >= 0xF0 && c <= 0xF4) n = 4, value = c & 0x07, least = 0x10000;
+    if (n == 0 || i + n > text.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (size_t k = 1; k < n; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        value = (value << 6) | (byte(i + k) & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += n;
+    return value;
+}
+
+}  // namespace
+
+bool CZQFile::DecodeTextBytes(const std::string& bytes, fileBOM& kind, std::string& text) {
+    kind = DetectFileBOM(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const size_t mark = GetFileBOMLength(kind);
+    text.clear();
+    const auto byte = [&bytes](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[k])); };
+    switch (kind) {
+        case fbUTF16LE:
+        case fbUTF16BE: {
+            if ((bytes.size() - mark) % 2 != 0) return false;
+            const bool big = kind == fbUTF16BE;
+            const auto unit = [&](size_t k) { return big ? byte(k) << 8 | byte(k + 1) : byte(k + 1) << 8 | byte(k); };
+            text.reserve(bytes.size());
+            for (size_t k = mark; k < bytes.size(); k += 2) {
+                uint32_t c = unit(k);
+                if (c >= 0xD800 && c <= 0xDBFF && k + 3 < bytes.size()) {
+                    const uint32_t low = unit(k + 2);
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                        k += 2;
+                    }
+                }
+                PutUTF8(c, text);
+            }
+            return true;
+        }
+        case fbUTF32LE:
+        case fbUTF32BE: {
+            if ((bytes.size() - mark) % 4 != 0) return false;
+            const bool big = kind == fbUTF32BE;
+            for (size_t k = mark; k < bytes.size(); k += 4) {
+                const uint32_t c = big ? byte(k) << 24 | byte(k + 1) << 16 | byte(k + 2) << 8 | byte(k + 3)
+                                       : byte(k + 3) << 24 | byte(k + 2) << 16 | byte(k + 1) << 8 | byte(k);
+                if (c > 0x10FFFF) return false;
+                PutUTF8(c, text);
+            }
+            return true;
+        }
+        default:
+            text.assign(bytes, mark, std::string::npos);
+            return true;
+    }
+}
+
+std::string CZQFile::EncodeTextBytes(const std::string& text, fileBOM kind) {
+    static const char kMarks[6][4] = {
+        {0, 0, 0, 0}, {'\xEF', '\xBB', '\xBF', 0}, {'\xFF', '\xFE', 0, 0}, {'\xFE', '\xFF', 0, 0},
+        {'\xFF', '\xFE', 0, 0}, {0, 0, '\xFE', '\xFF'}};
+    int k = kind >= fbNone && kind <= fbUTF32BE ? kind : fbNone;
+    // Text without a mark whose first bytes would read as one (a key that
+    // begins FE FF) goes out behind a UTF-8 mark, which the reading takes
+    // off again, so that it reads back as it is.
+    if (k == fbNone && DetectFileBOM(reinterpret_cast<const uint8_t*>(text.data()), text.size()) != fbNone)
+        k = fbUTF8;
+    std::string out(kMarks[k], GetFileBOMLength(k));
+    if (k == fbNone || k == fbUTF8) return out + text;
+    const bool big = k == fbUTF16BE || k == fbUTF32BE;
+    const auto put = [&out, big](uint32_t value, int width) {
+        for (int i = 0; i < width; ++i) {
+            const int shift = 8 * (big ? width - 1 - i : i);
+            out += static_cast<char>((value >> shift) & 0xFF);
+        }
+    };
+    out.reserve(out.size() + text.size() * (k >= fbUTF32LE ? 4 : 2));
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t c = TakeUTF8(text, i);
+        if (k >= fbUTF32LE) {
+            put(c, 4);
+        } else if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10), 2);
+            put(0xDC00 + ((c - 0x10000) & 0x3FF), 2);
+        } else {
+            put(c, 2);
+        }
+    }
+    return out;
 }
 
 namespace {

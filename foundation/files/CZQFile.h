@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/containers/CZQBuffer.h"
 #include "foundation/text/CZQString.h"
@@ -169,6 +170,17 @@ public:
     static uint32_t GetFileBOMLength(int kind);
     // The mark at the start of n bytes (fewer than 2 bytes: none).
     static fileBOM DetectFileBOM(const uint8_t* bytes, size_t n);
+    // A text file's bytes as text, by its mark: the mark comes off (its kind
+    // goes to kind), UTF-16 and UTF-32 become UTF-8 (a lone surrogate as its
+    // own three bytes, so that nothing is lost), all other bytes stay as they
+    // are, whatever their encoding. False when the bytes are not what the
+    // mark says (UTF-16 of an odd length, a UTF-32 value past U+10FFFF).
+    static bool DecodeTextBytes(const std::string& bytes, fileBOM& kind, std::string& text);
+    // The bytes of a text file of that kind, the mark first: the way back of
+    // DecodeTextBytes, byte for byte (for UTF-16 and UTF-32, bytes that are
+    // not UTF-8 go out as U+FFFD). Text of no mark that begins with bytes of
+    // one gets a UTF-8 mark, so that it reads back unchanged.
+    static std::string EncodeTextBytes(const std::string& text, fileBOM kind);
     static bool CheckForWindowsReservedName(const CZQString& name);
 
     static bool GetTempFilename(CZQString& name, const CZQString& folder);

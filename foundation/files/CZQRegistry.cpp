@@ -69,6 +69,25 @@ bool WriteWhole(const CZQString& path, const std::string& bytes, int mode, bool&
     return CZQFile::CommitReplacement(fd, temp, final);
 }
 
+// The text of a settings file: its bytes less the mark, UTF-16 and UTF-32
+// as UTF-8. False when it cannot be read whole (or its bytes are not what
+// its mark says).
+bool ReadWhole(int fd, std::string& text, CZQFile::fileBOM& mark) {
+    mark = CZQFile::fbNone;
+    text.clear();
+    std::string bytes;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (bytes.size() + static_cast<size_t>(got) >= 0xFFFFFFFFu) return false;
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    return CZQFile::DecodeTextBytes(bytes, mark, text);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- CZQRegistryInd
@@ -130,6 +149,8 @@ void CZQRegistryInd::CopyForUnitTests(CZQRegistryInd& target) {
     target.SetOnlyWriteSettingsToCache(m_onlyCache);
     target.m_dirty = m_dirty;
     target.m_error = m_error;
+    target.m_fileMark = m_fileMark;
+    target.m_unreadable = m_unreadable;
     // The pairs themselves change hands.
     for (uint32_t i = 1; i <= m_cache.GetCount(); ++i) {
         NamedPair* p = nullptr;
@@ -270,32 +291,43 @@ int32_t CZQRegistry::InitFromFile(const CZQString& path, AssocArray& cache, LLis
         m_error = "There was an error initializing the configuration file. The configuration file name was missing.";
         return 0;
     }
-    {
-        // Opened without blocking: a FIFO or device in its place is refused,
-        // never waited on.
-        const int fd = ::open(path.GetSafeStringPtr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        struct stat st;
-        const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        if (fd >= 0) ::close(fd);
-        if (!regular) {
-            m_error = "Could not read configuration file: ";
-            m_error.Append(path);
-            m_error.Append("\n");
-            return 0;
-        }
+    // Opened without blocking: a FIFO or device in its place is refused,
+    // never waited on. The bytes are read as they are: a mark is taken off
+    // and remembered, the other bytes are kept whatever their encoding (no
+    // conversion from the local one), so that a save writes back what the
+    // user's file held for every pair the client did not set.
+    const bool ours = path == m_path;
+    if (ours) {
+        m_fileMark = CZQFile::fbNone;
+        m_unreadable = false;
     }
-    CZQString text;
-    text.LoadFromFile(path, nullptr, nullptr);
-    if (text.IsEmpty()) {
+    const int fd = ::open(path.GetSafeStringPtr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        m_error = "Could not read configuration file: ";
+        m_error.Append(path);
+        m_error.Append("\n");
+        return 0;
+    }
+    std::string text;
+    CZQFile::fileBOM mark = CZQFile::fbNone;
+    const bool read = ReadWhole(fd, text, mark);
+    ::close(fd);
+    if (ours) {
+        m_fileMark = mark;
+        m_unreadable = !read;
+    }
+    if (!read || text.empty()) {
         m_error = path;
         m_error.Append(" could not be read or is blank.\n");
         return 0;
     }
-    const char* p = text.GetSafeStringPtr();
-    uint32_t n = text.GetLength();
+    const char* p = text.data();
+    const size_t n = text.size();
     std::string key, value;
     bool inKey = true;
-    for (uint32_t i = 0; i <= n; ++i) {
+    for (size_t i = 0; i <= n; ++i) {
         char c = i < n ? p[i] : '\n';
         if (c == '\r') continue;
         if (c != '\n') {
@@ -420,6 +452,15 @@ bool CZQRegistry::SaveProperties(const AssocArray& pairs) {
         m_error = "Configuration file error []: no file";
         return false;
     }
+    if (m_unreadable) {
+        // Written over, the file would lose every setting the client could
+        // not read in it.
+        m_error = "Configuration file error [";
+        m_error.Append(m_path);
+        m_error.Append("]: the file could not be read, so it is left as it is");
+        return false;
+    }
+    text = CZQFile::EncodeTextBytes(text, static_cast<CZQFile::fileBOM>(m_fileMark));
     bool openFailed = false;
     if (!WriteWhole(m_path, text, FileModeForSave(), openFailed)) {
         const char* sys = std::strerror(errno);

@@ -75,6 +75,12 @@ protected:
     bool m_onlyCache = false;
     bool m_dirty = false;
     CZQString m_givenName;  // the constructor's file name; m_path is derived from it
+    // How the file at m_path was read, so that a save gives its bytes back
+    // as they were: its byte-order mark (CZQFile::fileBOM), and whether it
+    // held bytes that could not be read as that mark says (then it is never
+    // written over).
+    int m_fileMark = 0;
+    bool m_unreadable = false;
 };
 
 class CZQRegistry : public CZQRegistryInd {

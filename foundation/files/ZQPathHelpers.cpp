@@ -163,8 +163,40 @@ bool GetFullPathFromAnyPathInput(const CZQString& input, CZQString& fullPath, bo
             GetFullFilePathnameFromDirectoryAndFilename(cwd, rel, fullPath, 0);
         }
     }
+    std::string full = ZQNormalizePath(Str(fullPath));
+    // A full path that named a folder's contents keeps its trailing separator.
+    if (contents && !full.empty() && full.back() != '/') full += '/';
+    Set(fullPath, full);
     if (isItem) *isItem = !(contents || star);
     return true;
+}
+
+std::string ZQNormalizePath(const std::string& path) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    const bool trailing = path.size() > 1 && path.back() == '/';
+    std::vector<std::string> steps;
+    size_t at = 0;
+    while (at <= path.size()) {
+        size_t end = path.find('/', at);
+        if (end == std::string::npos) end = path.size();
+        const std::string step = path.substr(at, end - at);
+        at = end + 1;
+        if (step.empty() || step == ".") continue;
+        if (step == "..") {
+            if (!steps.empty() && steps.back() != "..") steps.pop_back();
+            else if (!absolute) steps.push_back(step);
+            continue;
+        }
+        steps.push_back(step);
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (i) out += '/';
+        out += steps[i];
+    }
+    if (out.empty()) return absolute ? "/" : (path.empty() ? std::string() : std::string("."));
+    if (trailing && out.back() != '/') out += '/';
+    return out;
 }
 
 const char* GetRootFromRepoPath(const CZQString& repoPath, CZQString& root) {

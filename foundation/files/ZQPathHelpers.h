@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "foundation/text/CZQString.h"
 
@@ -16,9 +17,14 @@ const char* GetDirectoryFromFullFilePathname(const CZQString& path, CZQString& f
 const char* GetFilenameFromFullFilePathname(const CZQString& path, CZQString& name);
 const char* GetFullFilePathnameFromDirectoryAndFilename(const CZQString& folder, const CZQString& name,
                                                         CZQString& path, char sep = '/');
-// Turns a path typed by a user into a full path; "dir/*" names the folder's
-// contents (isItem false), "." and "*" the working folder.
+// Turns a path typed by a user into a full path, its "." and ".." steps
+// taken; "dir/*" names the folder's contents (isItem false), "." and "*" the
+// working folder.
 bool GetFullPathFromAnyPathInput(const CZQString& input, CZQString& fullPath, bool* isItem = nullptr);
+// A path ('/' separating) with its "." and ".." steps taken and repeated '/'
+// dropped, lexically (a link is not followed); ".." at the top stays at the
+// top of an absolute path and is kept in a relative one. A trailing '/' stays.
+std::string ZQNormalizePath(const std::string& path);
 
 // Repository paths: '/' only.
 const char* GetRootFromRepoPath(const CZQString& repoPath, CZQString& root);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQTempJournal.h"
 
 const char* const kZQMetadataFileName = ".MyMOXServerInfo";
 
@@ -15,9 +16,12 @@ namespace {
 bool IsSafeComponent(const char* p, size_t n) {
     if (n == 1 && p[0] == '.') return false;
     if (n == 2 && p[0] == '.' && p[1] == '.') return false;
-    if (p[0] != '.') return true;  // as the metadata file's name begins
-    static const size_t reserved = std::strlen(kZQMetadataFileName);
-    if (n == reserved && ::strncasecmp(p, kZQMetadataFileName, n) == 0) return false;
+    if (p[0] != '.') return true;  // as the names the client keeps for itself begin
+    // The metadata file and the journal of the client's temporary files.
+    static const size_t metadata = std::strlen(kZQMetadataFileName);
+    static const size_t journal = std::strlen(ZQTempJournal::kJournalName);
+    if (n == metadata && ::strncasecmp(p, kZQMetadataFileName, n) == 0) return false;
+    if (n == journal && ::strncasecmp(p, ZQTempJournal::kJournalName, n) == 0) return false;
     return true;
 }
 

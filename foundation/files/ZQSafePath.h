@@ -12,9 +12,11 @@ extern const char* const kZQMetadataFileName;  // ".MyMOXServerInfo"
 
 // True when name, taken relative to a folder, names something inside it:
 // not empty, not absolute, no NUL or control characters (below 0x20, 0x7F),
-// no "." or ".." component, no component equal to the metadata file's name
-// (ignoring case). With allowSubfolders "/" separates components (runs of "/"
-// and one trailing "/" are harmless); without it a "/" is refused.
+// no "." or ".." component, no component equal to the name of a record the
+// client keeps in a folder (ignoring case): the metadata file's, and the
+// journal's of its temporary files (ZQTempJournal::kJournalName). With
+// allowSubfolders "/" separates components (runs of "/" and one trailing
+// "/" are harmless); without it a "/" is refused.
 bool ZQIsSafeRelativeName(const CZQString& name, bool allowSubfolders);
 bool ZQIsSafeRelativeName(const char* bytes, size_t n, bool allowSubfolders);
 

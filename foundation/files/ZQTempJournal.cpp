@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -61,6 +63,21 @@ struct Registry {
         size_t ours = 0;
     };
     std::unordered_map<std::string, Scope> scopes;
+    // Per folder, what this process intended there (Intend) while their
+    // lines are in the journal. Unsettled ones' lines stay when the folder's
+    // lines are dropped; settled ones' go then. Those a run left unsettled
+    // when it ended (the last Hold went) are orphans: this process takes
+    // them for a killed run's, as another does once it has ended.
+    struct OwnIntent {
+        char kind;
+        std::string text;
+        bool orphan = false;
+        bool settled = false;
+    };
+    std::unordered_map<std::string, std::vector<OwnIntent>> intents;
+    // Journals found not to be ones, named once.
+    std::unordered_set<std::string> warned;
+    std::function<void(const std::string&)> sink;
     // Taken around every use of a journal (before lock, never after it):
     // a kept journal is locked through one open file, which locks nothing
     // against the process's other threads.
@@ -74,6 +91,8 @@ Registry& Reg() {
     static Registry* registry = new Registry();
     return *registry;
 }
+
+std::atomic<size_t> gMaxJournalBytes{kDefaultMaxJournalBytes};
 
 std::string NameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -96,15 +115,86 @@ bool IsPlainName(const std::string& name) {
            name.find('\n') == std::string::npos && name != kJournalName;
 }
 
+// Names a file of the journal's name that is not one, once a process.
+void WarnNotAJournal(const std::string& folder) {
+    Registry& reg = Reg();
+    const std::string path = Join(folder, kJournalName);
+    std::function<void(const std::string&)> sink;
+    {
+        std::lock_guard<std::mutex> guard(reg.lock);
+        if (!reg.warned.insert(path).second) return;
+        sink = reg.sink;
+    }
+    if (sink)
+        sink("The file " + path +
+             " is not this client's record of its temporary files: it is left as it is, and no file in its folder "
+             "that needs a temporary name is placed until it is moved away.");
+}
+
+struct Line {
+    long pid = 0;
+    char kind = 0;  // 0: a temporary's name; else an intent of that kind
+    std::string name;  // or the intent's text
+};
+
+// The whole lines of a journal; false when one of them is none of its
+// forms (then it is not a journal). A last line without its line end is one
+// a kill cut short: it names nothing.
+bool Parse(const std::string& bytes, std::vector<Line>* lines) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+        const size_t end = bytes.find('\n', at);
+        if (end == std::string::npos) break;
+        const char* text = bytes.data() + at;
+        const size_t n = end - at;
+        at = end + 1;
+        size_t digits = 0;
+        while (digits < n && digits < 19 && text[digits] >= '0' && text[digits] <= '9') ++digits;
+        if (digits == 0 || text[0] == '0' || digits + 1 >= n || text[digits] != ' ') return false;
+        Line line;
+        line.pid = std::strtol(std::string(text, digits).c_str(), nullptr, 10);
+        if (line.pid <= 0) return false;
+        const char* rest = text + digits + 1;
+        const size_t restLength = n - digits - 1;
+        if (rest[0] == '=' || rest[0] == '>') {
+            if (restLength < 2) return false;
+            line.kind = rest[0];
+            line.name.assign(rest + 1, restLength - 1);
+        } else {
+            line.name.assign(rest, restLength);
+            if (!IsPlainName(line.name) || !IsTemporaryName(line.name)) return false;
+        }
+        if (lines) lines->push_back(std::move(line));
+    }
+    return true;
+}
+
 // The folder's journal, open and locked (exclusively), or -1. With create
 // a missing journal is made. folderFd: an open descriptor of the folder to
 // look the journal up through (-1: by its path).
 int OpenLocked(const std::string& folder, bool create, int folderFd = -1, struct stat* status = nullptr) {
     const std::string path = Join(folder, kJournalName);
-    const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
+    const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int fd = folderFd >= 0 ? ::openat(folderFd, kJournalName, flags, 0600) : ::open(path.c_str(), flags, 0600);
-        if (fd < 0) return -1;
+        if (fd < 0) {
+            // Something of its name that this user cannot write, or that is
+            // no file (a link, a folder): never a journal of this system's.
+            const int e = errno;
+            struct stat there;
+            const bool present = folderFd >= 0 ? ::fstatat(folderFd, kJournalName, &there, AT_SYMLINK_NOFOLLOW) == 0
+                                               : ::lstat(path.c_str(), &there) == 0;
+            if (present && (e == EACCES || e == EPERM || e == ELOOP || e == EISDIR || e == ENXIO || e == EROFS ||
+                            e == ETXTBSY || !S_ISREG(there.st_mode))) {
+                if (e != EROFS) {
+                    WarnNotAJournal(folder);
+                    errno = kNotAJournal;
+                    return -1;
+                }
+            }
+            errno = e;
+            return -1;
+        }
         int r;
         do r = ::flock(fd, LOCK_EX);
         while (r != 0 && errno == EINTR);
@@ -113,7 +203,16 @@ int OpenLocked(const std::string& folder, bool create, int folderFd = -1, struct
         const bool namedOk = folderFd >= 0 ? ::fstatat(folderFd, kJournalName, &named, AT_SYMLINK_NOFOLLOW) == 0
                                             : ::lstat(path.c_str(), &named) == 0;
         if (r == 0 && ::fstat(fd, &held) == 0 && held.st_nlink > 0 && namedOk &&
-            named.st_ino == held.st_ino && named.st_dev == held.st_dev && S_ISREG(held.st_mode)) {
+            named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+            // This system makes its journal a file of the user's that no
+            // one else may read.
+            static const uid_t us = ::geteuid();
+            if (!S_ISREG(held.st_mode) || (held.st_mode & 077) != 0 || held.st_uid != us) {
+                ::close(fd);
+                WarnNotAJournal(folder);
+                errno = kNotAJournal;
+                return -1;
+            }
             if (status) *status = held;
             return fd;
         }
@@ -127,6 +226,8 @@ int OpenLocked(const std::string& folder, bool create, int folderFd = -1, struct
     errno = EAGAIN;
     return -1;
 }
+
+std::string ReadAll(int fd);
 
 // The descriptor a Folder scope reaches folder through (-1: none, or by
 // path), and the scope (null: none). Under the registry's io lock.
@@ -146,10 +247,13 @@ int FolderFdOf(const std::string& folder) {
 
 // The folder's journal, locked: a scope's kept one while it is still the
 // journal there, else opened (and kept by the scope). -1 when there is none
-// (or, with create, it could not be made). Under the registry's io lock.
-// status receives the locked journal's status.
+// (or, with create, it could not be made; errno kNotAJournal when the file
+// of its name is not one). Under the registry's io lock. status receives
+// the locked journal's status; bytes, when given, the journal's bytes when
+// it was read to be judged (cleared when it was not read).
 int LockJournal(const std::string& folder, bool create, int folderFd, Registry::Scope* scope,
-                struct stat* status = nullptr) {
+                struct stat* status = nullptr, std::string* bytes = nullptr, bool* read = nullptr) {
+    if (read) *read = false;
     struct stat named;
     if (scope && scope->journalFd >= 0) {
         const int fd = scope->journalFd;
@@ -168,7 +272,24 @@ int LockJournal(const std::string& folder, bool create, int folderFd, Registry::
         ::close(fd);
         scope->journalFd = -1;
     }
-    const int fd = OpenLocked(folder, create, folderFd, &named);
+    int fd = OpenLocked(folder, create, folderFd, &named);
+    // A journal opened with something in it is judged first: one that is
+    // none is never written.
+    if (fd >= 0 && named.st_size > 0) {
+        std::string local;
+        std::string& judged = bytes ? *bytes : local;
+        judged.clear();
+        const bool fits = static_cast<size_t>(named.st_size) <= gMaxJournalBytes.load();
+        if (fits) judged = ReadAll(fd);
+        if (!fits || judged.size() > gMaxJournalBytes.load() || !Parse(judged, nullptr)) {
+            ::close(fd);
+            judged.clear();
+            WarnNotAJournal(folder);
+            errno = kNotAJournal;
+            return -1;
+        }
+        if (read) *read = true;
+    }
     if (fd >= 0 && scope) {
         scope->journalFd = fd;
         scope->dev = named.st_dev;
@@ -221,39 +342,19 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-struct Line {
-    long pid = 0;
-    std::string name;
-};
-
-std::vector<Line> Parse(const std::string& bytes) {
-    std::vector<Line> lines;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find('\n', at);
-        // A line cut short by a kill names nothing complete.
-        if (end == std::string::npos) break;
-        const std::string text = bytes.substr(at, end - at);
-        at = end + 1;
-        const size_t space = text.find(' ');
-        if (space == std::string::npos || space == 0) continue;
-        Line line;
-        char* stop = nullptr;
-        line.pid = std::strtol(text.c_str(), &stop, 10);
-        if (stop != text.c_str() + space || line.pid <= 0) continue;
-        line.name = text.substr(space + 1);
-        if (IsPlainName(line.name)) lines.push_back(line);
-    }
-    return lines;
-}
-
 // Rewrites the locked journal with the lines keep says to keep; an empty
 // journal is removed (true then; looked up through folderFd unless -1).
 bool Rewrite(int fd, const std::string& folder, int folderFd, const std::vector<Line>& lines,
              const std::function<bool(const Line&)>& keep) {
     std::string out;
-    for (const Line& line : lines)
-        if (keep(line)) out += std::to_string(line.pid) + " " + line.name + "\n";
+    for (const Line& line : lines) {
+        if (!keep(line)) continue;
+        out += std::to_string(line.pid);
+        out += ' ';
+        if (line.kind) out += line.kind;
+        out += line.name;
+        out += '\n';
+    }
     if (out.empty()) {
         if (folderFd >= 0) ::unlinkat(folderFd, kJournalName, 0);
         else ::unlink(Join(folder, kJournalName).c_str());
@@ -277,25 +378,65 @@ long OwnPid() {
 }
 
 // Drops this process's lines from the folder's journal (all of them, or
-// only the one of name).
+// only the one of the temporary name).
 void DropOwnLines(const std::string& folder, const std::string* name = nullptr) {
     const int e = errno;
     std::lock_guard<std::mutex> io(Reg().io);
     Registry::Scope* scope = ScopeOf(folder);
     const int folderFd = scope ? scope->folderFd : -1;
     struct stat status;
-    const int fd = LockJournal(folder, false, folderFd, scope, &status);
+    std::string bytes;
+    bool read = false;
+    const int fd = LockJournal(folder, false, folderFd, scope, &status, &bytes, &read);
     if (fd >= 0) {
         const long us = OwnPid();
-        // Holding this process's lines alone, it goes unread.
-        const bool oursAlone = !name && scope && scope->journalFd == fd && scope->onlyOurs &&
+        // What this process intended there and has not settled stays.
+        std::vector<Registry::OwnIntent> kept;
+        bool keeps = false;
+        {
+            std::lock_guard<std::mutex> guard(Reg().lock);
+            auto it = Reg().intents.find(folder);
+            if (it != Reg().intents.end()) kept = it->second;
+            for (const Registry::OwnIntent& own : kept) keeps = keeps || !own.settled;
+        }
+        // Holding this process's lines alone, none of them kept, it goes unread.
+        const bool oursAlone = !name && !read && !keeps && scope && scope->journalFd == fd && scope->onlyOurs &&
                                static_cast<size_t>(status.st_size) == scope->ours;
-        const std::vector<Line> lines = oursAlone ? std::vector<Line>() : Parse(ReadAll(fd));
-        const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
-            return line.pid != us || (name && line.name != *name);
-        });
-        if (!gone && scope) scope->onlyOurs = false;
-        UnlockJournal(fd, scope, gone);
+        std::vector<Line> lines;
+        if (!oursAlone && !read) bytes = ReadAll(fd);
+        // One that became something else meanwhile is left as it is.
+        if (oursAlone || Parse(bytes, &lines)) {
+            const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
+                if (line.pid != us) return true;
+                if (line.kind) {
+                    if (name) return true;
+                    for (auto k = kept.begin(); k != kept.end(); ++k)
+                        if (!k->settled && k->kind == line.kind && k->text == line.name) {
+                            kept.erase(k);
+                            return true;
+                        }
+                    return false;
+                }
+                return name && line.name != *name;
+            });
+            // The settled ones' lines are gone.
+            if (!name) {
+                std::lock_guard<std::mutex> guard(Reg().lock);
+                auto it = Reg().intents.find(folder);
+                if (it != Reg().intents.end()) {
+                    std::vector<Registry::OwnIntent>& own = it->second;
+                    own.erase(std::remove_if(own.begin(), own.end(),
+                                             [](const Registry::OwnIntent& k) { return k.settled; }),
+                              own.end());
+                    if (own.empty()) Reg().intents.erase(it);
+                }
+            }
+            if (!gone && scope) scope->onlyOurs = false;
+            UnlockJournal(fd, scope, gone);
+        } else {
+            if (scope) scope->onlyOurs = false;
+            UnlockJournal(fd, scope);
+        }
     }
     errno = e;
 }
@@ -328,17 +469,14 @@ std::string RandomName(const std::string& prefix) {
     return name;
 }
 
-bool Record(const std::string& folder, const std::string& name) {
-    if (!IsPlainName(name)) {
-        errno = EINVAL;
-        return false;
-    }
+namespace {
+
+// Appends text (whole lines of this process's) to folder's journal, with
+// the lines of the spares asked for there, in one write; false (errno set)
+// when it could not be written. spareNames receives the spares' paths.
+bool AppendWithSpares(const std::string& folder, std::string text, std::vector<std::string>& spareNames) {
     Registry& reg = Reg();
-    const long us = OwnPid();
-    const std::string pid = std::to_string(us);
-    std::string text = pid + " " + name + "\n";
-    // The spares asked for here go in the same write.
-    std::vector<std::string> spareNames;
+    const std::string pid = std::to_string(OwnPid());
     {
         std::lock_guard<std::mutex> guard(reg.lock);
         auto wanted = reg.spares.find(folder);
@@ -373,15 +511,129 @@ bool Record(const std::string& folder, const std::string& name) {
         errno = e ? e : EIO;
         return false;
     }
-    std::lock_guard<std::mutex> guard(reg.lock);
-    if (reg.recorded.insert(Join(folder, name)).second) ++reg.live[folder];
+    return true;
+}
+
+// Keeps the spares written with a line of this process in folder as free
+// names (their lines go with the folder's others). Under the registry's lock.
+void KeepSpares(const std::string& folder, std::vector<std::string>& spareNames) {
+    Registry& reg = Reg();
+    const long us = OwnPid();
     if (!spareNames.empty()) {
         // Held by the live temporary's line: its folder's lines are dropped
         // together, the spares' with them.
         std::vector<Registry::FreeName>& names = reg.free[folder];
         for (std::string& spare : spareNames) names.push_back({us, std::move(spare)});
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Forgets one registered unsettled intent of each text (of kind) in
+// folder, or (settle) marks it settled: its line goes with the folder's.
+void UnregisterIntents(const std::string& folder, char kind, const std::vector<std::string>& texts,
+                       bool settle = false) {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    auto it = reg.intents.find(folder);
+    if (it == reg.intents.end()) return;
+    std::vector<Registry::OwnIntent>& own = it->second;
+    for (const std::string& text : texts)
+        for (auto k = own.begin(); k != own.end(); ++k)
+            if (!k->settled && !k->orphan && k->kind == kind && k->text == text) {
+                if (settle) k->settled = true;
+                else own.erase(k);
+                break;
+            }
+    if (own.empty()) reg.intents.erase(it);
+}
+
+}  // namespace
+
+bool Record(const std::string& folder, const std::string& name) {
+    if (!IsPlainName(name) || !IsTemporaryName(name)) {
+        errno = EINVAL;
+        return false;
+    }
+    std::vector<std::string> spareNames;
+    if (!AppendWithSpares(folder, std::to_string(OwnPid()) + " " + name + "\n", spareNames)) return false;
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    if (reg.recorded.insert(Join(folder, name)).second) ++reg.live[folder];
+    KeepSpares(folder, spareNames);
     return true;
+}
+
+bool Intend(const std::string& folder, char kind, const std::vector<std::string>& texts) {
+    if (texts.empty()) return true;
+    if (kind != '=' && kind != '>') {
+        errno = EINVAL;
+        return false;
+    }
+    const std::string pid = std::to_string(OwnPid());
+    std::string text;
+    for (const std::string& one : texts) {
+        if (one.empty() || one.find('\n') != std::string::npos) {
+            errno = EINVAL;
+            return false;
+        }
+        text += pid;
+        text += ' ';
+        text += kind;
+        text += one;
+        text += '\n';
+    }
+    std::vector<std::string> spareNames;
+    // Registered before the line is there: a drop meanwhile keeps it.
+    Registry& reg = Reg();
+    {
+        std::lock_guard<std::mutex> guard(reg.lock);
+        std::vector<Registry::OwnIntent>& own = reg.intents[folder];
+        for (const std::string& one : texts) own.push_back({kind, one, false});
+    }
+    if (!AppendWithSpares(folder, std::move(text), spareNames)) {
+        const int e = errno;
+        UnregisterIntents(folder, kind, texts);
+        errno = e;
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(reg.lock);
+    // The folder's lines are dropped (but these) at the run's end.
+    reg.live.emplace(folder, 0);
+    KeepSpares(folder, spareNames);
+    return true;
+}
+
+void Settle(const std::string& folder, char kind, const std::vector<std::string>& texts) {
+    if (texts.empty()) return;
+    UnregisterIntents(folder, kind, texts, true);
+    Registry& reg = Reg();
+    {
+        std::lock_guard<std::mutex> guard(reg.lock);
+        auto it = reg.live.find(folder);
+        if (it != reg.live.end() && it->second > 0) return;
+        // The run goes on: its end drops them.
+        if (reg.holds > 0) {
+            reg.live.emplace(folder, 0);
+            return;
+        }
+        if (it != reg.live.end()) reg.live.erase(it);
+        reg.free.erase(folder);
+    }
+    DropOwnLines(folder);
+}
+
+bool IsWorkingIn(const std::string& folder) {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    if (reg.live.count(folder) || reg.scopes.count(folder) || reg.free.count(folder)) return true;
+    auto it = reg.intents.find(folder);
+    if (it == reg.intents.end()) return false;
+    for (const Registry::OwnIntent& own : it->second)
+        if (!own.orphan) return true;
+    return false;
 }
 
 void Spare(const std::string& path) {
@@ -557,28 +809,133 @@ bool IsRecorded(const std::string& path) {
     return reg.recorded.count(path) != 0;
 }
 
-size_t Recover(const std::string& folder, int folderFd) {
+namespace {
+
+// Whether a line's run still runs: this process's temporary while it is
+// recorded or free, its intent while it works in the folder; another
+// process's while that process lives.
+bool IsLiveLine(const Line& line, const std::string& folder, long us) {
+    if (line.pid != us) return IsRunning(line.pid);
+    if (line.kind) {
+        Registry& reg = Reg();
+        std::lock_guard<std::mutex> guard(reg.lock);
+        auto it = reg.intents.find(folder);
+        if (it == reg.intents.end()) return false;
+        for (const Registry::OwnIntent& own : it->second)
+            if (!own.orphan && own.kind == line.kind && own.text == line.name) return true;
+        return false;
+    }
+    const std::string path = Join(folder, line.name);
+    return IsRecorded(path) || IsFree(path);
+}
+
+// Forgets this process's orphaned intents in folder that no line of lines
+// holds any more (the journal went, or lost them), and with dropped those
+// whose lines are about to go.
+void ReconcileOrphans(const std::string& folder, const std::vector<Line>& lines, long us,
+                      const std::function<bool(const Line&)>& dropped = {}) {
+    // Judged before the registry is locked (the judge looks at it).
+    std::vector<Line> there;
+    for (const Line& line : lines)
+        if (line.pid == us && line.kind && !(dropped && dropped(line))) there.push_back(line);
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    auto it = reg.intents.find(folder);
+    if (it == reg.intents.end()) return;
+    std::vector<Registry::OwnIntent>& own = it->second;
+    for (auto k = own.begin(); k != own.end();) {
+        bool found = false;
+        for (auto l = there.begin(); l != there.end() && !found; ++l)
+            if (l->kind == k->kind && l->name == k->text) {
+                there.erase(l);
+                found = true;
+            }
+        if (!found && k->orphan) k = own.erase(k);
+        else ++k;
+    }
+    if (own.empty()) reg.intents.erase(it);
+}
+
+}  // namespace
+
+JournalState KilledRunsOf(const std::string& folder, int folderFd, std::vector<Intent>& intents) {
+    intents.clear();
     const int e = errno;
     std::lock_guard<std::mutex> io(Reg().io);
     Registry::Scope* scope = ScopeOf(folder);
     if (scope && scope->folderFd >= 0) folderFd = scope->folderFd;
-    const int fd = LockJournal(folder, false, folderFd, scope);
+    std::string bytes;
+    bool read = false;
+    const int fd = LockJournal(folder, false, folderFd, scope, nullptr, &bytes, &read);
+    if (fd < 0) {
+        const JournalState state = errno == kNotAJournal ? JournalState::kForeign : JournalState::kNone;
+        if (state == JournalState::kNone) ReconcileOrphans(folder, {}, OwnPid());
+        errno = e;
+        return state;
+    }
+    if (!read) bytes = ReadAll(fd);
+    std::vector<Line> lines;
+    JournalState state = JournalState::kForeign;
+    if (Parse(bytes, &lines)) {
+        ReconcileOrphans(folder, lines, OwnPid());
+        // An empty one was left between its making and its first line.
+        state = lines.empty() ? JournalState::kKilled : JournalState::kLive;
+        const long us = OwnPid();
+        for (Line& line : lines) {
+            if (IsLiveLine(line, folder, us)) continue;
+            if (line.kind == '>') {
+                if (state == JournalState::kLive) state = JournalState::kCheckins;
+            } else {
+                state = JournalState::kKilled;
+            }
+            if (line.kind) intents.push_back({line.kind, std::move(line.name)});
+        }
+    }
+    UnlockJournal(fd, scope);
+    errno = e;
+    return state;
+}
+
+size_t Recover(const std::string& folder, int folderFd, const std::function<bool(const std::string&)>& known,
+               const std::string& keepKinds, bool temporaries) {
+    const int e = errno;
+    std::lock_guard<std::mutex> io(Reg().io);
+    Registry::Scope* scope = ScopeOf(folder);
+    if (scope && scope->folderFd >= 0) folderFd = scope->folderFd;
+    std::string bytes;
+    bool read = false;
+    const int fd = LockJournal(folder, false, folderFd, scope, nullptr, &bytes, &read);
     if (fd < 0) {
         errno = e;
         return 0;
     }
+    if (!read) bytes = ReadAll(fd);
+    std::vector<Line> lines;
+    if (!Parse(bytes, &lines)) {
+        // Not a journal after all (something else took its name): left alone.
+        if (scope) scope->onlyOurs = false;
+        UnlockJournal(fd, scope);
+        WarnNotAJournal(folder);
+        errno = e;
+        return 0;
+    }
     const int dir = folderFd >= 0 ? folderFd : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const std::vector<Line> lines = Parse(ReadAll(fd));
     const long us = OwnPid();
     size_t removed = 0;
+    // This process's own orphans whose lines go are forgotten with them.
+    ReconcileOrphans(folder, lines, us, [&](const Line& line) {
+        return !IsLiveLine(line, folder, us) && keepKinds.find(line.kind) == std::string::npos;
+    });
     const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
-        if (line.pid == us ? IsRecorded(Join(folder, line.name)) || IsFree(Join(folder, line.name))
-                           : IsRunning(line.pid))
-            return true;
+        if (IsLiveLine(line, folder, us)) return true;
+        if (line.kind) return keepKinds.find(line.kind) != std::string::npos;
+        if (!temporaries) return true;
+        // Only what this system made: a temporary's name (the parse saw to
+        // it) that no listed or recorded file has, a file or link of ours.
         struct stat st;
-        if (dir >= 0 && ::fstatat(dir, line.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            st.st_uid == ::geteuid() && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
-            ::unlinkat(dir, line.name.c_str(), 0) == 0)
+        if (dir >= 0 && !(known && known(line.name)) &&
+            ::fstatat(dir, line.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == ::geteuid() &&
+            (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && ::unlinkat(dir, line.name.c_str(), 0) == 0)
             ++removed;
         return false;
     });
@@ -588,6 +945,31 @@ size_t Recover(const std::string& folder, int folderFd) {
     errno = e;
     return removed;
 }
+
+bool IsTemporaryName(const std::string& name) {
+    static const size_t kRandom = 12;
+    if (name.size() <= kRandom) return false;
+    const size_t prefixEnd = name.size() - kRandom;
+    for (size_t i = prefixEnd; i < name.size(); ++i)
+        if (!std::strchr(kNameChars, name[i]) || name[i] == '\0') return false;
+    const std::string prefix = name.substr(0, prefixEnd);
+    if (prefix == "ZQf") return true;
+    if (prefix[0] != '.') return false;
+    for (const char* tag : {".ZQt", ".tmox-link-"}) {
+        const size_t n = std::strlen(tag);
+        // "." + tag alone (a name too long to be part of it), or "." + name + "." + tag.
+        if (prefix == tag || (prefix.size() > n + 1 && prefix.compare(prefix.size() - n, n, tag) == 0)) return true;
+    }
+    return false;
+}
+
+void SetWarningSink(std::function<void(const std::string&)> sink) {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> guard(reg.lock);
+    reg.sink = std::move(sink);
+}
+
+void SetMaxJournalBytes(size_t bytes) { gMaxJournalBytes = bytes; }
 
 Folder::Folder(const std::string& folder, int folderFd) : m_folder(folder) {
     Registry& reg = Reg();
@@ -643,6 +1025,10 @@ Hold::~Hold() {
         std::lock_guard<std::mutex> guard(reg.lock);
         if (--reg.holds > 0) return;
         reg.spares.clear();
+        // What the run left unsettled is a killed run's to this process too.
+        for (auto& folder : reg.intents)
+            for (Registry::OwnIntent& own : folder.second)
+                if (!own.settled) own.orphan = true;
         for (auto it = reg.live.begin(); it != reg.live.end();) {
             if (it->second == 0) {
                 settled.push_back(it->first);

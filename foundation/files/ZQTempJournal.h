@@ -8,17 +8,43 @@
 // While the process makes no temporaries in a folder its lines are dropped,
 // and an empty journal is removed. Contents that can arrive without a name
 // (an O_TMPFILE file, see CZQFile::CreateUnnamedTempFile) need no line.
+//
+// A run also writes there what it is about to make true ("PID =TEXT", see
+// Intend), so that what a killed run left half done can be finished by the
+// next one. A journal is this system's only when it is a file of the user's
+// that no one else may read (it is made 0600) and every whole line is one of
+// these forms (a last line without its line end is one a kill cut short);
+// any other file of its name is never written, rewritten nor removed, and is
+// named once in a warning.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cerrno>
+
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ZQTempJournal {
 
 extern const char* const kJournalName;
+// The errno of a write refused because the file of the journal's name in
+// that folder is not a journal of this system.
+constexpr int kNotAJournal = EBADMSG;
+// A longer file of the journal's name is not read (and so not taken for one).
+constexpr size_t kDefaultMaxJournalBytes = 256u << 20;
+void SetMaxJournalBytes(size_t bytes);
+
+// Whether name has one of the forms of the temporaries MakeNamed makes:
+// "ZQf", or "." + a name + "." + a tag, or "." + a tag (tags "ZQt" and
+// "tmox-link-"), followed by twelve letters and digits.
+bool IsTemporaryName(const std::string& name);
+
+// Where warnings go (a file of the journal's name that is not one, left
+// alone); unset, they are not told. Each file is named once a process.
+void SetWarningSink(std::function<void(const std::string& text)> sink);
 
 // prefix + twelve random letters and digits.
 std::string RandomName(const std::string& prefix);
@@ -67,12 +93,50 @@ bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path, bool 
 // Whether path is a recorded temporary of this process.
 bool IsRecorded(const std::string& path);
 
+// What a run is about to make true in folder, one text (no line end) per
+// thing, of a kind ("=": a file's metadata line once the file is placed;
+// ">": a check-in): written into the folder's journal before the work, in
+// one write with the spares asked for there. Their lines stay when the
+// folder's lines are dropped, until they are settled (Settle); a run killed
+// before leaves them for the next one (KilledRunsOf), and so does a run that
+// ends (the last Hold goes) with some unsettled: this process then takes
+// them for a killed run's as well. False (errno set) when the journal
+// cannot be written.
+bool Intend(const std::string& folder, char kind, const std::vector<std::string>& texts);
+// The texts (of kind) this process intended in folder are done, or given up.
+void Settle(const std::string& folder, char kind, const std::vector<std::string>& texts);
+// Whether this process works in folder: it has a temporary there, lines in
+// its journal, an unsettled intent of a run that goes on, or a Folder scope.
+bool IsWorkingIn(const std::string& folder);
+
+// What a run that is no longer running intended in a folder.
+struct Intent {
+    char kind = '=';
+    std::string text;
+};
+enum class JournalState {
+    kNone,     // no file of the journal's name
+    kForeign,  // a file of that name that is not a journal (warned about)
+    kLive,     // only lines of runs that still run
+    kCheckins,  // of runs that are gone, only their check-ins (for a caller that asks the server)
+    kKilled,   // other lines of runs that are gone
+};
+// Reads folder's journal (through folderFd, an open descriptor of folder,
+// unless -1): the texts runs no longer running intended, in order.
+JournalState KilledRunsOf(const std::string& folder, int folderFd, std::vector<Intent>& intents);
+
 // Removes the recorded temporaries of runs that are no longer running from
-// folder (regular files and links of this user only), and their lines.
-// Returns how many files were removed. A folder without a journal costs
-// one failed open; with folderFd, an open descriptor of folder, the journal
-// is looked up through it.
-size_t Recover(const std::string& folder, int folderFd = -1);
+// folder: a plain name of one of the temporaries' forms (IsTemporaryName)
+// that known does not claim (the folder's listed and recorded files), a
+// regular file or link of this user. Their lines go, and so do their
+// intents but those of the kinds in keepKinds (with temporaries false, the
+// temporaries and their lines stay as well). Returns how many files were
+// removed. A folder without a journal costs one failed open; with folderFd,
+// an open descriptor of folder, the journal is looked up through it; a file
+// of the journal's name that is not one is left as it is (and warned about).
+size_t Recover(const std::string& folder, int folderFd = -1,
+               const std::function<bool(const std::string& name)>& known = {}, const std::string& keepKinds = "",
+               bool temporaries = true);
 
 // While one lives, the journal of folder is looked up through folderFd (an
 // open descriptor of folder the caller keeps open meanwhile; -1: by path),

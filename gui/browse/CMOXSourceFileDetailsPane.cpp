@@ -219,8 +219,12 @@ void CMOXSourceFileDetailsPane::BuildPane() {
     connect(m_fileHistoryPane, &CMOXFileHistoryPane::signalChangeMade, this,
             &CMOXSourceFileDetailsPane::slotHistoryMadeChanges);
     if (auto* window = dynamic_cast<CMOXDocWindow*>(m_document))
+    {
         connect(window, &CMOXDocWindow::signalRestoreHistoryColumns, m_fileHistoryPane,
                 &CMOXFileHistoryPane::slotRestoreColumnState);
+        connect(window, &CMOXDocWindow::signalUpdateIssueTrackingInfo, m_fileHistoryPane,
+                &CMOXFileHistoryPane::slotUpdateIssueTrackingInfo);
+    }
 
     // Check Out.
     m_checkOutTree = new CMOXTreeWidget(nullptr, false);

@@ -33,6 +33,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXHyperlink.h"
 #include "records/CMOXState.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -358,7 +359,7 @@ void CMOXSourceView::slotBranchSelectionChanged() {
         }
     }
     ResizeTopBarControls();
-    setWindowTitle(Tr("Source View") + QStringLiteral(" - ") + ToQString(branch->m_name));
+    setWindowTitle(Tr("Source View") + QStringLiteral(" - ") + ToShownQString(branch->m_name));
     if (m_mainWindow) m_mainWindow->UpdateChangelistsPaneWithNewMainline(false);
     UpdateThumbnailsViewOnBranchSelect();
     m_pBranchTreeView->viewport()->update();

@@ -17,6 +17,7 @@
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
+#include "gui/review/CMOXCodeReviewWindow.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXHyperlink.h"
@@ -184,6 +185,17 @@ void CMOXActionManager::UnregisterCodeReviewListWindow(CMOXCodeReviewListWindow*
     if (Remove(m_codeReviewListWindows, window)) disconnect(window, nullptr, this, nullptr);
 }
 
+void CMOXActionManager::RegisterCodeReviewWindow(CMOXCodeReviewWindow* window) {
+    if (!Append(m_codeReviewWindows, window)) return;
+    connect(window, &QObject::destroyed, this, [this, window]() { m_codeReviewWindows.removeAll(window); });
+    connect(window, &CMOXCodeReviewWindow::signalGainedFocus, this,
+            &CMOXActionManager::slotCodeReviewWindowGainedFocus);
+}
+
+void CMOXActionManager::UnregisterCodeReviewWindow(CMOXCodeReviewWindow* window) {
+    if (Remove(m_codeReviewWindows, window)) disconnect(window, nullptr, this, nullptr);
+}
+
 void CMOXActionManager::RegisterShelvesWindow(CMOXShelvesWindow* window) {
     if (!Append(m_shelvesWindows, window)) return;
     connect(window, &QObject::destroyed, this, [this, window]() { m_shelvesWindows.removeAll(window); });
@@ -280,6 +292,8 @@ void CMOXActionManager::AnalyzeRiskWindowActivated() {
 
 void CMOXActionManager::CodeReviewListWindowActivated() { slotCodeReviewListWindowGainedFocus(); }
 
+void CMOXActionManager::CodeReviewWindowActivated() { slotCodeReviewWindowGainedFocus(); }
+
 void CMOXActionManager::ShelvesWindowActivated() { slotShelvesWindowGainedFocus(); }
 
 void CMOXActionManager::slotCodeReviewListWindowGainedFocus() {
@@ -289,6 +303,13 @@ void CMOXActionManager::slotCodeReviewListWindowGainedFocus() {
 void CMOXActionManager::slotCodeReviewTreeGainedSelection() { Enable(m_pActions->actionAddBookmark, true); }
 
 void CMOXActionManager::slotCodeReviewTreeLostSelection() { Enable(m_pActions->actionAddBookmark, false); }
+
+// Each window's own address field shows its link; the main window's ends
+// with the last one's.
+void CMOXActionManager::slotCodeReviewWindowGainedFocus() {
+    for (CMOXCodeReviewWindow* window : m_codeReviewWindows) PopulateAddressBarText(window);
+    Enable(m_pActions->actionAddBookmark, true);
+}
 
 void CMOXActionManager::slotShelvesWindowGainedFocus() {
     if (!m_shelvesWindows.isEmpty()) PopulateAddressBarText(m_shelvesWindows.first());
@@ -360,6 +381,8 @@ void CMOXActionManager::PopulateAddressBarText(QMainWindow* window) {
             HandleSourceViewLink(view, link);
         else if (auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(window))
             HandleCodeReviewListWindowLink(reviews, link);
+        else if (auto* review = qobject_cast<CMOXCodeReviewWindow*>(window))
+            HandleCodeReviewWindowLink(review, link);
         else if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(window))
             HandleShelvesWindowLink(shelves, link);
     }
@@ -390,7 +413,10 @@ void CMOXActionManager::HandleSourceViewLink(CMOXSourceView* view, CZQString& li
     CMOXHyperlink::Build(link, record);
 }
 
-void CMOXActionManager::HandleCodeReviewListWindowLink(CMOXCodeReviewListWindow* window, CZQString& link) {
+// The review link of a window's selection: the list's, or a review
+// window's in detail mode.
+template <class Window>
+void CMOXActionManager::HandleCodeReviewLink(Window* window, bool detail, CZQString& link) {
     CMOXComms* comms = m_pMainWindow ? m_pMainWindow->Comms() : nullptr;
     if (!window || !comms) return;
     CZQString mainline;
@@ -398,8 +424,16 @@ void CMOXActionManager::HandleCodeReviewListWindowLink(CMOXCodeReviewListWindow*
     window->PopulateSelectedData(mainline, reviewID, fileID);
     const CZQString port(std::to_string(comms->GetServerPort()).c_str());
     const CMOXHyperlinkData_CodeReview record(CZQString(), comms->GetServerAddress(), port, mainline, reviewID, fileID,
-                                              false);
+                                              detail);
     if (!CMOXHyperlink::Build(link, record)) link = CZQString();
+}
+
+void CMOXActionManager::HandleCodeReviewListWindowLink(CMOXCodeReviewListWindow* window, CZQString& link) {
+    HandleCodeReviewLink(window, false, link);
+}
+
+void CMOXActionManager::HandleCodeReviewWindowLink(CMOXCodeReviewWindow* window, CZQString& link) {
+    HandleCodeReviewLink(window, true, link);
 }
 
 void CMOXActionManager::HandleShelvesWindowLink(CMOXShelvesWindow* window, CZQString& link) {

@@ -26,6 +26,7 @@
 class CMOXActivityLog;
 class CMOXChangelistsPane;
 class CMOXCodeReviewListWindow;
+class CMOXCodeReviewWindow;
 class CMOXShelvesWindow;
 class CMOXDocWindow;
 class CMOXSourceView;
@@ -51,6 +52,8 @@ public:
     void UnregisterPendingChangelists(CMOXChangelistsPane* pane);
     void RegisterCodeReviewListWindow(CMOXCodeReviewListWindow* window);
     void UnregisterCodeReviewListWindow(CMOXCodeReviewListWindow* window);
+    void RegisterCodeReviewWindow(CMOXCodeReviewWindow* window);
+    void UnregisterCodeReviewWindow(CMOXCodeReviewWindow* window);
     void RegisterShelvesWindow(CMOXShelvesWindow* window);
     void UnregisterShelvesWindow(CMOXShelvesWindow* window);
     const QList<CMOXSourceView*>& GetSourceViews() const { return m_sourceViews; }
@@ -59,9 +62,10 @@ public:
     // A source view became the active document window (null: none).
     void SourceViewGainedFocus(CMOXSourceView* view);
     void AnalyzeRiskWindowActivated();
-    // A code review list or shelves window became the active document
-    // window: its location into the address fields.
+    // A code review list, code review or shelves window became the active
+    // document window: its location into the address fields.
     void CodeReviewListWindowActivated();
+    void CodeReviewWindowActivated();
     void ShelvesWindowActivated();
     // The commands that depend only on the user's rights and login.
     void InitializeForSecurity();
@@ -70,9 +74,11 @@ public:
     void PopulateAddressBarText(QMainWindow* window);
     // The location link of a source view's selection.
     void HandleSourceViewLink(CMOXSourceView* view, CZQString& link);
-    // The links of a code review list window's and a shelves window's
-    // selection (empty when none can be built).
+    // The links of a code review list window's, a code review window's
+    // (in detail mode) and a shelves window's selection (empty when none
+    // can be built).
     void HandleCodeReviewListWindowLink(CMOXCodeReviewListWindow* window, CZQString& link);
+    void HandleCodeReviewWindowLink(CMOXCodeReviewWindow* window, CZQString& link);
     void HandleShelvesWindowLink(CMOXShelvesWindow* window, CZQString& link);
     void DisableWindowMenuShortcuts();
     void EnableWindowMenuShortcuts();
@@ -106,6 +112,7 @@ public slots:
     void slotCodeReviewListWindowGainedFocus();
     void slotCodeReviewTreeGainedSelection();
     void slotCodeReviewTreeLostSelection();
+    void slotCodeReviewWindowGainedFocus();
     void slotShelvesWindowGainedFocus();
     void slotShelvesTreeGainedSelection();
     void slotShelvesTreeLostSelection();
@@ -125,6 +132,8 @@ private:
     void Enable(CMOXAction* command, bool on);
     void Enable(CommandSet commands, bool on);
     bool IsMenuActionEnabled(const CMOXAction* command) const;
+    template <class Window>
+    void HandleCodeReviewLink(Window* window, bool detail, CZQString& link);
     // A popup or modal widget is active: lost-focus reports are ignored.
     static bool IsFocusLossIgnored();
 
@@ -163,5 +172,6 @@ private:
     QList<CMOXActivityLog*> m_activityLogs;
     QList<CMOXChangelistsPane*> m_pendingChangelists;
     QList<CMOXCodeReviewListWindow*> m_codeReviewListWindows;
+    QList<CMOXCodeReviewWindow*> m_codeReviewWindows;
     QList<CMOXShelvesWindow*> m_shelvesWindows;
 };

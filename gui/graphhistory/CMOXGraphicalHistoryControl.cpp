@@ -27,6 +27,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
+#include "gui/framework/coreqt/CVRThumbnailQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -165,10 +166,9 @@ void CMOXGraphicalHistoryDetailsWidget::slotNodeSelected(const CMOXGraphicalHist
     m_editComment->setPlainText(ToQString(event->GetComment()));
     if (m_labelThumbnail->isHidden()) return;
     QPixmap picture;
+    QImage image;
     if (const CVRThumbnail* thumbnail = node->GetThumbnail())
-        if (!thumbnail->m_data.empty())
-            picture.loadFromData(reinterpret_cast<const uchar*>(thumbnail->m_data.data()),
-                                 static_cast<uint>(thumbnail->m_data.size()));
+        if (GetQImage(*thumbnail, image)) picture = QPixmap::fromImage(image);
     m_labelThumbnail->setPixmap(picture);
 }
 

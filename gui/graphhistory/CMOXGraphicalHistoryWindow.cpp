@@ -13,6 +13,7 @@
 #include "gui/framework/widgets/CVRQTabWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXFileListObj.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 QIcon IconOf(QPixmap* pixmap) { return pixmap ? QIcon(*pixmap) : QIcon(); }
@@ -46,7 +47,7 @@ CMOXGraphicalHistoryWindow::CMOXGraphicalHistoryWindow(QWidget* parent, CMOXDocW
     RegisterConfiguration();
     setupUi(this);
     setWindowIcon(IconOf(g_ppixmapGraphicalHistory));
-    setWindowTitle(file ? QStringLiteral("Graphical History - %1").arg(ToQString(file->m_name))
+    setWindowTitle(file ? QStringLiteral("Graphical History - %1").arg(ToShownQString(file->m_name))
                         : QStringLiteral("Graphical History"));
     m_GraphicalHistoryControl->Init(mainWindow, file, branchID, mainline);
     InitializeCtrls();

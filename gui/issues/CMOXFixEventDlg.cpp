@@ -33,6 +33,7 @@
 #include "gui/issues/CMOXZQMultiUserComboBox.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CMOXZQProEvent.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -279,7 +280,7 @@ void CMOXFixEventDlg::SetupVersionBox(CVRQMultiFunctionComboBox* box, const CMOX
 }
 
 void CMOXFixEventDlg::InitializeCtrls() {
-    if (m_info) setWindowTitle(ToQString(m_info->m_eventName));
+    if (m_info) setWindowTitle(ToShownQString(m_info->m_eventName));
     m_boldFont = std::make_unique<QFont>(font());
     m_boldFont->setWeight(75);
     CZQEvent* event = m_action ? m_action->m_event.get() : nullptr;

@@ -2,21 +2,13 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QImageReader>
 #include <QWidget>
 
+#include "gui/framework/coreqt/CVRThumbnailQt.h"
+
 QImage MOXDecodeBoundedImage(const QByteArray& bytes) {
-    if (bytes.isEmpty()) return QImage();
-    QByteArray copy(bytes);
-    QBuffer device(&copy);
-    if (!device.open(QIODevice::ReadOnly)) return QImage();
-    QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMOXMaxDataImageSide || size.height() > kMOXMaxDataImageSide)
-        return QImage();
     QImage image;
-    if (!reader.read(&image)) return QImage();
+    QtDecodeOutsideImage(bytes.constData(), static_cast<size_t>(bytes.size()), image);
     return image;
 }
 

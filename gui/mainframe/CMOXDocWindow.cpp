@@ -31,6 +31,7 @@
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
+#include "records/CMOXPluginFolderCheck.h"
 
 const char* const g_cpszStatusConnecting = "Connecting...";
 const char* const g_cpszStatusConnected = "Connected.";
@@ -70,6 +71,8 @@ void CMOXDocWindow::Init() {
     m_mainMenu = new CMOXGUIPopupMenu(this);
     setMenuBar(m_mainMenu->CreateMainMenu(m_actionManager->GetActions()));
     InitializeBookmarks();
+    // Plug-in folders the server names are taken only inside this one.
+    MOXSetClientPluginFolder(GetDefaultPluginPath());
     // Plug-in menus go onto the finished menu bar, before the right-click
     // menus read the user's layout (which names plug-in commands).
     InitializeAllPlugins();

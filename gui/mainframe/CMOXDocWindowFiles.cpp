@@ -471,7 +471,9 @@ void CMOXDocWindow::OpenLocalFile() {
         const CZQString localPath = Join(workingDir, "/", file->m_name);
         const QString local = ToQString(localPath);
         if (!QFileInfo(local).isReadable()) {
-            // Not here yet: the server's copy first.
+            // No readable local copy: the server's copy is fetched into the
+            // working directory first (asking before a writable file is
+            // replaced), then opened.
             CMOXDesktopGet get(this, this);
             get.options.branch = GetCurrentChosenBranch();
             get.options.version = file->m_version;

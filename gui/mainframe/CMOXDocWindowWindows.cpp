@@ -24,6 +24,7 @@
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
+#include "gui/review/CMOXCodeReviewWindow.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ void CMOXDocWindow::slotMDIWindowClosed() {
         m_actionManager->UnregisterSourceView(view);
     else if (auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(window))
         m_actionManager->UnregisterCodeReviewListWindow(reviews);
+    else if (auto* review = qobject_cast<CMOXCodeReviewWindow*>(window))
+        m_actionManager->UnregisterCodeReviewWindow(review);
     else if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(window))
         m_actionManager->UnregisterShelvesWindow(shelves);
     if (m_selectionLabel && IsOfKind(window, kMOXDialogType_SourceView)) {
@@ -179,6 +182,8 @@ void CMOXDocWindow::slotWindowActivated(QMdiSubWindow* subWindow) {
             m_actionManager->AnalyzeRiskWindowActivated();
         } else if (qobject_cast<CMOXCodeReviewListWindow*>(widget)) {
             m_actionManager->CodeReviewListWindowActivated();
+        } else if (qobject_cast<CMOXCodeReviewWindow*>(widget)) {
+            m_actionManager->CodeReviewWindowActivated();
         } else if (qobject_cast<CMOXShelvesWindow*>(widget)) {
             m_actionManager->ShelvesWindowActivated();
         }
@@ -313,6 +318,8 @@ void CMOXDocWindow::ShowNewWindow(CVRMDIWindow* window, bool savedPlacement) {
     // only once made: the window announces itself from its base).
     if (auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(window))
         m_actionManager->RegisterCodeReviewListWindow(reviews);
+    else if (auto* review = qobject_cast<CMOXCodeReviewWindow*>(window))
+        m_actionManager->RegisterCodeReviewWindow(review);
     else if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(window))
         m_actionManager->RegisterShelvesWindow(shelves);
     int state = CVRMDIWindow::kShowNormal;

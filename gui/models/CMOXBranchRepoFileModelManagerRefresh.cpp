@@ -13,6 +13,7 @@
 #include "comms/CMOXItemValues.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/CVRThumbnailQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
@@ -156,9 +157,7 @@ void CMOXBranchRepoFileModelManager::FetchMoreThumbnails(QList<CMOXFileListModel
         item->m_imageWidth = static_cast<int32_t>(thumbnail->m_width);
         item->m_imageHeight = static_cast<int32_t>(thumbnail->m_height);
         QImage image;
-        if (!thumbnail->m_data.empty() &&
-            image.loadFromData(reinterpret_cast<const uchar*>(thumbnail->m_data.data()),
-                               static_cast<int>(thumbnail->m_data.size()))) {
+        if (GetQImage(*thumbnail, image)) {
             item->m_thumbnail = image;
             item->m_thumbnailMissing = false;
         }

@@ -9,6 +9,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -33,7 +34,8 @@ const char* const kHeaders[CMOXFileListModel::kColumnCount] = {
     "Checked Out By", "Check Out Location", "Last Modified", "Repository", "State", "Check Out Computer",
     "Check Out Date"};
 
-QString Text(const CZQString& text) { return ToQString(text); }
+// The server's names and texts, shown so that none passes for another.
+QString Text(const CZQString& text) { return ToShownQString(text); }
 
 QString LocalDateTime(const CVRDateTime& when) {
     if (!when.IsDateTimeSet()) return QString();

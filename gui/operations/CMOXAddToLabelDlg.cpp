@@ -17,6 +17,8 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXFileListQuery.h"
+#include "comms/CMOXLocalFiles.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -28,8 +30,11 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
@@ -250,9 +255,6 @@ void CMOXAddToLabelDlg::InitializeCtrls() {
     SetQtWidgetReadOnly(m_editFileRepo, background, true);
     m_editBranch->setText(ToQString(m_branch));
     m_radioCurrentVersion->setChecked(true);
-    // Labelling the working directory's versions is not built yet: the
-    // choice stays off rather than labelling the current versions instead.
-    m_radioWorkingDirVersion->setEnabled(false);
     m_checkRemoveLabelFromPrevious->setChecked(true);
     m_editComments->setAcceptRichText(false);
     if (m_filesMode || m_fixedTarget) {
@@ -360,18 +362,45 @@ void CMOXAddToLabelDlg::accept() {
 
 uint8_t CMOXAddToLabelDlg::SendBatch(CMOXProgressTarget& progress, const CZQString& repository,
                                      const CZQStringList& names, const CZQString& comment,
-                                     const CZQString& labelName, uint32_t labelId) {
+                                     const CZQString& labelName, uint32_t labelId,
+                                     const std::vector<int32_t>* versions) {
     if (names.GetCount() == 0) return kCmdStatusOK;
-    std::vector<int32_t> versions;
-    const std::vector<int32_t>* sent = nullptr;
-    if (!m_version.IsEmpty()) {
-        versions.push_back(static_cast<int32_t>(std::strtol(m_version.GetSafeStringPtr(), nullptr, 10)));
-        sent = &versions;
+    std::vector<int32_t> one;
+    const std::vector<int32_t>* sent = versions;
+    if (!sent && !m_version.IsEmpty()) {
+        one.push_back(static_cast<int32_t>(std::strtol(m_version.GetSafeStringPtr(), nullptr, 10)));
+        sent = &one;
     }
     const uint8_t status = GetClientDoc()->Comms()->LabelFile(&progress, m_branch, repository, names, m_version,
                                                               labelName, labelId, comment,
                                                               m_checkRecursive->isChecked(), m_updateLabel, sent);
     return status == kStatusPreexistingLabel ? static_cast<uint8_t>(kCmdStatusOK) : status;
+}
+
+void CMOXAddToLabelDlg::GetFileListForRepo(const CZQString& repository, bool recursive, CMOXFileList& out) {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc || !doc->Comms()) return;
+    CMOXFileListQuery query;
+    query.repository = repository;
+    query.branch = m_branch;
+    query.recursive = recursive;
+    CMOXFileList* raw = nullptr;
+    doc->Comms()->GetFileList(query, raw);
+    std::unique_ptr<CMOXFileList> fetched(raw);
+    if (!fetched) return;
+    out.SetCaseSensitive(fetched->IsCaseSensitive());
+    for (uint32_t i = 1; i <= fetched->GetCount(); ++i) {
+        const CMOXFileListObj* item = fetched->FetchMOXFileListObjAt(i);
+        if (!item || item->IsRepository()) continue;
+        bool known = false;
+        for (uint32_t k = 1; !known && k <= out.GetCount(); ++k) {
+            const CMOXFileListObj* held = out.FetchMOXFileListObjAt(k);
+            known = held->m_repositoryPath.Compare(item->m_repositoryPath, !out.IsCaseSensitive()) == 0 &&
+                    held->m_name.Compare(item->m_name, !out.IsCaseSensitive()) == 0;
+        }
+        if (!known) out.AddMOXFileListObjToList(item->Clone(), true, false);
+    }
+    fetched->EmptyListAndDeleteContents();
 }
 
 bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* files) {
@@ -395,15 +424,42 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
         names.AddStringToList(name);
         status = SendBatch(progress, repository, names, comment, labelName, labelId);
     } else {
+        CMOXClientCacheManager* cache = doc->ClientCache();
+        const bool workingDir = m_radioWorkingDirVersion->isChecked();
+        uint32_t branchId = kNoLabelId;
+        if (workingDir && cache && cache->GetModelManager().GetBranchTreeModel())
+            branchId = cache->GetModelManager().GetBranchTreeModel()->FindBranchIDByName(m_branch, m_mainline);
         list->Sort();
+        bool cloakedRemoved = false, skipped = false;
+        if (workingDir && m_checkRecursive->isChecked() && list->GetCount() > 0) {
+            const CZQString first = list->FetchMOXFileListObjAt(1)->m_repositoryPath;
+            if (!doc->IsRepoCloaked(m_mainline, first)) {
+                const uint32_t before = list->GetCount();
+                doc->FilterCloakedItemsOutOfList(m_mainline, first, list, true);
+                cloakedRemoved = list->GetCount() < before;
+            }
+        }
+        const MOXComparisonMethod method =
+            cache ? cache->GetModelManager().GetComparisonMethod() : kCompareByTimestamp;
+        std::unique_ptr<CMOXCachedClientHiddenFile> reader;
+        CZQString readerRepository, readerFolder;
         const uint32_t count = list->GetCount();
         CZQString repository;
         CZQStringList batch;
+        std::vector<int32_t> versions;
         for (uint32_t i = 1; i <= count && status == kCmdStatusOK; ++i) {
             const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
             if (!item) continue;
             if (item->IsRepository()) {
                 const CZQString& path = item->m_repositoryPath;
+                if (workingDir) {
+                    // The repository's files, each at its working directory's version.
+                    CMOXFileList contents;
+                    GetFileListForRepo(path, m_checkRecursive->isChecked(), contents);
+                    const bool labelled = contents.GetCount() == 0 || LabelFiles(progress, &contents);
+                    contents.EmptyListAndDeleteContents();
+                    return labelled;
+                }
                 CZQString parent, own;
                 SplitLast(path, parent, own);
                 if (own.IsEmpty()) {
@@ -418,18 +474,62 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
             if (item->m_repositoryPath.Compare(repository, false) != 0 && batch.GetCount() > 0) {
                 // One request per repository; a failed one ends the run, so
                 // its names never reach the next repository's request.
-                status = SendBatch(progress, repository, batch, comment, labelName, labelId);
+                status = SendBatch(progress, repository, batch, comment, labelName, labelId,
+                                   workingDir ? &versions : nullptr);
                 if (status != kCmdStatusOK) break;
                 if (batch.GetCount() < count) {
                     progress.SetRange(0, static_cast<int>(count) + 1);
                     progress.SetValue(static_cast<int>(i));
                 }
                 batch.EmptyListAndDeleteContents();
+                versions.clear();
             }
             repository = item->m_repositoryPath;
+            if (!workingDir) {
+                batch.AddStringToList(item->m_name);
+                continue;
+            }
+            // The version the working directory records, when the local copy
+            // is it unchanged (or an older version unchanged).
+            if (!reader || !(readerRepository == item->m_repositoryPath)) {
+                reader.reset();
+                readerRepository = item->m_repositoryPath;
+                readerFolder = CZQString();
+                if (cache && cache->GetLocalWorkingDirectory(item->m_repositoryPath, list->IsCaseSensitive(), branchId,
+                                                             readerFolder))
+                    reader.reset(new CMOXCachedClientHiddenFile(readerFolder, false, 0));
+            }
+            uint64_t checksum = 0;
+            CZQString recorded;
+            if (!reader || !reader->GetMOXFileInfo(item->m_name, checksum, nullptr, &recorded)) {
+                skipped = true;
+                continue;
+            }
+            CZQString localPath = readerFolder;
+            localPath += "/";
+            localPath += item->m_name;
+            const int32_t state =
+                CMOXClientDoc::GetFileDifferences(reader.get(), localPath, item->m_version, method, false);
+            if (state != kLocalCurrent && state != kLocalOld) {
+                skipped = true;
+                continue;
+            }
+            versions.push_back(static_cast<int32_t>(std::strtol(recorded.GetSafeStringPtr(), nullptr, 10)));
             batch.AddStringToList(item->m_name);
         }
-        if (status == kCmdStatusOK) status = SendBatch(progress, repository, batch, comment, labelName, labelId);
+        reader.reset();
+        if (cloakedRemoved || skipped) {
+            CZQString warning;
+            if (cloakedRemoved)
+                warning += "There were cloaked repositories. Files in cloaked repositories will not be labeled. ";
+            if (skipped)
+                warning += "There are missing, modified, and/or unknown files in the working directory. \nThese "
+                           "files will not be labeled.";
+            VRMessageBox(warning, this, QMessageBox::Warning);
+        }
+        if (status == kCmdStatusOK)
+            status = SendBatch(progress, repository, batch, comment, labelName, labelId,
+                               workingDir ? &versions : nullptr);
     }
     MOXShowFailure(this, CZQString("Error labeling files / repository: "), doc->Comms()->ResultOf(status));
     return status == kCmdStatusOK;

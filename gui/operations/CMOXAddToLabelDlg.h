@@ -45,8 +45,16 @@ public:
     void SetFilesToLabel(CMOXFileList* files);
     void SetLabelList(CMOXEnhancedLabelList* labels);
 
-    // True when the last request succeeded (79 counts as success).
+    // True when the last request succeeded (79 counts as success). With
+    // "Version in working directory" each file's version recorded in its
+    // working directory is labelled when the local copy is that version
+    // unchanged (or an older one unchanged); other files are skipped with a
+    // warning, as are cloaked repositories of a recursive selection. A
+    // selected repository is labelled through its files.
     virtual bool LabelFiles(CMOXProgressTarget& progress, CMOXFileList* files);
+    // The files (not the repositories) of a repository on the dialog's
+    // branch into out, sorted, each once.
+    void GetFileListForRepo(const CZQString& repository, bool recursive, CMOXFileList& out);
     virtual void InitializeCtrls();
     void UpdateLabelDropDown();
     uint32_t AddHiddenLabelToCombo(const CZQString& name);
@@ -88,8 +96,11 @@ private:
     bool FetchLabelList(CZQString* failure = nullptr);
     // The entries rebuilt, "<New label>" first, and the combo filled.
     void FillCombo();
+    // One label request for the names in the repository; with versions
+    // (one per name) those versions are labelled, else the current ones.
     uint8_t SendBatch(CMOXProgressTarget& progress, const CZQString& repository, const CZQStringList& names,
-                      const CZQString& comment, const CZQString& labelName, uint32_t labelId);
+                      const CZQString& comment, const CZQString& labelName, uint32_t labelId,
+                      const std::vector<int32_t>* versions = nullptr);
 
     CZQString m_branch;
     CZQString m_mainline;

@@ -28,6 +28,7 @@
 #include "records/CMOXUserDetail.h"
 #include "records/CRollbackFileResult.h"
 #include "records/MOXCmdStatus.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 // The file properties dialog over one file (CRollbackPromoteRebaseResultsInfo.cpp).
 bool MOXOpenRollbackFileProperties(CMOXClientDoc* doc, const CMOXFileListObj& file, const CZQString& branch,
@@ -199,11 +200,11 @@ void CRollbackPromoteRebaseResultsDlg::InitializeControls() {
         QString owner = QString::number(m_ownerId);
         for (uint32_t i = 1; m_users && i <= m_users->GetCount(); ++i)
             if (const CMOXUserDetail* user = m_users->FetchMOXUserDetailAt(i))
-                if (user->GetDBRecordID() == m_ownerId) owner = ToQString(user->m_userName);
-        title = Tr("Rollback Promote from %1:%2 to %3").arg(ToQString(m_source), owner, ToQString(m_destination));
+                if (user->GetDBRecordID() == m_ownerId) owner = ToShownQString(user->m_userName);
+        title = Tr("Rollback Promote from %1:%2 to %3").arg(ToShownQString(m_source), owner, ToShownQString(m_destination));
     } else {
         title = Tr("Rollback %1 from %2 to %3")
-                    .arg(promote ? Tr("Promote") : Tr("Rebase"), ToQString(m_source), ToQString(m_destination));
+                    .arg(promote ? Tr("Promote") : Tr("Rebase"), ToShownQString(m_source), ToShownQString(m_destination));
     }
     setWindowTitle(title);
     if (QPixmap* icon = promote ? g_ppixmapRollbackPromote : g_ppixmapRollbackRebase) setWindowIcon(*icon);

@@ -1,13 +1,13 @@
 // CMOXPropertiesBranchDlg: the Branch Info dialog of one branch of a
 // mainline. General shows the branch's facts, its comments and five
 // attribute flags; Security its security mode; History its events, filtered
-// by user and action; Index its search index; Options, for the mainline
-// itself only, every server option the mainline inherits or overrides.
-// Everything is loaded once, in the constructor; OK sends only what changed
-// (the security and options request, then the attribute request) and closes
-// only when every request sent succeeded.
-//
-// Not here yet: the repository template tab (its frame is not built).
+// by user and action; Index its search index; Template, for a branch other
+// than the mainline, its repository template (CMOXBranchTemplateFrame);
+// Options, for the mainline itself only, every server option the mainline
+// inherits or overrides. Everything is loaded once, in the constructor; OK
+// sends only what changed (the security and options request, then the
+// attribute request, then the template) and closes only when every request
+// sent succeeded.
 #pragma once
 
 #include <cstdint>

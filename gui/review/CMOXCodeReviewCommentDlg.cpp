@@ -20,6 +20,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXUserDetail.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ CMOXCodeReviewCommentDlg::CMOXCodeReviewCommentDlg(QWidget* parent, CMOXClientDo
         QString author = QStringLiteral("<Unknown user>");
         if (const auto users = cache ? cache->GetUserSummaryList(nullptr, false) : nullptr)
             for (const CMOXUserDetail* user : *users)
-                if (user && user->GetDBRecordID() == m_comment->m_author) author = ToQString(user->m_userName);
+                if (user && user->GetDBRecordID() == m_comment->m_author) author = ToShownQString(user->m_userName);
         CZQString date;
         m_comment->m_date.GetShortDateTimeLocal(date);
         setWindowTitle(Tr("Comment - ") + author + QStringLiteral(" - ") + ToQString(date));

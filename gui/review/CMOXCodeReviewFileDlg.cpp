@@ -14,14 +14,15 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "records/CMOXFileListObj.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("CodeReviewFileDlg", text); }
 
 QString Title(const CMOXFileListObj& file, const CZQString& version) {
-    QString title = Tr("Review Changes - ") + ToQString(file.m_name);
-    if (!version.IsEmpty()) title += Tr(" (Version ") + ToQString(version) + QLatin1Char(')');
+    QString title = Tr("Review Changes - ") + ToShownQString(file.m_name);
+    if (!version.IsEmpty()) title += Tr(" (Version ") + ToShownQString(version) + QLatin1Char(')');
     return title;
 }
 

@@ -100,19 +100,24 @@ CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* d
     m_splitterComments->setCollapsible(0, false);
     m_buttonPrevComment->setEnabled(false);
     m_buttonNextComment->setEnabled(false);
-    for (CMOXCodeReviewTextEdit* view : {static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editOldVersion),
-                                         static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editNewVersion),
-                                         static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editCombinedDiff),
-                                         static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->m_editSimpleView)}) {
-        connect(view, &CMOXCodeReviewTextEdit::signalCommentIconClicked, this,
-                [this, view](unsigned line) { slotCommentIconClicked(line, VersionOfView(view)); });
-        connect(view, &CMOXCodeReviewTextEdit::signalCommentIconDoubleClicked, this,
-                &CMOXCodeReviewFilePane::slotCommentIconDoubleClicked);
-        connect(view, &CMOXCodeReviewTextEdit::signalCommentIconRightClicked, this,
-                [this, view](unsigned line, const QPoint& point) {
-                    slotCommentIconRightClicked(line, VersionOfView(view), point);
-                });
-        connect(view, &CMOXCodeReviewTextEdit::signalAddComment, this, [this, view]() {
+    // The text pane's comment hooks: the markers' clicks with the version
+    // of the view clicked, and each view's Add Comment.
+    connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalCommentIconClicked, this,
+            &CMOXCodeReviewFilePane::slotCommentIconClicked);
+    connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalCommentIconDoubleClicked, this,
+            &CMOXCodeReviewFilePane::slotCommentIconDoubleClicked);
+    connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalCommentIconRightClicked, this,
+            &CMOXCodeReviewFilePane::slotCommentIconRightClicked);
+    const struct {
+        void (CMOXDifferencesPaneText::*signal)();
+        CMOXDifferencesTextView* CMOXDifferencesPaneText::*view;
+    } adds[] = {{&CMOXDifferencesPaneText::signalAddCommentOld, &CMOXDifferencesPaneText::m_editOldVersion},
+                {&CMOXDifferencesPaneText::signalAddCommentNew, &CMOXDifferencesPaneText::m_editNewVersion},
+                {&CMOXDifferencesPaneText::signalAddCommentCombined, &CMOXDifferencesPaneText::m_editCombinedDiff},
+                {&CMOXDifferencesPaneText::signalAddCommentSimple, &CMOXDifferencesPaneText::m_editSimpleView}};
+    for (const auto& add : adds) {
+        auto* view = static_cast<CMOXCodeReviewTextEdit*>(m_paneDifferencesText->*add.view);
+        connect(m_paneDifferencesText, add.signal, this, [this, view]() {
             if (m_stackDifferencesPane->currentIndex() == kPageText) AddComment_Private(VersionOfView(view), view);
         });
     }
@@ -590,10 +595,7 @@ bool CMOXCodeReviewFilePane::UpdateCommentsProxy() {
     const bool mayAdd = m_branchFile ? !m_unaddressed : !(review && review->m_status == CMOXCodeReview::kApproved);
     m_buttonAddComment->setEnabled(mayAdd);
     UpdateCommentsAddEdit();
-    for (CMOXDifferencesTextView* base : {m_paneDifferencesText->m_editOldVersion, m_paneDifferencesText->m_editNewVersion,
-                                          m_paneDifferencesText->m_editCombinedDiff,
-                                          m_paneDifferencesText->m_editSimpleView})
-        static_cast<CMOXCodeReviewTextEdit*>(base)->m_showAddCommentAction = mayAdd;
+    m_paneDifferencesText->SetShowAddCommentAction(mayAdd);
     if (!m_branchFile) {
         m_checkShowAddressed->show();
         m_checkShowAddressed->setEnabled(true);
@@ -645,34 +647,14 @@ bool CMOXCodeReviewFilePane::UpdateCommentsProxy() {
 }
 
 void CMOXCodeReviewFilePane::RefreshCommentIndicators() {
+    // The listed comments' markers, through the text pane.
     CMOXCodeReviewCommentSortFilterProxyModel* proxy = GetCommentProxy();
-    const CMOXCodeReviewComment* selected = GetSelectedComment();
     const QModelIndex root = m_listviewComments->rootIndex();
-    for (CMOXDifferencesTextView* base : {m_paneDifferencesText->m_editOldVersion, m_paneDifferencesText->m_editNewVersion,
-                                          m_paneDifferencesText->m_editCombinedDiff,
-                                          m_paneDifferencesText->m_editSimpleView}) {
-        auto* view = static_cast<CMOXCodeReviewTextEdit*>(base);
-        view->SetSelectedCommentLineRange(0, 0);
-        view->SetCommentLineRange(0, 0, 0, 0);
-        view->SetCommentedLine(0, QString(), false, false);
-        const unsigned version = VersionOfView(view);
-        for (int row = 0; proxy && row < proxy->rowCount(root); ++row) {
-            const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(proxy->index(row, 0, root));
-            if (!comment) continue;
-            const bool onShown = comment->m_version == version;
-            if (onShown && comment->m_startLine != 0)
-                view->SetCommentLineRange(comment->m_startLine, comment->m_endLine ? comment->m_endLine
-                                                                                   : comment->m_startLine,
-                                          comment->m_startColumn, comment->m_endColumn);
-            view->SetCommentedLine(comment->m_startLine ? comment->m_startLine : 1, MarkerTextFor(*comment),
-                                   comment->m_addressed, onShown);
-        }
-        if (selected && selected->m_version == version) {
-            const unsigned first = selected->m_startLine ? selected->m_startLine : 1;
-            view->SetSelectedCommentLineRange(first, std::max(first, selected->m_endLine));
-        }
-        view->UpdateCommentMarkerFrame();
-    }
+    m_paneDifferencesText->ClearCommentInfo();
+    for (int row = 0; proxy && row < proxy->rowCount(root); ++row)
+        if (const CMOXCodeReviewComment* comment = proxy->GetCodeReviewCommentForIndex(proxy->index(row, 0, root)))
+            m_paneDifferencesText->AddCommentInfo(*comment, MarkerTextFor(*comment));
+    m_paneDifferencesText->RefreshCommentIndicators();
 }
 
 const CMOXCodeReviewComment* CMOXCodeReviewFilePane::GetSelectedComment() const {
@@ -1039,11 +1021,13 @@ void CMOXCodeReviewFilePane::slotShowAddressedComments() {
 
 void CMOXCodeReviewFilePane::slotCommentSelectionChanged() {
     UpdateCommentButtonEnabling();
-    RefreshCommentIndicators();
+    // The selected comment's lines marked where its text is shown.
+    m_paneDifferencesText->ClearCursorSelection();
     const CMOXCodeReviewComment* comment = GetSelectedComment();
     if (comment && m_stackDifferencesPane->currentIndex() == kPageText)
         m_paneDifferencesText->SetCursorSelection(comment->m_startLine, comment->m_startColumn, comment->m_endLine,
                                                   comment->m_endColumn, comment->m_version, true);
+    m_paneDifferencesText->RefreshCommentIndicators();
 }
 
 void CMOXCodeReviewFilePane::SelectCommentRow(int row) {

@@ -225,7 +225,8 @@ private:
     const CMOXCodeReview* LookUpReview() const;
     uint32_t CurrentUserID() const;
     bool IsAuthor(const CMOXCodeReview& review, uint32_t user) const;
-    // Rebuilds the markers of the four text views from the listed comments.
+    // Rebuilds the markers of the text pane's views from the listed
+    // comments (its AddCommentInfo).
     void RefreshCommentIndicators();
     // The version a text view shows.
     unsigned VersionOfView(const CMOXCodeReviewTextEdit* view) const;

@@ -18,6 +18,7 @@
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXFileListObj.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ CMOXCodeReviewFileWindow::CMOXCodeReviewFileWindow(QWidget* parent, CMOXCodeRevi
     if (cache) {
         const CMOXCodeReviewListModel& model = cache->GetCodeReviewListController().GetModel();
         if (const CMOXCodeReview* review = model.FindCodeReviewInModel(pane->GetMainlineName(), pane->GetCodeReviewID()))
-            title += QStringLiteral(" - ") + ToQString(review->m_name);
+            title += QStringLiteral(" - ") + ToShownQString(review->m_name);
         if (const CMOXCodeReviewFile* file = model.FindCodeReviewFileInModel(
                 pane->GetMainlineName(), pane->GetCodeReviewID(), pane->GetCodeReviewFileID()))
-            title += QStringLiteral(" - ") + ToQString(file->m_fileName);
+            title += QStringLiteral(" - ") + ToShownQString(file->m_fileName);
     }
     setWindowTitle(title);
 }
@@ -93,10 +94,10 @@ bool CMOXCodeReviewFileWindow::SetBranchFileToWindow(QWidget* messageParent, uin
                                                      const CMOXFileListObj& file, bool unaddressed) {
     if (!m_pane) return false;
     if (unaddressed) {
-        setWindowTitle(Tr("View Unaddressed Comments - ") + ToQString(file.m_name));
+        setWindowTitle(Tr("View Unaddressed Comments - ") + ToShownQString(file.m_name));
         SetWindowType(kMOXDialogType_ViewUnaddressedComments);
     } else {
-        setWindowTitle(Tr("Review File - ") + ToQString(file.m_name));
+        setWindowTitle(Tr("Review File - ") + ToShownQString(file.m_name));
     }
     return m_pane->SetBranchFileToPane(messageParent, branchID, file, CZQString(), CAdvDynamicArray(4), unaddressed);
 }

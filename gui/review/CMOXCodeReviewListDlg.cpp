@@ -17,6 +17,7 @@
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "records/CMOXFileListObj.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ CMOXCodeReviewListDlg::CMOXCodeReviewListDlg(QWidget* parent, CMOXClientDoc* doc
     GetFullFilePathnameFromDirectoryAndFilename(file.m_repositoryPath, file.m_name, path, '/');
     QString title = Tr("View Code Reviews");
     if (!path.IsEmpty()) {
-        title += QStringLiteral(" - ") + ToQString(path);
-        if (!version.IsEmpty()) title += QStringLiteral(" (Version ") + ToQString(version) + QStringLiteral(")");
+        title += QStringLiteral(" - ") + ToShownQString(path);
+        if (!version.IsEmpty()) title += QStringLiteral(" (Version ") + ToShownQString(version) + QStringLiteral(")");
     }
     setWindowTitle(title);
     m_pane = new CMOXCodeReviewListPane(this, doc, mainline, branch, file, version);

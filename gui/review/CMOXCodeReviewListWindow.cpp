@@ -18,6 +18,7 @@
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "records/CMOXFileListObj.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ CMOXCodeReviewListWindow::CMOXCodeReviewListWindow(QWidget* parent, CMOXClientDo
     RegisterConfigurations();
     const CZQString path = FullPath(file);
     QString title = Tr("View Code Reviews");
-    if (!path.IsEmpty()) title += QStringLiteral(" - ") + ToQString(path);
+    if (!path.IsEmpty()) title += QStringLiteral(" - ") + ToShownQString(path);
     setWindowTitle(title);
     m_pane = new CMOXCodeReviewListPane(this, doc, mainline, branch, file, CZQString());
     SetUpWindow();

@@ -48,6 +48,7 @@
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXUserDetail.h"
 #include "records/MOXCmdStatus.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ void CMOXCodeReviewWindow::InitializeForDocument() {
     m_treeviewFiles->m_allowSecondarySort = true;
 
     if (const CMOXCodeReview* review = LookUpReview())
-        setWindowTitle(Tr("Code Review - ") + ToQString(review->m_name));
+        setWindowTitle(Tr("Code Review - ") + ToShownQString(review->m_name));
     m_completedColumnShown = CompletedColumnApplies();
     QHeaderView* header = m_treeviewFiles->header();
     for (int column = 0; column < header->count(); ++column) {
@@ -515,7 +516,7 @@ void CMOXCodeReviewWindow::PopulatePropertiesTab() {
     m_isAuthor = m_isReviewer = m_isApproved = false;
     const CMOXCodeReview* review = LookUpReview();
     if (review) {
-        setWindowTitle(Tr("Code Review - ") + ToQString(review->m_name));
+        setWindowTitle(Tr("Code Review - ") + ToShownQString(review->m_name));
         const uint32_t user = CurrentUserID();
         m_isAuthor = HasID(review->m_authors, user);
         m_isReviewer = HasID(review->m_reviewers, user);

@@ -28,23 +28,8 @@ CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str(), static
 std::string Normalise(std::string s) {
     for (char& c : s)
         if (c == '\\') c = '/';
-    const bool absolute = !s.empty() && s[0] == '/';
-    std::vector<std::string> parts;
-    size_t at = 0;
-    while (at <= s.size()) {
-        size_t next = s.find('/', at);
-        if (next == std::string::npos) next = s.size();
-        const std::string part = s.substr(at, next - at);
-        if (part == "..") {
-            if (!parts.empty() && parts.back() != "..") parts.pop_back();
-            else if (!absolute) parts.push_back(part);
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        at = next + 1;
-    }
-    std::string out = absolute ? "/" : "";
-    for (size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+    std::string out = ZQNormalizePath(s);
+    if (out == ".") out.clear();
     if (out.size() > 1 && out.back() == '/') out.pop_back();
     return out;
 }

@@ -27,10 +27,23 @@ bool ZazoHFSToPosix(const std::string& hfs, std::string& posix) {
     const size_t colon = hfs.find(':');
     if (hfs.empty() || colon == std::string::npos || colon == 0) return false;
     const std::string volume = hfs.substr(0, colon);
-    std::string out = volume == BootVolumeName() ? std::string() : "/Volumes/" + volume;
     std::string rest = hfs.substr(colon + 1);
     // A trailing ":" marks a folder; the path itself has none.
     while (!rest.empty() && rest.back() == ':') rest.pop_back();
+    // In the colon form "." and ".." are names like any other; as POSIX
+    // components they would step elsewhere, so such a path is not converted.
+    for (size_t start = 0;;) {
+        const size_t end = start == 0 ? colon : hfs.find(':', start);
+        const std::string name = hfs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (name == "." || name == "..") return false;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    std::string out;
+    if (volume != BootVolumeName()) {
+        out = "/Volumes/";
+        for (char c : volume) out += c == '/' ? ':' : c;
+    }
     out += '/';
     for (char c : rest) out += c == ':' ? '/' : (c == '/' ? ':' : c);
     if (out.size() > 1 && out.back() == '/') out.pop_back();

@@ -9,7 +9,9 @@
 #include <string>
 
 // False when the text is not of the colon form (no ":", or a leading one,
-// which marks a relative path): the caller keeps the text as it was.
+// which marks a relative path) or holds a name "." or ".." (a POSIX path
+// would step to another folder there): the caller keeps the text as it was.
+// A "/" inside the volume's name becomes ":" as inside any other name.
 bool ZazoHFSToPosix(const std::string& hfs, std::string& posix);
 
 // Converts count slots of slotBytes bytes each from source into destination;

@@ -17,10 +17,29 @@ using tmoxtest::TmoxProgramPath;
 
 namespace {
 
+// A run of tmox and what it is to give.
+struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string out;
+    std::string err;
+};
+
 class TmoxRun : public ::testing::Test {
 protected:
     ProgramResult Run(const std::vector<std::string>& args, const std::string& input = std::string()) {
         return RunProgram(TmoxProgramPath(), args, input);
+    }
+    void ExpectRuns(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            std::string label;
+            for (const std::string& a : c.args) label += "[" + a + "]";
+            SCOPED_TRACE(label);
+            ProgramResult r = Run(c.args);
+            EXPECT_EQ(r.exitCode, c.code);
+            EXPECT_EQ(r.out, c.out);
+            EXPECT_EQ(r.err, c.err);
+        }
     }
     tmoxtest::TempHome home;
     const std::string help = CMOXCLIApp::GetGeneralHelpText();
@@ -32,12 +51,7 @@ const char kRetiredNotice[] =
     "this operation.\n";
 
 TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
-    struct Case {
-        std::vector<std::string> args;
-        int code;
-        std::string out;
-        std::string err;
-    } cases[] = {
+    ExpectRuns({
         {{}, 1, "", help},
         {{"-h"}, 0, help, ""},
         {{"-help"}, 0, help, ""},
@@ -55,15 +69,49 @@ TEST_F(TmoxRun, GeneralHelpAndExitCodes) {
          "batch error: Cannot load from the batch text file.\n\nSyntax:\ntmox batch InputFile [-h] [-oOutputFile] "
          "[-y[Username:Password|+|=]] \n [-zMOXServerAddr:PortNum|-zPath] [+u]\n\n",
          ""},
-    };
-    for (const Case& c : cases) {
-        std::string label;
-        for (const std::string& a : c.args) label += "[" + a + "]";
-        SCOPED_TRACE(label);
-        ProgramResult r = Run(c.args);
-        EXPECT_EQ(r.exitCode, c.code);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, c.err);
+    });
+}
+
+// The spellings users type for help and for the version are those requests:
+// the general help, a command's help (what its own -h shows) and the client's
+// version, on standard output with exit code 0. A name after help that is no
+// command, and a retired one, are answered as they are without help; the
+// command's own -h keeps its exit code.
+TEST_F(TmoxRun, HelpAndVersionWhereUsersTypeThem) {
+    const ProgramResult getHelp = Run({"get", "-h"});
+    ASSERT_EQ(getHelp.exitCode, 1);
+    ASSERT_EQ(getHelp.out.rfind("\nSyntax:\ntmox get Item1 [Item2 ...] [-bBranch] [-dLocalDir]", 0), 0u) << getHelp.out;
+    const ProgramResult setclientHelp = Run({"sc", "-h"});
+    ASSERT_EQ(setclientHelp.out.rfind("\nSyntax:\ntmox setclient ", 0), 0u) << setclientHelp.out;
+    const std::string version = "Command-line client version: " + std::string(CMOXCLIApp::GetClientVersionText()) + "\n";
+    ExpectRuns({
+        {{"--help"}, 0, help, ""},
+        {{"help"}, 0, help, ""},
+        {{"HELP"}, 0, help, ""},
+        {{"help", "help"}, 0, help, ""},
+        {{"help", "get"}, 0, getHelp.out, ""},
+        {{"--help", "GET"}, 0, getHelp.out, ""},
+        {{"help", "sc"}, 0, setclientHelp.out, ""},  // an alias, of a local command
+        {{"--version"}, 0, version, ""},
+        {{"help", "nosuch"}, 1, "", "Error: nosuch is not a command.\n" + help},
+        {{"help", "addtrigger"}, 1, "", kRetiredNotice},
+        // Other spellings stay names that are no command.
+        {{"--helpme"}, 1, "", "Error: --helpme is not a command.\n" + help},
+        {{"-version"}, 1, "", "Error: -version is not a command.\n" + help},
+        {{"--version", "x"}, 0, version, ""},
+    });
+}
+
+// The lines of the general help that look like slips (the short underline
+// of the label commands, the comma missing after "branchtree (bt)", the
+// trailing blanks) are the help's own text and stay as they are.
+TEST_F(TmoxRun, GeneralHelpKeepsItsOwnLines) {
+    for (const char* lines : {"\nLabel commands\n-------------\naddlabel (albl), editlabel (elbl), label,",
+                              "\nbranchdiff (bd), branchhistory (bh), branchproperty (bp), branchtree (bt) \n"
+                              "changebranchattrib (cba),",
+                              "\naddshelf (as), lsshelf, rmshelf, shelf, unshelf \n\nChangelist commands\n",
+                              "\nsetzqdb (szq)\n\n\nOther commands\n--------------\n"}) {
+        EXPECT_NE(help.find(lines), std::string::npos) << lines;
     }
 }
 
@@ -85,7 +133,7 @@ TEST_F(TmoxRun, ServerTextsCannotDriveTheTerminal) {
     ProgramResult r = Run({"no\x1b[2Jsuch"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
-    EXPECT_NE(r.err.find("Error: no?[2Jsuch is not a command.\n"), std::string::npos);
+    EXPECT_NE(r.err.find("Error: no\\x1B[2Jsuch is not a command.\n"), std::string::npos);
 }
 
 TEST(CLIArguments, OnlyTheUnicodeSwitchIsDropped) {

@@ -172,7 +172,7 @@ TEST(CommandBuffers, FlushOutputWritesBothStreams) {
     ::testing::internal::CaptureStderr();
     c.FlushOutput();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "result USEROPTIONPARAMETER\n");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "warning ?[31mred\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "warning \\x1B[31mred\n");
     EXPECT_TRUE(c.HelpOutBuffer().IsEmpty());
     EXPECT_TRUE(c.MessageBuffer().IsEmpty());
 
@@ -185,20 +185,25 @@ TEST(CommandBuffers, FlushOutputWritesBothStreams) {
     EXPECT_EQ(S(c.HelpOutBuffer()), "kept\n");
 }
 
-// Text with nothing to replace is written as it is; every control character
-// (C0 but tab and line feed, DEL, a C1 control in UTF-8) shows as "?".
-TEST(CommandOutput, ConsoleSafeTextReplacesEveryControlCharacter) {
+// Text with nothing to escape is written as it is; every control character
+// but tab and line feed (C0, DEL, a C1 control), every byte that is not
+// well-formed UTF-8 and every bidirectional control is escaped as names are
+// (a backslash stands: a name escaped already keeps its form).
+TEST(CommandOutput, ConsoleSafeTextEscapesWhatCouldPassForOtherText) {
     struct Row {
         std::string text;
         std::string shown;
     } rows[] = {
         {"plain \xC2\xA9 text\twith tab\n", "plain \xC2\xA9 text\twith tab\n"},
-        {"esc \x1b[31m", "esc ?[31m"},
-        {"del \x7F!", "del ?!"},
-        {"c1 \xC2\x9B" "2J", "c1 ?2J"},
-        {"c1 end \xC2\x9F", "c1 end ?"},
-        {"lone \xC2", "lone \xC2"},
-        {"cr\r", "cr?"},
+        {"esc \x1b[31m", "esc \\x1B[31m"},
+        {"del \x7F!", "del \\x7F!"},
+        {"c1 \xC2\x9B" "2J", "c1 \\u{009B}2J"},
+        {"c1 end \xC2\x9F", "c1 end \\u{009F}"},
+        {"lone \xC2", "lone \\xC2"},
+        {"latin-1 caf\xE9\n", "latin-1 caf\\xE9\n"},
+        {"cr\r", "cr\\x0D"},
+        {"evil\xE2\x80\xAEtxt.exe\n", "evil\\u{202E}txt.exe\n"},
+        {"a\\x0Ab stays\n", "a\\x0Ab stays\n"},
     };
     for (const Row& r : rows) {
         CZQString text;
@@ -209,15 +214,19 @@ TEST(CommandOutput, ConsoleSafeTextReplacesEveryControlCharacter) {
         vrcout.flush();
         EXPECT_EQ(r.shown, ::testing::internal::GetCapturedStdout()) << r.text;
     }
-    // Text is looked at eight bytes at a time: each control at every place
+    // Text is looked at sixteen bytes at a time: each control at every place
     // of a longer text, a C1 control across two blocks among them.
-    const std::string controls[] = {"\x01", "\x1b", "\x1f", "\x7F", "\xC2\x80", "\xC2\x9F"};
-    for (const std::string& control : controls) {
-        for (size_t at = 0; at + control.size() <= 24; ++at) {
-            std::string text(24, 'a');
-            text.replace(at, control.size(), control);
-            std::string shown(24, 'a');
-            shown.replace(at, control.size(), "?");
+    const struct Control {
+        std::string bytes, shown;
+    } controls[] = {{"\x01", "\\x01"},       {"\x1b", "\\x1B"},           {"\x1f", "\\x1F"},
+                    {"\x7F", "\\x7F"},       {"\xC2\x80", "\\u{0080}"},   {"\xC2\x9F", "\\u{009F}"},
+                    {"\xE2\x80\xAE", "\\u{202E}"}};
+    for (const Control& control : controls) {
+        for (size_t at = 0; at + control.bytes.size() <= 40; ++at) {
+            std::string text(40, 'a');
+            text.replace(at, control.bytes.size(), control.bytes);
+            std::string shown(40, 'a');
+            shown.replace(at, control.bytes.size(), control.shown);
             CZQString z;
             z.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(text.data()),
                                     static_cast<unsigned>(text.size()));
@@ -227,17 +236,16 @@ TEST(CommandOutput, ConsoleSafeTextReplacesEveryControlCharacter) {
             EXPECT_EQ(shown, ::testing::internal::GetCapturedStdout()) << "at " << at;
         }
     }
-    // The same beside line feeds, tabs and non-ASCII bytes, in texts of two
-    // and a half blocks of sixteen: each two-byte unit of "\xC2\xA9\n\t"
-    // text in turn holds the control.
-    for (const std::string& control : controls) {
+    // The same beside line feeds, tabs and non-ASCII characters, in texts of
+    // two and a half blocks of sixteen: each unit of "\xC2\xA9\n\t" text in
+    // turn holds the control.
+    for (const Control& control : controls) {
         for (size_t unit = 0; unit < 20; ++unit) {
             std::string text, shown;
             for (size_t u = 0; u < 20; ++u) {
                 const std::string plain = u % 2 ? "\n\t" : "\xC2\xA9";
-                const std::string held = control.size() == 2 ? control : control + "b";
-                text += u == unit ? held : plain;
-                shown += u == unit ? (control.size() == 2 ? "?" : "?b") : plain;
+                text += u == unit ? control.bytes + "b" : plain;
+                shown += u == unit ? control.shown + "b" : plain;
             }
             CZQString z;
             z.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(text.data()),
@@ -247,17 +255,6 @@ TEST(CommandOutput, ConsoleSafeTextReplacesEveryControlCharacter) {
             vrcout.flush();
             EXPECT_EQ(shown, ::testing::internal::GetCapturedStdout()) << "unit " << unit;
         }
-    }
-    // A C1 control whose two bytes straddle two blocks of sixteen.
-    {
-        std::string text = std::string(15, 'a') + "\xC2\x9B" + std::string(15, 'a');
-        CZQString z;
-        z.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<unsigned>(text.size()));
-        ::testing::internal::CaptureStdout();
-        VRWriteConsoleSafe(vrcout, z);
-        vrcout.flush();
-        EXPECT_EQ(std::string(15, 'a') + "?" + std::string(15, 'a'), ::testing::internal::GetCapturedStdout());
     }
 }
 
@@ -296,7 +293,10 @@ TEST(CommandOutput, CommunicationMessages) {
     } cases[] = {
         {1, "", "Main", "get error: Unable to find mainline Main with branch Dev.\n"},
         {1, "", "Main/src", "get error: Unable to find repository Main/src in the branch Dev.\n"},
-        {1, "", "Main\\src", "get error: Unable to find repository Main\\src in the branch Dev.\n"},
+        // The names show as every name does: a backslash doubled, a line
+        // feed escaped.
+        {1, "", "Main\\src", "get error: Unable to find repository Main\\\\src in the branch Dev.\n"},
+        {1, "", "Main/s\nrc", "get error: Unable to find repository Main/s\\x0Arc in the branch Dev.\n"},
         {45, "no such branch", "x", "get error: Dev - no such branch"},
         {0, "", "x", "get error: "},
         {7, "server says no", "x", "get error: server says no"},

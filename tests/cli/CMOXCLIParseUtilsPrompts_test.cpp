@@ -1,4 +1,5 @@
-// Console prompts fed from a pipe and from an empty input.
+// Console prompts fed from a pipe and from an empty input: an answer from a
+// pipe shows no line end, so each prompt ends its own line.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,17 +42,18 @@ TEST_F(PromptInput, FreeTextAnswers) {
         std::string err;
         std::string error;
     } cases[] = {
-        {"  my comment \nnext\n", false, true, "my comment", "Comment: ", ""},
-        {"\n", true, true, "", "Comment: ", ""},
-        {"", true, true, "", "Comment: ", ""},
+        {"  my comment \nnext\n", false, true, "my comment", "Comment: \n", ""},
+        {"\n", true, true, "", "Comment: \n", ""},
+        {"", true, true, "", "Comment: \n", ""},
         {"\n\nthird\n", false, true, "third",
-         "Comment: Empty string not allowed.\nComment: Empty string not allowed.\nComment: ", ""},
+         "Comment: \nEmpty string not allowed.\nComment: \nEmpty string not allowed.\nComment: \n", ""},
         {"\n \n\t\n", false, false, "",
-         "Comment: Empty string not allowed.\nComment: Empty string not allowed.\nComment: Empty string not allowed.\n",
+         "Comment: \nEmpty string not allowed.\nComment: \nEmpty string not allowed.\nComment: \n"
+         "Empty string not allowed.\n",
          "Invalid input.\n"},
         // The input ends: no further questions.
-        {"", false, false, "", "Comment: Empty string not allowed.\n", "Invalid input.\n"},
-        {"last line without end", false, true, "last line without end", "Comment: ", ""},
+        {"", false, false, "", "Comment: \nEmpty string not allowed.\n", "Invalid input.\n"},
+        {"last line without end", false, true, "last line without end", "Comment: \n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
@@ -63,12 +65,21 @@ TEST_F(PromptInput, FreeTextAnswers) {
         EXPECT_EQ(std::string(answer.GetSafeStringPtr()), c.answer);
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(std::string(error.GetSafeStringPtr()), c.error);
+        // A free-text prompt that meets the end of input is no question left
+        // unanswered: the run does not fail for it.
+        EXPECT_FALSE(P::AnswerMissing());
         TearDown();
     }
+    // A prompt that ends its own line gets no second line end.
+    Feed("\n");
+    CZQString answer, error;
+    EXPECT_TRUE(P::PromptForInput("See more results? [Y]/n\n", answer, error, true));
+    EXPECT_EQ(Err(), "See more results? [Y]/n\n");
 }
 
-// A pipe answers as a terminal does; the end of input is a bad answer and
-// three bad answers refuse with "Too many failures. Try later!".
+// A pipe answers as a terminal does; three bad answers refuse with "Too many
+// failures. Try later!". The end of input is no answer: it is said once, the
+// answer is no and the run is to fail (AnswerMissing).
 TEST_F(PromptInput, YesNoQuestionsReadAPipe) {
     const std::string bad = "*** Incorrect input. Try again.\n";
     const struct Row {
@@ -77,12 +88,15 @@ TEST_F(PromptInput, YesNoQuestionsReadAPipe) {
         std::string out;
         std::string err;
     } rows[] = {
-        {"y\n", true, "Go? ", ""},
-        {"  yes\n", true, "Go? ", ""},
-        {"N\n", false, "Go? ", ""},
-        {"x\nY\n", true, "Go? " + bad + "Go? ", ""},
-        {"a\nb\nc\ny\n", false, "Go? " + bad + "Go? " + bad + "Go? " + bad, "Too many failures. Try later!\n"},
-        {"", false, "Go? \n" + bad + "Go? \n" + bad + "Go? \n" + bad, "Too many failures. Try later!\n"},
+        {"y\n", true, "Go? \n", ""},
+        {"  yes\n", true, "Go? \n", ""},
+        {"N\n", false, "Go? \n", ""},
+        {"x\nY\n", true, "Go? \n" + bad + "Go? \n", ""},
+        {"a\nb\nc\ny\n", false, "Go? \n" + bad + "Go? \n" + bad + "Go? \n" + bad,
+         "Too many failures. Try later!\n"},
+        {"", false, "Go? \n", "No answer: the input has ended.\n"},
+        {"x\n", false, "Go? \n" + bad + "Go? \n", "No answer: the input has ended.\n"},
+        {"y", true, "Go? \n", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);
@@ -91,6 +105,7 @@ TEST_F(PromptInput, YesNoQuestionsReadAPipe) {
         EXPECT_EQ(row.yes, P::PromptForConfirmation("Go? "));
         EXPECT_EQ(row.out, ::testing::internal::GetCapturedStdout());
         EXPECT_EQ(row.err, Err());
+        EXPECT_EQ(P::AnswerMissing(), row.err.find("No answer") != std::string::npos);
         TearDown();
     }
     const struct ReplaceRow {
@@ -108,11 +123,46 @@ TEST_F(PromptInput, YesNoQuestionsReadAPipe) {
         ::testing::internal::CaptureStdout();
         EXPECT_EQ(row.replace, P::IsWritableFileToBeReplaced(CZQString("/tmp/f"), row.operation));
         const std::string out = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(row.operation == kWritableFilePrompt, out.rfind("/tmp/f is writable, replace it? (y/n): ", 0) == 0)
+        EXPECT_EQ(row.operation == kWritableFilePrompt,
+                  out.rfind("/tmp/f is writable, replace it? (y/n): \n", 0) == 0)
             << out;
         Err();
         TearDown();
     }
+}
+
+// Once the end of input has been said, later questions (yes/no, the replace
+// questions, the line questions) are not asked: each answers no at once. A
+// new console input starts afresh.
+TEST_F(PromptInput, EndOfInputIsSaidOnceAndAsksNoMore) {
+    Feed("");
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(P::IsModifiedFileToBeReplaced(CZQString("/w/a.c"), kWritableFilePrompt));
+    EXPECT_FALSE(P::IsModifiedFileToBeReplaced(CZQString("/w/b.c"), kWritableFilePrompt));
+    EXPECT_FALSE(P::IsRemovedModifiedFileToBeReplaced(CZQString("/w/c.c"), kWritableFilePrompt));
+    EXPECT_FALSE(P::PromptForConfirmation("Go? "));
+    std::string line = "kept";
+    EXPECT_FALSE(P::AskConsoleLine(CZQString("Continue? "), line));
+    EXPECT_EQ(line, "");
+    // Replace and Skip still answer without asking.
+    EXPECT_TRUE(P::IsModifiedFileToBeReplaced(CZQString("/w/d.c"), kWritableFileReplace));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "/w/a.c is modified, replace it? (y/n): \n");
+    EXPECT_EQ(Err(), "No answer: the input has ended.\n");
+    EXPECT_TRUE(P::AnswerMissing());
+    TearDown();
+
+    Feed("ya\n");
+    EXPECT_FALSE(P::AnswerMissing());
+    ::testing::internal::CaptureStdout();
+    EXPECT_TRUE(P::AskConsoleLine(CZQString("Continue? "), line));
+    EXPECT_EQ(line, "ya");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Continue? \n");
+    // The next line question meets the end.
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(P::AskConsoleLine(CZQString("Continue? "), line));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Continue? \n");
+    EXPECT_EQ(Err(), "No answer: the input has ended.\n");
+    EXPECT_TRUE(P::AnswerMissing());
 }
 
 TEST_F(PromptInput, PasswordsAreNotReadWithoutATerminal) {
@@ -139,7 +189,7 @@ TEST_F(PromptInput, ElectronicSignature) {
     EXPECT_EQ(std::string(user.GetSafeStringPtr()), "ann");
     // Without a terminal the password is not read, so the next line is the reason.
     EXPECT_EQ(std::string(reason.GetSafeStringPtr()), "because");
-    EXPECT_EQ(err.rfind("Header\nSignature required:\n\"Approve\"\nUsername: Password: ", 0), 0u);
+    EXPECT_EQ(err.rfind("Header\nSignature required:\n\"Approve\"\nUsername: \nPassword: ", 0), 0u) << err;
     TearDown();
 
     Feed("");

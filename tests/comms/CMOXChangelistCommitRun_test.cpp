@@ -13,6 +13,7 @@
 #include "comms/CMOXChangelistCommitRun.h"
 #include "comms/CMOXComms.h"
 #include "comms/MOXPathUtils.h"
+#include "records/MOXCmdStatus.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/records/CEmailTemplate.h"
@@ -272,6 +273,12 @@ TEST_F(ChangelistCommitRunTest, TheChecksBeforeTheQueue) {
         if (row.refused != Check::kNone) {
             EXPECT_EQ(CMOXChangelistCommitRun::Stage::kChecks, run.StoppedAt());
             EXPECT_FALSE(result.Ok());
+            // What the user declined (the unchanged files, the signature)
+            // ends as a cancel; what a check refused as bad data.
+            const bool declined = row.refused == Check::kUnchangedKept || row.refused == Check::kNotSigned;
+            EXPECT_EQ(declined ? int(kCmdStatusCancelled) : int(kCmdStatusDataValidationError),
+                      int(result.status));
+            EXPECT_EQ(declined, result.Cancelled());
             EXPECT_FALSE(queueing);
             EXPECT_TRUE(sent.empty());
         } else if (row.signAnswer < 0) {

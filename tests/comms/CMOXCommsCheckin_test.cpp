@@ -658,7 +658,9 @@ TEST_F(CommsCheckinEngineTest, ARefusedMemberLeavesItsFileAndTheRunFails) {
 
 // The connection drops while a bundle's answer arrives: nothing is lost
 // locally: every file keeps the user's contents, a file the answer did not
-// reach stays writable and unrecorded, no temporary file is left.
+// reach stays writable and unrecorded, no temporary file is left; what the
+// check-ins were to make of the files stays in the folder's journal for the
+// next check-in or listing there, where the answer did not come whole.
 TEST_F(CommsCheckinEngineTest, AConnectionDroppedMidBundleKeepsTheUsersWork) {
     size_t failed = 0;
     // The bundle's answer goes out from about 2,850 bytes on.
@@ -699,7 +701,16 @@ TEST_F(CommsCheckinEngineTest, AConnectionDroppedMidBundleKeepsTheUsersWork) {
             EXPECT_EQ(reached ? 0444 : 0644, Mode(m_dir.file(name)));
         }
         for (const std::string& name : tmoxtest::Names(m_dir.path()))
-            EXPECT_TRUE(name == ".MyMOXServerInfo" || name.size() == 6) << name;
+            EXPECT_TRUE(name == ".MyMOXServerInfo" || name.size() == 6 ||
+                        (status != 0 && name == ".MyMOXServerInfo.temps"))
+                << name;
+        const std::string journal = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo.temps"));
+        std::istringstream lines(journal);
+        std::string line;
+        while (std::getline(lines, line))
+            EXPECT_TRUE(line.find(" >d") != std::string::npos ||
+                        !tmoxtest::Exists(m_dir.file(line.substr(line.find(' ') + 1))))
+                << line << " in\n" << journal;
     }
     EXPECT_GT(failed, 0u);
 }

@@ -346,3 +346,73 @@ TEST_F(CommsFilesTest, AConnectionDroppedMidBundleLeavesOnlyWholeFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder that is the working directory of a child repository and of its
+// parent, its metadata file the child's: a get of the parent whose front end
+// agrees to switch the folder to it deletes none of the child's files (each
+// in its state); each is said to stay, and its line goes.
+TEST_F(CommsFilesTest, AFolderSwitchedToAnotherRepositoryKeepsTheFilesItRecorded) {
+    m_server.Stop();
+    tmoxtest::TempDir work;
+    Start({"--line", "workdir ann Main Main/child " + work.path(), "--line", "file Main/child/c0.txt text 1 1000 c0\\n",
+           "--line", "file Main/child/c1.txt text 1 1000 c1\\n", "--line", "file Main/child/c2.txt text 1 1000 c2\\n"});
+    CMOXGetOptions options;
+    options.branch = "Main";
+    options.repository = "Main/child";
+    options.writable = kWritableFileSkip;
+    std::vector<CMOXTransferEvent> events;
+    CMOXTransferContext context;
+    context.notify = [&](const CMOXTransferEvent& event) { events.push_back(event); };
+    ASSERT_EQ(0, CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status);
+    // As got, writable, edited and read-only again.
+    ::chmod(work.file("c1.txt").c_str(), 0644);
+    ::chmod(work.file("c2.txt").c_str(), 0644);
+    work.write("c2.txt", "the user's words\n");
+    ::chmod(work.file("c2.txt").c_str(), 0444);
+    // The parent's working directory set on the same folder.
+    m_server.Stop();
+    Start({"--line", "workdir ann Main Main/child " + work.path(), "--line", "workdir ann Main Main " + work.path(),
+           "--line", "file Main/child/c0.txt text 1 1000 c0\\n", "--line", "file Main/child/c1.txt text 1 1000 c1\\n",
+           "--line", "file Main/child/c2.txt text 1 1000 c2\\n", "--line", "file Main/p.txt text 1 1000 parent\\n"});
+    options.repository = "Main";
+    int asked = 0;
+    context.askLocal = [&](CMOXLocalQuestion& question) -> uint8_t {
+        if (question.kind != CMOXLocalQuestion::kSwitchFolder) return 0;
+        ++asked;
+        return question.metadata->SetWorkingDirectorySwitch(question.branch, question.repository, question.mainlineId,
+                                                            question.branchRepoId)
+                   ? 0
+                   : 16;
+    };
+    events.clear();
+    ASSERT_EQ(0, CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status);
+    EXPECT_EQ(1, asked);
+    std::vector<std::string> said;
+    for (const CMOXTransferEvent& event : events)
+        if (event.kind == CMOXTransferEvent::kText) said.push_back(Text(event.text));
+    std::vector<std::string> expected;
+    for (const char* name : {"c0.txt", "c1.txt", "c2.txt"})
+        expected.push_back("  " + work.file(name) +
+                           " left in place: it belongs to Main/child, whose working directory this folder is as well\n");
+    EXPECT_EQ(expected, said);
+    EXPECT_EQ("c0\n", tmoxtest::TempDir::read(work.file("c0.txt")));
+    EXPECT_EQ(0444, Mode(work.file("c0.txt")));
+    EXPECT_EQ("c1\n", tmoxtest::TempDir::read(work.file("c1.txt")));
+    EXPECT_EQ(0644, Mode(work.file("c1.txt")));
+    EXPECT_EQ("the user's words\n", tmoxtest::TempDir::read(work.file("c2.txt")));
+    EXPECT_EQ(0444, Mode(work.file("c2.txt")));
+    EXPECT_EQ("parent\n", tmoxtest::TempDir::read(work.file("p.txt")));
+    const std::string metadata = tmoxtest::TempDir::read(work.file(".MyMOXServerInfo"));
+    EXPECT_NE(std::string::npos, metadata.find("MOXRepository=Main\n")) << metadata;
+    EXPECT_EQ(std::string::npos, metadata.find("c0.txt;")) << metadata;
+    EXPECT_NE(std::string::npos, metadata.find("p.txt;")) << metadata;
+    // The next get of the parent has nothing of the child's to delete either.
+    events.clear();
+    ASSERT_EQ(0, CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status);
+    EXPECT_EQ("the user's words\n", tmoxtest::TempDir::read(work.file("c2.txt")));
+    EXPECT_TRUE(tmoxtest::Exists(work.file("c0.txt")));
+}
+
+}  // namespace

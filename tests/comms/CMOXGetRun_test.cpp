@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
@@ -172,6 +173,59 @@ TEST(GetRunTest, ALocalFailureCarriesItsText) {
     EXPECT_EQ(int(kCmdStatusErrorCopyingFiles), int(result.status));
     EXPECT_EQ("Could not rename local file: " + s.dir.file("a.txt") + " (Is a directory)", Text(result.text));
     EXPECT_EQ("bee\n", tmoxtest::TempDir::read(s.dir.file("b.txt")));
+}
+
+// Several local failures of a get or a check-out (a folder where each of
+// the listed files goes): the run goes on past each, and its result's text
+// names the first one, whichever others follow (a check-out's, its file as
+// well). A check-out takes the folder for no copy of the file to keep: each
+// is a failure, and no metadata line is written for it.
+TEST(GetRunTest, OfSeveralLocalFailuresTheResultNamesTheFirst) {
+    tmoxtest::TempHome home;
+    for (const bool checkout : {false, true}) {
+        for (const std::vector<std::string>& inTheWay :
+             {std::vector<std::string>{"a.txt"}, std::vector<std::string>{"a.txt", "b.txt"}}) {
+            SCOPED_TRACE(std::string(checkout ? "check-out, " : "get, ") + std::to_string(inTheWay.size()) +
+                         " in the way");
+            Session s;
+            ASSERT_TRUE(s.ok);
+            for (const std::string& name : inTheWay) ASSERT_EQ(0, ::mkdir(s.dir.file(name).c_str(), 0755));
+            std::vector<std::string> failures;
+            CMOXTransferContext context;
+            context.notify = [&](const CMOXTransferEvent& event) {
+                if (event.kind == CMOXTransferEvent::kError) failures.push_back(Text(event.text));
+            };
+            CMOXResult result;
+            if (checkout) {
+                CMOXCheckoutOptions options;
+                static_cast<CMOXGetOptions&>(options) = s.Options();
+                options.userName = "ann";
+                CMOXCheckoutRun run(context);
+                result = run.Run(s.comms, {CZQString("/")}, options);
+            } else {
+                CMOXGetRun run(context);
+                result = run.Run(s.comms, {CZQString("/")}, s.Options());
+            }
+            ASSERT_EQ(inTheWay.size(), failures.size());
+            EXPECT_EQ(int(kCmdStatusErrorCopyingFiles), int(result.status));
+            EXPECT_EQ(failures.front(), Text(result.text));
+            const std::string a = s.dir.file("a.txt");
+            EXPECT_EQ(checkout ? "Could not place the file " + a + ": Is a directory"
+                               : "Could not rename local file: " + a + " (Is a directory)",
+                      Text(result.text));
+            if (checkout) {
+                EXPECT_EQ(a, Text(result.path));
+                const std::string meta = tmoxtest::TempDir::read(s.dir.file(".MyMOXServerInfo"));
+                for (const std::string& name : inTheWay)
+                    EXPECT_FALSE(tmoxtest::Has(meta, "\n" + name + ";")) << meta;
+            }
+            struct stat st;
+            EXPECT_TRUE(::lstat(a.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+            if (inTheWay.size() == 1) {
+                EXPECT_EQ("bee\n", tmoxtest::TempDir::read(s.dir.file("b.txt")));
+            }
+        }
+    }
 }
 
 // A missing working folder of a repository below the item's is asked

@@ -24,6 +24,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestLabelQuery.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXPackedFileList.h"
 #include "protocol/CVRCompressor.h"
@@ -790,7 +791,7 @@ size_t EntriesIn(const std::string& folder) {
 }
 
 // The bytes a socket sends for a message: head, body, tail.
-std::string WireOf(CZQRequest& message, bool encrypted, bool compressed) {
+std::string WireOf(CZQRequest& message, bool encrypted, bool compressed, bool utf8 = false) {
     int fds[2];
     EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
     CZQSocket from, to;
@@ -803,6 +804,7 @@ std::string WireOf(CZQRequest& message, bool encrypted, bool compressed) {
         from.AddFlags(CZQSocketInd::kFlagEncrypted);
     }
     if (compressed) from.AddFlags(CZQSocketInd::kFlagCompressAll);
+    if (utf8) from.AddFlags(CZQSocketInd::kFlagPeerUTF8);
     std::thread sender([&] { from.SendRequest(&message, nullptr); });
     unsigned char head[16];
     EXPECT_EQ(to.Receive(head, 16, 0, 5), 16);
@@ -881,35 +883,42 @@ TEST_F(SocketPairTest, LongFileListRepliesAreReadFromAFileWithoutAName) {
 }
 
 // The guards of a spooled reply at their limits and one past them: the
-// fields before the rows must lie in the first 64 KiB the reply is built
-// from (past it, the reply is built from its whole body after all, with the
-// same rows); a compressed body may declare as much as the socket's
-// decompressor allows (one byte more is refused as a body held whole is).
+// fields before the rows must lie in the first bytes the reply is built
+// from, which a text as long as is shown leaves room for; a longer text is
+// cut to that on its way from the file (its first part and a note, the rows
+// and the fields after them as sent); a compressed body may declare as much
+// as the socket's decompressor allows (one byte more is refused as a body
+// held whole is).
 TEST_F(SocketPairTest, ASpooledReplysGuardsHoldAtTheirLimits) {
     m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
     const uint32_t kDefaultCap = CVRDecompressor::kDefaultMaxMemorySize;
-    const uint32_t kFirst = 64 * 1024;  // header 11, session 4, status 1, session 4, text 4 + n, presence 1, count 4, case 1
+    const uint32_t kShown = CZQRequestResponse::kMostTextBytes;
     struct Case {
         const char* what;
         uint32_t errorText;  // its length; 0: none
         int maxInflate;      // relative to the plain length; 0: the default cap
         bool spooled;
         int code;
+        bool compressed = false;
     } cases[] = {
-        {"fields end with the first bytes", kFirst - 30, 0, true, 0},
-        {"fields end one byte past it", kFirst - 30 + 1, 0, false, 0},
+        {"a text as long as is shown", kShown, 0, true, 0},
+        {"a text one byte longer", kShown + 1, 0, true, 0},
+        {"a text of 10 MB", 10u << 20, 0, true, 0},
+        {"a text of 10 MB, compressed", 10u << 20, 0, true, 0, true},
         {"declared length at the cap", 0, 1, true, 0},
         {"declared length one past the cap", 0, -1, false, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto reply = ListReply(6000);
-        if (c.errorText) reply->SetErrorText(CZQString(std::string(c.errorText, 'e').c_str()));
+        std::string text;
+        for (uint32_t i = 0; i < c.errorText; ++i) text += static_cast<char>('a' + i % 26);
+        if (c.errorText) reply->SetErrorText(CZQString(text.c_str()));
         CZQReqBuffer* b = nullptr;
         reply->ConvertRequestToBuffer(&b, true);
         const uint32_t plainLength = b->GetLength();
         delete b;
-        const std::string wire = WireOf(*reply, false, c.maxInflate != 0);
+        const std::string wire = WireOf(*reply, false, c.maxInflate != 0 || c.compressed);
         m_b.RemoveFlags(CZQSocketInd::kFlagEncrypted);
         m_b.SetSpoolThreshold(64 * 1024);
         m_b.GetSocketDecompressor()->SetMaxMemorySize(c.maxInflate ? plainLength + (c.maxInflate > 0 ? 0 : -1)
@@ -925,13 +934,90 @@ TEST_F(SocketPairTest, ASpooledReplysGuardsHoldAtTheirLimits) {
             continue;
         }
         ASSERT_NE(nullptr, in);
-        EXPECT_EQ(c.errorText, in->GetErrorTextRef().GetLength());
+        const std::string got = Text(in->GetErrorTextRef());
+        if (c.errorText <= kShown) {
+            EXPECT_TRUE(text == got);
+        } else {
+            const std::string note = " [... cut here: the text holds " + std::to_string(c.errorText) + " bytes]";
+            EXPECT_EQ(kShown, got.size());
+            EXPECT_TRUE(text.compare(0, kShown - note.size(), got, 0, kShown - note.size()) == 0);
+            EXPECT_EQ(note, got.substr(kShown - note.size()));
+        }
         EXPECT_EQ("mainline-id", Text(in->m_resultText));
         ASSERT_NE(nullptr, in->GetPackedFileList());
         EXPECT_EQ(c.spooled, in->GetPackedFileList()->IsSpooled());
         EXPECT_EQ(RowsOf(*ListReply(6000)->GetPackedFileList()), RowsOf(*in->GetPackedFileList()));
+        EXPECT_EQ(0u, EntriesIn(m_temp.path()));
     }
     m_b.GetSocketDecompressor()->SetMaxMemorySize(kDefaultCap);
+}
+
+// A long reply of another kind than a file list: held whole as it always
+// was, but a text longer than is shown is cut to it (in a UTF-8 text where
+// a letter begins) on its way through a file, the fields after it as sent;
+// a reply whose details do not begin with a text is left as it is.
+TEST_F(SocketPairTest, ALongReplysTextIsCutToWhatIsShown) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    m_b.SetSpoolThreshold(64 * 1024);
+    const uint32_t kShown = CZQRequestResponse::kMostTextBytes;
+    struct Case {
+        const char* what;
+        uint32_t letters;  // two-byte letters in the text
+        bool encrypted, compressed;
+    } cases[] = {
+        {"as long as is shown", kShown / 2, false, false},
+        {"one letter longer", kShown / 2 + 1, false, false},
+        {"10 MB", 5u << 20, false, false},
+        {"10 MB, encrypted and compressed", 5u << 20, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (uint32_t i = 0; i < c.letters; ++i) text += "\xC3\xA9";
+        CZQServerRequestResponse reply;
+        reply.SetRequestId(78);
+        reply.SetCommandStatus(16);
+        reply.SetErrorText(CZQString::fromUTF8(text.c_str()));
+        reply.SetSessionId(0x12345678);  // past the bound, where the text's length is not
+        const std::string wire = WireOf(reply, c.encrypted, c.compressed, true);
+        if (c.encrypted) Encrypt();
+        else m_b.RemoveFlags(CZQSocketInd::kFlagEncrypted);
+        std::thread sender([&] { m_a.Send(wire.data(), static_cast<uint32_t>(wire.size()), 0); });
+        auto received = Receive(false, 5);
+        sender.join();
+        EXPECT_EQ(0, m_b.GetErrorCode()) << Text(m_b.GetErrorText());
+        auto* in = dynamic_cast<CZQRequestResponse*>(received.get());
+        ASSERT_NE(nullptr, in);
+        EXPECT_EQ(16, in->GetCommandStatus());
+        const std::string got = Text(in->GetErrorTextRef());
+        if (text.size() <= kShown) {
+            EXPECT_TRUE(text == got);
+        } else {
+            const std::string note = " [... cut here: the text holds " + std::to_string(text.size()) + " bytes]";
+            ASSERT_GT(got.size(), note.size());
+            EXPECT_EQ(note, got.substr(got.size() - note.size()));
+            const std::string part = got.substr(0, got.size() - note.size());
+            EXPECT_EQ(0u, part.size() % 2) << "a letter cut in two";
+            EXPECT_LE(got.size(), kShown);
+            EXPECT_GE(got.size(), kShown - 1);
+            EXPECT_TRUE(text.compare(0, part.size(), part) == 0);
+        }
+        EXPECT_EQ(0u, EntriesIn(m_temp.path()));
+    }
+    // Two bare lists, where a text's length would be a count of 100000.
+    CMOXRequestGetOldLabelBranchListResp lists;
+    lists.SetRequestId(79);
+    for (int i = 0; i < 300000; ++i) lists.m_branchIds.push_back(i == 0 ? 100000 << 8 : i == 1 ? 256 : i);
+    lists.m_fileCounts = {7};
+    m_b.RemoveFlags(CZQSocketInd::kFlagEncrypted);
+    const std::string wire = WireOf(lists, false, false);
+    std::thread sender([&] { m_a.Send(wire.data(), static_cast<uint32_t>(wire.size()), 0); });
+    auto received = Receive(false, 5);
+    sender.join();
+    auto* in = dynamic_cast<CMOXRequestGetOldLabelBranchListResp*>(received.get());
+    ASSERT_NE(nullptr, in);
+    EXPECT_TRUE(lists.m_branchIds == in->m_branchIds);
+    EXPECT_TRUE(lists.m_fileCounts == in->m_fileCounts);
 }
 
 // A long list reply whose file cannot take it (the file size limit of the

@@ -294,9 +294,11 @@ TEST_F(CachedHiddenFileTest, LineEndsAndEncodingsGiveTheSameRecords) {
          "MOXBranch=B\rMOXRepository=/Main/P/\rMOXMainlineUUID=M\rMOXBranchRepositoryID=4\r"
          "a.c;1;2;3;m|4|5\rb.c;1;2;3;\r",
          "a.c,1,2,m,4,5;b.c,1,2,,0,0;"},
+        // A name that is not UTF-8 is the one the file was placed under:
+        // its bytes stand.
         {"a Latin-1 line between plain ones",
          std::string(kHeader) + "a.c;1;2;3;|4|5\npl\xE9.c;6;7;8;m|9|10\nz.c;1;;3;mm",
-         "a.c,1,2,,4,5;pl\xC3\xA9.c,6,7,m,9,10;z.c,1,,mm,0,0;"},
+         "a.c,1,2,,4,5;pl\xE9.c,6,7,m,9,10;z.c,1,,mm,0,0;"},
         {"an old-form file with no line end at all", "MOXBranch=B\nMOXRepository=R\nx.c;1;2;3;|4|5",
          "x.c,1,2,,4,5;"},
     };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/containers/ZQByteTotal.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/CZQSpooledBody.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -123,7 +124,7 @@ Read ReadPacked(CMOXPackedFileList& packed, bool listed, uint32_t cursor) {
         EXPECT_EQ(r.rows.back(), RowBytes(borrowing)) << i;
         if (!row.IsRepository()) {
             ++files;
-            bytes += row.m_size;
+            bytes = ZQAddByteCount(bytes, row.m_size);
         }
         EXPECT_EQ(row.m_flags, packed.FlagsAt(i)) << i;
         EXPECT_EQ(row.IsRepository(), packed.IsRepositoryAt(i)) << i;
@@ -401,7 +402,7 @@ TEST(CMOXPackedFileList, ASpooledListingReadsTheRowsOfOneHeldWhole) {
             for (uint32_t i = 1; i <= spooled.GetCount(); ++i) {
                 if (spooled.IsRepositoryAt(i)) continue;
                 ++files;
-                bytes += spooled.SizeAt(i);
+                bytes = ZQAddByteCount(bytes, spooled.SizeAt(i));
             }
             spooled.CountFiles(counted, countedBytes);
             EXPECT_EQ(files, counted);
@@ -500,4 +501,63 @@ TEST(CMOXPackedFileList, ASpooledListingReadsAnyRowInAnyOrder) {
             }
         }
     }
+}
+
+// A listing whose sizes add up past the largest signed 64-bit value: the
+// total stops there (a negative size adds nothing), read whole or spooled.
+TEST(CMOXPackedFileList, ATotalPastTheLargestSizeStopsThere) {
+    const int64_t most = INT64_MAX;
+    struct Row {
+        std::vector<int64_t> sizes;
+        int64_t total;
+    } rows[] = {
+        {{most - 1, 1}, most},                  // at the limit
+        {{most - 1, 1, 1}, most},               // one past it
+        {{most, most, most}, most},
+        {{5, -7, 3}, 8},                        // a negative size counts as none
+        {{INT64_MIN, 2}, 2},
+    };
+    for (const Row& row : rows) {
+        CMOXFileList list(true);
+        for (int64_t size : row.sizes) {
+            auto* file = new CMOXFileListObj();
+            file->m_repositoryPath = "Main";
+            file->m_name = "f";
+            file->m_size = size;
+            list.AddMOXFileListObjToList(file, false, false);
+        }
+        CZQReqBuffer b;
+        list.WriteToReqBuffer(b);
+        b.ResetCursor();
+        CMOXPackedFileList packed;
+        ASSERT_TRUE(packed.ReadFromReqBuffer(b));
+        uint32_t files = 0;
+        int64_t bytes = 0;
+        packed.CountFiles(files, bytes);
+        EXPECT_EQ(files, row.sizes.size());
+        EXPECT_EQ(bytes, row.total) << row.sizes.size();
+        // Counted again after a row is dropped: the rows' own sum.
+        packed.RemoveRows([](uint32_t i) { return i == 1; });
+        packed.CountFiles(files, bytes);
+        int64_t rest = 0;
+        for (size_t i = 1; i < row.sizes.size(); ++i) rest = ZQAddByteCount(rest, row.sizes[i]);
+        EXPECT_EQ(bytes, rest);
+    }
+}
+
+// The sums and shares the progress of a get shows, at the edges.
+TEST(ZQByteTotal, SumsStopAtTheLargestValueAndSharesNeverOverflow) {
+    const int64_t most = INT64_MAX;
+    EXPECT_EQ(ZQAddByteCount(most - 1, 1), most);
+    EXPECT_EQ(ZQAddByteCount(most, 1), most);
+    EXPECT_EQ(ZQAddByteCount(1, most), most);
+    EXPECT_EQ(ZQAddByteCount(10, -3), 10);
+    EXPECT_EQ(ZQAddByteCount(-5, 3), 3);
+    struct Row {
+        int64_t done, total;
+        int percent;
+    } rows[] = {{0, 0, 0},          {5, 0, 0},          {1, 4, 25},        {-1, 4, 0},
+                {5, 4, 100},        {most / 2, most, 49}, {most - 1, most, 99}, {most, most, 100},
+                {most / 100 + 1, most, 1}};
+    for (const Row& row : rows) EXPECT_EQ(ZQPercentOf(row.done, row.total), row.percent) << row.done;
 }

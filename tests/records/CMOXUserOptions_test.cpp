@@ -14,6 +14,7 @@
 #include "foundation/files/CZQRegistry.h"
 #include "records/CMOXUserOptions.h"
 #include "support/TestSupport.h"
+#include "records/CMOXPluginFolderCheck.h"
 
 using tmoxtest::Has;
 using G = CMOXDefaultUserOptions;
@@ -638,13 +639,15 @@ TEST_F(UserOptionsFile, RequiredViewerRowsKeepTheUsersOwn) {
 }
 
 TEST_F(UserOptionsFile, RequiredPluginFoldersAreSavedAsTheUsers) {
-    Write("PluginDirectories:/mine;/shared;\n");
+    Write("PluginDirectories:/mine;/app/plugins/shared;\n");
     CMOXUserOptions options(true);
+    MOXSetClientPluginFolder("/app/plugins");
     Read(options);
     CMOXDefaultUserOptions defaults(false);
     CMOXPluginDirectoryList imposed;
-    imposed.AddPluginDir(new CMOXPluginDirectory("/shared"));
-    imposed.AddPluginDir(new CMOXPluginDirectory("/site"));
+    imposed.AddPluginDir(new CMOXPluginDirectory("/app/plugins/shared"));
+    imposed.AddPluginDir(new CMOXPluginDirectory("site"));
+    imposed.AddPluginDir(new CMOXPluginDirectory("/tmp/elsewhere"));
     defaults.SetPluginDirectories(imposed);
     defaults.SetPolicy(G::kPluginDirectories, kUserOptionRequired);
     options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
@@ -653,13 +656,58 @@ TEST_F(UserOptionsFile, RequiredPluginFoldersAreSavedAsTheUsers) {
     EXPECT_FALSE(folders.FetchPluginDirAtNonConst(1)->m_required);
     EXPECT_TRUE(folders.FetchPluginDirAtNonConst(2)->m_required);
     EXPECT_TRUE(folders.FetchPluginDirAtNonConst(3)->m_required);
+    EXPECT_EQ(tmoxtest::Text(folders.FetchPluginDirAtNonConst(3)->m_path), "/app/plugins/site");
     Read(options);
     EXPECT_EQ(options.GetPluginDirectories().GetCount(), 3u);
     ASSERT_TRUE(Save(options, false));
-    EXPECT_TRUE(Has(Text(), "PluginDirectories:/mine;/shared;/site;\n"));
+    // The folder outside the client's plug-in folder never reaches the file.
+    EXPECT_TRUE(Has(Text(), "PluginDirectories:/mine;/app/plugins/shared;/app/plugins/site;\n"));
     options.DeleteRequiredsAndReadFromRegistry(*Store());
     ASSERT_EQ(options.GetPluginDirectories().GetCount(), 3u);  // kept as ordinary folders
     EXPECT_FALSE(options.GetPluginDirectories().FetchPluginDirAtNonConst(3)->m_required);
+
+    // Until the client's folder is known no folder of the server's is taken.
+    MOXSetClientPluginFolder(CZQString());
+    CMOXUserOptions fresh(true);
+    fresh.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    EXPECT_EQ(fresh.GetPluginDirectories().GetCount(), 0u);
+}
+
+// A plug-in folder the server names is taken only inside the client's own:
+// a relative name joined to it, an absolute one below it; nothing that
+// climbs out, lies beside it or names another place.
+TEST(UserOptionsPluginFolders, ServerFoldersStayInsideTheClientsFolder) {
+    const struct Row {
+        const char* client;
+        const char* server;
+        const char* taken;  // null: refused
+    } rows[] = {
+        {"/app/plugins", "team", "/app/plugins/team"},
+        {"/app/plugins", "team/tools", "/app/plugins/team/tools"},
+        {"/app/plugins", "/app/plugins/team", "/app/plugins/team"},
+        {"/app/plugins/", "/app/plugins//team", "/app/plugins/team"},
+        {"/app/plugins", "/app/plugins", "/app/plugins"},
+        {"/app/plugins", "/app/plugins/", "/app/plugins"},
+        {"/app/plugins", "", nullptr},
+        {"/app/plugins", "..", nullptr},
+        {"/app/plugins", "../elsewhere", nullptr},
+        {"/app/plugins", "team/../../elsewhere", nullptr},
+        {"/app/plugins", "/app/plugins/../elsewhere", nullptr},
+        {"/app/plugins", "/app/plugins/./team", nullptr},
+        {"/app/plugins", "/app/pluginsX", nullptr},
+        {"/app/plugins", "/tmp/elsewhere", nullptr},
+        {"/app/plugins", "team\nother", nullptr},
+        {"/app/plugins", "team/.MyMOXServerInfo", nullptr},
+        {"", "team", nullptr},
+        {"relative/plugins", "team", nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.client) + " | " + row.server);
+        CZQString taken;
+        const bool ok = MOXServerPluginFolderInside(CZQString(row.client), CZQString(row.server), taken);
+        EXPECT_EQ(ok, row.taken != nullptr);
+        EXPECT_EQ(tmoxtest::Text(taken), row.taken ? row.taken : "");
+    }
 }
 
 TEST_F(UserOptionsFile, RequiredToolHalvesKeepTheUsersOwn) {

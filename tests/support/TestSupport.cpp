@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "foundation/files/CZQFile.h"
@@ -42,6 +43,14 @@ std::string TempDir::read(const std::string& fullPath) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+long GonePid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) _exit(0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return static_cast<long>(pid);
 }
 
 bool RemoveTree(const std::string& path) {
@@ -185,6 +194,16 @@ void SetFileTime(const std::string& path, long seconds) {
 uint32_t FileCRC32(const std::string& path) {
     CZQFile file{CZQString(path.c_str())};
     return file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(true, nullptr, nullptr) : 0;
+}
+
+InFolder::InFolder(const std::string& folder) {
+    char buffer[4096];
+    m_old = ::getcwd(buffer, sizeof buffer) ? buffer : "/";
+    if (::chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder);
+}
+
+InFolder::~InFolder() {
+    if (::chdir(m_old.c_str()) != 0) std::abort();
 }
 
 }  // namespace tmoxtest

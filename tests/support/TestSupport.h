@@ -45,6 +45,19 @@ private:
     bool m_hadOld;
 };
 
+// Makes folder the current folder for the life of the object; the one
+// before comes back afterwards. A folder that cannot be entered throws.
+class InFolder {
+public:
+    explicit InFolder(const std::string& folder);
+    ~InFolder();
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::string m_old;
+};
+
 // Sets TZ (and calls tzset) for the life of the object; the old value, or its
 // absence, comes back afterwards.
 class ScopedTZ {
@@ -90,6 +103,9 @@ private:
 
 // Removes a file or folder tree; true when nothing is left.
 bool RemoveTree(const std::string& path);
+
+// The id of a process that has ended (a child started and waited for).
+long GonePid();
 
 // The bytes of a string, up to its length.
 inline std::string Text(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }

@@ -10,7 +10,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "foundation/containers/CZQBuffer.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/records/CZQDropdownData.h"
+#include "gui/framework/coreqt/CVRThumbnailQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 
 namespace {
@@ -283,6 +286,31 @@ QSize QtGetImageDimensionsAndType(const CZQString& path, CZQString& formatName) 
         return reader.size();
     }
     return QSize(0, 0);
+}
+
+void QtPopulateDropdownWithSupportedImageTypes(CZQDropdownData& dropdown) {
+    dropdown.ClearEntries();
+    const QList<QByteArray> writable = QImageWriter::supportedImageFormats();
+    for (const char* name : {"BMP", "PNG", "JPEG", "PPM", "XPM"})
+        if (Supported(writable, QString::fromLatin1(name))) dropdown.AddEntry(dropdown.GetCount(), CZQString(name));
+}
+
+bool EnforceMaxImageSize(CZQString& temporaryPath, const CZQBuffer& encoded, int maxWidth, int maxHeight,
+                         bool& pathValid, Qt::TransformationMode mode, QSize* newSize) {
+    QImage image;
+    if (!QtDecodeOutsideImage(reinterpret_cast<const char*>(encoded.GetData()), encoded.GetLength(), image))
+        return false;
+    if (image.height() > maxHeight || image.width() > maxWidth) {
+        const bool byHeight = qint64(image.height()) * maxWidth > qint64(image.width()) * maxHeight;
+        image = byHeight ? image.scaledToHeight(maxHeight, mode) : image.scaledToWidth(maxWidth, mode);
+        if (image.isNull()) return false;
+        if (newSize) *newSize = image.size();
+    }
+    if (!pathValid) {
+        if (!CZQFile::GetTempFilename(temporaryPath, CZQString())) return false;
+        pathValid = true;
+    }
+    return image.save(ToQString(temporaryPath), "JPEG");
 }
 
 void QtGetTextResourceAsString(const char* path, QString& out) { ReadText(path, out); }

@@ -10,6 +10,8 @@
 
 #include "foundation/text/CZQString.h"
 
+class CZQBuffer;
+class CZQDropdownData;
 class CZQFile;
 
 // Thumbnail result codes.
@@ -44,6 +46,17 @@ bool QtGetImageAsDataUri(const QImage& image, CZQString& out);
 // The size and Qt's format name of an image file; 0 by 0 and "none" when it
 // cannot be read.
 QSize QtGetImageDimensionsAndType(const CZQString& path, CZQString& formatName);
+// Fills the dropdown with the formats of BMP, PNG, JPEG, PPM and XPM that
+// can be written, each entry's data its position in the dropdown.
+void QtPopulateDropdownWithSupportedImageTypes(CZQDropdownData& dropdown);
+// Decodes an encoded image (as an image from outside, QtDecodeOutsideImage),
+// scales it into the maximum size when larger (keeping its proportions) and
+// saves it as JPEG to the temporary path, made first unless pathValid says
+// it was made by an earlier call. newSize gets the scaled size (untouched
+// when no scaling was needed). False when it cannot be decoded, scaled,
+// given a temporary file or saved.
+bool EnforceMaxImageSize(CZQString& temporaryPath, const CZQBuffer& encoded, int maxWidth, int maxHeight,
+                         bool& pathValid, Qt::TransformationMode mode, QSize* newSize);
 // The text of a file or resource; the out text stays when it cannot be read.
 void QtGetTextResourceAsString(const char* path, QString& out);
 void QtGetTextResourceAsString(const char* path, CZQString& out);

@@ -38,6 +38,7 @@
 #include "records/CMOXShelf.h"
 #include "records/CMOXViewEditSettings.h"
 #include "records/MOX_Constants.h"
+#include "foundation/text/ZQShownName.h"
 
 namespace {
 
@@ -381,7 +382,7 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
         try {
             if (isGraphic && !isLinkItem) {
                 CZQString caption("View File: ");
-                caption += displayName;
+                caption += ZQShownName(displayName);
                 return ShowImage(*this, parent, shown, title ? *title : caption);
             }
             if (!isText) return true;
@@ -450,7 +451,7 @@ void CMOXClientDoc::LaunchViewShelfFile(QWidget* parent, uint32_t shelfId, const
         return;
     }
     CZQString caption("View File: ");
-    caption += file->GetFullFilePath();
+    caption += ZQShownName(file->GetFullFilePath());
     switch (row->m_choice) {
     case CMOXViewEditSettings::kAssociated:
         if (VRLaunchAssociatedApplication(path, nullptr))

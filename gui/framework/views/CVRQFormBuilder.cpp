@@ -18,3 +18,9 @@ QWidget* CVRQFormBuilder::createWidget(const QString& className, QWidget* parent
     widget->setObjectName(name);
     return widget;
 }
+
+QLayout* CVRQFormBuilder::createLayout(const QString& className, QObject* parent, const QString& name) {
+    if (QLayout* layout = QFormBuilder::createLayout(className, parent, name)) return layout;
+    // Qt's loader goes on with a layout it could not make and crashes on it.
+    return QFormBuilder::createLayout(QStringLiteral("QVBoxLayout"), parent, name);
+}

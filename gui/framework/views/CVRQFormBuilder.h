@@ -5,7 +5,9 @@
 // (CMOXQTextEdit, without a client document); every other name, a different
 // letter case included, is left to Qt's form builder. Properties and layouts
 // are applied by Qt's loader as usual. The forms come from the server, so the
-// builder loads no Designer plug-ins: its plug-in path stays empty.
+// builder loads no Designer plug-ins: its plug-in path stays empty. A layout
+// of a class Qt does not know becomes a vertical box layout (Qt's loader
+// would go on with none and crash).
 #pragma once
 
 #include <QFormBuilder>
@@ -17,4 +19,5 @@ public:
 
 protected:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override;
+    QLayout* createLayout(const QString& className, QObject* parent, const QString& name) override;
 };

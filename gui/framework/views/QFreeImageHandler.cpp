@@ -375,7 +375,10 @@ QVariant QFreeImageHandler::option(ImageOption option) const {
     const FREE_IMAGE_FORMAT fif = getFreeImageFormat(source);
     if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif)) {
         FreeImageIO io = DeviceProcedures();
-        if (FIBITMAP* bitmap = FreeImage_LoadFromHandle(fif, &io, source, 0)) {
+        // The header alone where the format's reader can stop there: a size
+        // is asked before a decode, to refuse an image too large to decode.
+        const int flags = FreeImage_FIFSupportsNoPixels(fif) ? FIF_LOAD_NOPIXELS : 0;
+        if (FIBITMAP* bitmap = FreeImage_LoadFromHandle(fif, &io, source, flags)) {
             size = QSize(static_cast<int>(FreeImage_GetWidth(bitmap)), static_cast<int>(FreeImage_GetHeight(bitmap)));
             FreeImage_Unload(bitmap);
         }

@@ -1,6 +1,7 @@
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -301,6 +302,29 @@ void CMOXDifferencesPaneText::Connect() {
                 &CMOXDifferencesPaneText::slotUpdateNextButtonEnabling);
     connect(m_editFind, &CVRQSearchLineEdit::signalSearchTextEntered, this,
             &CMOXDifferencesPaneText::slotFindTextChanged);
+    // The review views' comment signals: Add Comment relayed view by view,
+    // marker clicks with the version of the view's side.
+    using Signal = void (CMOXDifferencesPaneText::*)();
+    const struct {
+        CMOXDifferencesTextView* view;
+        Signal addComment;
+        bool old;
+    } reviewViews[] = {{m_editOldVersion, &CMOXDifferencesPaneText::signalAddCommentOld, true},
+                       {m_editNewVersion, &CMOXDifferencesPaneText::signalAddCommentNew, false},
+                       {m_editCombinedDiff, &CMOXDifferencesPaneText::signalAddCommentCombined, false},
+                       {m_editSimpleView, &CMOXDifferencesPaneText::signalAddCommentSimple, false}};
+    for (const auto& each : reviewViews) {
+        CMOXCodeReviewTextEdit* view = ReviewView(each.view);
+        connect(view, &CMOXCodeReviewTextEdit::signalAddComment, this, each.addComment);
+        connect(view, &CMOXCodeReviewTextEdit::signalCommentIconClicked, this,
+                each.old ? &CMOXDifferencesPaneText::slotFromCommentIconClicked
+                         : &CMOXDifferencesPaneText::slotToCommentIconClicked);
+        connect(view, &CMOXCodeReviewTextEdit::signalCommentIconRightClicked, this,
+                each.old ? &CMOXDifferencesPaneText::slotFromCommentIconRightClicked
+                         : &CMOXDifferencesPaneText::slotToCommentIconRightClicked);
+        connect(view, &CMOXCodeReviewTextEdit::signalCommentIconDoubleClicked, this,
+                &CMOXDifferencesPaneText::slotCommentIconDoubleClicked);
+    }
     connect(m_pOptionsButton, &QPushButton::clicked, this, [this]() {
         if (m_optionsMenu) m_optionsMenu->popup(m_pOptionsButton->mapToGlobal(QPoint(0, m_pOptionsButton->height())));
     });
@@ -528,6 +552,8 @@ bool CMOXDifferencesPaneText::SetBranchFileToPane(QWidget* parent, unsigned int 
             }
             if (!fetched.version.IsEmpty()) version = fetched.version;
             CZQFile(local).Remove();
+            // Only unaddressed comments are listed: none is added here.
+            if (viewUnaddressedComments) SetAddCommentEnabled(false);
         }
         m_simpleFilled = result;
     }
@@ -557,6 +583,7 @@ bool CMOXDifferencesPaneText::SetBranchFileDifferencesToPane(QWidget* parent, un
         m_branchId = 0xFFFFFFFFu;
         return false;
     }
+    SetAddCommentEnabled(true);
     SetSelectedVersions(fromVersion, toVersion);
     m_branchId = branchId;
     m_fileType = file.m_fileType;
@@ -803,6 +830,98 @@ void CMOXDifferencesPaneText::slotUpdateNextButtonEnabling() {
     if (next || previous || combinedDiffer || splitDiffer) SetOptionEntriesEnabled(true);
 }
 
+// ---------------------------------------------------------------- code review comments
+
+CMOXCodeReviewTextEdit* CMOXDifferencesPaneText::ReviewView(CMOXDifferencesTextView* view) const {
+    // Every view of the pane is made as a review view (View, above).
+    return static_cast<CMOXCodeReviewTextEdit*>(view);
+}
+
+unsigned CMOXDifferencesPaneText::LeftVersion() const { return PickedNumber(m_comboLeftVersion); }
+unsigned CMOXDifferencesPaneText::RightVersion() const { return PickedNumber(m_comboRightVersion); }
+
+void CMOXDifferencesPaneText::SetShowAddCommentAction(bool show) {
+    for (CMOXDifferencesTextView* view : {m_editOldVersion, m_editNewVersion, m_editCombinedDiff})
+        ReviewView(view)->m_showAddCommentAction = show;
+}
+
+void CMOXDifferencesPaneText::SetAddCommentEnabled(bool enabled) {
+    for (CMOXDifferencesTextView* view : {m_editOldVersion, m_editNewVersion, m_editCombinedDiff, m_editSimpleView})
+        if (QAction* add = ReviewView(view)->GetAddCommentAction()) add->setEnabled(enabled);
+}
+
+void CMOXDifferencesPaneText::AddCommentInfo(const CMOXCodeReviewComment& comment, const QString& tooltip) {
+    const unsigned left = LeftVersion(), right = RightVersion(), version = comment.m_version;
+    const unsigned start = comment.m_startLine, end = comment.m_endLine ? comment.m_endLine : comment.m_startLine;
+    // A comment on the whole file is marked on line 1, without a range.
+    const unsigned line = start ? start : 1;
+    auto mark = [&](CMOXDifferencesTextView* view, bool onShown) {
+        CMOXCodeReviewTextEdit* review = ReviewView(view);
+        if (start != 0 && onShown)
+            review->SetCommentLineRange(start, end, comment.m_startColumn, comment.m_endColumn);
+        review->SetCommentedLine(line, tooltip, comment.m_addressed, onShown);
+    };
+    if (m_editCombinedDiff && m_editSimpleView) {
+        mark(m_editCombinedDiff, version == right);
+        mark(m_editSimpleView, version == right);
+    }
+    // Comments made up to the left version in the old text, later ones in the new.
+    if (m_editOldVersion && version <= left) mark(m_editOldVersion, version == left);
+    if (m_editNewVersion && version > left) mark(m_editNewVersion, version == right);
+}
+
+void CMOXDifferencesPaneText::ClearCommentInfo() {
+    for (CMOXDifferencesTextView* view : {m_editCombinedDiff, m_editNewVersion, m_editOldVersion, m_editSimpleView}) {
+        CMOXCodeReviewTextEdit* review = ReviewView(view);
+        review->SetSelectedCommentLineRange(0, 0);
+        review->SetCommentLineRange(0, 0, 0, 0);
+        review->SetCommentedLine(0, QString(), false, false);
+    }
+}
+
+void CMOXDifferencesPaneText::RefreshCommentIndicators() {
+    for (CMOXDifferencesTextView* view : {m_editCombinedDiff, m_editNewVersion, m_editOldVersion, m_editSimpleView})
+        ReviewView(view)->UpdateCommentMarkerFrame();
+    // The boxes' lists redrawn for their comment icons: their picks stay,
+    // and no refresh reads as the user's pick.
+    const bool wasConnected = m_pickersConnected;
+    ConnectPickers(false);
+    for (QComboBox* picker : {m_comboLeftVersion, m_comboRightVersion, m_comboCombinedFromVersion,
+                              m_comboCombinedToVersion, m_comboSimpleVersion}) {
+        const QString picked = picker->currentText();
+        emit signalVersionViewNeedsRefresh(picker->view());
+        const int again = FindExact(picker, picked);
+        if (again >= 0 && again != picker->currentIndex()) picker->setCurrentIndex(again);
+    }
+    ConnectPickers(wasConnected);
+    update();
+}
+
+void CMOXDifferencesPaneText::ClearCursorSelection() {
+    for (CMOXDifferencesTextView* view : {m_editCombinedDiff, m_editNewVersion, m_editOldVersion, m_editSimpleView})
+        ReviewView(view)->SetSelectedCommentLineRange(0, 0);
+}
+
+void CMOXDifferencesPaneText::slotFromCommentIconClicked(unsigned int line) {
+    emit signalCommentIconClicked(line, LeftVersion());
+}
+
+void CMOXDifferencesPaneText::slotToCommentIconClicked(unsigned int line) {
+    emit signalCommentIconClicked(line, RightVersion());
+}
+
+void CMOXDifferencesPaneText::slotCommentIconDoubleClicked(unsigned int line) {
+    emit signalCommentIconDoubleClicked(line);
+}
+
+void CMOXDifferencesPaneText::slotFromCommentIconRightClicked(unsigned int line, const QPoint& globalPoint) {
+    emit signalCommentIconRightClicked(line, LeftVersion(), globalPoint);
+}
+
+void CMOXDifferencesPaneText::slotToCommentIconRightClicked(unsigned int line, const QPoint& globalPoint) {
+    emit signalCommentIconRightClicked(line, RightVersion(), globalPoint);
+}
+
 bool CMOXDifferencesPaneText::IsOldViewTarget(unsigned version, bool wholeFile) const {
     uint32_t from = 0, to = 0;
     if (m_list) m_list->GetScopeVersions(from, to);
@@ -812,6 +931,18 @@ bool CMOXDifferencesPaneText::IsOldViewTarget(unsigned version, bool wholeFile) 
 void CMOXDifferencesPaneText::SetCursorSelection(unsigned startLine, unsigned startColumn, unsigned endLine,
                                                  unsigned endColumn, unsigned version, bool mapFromContentLines) {
     const bool wholeFile = startLine == 0 && endLine == 0 && startColumn == 1 && endColumn == 1;
+    // The selected range in the margins: the combined view, and the side
+    // that shows the version (the old view only for the from version).
+    const unsigned markFirst = wholeFile || startLine == 0 ? 1 : startLine;
+    const unsigned markLast = wholeFile ? 1 : std::max(markFirst, endLine);
+    // The simple view, which shows one version alone, is marked too.
+    for (CMOXDifferencesTextView* view : {m_editCombinedDiff, m_editSimpleView})
+        ReviewView(view)->SetSelectedCommentLineRange(markFirst, markLast);
+    const bool onOld = IsOldViewTarget(version, wholeFile);
+    ReviewView(onOld ? m_editOldVersion : m_editNewVersion)->SetSelectedCommentLineRange(markFirst, markLast);
+    CMOXCodeReviewTextEdit* cleared = ReviewView(onOld ? m_editNewVersion : m_editOldVersion);
+    cleared->SetSelectedCommentLineRange(0, 0);
+    cleared->UpdateCommentMarkerFrame();
     CMOXDifferencesTextView* target = m_editNewVersion;
     if (m_viewMode == kCombined) {
         target = m_editCombinedDiff;
@@ -844,6 +975,9 @@ void CMOXDifferencesPaneText::SetCursorSelection(unsigned startLine, unsigned st
     target->setCenterOnScroll(true);
     target->setTextCursor(cursor);
     target->ensureCursorVisible();
+    for (CMOXDifferencesTextView* view :
+         {m_editCombinedDiff, m_editSimpleView, onOld ? m_editOldVersion : m_editNewVersion})
+        ReviewView(view)->UpdateCommentMarkerFrame();
     SyncOtherSplitView(target);
 }
 

@@ -8,6 +8,15 @@
 // differences; the pane reports the user's picks through its signals and
 // the host loads again.
 //
+// The code review hooks: the host hands the pane each comment with its
+// marker text (AddCommentInfo, after ClearCommentInfo; RefreshCommentIndicators
+// repaints), and the pane puts the marker in the views that show the
+// comment's side (up to the left version in the old view, later ones in the
+// new view, every one in the combined and simple views), the comment's range
+// where the view shows the very version it was made on. Marker clicks come
+// back with the version of the view clicked; "Add Comment..." of each view
+// comes back as its own signal.
+//
 // Only the page shown is filled on a load; another page is filled from the
 // held differences the first time it is shown. The view mode a user picks
 // is kept in the document's "DefaultViewModeDifferencesText".
@@ -24,8 +33,10 @@
 
 class CMOXActions;
 class CMOXClientDoc;
+class CMOXCodeReviewComment;
 class CMOXCodeReviewFile;
 class CMOXCodeReviewFileVersionListController;
+class CMOXCodeReviewTextEdit;
 class CMOXContentDifferenceList;
 class CMOXDifferencesTextView;
 class CMOXFileListObj;
@@ -79,8 +90,26 @@ public:
     int GetViewMode() const { return m_viewMode; }
     // Lines and columns 1-based; lines 0 and 0 with columns 1 and 1 mark the
     // whole file. With mapFromContentLines, lines are file lines.
+    // Also marks the lines as the selected range in the margins of the
+    // combined and simple views and of the old view (a range on the from
+    // version) or the new view.
     void SetCursorSelection(unsigned startLine, unsigned startColumn, unsigned endLine, unsigned endColumn,
                             unsigned version, bool mapFromContentLines);
+    // The selected-range marks of the four views cleared.
+    void ClearCursorSelection();
+
+    // ---- code review comments ----
+    // "Add Comment..." offered in the context menus of the old, new and
+    // combined views (the simple view's stays as it is).
+    void SetShowAddCommentAction(bool show);
+    // "Add Comment..." of all four views enabled or not.
+    void SetAddCommentEnabled(bool enabled);
+    // One comment's marker, with its tool tip (rich text, escaped by the host).
+    void AddCommentInfo(const CMOXCodeReviewComment& comment, const QString& tooltip);
+    // Every marker, comment range and selected range of the four views.
+    void ClearCommentInfo();
+    // The markers repainted, the version boxes refreshed.
+    void RefreshCommentIndicators();
 
     void SetShowDifferencesNotInReview(bool show);
     void SetForceShowDifferencesNotInReview(bool force);
@@ -132,7 +161,16 @@ public:
     CMOXPopupMenu* GetOptionsMenu() const { return m_optionsMenu; }
 
 signals:
+    void signalAddCommentOld();
+    void signalAddCommentNew();
+    void signalAddCommentCombined();
+    void signalAddCommentSimple();
     void signalChangeSelectionChanged(unsigned int line);
+    // The marker's line and the version of the view clicked (the left
+    // picker's for the old view, the right picker's for the others).
+    void signalCommentIconClicked(unsigned int line, unsigned int version);
+    void signalCommentIconDoubleClicked(unsigned int line);
+    void signalCommentIconRightClicked(unsigned int line, unsigned int version, const QPoint& globalPoint);
     void signalVersionViewNeedsRefresh(QAbstractItemView* view);
     void signalVersionsChanged(unsigned int from, unsigned int to);
     void signalViewModeChanged(short mode);
@@ -156,6 +194,11 @@ public slots:
     void slotSplitVersionsChanged();
     void slotCombinedVersionsChanged();
     void slotSimpleVersionChanged();
+    void slotFromCommentIconClicked(unsigned int line);
+    void slotToCommentIconClicked(unsigned int line);
+    void slotCommentIconDoubleClicked(unsigned int line);
+    void slotFromCommentIconRightClicked(unsigned int line, const QPoint& globalPoint);
+    void slotToCommentIconRightClicked(unsigned int line, const QPoint& globalPoint);
 
     // The Options menu's commands, for a host that hands the pane itself.
     void slotShowDifferencesNotInReviewToggled(bool on);
@@ -184,7 +227,10 @@ private:
     bool& FilledFlagOf(int mode);
     void FillCurrentPageIfNeeded();
     void SetOptionEntriesEnabled(bool enabled);
-    void SetAddCommentEnabled(bool) {}
+    // The four views as the review views they are.
+    CMOXCodeReviewTextEdit* ReviewView(CMOXDifferencesTextView* view) const;
+    unsigned LeftVersion() const;
+    unsigned RightVersion() const;
     void SetFullPath(const CZQString& folder, const CZQString& name);
     void ElideLabels(double splitExtra, double otherExtra);
     void SyncOtherSplitView(CMOXDifferencesTextView* from);

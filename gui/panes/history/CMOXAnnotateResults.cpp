@@ -34,6 +34,7 @@
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -81,10 +82,14 @@ bool CMOXAnnotateListModelItem::annotationLineContains(const QString& text) cons
 }
 
 const QString& CMOXAnnotateListModelItem::ToolTip() const {
-    if (m_tooltipBuilt) return m_tooltip;
+    if (!m_tooltipBuilt) CacheTooltipString();
+    return m_tooltip;
+}
+
+void CMOXAnnotateListModelItem::CacheTooltipString() const {
     m_tooltipBuilt = true;
     const CMOXEvent* event = EventOf(m_event);
-    if (!event) return m_tooltip;
+    if (!event) return;
     // Every text from the server is escaped, not only the comment.
     m_tooltip = QStringLiteral("<b>User: ") + MOXEscapeHtml(ToQString(event->GetUserName())) +
                 QStringLiteral("</b><br>Timestamp: ") + MOXEscapeHtml(LocalDateTime(*event, false)) +
@@ -94,7 +99,6 @@ const QString& CMOXAnnotateListModelItem::ToolTip() const {
                 QStringLiteral("<br>Change Type: ") + ChangeText(m_line ? m_line->m_changeType : 0) +
                 QStringLiteral("<br>Line #: ") + QString::number(m_lineNumber) + QStringLiteral("<br>Comments: ") +
                 MOXEscapeHtml(ToQString(event->GetComment()));
-    return m_tooltip;
 }
 
 // ---- model ----
@@ -150,6 +154,54 @@ void CMOXAnnotateListModel::AppendSelectionBlockForRow(const QAbstractProxyModel
     AppendSelectionBlockForRows(proxy, first, last, out);
 }
 
+void CMOXAnnotateListModel::AppendSelectionBlockForIndex(const QAbstractProxyModel* proxy,
+                                                         const QModelIndex& sourceIndex, QItemSelection& out) const {
+    if (sourceIndex.isValid() && sourceIndex.model() == this) AppendSelectionBlockForRow(proxy, sourceIndex.row(), out);
+}
+
+template <class Test>
+void CMOXAnnotateListModel::AppendBlocksWhere(const QAbstractProxyModel* proxy, Test test, QItemSelection& out) const {
+    for (int start : m_blockStarts) {
+        const CMOXAnnotateListModelItem* first = ItemAt(start);
+        if (first && test(*first)) AppendSelectionBlockForRow(proxy, start, out);
+    }
+}
+
+void CMOXAnnotateListModel::BuildSelectionForUser(const QAbstractProxyModel* proxy, const CZQString& user,
+                                                  QItemSelection& out) const {
+    // Byte for byte: a name that differs in letter case is another user.
+    const std::string wanted(user.GetSafeStringPtr(), user.GetLength());
+    AppendBlocksWhere(
+        proxy,
+        [&wanted](const CMOXAnnotateListModelItem& first) {
+            const CMOXEvent* event = EventOf(first.GetEventData());
+            return event && std::string(event->GetUserName().GetSafeStringPtr(), event->GetUserName().GetLength()) ==
+                                wanted;
+        },
+        out);
+}
+
+void CMOXAnnotateListModel::BuildSelectionForVersion(const QAbstractProxyModel* proxy, uint32_t version,
+                                                     QItemSelection& out) const {
+    AppendBlocksWhere(
+        proxy,
+        [version](const CMOXAnnotateListModelItem& first) {
+            return first.GetLine() && first.GetLine()->m_version == version;
+        },
+        out);
+}
+
+void CMOXAnnotateListModel::BuildSelectionForEventType(const QAbstractProxyModel* proxy, int16_t type,
+                                                       QItemSelection& out) const {
+    AppendBlocksWhere(
+        proxy,
+        [type](const CMOXAnnotateListModelItem& first) {
+            const CMOXEvent* event = EventOf(first.GetEventData());
+            return event && event->GetEventType() == type;
+        },
+        out);
+}
+
 void CMOXAnnotateListModel::GetSelectionRangeForIndex(const QModelIndex& proxyIndex, QItemSelection& out) const {
     out.clear();
     const auto* proxy = qobject_cast<const QAbstractProxyModel*>(proxyIndex.model());
@@ -158,24 +210,18 @@ void CMOXAnnotateListModel::GetSelectionRangeForIndex(const QModelIndex& proxyIn
     const CMOXAnnotateListModelItem* item = source.isValid() ? ItemAt(source.row()) : nullptr;
     if (!item) return;
     const CMOXEvent* event = EventOf(item->GetEventData());
-    const int column = proxyIndex.column();
-    if (!event || column > kEventType) {
-        AppendSelectionBlockForRow(proxy, source.row(), out);
-        return;
-    }
-    const uint32_t version = item->GetLine() ? item->GetLine()->m_version
-                                             : static_cast<uint32_t>(std::strtoul(event->GetVersion().GetSafeStringPtr(), nullptr, 10));
-    for (int start : m_blockStarts) {
-        const CMOXAnnotateListModelItem* first = ItemAt(start);
-        const CMOXEvent* other = first ? EventOf(first->GetEventData()) : nullptr;
-        bool same = false;
-        if (column == kUser)
-            same = other && other->GetUserName() == event->GetUserName();
-        else if (column == kEventType)
-            same = other && other->GetEventType() == event->GetEventType();
-        else
-            same = first && first->GetLine() && first->GetLine()->m_version == version;
-        if (same) AppendSelectionBlockForRow(proxy, start, out);
+    switch (event ? proxyIndex.column() : kContent) {
+        case kUser: BuildSelectionForUser(proxy, event->GetUserName(), out); break;
+        case kTimestamp:
+        case kVersion:
+            BuildSelectionForVersion(
+                proxy,
+                item->GetLine() ? item->GetLine()->m_version
+                                : static_cast<uint32_t>(std::strtoul(event->GetVersion().GetSafeStringPtr(), nullptr, 10)),
+                out);
+            break;
+        case kEventType: BuildSelectionForEventType(proxy, event->GetEventType(), out); break;
+        default: AppendSelectionBlockForIndex(proxy, source, out); break;
     }
 }
 
@@ -217,12 +263,7 @@ void CMOXAnnotateListModel::FormatAnnotationAsText(const CZQString& branch, cons
     if (m_items.empty()) return;
     const std::vector<int> columns = OutputColumns(view);
     std::vector<int> widths;
-    for (int column : columns) {
-        int width = static_cast<int>(QString::fromUtf8(kHeaders[column]).size()) + 2;
-        if (column != kContent)
-            for (const auto& item : m_items) width = std::max(width, static_cast<int>(OutputText(*item, column).size()) + 2);
-        widths.push_back(width);
-    }
+    GetColumnWidthsForTextOutput(columns, widths);
     for (size_t c = 0; c < columns.size(); ++c) {
         const QString head = QString::fromUtf8(kHeaders[columns[c]]);
         if (columns[c] == kLineNumber)
@@ -246,6 +287,19 @@ void CMOXAnnotateListModel::FormatAnnotationAsText(const CZQString& branch, cons
         out += QLatin1Char('\n');
     }
     out += QLatin1Char('\n');
+}
+
+void CMOXAnnotateListModel::GetColumnWidthsForTextOutput(const std::vector<int>& columns,
+                                                         std::vector<int>& widths) const {
+    widths.clear();
+    for (int column : columns) {
+        // Characters of the text, not its UTF-8 bytes.
+        int width = static_cast<int>(QString::fromUtf8(kHeaders[column]).size()) + 2;
+        if (column != kContent)
+            for (const auto& item : m_items)
+                width = std::max(width, static_cast<int>(OutputText(*item, column).size()) + 2);
+        widths.push_back(width);
+    }
 }
 
 void CMOXAnnotateListModel::FormatAnnotationAsHTML(const CZQString& branch, const CZQString& path, QString& out,
@@ -561,8 +615,10 @@ void CMOXAnnotateResultsWindow::SetAnnotationData(const CZQString& branch, const
     const bool withEvents = events != nullptr;
     m_controller.PopulateModel(branch, path, lines, events);
     QString title = QStringLiteral("Annotate");
-    const QString text = ToQString(path);
-    const QString name = text.mid(std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\'))) + 1);
+    const std::string text(path.GetSafeStringPtr(), path.GetLength());
+    const size_t slash = text.find_last_of("/\\");
+    const std::string tail = slash == std::string::npos ? text : text.substr(slash + 1);
+    const QString name = ToShownQString(tail.data(), tail.size());
     if (withEvents && !name.isEmpty()) title += QStringLiteral(" - ") + name;
     if (const uint32_t highest = m_controller.HighestVersion())
         title += QStringLiteral(" (version %1)").arg(highest);

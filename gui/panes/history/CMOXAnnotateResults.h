@@ -51,7 +51,10 @@ public:
     // The line's text (its display form).
     QString Content() const;
     bool annotationLineContains(const QString& text) const;
+    // The tool tip: built by CacheTooltipString on the first request when the
+    // line has an event, then kept; empty without an event.
     const QString& ToolTip() const;
+    void CacheTooltipString() const;
 
 private:
     uint32_t m_lineNumber;
@@ -92,6 +95,21 @@ public:
     // block of that version, "Event Type" every block of that type; any
     // other column, or a line without an event, the line's own block.
     void GetSelectionRangeForIndex(const QModelIndex& proxyIndex, QItemSelection& out) const;
+    // Whole blocks (all seven columns, mapped through the proxy) appended to
+    // out: every block whose first line's event has exactly this user name
+    // (letter case counts), every block of this version number, every block
+    // whose event has this type.
+    void BuildSelectionForUser(const QAbstractProxyModel* proxy, const CZQString& user, QItemSelection& out) const;
+    void BuildSelectionForVersion(const QAbstractProxyModel* proxy, uint32_t version, QItemSelection& out) const;
+    void BuildSelectionForEventType(const QAbstractProxyModel* proxy, int16_t type, QItemSelection& out) const;
+    // The block that holds the source index's row; rows first to last.
+    void AppendSelectionBlockForIndex(const QAbstractProxyModel* proxy, const QModelIndex& sourceIndex,
+                                      QItemSelection& out) const;
+    void AppendSelectionBlockForRows(const QAbstractProxyModel* proxy, int first, int last, QItemSelection& out) const;
+    // The text export's width of each column of the list: its header's
+    // length + 2, raised to its longest cell + 2 ("Content" by its header
+    // alone), in characters.
+    void GetColumnWidthsForTextOutput(const std::vector<int>& columns, std::vector<int>& widths) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& index) const override;
@@ -104,8 +122,10 @@ public:
 
 private:
     QString OutputText(const CMOXAnnotateListModelItem& item, int column) const;
-    void AppendSelectionBlockForRows(const QAbstractProxyModel* proxy, int first, int last, QItemSelection& out) const;
     void AppendSelectionBlockForRow(const QAbstractProxyModel* proxy, int row, QItemSelection& out) const;
+    // Every block whose first line passes.
+    template <class Test>
+    void AppendBlocksWhere(const QAbstractProxyModel* proxy, Test test, QItemSelection& out) const;
     std::vector<int> OutputColumns(const CMOXTreeView* view) const;
 
     std::vector<std::unique_ptr<CMOXAnnotateListModelItem>> m_items;

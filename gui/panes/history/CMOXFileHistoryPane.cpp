@@ -249,6 +249,7 @@ void CMOXFileHistoryPane::InitializeCtrls() {
         look.button->setToolTip(look.action->toolTip());
     }
     if (!parentWidget()) SetupShortcuts();
+    slotUpdateIssueTrackingInfo();
     QtReplaceRenamableFieldCodesInChildren(this, m_pClientDoc);
     m_comboFilterUser->setFixedWidth(kFilterWidth);
     m_comboFilterAction->setFixedWidth(kFilterWidth);
@@ -306,8 +307,24 @@ void CMOXFileHistoryPane::SetupShortcuts() {
                 if (button->isEnabled() && button->isVisible()) button->click();
             });
         }
-        key.button->setToolTip(key.button->toolTip() + QStringLiteral("          ") +
-                               key.button->shortcut().toString(QKeySequence::NativeText));
+        UpdateButtonToolTipWithShortcut(key.button);
+    }
+}
+
+void CMOXFileHistoryPane::UpdateButtonToolTipWithShortcut(QPushButton* button) {
+    if (!button) return;
+    button->setToolTip(button->toolTip() + QStringLiteral("          ") +
+                       button->shortcut().toString(QKeySequence::NativeText));
+}
+
+void CMOXFileHistoryPane::slotUpdateIssueTrackingInfo() {
+    m_buttonAttachToDefect->setToolTip(QStringLiteral("Attach to%INTG_L%..."));
+    QtReplaceIntegrationFieldCode(m_buttonAttachToDefect, m_pClientDoc);
+    if (!m_buttonAttachToDefect->shortcut().isEmpty()) UpdateButtonToolTipWithShortcut(m_buttonAttachToDefect);
+    if (QAction* attach = m_actions->actionHistoryAttachToDefect) {
+        attach->setText(QStringLiteral("&Attach to%INTG_L%..."));
+        attach->setToolTip(QStringLiteral("Attach to%INTG_L%..."));
+        QtReplaceIntegrationFieldCode(attach, m_pClientDoc);
     }
 }
 

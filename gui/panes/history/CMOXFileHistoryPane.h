@@ -118,6 +118,9 @@ public:
     const CZQString& GetMainline() const { return m_mainline; }
     // The after-change steps of a command that changed the server.
     void ChangesMade();
+    // Appends ten blanks and the button's shortcut (as the platform writes
+    // it) to its tool tip; nothing for a null button.
+    static void UpdateButtonToolTipWithShortcut(QPushButton* button);
 
     // The differences report (CMOXFileHistoryPaneReport.cpp): one pair's
     // differences appended to the report file (false after a message when
@@ -135,6 +138,9 @@ signals:
     void signalCustomFieldDefinitionsChanged(const CMOXCustomFieldList* definitions);
 
 public slots:
+    // The Attach To button and command named after the tracker the server
+    // uses now (hosts connect the main window's signalUpdateIssueTrackingInfo).
+    void slotUpdateIssueTrackingInfo();
     void slotUpdateButtonEnables() override;
     void slotThumbnailsClicked() override;
     void slotAddToCodeReview() override;

@@ -41,6 +41,7 @@
 #include "records/CMOXRule.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/MOXCmdStatus.h"
+#include "foundation/text/ZQShownName.h"
 
 namespace {
 
@@ -330,8 +331,8 @@ void CMOXFileHistoryPane::ShowSelectionLabels() {
     }
     m_eventBranch = response->m_branch;
     CZQString title;
-    title.SafeFormat("Show Labels - %s (Version %s)", m_itemName.GetSafeStringPtr(),
-                     event->GetVersion().GetSafeStringPtr());
+    title.SafeFormat("Show Labels - %s (Version %s)", ZQShownName(m_itemName).GetSafeStringPtr(),
+                     ZQShownName(event->GetVersion()).GetSafeStringPtr());
     CMOXLabelsDlg dialog(m_pClientDoc, this, true, m_mainline, m_eventBranch, true, true);
     dialog.setWindowTitle(QString::fromUtf8(title.GetSafeStringPtr()));
     dialog.SetRuleList(rules.release());

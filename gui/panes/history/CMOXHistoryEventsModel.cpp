@@ -6,7 +6,9 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/CVRThumbnailQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
@@ -43,14 +45,15 @@ const CMOXEventAddedFromBranch* FromBranch(const CMOXEvent& event) {
 
 QString SourceBranch(const CMOXEvent& event) {
     const CMOXEventAddedFromBranch* from = FromBranch(event);
-    return from && HasSourceBranch(TypeOf(event)) ? ToQString(from->GetBranchName()) : QString();
+    return from && HasSourceBranch(TypeOf(event)) ? ToShownQString(from->GetBranchName()) : QString();
 }
 
 QString DestinationBranch(const CMOXEvent& event) {
     if (TypeOf(event) == 12)
-        if (const CMOXEventAddedFromBranch* from = FromBranch(event)) return ToQString(from->GetBranchName());
+        if (const CMOXEventAddedFromBranch* from = FromBranch(event)) return ToShownQString(from->GetBranchName());
     if (TypeOf(event) == 2)
-        if (const auto* to = dynamic_cast<const CMOXEventAddedToBranch*>(&event)) return ToQString(to->GetBranchName());
+        if (const auto* to = dynamic_cast<const CMOXEventAddedToBranch*>(&event))
+            return ToShownQString(to->GetBranchName());
     return QString();
 }
 
@@ -64,11 +67,12 @@ QString StateName(const CMOXEvent& event) {
     return state ? ToQString(state->GetStateName()) : QString();
 }
 
-// The text after the last '/' or '\'.
+// The name after the last '/' or '\', as names are shown.
 QString LastComponent(const CZQString& path) {
-    const QString text = ToQString(path);
-    const int at = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
-    return at < 0 ? text : text.mid(at + 1);
+    const char* const bytes = path.GetSafeStringPtr();
+    size_t start = path.GetLength();
+    while (start > 0 && bytes[start - 1] != '/' && bytes[start - 1] != '\\') --start;
+    return ToShownQString(bytes + start, path.GetLength() - start);
 }
 
 QString OneLine(QString text) {
@@ -114,9 +118,7 @@ const CMOXUserDetail* UserByFormerName(const std::vector<CMOXUserDetail*>& users
 
 QImage ImageOf(const CVRThumbnail& thumbnail) {
     QImage image;
-    if (!thumbnail.m_data.empty())
-        image.loadFromData(reinterpret_cast<const uchar*>(thumbnail.m_data.data()),
-                           static_cast<int>(thumbnail.m_data.size()));
+    GetQImage(thumbnail, image);
     return image;
 }
 
@@ -257,22 +259,22 @@ QString CMOXHistoryEventsModelItem::DisplayText(const CMOXHistoryEventsModel* mo
     const int type = TypeOf(event);
     switch (column) {
         case CMOXHistoryEventsModel::kColumnVersion: {
-            QString text = ToQString(event.GetVersion());
+            QString text = ToShownQString(event.GetVersion());
             if (m_parent && m_parent->m_parent && holder)
-                text += QStringLiteral(" (") + ToQString(holder->m_branch) + QLatin1Char(')');
+                text += QStringLiteral(" (") + ToShownQString(holder->m_branch) + QLatin1Char(')');
             return text;
         }
-        case CMOXHistoryEventsModel::kColumnUser: return ToQString(event.GetUserName());
+        case CMOXHistoryEventsModel::kColumnUser: return ToShownQString(event.GetUserName());
         case CMOXHistoryEventsModel::kColumnTimestamp: {
             CZQString text;
             event.GetTimestamp().GetShortDateTimeLocal(text, false, false);
             return ToQString(text);
         }
         case CMOXHistoryEventsModel::kColumnAction: return m_actionText;
-        case CMOXHistoryEventsModel::kColumnChangelist: return ToQString(event.GetChangelistName());
-        case CMOXHistoryEventsModel::kColumnLabel: return type == 8 ? ToQString(event.GetLabel()) : QString();
+        case CMOXHistoryEventsModel::kColumnChangelist: return ToShownQString(event.GetChangelistName());
+        case CMOXHistoryEventsModel::kColumnLabel: return type == 8 ? ToShownQString(event.GetLabel()) : QString();
         case CMOXHistoryEventsModel::kColumnComments: return m_commentText;
-        case CMOXHistoryEventsModel::kColumnBranch: return holder ? ToQString(holder->m_branch) : QString();
+        case CMOXHistoryEventsModel::kColumnBranch: return holder ? ToShownQString(holder->m_branch) : QString();
         case CMOXHistoryEventsModel::kColumnFileName: return holder ? LastComponent(holder->m_fullPath) : QString();
         case CMOXHistoryEventsModel::kColumnSourceBranch: return SourceBranch(event);
         case CMOXHistoryEventsModel::kColumnDestinationBranch: return DestinationBranch(event);

@@ -1,6 +1,7 @@
 #include "gui/panes/history/CMOXRepositoryHistoryModel.h"
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventContainer.h"
 #include "records/CMOXEventKinds.h"
@@ -14,8 +15,8 @@ const char* const kColumnTitles[CMOXRepositoryHistoryModel::kColumnCount] = {
     "Comments",  "Changelist",    "Destination Branch", "Source Branch", "Label"};
 
 QString BranchOf(const CMOXEvent& event) {
-    if (auto* to = dynamic_cast<const CMOXEventAddedToBranch*>(&event)) return ToQString(to->GetBranchName());
-    if (auto* from = dynamic_cast<const CMOXEventAddedFromBranch*>(&event)) return ToQString(from->GetBranchName());
+    if (auto* to = dynamic_cast<const CMOXEventAddedToBranch*>(&event)) return ToShownQString(to->GetBranchName());
+    if (auto* from = dynamic_cast<const CMOXEventAddedFromBranch*>(&event)) return ToShownQString(from->GetBranchName());
     return QString();
 }
 
@@ -54,13 +55,13 @@ QString CMOXRepositoryHistoryModelItem::Text(int column) const {
             return ToQString(event->GetTimestamp().GetShortDateTimeLocal(when));
         }
         case CMOXRepositoryHistoryModel::kColumnUser:
-            return ToQString(event->GetUserName());
+            return ToShownQString(event->GetUserName());
         case CMOXRepositoryHistoryModel::kColumnRepositoryPath:
-            return ToQString(m_container->GetRepository());
+            return ToShownQString(m_container->GetRepository());
         case CMOXRepositoryHistoryModel::kColumnFileName:
-            return ToQString(m_container->GetFileName());
+            return ToShownQString(m_container->GetFileName());
         case CMOXRepositoryHistoryModel::kColumnVersion:
-            return event->GetVersion() == "0" ? QString() : ToQString(event->GetVersion());
+            return event->GetVersion() == "0" ? QString() : ToShownQString(event->GetVersion());
         case CMOXRepositoryHistoryModel::kColumnAction:
             return QString::fromUtf8(CMOXEvent::GetBasicDescription(event->GetEventType(), false));
         case CMOXRepositoryHistoryModel::kColumnComments: {
@@ -69,13 +70,13 @@ QString CMOXRepositoryHistoryModelItem::Text(int column) const {
             return comment.trimmed();
         }
         case CMOXRepositoryHistoryModel::kColumnChangelist:
-            return ToQString(event->GetChangelistName());
+            return ToShownQString(event->GetChangelistName());
         case CMOXRepositoryHistoryModel::kColumnDestinationBranch:
             return DestinationBranch(*event);
         case CMOXRepositoryHistoryModel::kColumnSourceBranch:
             return SourceBranch(*event);
         case CMOXRepositoryHistoryModel::kColumnLabel:
-            return ToQString(event->GetLabel());
+            return ToShownQString(event->GetLabel());
         default:
             return QString();
     }

@@ -10,6 +10,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/text/CMOXInternalTextPane.h"
 #include "records/CMOXFileListObj.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -32,11 +33,11 @@ CMOXEditFileDlg::CMOXEditFileDlg(QWidget* parent, CMOXClientDoc* doc, bool readO
     } else {
         caption = readOnly ? Tr("View File") : Tr("Edit File");
         if (!readOnly && !localPath.IsEmpty()) {
-            caption += QStringLiteral(": ") + ToQString(localPath);
+            caption += QStringLiteral(": ") + ToShownQString(localPath);
         } else if (file) {
             CZQString full;
             GetFullFilePathnameFromDirectoryAndFilename(file->m_repositoryPath, file->m_name, full);
-            caption += QStringLiteral(": ") + ToQString(full);
+            caption += QStringLiteral(": ") + ToShownQString(full);
         }
     }
     setWindowTitle(caption);

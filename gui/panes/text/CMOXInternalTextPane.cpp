@@ -28,6 +28,7 @@
 #include "gui/framework/views/CMOXSyntaxHighlighterFactory.h"
 #include "gui/framework/views/CVRQFileTextEdit.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
+#include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/panes/text/CMOXSetTabWidthDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
@@ -42,11 +43,6 @@ const char kNotFoundText[] = "The selected text was not found.";
 const char kLocal8BitLossText[] =
     "The file's character encoding cannot hold all of the text: characters it lacks would be saved as \"@\" "
     "and the text would end at a NUL character.\nDo you want to save the file anyway?";
-
-CMOXInternalTextPane::CheckInRunner& CheckInRunnerSlot() {
-    static CMOXInternalTextPane::CheckInRunner runner;
-    return runner;
-}
 
 QPushButton* Button(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
@@ -172,8 +168,6 @@ void Ui_InternalTextPane::retranslateUi(QWidget* InternalTextPane) {
 
 // ---------------------------------------------------------------- the pane
 
-void CMOXInternalTextPane::SetCheckInRunner(CheckInRunner runner) { CheckInRunnerSlot() = std::move(runner); }
-
 CMOXInternalTextPane::CMOXInternalTextPane(QWidget* parent, CMOXClientDoc* doc, bool readOnly,
                                            const CZQString& branch, const CMOXFileListObj* file,
                                            const CZQString& localPath, bool* keptCheckedOut)
@@ -226,7 +220,9 @@ CMOXInternalTextPane::CMOXInternalTextPane(QWidget* parent, CMOXClientDoc* doc, 
         SetQtMacIconFix(m_buttonSave);
         SetQtMacIconFix(m_buttonSaveCheckInClose);
         connect(m_buttonSave, &QPushButton::clicked, this, &CMOXInternalTextPane::slotSave);
-        if (!m_file || (m_file->m_flags & CMOXFileListObj::kFlagChangePending) || !CheckInRunnerSlot())
+        // The check-in needs the file's record and the document's
+        // connection; a file in a pending changelist is checked in with it.
+        if (!m_file || !m_doc || (m_file->m_flags & CMOXFileListObj::kFlagChangePending))
             m_buttonSaveCheckInClose->hide();
         else
             connect(m_buttonSaveCheckInClose, &QPushButton::clicked, this,
@@ -392,14 +388,18 @@ void CMOXInternalTextPane::slotClose() {
 bool CMOXInternalTextPane::CloseFromParent() { return AskSaveBeforeClose(); }
 
 void CMOXInternalTextPane::slotSaveCheckinClose() {
-    if (!slotSave() || !m_file || !CheckInRunnerSlot()) return;
+    if (!slotSave() || !m_file || !m_doc) return;
     CZQString mainline;
     GetRootFromRepoPath(m_file->m_repositoryPath, mainline);
-    bool kept = false, notLoggedIn = false;
-    if (CheckInRunnerSlot()(this, m_doc, m_branch, mainline, *m_file, kept, notLoggedIn)) {
-        if (m_keptCheckedOut) *m_keptCheckedOut = kept;
+    CMOXCheckInDlg dialog(this, m_doc, m_branch, nullptr, false, mainline);
+    CMOXFileList files;
+    files.AddMOXFileListObjToList(m_file->Clone(), false, false);
+    dialog.SetFilesToCheckin(&files);
+    files.EmptyListAndDeleteContents();
+    if (dialog.exec() == QDialog::Accepted) {
+        if (m_keptCheckedOut) *m_keptCheckedOut = dialog.GetKeptCheckedOut();
         slotClose();
-    } else if (notLoggedIn) {
+    } else if (dialog.GetSessionEnded()) {
         emit signalCloseClicked();
         emit signalForceServerDisconnectAndLogoff();
     }

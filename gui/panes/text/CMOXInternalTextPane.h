@@ -3,7 +3,9 @@
 // around one local file's decoded text. It shows the text with a line-number
 // margin and syntax colours, finds text, prints, changes font and tab width
 // for itself only, and, unless read-only, saves the text back in the file's
-// own encoding, byte-order mark and line-end style.
+// own encoding, byte-order mark and line-end style. For a repository file
+// (not one in a pending changelist) Save, Check In, and Close saves, runs the
+// check-in dialog for that one file and closes when it was accepted.
 //
 // Saving never truncates the file in place: the bytes go to a temporary file
 // beside the real file (a link at the local path is followed, so it stays a
@@ -19,7 +21,6 @@
 
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <memory>
 
 #include "foundation/text/CZQString.h"
@@ -69,16 +70,6 @@ public:
     // first save).
     static constexpr int kEOLUndetermined = 6;
     enum HighlightingMode { kFollowUserOptions = 0, kHighlightingOn = 1, kHighlightingOff = 2 };
-
-    // The check-in of Save, Check In, and Close: runs the check-in dialog for
-    // the one file and returns whether it was accepted; keptCheckedOut tells
-    // the dialog's local-files choice, notLoggedIn that it ended because the
-    // user was not logged in. Registered by the check-in dialog; without one
-    // the button stays hidden.
-    using CheckInRunner = std::function<bool(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
-                                             const CZQString& mainline, const CMOXFileListObj& file,
-                                             bool& keptCheckedOut, bool& notLoggedIn)>;
-    static void SetCheckInRunner(CheckInRunner runner);
 
     CMOXInternalTextPane(QWidget* parent, CMOXClientDoc* doc, bool readOnly, const CZQString& branch,
                          const CMOXFileListObj* file, const CZQString& localPath, bool* keptCheckedOut);

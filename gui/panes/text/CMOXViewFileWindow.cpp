@@ -14,6 +14,7 @@
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/panes/text/CMOXInternalTextPane.h"
 #include "records/CMOXFileListObj.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ CMOXViewFileWindow::CMOXViewFileWindow(QWidget* parent, CMOXClientDoc* doc, cons
         if (m_file) {
             CZQString full;
             GetFullFilePathnameFromDirectoryAndFilename(m_file->m_repositoryPath, m_file->m_name, full);
-            caption += QStringLiteral(": ") + ToQString(full);
+            caption += QStringLiteral(": ") + ToShownQString(full);
         }
     }
     setWindowTitle(caption);

@@ -695,7 +695,7 @@ TEST_F(AdminEndToEnd, RmshadowAsksOnTheTerminalAndRemoves) {
         ProgramResult refused = Run("rmshadow", {"-l/srv/shadow/web2"}, input);
         EXPECT_EQ(1, refused.exitCode);
         EXPECT_TRUE(Has(refused.out, "Are you sure you want to continue? [Y/N]")) << refused.out;
-        EXPECT_EQ(std::string(*input ? "" : "Too many failures. Try later!\n") + "Shadow folder not removed.\n",
+        EXPECT_EQ(std::string(*input ? "" : "No answer: the input has ended.\n") + "Shadow folder not removed.\n",
                   refused.err);
         EXPECT_EQ(kSeededShadows, Ok("lsshadow", {"-a"}));
     }
@@ -797,9 +797,9 @@ TEST_F(AdminEndToEnd, ServerLogPagesFiltersSortsAndIsDeleted) {
                              " 3        03/01/21 08:04 AM\n"
                              "Records on page 1:\n"
                              " Time                Level Error#  Database                            Username\n"
-                             // A long mainline name pushes the user right; a control character is replaced.
+                             // A long mainline name pushes the user right; a control character is escaped.
                              " 03/01/21 08:44 AM   5     1045    AVeryLongMainlineNameThatIsLongerThanThirty bob\n"
-                             "  Message - Colour ?[31mred?[0m text\n"
+                             "  Message - Colour \\x1B[31mred\\x1B[0m text\n"
                              " 03/01/21 08:43 AM   4     1044    Docs                           ann\n"
                              "  Message - Event number 44\n"))
         << first;

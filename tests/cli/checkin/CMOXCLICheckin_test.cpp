@@ -391,6 +391,54 @@ TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
     EXPECT_EQ("one\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
 }
 
+// The file went in, then its local work failed: the metadata file alone
+// cannot be written, or the returned copy cannot be placed either; each
+// failure is said, the run fails, the user's edit survives with its old
+// metadata line, and the server holds the new version either way.
+TEST_F(CheckinFailureTest, ALocalFailureAfterTheCheckInIsToldWhole) {
+    struct Row {
+        const char* what;
+        bool placeFault;  // every placing below the working folder fails
+        int exitCode;
+        std::vector<std::string> told;  // in standard error
+    };
+    const Row rows[] = {
+        {"the metadata file alone", false, 1, {"Cannot update the metadata file of the working directory"}},
+        {"the returned copy and the metadata file", true, 1,
+         {"Could not place the file ", "Cannot update the metadata file of the working directory"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        tmoxtest::RemoveTree(m_work.file("a.txt"));
+        ::unlink(Work(".MyMOXServerInfo").c_str());
+        Start();
+        CheckOut("a.txt");
+        Edit("a.txt", "edited\n");
+        const std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
+        tmoxtest::ProgramResult r;
+        if (row.placeFault) {
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                     Args("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"}), "",
+                                     {"TMOX_TEST_LOCAL_FAULT=place:EACCES:0:" + m_work.path()});
+        } else {
+            // Room for the returned copy, not for the rewritten metadata file.
+            tmoxtest::FileSizeLimit limit(static_cast<rlim_t>(meta.size() - 10));
+            r = Run("checkin", "ann", {"a.txt", "-pMain", "-bMain", "-c-"});
+        }
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err << r.out;
+        for (const std::string& part : row.told) EXPECT_NE(std::string::npos, r.err.find(part)) << r.err;
+        EXPECT_EQ("edited\n", tmoxtest::TempDir::read(Work("a.txt")));
+        EXPECT_EQ(meta, tmoxtest::TempDir::read(Work(".MyMOXServerInfo")));
+        auto got = Run("get", "bob", {"a.txt", "-pMain", "-bMain"});
+        EXPECT_EQ(0, got.exitCode) << got.err;
+        EXPECT_EQ("edited\n", tmoxtest::TempDir::read(m_bob.file("a.txt")));
+        ::chmod(m_bob.file("a.txt").c_str(), 0644);
+        ::unlink(m_bob.file("a.txt").c_str());
+        ::unlink(m_bob.file(".MyMOXServerInfo").c_str());
+    }
+}
+
 TEST_F(CheckinFailureTest, ACheckInWithoutCheckOutIsTakenWhenTheServerAllowsIt) {
     Start({"--line", "allow checkin-without-checkout"});
     auto r = Run("get", "ann", {"/", "-pMain", "-bMain"});
@@ -425,12 +473,13 @@ TEST_F(CheckinUnchangedTest, AFileCheckedOutToAnotherFolderIsCheckedInOnlyWhenTh
         {"n\n", 0, false, false},
         {"na\n", 0, false, false},
         {"c\n", 1, false, false},
-        {"", 0, false, false},  // the end of input refuses
+        {"", 1, false, false},  // the end of input is no answer: refused, and the run fails
         {"maybe\n y \n", 0, true, true},
     };
     for (const Row& row : rows) {
         m_server.Stop();
         Start({"--line", "checkout ann Main Main/a.txt shared /elsewhere"});
+        ::unlink(Work("a.txt").c_str());  // the previous row's edit
         auto r = Run("get", "ann", {"a.txt", "-pMain", "-bMain"});
         ASSERT_EQ(0, r.exitCode) << r.err;
         ::chmod(Work("a.txt").c_str(), 0644);
@@ -765,6 +814,7 @@ TEST_F(CheckinRefusedTest, ARefusedMemberIsShownAndItsFileKept) {
         for (const std::string& name : tmoxtest::Names(m_work.path())) ::chmod(Work(name.c_str()).c_str(), 0644);
         Start();
         ASSERT_EQ(0, Run("serveroption", "ann", {"-f"}).exitCode);
+        ::unlink(Work("c.txt").c_str());  // the previous row's edit
         ASSERT_EQ(0, Run("get", "ann", {"c.txt", "-pMain", "-bMain"}).exitCode);
         CheckOut("a.txt");
         Edit("a.txt", "checked out\n");

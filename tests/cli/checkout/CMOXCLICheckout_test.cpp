@@ -379,10 +379,10 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
     } rows[] = {
         {{"-wprompt", "-c-"}, "y\n", false, "one\ntwo\n"},  // a pipe answers as a terminal does
         {{"-wprompt", "-c-"}, "n\n", false, "mine\n"},
-        {{"-wprompt", "-c-"}, "", false, "mine\n"},  // empty input: three bad answers, refused
+        {{"-wprompt", "-c-"}, "", false, "mine\n"},  // empty input: no answer, refused, and the run fails
         {{"-wprompt", "-c-"}, "y\n", true, "one\ntwo\n"},
         {{"-wprompt", "-c-"}, "n\n", true, "mine\n"},
-        {{"-wprompt", "-c-"}, "", true, "mine\n"},  // the terminal's input ends: refused
+        {{"-wprompt", "-c-"}, "", true, "mine\n"},  // the terminal's input ends: the same
         {{"-wskip", "-c-"}, "", false, "mine\n"},
         {{"-wreplace", "-c-"}, "", false, "one\ntwo\n"},
         {{"-q"}, "", false, "one\ntwo\n"},  // no prompts: replace
@@ -421,7 +421,8 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         } else {
             r = Run("co", "ann", args, row.input);
         }
-        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        const bool unanswered = row.options[0] == "-wprompt" && !*row.input;
+        EXPECT_EQ(unanswered ? 1 : 0, r.exitCode) << r.err << r.out;
         EXPECT_EQ(row.expected, tmoxtest::TempDir::read(Work("a.txt"))) << row.options[0] << " " << row.input;
         // A kept local copy is said to be kept, never shown as fetched.
         EXPECT_EQ(std::string(row.expected) == "mine\n",
@@ -490,12 +491,14 @@ TEST_F(CheckoutLocalStateTest, LocalCopyStateDecidesWhetherTheServerVersionRepla
             args.insert(args.end(), answer.options.begin(), answer.options.end());
             auto r = answer.terminal ? RunOnTerminal(Args("co", "ann", args), question, answer.input)
                                      : Run("co", "ann", args, answer.input);
-            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+            const bool asked = state.edited && answer.options.size() == 1 && answer.options[0] == "-c-";
+            // A question the input ended at got no answer: the run fails.
+            const bool ended = std::string(answer.input) == "\x04" || (!answer.terminal && !*answer.input);
+            EXPECT_EQ(asked && ended ? 1 : 0, r.exitCode) << r.err << r.out;
             const bool kept = state.edited && !answer.agrees;
             EXPECT_EQ(kept ? "mine\n" : "one\ntwo\n", tmoxtest::TempDir::read(a));
             // A placed copy is writable; a kept one is left as it was.
             EXPECT_EQ(kept && !state.writable, IsReadOnly(a));
-            const bool asked = state.edited && answer.options.size() == 1 && answer.options[0] == "-c-";
             if (answer.terminal) {
                 EXPECT_EQ(asked, r.out.find(question) != std::string::npos) << r.out;
             }
@@ -756,8 +759,10 @@ TEST_F(CheckoutFailureTest, WithoutRepositoryAndBranchTheCurrentFolderMustBeTheW
 
 TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
     tmoxtest::TempDir outside;
+    // The working folder is the mainline's alone: Main/nowhere has none.
     Start({"--line", "repo Main/nowhere", "--line", "file Main/nowhere/c.txt text 1 1000 c", "--line",
-           "rawfile Main ../evil text 1 1000 bad", "--line", "rawfile Main out symlink 1 1000 ../../x"});
+           "rawfile Main ../evil text 1 1000 bad", "--line", "rawfile Main out symlink 1 1000 ../../x", "--line",
+           "workdirtop ann Main Main " + m_work.path()});
     struct Row {
         const char* command;
         const char* user;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <set>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "comms/CMOXLocalFiles.h"
+#include "foundation/text/ZQShownName.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -170,8 +172,10 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const char* err;
     } rows[] = {
         {"-wprompt", "y\n", 0664, 022, "one\ntwo\n", 0444, question, ""},
-        {"-wprompt", "n\n", 0664, 022, "mine\n", 0664, question + "  " + m_target.file("a.txt") + " - [skipped]\n", ""},
-        {"-wprompt", "", 0644, 022, "mine\n", 0644, " - [skipped]\n", "Too many failures. Try later!\n"},
+        {"-wprompt", "n\n", 0664, 022, "mine\n", 0664, question + "\n  " + m_target.file("a.txt") + " - [skipped]\n", ""},
+        // The end of input is no answer: the copy stays and the run fails.
+        {"-wprompt", "", 0644, 022, "mine\n", 0644, question + "\n  " + m_target.file("a.txt") + " - [skipped]\n",
+         "No answer: the input has ended.\n"},
         {"-wskip", "", 0644, 022, "mine\n", 0644, " - [skipped]\n", ""},
         {"-wreplace", "", 0664, 022, "one\ntwo\n", 0444, "a.txt\n", ""},
         {"-wreplace", "", 0640, 022, "one\ntwo\n", 0440, "a.txt\n", ""},
@@ -180,7 +184,7 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         {"-wprompt", "", 0, 027, "one\ntwo\n", 0440, "a.txt\n", ""},
         // A umask that strips bits the kept mode has, or none at all.
         {"-wreplace", "", 0664, 077, "one\ntwo\n", 0444, "a.txt\n", ""},
-        {"-wprompt", "n\n", 0664, 077, "mine\n", 0664, question + "  " + m_target.file("a.txt") + " - [skipped]\n", ""},
+        {"-wprompt", "n\n", 0664, 077, "mine\n", 0664, question + "\n  " + m_target.file("a.txt") + " - [skipped]\n", ""},
         {"-wprompt", "", 0444, 0277, "one\ntwo\n", 0444, "a.txt\n", ""},
         {"-wprompt", "", 0, 0277, "one\ntwo\n", 0400, "a.txt\n", ""},
         {"-wprompt", "", 0, 0, "one\ntwo\n", 0444, "a.txt\n", ""},
@@ -196,7 +200,7 @@ TEST_F(GetTest, WritableFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const mode_t saved = ::umask(row.umask);
         auto r = Get({"a.txt", "-pMain", "-bMain", row.option, "-d" + m_target.path()}, row.input);
         ::umask(saved);
-        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(std::string(row.err).empty() ? 0 : 1, r.exitCode) << r.err;
         EXPECT_EQ(row.expected, tmoxtest::TempDir::read(m_target.file("a.txt")));
         EXPECT_EQ(row.after, ModeOf(m_target.file("a.txt")));
         EXPECT_NE(std::string::npos, r.out.find(row.out)) << r.out;
@@ -249,6 +253,46 @@ TEST_F(GetTest, AFileCheckedOutHereStaysWritableAndAnyOtherEndsReadOnly) {
             EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(local));
             EXPECT_EQ(copy.version && std::string(copy.version) == "2", Has(r.out, " - [current]")) << r.out;
             EXPECT_EQ(holder.writable ? mode_t(0644) : mode_t(0444), ModeOf(local));
+        }
+    }
+    ::umask(saved);
+}
+
+// -e leaves the file writable wherever it ends: placed new, placed over an
+// older copy, or found current (read-only or writable); without it every
+// copy the get leaves ends read-only. Its bytes are the version's either way.
+TEST_F(GetTest, TheEditableOptionLeavesTheFileWritableAlsoWhenItIsCurrent) {
+    struct Row {
+        const char* what;
+        const char* version;  // got before (then its mode set), or null: no local copy
+        mode_t mode;
+        bool current;
+    } rows[] = {
+        {"no local copy", nullptr, 0, false},
+        {"the older version, read-only", "1", 0444, false},
+        {"the current version, read-only", "2", 0444, true},
+        {"the current version, writable", "2", 0644, true},
+    };
+    Start();
+    const std::string local = m_work.file("a.txt");
+    const mode_t saved = ::umask(022);
+    for (const bool editable : {true, false}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(editable ? "-e, " : "no -e, ") + row.what);
+            ::chmod(local.c_str(), 0644);
+            ::unlink(local.c_str());
+            ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+            if (row.version) {
+                ASSERT_EQ(0, Get({"a.txt", "-pMain", "-bMain", std::string("-v") + row.version}).exitCode);
+                ::chmod(local.c_str(), row.mode);
+            }
+            std::vector<std::string> args = {"a.txt", "-pMain", "-bMain"};
+            if (editable) args.push_back("-e");
+            auto r = Get(args);
+            ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+            EXPECT_EQ(row.current, Has(r.out, " - [current]")) << r.out;
+            EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(local));
+            EXPECT_EQ(editable ? mode_t(0644) : mode_t(0444), ModeOf(local));
         }
     }
     ::umask(saved);
@@ -480,14 +524,15 @@ struct Answer {
     bool terminal;
     const char* input;  // typed on the terminal, or written to the pipe
     bool agrees;        // the user's edit may go
+    bool ends;          // the input ends before an answer: a question asked fails the run
 };
 const Answer kAnswers[] = {
-    {"y on the terminal", {}, true, "y\n", true},
-    {"n on the terminal", {}, true, "n\n", false},
-    {"end of the terminal's input", {}, true, "\x04", false},
-    {"nothing on a pipe", {}, false, "", false},
-    {"-wskip", {"-wskip"}, false, "", false},
-    {"-wreplace", {"-wreplace"}, false, "", true},
+    {"y on the terminal", {}, true, "y\n", true, false},
+    {"n on the terminal", {}, true, "n\n", false, false},
+    {"end of the terminal's input", {}, true, "\x04", false, true},
+    {"nothing on a pipe", {}, false, "", false, true},
+    {"-wskip", {"-wskip"}, false, "", false, false},
+    {"-wreplace", {"-wreplace"}, false, "", true, false},
 };
 
 // A local copy as the user left it: edited or not, writable or read-only.
@@ -556,15 +601,15 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerKeepTheUsersEdits) {
                 auto r = answer.terminal
                              ? tmoxtest::RunOnTerminal(get, question, answer.input)
                              : tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, answer.input);
-                EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+                // Only an edit is asked about, and only when -w does not answer.
+                const bool asked = state.edited && answer.options.empty();
+                EXPECT_EQ(asked && answer.ends ? 1 : 0, r.exitCode) << r.err << r.out;
                 const bool kept = state.edited && !answer.agrees;
                 EXPECT_EQ(kept ? "mine\n" : "", tmoxtest::TempDir::read(gone));
                 EXPECT_EQ(kept, Exists(gone));
                 if (kept) {
                     EXPECT_EQ(!state.writable, IsReadOnly(gone));
                 }
-                // Only an edit is asked about, and only when -w does not answer.
-                const bool asked = state.edited && answer.options.empty();
                 if (answer.terminal) {
                     EXPECT_EQ(asked, Has(r.out, question)) << r.out;
                 }
@@ -597,8 +642,8 @@ TEST_F(GetLocalStateTest, ANewerVersionKeepsTheUsersCopyUnlessTheAnswerAgrees) {
                 local + (state.edited ? " is modified, replace it? (y/n): " : " is writable, replace it? (y/n): ");
             auto r = answer.terminal ? tmoxtest::RunOnTerminal(get, question, answer.input)
                                      : tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, answer.input);
-            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
             const bool questioned = state.edited || state.writable;
+            EXPECT_EQ(questioned && answer.options.empty() && answer.ends ? 1 : 0, r.exitCode) << r.err << r.out;
             const bool kept = questioned && !answer.agrees;
             EXPECT_EQ(kept ? before : "one\ntwo\n", tmoxtest::TempDir::read(local));
             if (kept) {
@@ -761,6 +806,128 @@ TEST_F(GetTest, EveryFolderWrittenLiesInsideTheRootAndIsReachedThroughNoLink) {
         ::unlink((base + "/.MyMOXServerInfo").c_str());
     }
     tmoxtest::RemoveTree(sibling);
+}
+
+// A folder refused where it is (its local name a link, or recorded outside
+// the root) takes the folders below it along, and no other: a sibling whose
+// name begins with the refused one's ("a" refused, "ab" kept) is got.
+TEST_F(GetTest, ARefusedFolderTakesOnlyTheFoldersBelowIt) {
+    tmoxtest::TempDir outside;
+    const std::string refusal = "get error: Refused to write into a folder outside the working directory or "
+                                "through a symbolic link: ";
+    struct Row {
+        const char* what;
+        bool link;       // W/a is a link to the outside folder, else Main/a is recorded there
+        std::string refused;
+    } rows[] = {
+        {"its local name is a link", true, m_work.path() + "/a"},
+        {"recorded outside the root", false, outside.path() + "/a"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        for (const char* name : {"a", "ab", "a-b"}) tmoxtest::RemoveTree(m_work.file(name));
+        tmoxtest::RemoveTree(outside.file("a"));
+        std::vector<std::string> extra = {
+            "--line", "file Main/a/x.txt text 1 1000 ex\\n",
+            "--line", "file Main/a/deep/z.txt text 1 1000 zed\\n",
+            "--line", "file Main/ab/y.txt text 1 1000 why\\n",
+            "--line", "file Main/a-b/w.txt text 1 1000 double-u\\n",
+            "--line", "workdir ann Main Main/a " + (row.link ? m_work.path() : outside.path()) + "/a",
+            "--line", "workdir ann Main Main/a/deep " + m_work.path() + "/a/deep",
+            "--line", "workdir ann Main Main/ab " + m_work.path() + "/ab",
+            "--line", "workdir ann Main Main/a-b " + m_work.path() + "/a-b"};
+        Start(extra);
+        if (row.link) {
+            ASSERT_EQ(0, ::symlink(outside.path().c_str(), m_work.file("a").c_str()));
+        }
+        auto r = Get({"/", "-pMain", "-bMain", "-r"});
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_EQ(refusal + row.refused + "\n", r.err);
+        EXPECT_TRUE(Names(outside.path()).empty());
+        EXPECT_EQ("why\n", tmoxtest::TempDir::read(m_work.file("ab/y.txt")));
+        EXPECT_EQ("double-u\n", tmoxtest::TempDir::read(m_work.file("a-b/w.txt")));
+        EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(m_work.file("a.txt")));
+        if (!row.link) {
+            EXPECT_FALSE(Exists(m_work.file("a"))) << "nothing made below a refused folder";
+        }
+        ::chmod(m_work.file("a.txt").c_str(), 0644);
+        ::unlink(m_work.file("a.txt").c_str());
+        ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+        ::unlink(m_work.file("a").c_str());
+    }
+}
+
+// A version names one file: a get of a folder with -v is refused by the get
+// itself once the folder holds two files (the command line's own check only
+// counts the items given), and nothing is written; a folder of one file is
+// got at that version.
+TEST_F(GetTest, AVersionOfAFolderOfTwoFilesIsRefused) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> extra;
+        int exitCode;
+        std::string err;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"a folder of one file", {}, 0, "", {"a.txt"}},
+        {"a folder of two files", {"--line", "file Main/c.txt text 1 1000 sea\\n"}, 1,
+         "get error: -v option cannot be used for multiple files.\n", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        Start(row.extra);
+        tmoxtest::TempDir target;
+        auto r = Get({"/", "-pMain", "-bMain", "-v1", "-d" + target.path()});
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.out;
+        EXPECT_EQ(row.err, r.err);
+        EXPECT_EQ(row.names, Names(target.path()));
+        if (row.exitCode == 0) {
+            EXPECT_EQ("one\n", tmoxtest::TempDir::read(target.file("a.txt")));
+        }
+    }
+}
+
+// A symbolic link got before whose target is missing: current while the
+// server's version is the one its metadata line records (kept as it is), got
+// again once the server has a newer one; with its target there, the same.
+TEST_F(GetTest, ALinkWhoseTargetIsMissingIsGotAgainOnceItIsOld) {
+    struct Row {
+        const char* what;
+        const char* firstTarget;  // version 1's
+        bool newer;               // the server has a version 2 pointing at "a.txt"
+    } rows[] = {
+        {"target missing, current", "gone.txt", false},
+        {"target missing, old", "gone.txt", true},
+        {"target there, current", "there.txt", false},
+        {"target there, old", "there.txt", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_server.Stop();
+        std::vector<std::string> extra = {"--line",
+                                          std::string("file Main/ln symlink 1 1000 ") + row.firstTarget};
+        if (row.newer) extra.insert(extra.end(), {"--line", "file Main/ln symlink 2 2000 a.txt"});
+        Start(extra);
+        const std::string link = m_work.file("ln");
+        ::unlink(link.c_str());
+        ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+        ::unlink(m_work.file("there.txt").c_str());
+        if (std::string(row.firstTarget) == "there.txt") m_work.write("there.txt", "here\n");
+        ASSERT_EQ(0, Get({"ln", "-pMain", "-bMain", "-v1"}).exitCode);
+        char target[64] = {0};
+        ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
+        ASSERT_EQ(std::string(row.firstTarget), target);
+        auto r = Get({"ln", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(!row.newer, Has(r.out, link + " - [current]")) << r.out;
+        std::memset(target, 0, sizeof target);
+        ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
+        EXPECT_EQ(std::string(row.newer ? "a.txt" : row.firstTarget), target);
+        const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+        EXPECT_TRUE(Has(meta, std::string("\nln;") )) << meta;
+    }
 }
 
 size_t Count(const std::string& text, const std::string& what) {
@@ -971,11 +1138,12 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerInManyFoldersGoInTheWalksOrder) 
         std::vector<std::string> options;
         const char* input;
         bool agrees;
+        int exitCode;  // 1: the input ended at a question
     } rows[] = {
-        {"-wskip", {"-wskip"}, "", false},
-        {"nothing on a pipe", {}, "", false},
-        {"-wreplace", {"-wreplace"}, "", true},
-        {"y on a pipe", {}, "y\ny\ny\ny\n", true},
+        {"-wskip", {"-wskip"}, "", false, 0},
+        {"nothing on a pipe", {}, "", false, 1},
+        {"-wreplace", {"-wreplace"}, "", true, 0},
+        {"y on a pipe", {}, "y\ny\ny\ny\n", true, 0},
     };
     std::string outputs[4];
     for (size_t n = 0; n < 4; ++n) {
@@ -990,7 +1158,7 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerInManyFoldersGoInTheWalksOrder) 
                                         "-z127.0.0.1:" + std::to_string(after.port())};
         get.insert(get.end(), row.options.begin(), row.options.end());
         auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, row.input);
-        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(row.exitCode, r.exitCode) << r.err << r.out;
         size_t at = 0;
         for (size_t k = 0; k < folders.size(); ++k) {
             const LocalState& state = kStates[k];
@@ -1195,12 +1363,13 @@ std::string FolderForLine(const std::string& root, size_t length, const std::str
 }
 
 // While standard output is not a terminal, a get gathers the lines whose
-// paths go out as they stand into blocks; a line with bytes that the
-// output's checks change takes those checks. Either way each line reads as
-// the checks make it, in its place. Rows: the local folder (its name, how
-// the lines show it, or a line length around the 1 KiB a line was put
-// together in, plain and with a tab); each holds a.txt and a name from the
-// server whose last bytes are a C1 control in UTF-8.
+// paths go out as they stand into blocks; a line whose path shows escaped
+// (ZQShownName: controls and bytes that are not UTF-8 as \xHH, a C1 control
+// by its number) takes the output's checks. Either way each line reads as
+// the path shows, in its place. Rows: the local folder (its name, how the
+// lines show it, or a line length around the 1 KiB a line was put together
+// in, plain and with a tab); each holds a.txt and a name from the server
+// whose last bytes are a C1 control in UTF-8.
 TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
     tmoxtest::TempHome home;
     tmoxtest::TempDir work;
@@ -1216,19 +1385,21 @@ TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
         std::string shown;
         size_t length;  // of a's first line; 0: the folder as it is
         const char* lead;
-        std::string second = "x?.txt";  // how the second file's name is shown
+        std::string second = "x\\u{0085}.txt";  // how the second file's name is shown
     };
     const std::vector<Row> rows = {
         {"plain", "plain", "plain", 0, ""},
-        {"a tab", "t\tab", "t\tab", 0, ""},
-        {"a control", "c\x01x", "c?x", 0, ""},
-        {"a DEL", "d\x7F", "d?", 0, ""},
+        {"a tab", "t\tab", "t\\x09ab", 0, ""},
+        {"a control", "c\x01x", "c\\x01x", 0, ""},
+        {"a DEL", "d\x7F", "d\\x7F", 0, ""},
+        {"a backslash", "b\\s", "b\\\\s", 0, ""},
+        {"a right-to-left override", "r\xE2\x80\xAEtxt.exe", "r\\u{202E}txt.exe", 0, ""},
         // Help texts' words in a name are the name's own.
         {"a help text's word", "USEROPTIONPARAMETER", "USEROPTIONPARAMETER", 0, ""},
         {"another help text's word", "USEROPTIONHELP", "USEROPTIONHELP", 0, ""},
         {"UTF-8", "d\xC3\xA9j\xC3\xA0", "d\xC3\xA9j\xC3\xA0", 0, ""},
-        // Not UTF-8: the whole line is read as Windows-1252.
-        {"Latin-1", "\xE9t\xE9", "\xC3\xA9t\xC3\xA9", 0, "", "x\xC3\x82\xE2\x80\xA6.txt"},
+        // Not UTF-8: each such byte is shown by its number.
+        {"Latin-1", "\xE9t\xE9", "\\xE9t\\xE9", 0, ""},
         {"a line of 1 KiB", "", "", 1024, ""},
         {"a line past 1 KiB", "", "", 1025, ""},
         {"a line of 1 KiB with a tab", "", "", 1024, "\t"},
@@ -1237,17 +1408,19 @@ TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string folder = row.length ? FolderForLine(work.path(), row.length, row.lead) : row.folder;
-        const std::string shown = row.length ? folder : row.shown;
+        // A tab in a folder of a long line shows as \x09.
+        std::string shown = row.length ? folder : row.shown;
+        for (size_t at; row.length && (at = shown.find('\t')) != std::string::npos;) shown.replace(at, 1, "\\x09");
         std::filesystem::create_directories(work.file(folder));
         const std::vector<std::string> args = {"get", "/", "-pMain", "-bMain", "-r", "-d" + work.file(folder),
                                                "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
-        const std::string dir = work.file(shown);
+        const std::string dir = ZQShownName(work.path()) + "/" + shown;
         for (const char* ending : {"\n", " - [current]\n"}) {
             auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
             ASSERT_EQ(0, r.exitCode) << r.err;
             EXPECT_EQ("get from Main:\n  " + dir + "/a.txt" + ending + "  " + dir + "/" + row.second + ending, r.out);
             if (row.length && std::string(ending) == "\n") {
-                EXPECT_EQ(row.length, r.out.find('\n', 15) - 14);
+                EXPECT_EQ(row.length + (shown.size() - folder.size()), r.out.find('\n', 15) - 14);
             }
             EXPECT_EQ("", r.err);
         }

@@ -248,12 +248,14 @@ TEST_F(GetInterruptedTest, RerunRecognisesFilesThatAlreadyHoldTheServerVersion) 
         EXPECT_EQ(Body(2, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
         EXPECT_EQ("2", meta.at(Name(i)).version) << Name(i);
     }
-    // A real edit is still kept and still asked about.
+    // A real edit is still kept and still asked about (the empty input
+    // gives no answer, so the run fails).
     ::chmod(m_work.file(Name(3)).c_str(), 0644);
     m_work.write(Name(3), "my edit\n");
     m_work.write(".MyMOXServerInfo", oldMeta);
     r = Get();
-    ASSERT_EQ(0, r.exitCode) << r.err;
+    ASSERT_EQ(1, r.exitCode) << r.err;
+    EXPECT_EQ("No answer: the input has ended.\n", r.err);
     EXPECT_EQ("my edit\n", tmoxtest::TempDir::read(m_work.file(Name(3))));
     EXPECT_EQ("1", ReadMeta(m_work.file(".MyMOXServerInfo")).at(Name(3)).version);
 }

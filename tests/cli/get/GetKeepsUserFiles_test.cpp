@@ -170,4 +170,109 @@ TEST_F(GetKeepsUserFilesTest, FilesNamedLikeTemporariesSurviveEveryOperation) {
     EXPECT_EQ("bee\n", tmoxtest::TempDir::read(sub + "/b.txt"));
 }
 
+// A journal of a run that is gone, in a working folder, whose line names a
+// path in another folder (another working folder, a folder the user keeps
+// there, the folder outside the working folder, an absolute path): a get
+// that recovers the folder removes nothing there, whatever the named file's
+// state (read-only as a get leaves it, or edited and writable), and still
+// gets its files.
+TEST(GetJournalLines, ALineNamingAPathInAnotherFolderRemovesNothingThere) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir root;
+    const std::string work = root.path() + "/work", sub = work + "/sub";
+    const struct Row {
+        const char* what;
+        const char* journalIn;  // the folder whose journal holds the line: "work" or "sub"
+        std::string line;       // the name the line gives
+        std::string named;      // the file that name reaches from that folder
+        bool versioned;         // a file a get placed (else the user's own)
+    } rows[] = {
+        {"another working folder's file", "work", "sub/b.txt", sub + "/b.txt", true},
+        {"the user's file in another folder", "work", "mine/notes.txt", work + "/mine/notes.txt", false},
+        {"the parent working folder's file", "sub", "../a.txt", work + "/a.txt", true},
+        {"a file outside the working folder", "work", "../outside.txt", root.path() + "/outside.txt", false},
+        {"an absolute path", "work", root.path() + "/elsewhere/abs.txt", root.path() + "/elsewhere/abs.txt",
+         false},
+        {"a path through the folder itself", "work", "./sub/../a.txt", work + "/a.txt", true},
+    };
+    for (const Row& row : rows) {
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(std::string(row.what) + (edited ? ", edited and writable" : ", read-only"));
+            ASSERT_TRUE(tmoxtest::RemoveTree(work));
+            ASSERT_EQ(0, ::mkdir(work.c_str(), 0755));
+            tmoxtest::DevServer server;
+            ASSERT_TRUE(
+                server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                              "file Main/a.txt text 1 1000 version 1\\n", "--line",
+                              "file Main/sub/b.txt text 1 1000 bee\\n", "--line",
+                              "workdir ann Main Main " + work, "--line", "workdir ann Main Main/sub " + sub}))
+                << server.error();
+            auto get = [&] {
+                return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                            {"get", "/", "-pMain", "-bMain", "-r", "-wskip",
+                                             "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+            };
+            auto first = get();
+            ASSERT_EQ(0, first.exitCode) << first.err << first.out;
+            // The named file: a placed one as the get left it or edited, a
+            // user's own as it was written.
+            const std::string bytes = edited ? "my edit\n" : row.versioned ? "" : "mine\n";
+            if (!row.versioned || edited) {
+                const std::string folder = row.named.substr(0, row.named.rfind('/'));
+                ::mkdir(folder.c_str(), 0755);
+                ::chmod(row.named.c_str(), 0644);
+                WriteFile(row.named, bytes);
+                ::chmod(row.named.c_str(), edited ? 0644 : 0444);
+                const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+                ASSERT_EQ(0, ::utimensat(AT_FDCWD, row.named.c_str(), old, 0));
+            }
+            const std::string before = tmoxtest::TempDir::read(row.named);
+            ASSERT_FALSE(before.empty());
+            struct stat was;
+            ASSERT_EQ(0, ::lstat(row.named.c_str(), &was));
+            const std::string journalFolder = std::string(row.journalIn) == "sub" ? sub : work;
+            WriteFile(journalFolder + "/.MyMOXServerInfo.temps",
+                      std::to_string(tmoxtest::GonePid()) + " " + row.line + "\n");
+            // A get with nothing to do, then one after the server changed.
+            auto again = get();
+            EXPECT_TRUE(tmoxtest::Exists(row.named)) << again.err;
+            EXPECT_EQ(before, tmoxtest::TempDir::read(row.named));
+            struct stat now;
+            if (::lstat(row.named.c_str(), &now) == 0) {
+                EXPECT_EQ(was.st_mode, now.st_mode);
+                EXPECT_EQ(was.st_mtime, now.st_mtime);
+                EXPECT_EQ(was.st_ino, now.st_ino);
+            }
+            WriteFile(journalFolder + "/.MyMOXServerInfo.temps",
+                      std::to_string(tmoxtest::GonePid()) + " " + row.line + "\n");
+            server.Stop();
+            ASSERT_TRUE(
+                server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                              "file Main/a.txt text 1 1000 version 1\\n", "--line",
+                              "file Main/a.txt text 2 2000 version 2\\n", "--line",
+                              "file Main/sub/b.txt text 1 1000 bee\\n", "--line",
+                              "file Main/sub/b.txt text 2 2000 bee 2\\n", "--line",
+                              "workdir ann Main Main " + work, "--line", "workdir ann Main Main/sub " + sub}))
+                << server.error();
+            auto update = get();
+            // An unedited placed file is brought up to date; the user's edit
+            // (skipped) and the user's own files stay as they were.
+            if (row.versioned && !edited) {
+                EXPECT_EQ(row.named == work + "/a.txt" ? "version 2\n" : "bee 2\n",
+                          tmoxtest::TempDir::read(row.named))
+                    << update.err;
+            } else {
+                EXPECT_EQ(before, tmoxtest::TempDir::read(row.named)) << update.err;
+            }
+            // The get's own files arrive.
+            if (row.named != work + "/a.txt" || !edited) {
+                EXPECT_EQ("version 2\n", tmoxtest::TempDir::read(work + "/a.txt")) << update.err << update.out;
+            }
+            if (row.named != sub + "/b.txt" || !edited) {
+                EXPECT_EQ("bee 2\n", tmoxtest::TempDir::read(sub + "/b.txt")) << update.err << update.out;
+            }
+        }
+    }
+}
+
 }  // namespace

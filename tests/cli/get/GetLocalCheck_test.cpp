@@ -55,6 +55,8 @@ TEST(GetLocalCheck, ANameWithABackslashIsComparedAsItStands) {
         auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
         ASSERT_EQ(0, r.exitCode) << r.err;
         const std::string odd = work.file("a\\b.txt"), plain = work.file("b.txt");
+        // The name's backslash shows doubled, as every name's does.
+        const std::string shownOdd = work.file("a\\\\b.txt");
         ASSERT_EQ("mine\n", ReadAll(odd));
         ASSERT_EQ("other\n", ReadAll(plain));
         if (row.writable) {
@@ -65,13 +67,14 @@ TEST(GetLocalCheck, ANameWithABackslashIsComparedAsItStands) {
             out << "my edit\n";
         }
         r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
-        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        // The edit is asked about, and the empty input gives no answer.
+        ASSERT_EQ(row.edited ? 1 : 0, r.exitCode) << r.err << r.out;
         EXPECT_TRUE(Has(r.out, "  " + plain + " - [current]\n")) << r.out;
         if (row.edited) {
-            EXPECT_FALSE(Has(r.out, odd + " - [current]")) << r.out;
+            EXPECT_FALSE(Has(r.out, shownOdd + " - [current]")) << r.out;
             EXPECT_EQ("my edit\n", ReadAll(odd));
         } else {
-            EXPECT_TRUE(Has(r.out, "  " + odd + " - [current]\n")) << r.out;
+            EXPECT_TRUE(Has(r.out, "  " + shownOdd + " - [current]\n")) << r.out;
             EXPECT_EQ("mine\n", ReadAll(odd));
         }
         EXPECT_EQ("other\n", ReadAll(plain));

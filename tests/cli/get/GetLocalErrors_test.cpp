@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/DevServer.h"
+#include "support/MetadataLines.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -250,11 +251,36 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
             if (error.someArePlaced) {
                 EXPECT_GT(placed, 0u) << r.out;
             }
-            // Nothing of the run's own is left beside the files.
+            // Nothing of the run's own is left beside the files, but the
+            // lines it meant to write, where the metadata file could not be
+            // written: the next command in the folder writes them.
+            bool metadataFailed = false;
+            for (const std::string& line : errors) metadataFailed |= line.find(kMetadataFailed) != std::string::npos;
+            const std::string journal = m_work.file(".MyMOXServerInfo.temps");
             for (const std::string& name : tmoxtest::Names(m_work.path())) {
-                bool known = name == ".MyMOXServerInfo";
+                bool known = name == ".MyMOXServerInfo" || (metadataFailed && name == ".MyMOXServerInfo.temps");
                 for (int i = 0; i < kFiles && !known; ++i) known = name == Name(i);
                 EXPECT_TRUE(known) << "left behind: " << name;
+            }
+            // Whatever command comes next in the folder (here a listing)
+            // leaves every line true: a placed file's names its version, an
+            // old one's still the old version (or it has none: the next get
+            // compares it).
+            auto listing = tmoxtest::RunProgram(
+                tmoxtest::TmoxProgramPath(),
+                {"ls", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_newer.port()), "-yann:pw"});
+            EXPECT_EQ(0, listing.exitCode) << listing.err;
+            EXPECT_FALSE(tmoxtest::Exists(journal)) << "the listing cleared what the run left";
+            const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
+            for (int i = 0; i < kFiles; ++i) {
+                if (i == 3 && kept) continue;
+                const std::string now = tmoxtest::TempDir::read(m_work.file(Name(i)));
+                if (!lines.count(Name(i))) {
+                    EXPECT_EQ(Bytes(1, i), now) << Name(i) << " is placed, and has no line";
+                    continue;
+                }
+                EXPECT_EQ(now == Bytes(2, i) ? "2" : "1", lines.at(Name(i)).version) << Name(i);
+                EXPECT_EQ(tmoxtest::CrcOf(now), lines.at(Name(i)).crc) << Name(i);
             }
 
             // The metadata stayed true: a rerun places the rest and keeps the copy.

@@ -2,6 +2,7 @@
 // bytes, rate), erased when done; never on a pipe.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,11 @@ TEST(GetProgress, ShownOnATerminalErasedWhenDoneAndNeverOnAPipe) {
     ASSERT_NE(std::string::npos, erased) << tty.out;
     EXPECT_GT(erased, drawn);
     EXPECT_NE(std::string::npos, tty.out.find(target.path() + "/large.bin")) << tty.out;
-    // The listing gives the sizes: the share done of their total.
-    EXPECT_NE(std::string::npos, tty.out.find("% of 2.9 MB")) << tty.out;
+    // The listing gives the sizes: the files and bytes done of their totals,
+    // and the percentage.
+    EXPECT_NE(std::string::npos, tty.out.find(" of 4 files, ")) << tty.out;
+    EXPECT_NE(std::string::npos, tty.out.find(" of 2.9 MB (")) << tty.out;
+    EXPECT_NE(std::string::npos, tty.out.find("%), ")) << tty.out;
 
     auto pipe = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "");
     EXPECT_EQ(0, pipe.exitCode) << pipe.err;
@@ -42,32 +46,43 @@ TEST(GetProgress, ShownOnATerminalErasedWhenDoneAndNeverOnAPipe) {
     EXPECT_EQ(3000000u, tmoxtest::TempDir::read(target.file("large.bin")).size());
 }
 
-// The line's text: files (none before the first is placed), bytes in their
-// unit, the share done of the listed total when there is one, and the rate
-// once time has passed.
+// The line's text: without listed totals the files placed (none before
+// the first is placed) and their bytes in their unit; with them the files
+// done of those listed, the bytes done of those listed and the percentage;
+// and the rate once time has passed.
 TEST(GetProgress, LineTextNamesFilesBytesShareAndRate) {
+    constexpr int64_t kMost = INT64_MAX;
     struct Row {
         uint64_t files;
         int64_t bytes;
         double seconds;
         int64_t done, listed;
+        uint64_t doneFiles, listedFiles;
         const char* text;
     } rows[] = {
-        {0, 0, 0, 0, 0, "0 B"},
-        {1, 1023, 0, 0, 0, "1 file, 1023 B"},
-        {2, 1024, 1, 0, 0, "2 files, 1.0 KB, 1.0 KB/s"},
-        {3, 3000000, 2, 0, 0, "3 files, 2.9 MB, 1.4 MB/s"},
-        {0, int64_t(5) << 40, 0, 0, 0, "5.0 TB"},
-        {0, 0, 0, 0, 4096, "0 B, 0% of 4.0 KB"},
-        {1, 1024, 1, 1024, 4096, "1 file, 1.0 KB, 25% of 4.0 KB, 1.0 KB/s"},
+        {0, 0, 0, 0, 0, 0, 0, "0 B"},
+        {1, 1023, 0, 0, 0, 0, 0, "1 file, 1023 B"},
+        {2, 1024, 1, 0, 0, 0, 0, "2 files, 1.0 KB, 1.0 KB/s"},
+        {3, 3000000, 2, 0, 0, 0, 0, "3 files, 2.9 MB, 1.4 MB/s"},
+        {0, int64_t(5) << 40, 0, 0, 0, 0, 0, "5.0 TB"},
+        {0, 0, 0, 0, 4096, 0, 4, "0 of 4 files, 0 B of 4.0 KB (0%)"},
+        {1, 1024, 1, 1024, 4096, 1, 4, "1 of 4 files, 1.0 KB of 4.0 KB (25%), 1.0 KB/s"},
+        {0, 0, 0, 0, 100, 0, 1, "0 of 1 file, 0 B of 100 B (0%)"},
         // Files found current are done without bytes placed.
-        {0, 0, 1, 4095, 4096, "0 B, 99% of 4.0 KB, 0 B/s"},
-        {4, 4096, 0, 4096, 4096, "4 files, 4.0 KB, 100% of 4.0 KB"},
+        {0, 0, 1, 4095, 4096, 3, 4, "3 of 4 files, 4.0 KB of 4.0 KB (99%), 0 B/s"},
+        {4, 4096, 0, 4096, 4096, 4, 4, "4 of 4 files, 4.0 KB of 4.0 KB (100%)"},
         // Placed files larger than listed (line endings) never pass 100%.
-        {4, 5000, 0, 5000, 4096, "4 files, 4.9 KB, 100% of 4.0 KB"},
+        {4, 5000, 0, 5000, 4096, 5, 4, "4 of 4 files, 4.0 KB of 4.0 KB (100%)"},
+        // Empty files only: the share of the files.
+        {1, 0, 0, 0, 0, 1, 2, "1 of 2 files (50%)"},
+        // A listing whose sizes reached the largest value: the share is still right.
+        {1, 0, 0, kMost - kMost / 4, kMost, 1, 2, "1 of 2 files, 6291456.0 TB of 8388608.0 TB (75%)"},
+        {0, 0, 0, int64_t(1) << 61, kMost, 0, 2, "0 of 2 files, 2097152.0 TB of 8388608.0 TB (25%)"},
+        {0, 0, 0, kMost - 1, kMost, 1, 2, "1 of 2 files, 8388608.0 TB of 8388608.0 TB (99%)"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(row.text, CMOXCLIProgress::Text(row.files, row.bytes, row.seconds, row.done, row.listed))
+        EXPECT_EQ(row.text, CMOXCLIProgress::Text(row.files, row.bytes, row.seconds, row.done, row.listed,
+                                                  row.doneFiles, row.listedFiles))
             << row.text;
 }
 

@@ -1,9 +1,10 @@
 // tmox get and update killed (kill -9) at random points: nothing is left in
 // the working folder but placed files, the metadata file and the journal of
-// the temporaries the killed run had named; a line of the metadata file names
-// the bytes its file holds, or records a time other than the file's (so the
-// file is seen changed since it, never current); and a rerun restores the
-// tree byte for byte.
+// the temporaries the killed run had named and the lines it meant to write;
+// whatever command runs next in the folder (a listing, a check-in, a
+// comparison run there, a get) first writes those lines where the files hold
+// the bytes they name and clears the rest, so that every line it reports from
+// names the bytes its file holds; and a rerun restores the tree byte for byte.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "support/DevServer.h"
+#include "support/MetadataLines.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -157,8 +159,8 @@ protected:
         m_pid = -1;
         return !ended;
     }
-    // What a killed run may leave: files holding a whole version, lines
-    // naming the bytes they hold, and beside them only names its journal lists.
+    // What a killed run may leave: files holding a whole version, and
+    // beside them only names its journal lists.
     void ExpectNothingStray(const std::string& round) {
         std::set<std::string> allowed = {kMeta, kJournal};
         for (int i = 0; i < kFiles; ++i) allowed.insert(Name(i));
@@ -168,25 +170,77 @@ protected:
             if (line.find(' ') != std::string::npos) allowed.insert(line.substr(line.find(' ') + 1));
         for (const std::string& name : tmoxtest::Names(m_work.path()))
             EXPECT_TRUE(allowed.count(name)) << round << ": stray " << name;
-        const auto meta = ReadMeta(m_work.file(kMeta));
         for (int i = 0; i < kFiles; ++i) {
-            const std::string bytes = tmoxtest::TempDir::read(m_work.file(Name(i)));
             if (!tmoxtest::Exists(m_work.file(Name(i)))) continue;
+            const std::string bytes = tmoxtest::TempDir::read(m_work.file(Name(i)));
             if (m_edited.count(i)) {
                 EXPECT_EQ(Edit(i), bytes) << round << ": the user's edit of " << Name(i) << " is gone";
             } else {
                 EXPECT_TRUE(bytes == Body(1, i) || bytes == Body(2, i))
                     << round << ": " << Name(i) << " holds " << bytes;
             }
+        }
+    }
+    // The commands run after a kill, one each round: each is the next one
+    // in the folder.
+    enum Next { kList, kCheckin, kCompare, kGet };
+    static const char* NameOf(Next next) {
+        return next == kList ? "a listing" : next == kCheckin ? "a check-in" : next == kCompare ? "a comparison" : "a get";
+    }
+    // Runs the next command in the folder; then nothing is left of the
+    // killed run, and every line names its file's bytes (a file without one
+    // holds what it held before the update, or the user's edit keeps its
+    // line): a listing shows no file placed as changed.
+    void ExpectSettledBy(Next next, const std::string& round) {
+        const std::string port = "-z127.0.0.1:" + std::to_string(m_server.port());
+        tmoxtest::ProgramResult r;
+        if (next == kCompare) {
+            // Run in the folder, with no repository named.
+            tmoxtest::ScopedCwd here(m_work.path());
+            ASSERT_TRUE(here.ok());
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"diff", Name(0), "-u/bin/true %1 %2", port, "-yann:pw"});
+        } else if (next == kList) {
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"ls", "/", "-pMain", "-bMain", port, "-yann:pw"});
+        } else if (next == kCheckin) {
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                     {"checkin", "/", "-pMain", "-bMain", "-c-", port, "-yann:pw"});
+        } else {
+            r = Get();
+            EXPECT_EQ(0, r.exitCode) << round << "\n" << r.err;
+        }
+        const std::string by = round + ", then " + NameOf(next);
+        std::vector<std::string> names = {kMeta};
+        for (int i = 0; i < kFiles; ++i)
+            if (tmoxtest::Exists(m_work.file(Name(i)))) names.push_back(Name(i));
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, tmoxtest::Names(m_work.path())) << by << ": something of the killed run is left";
+        const auto meta = tmoxtest::ReadMetadataLines(m_work.path());
+        for (int i = 0; i < kFiles; ++i) {
+            if (!tmoxtest::Exists(m_work.file(Name(i)))) continue;
+            const std::string bytes = tmoxtest::TempDir::read(m_work.file(Name(i)));
             auto it = meta.find(Name(i));
-            if (it == meta.end()) continue;  // no line: fetched again by the next run
-            if (Crc(bytes) == it->second.crc) {
-                EXPECT_EQ(bytes == Body(2, i) ? "2" : "1", it->second.version) << round << ": " << Name(i);
-            } else {
-                // Other bytes than its line names: the time tells it changed.
-                EXPECT_NE(it->second.seconds, ModifiedSeconds(m_work.file(Name(i))))
-                    << round << ": " << Name(i) << " would pass for current with its old line";
+            if (m_edited.count(i)) {
+                ASSERT_NE(meta.end(), it) << by << ": " << Name(i);
+                EXPECT_EQ("1", it->second.version) << by << ": the edit of " << Name(i) << " lost its line";
+                continue;
             }
+            if (it == meta.end()) {
+                EXPECT_NE(Body(2, i), bytes) << by << ": " << Name(i) << " was placed and has no line";
+                continue;
+            }
+            EXPECT_EQ(tmoxtest::CrcOf(bytes), it->second.crc) << by << ": " << Name(i);
+            EXPECT_EQ(bytes == Body(2, i) ? "2" : "1", it->second.version) << by << ": " << Name(i);
+            EXPECT_EQ(ModifiedSeconds(m_work.file(Name(i))), it->second.seconds) << by << ": " << Name(i);
+        }
+        if (next != kList) return;
+        EXPECT_EQ(0, r.exitCode) << by << "\n" << r.err;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string bytes = tmoxtest::TempDir::read(m_work.file(Name(i)));
+            if (m_edited.count(i) || bytes != Body(2, i)) continue;
+            const size_t at = r.out.find(" " + Name(i) + " ");
+            ASSERT_NE(std::string::npos, at) << by;
+            const std::string shown = r.out.substr(at, r.out.find('\n', at) - at);
+            EXPECT_NE(std::string::npos, shown.find(" current ")) << by << ": " << shown;
         }
     }
     // A rerun leaves exactly the tree of the version, recorded so.
@@ -279,6 +333,7 @@ TEST_F(GetKilledTest, AKilledFreshGetLeavesNothingStrayAndTheRerunRestoresTheTre
         if (KillAtRandom(2)) ++killed;
         ExpectNothingStray(name);
         Start(2);
+        ExpectSettledBy(static_cast<Next>(round % 4), name);
         ExpectRerunRestores(2, name);
         if (HasFatalFailure()) return;
     }
@@ -298,6 +353,7 @@ TEST_F(GetKilledTest, AKilledUpdateLeavesNothingStrayAndTheRerunRestoresTheTree)
         if (KillAtRandom(2)) ++killed;
         ExpectNothingStray(name);
         Start(2);
+        ExpectSettledBy(static_cast<Next>(round % 4), name);
         ExpectRerunRestores(2, name);
         if (HasFatalFailure()) return;
     }
@@ -307,9 +363,10 @@ TEST_F(GetKilledTest, AKilledUpdateLeavesNothingStrayAndTheRerunRestoresTheTree)
 // The update is killed after placing files and before writing their lines
 // (the folder's lock, held here, keeps it from writing the metadata file).
 // The lines were recorded a while ago, so the old ones stay while the files
-// are placed; the placed files' times tell them changed since, and the next
-// get compares them with the server's bytes and records them, and keeps the
-// user's edits and the files the user did not let it replace.
+// are placed; the lines the run meant to write wait in the folder's journal,
+// and the next command there (a listing, a check-in, a comparison) writes
+// them before it reports; the next get keeps the user's edits and the files
+// the user did not let it replace.
 TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextGet) {
     for (int round = 0; round < 3; ++round) {
         const std::string name = "update killed before its lines, round " + std::to_string(round);
@@ -341,9 +398,13 @@ TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextG
         ASSERT_LT(0, Placed(2)) << name << ": nothing was placed before the metadata file";
         EXPECT_EQ(metaBefore, tmoxtest::TempDir::read(m_work.file(kMeta))) << name;
         ExpectNothingStray(name);
+        ExpectSettledBy(static_cast<Next>(round % 3), name);
 
+        // The writable and edited copies are asked about; the empty input
+        // gives no answer, which keeps them and fails the run.
         r = Get();
-        EXPECT_EQ(0, r.exitCode) << name << "\n" << r.err << r.out;
+        EXPECT_EQ(1, r.exitCode) << name << "\n" << r.err << r.out;
+        EXPECT_TRUE(r.err.find("No answer: the input has ended.\n") != std::string::npos) << name << "\n" << r.err;
         const auto meta = ReadMeta(m_work.file(kMeta));
         for (int i = 0; i < kFiles; ++i) {
             const FileState& state = StateOf(i);
@@ -407,6 +468,7 @@ TEST_F(GetKilledTest, AnUpdateInTheSecondOfALineDropsItBeforePlacing) {
     ExpectNothingStray("killed at its first metadata write");
     EXPECT_GT(now + 10, static_cast<int64_t>(::time(nullptr))) << "placed after the seconds the lines cover";
     Start(2);
+    ExpectSettledBy(kList, "killed at its first metadata write");
     ExpectRerunRestores(2, "the rerun");
 }
 

@@ -19,6 +19,7 @@
 #include "records/CMOXEventContainer.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -202,11 +203,12 @@ TEST(HistoryParse, OptionListsSetTheirFields) {
              EXPECT_TRUE(h.GetIncludeFileEvents());
              EXPECT_FALSE(h.IsRecursive());
          }},
+        // Recursive: the files' events too, as with -f.
         {{"src", "-r"},
          [](const CMOXCLIHistory& h) {
              EXPECT_TRUE(h.IsRepositoryHistory());
              EXPECT_TRUE(h.IsRecursive());
-             EXPECT_FALSE(h.GetIncludeFileEvents());
+             EXPECT_TRUE(h.GetIncludeFileEvents());
          }},
     };
     for (const Row& row : rows) {
@@ -394,7 +396,7 @@ TEST_F(HistoryTest, ExpansionIntoTheBranchesChangesCameFrom) {
         ASSERT_NE(std::string::npos, inner) << r.out;
         EXPECT_LT(inner, promote);
         // Control characters in server texts never reach the console.
-        EXPECT_NE(std::string::npos, r.out.find("Comments - dev?change")) << r.out;
+        EXPECT_NE(std::string::npos, r.out.find("Comments - dev\\x07change")) << r.out;
         EXPECT_EQ(std::string::npos, r.out.find('\x07'));
         // Level 1 shifts user and version by two columns and keeps the date at 78.
         EXPECT_NE(std::string::npos,
@@ -431,8 +433,9 @@ TEST_F(HistoryTest, RepositoryHistoryNewestFirstAcrossPages) {
         size_t repos;  // "Repository: " blocks
         const char* err = "";
     } rows[] = {
+        // -r: what -f lists, and the sub-repository's events below.
         {{"-f"}, {}, 17, 0, 1},
-        {{"-r"}, {}, 0, 0, 1},
+        {{"-r"}, {}, 18, 1, 1},
         {{"-r", "-f"}, {}, 18, 1, 1},
         {{"-r", "-f"}, {"pagesize 2", "repeatlast"}, 18, 1, 1},
         // A server that keeps sending the same page with more to come: the
@@ -527,6 +530,19 @@ TEST_F(HistoryTest, WorkingDirectorySuppliesBranchAndRepository) {
             EXPECT_EQ(std::string::npos, r.out.find("Action:")) << r.out;
         }
     }
+    // The repository's history in the working folder: -r lists every event
+    // -f lists, and the sub-repository's files' events besides.
+    ASSERT_EQ(0, ::chdir(work.path().c_str()));
+    auto files = History({"/", "-f"});
+    auto recursive = History({"/", "-r"});
+    ASSERT_EQ(0, ::chdir(before));
+    ASSERT_EQ(0, files.exitCode) << files.err;
+    ASSERT_EQ(0, recursive.exitCode) << recursive.err;
+    EXPECT_LT(0u, Count(files.out, "\nFile: Main/a.txt\n")) << files.out;
+    EXPECT_EQ(Count(files.out, "\nFile: Main/a.txt\n"), Count(recursive.out, "\nFile: Main/a.txt\n"))
+        << recursive.out;
+    EXPECT_EQ(0u, Count(files.out, "\nFile: Main/sub/b.txt\n")) << files.out;
+    EXPECT_EQ(1u, Count(recursive.out, "\nFile: Main/sub/b.txt\n")) << recursive.out;
 }
 
 namespace {
@@ -648,6 +664,62 @@ TEST(HistoryFormat, EventLinesKeepTheirColumnsAtEveryLevel) {
         EXPECT_EQ(!row.expected.empty(),
                   h->FilterAndFormatEventForOuputWithExpand(e.get(), row.level, nullptr, visited));
         EXPECT_EQ(row.expected, Text(h->GetHelpOutMessage()));
+    }
+}
+
+// Names from the server (the user, the label, the changelist, the file and
+// its repository) show so that none can pass for other text: each hostile
+// form is escaped, in the event line and in the block of a repository
+// history alike, and no raw byte of it reaches the output.
+TEST(HistoryFormat, NamesFromTheServerShowAsTheyAre) {
+    tmoxtest::TempHome home;
+    tmoxtest::ScopedTZ tz("UTC");
+    const struct Row {
+        const char* what;
+        std::string raw, shown;
+    } rows[] = {
+        {"right-to-left override", "evil\xE2\x80\xAEtxt.exe", "evil\\u{202E}txt.exe"},
+        {"carriage return", "a\rb", "a\\x0Db"},
+        {"line feed", "a\nb", "a\\x0Ab"},
+        {"escape sequence", "a\x1B[2Jb", "a\\x1B[2Jb"},
+        {"C1 control", "a\xC2\x9B" "2Jb", "a\\u{009B}2Jb"},
+        {"invalid UTF-8", "caf\xE9", "caf\\xE9"},
+        {"backslash", "a\\x0Ab", "a\\\\x0Ab"},
+    };
+    auto z = [](const std::string& s) {
+        CZQString out;
+        ZQSetBytes(out, s.data(), s.size());
+        return out;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto h = Formatter({});
+        ASSERT_TRUE(h);
+        auto e = Event(4, "", "12", "");
+        e->SetUserName(z(row.raw));
+        e->SetLabel(z(row.raw));
+        e->SetChangelistName(z(row.raw));
+        CZQStringList visited;
+        ASSERT_TRUE(h->FilterAndFormatEventForOuputWithExpand(e.get(), 0, nullptr, visited));
+        const std::string line = Text(h->GetHelpOutMessage());
+        EXPECT_EQ(0u, line.find("checkin with label[" + row.shown + "] (Changelist: " + row.shown + ")\n" +
+                                std::string(36, ' ') + "  " + row.shown))
+            << line;
+        EXPECT_EQ(std::string::npos, line.find(row.raw)) << line;
+
+        auto block = Formatter({"-f"});
+        CMOXEventContainer container;
+        auto fileEvent = Event(4, "", "3", "");
+        fileEvent->SetUserName(z(row.raw));
+        container.SetEvent(fileEvent.release());
+        container.SetRepository(z("Main/" + row.raw));
+        container.SetFileName(z(row.raw));
+        container.SetFirstID(1);
+        block->PrintEventContainer(&container);
+        const std::string text = Text(block->GetHelpOutMessage());
+        EXPECT_EQ(0u, text.find("\nFile: Main/" + row.shown + "/" + row.shown + "\n")) << text;
+        EXPECT_NE(std::string::npos, text.find(" " + row.shown)) << text;
+        EXPECT_EQ(std::string::npos, text.find(row.raw)) << text;
     }
 }
 

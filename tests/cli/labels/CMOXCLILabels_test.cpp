@@ -343,7 +343,7 @@ TEST_F(LabelServerTest, LabelsAreCreatedListedChangedRenamedAndDeleted) {
     // what was not done.
     r = Run({"rmlabel", "Final", "-pMain"});
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_EQ("Too many failures. Try later!\nLabel Final not removed.\n", r.err);
+    EXPECT_EQ("No answer: the input has ended.\nLabel Final not removed.\n", r.err);
     EXPECT_TRUE(Has(Ok({"lslabel", "-pMain", "-bMain"}), "Final ")) << "kept after a refused confirmation";
     Ok({"rmlbl", "Final", "-pMain", "-q"});
     r = Run({"rmlabel", "Final", "-pMain", "-q"});
@@ -362,11 +362,12 @@ TEST_F(LabelServerTest, RemoveLabelAsksOnTheConsole) {
     EXPECT_FALSE(Has(Ok({"lslabel", "-pMain", "-bMain", "Gone"}), "Gone"));
 }
 
-// The answer comes from standard input whether it is a terminal or a pipe;
-// three bad answers (the end of input among them) are a refusal.
+// The answer comes from standard input whether it is a terminal or a pipe
+// (the question then ends its line); three bad answers are a refusal, and
+// so is the end of input, said once.
 TEST_F(LabelServerTest, RemoveLabelReadsItsAnswerFromAPipe) {
     Start();
-    const std::string question = "Are you sure you want to continue? [Y/N] ";
+    const std::string question = "Are you sure you want to continue? [Y/N] \n";
     const std::string bad = "*** Incorrect input. Try again.\n";
     const struct Row {
         const char* input;
@@ -381,8 +382,7 @@ TEST_F(LabelServerTest, RemoveLabelReadsItsAnswerFromAPipe) {
         {"maybe\nY\n", 0, true, question + bad + question, ""},
         {"x\nx\nx\ny\n", 1, false, question + bad + question + bad + question + bad,
          "Too many failures. Try later!\nLabel Gone not removed.\n"},
-        {"x\n", 1, false, question + bad + question + "\n" + bad + question + "\n" + bad,
-         "Too many failures. Try later!\nLabel Gone not removed.\n"},
+        {"x\n", 1, false, question + bad + question, "No answer: the input has ended.\nLabel Gone not removed.\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.input);

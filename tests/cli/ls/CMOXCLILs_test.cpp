@@ -495,6 +495,31 @@ TEST_F(LsPlaceTest, ServerNamesLeavingTheFolderAreNotLookedUp) {
     EXPECT_TRUE(Has(LineStarting(r.out, " a.txt"), "missing")) << r.out;
 }
 
+// Names from the server show so that none passes for another: a name that is
+// not UTF-8, one with a right-to-left override, one with a line feed. A file
+// placed under a name that is not UTF-8 is recognised afterwards: current,
+// not of unknown status.
+TEST_F(LsPlaceTest, NamesShowEscapedAndAFilePlacedUnderAnyNameIsRecognised) {
+    Start({"--line", "rawfile Main caf\\xE9.txt text 1 1000 latin",
+           "--line", "rawfile Main evil\\xE2\\x80\\xAEtxt.exe text 1 1000 bidi",
+           "--line", "rawfile Main two\\nlines.txt text 1 1000 feed"});
+    // The name with a line feed is refused alone; its refusal shows it.
+    auto g = Run("get", {"/", "-pMain", "-bMain"});
+    EXPECT_TRUE(Has(g.out + g.err, "Refused unsafe file name from the server: two\\x0Alines.txt")) << g.out << g.err;
+    EXPECT_TRUE(Has(g.out, "  " + m_work.path() + "/caf\\xE9.txt\n")) << g.out;
+    EXPECT_TRUE(Has(g.out, "  " + m_work.path() + "/evil\\u{202E}txt.exe\n")) << g.out;
+    EXPECT_EQ("latin", tmoxtest::TempDir::read(m_work.file("caf\xE9.txt")));
+    EXPECT_EQ("bidi", tmoxtest::TempDir::read(m_work.file("evil\xE2\x80\xAEtxt.exe")));
+    auto r = Ls({"-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(LineStarting(r.out, " caf\\xE9.txt"), " current ")) << r.out;
+    EXPECT_TRUE(Has(LineStarting(r.out, " evil\\u{202E}txt.exe"), " current ")) << r.out;
+    // The line feed is refused as a local name, and shown, never obeyed.
+    EXPECT_TRUE(Has(r.out, " two\\x0Alines.txt")) << r.out;
+    EXPECT_FALSE(Has(r.out, "\xE2\x80\xAE")) << r.out;
+    EXPECT_FALSE(Has(r.out, "caf\xE9")) << r.out;
+}
+
 TEST_F(LsPlaceTest, CloakedRepositoriesAreMarkedAndTheirFilesHidden) {
     Start();
     auto c = Run("cloak", {"-pMain/sub", "-bMain"});

@@ -252,7 +252,8 @@ TEST_F(ShelfRecordedTest, EachCommandSendsItsFields) {
     };
     for (const Row& row : rows) {
         std::vector<std::string> args(row.args.begin() + 1, row.args.end());
-        const auto r = Run(row.args[0], args);
+        // unshelf asks about the local new.txt: no.
+        const auto r = Run(row.args[0], args, "n\n");
         EXPECT_EQ(0, r.exitCode) << row.args[0] << " " << row.args[1] << ": " << r.err;
         EXPECT_EQ(tmoxtest::BytesHex(row.bytes), m_record.Last(row.type))
             << row.args[0] << " " << row.args[1];
@@ -362,7 +363,7 @@ TEST_F(ShelfTest, ShelveModifiedAndNewFilesThenUnshelveThem) {
     // Into the working directory: a modified file is kept when the answer is
     // no; a missing new file is written.
     ::unlink(m_work.file("new.txt").c_str());
-    r = Run("unshelf", {"-pMain", "-nWork"});
+    r = Run("unshelf", {"-pMain", "-nWork"}, "n\n");
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     EXPECT_EQ("one\nsecond\n", tmoxtest::TempDir::read(a));
     EXPECT_EQ("fresh\n", tmoxtest::TempDir::read(m_work.file("new.txt")));
@@ -457,8 +458,10 @@ TEST_F(UnshelfLocalStateTest, TheUsersEditSurvivesUnlessTheAnswerIsYes) {
             const std::vector<std::string> args = {"-pMain", "-nWork"};
             r = answer.terminal ? tmoxtest::RunOnTerminal(Args("unshelf", args), question, answer.input)
                                 : Run("unshelf", args);
-            EXPECT_EQ(0, r.exitCode) << r.err << r.out;
             const bool asked = state.edited || state.writable;
+            // A question the input ended at got no answer: the run fails.
+            const bool ended = std::string(answer.input) == "\x04" || !answer.terminal;
+            EXPECT_EQ(asked && ended ? 1 : 0, r.exitCode) << r.err << r.out;
             const bool kept = asked && !answer.agrees;
             const std::string before = state.edited ? "mine\n" : "one\n";
             EXPECT_EQ(kept ? before : "one\nlocal\n", tmoxtest::TempDir::read(a));
@@ -545,7 +548,7 @@ TEST_F(ShelfTest, UnshelveAsksThroughAPipeAndPlacesFilesByTheModeRule) {
         bool inShelf;
     } rows[] = {
         {"n\n", 0664, "mine\n", 0664, true},
-        {"", 0664, "mine\n", 0664, true},  // the end of input refuses
+        {"", 0664, "mine\n", 0664, true},  // the end of input is no answer: refused, and the run fails
         {"y\n", 0664, "one\nlocal\n", 0444, false},
     };
     for (const Row& row : rows) {
@@ -555,7 +558,7 @@ TEST_F(ShelfTest, UnshelveAsksThroughAPipeAndPlacesFilesByTheModeRule) {
         Touch(a, 1600000300);
         ::chmod(a.c_str(), row.before);
         r = Run("unshelf", {"Main/a.txt", "-nW", "-r"}, row.input);
-        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ(*row.input ? 0 : 1, r.exitCode) << r.err;
         EXPECT_TRUE(Has(r.out, a + " is modified, replace it? (y/n): ")) << r.out;
         EXPECT_EQ(row.inShelf, Has(r.out, "  " + a + " - [skipped]\n")) << r.out;
         EXPECT_EQ(row.content, tmoxtest::TempDir::read(a));

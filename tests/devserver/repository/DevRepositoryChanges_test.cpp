@@ -267,3 +267,58 @@ TEST(DevSeedText, EscapesAreReadWhereverTheyStand) {
         EXPECT_EQ(row.stored, *version.bytes) << row.seeded;
     }
 }
+
+namespace {
+
+// A repository's working directory is resolved when it is asked for: its own
+// mapping; a mapping with an empty folder follows its parent; without one,
+// the nearest mapped repository above it gives its folder when that mapping
+// is recursive (seeded by "workdir"; "workdirtop" covers its repository
+// alone). Repositories made after the mapping inherit it the same way.
+TEST(WorkingDirectories, SubRepositoriesResolveThroughTheNearestMapping) {
+    DevRepository repo;
+    std::string error;
+    for (const char* line : {"mainline Main", "file Main/a/b/c/f.txt text 1 0 x\\n", "file Main/t/u/g.txt text 1 0 y\\n",
+                             "workdir ann Main Main /w", "workdirtop ann Main Main/t /top",
+                             "workdir ann Main Main/a/b /own", "workdir ann Rel Main /rel"})
+        ASSERT_TRUE(repo.Apply(line, error)) << error;
+    ASSERT_EQ(0, repo.CreateRepo("Main/later/deeper"));
+    repo.SetWorkingDir("ann", "Main", "Main/a", std::string(), false);  // follows its parent
+    const struct Row {
+        const char* user;
+        const char* branch;
+        const char* repository;
+        const char* folder;
+    } rows[] = {
+        {"ann", "Main", "Main", "/w"},
+        {"ANN", "main", "main/a", "/w/a"},  // names compare ignoring case
+        {"ann", "Main", "Main/a/b", "/own"},
+        {"ann", "Main", "Main/a/b/c", "/own/c"},
+        {"ann", "Main", "Main/later/deeper", "/w/later/deeper"},
+        {"ann", "Main", "Main/t", "/top"},
+        {"ann", "Main", "Main/t/u", ""},  // below a mapping of its repository alone
+        {"ann", "Rel", "Main/t/u", "/rel/t/u"},
+        {"bob", "Main", "Main/a", ""},
+        {"ann", "Other", "Main", ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(row.folder, repo.WorkingDir(row.user, row.branch, row.repository)) << row.repository;
+    EXPECT_TRUE(repo.IsWorkingDirRecursive("ann", "Main", "Main"));
+    EXPECT_FALSE(repo.IsWorkingDirRecursive("ann", "Main", "Main/t"));
+    EXPECT_FALSE(repo.IsWorkingDirRecursive("ann", "Main", "Main/a/b/c"));  // inherited, not its own
+
+    // A following mapping goes with its parent's; the mappings listed are
+    // those that name a folder.
+    std::vector<std::string> listed;
+    for (const DevRepository::WorkDir& dir : repo.WorkingDirs("ann")) listed.push_back(dir.branch + ":" + dir.repo);
+    EXPECT_EQ(std::vector<std::string>({"Main:Main", "Main:Main/a/b", "Main:Main/t", "Rel:Main"}), listed);
+    ASSERT_TRUE(repo.RemoveWorkingDir("ann", "Main", "Main"));
+    EXPECT_EQ("", repo.WorkingDir("ann", "Main", "Main/a"));
+    EXPECT_EQ("", repo.WorkingDir("ann", "Main", "Main/later"));
+    EXPECT_EQ("/own/c", repo.WorkingDir("ann", "Main", "Main/a/b/c"));
+
+    EXPECT_FALSE(repo.Apply("workdirtop ann Main", error));
+    EXPECT_EQ("workdirtop needs USER BRANCH REPO FOLDER", error);
+}
+
+}  // namespace

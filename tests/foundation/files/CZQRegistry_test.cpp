@@ -287,4 +287,77 @@ TEST(CZQRegistry, ASettingsFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(std::string(r.GetErrorText().GetSafeStringPtr()), "Could not read configuration file: " + file + "\n");
 }
 
+// UTF-16 little-endian bytes of ASCII text.
+std::string Utf16le(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) out += std::string(1, c) + '\0';
+    return out;
+}
+
+// A settings file keeps its byte-order mark and its bytes: a key the client
+// sets is added, every other key and value is written back as the user's file
+// held it, whatever the encoding.
+TEST(CZQRegistry, ASaveKeepsTheFilesMarkAndEveryPairTheClientDidNotSet) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string le = "\xFF\xFE", be = "\xFE\xFF";
+    struct Row {
+        const char* what;
+        std::string file;
+        const char* key;       // read back
+        std::string value;     // as the client gets it (UTF-8 where the file was UTF-16 or UTF-32)
+        std::string afterSet;  // the file after SetProperty("a", "1")
+    } rows[] = {
+        {"UTF-8 with a mark", bom + "first:1\nsecond:\xC3\xA9\n", "first", "1",
+         bom + "second:\xC3\xA9\nfirst:1\na:1\n"},
+        {"Latin-1 without a mark", "name:Jos\xE9\npath:/tmp/caf\xE9\n", "name", "Jos\xE9",
+         "path:/tmp/caf\xE9\nname:Jos\xE9\na:1\n"},
+        {"a mark and bytes that are not UTF-8", bom + "k:\xFF\xFE\x80\n", "k", "\xFF\xFE\x80",
+         bom + "k:\xFF\xFE\x80\na:1\n"},
+        {"UTF-16 little-endian", le + Utf16le("k:") + std::string("\xE9\x00", 2) + Utf16le("\r\n"), "k",
+         "\xC3\xA9", le + Utf16le("k:") + std::string("\xE9\x00", 2) + Utf16le("\na:1\n")},
+        // U+1F600 (a surrogate pair), then a lone high surrogate.
+        {"UTF-16 big-endian, a pair and a lone surrogate",
+         be + std::string("\0k\0:\xD8\x3D\xDE\x00\xD8\x01\0\n", 12), "k", "\xF0\x9F\x98\x80\xED\xA0\x81",
+         be + std::string("\0k\0:\xD8\x3D\xDE\x00\xD8\x01\0\n\0a\0:\0001\0\n", 20)},
+        // Blanks before bytes that read as a mark: the key, stripped, begins
+        // with them, so the file goes out behind a UTF-8 mark (found by fuzzing).
+        {"a key that begins with the bytes of a mark", "  \xFE\xFFk:v\nz:w\n", "z", "w",
+         bom + "\xFE\xFFk:v\nz:w\na:1\n"},
+        {"UTF-32 little-endian", std::string("\xFF\xFE\0\0k\0\0\0:\0\0\0\xE9\0\0\0", 16), "k", "\xC3\xA9",
+         std::string("\xFF\xFE\0\0k\0\0\0:\0\0\0\xE9\0\0\0\n\0\0\0a\0\0\0:\0\0\0" "1\0\0\0\n\0\0\0", 36)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir t;
+        const std::string path = t.write("s.conf", row.file);
+        CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        ASSERT_TRUE(r.Init());
+        EXPECT_EQ(Get(r, row.key), row.value);
+        ASSERT_TRUE(r.SetProperty("a", "1", 0));
+        EXPECT_EQ(TempDir::read(path), row.afterSet);
+        CZQRegistry again(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        ASSERT_TRUE(again.Init());
+        EXPECT_EQ(Get(again, row.key), row.value);
+        EXPECT_EQ(Get(again, "a"), "1");
+    }
+}
+
+// A file whose bytes are not what its mark says is not written over: the
+// save fails and the user's file stays as it was.
+TEST(CZQRegistry, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string rows[] = {std::string("\xFF\xFEk\0:\0v", 7),                  // UTF-16 of an odd length
+                                std::string("\0\0\xFE\xFF\0\x11\0\0", 8)};          // UTF-32 past U+10FFFF
+    for (const std::string& bytes : rows) {
+        TempDir t;
+        const std::string path = t.write("s.conf", bytes);
+        CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        EXPECT_FALSE(r.Init());
+        EXPECT_FALSE(r.SetProperty("a", "1", 0));
+        EXPECT_EQ(std::string(r.GetErrorText().GetSafeStringPtr()),
+                  "Configuration file error [" + path + "]: the file could not be read, so it is left as it is");
+        EXPECT_EQ(TempDir::read(path), bytes);
+        EXPECT_EQ(Get(r, "a"), "<absent>");
+    }
+}
+
 }  // namespace

@@ -23,21 +23,7 @@ std::vector<std::string> Items(const CZQStringList& list) {
     return out;
 }
 
-// Changes the working folder for the life of the object.
-class InFolder {
-public:
-    explicit InFolder(const std::string& dir) {
-        char buf[4096];
-        m_old = getcwd(buf, sizeof buf) ? buf : "/";
-        if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "chdir " << dir;
-    }
-    ~InFolder() {
-        if (chdir(m_old.c_str()) != 0) ADD_FAILURE() << "chdir back";
-    }
-
-private:
-    std::string m_old;
-};
+using tmoxtest::InFolder;
 
 TEST(ZQPathHelpers, LocalPathsApart) {
     struct Row {
@@ -139,6 +125,28 @@ TEST(ZQPathHelpers, UserInputBecomesAFullPath) {
         EXPECT_EQ(std::string(out.GetSafeStringPtr()), r.full) << r.input;
         EXPECT_EQ(isItem, r.isItem) << r.input;
     }
+}
+
+TEST(ZQPathHelpers, PathsLoseTheirDotSteps) {
+    struct Row {
+        const char* in;
+        const char* out;
+    } rows[] = {
+        {"/a/b/../c", "/a/c"}, {"/a/./b//c/", "/a/b/c/"}, {"/..", "/"},        {"/a/../..", "/"},
+        {"a/../..", ".."},     {"../a", "../a"},          {"./", "."},          {"", ""},
+        {"/", "/"},            {"a/b/..", "a"},           {"a//b", "a/b"},      {"/a/b/.", "/a/b"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(ZQNormalizePath(r.in), r.out) << r.in;
+    // A typed path's steps are taken too.
+    TempDir t;
+    InFolder in(t.path());
+    char buf[4096];
+    const std::string cwd = getcwd(buf, sizeof buf);
+    CZQString out;
+    ASSERT_TRUE(GetFullPathFromAnyPathInput(S("sub/../x.txt"), out));
+    EXPECT_EQ(std::string(out.GetSafeStringPtr()), cwd + "/x.txt");
+    ASSERT_TRUE(GetFullPathFromAnyPathInput(S("../x/*"), out));
+    EXPECT_EQ(std::string(out.GetSafeStringPtr()), cwd.substr(0, cwd.rfind('/')) + "/x/");
 }
 
 TEST(ZQPathHelpers, FolderListings) {

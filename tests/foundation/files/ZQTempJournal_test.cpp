@@ -20,15 +20,6 @@ using tmoxtest::TempDir;
 
 namespace {
 
-// The id of a process that has ended.
-long GonePid() {
-    const pid_t pid = ::fork();
-    if (pid == 0) _exit(0);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return static_cast<long>(pid);
-}
-
 bool Present(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -36,14 +27,21 @@ bool Present(const std::string& path) {
 
 std::string Journal(const TempDir& dir) { return dir.file(ZQTempJournal::kJournalName); }
 
+// A journal as this system writes one: a file no one else may read.
+void WriteJournal(const TempDir& dir, const std::string& text) {
+    dir.write(ZQTempJournal::kJournalName, text);
+    ::chmod(Journal(dir).c_str(), 0600);
+}
+
 // A user's files named like temporaries, in every state: only recorded
-// names of runs that are gone are ever removed, whether the journal is
-// looked up by its path or through the folder's open descriptor.
-TEST(TempJournal, RecoverRemovesOnlyRecordedNamesOfEndedRuns) {
+// names of runs that are gone are ever removed, and of those only the ones
+// of a temporary's form that no listed or recorded file has, whether the
+// journal is looked up by its path or through the folder's open descriptor.
+TEST(TempJournal, RecoverRemovesOnlyRecordedTemporariesOfEndedRuns) {
     for (bool throughFd : {false, true}) {
         SCOPED_TRACE(throughFd ? "through the folder's descriptor" : "by path");
         TempDir dir;
-        const char* userNames[] = {"ZQfMyNote", ".todo.ZQtABC123", "ZQfAb12Cd", ".a.txt.ZQtAb12Cd"};
+        const char* userNames[] = {"ZQfMyNote", ".todo.ZQtABC123", "ZQfAb12Cd34Ef56", ".a.txt.ZQtAb12Cd34Ef56"};
         for (const char* name : userNames) {
             for (mode_t mode : {0644, 0444}) {
                 const std::string n = std::string(name) + (mode == 0444 ? "-ro" : "");
@@ -52,32 +50,247 @@ TEST(TempJournal, RecoverRemovesOnlyRecordedNamesOfEndedRuns) {
             }
         }
         ASSERT_EQ(0, ::symlink("ZQfMyNote", dir.file("mylink.tmox-link-42").c_str()));
-        dir.write("left-by-a-killed-run", "partial");
-        ASSERT_EQ(0, ::symlink("x", dir.file("link-left-by-a-killed-run").c_str()));
-        dir.write("of-a-live-run", "in hand");
-        const long gone = GonePid();
+        dir.write(".f.txt.ZQtKilled000001", "partial");
+        ASSERT_EQ(0, ::symlink("x", dir.file(".l.tmox-link-Killed000002").c_str()));
+        dir.write("ZQfKilled000003", "partial");
+        dir.write(".live.ZQtLiveRun00001", "in hand");
+        dir.write(".known.ZQtListed000001", "a listed file of that name");
+        ASSERT_EQ(0, ::mkdir(dir.file(".d.ZQtFolder000001").c_str(), 0755));
+        const long gone = tmoxtest::GonePid();
         const long live = static_cast<long>(::getppid());
-        dir.write(ZQTempJournal::kJournalName,
-                  std::to_string(gone) + " left-by-a-killed-run\n" +
-                      std::to_string(gone) + " link-left-by-a-killed-run\n" +
-                      std::to_string(gone) + " never-made\n" +
-                      std::to_string(gone) + " ../outside\n" +
-                      std::to_string(live) + " of-a-live-run\n" +
-                      std::to_string(gone) + " cut-sh");  // no line end: a kill while writing
+        const std::string g = std::to_string(gone) + " ";
+        WriteJournal(dir,
+                     g + ".f.txt.ZQtKilled000001\n" + g + ".l.tmox-link-Killed000002\n" + g + "ZQfKilled000003\n" + g +
+                      ".never.ZQtMade00000001\n" + g + ".known.ZQtListed000001\n" + g + ".d.ZQtFolder000001\n" +
+                      std::to_string(live) + " .live.ZQtLiveRun00001\n" +
+                      g + ".cut.ZQtSho");  // no line end: a kill while writing
         const int folderFd = throughFd ? ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-        EXPECT_EQ(2u, ZQTempJournal::Recover(dir.path(), folderFd));
+        EXPECT_EQ(3u, ZQTempJournal::Recover(dir.path(), folderFd, [](const std::string& name) {
+            return name == ".known.ZQtListed000001";
+        }));
         if (folderFd >= 0) ::close(folderFd);
-        EXPECT_FALSE(Present(dir.file("left-by-a-killed-run")));
-        EXPECT_FALSE(Present(dir.file("link-left-by-a-killed-run")));
-        EXPECT_TRUE(Present(dir.file("of-a-live-run")));
+        EXPECT_FALSE(Present(dir.file(".f.txt.ZQtKilled000001")));
+        EXPECT_FALSE(Present(dir.file(".l.tmox-link-Killed000002")));
+        EXPECT_FALSE(Present(dir.file("ZQfKilled000003")));
+        EXPECT_TRUE(Present(dir.file(".live.ZQtLiveRun00001")));
+        EXPECT_EQ("a listed file of that name", TempDir::read(dir.file(".known.ZQtListed000001")));
+        EXPECT_TRUE(Present(dir.file(".d.ZQtFolder000001")));
         for (const char* name : userNames) {
             EXPECT_EQ("mine", TempDir::read(dir.file(name))) << name;
             EXPECT_EQ("mine", TempDir::read(dir.file(std::string(name) + "-ro"))) << name;
         }
         EXPECT_TRUE(Present(dir.file("mylink.tmox-link-42")));
         // The live run's line stays, the rest go.
-        EXPECT_EQ(std::to_string(live) + " of-a-live-run\n", TempDir::read(Journal(dir)));
+        EXPECT_EQ(std::to_string(live) + " .live.ZQtLiveRun00001\n", TempDir::read(Journal(dir)));
     }
+}
+
+TEST(TempJournal, TheTemporariesFormsAreTheOnesItMakes) {
+    const struct {
+        const char* name;
+        bool temporary;
+    } rows[] = {
+        {"ZQfAbcdefghijkl", true},
+        {".a.txt.ZQtAbcdefghijkl", true},
+        {".ZQtAbcdefghijkl", true},
+        {".a.tmox-link-Abcdefghijkl", true},
+        {".tmox-link-Abcdefghijkl", true},
+        {"ZQfAbcdefghijk", false},            // eleven after the prefix
+        {"ZQfAbcdefghij-l", false},           // not a letter or digit
+        {"a.txt.ZQtAbcdefghijkl", false},     // no leading "."
+        {"..ZQtAbcdefghijkl", false},         // no name between the dots
+        {".a.txt.ZQAbcdefghijkl", false},     // another tag
+        {"left-by-a-killed-run", false},
+        {".MyMOXServerInfo.temps", false},
+    };
+    for (const auto& row : rows) EXPECT_EQ(row.temporary, ZQTempJournal::IsTemporaryName(row.name)) << row.name;
+    // Every name it makes has one of them.
+    TempDir dir;
+    ZQTempJournal::Hold hold;
+    for (const std::string& prefix : {std::string("ZQf"), ZQTempJournal::StagingPrefix(dir.file("x.c"), "ZQt"),
+                                     ZQTempJournal::StagingPrefix(dir.file(std::string(240, 'y')), "ZQt"),
+                                     ZQTempJournal::StagingPrefix(dir.file("l"), "tmox-link-")}) {
+        std::string path;
+        const int fd = ZQTempJournal::CreateNamed(dir.path(), prefix, O_RDWR, 0600, path);
+        ASSERT_GE(fd, 0) << prefix;
+        ::close(fd);
+        EXPECT_TRUE(ZQTempJournal::IsTemporaryName(path.substr(dir.path().size() + 1))) << path;
+        ::unlink(path.c_str());
+        ZQTempJournal::Forget(path);
+    }
+}
+
+// A file of the journal's name that is not one (a user's own, a repository
+// file an earlier client placed, a line of another form, a link, a folder,
+// one this user cannot write, one past the size a journal may have) is left
+// byte for byte, nothing it names is removed, nothing is written into it,
+// and it is named once in a warning; one at the size limit is read.
+TEST(TempJournal, AFileOfTheJournalsNameThatIsNotOneIsLeftAloneAndNamed) {
+    std::vector<std::string> warnings;
+    ZQTempJournal::SetWarningSink([&](const std::string& text) { warnings.push_back(text); });
+    ZQTempJournal::SetMaxJournalBytes(4096);
+    const long gone = tmoxtest::GonePid();
+    const std::string g = std::to_string(gone) + " ";
+    // A journal of n bytes: a temporary's line and an intent's.
+    auto journalOf = [&](size_t n) {
+        return g + ".a.ZQtKilled000001\n" + g + "=" + std::string(n - 2 * g.size() - 21, 'x') + "\n";
+    };
+    enum Kind { kText, kLink, kFolder };
+    const struct Row {
+        const char* what;
+        Kind kind;
+        std::string bytes;
+        mode_t mode;
+        bool journal;  // it is one after all
+    } rows[] = {
+        {"the user's notes", kText, "my notes about .a.ZQtKilled000001\n", 0600, false},
+        {"a read-only repository file", kText, g + ".a.ZQtKilled000001\n", 0444, false},
+        {"a file others may read", kText, g + ".a.ZQtKilled000001\n", 0640, false},
+        {"a name of no temporary's form", kText, g + ".a.ZQtKilled000001\n" + g + "mine.txt\n", 0600, false},
+        {"a name with a slash", kText, g + ".a.ZQtKilled000001\n" + g + "../.a.ZQtKilled000001\n", 0600, false},
+        {"a line without a process", kText, ".a.ZQtKilled000001\n", 0600, false},
+        {"a process 0", kText, "0 .a.ZQtKilled000001\n", 0600, false},
+        {"an empty intent", kText, g + "=\n", 0600, false},
+        {"a link to a journal", kLink, "", 0, false},
+        {"a folder", kFolder, "", 0, false},
+        {"one byte past the size limit", kText, journalOf(4097), 0600, false},
+        {"at the size limit", kText, journalOf(4096), 0600, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        dir.write(".a.ZQtKilled000001", "a file of the user's");
+        dir.write("mine.txt", "mine");
+        const std::string journal = Journal(dir);
+        if (row.kind == kLink) {
+            dir.write("elsewhere", g + ".a.ZQtKilled000001\n");
+            ASSERT_EQ(0, ::symlink("elsewhere", journal.c_str()));
+        } else if (row.kind == kFolder) {
+            ASSERT_EQ(0, ::mkdir(journal.c_str(), 0755));
+        } else {
+            dir.write(ZQTempJournal::kJournalName, row.bytes);
+            ::chmod(journal.c_str(), row.mode);
+        }
+        warnings.clear();
+        std::vector<ZQTempJournal::Intent> intents;
+        const ZQTempJournal::JournalState state = ZQTempJournal::KilledRunsOf(dir.path(), -1, intents);
+        const size_t removed = ZQTempJournal::Recover(dir.path());
+        std::string made;
+        const int fd = ZQTempJournal::CreateNamed(dir.path(), ".b.ZQt", O_RDWR, 0600, made);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(made.c_str());
+            ZQTempJournal::Forget(made);
+        }
+        if (row.journal) {
+            EXPECT_EQ(ZQTempJournal::JournalState::kKilled, state);
+            EXPECT_EQ(1u, removed);
+            EXPECT_GE(fd, 0);
+            EXPECT_TRUE(warnings.empty());
+            continue;
+        }
+        EXPECT_EQ(ZQTempJournal::JournalState::kForeign, state);
+        EXPECT_EQ(0u, removed);
+        EXPECT_LT(fd, 0);
+        EXPECT_EQ(ZQTempJournal::kNotAJournal, errno);
+        EXPECT_EQ("a file of the user's", TempDir::read(dir.file(".a.ZQtKilled000001")));
+        EXPECT_EQ("mine", TempDir::read(dir.file("mine.txt")));
+        if (row.kind == kText) {
+            EXPECT_EQ(row.bytes, TempDir::read(journal));
+            struct stat st;
+            ASSERT_EQ(0, ::lstat(journal.c_str(), &st));
+            EXPECT_EQ(row.mode, st.st_mode & 07777);
+        }
+        if (row.kind == kLink) {
+            EXPECT_EQ(g + ".a.ZQtKilled000001\n", TempDir::read(dir.file("elsewhere")));
+        }
+        if (row.kind == kFolder) {
+            EXPECT_TRUE(Present(journal));
+        }
+        ASSERT_EQ(1u, warnings.size()) << "named once";
+        EXPECT_EQ("The file " + journal +
+                      " is not this client's record of its temporary files: it is left as it is, and no file in its "
+                      "folder that needs a temporary name is placed until it is moved away.",
+                  warnings[0]);
+        ::chmod(journal.c_str(), 0644);
+    }
+    ZQTempJournal::SetMaxJournalBytes(ZQTempJournal::kDefaultMaxJournalBytes);
+    ZQTempJournal::SetWarningSink({});
+}
+
+// What a run intends goes into the journal before the work, with the spares
+// asked for there, and stays until it is settled: a killed run leaves its
+// intents to the next run, which reads them, and drops them unless it keeps
+// that kind.
+TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
+    {
+        TempDir dir;
+        ZQTempJournal::Hold hold;
+        ZQTempJournal::Spare(dir.file("a.txt"));
+        ASSERT_TRUE(ZQTempJournal::Intend(dir.path(), '=', {"a.txt;1;2;0;|3|4", "b.txt;5;6;0;|7|8"}));
+        const std::string pid = std::to_string(::getpid());
+        const std::string text = TempDir::read(Journal(dir));
+        EXPECT_EQ(0u, text.find(pid + " =a.txt;1;2;0;|3|4\n" + pid + " =b.txt;5;6;0;|7|8\n" + pid + " .a.txt.ZQt"))
+            << text;
+        EXPECT_TRUE(ZQTempJournal::IsWorkingIn(dir.path()));
+        std::vector<ZQTempJournal::Intent> intents;
+        EXPECT_EQ(ZQTempJournal::JournalState::kLive, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+        EXPECT_TRUE(intents.empty());
+        ZQTempJournal::Settle(dir.path(), '=', {"a.txt;1;2;0;|3|4", "b.txt;5;6;0;|7|8"});
+        EXPECT_TRUE(Present(Journal(dir))) << "the run goes on";
+    }
+    // Not settled: the lines outlive the run's end, and this process takes
+    // them for a killed run's then; the folder's other lines go.
+    {
+        TempDir dir;
+        {
+            ZQTempJournal::Hold hold;
+            ASSERT_TRUE(ZQTempJournal::Intend(dir.path(), '>', {"c.txt;9;1;0;|1|1", "d.txt;9;1;0;|1|1"}));
+            ZQTempJournal::Settle(dir.path(), '>', {"d.txt;9;1;0;|1|1"});
+            std::string made;
+            const int fd = ZQTempJournal::CreateNamed(dir.path(), "ZQf", O_RDWR, 0600, made);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            ::unlink(made.c_str());
+            ZQTempJournal::Forget(made);
+            std::vector<ZQTempJournal::Intent> intents;
+            EXPECT_EQ(ZQTempJournal::JournalState::kLive, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+        }
+        EXPECT_EQ(std::to_string(::getpid()) + " >c.txt;9;1;0;|1|1\n", TempDir::read(Journal(dir)));
+        std::vector<ZQTempJournal::Intent> intents;
+        EXPECT_EQ(ZQTempJournal::JournalState::kCheckins, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+        ASSERT_EQ(1u, intents.size());
+        EXPECT_EQ("c.txt;9;1;0;|1|1", intents[0].text);
+        EXPECT_FALSE(ZQTempJournal::IsWorkingIn(dir.path()));
+        EXPECT_EQ(0u, ZQTempJournal::Recover(dir.path()));
+        EXPECT_FALSE(Present(Journal(dir)));
+    }
+    TempDir dir;
+    dir.write("mine.txt", "mine");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ZQTempJournal::Hold hold;
+        std::string made;
+        const bool ok = ZQTempJournal::Intend(dir.path(), '=', {"mine.txt;1;2;0;|3|4"}) &&
+                        ZQTempJournal::Intend(dir.path(), '>', {"mine.txt;1;1;0;|3|4"}) &&
+                        ZQTempJournal::CreateNamed(dir.path(), "ZQf", O_RDWR, 0600, made) >= 0;
+        _exit(ok ? 0 : 1);  // killed, as far as the journal knows
+    }
+    int status = -1;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<ZQTempJournal::Intent> intents;
+    EXPECT_EQ(ZQTempJournal::JournalState::kKilled, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+    ASSERT_EQ(2u, intents.size());
+    EXPECT_EQ('=', intents[0].kind);
+    EXPECT_EQ("mine.txt;1;2;0;|3|4", intents[0].text);
+    EXPECT_EQ('>', intents[1].kind);
+    EXPECT_EQ(1u, ZQTempJournal::Recover(dir.path(), -1, {}, ">"));
+    EXPECT_EQ(std::to_string(child) + " >mine.txt;1;1;0;|3|4\n", TempDir::read(Journal(dir)));
+    EXPECT_EQ(ZQTempJournal::JournalState::kCheckins, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+    EXPECT_EQ(0u, ZQTempJournal::Recover(dir.path()));
+    EXPECT_FALSE(Present(Journal(dir)));
+    EXPECT_EQ(std::vector<std::string>{"mine.txt"}, tmoxtest::Names(dir.path()));
 }
 
 TEST(TempJournal, RecoverWithoutAJournalTouchesNothing) {
@@ -384,7 +597,7 @@ TEST(TempJournal, AFolderScopesEndLeavesOtherRunsLines) {
         SCOPED_TRACE(when == kBefore ? "before" : when == kAppendedAfter ? "appended after" : "removed by hand");
         TempDir dir;
         const std::string other = std::to_string(static_cast<long>(::getppid())) + " .other.ZQtAAAAAAAAAAAA\n";
-        if (when == kBefore) dir.write(ZQTempJournal::kJournalName, other);
+        if (when == kBefore) WriteJournal(dir, other);
         const int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         {
@@ -396,7 +609,7 @@ TEST(TempJournal, AFolderScopesEndLeavesOtherRunsLines) {
             ::close(made);
             if (when == kRemovedByHand) {
                 ASSERT_EQ(0, ::unlink(Journal(dir).c_str()));
-                dir.write(ZQTempJournal::kJournalName, other);
+                WriteJournal(dir, other);
             }
             if (when == kAppendedAfter) {
                 const int j = ::open(Journal(dir).c_str(), O_WRONLY | O_APPEND);

@@ -273,6 +273,25 @@ private slots:
         QVERIFY(builder.pluginPaths().isEmpty());
     }
 
+    // A layout of a class Qt does not know (Qt's loader crashed on it, found
+    // by fuzzing): the form builds, its widgets in a vertical box layout; a
+    // known class nested in it stays what it is.
+    void unknownLayoutClass() {
+        Built b(Package({File(QString(), Form("Main", Item(Widget("QLabel", "label")) +
+                                                          Item(Widget("QFrame", "box",
+                                                                      "<layout class=\"QGridLayout\" name=\"grid\">" +
+                                                                          Item(Widget("QLineEdit", "line")) +
+                                                                          "</layout>")),
+                                              QStringLiteral("BVQoxLayout")))}));
+        QVERIFY(b.ok);
+        QWidget* main = b.find("Main");
+        QVERIFY(main);
+        QVERIFY(qobject_cast<QVBoxLayout*>(main->layout()));
+        QVERIFY(b.find("label"));
+        QVERIFY(b.find("line"));
+        QVERIFY(qobject_cast<QGridLayout*>(b.find("box")->layout()));
+    }
+
     // Polishing: buttons disabled, trees without root decoration, and
     // neither descended into; another root builds nothing and still polishes.
     void polishAndOtherRoot() {

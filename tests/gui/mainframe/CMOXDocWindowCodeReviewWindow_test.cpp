@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -17,7 +19,9 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/browse/CMOXSourceView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXQMacAddressLineEdit.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"
@@ -261,6 +265,86 @@ private slots:
                  QStringList{QStringLiteral("Cannot find a code review on the Demo mainline branch with ID %1.")
                                  .arg(id + 100)});
         QCOMPARE(ReviewWindows(window).size(), 2);
+    }
+
+    // Code review windows report to the main window's commands: activated,
+    // one resets the commands of the source view before it, enables Add
+    // Bookmark and puts its review's detail link in its own address field
+    // and in the main window's, which ends with the later-registered
+    // window's link while two are open; a closed window reports no more.
+    void reviewWindowsDecideTheMainWindowsCommands() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        uint32_t ids[2] = {0, 0};
+        for (uint32_t& id : ids) {
+            CMOXCodeReview record;
+            record.m_name = &id == &ids[0] ? "First" : "Second";
+            record.m_authors.AddUInt32(kDemo);
+            QCOMPARE(window.Comms()->CreateCodeReview("Demo", record, id), uint8_t(0));
+        }
+        mainwintest::ModalAnswerer answers;
+        CMOXActions& actions = window.GetActions();
+        QMdiArea* area = window.GetMDIArea();
+        QVERIFY(area);
+        // The main window's own field, not one of a document window's toolbar.
+        MOXQMacAddressLineEdit* mainField = nullptr;
+        for (auto* edit : window.findChildren<MOXQMacAddressLineEdit*>()) {
+            bool inDocumentWindow = false;
+            for (QWidget* up = edit->parentWidget(); up && up != &window; up = up->parentWidget())
+                inDocumentWindow = inDocumentWindow || qobject_cast<CVRMDIWindow*>(up);
+            if (!inDocumentWindow) mainField = edit;
+        }
+        QVERIFY(mainField);
+        const auto linkOf = [&](uint32_t id) {
+            return QStringLiteral("tmox://127.0.0.1:%1/codereview?mainline=Demo&recordID=%2&mode=detail")
+                .arg(server.port())
+                .arg(id);
+        };
+        const auto subOf = [&](QWidget* widget) -> QMdiSubWindow* {
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (sub->widget() == widget) return sub;
+            return nullptr;
+        };
+
+        window.activateWindow();
+        QVERIFY(mainwintest::SelectFile(*view, QStringLiteral("a.txt")));
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->isEnabled(), 5000);
+        CMOXCodeReviewWindow* first = window.OpenCodeReviewWindow("Demo", ids[0], false);
+        QVERIFY(first);
+        area->setActiveSubWindow(subOf(view));
+        QTRY_VERIFY(actions.actionGet->isEnabled());
+        area->setActiveSubWindow(subOf(first));
+        QTRY_VERIFY(!actions.actionGet->isEnabled());
+        QVERIFY(actions.actionAddBookmark->isEnabled());
+        QTRY_COMPARE(mainField->text(), linkOf(ids[0]));
+
+        CMOXCodeReviewWindow* second = window.OpenCodeReviewWindow("Demo", ids[1], false);
+        QVERIFY(second && second != first);
+        area->setActiveSubWindow(subOf(second));
+        QTRY_COMPARE(mainField->text(), linkOf(ids[1]));
+        // Each window's own field shows its own review.
+        for (CMOXCodeReviewWindow* review : {first, second})
+            for (auto* own : review->findChildren<MOXQMacAddressLineEdit*>())
+                QCOMPARE(own->text(), linkOf(review == first ? ids[0] : ids[1]));
+        // Both registered: the first window active still ends with the second's link.
+        area->setActiveSubWindow(subOf(view));
+        QTRY_VERIFY(actions.actionGet->isEnabled());
+        area->setActiveSubWindow(subOf(first));
+        QTRY_VERIFY(actions.actionAddBookmark->isEnabled());
+        QCOMPARE(mainField->text(), linkOf(ids[1]));
+
+        // The second closed: the first alone decides again.
+        second->close();
+        QTRY_COMPARE(ReviewWindows(window).size(), 1);
+        area->setActiveSubWindow(subOf(view));
+        QTRY_VERIFY(actions.actionGet->isEnabled());
+        area->setActiveSubWindow(subOf(first));
+        QTRY_COMPARE(mainField->text(), linkOf(ids[0]));
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
     }
 };
 

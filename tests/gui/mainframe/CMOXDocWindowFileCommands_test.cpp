@@ -18,12 +18,16 @@
 #include <QTreeWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
@@ -36,11 +40,16 @@
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXBreakShareDlg.h"
+#include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXBulkCustomFieldChangeDlg.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
 #include "gui/operations/CMOXCreateShareDlg.h"
+#include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/views/CVRQFileTextEdit.h"
+#include "gui/panes/text/CMOXEditFileDlg.h"
+#include "gui/panes/text/CMOXInternalTextPane.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -50,6 +59,7 @@
 #include "gui/framework/dialogs/CMOXGraphicOptionPrompt.h"
 #include "records/CMOXBaseUserOptions.h"
 #include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetState.h"
 #include "protocol/CMOXRequestShareFile.h"
 #include "records/CMOXDiffMergeSettings.h"
@@ -235,6 +245,87 @@ private slots:
         for (const Row& row : rows) (s.window.get()->*row.handler)();
         QCOMPARE(answers.messages().size(), shown);
         QCOMPARE(opened, QStringList());
+    }
+
+    // Add to Label with "Version in working directory": of the selected
+    // files only the one whose local copy is its recorded version unchanged
+    // is labelled, at that version; an edited copy and a file never got are
+    // left out after the warning. A repository selected in the tree is
+    // labelled through its files, each at its recorded version.
+    void labelTheWorkingDirectoryVersions() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/a.txt text 2 0 alpha two",
+                   "file Demo/b.txt text 1 0 beta", "file Demo/c.txt text 1 0 gamma",
+                   "file Demo/sub/d.txt text 1 0 delta", "file Demo/sub/e.txt text 1 0 epsilon",
+                   "label Rel Demo/b.txt 1", "workdir demo Demo Demo $WORK", "workdir demo Demo Demo/sub $WORK/sub"});
+        QVERIFY(s.ok);
+        QStringList inside;
+        bool workingDirOffered = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* get = qobject_cast<CMOXGetFilesDlg*>(dialog)) Click(get->m_buttonOK, inside);
+            if (auto* label = qobject_cast<CMOXAddToLabelDlg*>(dialog)) {
+                workingDirOffered = label->m_radioWorkingDirVersion->isEnabled() &&
+                                    !label->m_radioWorkingDirVersion->isHidden();
+                label->m_comboLabel->setCurrentIndex(label->m_comboLabel->findText(QStringLiteral("Rel")));
+                label->m_radioWorkingDirVersion->setChecked(true);
+                Click(label->m_buttonOK, inside);
+            }
+        });
+        s.window->activateWindow();
+        // a.txt and b.txt got (a.txt at version 2), b.txt then edited; c.txt never got.
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionGet->isEnabled(), 5000);
+        s.actions().actionGet->m_pMenuAction->trigger();
+        QCOMPARE(ReadFile(QString::fromStdString(s.work.file("a.txt"))), QByteArray("alpha two"));
+        {
+            QFile b(QString::fromStdString(s.work.file("b.txt")));
+            b.setPermissions(b.permissions() | QFile::WriteOwner);
+            QVERIFY(b.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            b.write("beta, edited here");
+        }
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("c.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionAddToLabel->isEnabled(), 5000);
+        s.actions().actionAddToLabel->m_pMenuAction->trigger();
+        QVERIFY(workingDirOffered);
+        QCOMPARE(inside, QStringList{QStringLiteral("There are missing, modified, and/or unknown files in the working "
+                                                    "directory. \nThese files will not be labeled.")});
+        inside.clear();
+        std::vector<std::string> sent = s.record.All(CMOXRequestLabelFileOrDirectory::kType);
+        QCOMPARE(sent.size(), size_t(1));
+        CMOXRequestLabelFileOrDirectory label;
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(sent[0], label));
+        QCOMPARE(ToQString(label.m_repository), QStringLiteral("Demo"));
+        QCOMPARE(label.m_items.GetCount(), 1u);
+        QCOMPARE(ToQString(*label.m_items.GetStringAt(1)), QStringLiteral("a.txt"));
+        QCOMPARE(label.m_versions, std::vector<int32_t>{2});
+
+        // The repository Demo/sub, got (into its folder, made first), then
+        // labelled through its files.
+        QVERIFY(QDir().mkpath(QString::fromStdString(s.work.file("sub"))));
+        s.view->SetDefaultRepositorySelection(CZQString("Demo/sub"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(s.view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/sub"),
+                                  20000);
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("d.txt"), QStringLiteral("e.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionGet->isEnabled(), 5000);
+        s.actions().actionGet->m_pMenuAction->trigger();
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QCOMPARE(ReadFile(QString::fromStdString(s.work.file("sub/d.txt"))), QByteArray("delta"));
+        QCOMPARE(ReadFile(QString::fromStdString(s.work.file("sub/e.txt"))), QByteArray("epsilon"));
+        QVERIFY(s.view->SetFocusToRepo());
+        QTRY_VERIFY_WITH_TIMEOUT(s.view->RepoTreeHasFocus(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionAddToLabel->isEnabled(), 5000);
+        s.actions().actionAddToLabel->m_pMenuAction->trigger();
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        sent = s.record.All(CMOXRequestLabelFileOrDirectory::kType);
+        QCOMPARE(sent.size(), size_t(2));
+        QVERIFY(tmoxtest::RequestRecord::ReadHex(sent[1], label));
+        QCOMPARE(ToQString(label.m_repository), QStringLiteral("Demo/sub"));
+        QCOMPARE(label.m_items.GetCount(), 2u);
+        QCOMPARE(ToQString(*label.m_items.GetStringAt(1)), QStringLiteral("d.txt"));
+        QCOMPARE(ToQString(*label.m_items.GetStringAt(2)), QStringLiteral("e.txt"));
+        QCOMPARE(label.m_versions, (std::vector<int32_t>{1, 1}));
+        QCOMPARE(answers.messages(), QStringList());
+        QVERIFY(s.window->IsRefreshAllowed());
     }
 
     // Merge of three files whose second has no working directory: the
@@ -797,13 +888,13 @@ private slots:
     }
 
     // Reveal, as a table: the repository's folder, the files' folder, the
-    // folder itself without files, a folder that is not set or does not
-    // exist, files from two working directories. The desktop's handler (a
-    // stand-in) opens the folder.
+    // folder itself without files, a folder that is not set (the mainline's
+    // folder is its own alone) or does not exist, files from two working
+    // directories. The desktop's handler (a stand-in) opens the folder.
     void reveal() {
         Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/A/b.txt text 1 0 beta",
                    "file Demo/C/c.txt text 1 0 gamma", "repo Demo/none", "repo Demo/gone",
-                   "workdir demo Demo Demo $WORK", "workdir demo Demo Demo/A $WORK/A", "workdir demo Demo Demo/C $WORK/C",
+                   "workdirtop demo Demo Demo $WORK", "workdir demo Demo Demo/A $WORK/A", "workdir demo Demo Demo/C $WORK/C",
                    "workdir demo Demo Demo/gone $WORK/gone"});
         QVERIFY(s.ok);
         for (const char* folder : {"A", "C"}) QVERIFY(QDir().mkpath(QString::fromStdString(s.work.file(folder))));
@@ -968,6 +1059,100 @@ private slots:
         QVERIFY(!QFile::exists(current));
         QCOMPARE(handler.Targets().size(), 0);
         QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Edit File in the built-in editor, ended with Save, Check In, and
+    // Close: the text is saved, the check-in dialog runs for the one file,
+    // and its choice decides the server's version and whether the file stays
+    // checked out. Cancel keeps the editor open with the saved text (closed
+    // then with Close); a session ended on the server closes the editor and
+    // logs the window off.
+    void editSaveCheckInAndClose() {
+        enum Answer { kCheckIn, kKeepCheckedOut, kCancel, kSessionEnded };
+        const struct {
+            const char* name;
+            Answer answer;
+            const char* version;  // the server's afterwards
+            bool checkedOut, editorClosedByCheckIn, loggedIn;
+        } rows[] = {{"check in", kCheckIn, "2", false, true, true},
+                    {"keep checked out", kKeepCheckedOut, "2", true, true, true},
+                    {"cancelled", kCancel, "1", true, false, true},
+                    {"session ended", kSessionEnded, "1", true, true, false}};
+        for (const auto& row : rows) {
+            Session s({"file Demo/a.txt text 1 0 alpha\\n", "workdir demo Demo Demo $WORK"});
+            QVERIFY(s.ok);
+            CMOXViewEditSettingsList list;
+            for (bool viewer : {true, false})
+                list.AddSetting(new CMOXViewEditSettings(CZQString("*.txt"), viewer, CMOXViewEditSettings::kInternal));
+            s.window->GetUserOptions().SetViewEditSettings(list);
+            QStringList seen, inside;
+            bool offered = false, openAfterCheckIn = true;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                seen << QString::fromUtf8(dialog->metaObject()->className()) + ": " + dialog->windowTitle();
+                auto* editor = qobject_cast<CMOXEditFileDlg*>(dialog);
+                if (!editor) return;
+                CMOXInternalTextPane* pane = editor->GetPane();
+                offered = !pane->m_buttonSaveCheckInClose->isHidden();
+                QTextCursor end(pane->m_texteditViewer->document());
+                end.movePosition(QTextCursor::End);
+                end.insertText(QStringLiteral("beta\n"));
+                mainwintest::ModalAnswerer inner([&](QDialog* checkIn) {
+                    auto* in = qobject_cast<CMOXCheckInDlg*>(checkIn);
+                    seen << QString::fromUtf8(checkIn->metaObject()->className()) + ": " + checkIn->windowTitle();
+                    if (!in) return;
+                    seen << QStringLiteral("files: ") + in->m_editFiles->text();
+                    if (row.answer == kCancel) return;  // rejected by the answerer
+                    in->m_editComments->setPlainText(QStringLiteral("edited in the client"));
+                    if (row.answer == kKeepCheckedOut)
+                        in->m_comboHandleLocalFiles->setCurrentIndex(CMOXCheckInDlg::kKeepCheckedOut);
+                    if (row.answer == kSessionEnded) {
+                        CMOXRequestLogoff logoff;
+                        s.window->Comms()->ProcessRequest(&logoff);
+                    }
+                    Click(in->m_buttonOK, inside);
+                });
+                pane->m_buttonSaveCheckInClose->click();
+                openAfterCheckIn = editor->isVisible();
+                if (editor->isVisible()) pane->m_buttonClose->click();
+            });
+            s.window->activateWindow();
+            QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+            QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionEditFile->isEnabled(), 5000);
+            s.actions().actionEditFile->m_pMenuAction->trigger();
+            QVERIFY2(offered, row.name);
+            const QString local = QString::fromStdString(s.work.file("a.txt"));
+            QVERIFY2(seen.size() >= 3 && seen[0].startsWith("CMOXEditFileDlg: Edit File: ") &&
+                         seen[1].startsWith("CMOXCheckInDlg") && seen[2] == QStringLiteral("files: Demo/a.txt"),
+                     qPrintable(QString::fromUtf8(row.name) + ": " + seen.join("|")));
+            QVERIFY2(openAfterCheckIn == !row.editorClosedByCheckIn, row.name);
+            QTRY_VERIFY_WITH_TIMEOUT(s.window->IsLoggedIn() == row.loggedIn, 5000);
+            if (!row.loggedIn) {
+                // Nothing was checked in; the saved text stays in the working copy.
+                QCOMPARE(ReadFile(local), QByteArray("alpha\nbeta\n"));
+                continue;
+            }
+            CMOXFileList* raw = nullptr;
+            s.window->Comms()->GetFile("Demo", "Demo", "a.txt", raw, nullptr, CZQString(), false, nullptr, 0);
+            std::unique_ptr<CMOXFileList> files(raw);
+            const CMOXFileListObj* entry = nullptr;
+            for (uint32_t i = 1; files && i <= files->GetCount(); ++i)
+                if (!files->FetchMOXFileListObjAt(i)->IsRepository()) entry = files->FetchMOXFileListObjAt(i);
+            QVERIFY2(entry, row.name);
+            QVERIFY2(ToQString(entry->m_version) == QString::fromUtf8(row.version),
+                     qPrintable(QString::fromUtf8(row.name) + ": " + ToQString(entry->m_version)));
+            QVERIFY2(bool(entry->m_flags & CMOXFileListObj::kFlagCheckedOut) == row.checkedOut, row.name);
+            QCOMPARE(ReadFile(local), QByteArray("alpha\nbeta\n"));
+            if (row.answer != kCancel) {
+                MOXFetchedVersion copy;
+                QVERIFY(MOXFetchFileVersion(*s.window->Comms(), CZQString("Demo"), CZQString("Demo/a.txt"),
+                                            kEOLUnix, CZQString(), copy)
+                            .Ok());
+                QCOMPARE(ReadFile(ToQString(copy.path)), QByteArray("alpha\nbeta\n"));
+                QFile::remove(ToQString(copy.path));
+            }
+            QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+            QVERIFY(s.window->IsRefreshAllowed());
+        }
     }
 };
 

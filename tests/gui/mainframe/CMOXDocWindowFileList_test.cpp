@@ -103,15 +103,15 @@ private slots:
     // file and one checked out by the user: the list shows the states tmox
     // ls gives, the status bar the folder, Check In is enabled for the
     // user's check-out only, and Working Directory Differences for the
-    // repository with a working directory; a repository without one lists
-    // its files as unknown.
+    // repository with a working directory; a repository without one (the
+    // mainline's folder is its own alone) lists its files as unknown.
     void localStatesAndTheCommandsTheyEnable() {
         tmoxtest::TempDir work;
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(
                      server, {"--line", "file Demo/a.txt text 1 0 a", "--line", "file Demo/b.txt text 1 0 b", "--line",
                               "file Demo/c.txt text 1 0 c", "--line", "file Demo/d.txt text 1 0 d", "--line",
-                              "file Demo/src/s.txt text 1 0 s", "--line", "workdir demo Demo Demo " + work.path()}),
+                              "file Demo/src/s.txt text 1 0 s", "--line", "workdirtop demo Demo Demo " + work.path()}),
                  server.error().c_str());
         const std::vector<std::string> login{"-z127.0.0.1:" + std::to_string(server.port()), "-ydemo:demo"};
         auto tmox = [&](std::vector<std::string> args) {

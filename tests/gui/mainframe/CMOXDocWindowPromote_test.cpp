@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
+#include <deque>
 #include <memory>
 
 #include "MainWindowTest.h"
@@ -32,6 +33,7 @@
 #include "records/MOXCmdStatus.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -95,6 +97,10 @@ public:
     }
 
     int Sent(int type) const { return mainwintest::RecordedRequests(QString::fromStdString(m_record), type); }
+    // Reads the last request of that type the devserver received.
+    bool LastSent(uint16_t type, CZQRequest& request) const {
+        return tmoxtest::RequestRecord::ReadHex(tmoxtest::LastRecordedOfType(m_record, type), request);
+    }
     std::string error() const { return m_server.error(); }
 
     // Another client of the devserver.
@@ -276,6 +282,67 @@ private slots:
         QCOMPARE(seen.rows, (QStringList{"Demo/src/b.txt|User action required|Auto-merge conflict"}));
         QCOMPARE(session.Sent(CMOXRequestRebaseBranch::kType), 2);
         QCOMPARE(session.VersionIn("Feat", "b.txt"), QStringLiteral("1.1"));
+    }
+
+    // Promote File and Rebase File over the focused repository tree's
+    // repository (Demo/src): Recursive is offered, and the preview's request
+    // carries the recursive flag as the box is checked or not.
+    void filesOfARepositoryGoRecursiveAsAsked() {
+        struct Row {
+            const char* name;
+            bool promote;
+            bool recursive;
+        };
+        const Row rows[] = {
+            {"promote, recursive", true, true},
+            {"promote, not recursive", true, false},
+            {"rebase, recursive", false, true},
+            {"rebase, not recursive", false, false},
+        };
+        for (const Row& row : rows) {
+            Session session;
+            CMOXDocWindow window;
+            CMOXSourceView* view = session.Open(window, row.promote ? "Dev" : "Feat");
+            QVERIFY2(view, session.error().c_str());
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY_WITH_TIMEOUT(view->RepoTreeHasFocus(), 5000);
+            bool offered = false;
+            const auto choose = [&](auto& d) {
+                offered = d.m_form.checkRecursive->isVisible() && d.m_form.checkRecursive->isEnabled();
+                d.m_form.checkRecursive->setChecked(row.recursive);
+                d.m_form.buttonPreview->click();
+                if (d.isVisible()) d.reject();
+            };
+            std::deque<tmoxqtest::Step> steps;
+            if (row.promote)
+                steps.push_back(On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) { choose(d); }));
+            else
+                steps.push_back(On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) { choose(d); }));
+            // The preview's results are closed, then the dialog itself.
+            steps.push_back(On<CMOXPromoteRebaseFailedDlg>([](CMOXPromoteRebaseFailedDlg& d) { d.reject(); }));
+            Driver driver(steps);
+            CMOXAction* command =
+                row.promote ? window.GetActions().actionPromoteFile : window.GetActions().actionRebaseFile;
+            QTRY_VERIFY_WITH_TIMEOUT(command->m_pMenuAction->isEnabled(), 5000);
+            const QStringList boxes = driver.Run([&] { command->m_pMenuAction->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + boxes.join(" / ")));
+            QVERIFY2(offered, row.name);
+            if (row.promote) {
+                CMOXRequestPromoteFile sent;
+                QVERIFY2(session.LastSent(CMOXRequestPromoteFile::kType, sent), row.name);
+                QVERIFY2(sent.m_recursive == row.recursive, row.name);
+                QVERIFY2(sent.m_items.GetCount() == 1 &&
+                             ToQString(*sent.m_items.GetStringAt(1)).startsWith("Demo/src"),
+                         row.name);
+            } else {
+                CMOXRequestRebaseFile sent;
+                QVERIFY2(session.LastSent(CMOXRequestRebaseFile::kType, sent), row.name);
+                QVERIFY2(sent.m_recursive == row.recursive, row.name);
+                QVERIFY2(sent.m_items.GetCount() == 1 &&
+                             ToQString(*sent.m_items.GetStringAt(1)).startsWith("Demo/src"),
+                         row.name);
+            }
+        }
     }
 
     // Promote File over a.txt: Do File on its row promotes it at once (the

@@ -23,6 +23,8 @@
 #include "gui/admin/database/CMOXConvertServerDbProgressDlg.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
 #include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
+#include "gui/browse/CMOXSourceFileDetailsPane.h"
+#include "gui/browse/CMOXSourceView.h"
 #include "gui/issues/CZQDatabaseConfigureAddEditDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
@@ -32,6 +34,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
@@ -312,6 +315,39 @@ private slots:
         const CMOXFieldDisplayName* issue = after->GetDisplayNameList().GetDisplayNameByID(26001);
         QVERIFY(issue);
         QCOMPARE(QString::fromUtf8(issue->GetDisplayName().GetSafeStringPtr()), QString("Defect"));
+    }
+
+    // A tracker plug-in activated in Server Options renames the Attach To
+    // button and command of a history pane already open (the source view's
+    // file details), which named Pelcor ALM before.
+    void openHistoryPanesFollowTheTracker() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXFileHistoryPane* pane = view->m_pFileDetailTabs->GetFileHistoryPane();
+        QVERIFY(pane);
+        QAction* attach = pane->GetActions()->actionHistoryAttachToDefect;
+        QVERIFY(attach);
+        QCOMPARE(pane->m_buttonAttachToDefect->toolTip(), QStringLiteral("Attach to Pelcor ALM..."));
+        QCOMPARE(attach->text(), QStringLiteral("&Attach to Pelcor ALM..."));
+        Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+            d.ShowCategory("Issue Tracking Integration");
+            QTreeWidgetItem* row = d.m_treewidgetIntegrationPlugins->topLevelItem(0);
+            if (!row) return d.m_buttonCancel->click();
+            row->setSelected(true);
+            d.m_buttonActivateDeactivatePlugin->click();
+            d.m_buttonOK->click();
+        })});
+        const QStringList shown = driver.Run([&] { Command(window)->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(pane->m_buttonAttachToDefect->toolTip(), QStringLiteral("Attach to Jira..."));
+        QCOMPARE(attach->text(), QStringLiteral("&Attach to Jira..."));
+        QCOMPARE(attach->toolTip(), QStringLiteral("Attach to Jira..."));
     }
 
     // Sync With Pelcor ALM: the connection dialog in its sync mode, started

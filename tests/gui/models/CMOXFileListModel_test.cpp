@@ -104,6 +104,34 @@ private slots:
         QVERIFY(M::GetFileThumbnailText(*list->GetItems().first()).isEmpty());
     }
 
+    // Names from the server show so that none passes for another, in the
+    // name column and the tooltip alike.
+    void namesShowEscaped_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QByteArray("a.c") << QStringLiteral("a.c");
+        QTest::newRow("UTF-8") << QByteArray("d\xC3\xA9j\xC3\xA0.c") << QString::fromUtf8("d\xC3\xA9j\xC3\xA0.c");
+        QTest::newRow("a right-to-left override")
+            << QByteArray("evil\xE2\x80\xAEtxt.exe") << QStringLiteral("evil\\u{202E}txt.exe");
+        QTest::newRow("a line feed and a carriage return") << QByteArray("two\nlines\r.c")
+                                                            << QStringLiteral("two\\x0Alines\\x0D.c");
+        QTest::newRow("not UTF-8") << QByteArray("caf\xE9.c") << QStringLiteral("caf\\xE9.c");
+    }
+    void namesShowEscaped() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        FileListBranch branch(nullptr);
+        CMOXFileListContainerModelItem* list = ListOn(branch, branch.m_src, "Main/src", {{7, "x", "12", 2}});
+        CMOXFileListModelItem* item = list->GetItems().first();
+        item->GetFileObj()->m_name = CZQString::fromUTF8(name.constData(), unsigned(name.size()));
+        M model(nullptr);
+        model.DisplayFileListChanged(list, false);
+        QCOMPARE(model.data(model.index(0, M::kColumnFilename)).toString(), shown);
+        const QString tip = model.data(model.index(0, M::kColumnFilename), Qt::ToolTipRole).toString();
+        QVERIFY2(tip.isEmpty() || tip.contains(shown), qPrintable(tip));
+        QVERIFY(!tip.contains(QChar(0x202E)));
+    }
+
     void sizesInWholeKB() {
         const struct {
             int64_t bytes;

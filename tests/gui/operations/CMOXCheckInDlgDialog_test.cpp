@@ -431,6 +431,7 @@ private slots:
             {"merge failed, skip", 24, int(CVRMessageBox::MBSkip), 1, false},
             {"merge failed, cancel", 24, int(CVRMessageBox::MBCancel), 1, false},
             {"another refusal", 16, int(CVRMessageBox::MBOK), 0, true},
+            {"not checked out", 53, int(CVRMessageBox::MBOK), 0, true},
         };
         for (const Row& row : rows) {
             tmoxtest::TempDir work;
@@ -468,6 +469,41 @@ private slots:
             QVERIFY2(tmoxtest::TempDir::read(work.file("a.txt")) == "edited\n", row.name);
             QVERIFY2(!tmoxtest::IsReadOnly(work.file("a.txt")), row.name);
         }
+    }
+
+    // The file went in, then only the working folder's metadata file could
+    // not be written: the check-in stands (83), which the dialog says and then
+    // closes; the user's edit survives and the check-out is over. (With the
+    // returned copy unplaceable too, see CMOXCheckInDlgPlaceFaultTest.)
+    void aCheckInWhoseMetadataFileCannotBeWrittenStands() {
+        Session s({"file Main/a.txt text 1 1000 one\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+        const rlim_t limit =
+            static_cast<rlim_t>(tmoxtest::TempDir::read(s.work.file(".MyMOXServerInfo")).size() - 10);
+        CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+        std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+        dialog.SetFilesToCheckin(list.get());
+        DeleteList(list);
+        int result = -1;
+        bool openAfterOK = true;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXCheckInDlg>([&](CMOXCheckInDlg& d) {
+            d.m_editComments->setPlainText("work");
+            {
+                // Room for the returned copy, not for the rewritten metadata file.
+                tmoxtest::FileSizeLimit small(limit);
+                d.m_buttonOK->click();
+            }
+            openAfterOK = d.isVisible();
+            if (openAfterOK) d.reject();
+        })});
+        const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+        QVERIFY2(shown.size() == 1 && shown[0].contains("metadata file"), qPrintable(shown.join("|")));
+        QVERIFY(!openAfterOK);
+        QCOMPARE(result, 1);
+        QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
+        QVERIFY(s.CheckedOutBy("a.txt").empty());
     }
 
     // The label, workflow state and code review groups on a check-in of an

@@ -251,6 +251,42 @@ private slots:
         QCOMPARE(tmoxtest::TempDir::read(s.work.file("a.txt")), std::string("edited\n"));
     }
 
+    // Two files, each a bundle's member, the second refused by the server as
+    // not checked out (53) or otherwise (16): its refusal reaches the
+    // dialog's handler (one box, the server's text after the prefix), the
+    // first file went in, and the run ends partly failed (18) with the refused
+    // file's own status; the refused file's edit survives, still checked out.
+    void aRefusedMemberReachesTheRefusalHandler() {
+        for (const int refusal : {53, 16}) {
+            const std::string name = "refused with " + std::to_string(refusal);
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"}, false,
+                      {"--fault", "member-error-type=1577:1", "--fault",
+                       "error-status=" + std::to_string(refusal)});
+            QVERIFY(s.ok);
+            QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited a\n");
+            tmoxqtest::EditFile(s.work, "b.txt", "edited b\n");
+            tmoxqtest::PromptScript script({int(CVRMessageBox::MBOK)});
+            std::vector<uint8_t> statuses;
+            std::vector<CZQString> versions;
+            const uint8_t status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}),
+                                                           s.CheckinOptions(), 0xFFFFFFFFu, statuses, versions,
+                                                           s.errorText);
+            QVERIFY2(status == kCmdStatusSelectionPartlyFailed,
+                     (name + ": " + std::to_string(status) + " " + tmoxtest::Text(s.errorText)).c_str());
+            QVERIFY2(statuses == (std::vector<uint8_t>{0, uint8_t(refusal)}), name.c_str());
+            QVERIFY2(script.asked.size() == 1, name.c_str());
+            QVERIFY2(
+                script.asked[0] == "Error checking in files: Fault switch: error reply for member type 1577.",
+                script.asked[0].c_str());
+            QVERIFY2(s.record.BundleSizes(CMOXRequestCheckinFile::kType) == (std::vector<uint32_t>{1, 1}),
+                     name.c_str());
+            QVERIFY2(tmoxtest::Text(versions[0]) == "2", name.c_str());
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("b.txt")) == "edited b\n", name.c_str());
+            QVERIFY2(s.CheckedOutBy("b.txt") == "ann", name.c_str());
+        }
+    }
+
     // Comments not applied to all: each file's are asked ("Check In
     // Comments", branch and server path shown, the last answer offered), and
     // each file goes to the server on its own, until the box applies them to

@@ -197,6 +197,58 @@ private slots:
         }
     }
 
+    // As bob (kRights), a recursive get of Main whose passed-over
+    // Main/locked has a link to a folder outside as its local folder, and a
+    // sub-repository Main/locked/deep he may get files of, its folder below
+    // that link: the walk, which never looked at Main/locked, refuses
+    // Main/locked/deep (nothing written outside, no file of it asked for, the
+    // refusal said, the run not taken for a success); the other folders' files
+    // are got. With Main/locked a real folder, deep's file is got.
+    void aFolderBelowAPassedOverLinkIsRefused() {
+        for (const bool link : {true, false}) {
+            const char* name = link ? "passed-over folder is a link" : "passed-over folder is a folder";
+            std::vector<std::string> seed = kRights;
+            seed.insert(seed.end(), {"file Main/locked/deep/d.txt text 1 1000 dee\\n",
+                                     "workdir bob Main Main/locked/deep {work}/locked/deep",
+                                     "grouprepo Readers 0 Main/locked/deep 0x9"});
+            Session s(seed);
+            QVERIFY2(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server, "bob"), name);
+            ::mkdir(s.work.file("open").c_str(), 0755);
+            if (link) {
+                ::mkdir((s.outside.path() + "/deep").c_str(), 0755);
+                QVERIFY(::symlink(s.outside.path().c_str(), s.work.file("locked").c_str()) == 0);
+            } else {
+                ::mkdir(s.work.file("locked").c_str(), 0755);
+                ::mkdir(s.work.file("locked/deep").c_str(), 0755);
+            }
+            std::unique_ptr<CMOXFileListObj> item(tmoxqtest::RepositoryItem("Main", s.work.path()));
+            CMOXGetFilesDlg dialog(&s.doc, item.get(), "Main", false, nullptr, 0);
+            auto* list = new CMOXFileList();
+            list->AddMOXFileListObjToList(item->Clone(), false, false);
+            const Outcome out = Run(dialog, list, [](CMOXGetFilesDlg& d) {
+                d.m_comboWritableFiles->setCurrentText("Replace");
+                d.m_checkRecursive->setChecked(true);
+            });
+            std::vector<std::string> sent = FilesSent(s.record);
+            std::sort(sent.begin(), sent.end());
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("m.txt")) == "em\n", name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("open/o.txt")) == "oh\n", name);
+            if (link) {
+                QVERIFY2((sent == std::vector<std::string>{"Main/m.txt", "Main/open/o.txt"}), name);
+                QVERIFY2(tmoxtest::Names(s.outside.path()) == std::vector<std::string>{"deep"}, name);
+                QVERIFY2(tmoxtest::Names(s.outside.path() + "/deep").empty(), name);
+                QVERIFY2(out.shown.join("|").contains("symbolic link"), qPrintable(out.shown.join("|")));
+            } else {
+                QVERIFY2((sent == std::vector<std::string>{"Main/locked/deep/d.txt", "Main/m.txt",
+                                                           "Main/open/o.txt"}),
+                         name);
+                QVERIFY2(tmoxtest::TempDir::read(s.work.file("locked/deep/d.txt")) == "dee\n", name);
+                QVERIFY2(out.shown.isEmpty(), qPrintable(out.shown.join("|")));
+                QVERIFY2(out.result == 1, name);
+            }
+        }
+    }
+
     // A get by state ("Done") of a.txt, which is in it, and b.txt, which is
     // not: only a.txt is asked for and got, from a selection of the two files
     // or of the whole repository; b.txt's local copy is left as it was, with

@@ -712,6 +712,39 @@ private slots:
         }
     }
 
+    // A recursive get into a working folder that holds a metadata file (its
+    // listing includes removed entries) with a removed repository and a live
+    // one, both without their folders: only the live one is asked about, and
+    // the removed one's folder is not made.
+    void aRemovedRepositoryIsNotAskedAbout() {
+        namespace Answer = CMOXCreateDirAnswer;
+        QVERIFY(tmoxqtest::WriteClientSettings(""));
+        Session s({"file Main/a.txt text 1 1000 a\\n", "file Main/gone/g.txt text 1 1000 g\\n",
+                   "file Main/sub/b.txt text 1 1000 b\\n", "removerepo Main/gone",
+                   "workdir ann Main Main/gone {work}/gone", "workdir ann Main Main/sub {work}/sub"});
+        QVERIFY(s.ok);
+        s.doc.GetUserOptions().SetAlwaysCreateLocalDir(false);
+        CMOXLocalFilePolicies policies;
+        QCOMPARE(int(s.Get(policies, 1, s.GetOptions())), 0);  // the metadata file of the working folder
+        QVERIFY(tmoxtest::Exists(s.work.file(".MyMOXServerInfo")));
+        std::vector<std::string> asked;
+        CMOXDesktopTransfer::SetCreateDirHook([&](const CZQString& directory) {
+            asked.push_back(directory.GetSafeStringPtr());
+            return uint32_t(Answer::kCreate);
+        });
+        Selection sel(s.work.path(), s.doc, {});
+        int result = -1;
+        const QStringList shown =
+            RunWithOK(sel.dialog, result, [](CMOXGetFilesDlg& d) { d.m_checkRecursive->setChecked(true); });
+        CMOXDesktopTransfer::SetCreateDirHook({});
+        QCOMPARE(result, 1);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(asked, std::vector<std::string>{s.work.file("sub")});
+        QVERIFY(tmoxtest::Exists(s.work.file("sub/b.txt")));
+        QVERIFY(!tmoxtest::Exists(s.work.file("gone")));
+        QVERIFY(s.record.Count(CMOXRequestGetFileList::kType) >= 2);
+    }
+
     // Files of a repository without a working directory, into the working
     // directory: one question per file until Skip All; Cancel ends the run as cancelled; nothing is written.
     void noFolderForAFile() {

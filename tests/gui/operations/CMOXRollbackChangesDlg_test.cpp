@@ -321,6 +321,53 @@ private slots:
         QVERIFY(s.record.Count(CMOXRequestGetChangelists::kType) > listed);
     }
 
+    // Rollback All as bob, who may check in below Main but not in
+    // Main/locked: both rows of "Fixes" preview as ready, yet only a.txt's
+    // can be rolled back by him, and only it is sent; l.txt keeps its
+    // version. Nothing is left for Rollback All then.
+    void rollbackAllTakesOnlyTheRowsThatCanBeRolledBack() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 1000 two\\n",
+                   "file Main/locked/l.txt text 1 1000 one\\n", "file Main/locked/l.txt text 2 1000 two\\n",
+                   "changelist Main Main bob committed 1000 Fixes",
+                   "changelistaction checkin Main/a.txt version=2",
+                   "changelistaction checkin Main/locked/l.txt version=2",
+                   "group Rollers bob 25,26,27,28,43,87", "grouprepo Rollers 0 Main/locked 0x9"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server, "bob"));
+        PaneRun run(s);
+        QVERIFY(run.ready);
+        QStringList before, after;
+        bool allBefore = false, allAfter = true;
+        tmoxqtest::Driver driver({tmoxqtest::On<Dlg>([&](Dlg& d) {
+            before = Rows(d);
+            allBefore = d.m_buttonRollbackAll->isEnabled();
+            QTest::mouseClick(d.m_buttonRollbackAll, Qt::LeftButton);
+            after = Rows(d);
+            allAfter = d.m_buttonRollbackAll->isEnabled();
+            QTest::mouseClick(d.m_buttonClose, Qt::LeftButton);
+        })});
+        const QStringList shown =
+            driver.Run([&] { QTest::mouseClick(run.pane.m_buttonRollbackChanges, Qt::LeftButton); });
+        QVERIFY2(driver.Done(), qPrintable(shown.join('|')));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join('|')));
+        before.sort();
+        QCOMPARE(before, QStringList({"a.txt:0:Rollback change:", "l.txt:0:Rollback change:"}));
+        QVERIFY(allBefore);
+        after.sort();
+        QCOMPARE(after, QStringList({"a.txt:3:No resolution required:Already rolled back",
+                                     "l.txt:0:Rollback change:"}));
+        QVERIFY(!allAfter);
+        QCOMPARE(s.record.Count(CMOXRequestRollbackChange::kType), size_t(1));
+        QCOMPARE(Latest(s, "a.txt"), std::string("3:one\n"));
+        CMOXFileList* raw = nullptr;
+        s.doc.Comms()->GetFile("Main/locked", "Main", "l.txt", raw, nullptr, CZQString(), false, nullptr, 0);
+        std::unique_ptr<CMOXFileList> list(raw);
+        const CMOXFileListObj* entry =
+            list && list->GetCount() > 1 ? list->FetchMOXFileListObjAt(list->GetCount()) : nullptr;
+        QVERIFY(entry);
+        QCOMPARE(std::string(entry->m_version.GetSafeStringPtr()), std::string("2"));
+    }
+
     // Every rollback refused by a trigger (147): Skip sends the next row,
     // Cancel remaining items stops before the third; another failure stops
     // at once. A stopped run asks for the preview again.

@@ -76,7 +76,12 @@ private slots:
         m_session = std::make_unique<Session>();
         QVERIFY2(m_session->ok(), m_session->error().c_str());
     }
-    void cleanupTestCase() { m_session.reset(); }
+    // The states file goes with the class: the devservers of the classes
+    // that run after it in the same process start with the default states.
+    void cleanupTestCase() {
+        m_session.reset();
+        qunsetenv("TMOX_DEVSERVER_STATES");
+    }
 
     // A new dialog: every user and state checked and greyed, all dates; OK
     // at once gives the widest restriction.

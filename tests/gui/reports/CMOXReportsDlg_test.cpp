@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
+#include <deque>
 
 #include "ReportsTest.h"
 #include "../mainframe/DocumentWindowTest.h"
@@ -174,24 +175,32 @@ private slots:
     }
 
     // Labeled Files Report: the labelled files report dialog over the source
-    // view's branch and repository, its report in its own preview window;
-    // Cancel there leaves nothing open.
+    // view's branch and repository, its report in its own preview window
+    // (the reports dialog closes itself); Cancel there leaves the reports
+    // dialog open, and closed it leaves nothing open. Each step waits for
+    // its own dialog: OK has no step for the reports dialog, which a step
+    // would take only if the driver happened to look while it showed again
+    // for an instant.
     void labeledFilesReportFromTheDialog() {
         for (const bool cancel : {false, true}) {
             Session session(Seed({"--line", "label Release-1 Demo/src/main.c 1"}), "demo", "Demo/src");
             QVERIFY2(session.ok(), session.error().c_str());
             QString label;
-            bool done = false;
-            const QStringList shown = session.Run(
-                session.ReportsCommand(),
-                {On<CMOXReportsDlg>([](CMOXReportsDlg& d) { d.m_buttonLabeledFiles->click(); }),
-                 On<CGenerateLabeledFilesReportDlg>([&](CGenerateLabeledFilesReportDlg& d) {
-                     label = d.mcboLabel->currentText();
-                     (cancel ? d.m_buttonCancel : d.m_buttonOk)->click();
-                 }),
-                 On<CMOXReportsDlg>([](CMOXReportsDlg& d) { d.m_buttonClose->click(); })},
-                &done);
+            bool done = false, closed = false;
+            std::deque<tmoxqtest::Step> steps{
+                On<CMOXReportsDlg>([](CMOXReportsDlg& d) { d.m_buttonLabeledFiles->click(); }),
+                On<CGenerateLabeledFilesReportDlg>([&](CGenerateLabeledFilesReportDlg& d) {
+                    label = d.mcboLabel->currentText();
+                    (cancel ? d.m_buttonCancel : d.m_buttonOk)->click();
+                })};
+            if (cancel)
+                steps.push_back(On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                    closed = true;
+                    d.m_buttonClose->click();
+                }));
+            const QStringList shown = session.Run(session.ReportsCommand(), steps, &done);
             QVERIFY(done);
+            QCOMPARE(closed, cancel);
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
             QCOMPARE(label, QStringLiteral("Release-1"));
             CMOXPreviewView* preview = nullptr;

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QStackedWidget>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "comms/CMOXAsyncComms.h"
@@ -561,6 +562,16 @@ private slots:
         pane.show();
         QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s.reviewID, *file));
         QCOMPARE(ToQString(pane.GetFromVersion()), QStringLiteral("4"));
+        // The review's comments reach the text pane's views by their side:
+        // version 4's in the old view, 8's in the new one.
+        auto* oldView = static_cast<CMOXCodeReviewTextEdit*>(pane.m_paneDifferencesText->m_editOldVersion);
+        QCOMPARE(oldView->GetCommentLineFrame()->m_commentedLines.keys(), QList<unsigned>{2});
+        QCOMPARE(oldView->GetCommentLineFrame()->m_commentedLines.value(2).first.contains(QLatin1String("on four")),
+                 true);
+        QList<unsigned> newLines = NewView(pane)->GetCommentLineFrame()->m_commentedLines.keys();
+        std::sort(newLines.begin(), newLines.end());
+        QCOMPARE(newLines, (QList<unsigned>{1, 2}));
+        QVERIFY(!NewView(pane)->GetCommentLineFrame()->m_commentedLines.value(2).first.contains(QLatin1String("four")));
         CMOXCodeReviewCommentSortFilterProxyModel* proxy = pane.GetCommentProxy();
         auto rowOf = [&](const char* wanted) {
             const QModelIndex root = pane.m_listviewComments->rootIndex();

@@ -25,6 +25,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/run/CMOXCreateDirectoryDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -170,6 +171,34 @@ private slots:
             QCOMPARE(Exists(folder + "/sub"), !skip);
             QCOMPARE(Exists(folder + "/sub/s.txt"), !skip);
         }
+    }
+
+    // The files got into a new folder, asked about as the walk comes to each
+    // missing folder: Skip at Main/sub passes over the folders below it too
+    // (Main/sub/deep is not asked about), and nothing makes Main/sub later;
+    // a sibling whose name begins with it (Main/subway) is asked about and
+    // made.
+    void skipAtAMissingFolderSkipsTheFoldersBelowIt() {
+        Session s({"file Main/a.txt text 1 0 a", "file Main/sub/s.txt text 1 0 s",
+                   "file Main/sub/deep/d.txt text 1 0 d", "file Main/subway/w.txt text 1 0 w"});
+        QVERIFY(s.LogInWithBranches());
+        const std::string folder = s.outside.path() + "/main";
+        QVERIFY(QDir().mkpath(QString::fromStdString(folder)));
+        std::vector<std::string> asked;
+        CMOXDesktopTransfer::SetCreateDirHook([&](const CZQString& directory) {
+            asked.push_back(directory.GetSafeStringPtr());
+            return uint32_t(asked.back() == folder + "/sub" ? CMOXCreateDirAnswer::kSkip
+                                                            : CMOXCreateDirAnswer::kCreate);
+        });
+        CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Main", "Main", CZQString(), false, true, CZQString(),
+                                          nullptr, nullptr, true);
+        const QStringList shown = RunWith(dialog, QString::fromStdString(folder), {}, true);
+        CMOXDesktopTransfer::SetCreateDirHook({});
+        QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
+        QCOMPARE(asked, (std::vector<std::string>{folder + "/sub", folder + "/subway"}));
+        QVERIFY(Exists(folder + "/a.txt"));
+        QVERIFY(!Exists(folder + "/sub"));
+        QVERIFY(Exists(folder + "/subway/w.txt"));
     }
 
     // Changing an existing mapping to another folder, and removing it by

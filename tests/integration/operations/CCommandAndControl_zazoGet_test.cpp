@@ -17,6 +17,7 @@
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEventOptions.h"
+#include "support/TestSupport.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 
@@ -132,6 +133,47 @@ private slots:
         QCOMPARE(Read(m_work + "/a.txt"), contents);
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
         Released(context);
+    }
+
+    // One file with make-writable set and force not: placed writable, and a
+    // read-only copy already current is made writable; without it the file
+    // ends read-only. Its bytes are the tip's either way.
+    void oneFileMadeWritable_data() {
+        QTest::addColumn<bool>("makeWritable");
+        QTest::addColumn<bool>("currentCopy");
+        QTest::newRow("make writable, no local copy") << true << false;
+        QTest::newRow("make writable, a current read-only copy") << true << true;
+        QTest::newRow("not, no local copy") << false << false;
+        QTest::newRow("not, a current read-only copy") << false << true;
+    }
+    void oneFileMadeWritable() {
+        QFETCH(bool, makeWritable);
+        QFETCH(bool, currentCopy);
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        TextOutRecorder::Attach(context);
+        tmoxqtest::PromptScript prompts;
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/a.txt"});
+        if (currentCopy) {
+            CZazoGetOptions plain{CZQString()};
+            Replacing(plain);
+            QCOMPARE(int(m_adapter.GetFiles(&context, nullptr, plain, paths, CZQString())), 0);
+            QVERIFY(tmoxtest::IsReadOnly((m_work + "/a.txt").toStdString()));
+        }
+        CZazoGetOptions options{CZQString()};
+        options.GetGetOptions()->m_makeWritable = makeWritable;
+        options.GetGetOptions()->m_forceFetch = false;
+        options.ResetInActionOptions();
+        const uint8_t status = m_adapter.GetFiles(&context, nullptr, options, paths, CZQString());
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(status), 0);
+        QCOMPARE(int(prompts.asked.size()), 0);
+        QCOMPARE(Read(m_work + "/a.txt"), QByteArray("two\n"));
+        QCOMPARE(!tmoxtest::IsReadOnly((m_work + "/a.txt").toStdString()), makeWritable);
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
+        Released(context);
+        QFile(m_work + "/a.txt").setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     // A path without a folder would land in the host's current folder: it

@@ -366,6 +366,54 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("beta two"));
     }
 
+    // The prompting check-in of two files checked out and edited, the host
+    // check-in dialog accepted: each file's result slot gets the version it
+    // was checked in as (every file has one), and the files end read-only
+    // with the new bytes on the server.
+    void checkInWithPromptHandsBackEachResult() {
+        const std::string a = "Main::Main/src/a.c::" + m_work, b = "Main::Main/src/b.c::" + m_work;
+        const char* files[] = {a.c_str(), b.c_str()};
+        QCOMPARE(ZQ(ZQCheckout)(m_context, nullptr, files, 2, "editing", 0, nullptr), int64_t(0));
+        for (const char* name : {"a.c", "b.c"}) {
+            QFile file(QString::fromStdString(Local(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("edited ") + name);
+        }
+        char first[TMOX_ZQ_RESULT_BUFFER_BYTES] = "untouched",
+             second[TMOX_ZQ_RESULT_BUFFER_BYTES] = "untouched";
+        char* results[] = {first, second};
+        QStringList shown;
+        const tmoxqtest::Step answer = [&](QWidget* modal) {
+            const QString kind = modal->metaObject()->className();
+            if (kind != "CZazoCheckInDlg" && kind != "CZazoChangelistSelectionDlg") return false;
+            shown << kind;
+            // The check-in with its initial comment; no changelist.
+            QMetaObject::invokeMethod(modal, kind == "CZazoCheckInDlg" ? "accept" : "reject",
+                                      Qt::QueuedConnection);
+            return true;
+        };
+        tmoxqtest::Driver driver({answer, answer});
+        int64_t result = -1;
+        g_textOut.clear();
+        const QStringList boxes = driver.Run([&] {
+            result = ZQ(ZQCheckInWithPrompt)(m_context, nullptr, files, results, 2, 1, 101, "tracker.example",
+                                             80, "Tracker", "Summary", "Description", 0x64666374, "", "",
+                                             "From the tracker");
+        });
+        QVERIFY2(result == 0, qPrintable(QString::number(result) + " " + TextOut() + " " + boxes.join("|")));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join("|")));
+        QCOMPARE(shown.value(0), QStringLiteral("CZazoCheckInDlg"));
+        QCOMPARE(QByteArray(first), QByteArray("2"));
+        QCOMPARE(QByteArray(second), QByteArray("3"));
+        for (const char* name : {"a.c", "b.c"}) {
+            const QString local = QString::fromStdString(Local(name));
+            QVERIFY(!(QFileInfo(local).permissions() & QFileDevice::WriteOwner));
+            QFile file(local);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("edited ") + name);
+        }
+    }
+
     // A changelist that does not exist: the fetch status, the branch text
     // left empty, and no changelist entry reported.
     void missingChangelist() {

@@ -57,6 +57,14 @@ private slots:
         QTest::newRow("folder") << "Macintosh HD:site:" << "/site" << true;
         QTest::newRow("posix path stays") << "/Users/ann/a.html" << "" << false;
         QTest::newRow("relative colon path stays") << ":site:a.html" << "" << false;
+        // Names that would step elsewhere as POSIX components: not converted.
+        QTest::newRow("dot-dot name") << "Macintosh HD:Users:ann:site:..:..:etc:passwd" << "" << false;
+        QTest::newRow("dot-dot at the end") << "Macintosh HD:site:..:" << "" << false;
+        QTest::newRow("dot name") << "Web:.:a.html" << "" << false;
+        QTest::newRow("dot-dot volume") << "..:etc:passwd" << "" << false;
+        QTest::newRow("three dots are a name") << "Macintosh HD:...:a" << "/.../a" << true;
+        QTest::newRow("slash inside the volume's name") << "../etc:passwd" << "/Volumes/..:etc/passwd" << true;
+        QTest::newRow("slash and dots inside a name") << "Macintosh HD:a/..:b" << "/a:../b" << true;
     }
     void colonPathsBecomePosixPaths() {
         QFETCH(QString, hfs);

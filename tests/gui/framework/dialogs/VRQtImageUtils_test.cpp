@@ -2,11 +2,14 @@
 // numbering, and never through a planted link), Base64 and image sizes.
 #include <QtTest>
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/containers/CZQBuffer.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/VRQtImageUtils.h"
 #include "support/qt/QtTestMain.h"
@@ -168,6 +171,75 @@ private slots:
         QCOMPARE(ToQString(format), QStringLiteral("png"));
         QCOMPARE(QtGetImageDimensionsAndType(CZQStringFromQString(dir.filePath(QStringLiteral("none"))), format), QSize(0, 0));
         QCOMPARE(ToQString(format), QStringLiteral("none"));
+    }
+
+    // The writable formats, in their order, each entry's data its position.
+    void writableFormatsDropdown() {
+        CZQDropdownData dropdown;
+        dropdown.AddEntry(7, CZQString("stale"));
+        QtPopulateDropdownWithSupportedImageTypes(dropdown);
+        QStringList texts;
+        for (uint32_t i = 1; i <= dropdown.GetCount(); ++i) {
+            uint32_t data = 99;
+            CZQString text;
+            QVERIFY(dropdown.GetEntryAt(i, &data, text));
+            QCOMPARE(data, i - 1);
+            texts << ToQString(text);
+        }
+        // Qt writes all five on this system.
+        QCOMPARE(texts, (QStringList{"BMP", "PNG", "JPEG", "PPM", "XPM"}));
+    }
+
+    // Shrinking an encoded image into a maximum size through a temporary
+    // JPEG file, which a later call reuses.
+    void enforcedMaximumSizes_data() {
+        QTest::addColumn<QSize>("image");
+        QTest::addColumn<QSize>("maximum");
+        QTest::addColumn<QSize>("saved");
+        QTest::addColumn<bool>("scaled");
+        QTest::newRow("within the limits: saved as it is") << QSize(40, 30) << QSize(40, 30) << QSize(40, 30) << false;
+        QTest::newRow("too wide: to the width") << QSize(200, 50) << QSize(100, 100) << QSize(100, 25) << true;
+        QTest::newRow("too high: to the height") << QSize(50, 200) << QSize(100, 100) << QSize(25, 100) << true;
+        QTest::newRow("one pixel too wide") << QSize(41, 30) << QSize(40, 30) << QSize(40, 29) << true;
+    }
+    void enforcedMaximumSizes() {
+        QFETCH(QSize, image);
+        QFETCH(QSize, maximum);
+        QFETCH(QSize, saved);
+        QFETCH(bool, scaled);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(Filled(image.width(), image.height(), 0xFF336699).save(&buffer, "PNG"));
+        CZQBuffer encoded;
+        encoded.AppendToBuffer(png.constData(), uint32_t(png.size()));
+        CZQString path;
+        bool valid = false;
+        QSize newSize(-7, -7);
+        QVERIFY(EnforceMaxImageSize(path, encoded, maximum.width(), maximum.height(), valid, Qt::FastTransformation,
+                                    &newSize));
+        QVERIFY(valid);
+        QCOMPARE(newSize, scaled ? saved : QSize(-7, -7));
+        QImageReader reader(ToQString(path));
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), saved);
+        // Called again with the path made: the same file is written over.
+        const CZQString first = path;
+        QVERIFY(EnforceMaxImageSize(path, encoded, maximum.width(), maximum.height(), valid, Qt::SmoothTransformation,
+                                    nullptr));
+        QCOMPARE(ToQString(path), ToQString(first));
+        QFile::remove(ToQString(path));
+    }
+
+    // Bytes that are no image the client shows write nothing.
+    void enforcedMaximumSizeOfNoImage() {
+        CZQBuffer encoded;
+        encoded.AppendToBuffer("P1\n1 1\n1\n", 9);  // a bitmap Qt could read, which the client does not show
+        CZQString path;
+        bool valid = false;
+        QVERIFY(!EnforceMaxImageSize(path, encoded, 10, 10, valid, Qt::FastTransformation, nullptr));
+        QVERIFY(!valid);
+        QVERIFY(path.IsEmpty());
     }
 };
 TMOX_QTEST_CLASS(ImageHelpersTest)

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <string>
 
 #include "gui/commands/CMOXActions.h"
@@ -26,6 +27,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/panes/differences/CMOXClientDifferencesUtils.h"
+#include "gui/review/CMOXCodeReviewTextEdit.h"
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "records/CMOXCodeReview.h"
@@ -100,6 +102,129 @@ private slots:
                                  "file " + path + " text 1 0 one\\ntwo\\nthree\\nfive\\n", "--line",
                                  "file " + path + " text 2 0 one\\n2\\nthree\\nfour\\nfive\\n"}),
                  m_server.error().c_str());
+    }
+
+    // The code review hooks: with the left version 4 and the right 8, a
+    // comment on 4 is marked in the old view with its range, one on 5 in the
+    // new view faded and without a range, one on 8 in the new view with its
+    // range, a whole-file comment on line 1 without one; the combined and
+    // simple views mark every comment, ranges only on 8. Marker clicks come
+    // back with the version of the view's side, Add Comment per view; the
+    // selected range follows the cursor selection; Clear empties it all.
+    void codeReviewHooks() {
+        PaneHost host(nullptr);
+        CMOXDifferencesPaneText& pane = *host.pane;
+        for (QComboBox* combo : {pane.m_comboLeftVersion, pane.m_comboRightVersion, pane.m_comboCombinedFromVersion,
+                                 pane.m_comboCombinedToVersion, pane.m_comboSimpleVersion}) {
+            combo->clear();
+            combo->addItems({QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("8")});
+        }
+        QSignalSpy changed(&pane, &CMOXDifferencesPaneText::signalVersionsChanged);
+        pane.SetSelectedVersions(CZQString("4"), CZQString("8"));
+        QCOMPARE(changed.count(), 0);
+        const QString text = QStringLiteral("one\ntwo\nthree\nfour\nfive\n");
+        for (CMOXDifferencesTextView* view : {pane.m_editOldVersion, pane.m_editNewVersion, pane.m_editCombinedDiff,
+                                              pane.m_editSimpleView})
+            view->setPlainText(text);
+        const auto comment = [](unsigned version, unsigned start, unsigned end, bool addressed = false) {
+            CMOXCodeReviewComment c;
+            c.m_version = version;
+            c.m_startLine = start;
+            c.m_endLine = end;
+            c.m_startColumn = 1;
+            c.m_endColumn = 3;
+            c.m_addressed = addressed;
+            return c;
+        };
+        pane.ClearCommentInfo();
+        pane.AddCommentInfo(comment(4, 2, 2), QStringLiteral("on four"));
+        pane.AddCommentInfo(comment(5, 3, 3, true), QStringLiteral("on five"));
+        pane.AddCommentInfo(comment(8, 4, 5), QStringLiteral("on eight"));
+        pane.AddCommentInfo(comment(8, 0, 0), QStringLiteral("whole file"));
+        pane.RefreshCommentIndicators();
+        QCOMPARE(changed.count(), 0);
+        const auto review = [](CMOXDifferencesTextView* view) { return static_cast<CMOXCodeReviewTextEdit*>(view); };
+        // "line:flags" of each marker, and the marked (range) lines.
+        const auto markers = [&](CMOXDifferencesTextView* view) {
+            QStringList out;
+            const auto& lines = review(view)->GetCommentLineFrame()->m_commentedLines;
+            QList<unsigned> keys = lines.keys();
+            std::sort(keys.begin(), keys.end());
+            for (unsigned line : keys) out << QStringLiteral("%1:%2").arg(line).arg(lines.value(line).second);
+            return out.join(QLatin1Char(' '));
+        };
+        const auto ranges = [&](CMOXDifferencesTextView* view) {
+            return review(view)->GetCommentLineFrame()->MarkedLineNumbers;
+        };
+        // 1 a comment, 4 unaddressed, 8 on the version shown.
+        QCOMPARE(markers(pane.m_editOldVersion), QStringLiteral("2:13"));
+        QCOMPARE(ranges(pane.m_editOldVersion), (QList<quint32>{2}));
+        QCOMPARE(markers(pane.m_editNewVersion), QStringLiteral("1:13 3:1 4:13"));
+        QCOMPARE(ranges(pane.m_editNewVersion), (QList<quint32>{4, 5}));
+        for (CMOXDifferencesTextView* view : {pane.m_editCombinedDiff, pane.m_editSimpleView}) {
+            QCOMPARE(markers(view), QStringLiteral("1:13 2:5 3:1 4:13"));
+            QCOMPARE(ranges(view), (QList<quint32>{4, 5}));
+        }
+
+        // Marker clicks: the old view's with the left version, the others' with the right.
+        QSignalSpy clicked(&pane, &CMOXDifferencesPaneText::signalCommentIconClicked);
+        QSignalSpy right(&pane, &CMOXDifferencesPaneText::signalCommentIconRightClicked);
+        QSignalSpy doubled(&pane, &CMOXDifferencesPaneText::signalCommentIconDoubleClicked);
+        review(pane.m_editOldVersion)->slotCommentIconClicked(2);
+        review(pane.m_editNewVersion)->slotCommentIconClicked(4);
+        review(pane.m_editSimpleView)->slotCommentIconRightClicked(1, QPoint(7, 9));
+        review(pane.m_editCombinedDiff)->slotCommentIconDoubleClicked(3);
+        QCOMPARE(clicked.count(), 2);
+        QCOMPARE(clicked[0], (QList<QVariant>{2u, 4u}));
+        QCOMPARE(clicked[1], (QList<QVariant>{4u, 8u}));
+        QCOMPARE(right.count(), 1);
+        QCOMPARE(right[0][1].toUInt(), 8u);
+        QCOMPARE(right[0][2].toPoint(), QPoint(7, 9));
+        QCOMPARE(doubled.count(), 1);
+        QCOMPARE(doubled[0][0].toUInt(), 3u);
+
+        // Add Comment of each view is its own signal; offered and enabled as set.
+        QSignalSpy addOld(&pane, &CMOXDifferencesPaneText::signalAddCommentOld);
+        QSignalSpy addNew(&pane, &CMOXDifferencesPaneText::signalAddCommentNew);
+        QSignalSpy addCombined(&pane, &CMOXDifferencesPaneText::signalAddCommentCombined);
+        QSignalSpy addSimple(&pane, &CMOXDifferencesPaneText::signalAddCommentSimple);
+        for (CMOXDifferencesTextView* view : {pane.m_editOldVersion, pane.m_editNewVersion, pane.m_editCombinedDiff,
+                                              pane.m_editSimpleView})
+            review(view)->GetAddCommentAction()->trigger();
+        QCOMPARE(QList<int>({addOld.count(), addNew.count(), addCombined.count(), addSimple.count()}),
+                 QList<int>({1, 1, 1, 1}));
+        pane.SetShowAddCommentAction(false);
+        QVERIFY(!review(pane.m_editOldVersion)->m_showAddCommentAction);
+        QVERIFY(!review(pane.m_editCombinedDiff)->m_showAddCommentAction);
+        QVERIFY(review(pane.m_editSimpleView)->m_showAddCommentAction);
+        pane.SetAddCommentEnabled(false);
+        for (CMOXDifferencesTextView* view : {pane.m_editOldVersion, pane.m_editNewVersion, pane.m_editCombinedDiff,
+                                              pane.m_editSimpleView})
+            QVERIFY(!review(view)->GetAddCommentAction()->isEnabled());
+        pane.SetAddCommentEnabled(true);
+        QVERIFY(review(pane.m_editSimpleView)->GetAddCommentAction()->isEnabled());
+
+        // The selected range: the combined view and the side of the version.
+        pane.SetCursorSelection(4, 1, 5, 3, 8, true);
+        const auto selected = [&](CMOXDifferencesTextView* view) {
+            return review(view)->GetCommentLineFrame()->SelectedLineNumbers;
+        };
+        QCOMPARE(selected(pane.m_editNewVersion), (QList<quint32>{4, 5}));
+        QCOMPARE(selected(pane.m_editCombinedDiff), (QList<quint32>{4, 5}));
+        QCOMPARE(selected(pane.m_editSimpleView), (QList<quint32>{4, 5}));
+        QCOMPARE(selected(pane.m_editOldVersion), QList<quint32>());
+        pane.ClearCursorSelection();
+        for (CMOXDifferencesTextView* view : {pane.m_editOldVersion, pane.m_editNewVersion, pane.m_editCombinedDiff,
+                                              pane.m_editSimpleView})
+            QCOMPARE(selected(view), QList<quint32>());
+
+        pane.ClearCommentInfo();
+        pane.RefreshCommentIndicators();
+        for (CMOXDifferencesTextView* view : {pane.m_editOldVersion, pane.m_editNewVersion, pane.m_editCombinedDiff,
+                                              pane.m_editSimpleView}) {
+            QCOMPARE(markers(view), QString());
+            QCOMPARE(ranges(view), QList<quint32>());
+        }
     }
 
     void twoVersionsSplitThenCombined() {

@@ -3,6 +3,8 @@
 // escaped in the HTML and the tool tip), and the dialog's version lists,
 // range check and parameters.
 #include <QComboBox>
+#include <QItemSelection>
+#include <QSortFilterProxyModel>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -95,6 +97,63 @@ private slots:
         QVERIFY2(tip.startsWith(QStringLiteral("<b>User: ann&lt;x&gt;</b>")), qPrintable(tip));
         const QString first = model.index(0, 0).data(Qt::ToolTipRole).toString();
         QVERIFY2(first.endsWith(QStringLiteral("Comments: first &lt;b&gt;bold&lt;/b&gt; &amp; more")), qPrintable(first));
+    }
+
+    // The selections a click builds, asked by name: by user (letter case
+    // counts), by version (a version that returns later is a block of its
+    // own), by event type, and one block; each of whole rows through the
+    // proxy. The tool tip is built once and kept; the text widths count
+    // characters.
+    void selectionsTooltipsAndWidths() {
+        CMOXAnnotateController controller;
+        Fill(controller);
+        Model& model = controller.GetModel();
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        const auto rows = [](const QItemSelection& selection) {
+            QList<int> out;
+            for (const QItemSelectionRange& range : selection) {
+                if (range.left() != 0 || range.right() != Model::kColumnCount - 1) out << -1;
+                for (int row = range.top(); row <= range.bottom(); ++row) out << row + 1;
+            }
+            return out;
+        };
+        QItemSelection selection;
+        model.BuildSelectionForUser(&proxy, CZQString("J\xc3\xbcrgen"), selection);
+        QCOMPARE(rows(selection), (QList<int>{1, 2, 4}));
+        selection.clear();
+        model.BuildSelectionForUser(&proxy, CZQString("j\xc3\xbcrgen"), selection);
+        QCOMPARE(rows(selection), QList<int>());
+        model.BuildSelectionForVersion(&proxy, 2, selection);
+        QCOMPARE(rows(selection), QList<int>{3});
+        selection.clear();
+        model.BuildSelectionForVersion(&proxy, 9, selection);
+        QCOMPARE(rows(selection), QList<int>{5});
+        selection.clear();
+        model.BuildSelectionForEventType(&proxy, 4, selection);
+        QCOMPARE(rows(selection), (QList<int>{1, 2, 3, 4}));
+        selection.clear();
+        model.AppendSelectionBlockForIndex(&proxy, model.index(1, Model::kContent), selection);
+        QCOMPARE(rows(selection), (QList<int>{1, 2}));
+        // A click on the proxy's cell builds the same.
+        model.GetSelectionRangeForIndex(proxy.index(3, Model::kUser), selection);
+        QCOMPARE(rows(selection), (QList<int>{1, 2, 4}));
+        model.GetSelectionRangeForIndex(proxy.index(4, Model::kUser), selection);
+        QCOMPARE(rows(selection), QList<int>{5});
+
+        const CMOXAnnotateListModelItem* item = model.ItemAt(2);
+        QVERIFY(item);
+        const QString first = item->ToolTip();
+        QVERIFY(first.contains(QStringLiteral("Version: 2")));
+        // Kept: the event's later change does not reach the cached text.
+        const_cast<CMOXEvent*>(item->GetEventData()->GetMOXEvent())->SetVersion(CZQString("22"));
+        QCOMPARE(item->ToolTip(), first);
+        QCOMPARE(model.ItemAt(4)->ToolTip(), QString());
+
+        std::vector<int> widths;
+        model.GetColumnWidthsForTextOutput({Model::kUser, Model::kLineNumber, Model::kContent}, widths);
+        // "Jürgen" and "ann<x>" are 6 characters; "Line #" 6; Content its header.
+        QCOMPARE(widths, (std::vector<int>{8, 8, 9}));
     }
 
     void bothExports() {

@@ -134,6 +134,18 @@ private slots:
         QVERIFY(!first.data(Qt::DecorationRole).isValid());
     }
 
+    // The server's names show so that none passes for another: a file name
+    // with a right-to-left override, a user with a line feed, a branch with
+    // a C1 control.
+    void namesShowEscaped() {
+        const Row odd = {kMOXEventAddedToBranch, "ann\nbob", "evil\xE2\x80\xAEtxt.exe", "2", 1000, "c", 8,
+                         "D\xC2\x85v"};
+        Fixture f{odd};
+        QCOMPARE(f.Column(Model::kColumnFileName), QStringList{"evil\\u{202E}txt.exe"});
+        QCOMPARE(f.Column(Model::kColumnUser), QStringList{"ann\\x0Abob"});
+        QCOMPARE(f.Column(Model::kColumnDestinationBranch), QStringList{"D\\u{0085}v"});
+    }
+
     void rowWithoutEventIsEmptyAndPassesActionFilters() {
         Fixture f{};
         CMOXEventContainerList list;

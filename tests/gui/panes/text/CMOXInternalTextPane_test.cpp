@@ -438,55 +438,34 @@ private slots:
         QCOMPARE(pane->m_texteditViewer->tabStopDistance(), qreal(int(99 * space)));
     }
 
-    // Save, Check In, and Close: saved first, then the registered check-in;
-    // accepted closes and tells whether the file stays checked out, a user
-    // not logged in closes and asks for the log-off.
-    void saveCheckInAndClose() {
+    // Save, Check In, and Close is offered for a repository file of an
+    // editable pane with a document: not read-only, not without the file's
+    // record or a document, not for a file in a pending changelist (the
+    // check-in itself runs from the main window's Edit File, tested there).
+    void saveCheckInAndCloseIsOfferedForARepositoryFile() {
+        CMOXClientDoc doc;
+        CMOXFileListObj file;
+        file.m_name = "in.txt";
+        file.m_repositoryPath = "Main/src";
+        CMOXFileListObj pending;
+        pending.m_name = file.m_name;
+        pending.m_repositoryPath = file.m_repositoryPath;
+        pending.m_flags = CMOXFileListObj::kFlagChangePending;
         const struct {
             const char* name;
-            bool accepted, notLoggedIn;
-            int closes, logoffs;
-        } rows[] = {{"accepted", true, false, 1, 0}, {"not logged in", false, true, 1, 1},
-                    {"cancelled", false, false, 0, 0}};
+            bool readOnly, withDoc;
+            const CMOXFileListObj* file;
+            bool shown;
+        } rows[] = {{"repository file", false, true, &file, true},
+                    {"read-only", true, true, &file, false},
+                    {"no document", false, false, &file, false},
+                    {"no file record", false, true, nullptr, false},
+                    {"in a pending changelist", false, true, &pending, false}};
         for (const auto& row : rows) {
-            QTemporaryDir folder;
-            const QString path = folder.filePath(QStringLiteral("in.txt"));
-            QVERIFY(WriteAll(path, "a\n"));
-            CMOXFileListObj file;
-            file.m_name = "in.txt";
-            file.m_repositoryPath = "Main/src";
-            QString mainline;
-            CMOXInternalTextPane::SetCheckInRunner([&](QWidget*, CMOXClientDoc*, const CZQString&,
-                                                       const CZQString& root, const CMOXFileListObj&, bool& kept,
-                                                       bool& notLoggedIn) {
-                mainline = ToQString(root);
-                kept = true;
-                notLoggedIn = row.notLoggedIn;
-                return row.accepted;
-            });
-            bool keptCheckedOut = false;
-            CMOXInternalTextPane pane(nullptr, nullptr, false, CZQString("main"), &file, CZQStringFromQString(path),
-                                      &keptCheckedOut);
-            pane.setText(QStringLiteral("a\n"));
-            QVERIFY(!pane.m_buttonSaveCheckInClose->isHidden());
-            AppendText(pane, QStringLiteral("b"));
-            QSignalSpy closed(&pane, &CMOXInternalTextPane::signalCloseClicked);
-            QSignalSpy logoff(&pane, &CMOXInternalTextPane::signalForceServerDisconnectAndLogoff);
-            pane.slotSaveCheckinClose();
-            CMOXInternalTextPane::SetCheckInRunner(nullptr);
-            QCOMPARE(ReadAll(path), QByteArray("a\nb"));
-            QCOMPARE(mainline, QStringLiteral("Main"));
-            QVERIFY2(closed.count() == row.closes, row.name);
-            QVERIFY2(logoff.count() == row.logoffs, row.name);
-            QCOMPARE(keptCheckedOut, row.accepted);
+            CMOXInternalTextPane pane(nullptr, row.withDoc ? &doc : nullptr, row.readOnly, CZQString("main"), row.file,
+                                      CZQString(), nullptr);
+            QVERIFY2(pane.m_buttonSaveCheckInClose->isHidden() == !row.shown, row.name);
         }
-        CMOXFileListObj pending;
-        pending.m_flags = CMOXFileListObj::kFlagChangePending;
-        CMOXInternalTextPane::SetCheckInRunner([](QWidget*, CMOXClientDoc*, const CZQString&, const CZQString&,
-                                                  const CMOXFileListObj&, bool&, bool&) { return true; });
-        CMOXInternalTextPane inChangelist(nullptr, nullptr, false, CZQString(), &pending, CZQString(), nullptr);
-        CMOXInternalTextPane::SetCheckInRunner(nullptr);
-        QVERIFY(inChangelist.m_buttonSaveCheckInClose->isHidden());
     }
 
     void knowsItsFile() {

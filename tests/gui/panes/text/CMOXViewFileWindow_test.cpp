@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -70,6 +71,29 @@ private slots:
         CZQString alias;
         window->GetF1HelpAlias(alias);
         QCOMPARE(ToQString(alias), QStringLiteral("ViewFile"));
+    }
+
+    // A file name from the server shows in the title so that it cannot pass
+    // for another: every hostile form escaped, nothing of it raw.
+    void namesFromTheServerInTheTitle_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("right-to-left override") << QByteArray("evil\xE2\x80\xAEtxt.exe") << "evil\\u{202E}txt.exe";
+        QTest::newRow("carriage return") << QByteArray("a\rb.c") << "a\\x0Db.c";
+        QTest::newRow("line feed") << QByteArray("a\nb.c") << "a\\x0Ab.c";
+        QTest::newRow("escape") << QByteArray("a\x1B[2Jb.c") << "a\\x1B[2Jb.c";
+        QTest::newRow("C1 control") << QByteArray("a\xC2\x9B" "b.c") << "a\\u{009B}b.c";
+        QTest::newRow("invalid UTF-8") << QByteArray("caf\xE9.c") << "caf\\xE9.c";
+        QTest::newRow("plain non-ASCII stays") << QByteArray("caf\xC3\xA9.c") << QString::fromUtf8("caf\xC3\xA9.c");
+    }
+    void namesFromTheServerInTheTitle() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        CMOXClientDoc doc;
+        auto item = Item(11, "Demo/src", "");
+        ZQSetBytes(item->m_name, name.constData(), static_cast<size_t>(name.size()));
+        Window window(&doc, CZQString("Demo"), item.get(), CZQString("/tmp/x.c"), CZQString());
+        QCOMPARE(window->windowTitle(), QStringLiteral("View File: Demo/src/") + shown);
     }
 
     // Read-only, no Close button, the cursor position in the status bar.

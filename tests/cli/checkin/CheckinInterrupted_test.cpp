@@ -1,0 +1,188 @@
+// A check-in cut off after the server took some of its files (the server
+// stops answering after the Kth, and the client is killed): the next
+// check-in or listing of those files finds what the server holds and makes
+// each local file match it (the new version's line, read-only unless it
+// stays checked out), never touching the user's bytes; a file whose bytes
+// differ from what the server now holds is reported and left as it is; the
+// files the server did not take are checked in by the next check-in.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/MetadataLines.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+constexpr int kFiles = 6;
+constexpr int kTaken = 3;  // the server takes the first three of the bundle
+
+std::string Name(int i) { return "f" + std::to_string(i) + ".txt"; }
+
+// A file's state once the run was killed, by its number (the first three
+// the server took, the last three it did not).
+struct FileState {
+    const char* what;
+    bool editedAgain;  // the user changed it again after the kill
+    bool readOnly;     // the user made it read-only after the kill
+};
+const FileState kStates[] = {{"as sent", false, false}, {"edited again", true, false}, {"made read-only", false, true}};
+
+class CheckinInterruptedTest : public ::testing::Test {
+protected:
+    void Start(const std::vector<std::string>& faults) {
+        m_server.Stop();
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7",
+                                         "--line", "workdir ann Main Main " + m_work.path()};
+        for (int i = 0; i < kFiles; ++i) {
+            args.push_back("--line");
+            args.push_back("file Main/" + Name(i) + " text 1 1000 first " + std::to_string(i) + "\\n");
+        }
+        for (const std::string& fault : faults) {
+            args.push_back("--fault");
+            args.push_back(fault);
+        }
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    std::vector<std::string> Args(const std::string& command, std::vector<std::string> args) const {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return args;
+    }
+    tmoxtest::ProgramResult Run(const std::string& command, const std::vector<std::string>& args) {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, args));
+    }
+    // The files got, checked out and edited; then a check-in of them all
+    // that the server cuts off after its third file, killed (kill -9) once
+    // the server holds those three.
+    void CheckInAndKill() {
+        Start({"cut-checkin=" + std::to_string(kTaken)});
+        ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain"}).exitCode);
+        ASSERT_EQ(0, Run("checkout", {"/", "-pMain", "-bMain", "-c-", "-q"}).exitCode);
+        for (int i = 0; i < kFiles; ++i) {
+            m_work.write(Name(i), Sent(i));
+            struct utimbuf times = {1500000000, 1500000000};
+            ::utime(m_work.file(Name(i)).c_str(), &times);
+        }
+        const std::string program = tmoxtest::TmoxProgramPath();
+        std::vector<std::string> args = Args("checkin", {"/", "-pMain", "-bMain", "-ccsent"});
+        args.insert(args.begin(), program);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(&a[0]);
+            argv.push_back(nullptr);
+            ::freopen("/dev/null", "w", stdout);
+            ::freopen("/dev/null", "w", stderr);
+            ::execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        // The server has taken the first files once they show no check-out.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int taken = 0;
+        while (taken < kTaken && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::string shown = Run("ls", {"/", "-pMain", "-bMain"}).out;
+            taken = 0;
+            for (int i = 0; i < kFiles; ++i) {
+                const size_t at = shown.find(" " + Name(i) + " ");
+                const size_t next = at == std::string::npos ? at : shown.find('\n', at);
+                if (next != std::string::npos && shown.compare(next + 1, 15, "   -checked out") != 0) ++taken;
+            }
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ASSERT_EQ(kTaken, taken) << "the server did not take the files before the cut";
+    }
+    static std::string Sent(int i) { return "sent " + std::to_string(i) + "\n"; }
+    static std::string Again(int i) { return "edited again " + std::to_string(i) + "\n"; }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(CheckinInterruptedTest, TheNextCheckinOrListingMakesTheLocalFilesMatchTheServer) {
+    for (const bool listFirst : {false, true}) {
+        SCOPED_TRACE(listFirst ? "a listing first" : "the check-in again");
+        for (const std::string& name : tmoxtest::Names(m_work.path())) {
+            ::chmod(m_work.file(name).c_str(), 0644);
+            ::unlink(m_work.file(name).c_str());
+        }
+        CheckInAndKill();
+        if (HasFatalFailure()) return;
+        // Half done: taken by the server, yet writable with the old line.
+        for (int i = 0; i < kFiles; ++i) {
+            const FileState& state = kStates[i % 3];
+            if (state.editedAgain) m_work.write(Name(i), Again(i));
+            if (state.readOnly) ::chmod(m_work.file(Name(i)).c_str(), 0444);
+        }
+        // The same server (its first K check-ins a bundle are carried out:
+        // the next check-in's three go in whole).
+        const std::string w = m_work.path();
+        const std::string cutOff = " was checked in as version 2 by a run that was cut off";
+        std::string said;
+        for (int i = 0; i < kTaken; ++i)
+            said += w + "/" + Name(i) + cutOff +
+                    (kStates[i].editedAgain ? ", but the local file differs from that version: it is left as it is.\n"
+                                            : ": it is recorded so.\n");
+        tmoxtest::ProgramResult r;
+        if (listFirst) {
+            r = Run("ls", {"/", "-pMain", "-bMain"});
+            EXPECT_EQ(0, r.exitCode) << r.err;
+            EXPECT_EQ(0u, r.out.find(said + "Main\n")) << r.out;
+            for (int i = 0; i < kTaken; ++i) {
+                const size_t at = r.out.find(" " + Name(i) + " ");
+                ASSERT_NE(std::string::npos, at);
+                const std::string shown = r.out.substr(at, r.out.find('\n', at) - at);
+                EXPECT_NE(std::string::npos, shown.find(kStates[i].editedAgain ? "modified" : " current "))
+                    << shown;
+            }
+        }
+        r = Run("checkin", {"/", "-pMain", "-bMain", "-ccagain"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        // The files the server did not take go in now; those it took are
+        // finished, said once.
+        std::string out = listFirst ? std::string() : said;
+        out += "check in to Main:\n";
+        for (int i = kTaken; i < kFiles; ++i) out += "  " + w + "/" + Name(i) + " (version 2)\n";
+        EXPECT_EQ(out, r.out);
+        const auto lines = tmoxtest::ReadMetadataLines(w);
+        for (int i = 0; i < kFiles; ++i) {
+            SCOPED_TRACE(Name(i) + std::string(" ") + kStates[i % 3].what);
+            const FileState& state = kStates[i % 3];
+            const std::string bytes = tmoxtest::TempDir::read(m_work.file(Name(i)));
+            // The user's bytes, always.
+            EXPECT_EQ(state.editedAgain ? Again(i) : Sent(i), bytes);
+            ASSERT_TRUE(lines.count(Name(i)));
+            const tmoxtest::MetadataLine& line = lines.at(Name(i));
+            if (i < kTaken && state.editedAgain) {
+                // Taken with other bytes than these: left as the user has it.
+                EXPECT_EQ("1", line.version);
+                EXPECT_FALSE(tmoxtest::IsReadOnly(m_work.file(Name(i))));
+                continue;
+            }
+            EXPECT_EQ("2", line.version);
+            EXPECT_EQ(tmoxtest::CrcOf(bytes), line.crc);
+            EXPECT_TRUE(tmoxtest::IsReadOnly(m_work.file(Name(i))));
+        }
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+        // Nothing is left to do: a second check-in has nothing checked out.
+        r = Run("checkin", {"/", "-pMain", "-bMain", "-c-"});
+        EXPECT_EQ("", r.out);
+        EXPECT_NE(std::string::npos, r.err.find("No files are checked in because files are not checked out.")) << r.err;
+    }
+}
+
+}  // namespace
