@@ -8,6 +8,7 @@
 #include "gui/admin/users/MOXAdminListWindow.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -137,7 +138,11 @@ void CMOXAdminListView::slotListDblClicked(QTreeWidgetItem* row) {
         return;
     }
     uint32_t id = kNoRecord;
-    const uint8_t status = RecordIdOf(row, id) ? RefreshRecord(row) : static_cast<uint8_t>(kCmdStatusClientFailure);
+    uint8_t status = kCmdStatusClientFailure;
+    if (RecordIdOf(row, id) && m_mainWindow->ClientCache()) {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        status = RefreshRecord(row);
+    }
     if (status == kCmdStatusOK) {
         RecordIdOf(row, id);
         OpenViewEditDlg(true, id);

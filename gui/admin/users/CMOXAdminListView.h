@@ -105,7 +105,8 @@ protected:
     void FollowButtons() const;
     // The record id of a row; false for a row without a record.
     virtual bool RecordIdOf(const QTreeWidgetItem* row, uint32_t& id) const = 0;
-    // The row's record fetched again from the server; its status.
+    // The row's record (one RecordIdOf knows) fetched again through the
+    // connection's cache, under the wait cursor; its status.
     virtual uint8_t RefreshRecord(QTreeWidgetItem* row) = 0;
     // A record that could not be fetched again.
     virtual void ReportRefreshFailure(uint8_t status) = 0;

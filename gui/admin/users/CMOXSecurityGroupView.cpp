@@ -206,10 +206,7 @@ void CMOXSecurityGroupView::slotSearchTextEntered(const QString& text) {
 // ---------------------------------------------------------------- commands
 
 uint8_t CMOXSecurityGroupView::RefreshRecord(QTreeWidgetItem* row) {
-    CMOXSecurityGroup* group = GroupOf(row);
-    if (!group || !m_mainWindow->ClientCache()) return kCmdStatusClientFailure;
-    CVRChangeCursor wait(Qt::WaitCursor);
-    return m_mainWindow->ClientCache()->RefreshSecurityGroup(group);
+    return m_mainWindow->ClientCache()->RefreshSecurityGroup(GroupOf(row));
 }
 
 void CMOXSecurityGroupView::ReportRefreshFailure(uint8_t status) {

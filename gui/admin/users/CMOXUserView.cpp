@@ -256,10 +256,7 @@ void CMOXUserView::slotToggleDisplayInactiveUsers(int) { ApplyVisibility(); }
 // ---------------------------------------------------------------- commands
 
 uint8_t CMOXUserView::RefreshRecord(QTreeWidgetItem* row) {
-    CMOXUserDetail* user = UserOf(row);
-    if (!user || !m_mainWindow->ClientCache()) return kCmdStatusClientFailure;
-    CVRChangeCursor wait(Qt::WaitCursor);
-    return m_mainWindow->ClientCache()->RefreshUser(user);
+    return m_mainWindow->ClientCache()->RefreshUser(UserOf(row));
 }
 
 void CMOXUserView::ReportRefreshFailure(uint8_t status) {
