@@ -12,6 +12,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string_view>
 #include <vector>
@@ -402,7 +403,8 @@ int32_t CMOXLocalFiles::CompareWithRecord(uint32_t record, int32_t method, const
         now = &target;
     }
     return MOXCombineOldAndModified(old, MOXCompareWithRecordedLine(localPath, *now, method, false, recordedSeconds,
-                                                                    static_cast<uint32_t>(crc), false));
+                                                                    static_cast<uint32_t>(crc), false,
+                                                                    m_markChecked && now == &st && !old));
 }
 
 bool MOXLooksAsPlaced(const struct stat& st) {
@@ -414,12 +416,31 @@ bool MOXLooksAsPlaced(const struct stat& st) {
     return after >= 0 && after <= kPlacedStatusSeconds;
 }
 
+bool MOXLooksAsChecked(const struct stat& st) {
+    if (!S_ISREG(st.st_mode) || st.st_mtim.tv_nsec != 0 || st.st_atim.tv_nsec != kCheckedNanoseconds) return false;
+    // As for a placed file: sub-second parts are kept.
+    if (st.st_ctim.tv_nsec % 1000000 == 0) return false;
+    // The status changed no later than the access time, and not long before.
+    const int64_t before = static_cast<int64_t>(st.st_atim.tv_sec) - static_cast<int64_t>(st.st_ctim.tv_sec);
+    return (before > 0 || (before == 0 && st.st_ctim.tv_nsec <= st.st_atim.tv_nsec)) &&
+           before <= kPlacedStatusSeconds;
+}
+
+bool MOXMarkAsChecked(int fd) {
+    struct timespec now;
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return false;
+    // The next second: later than the status change the setting makes.
+    const struct timespec times[2] = {{now.tv_sec + 1, kCheckedNanoseconds}, {0, UTIME_OMIT}};
+    return ::futimens(fd, times) == 0;
+}
+
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
-                                   int64_t recordedSeconds, uint32_t recordedCRC, bool macForm) {
+                                   int64_t recordedSeconds, uint32_t recordedCRC, bool macForm, bool mark) {
     const bool timeDiffers = static_cast<int64_t>(st.st_mtime) != recordedSeconds;
     const int32_t byTime = timeDiffers ? kLocalModifiedByTime : kLocalCurrent;
-    // The file as it was placed: no edit since, in that second or later.
-    if (!forceCRC && !timeDiffers && MOXLooksAsPlaced(st)) return kLocalCurrent;
+    // The file as it was placed, or as it was when its bytes were last found
+    // to match: no edit since, in that second or later.
+    if (!forceCRC && !timeDiffers && (MOXLooksAsPlaced(st) || MOXLooksAsChecked(st))) return kLocalCurrent;
     // The metadata line keeps whole seconds: an edit saved in the second the
     // line was written has the recorded time, so an equal time proves
     // nothing and the content decides, whatever the method.
@@ -430,7 +451,16 @@ int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st,
     CZQFile file(path);
     if (!file.Open(CZQFile::kOpenReadOnly)) return kLocalModifiedByCRC;
     unsigned int text = 0;
-    return file.GetCRC32(macForm, nullptr, &text) == recordedCRC ? kLocalCurrent : kLocalModifiedByCRC;
+    if (file.GetCRC32(macForm, nullptr, &text) != recordedCRC) return kLocalModifiedByCRC;
+    // Marked only as the file the caller looked at (not one that took its
+    // name since), with the time it had then: a write since the look gave
+    // it a sub-second part, which the mark does not take away.
+    struct stat read;
+    if (mark && !timeDiffers && S_ISREG(st.st_mode) && st.st_mtim.tv_nsec == 0 && !MOXLooksAsChecked(st) &&
+        ::fstat(file.GetDescriptor(), &read) == 0 && read.st_dev == st.st_dev && read.st_ino == st.st_ino &&
+        read.st_mtim.tv_sec == st.st_mtim.tv_sec && read.st_mtim.tv_nsec == 0)
+        MOXMarkAsChecked(file.GetDescriptor());
+    return kLocalCurrent;
 }
 
 void CMOXLocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,

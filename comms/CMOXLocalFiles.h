@@ -59,6 +59,27 @@ constexpr int64_t kLargestFileForCRC = 314572799;
 constexpr int64_t kPlacedStatusSeconds = 2;
 bool MOXLooksAsPlaced(const struct stat& st);
 
+// A file whose status no longer looks as placed (a copy of the working
+// folder, a restored backup, a changed mode: a status change long after its
+// time) is read once its time is the recorded second. When its bytes are
+// found to match, a get marks it as checked (MOXMarkAsChecked): its access
+// time is set to kCheckedNanoseconds past the second after the clock's, a
+// time no read moves for a day (an access time later than the file's
+// status change and modification is left alone), and the setting is the
+// file's last status change. A regular file with that access time, a
+// status change no later than it and no more than kPlacedStatusSeconds
+// before it, and a time of whole seconds (any write since gives it a
+// sub-second part) is as it was when checked. Any change of its status
+// (a write, a mode, a time set, a copy that keeps its times) takes it out;
+// so does a read after a day, on a file system that keeps access times.
+// Neither the file's time nor its metadata line changes.
+constexpr long kCheckedNanoseconds = 739133017;
+bool MOXLooksAsChecked(const struct stat& st);
+// Marks the regular file open on fd as checked (its bytes were read through
+// fd and match its line). False when its times could not be set (a file of
+// another user).
+bool MOXMarkAsChecked(int fd);
+
 // The one comparison of a local file with its metadata line that every
 // front end makes. st is the file's status as the caller read it (its time
 // and size are used). A differing time gives kLocalModifiedByTime, unless
@@ -67,11 +88,13 @@ bool MOXLooksAsPlaced(const struct stat& st);
 // method, since the recorded time has whole seconds and an edit made in the
 // same second keeps it (a symbolic link, which is replaced rather than
 // rewritten, goes by its time), unless the file looks as placed
-// (MOXLooksAsPlaced): then it is current without being read. Files longer
-// than kLargestFileForCRC go by their time alone. forceCRC reads the CRC-32
-// always. A file that cannot be read for its CRC-32 is modified.
+// (MOXLooksAsPlaced) or as checked (MOXLooksAsChecked): then it is current
+// without being read. Files longer than kLargestFileForCRC go by their time
+// alone. forceCRC reads the CRC-32 always. A file that cannot be read for
+// its CRC-32 is modified. mark: a regular file (st its own lstat) of an
+// equal second whose bytes are read and match is marked as checked.
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
-                                   int64_t recordedSeconds, uint32_t recordedCRC, bool macForm);
+                                   int64_t recordedSeconds, uint32_t recordedCRC, bool macForm, bool mark = false);
 // Codes 2, 3 and 4: the file itself differs from its metadata line.
 inline bool MOXIsModifiedCode(int32_t code) {
     return code == kLocalEOLDiffers || code == kLocalModifiedByTime || code == kLocalModifiedByCRC;
@@ -156,6 +179,12 @@ public:
     int32_t CompareWithRecord(uint32_t record, int32_t method, const CZQString& localPath,
                               const CZQString& serverVersion, const CZQString*& localVersion, const uint32_t* id1,
                               const uint32_t* id2, const struct stat& st) const;
+    // Whether the comparisons mark the regular files they read and find
+    // matching as checked (MOXMarkAsChecked), when the server has no newer
+    // version of them: a get's, for a run that leaves current files in
+    // place (a mark changes the file's status, which a copy to be replaced
+    // must keep as the walk looked at it). Off at first.
+    void MarkCheckedFiles(bool mark) { m_markChecked = mark; }
     // HandleUpdateHiddenFileInvalidFileEntries of a record.
     void UpdateInvalidEntriesAt(uint32_t record, const CZQString& localPath, const CZQString& version, uint32_t id1,
                                 uint32_t id2);
@@ -274,6 +303,7 @@ private:
     };
 
     std::unique_ptr<CMOXCachedClientHiddenFile> m_cache;
+    bool m_markChecked = false;
     // Name -> record, open addressing over the records' own names (no key
     // copies, no node per line); at most half full.
     std::vector<IndexSlot> m_index;

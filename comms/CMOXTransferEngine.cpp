@@ -19,6 +19,7 @@
 #include "foundation/containers/ZQByteTotal.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQReplacedFiles.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/files/ZQTempJournal.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -302,6 +303,10 @@ bool CMOXTransferEngine::DecideAbout(CMOXTransferQuestion& question) {
 bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetOptions& options) {
     m_options = options;
     m_newFileMode = CZQFile::NewFileMode();
+    // A local copy read and found as its line says is marked so, so that a
+    // copied working folder is read once, not on every get; not in a run
+    // that may replace current copies (forced, or by their line ends).
+    m_local.MarkCheckedFiles(!m_options.force && !m_options.eolGiven);
     if (!m_options.localDirectory.IsEmpty() && !m_options.repository.IsEmpty() && !m_options.branch.IsEmpty()) {
         CMOXClientHiddenFile target(m_options.localDirectory);
         m_newTarget = !target.DoesHiddenFileExist();
@@ -318,6 +323,7 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     if (!FlushMetadata()) ok = false;
     if (!FlushNewMetadata()) ok = false;
     if (m_cancelled) ok = false;
+    m_local.MarkCheckedFiles(false);
     return ok && !m_itemNotFound;
 }
 
@@ -1968,8 +1974,12 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
                 placed = ZQTempJournal::PlaceUnnamed(Std(temp), localPath, replaces);
             } else {
                 const int injected = tmoxfault::Injected(tmoxfault::kPlace, localPath.c_str());
+                // The file replaced is freed off this thread.
+                const int replaced = injected ? -1 : ZQReplacedFiles::Hold(AT_FDCWD, localPath.c_str());
                 placed = !injected && ::rename(Std(temp).c_str(), localPath.c_str()) == 0;
-                if (injected) errno = injected;
+                const int e = errno;
+                ZQReplacedFiles::LetGo(replaced);
+                errno = injected ? injected : e;
                 if (placed) ZQTempJournal::Forget(Std(temp));
             }
             error = placed ? 0 : errno;

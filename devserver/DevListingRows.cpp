@@ -76,10 +76,6 @@ void DevListingWriter::TakeScratch() {
     Raw(m_scratch.GetData() + CZQReqBuffer::kHeaderSize, m_scratch.GetDetailLength());
 }
 
-void DevListingWriter::Grow(size_t n) {
-    m_rows.resize(std::max(m_used + n, std::max<size_t>(2 * m_rows.size(), 4096)));
-}
-
 void DevListingWriter::Text(const char* text, size_t n) {
     // ASCII goes as it is in either encoding (a NUL ends a local 8-bit
     // text); anything else is converted as the records convert it.
@@ -184,7 +180,6 @@ std::string DevListingWriter::Finish(const CZQRequestResponse& reply) {
     const std::string head = DevDetailsAfterStatus(reply, m_utf8);
     std::string out;
     if (head.size() >= kRowsAt && head[0] == 1) {
-        m_rows.resize(m_used);
         std::memcpy(&m_rows[0], head.data(), kRowsAt);
         const uint32_t n = m_count;
         const char count[4] = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
@@ -194,7 +189,7 @@ std::string DevListingWriter::Finish(const CZQRequestResponse& reply) {
         out.swap(m_rows);
     }
     std::string().swap(m_rows);
-    m_used = kRowsAt;
+    m_rows.assign(kRowsAt, '\0');
     m_count = 0;
     return out;
 }

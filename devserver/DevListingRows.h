@@ -73,10 +73,9 @@ public:
     // Any row, in its record's own form.
     void Row(const CMOXFileListObj& row);
     uint32_t Count() const { return m_count; }
-    // Room for rows of about this many bytes in all.
-    void Reserve(size_t bytes) {
-        if (m_used + bytes > m_rows.size()) m_rows.resize(m_used + bytes);
-    }
+    // Room for rows of about this many bytes in all (not filled: the rows
+    // are the first to write there).
+    void Reserve(size_t bytes) { m_rows.reserve(m_rows.size() + bytes); }
 
     // The whole reply after its status part: reply is the file list's reply
     // with an empty list (its other details as they are to go); the rows
@@ -84,18 +83,8 @@ public:
     std::string Finish(const CZQRequestResponse& reply);
 
 private:
-    // Bytes go at m_used; the storage grows by doubling and is cut to the
-    // used length only when the rows are taken.
-    void Raw(const void* bytes, size_t n) {
-        if (m_used + n > m_rows.size()) Grow(n);
-        std::memcpy(&m_rows[m_used], bytes, n);
-        m_used += n;
-    }
-    void Byte(char b) {
-        if (m_used >= m_rows.size()) Grow(1);
-        m_rows[m_used++] = b;
-    }
-    void Grow(size_t n);
+    void Raw(const void* bytes, size_t n) { m_rows.append(static_cast<const char*>(bytes), n); }
+    void Byte(char b) { m_rows.push_back(b); }
     void U32(uint32_t v) {
         const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
                            static_cast<char>(v >> 24)};
@@ -126,8 +115,7 @@ private:
     // Room for the list's head (the byte that says a list follows, the
     // count, the case flag) before the first row.
     static constexpr size_t kCountAt = 1, kRowsAt = kCountAt + 4 + 1;
-    std::string m_rows;
-    size_t m_used = kRowsAt;
+    std::string m_rows = std::string(kRowsAt, '\0');
     uint32_t m_count = 0;
     CZQReqBuffer m_scratch;
     TimeSlot m_modified, m_checkin;

@@ -11,6 +11,7 @@
 // Listens on the loopback address only. With --port 0 (the default) a free
 // port is chosen and "port N" is printed on standard output.
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -52,6 +53,12 @@ void EndWithParentPipe(int descriptor) {
 
 int main(int argc, char** argv) {
     ::signal(SIGPIPE, SIG_IGN);
+    // A listing of a large tree, and the reply it goes out in, take buffers
+    // of many megabytes each time: they come from the heap and stay there
+    // once freed, so that the next listing writes into memory already
+    // mapped instead of faulting in fresh pages (thousands a listing).
+    ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
     DevOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

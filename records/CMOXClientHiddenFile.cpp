@@ -24,6 +24,7 @@
 #include "foundation/files/ZQCrc32.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQReplacedFiles.h"
 #include "foundation/files/ZQSafePath.h"
 #include "platform/LocalFault.h"
 
@@ -490,7 +491,9 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
         std::set<std::string> written;
         bool differs = false;
         while (reader.Next(raw)) {
-            const std::string text = LineText(raw);
+            // ASCII reads as itself.
+            std::string converted;
+            const std::string& text = IsPlainText(raw.data(), raw.size()) ? raw : (converted = LineText(raw));
             size_t end = 0;
             if (NameEndByPosition(text, end)) {
                 const std::string name = text.substr(0, end);
@@ -599,10 +602,13 @@ bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct
     }
     const std::string name = NameOfPath(Str(temp));
     if (ok) e = tmoxfault::Injected(tmoxfault::kPlace, m_hiddenFilePath.GetSafeStringPtr());
+    // The file replaced is freed off this thread.
+    const int replaced = ok && !e ? ZQReplacedFiles::Hold(m_folderFd, kHiddenFileName) : -1;
     if (ok && (e || ::renameat(m_folderFd, name.c_str(), m_folderFd, kHiddenFileName) != 0)) {
         ok = false;
         if (!e) e = errno;
     }
+    ZQReplacedFiles::LetGo(replaced);
     if (!ok) ::unlinkat(m_folderFd, name.c_str(), 0);
     ZQTempJournal::Forget(Str(temp));
     if (!ok) errno = e;

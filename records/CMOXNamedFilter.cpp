@@ -1,5 +1,6 @@
 #include "records/CMOXNamedFilter.h"
 
+#include <memory>
 #include <algorithm>
 
 #include "foundation/wire/CZQReqBuffer.h"
@@ -194,9 +195,10 @@ bool CMOXNamedFilterList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     // The count comes from the peer: only filters that can fit are read.
     const uint32_t fits = buffer.GetRemaining() / kMinFilterWireSize;
     for (uint32_t i = 0; i < static_cast<uint32_t>(count) && i < fits; ++i) {
-        auto* filter = new CMOXNamedFilter();
+        // Owned before the read: a strict buffer throws from inside it.
+        std::unique_ptr<CMOXNamedFilter> filter(new CMOXNamedFilter());
         const bool ok = filter->ReadMembersFromReqBuffer(buffer);
-        Append(filter, GetCount() + 1);
+        Append(filter.release(), GetCount() + 1);
         if (!ok) return false;
     }
     return static_cast<uint32_t>(count) <= fits;

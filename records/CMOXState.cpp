@@ -1,5 +1,7 @@
 #include "records/CMOXState.h"
 
+#include <memory>
+
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqCountBounds.h"
 
@@ -48,13 +50,13 @@ bool CMOXStateList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     if (!buffer.GetDetail(&count) || !ZQCountFits(count, CMOXState::kMinWireSize, buffer)) return false;
     EnsureSpaceForAdditionalItems(count);
     for (unsigned int i = 0; i < count; ++i) {
-        auto* state = new CMOXState();
+        // Owned before the read: a strict buffer throws from inside it.
+        std::unique_ptr<CMOXState> state(new CMOXState());
         if (!state->ReadMembersFromReqBuffer(buffer)) {
-            delete state;
             EmptyListAndDeleteContents();
             return false;
         }
-        AddState(state);
+        AddState(state.release());
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "records/CMOXToolTipShowOptions.h"
 
+#include <memory>
 #include <initializer_list>
 
 #include <string>
@@ -110,9 +111,11 @@ bool CMOXPluginDirectoryList::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     if (fit < count) ok = false;
     EnsureSpaceForAdditionalItems(fit);
     for (uint32_t i = 0; i < fit; ++i) {
+        // Appended (owned) before the read: a strict buffer throws from
+        // inside a path the bytes cut short.
         auto* d = new CMOXPluginDirectory();
-        ok = buffer.GetDetail(d->m_path) && ok;
         AppendRow(d);
+        ok = buffer.GetDetail(d->m_path) && ok;
     }
     return ok;
 }

@@ -1,5 +1,6 @@
 #include "records/CMOXTrigger.h"
 
+#include <memory>
 #include <initializer_list>
 
 #include "foundation/records/CEmailTemplate.h"
@@ -396,13 +397,13 @@ bool CMOXTriggerList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     if (!buffer.GetDetail(&count) || !ZQCountFits(count, CMOXTrigger::kMinWireSize, buffer)) return false;
     EnsureSpaceForAdditionalItems(count);
     for (unsigned int i = 0; i < count; ++i) {
-        auto* t = new CMOXTrigger();
+        // Owned before the read: a strict buffer throws from inside it.
+        std::unique_ptr<CMOXTrigger> t(new CMOXTrigger());
         if (!t->ReadMembersFromReqBuffer(buffer)) {
-            delete t;
             EmptyListAndDeleteContents();
             return false;
         }
-        AddTrigger(t);
+        AddTrigger(t.release());
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "records/CMOXWorkflow.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,10 @@ bool CMOXWorkflowStateList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     if (!buffer.GetDetail(&count) || !ZQCountFits(count, 4, buffer)) return false;
     EnsureSpaceForAdditionalItems(count);
     for (unsigned int i = 0; i < count; ++i) {
-        auto* s = new CMOXWorkflowState();
+        // Owned before the read: a strict buffer throws from inside it.
+        std::unique_ptr<CMOXWorkflowState> s(new CMOXWorkflowState());
         s->ReadMembersFromReqBuffer(buffer);
-        AddWorkflowState(s);
+        AddWorkflowState(s.release());
     }
     return true;
 }
@@ -272,13 +274,12 @@ bool CMOXWorkflowList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     if (!buffer.GetDetail(&count) || !ZQCountFits(count, CMOXWorkflow::kMinWireSize, buffer)) return false;
     EnsureSpaceForAdditionalItems(count);
     for (unsigned int i = 0; i < count; ++i) {
-        auto* w = new CMOXWorkflow();
+        std::unique_ptr<CMOXWorkflow> w(new CMOXWorkflow());
         if (!w->ReadMembersFromReqBuffer(buffer)) {
-            delete w;
             EmptyListAndDeleteContents();
             return false;
         }
-        AddWorkflow(w);
+        AddWorkflow(w.release());
     }
     if (!buffer.GetDetail(&m_defaultWorkflow) || !buffer.GetDetail(&m_nextWorkflowID)) {
         EmptyListAndDeleteContents();

@@ -1,5 +1,6 @@
 #include "records/CMOXWorkingDirList.h"
 
+#include <memory>
 #include <cstring>
 #include <string>
 
@@ -208,12 +209,10 @@ bool CMOXWorkingDirList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     if (!buffer.GetDetail(&count) || count == 0xFFFFFFFFu) return false;
     if (count > buffer.GetRemaining() / kMinItemWireSize) return false;
     for (unsigned int i = 0; i < count; ++i) {
-        auto* obj = new CMOXWorkingDirListObj();
-        if (!obj->ReadMembersFromReqBuffer(buffer)) {
-            delete obj;
-            return false;
-        }
-        void* p = obj;
+        // Owned before the read: a strict buffer throws from inside it.
+        std::unique_ptr<CMOXWorkingDirListObj> obj(new CMOXWorkingDirListObj());
+        if (!obj->ReadMembersFromReqBuffer(buffer)) return false;
+        void* p = obj.release();
         InsertItemsAt(1, index_Last, &p);
     }
     return true;

@@ -19,6 +19,7 @@
 #include "foundation/files/ZQCrc32.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQReplacedFiles.h"
 #include "foundation/text/CZQStringInternal.h"
 #include "platform/LocalFault.h"
 
@@ -841,10 +842,13 @@ bool CZQFile::CommitReplacement(int fd, const CZQString& tempPath, const CZQStri
         e = errno;
     }
     if (ok) e = tmoxfault::Injected(tmoxfault::kPlace, P(finalPath));
+    // The file replaced is freed off this thread.
+    const int replaced = ok && !e ? ZQReplacedFiles::Hold(AT_FDCWD, P(finalPath)) : -1;
     if (ok && (e || ::rename(P(tempPath), P(finalPath)) != 0)) {
         ok = false;
         if (!e) e = errno;
     }
+    ZQReplacedFiles::LetGo(replaced);
     if (!ok) ::unlink(P(tempPath));
     ZQTempJournal::Forget(P(tempPath));
     if (!ok) errno = e;

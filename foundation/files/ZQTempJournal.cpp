@@ -21,6 +21,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "foundation/files/ZQReplacedFiles.h"
 #include "platform/LocalFault.h"
 
 namespace ZQTempJournal {
@@ -735,10 +736,14 @@ namespace {
 // Moves a journalled staging name over path; on failure the staging name goes
 // and errno is the rename's. The name leaves the journal either way.
 bool RenameStagedIntoPlace(const std::string& staging, const std::string& path, int folderFd) {
+    // The file replaced is freed off this thread.
+    const int replaced = folderFd >= 0 ? ZQReplacedFiles::Hold(folderFd, NameOf(path).c_str())
+                                       : ZQReplacedFiles::Hold(AT_FDCWD, path.c_str());
     const bool ok = folderFd >= 0
                         ? ::renameat(folderFd, NameOf(staging).c_str(), folderFd, NameOf(path).c_str()) == 0
                         : ::rename(staging.c_str(), path.c_str()) == 0;
     const int e = errno;
+    ZQReplacedFiles::LetGo(replaced);
     if (!ok) folderFd >= 0 ? ::unlinkat(folderFd, NameOf(staging).c_str(), 0) : ::unlink(staging.c_str());
     Forget(staging);
     if (!ok) errno = e;

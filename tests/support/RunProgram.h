@@ -12,6 +12,7 @@ struct ProgramResult {
     int exitCode = -1;  // -1 when the program could not be run or was killed
     std::string out;
     std::string err;
+    long peakKb = 0;  // RunProgram: the program's peak resident memory, in KiB
 };
 
 // args excludes the program name (the path is passed as argv[0]). The child

@@ -25,6 +25,13 @@ protected:
         CMOXClientHiddenFile meta(Z(m_dir.path()));
         ASSERT_TRUE(meta.CreateHiddenFile("Main", "Main", "MID", 5));
     }
+    // The CRC-32 of a file of the folder, as a metadata line records it.
+    uint32_t CrcOf(const std::string& name) {
+        CZQFile file(Z(m_dir.file(name)));
+        EXPECT_TRUE(file.Open(CZQFile::kOpenReadOnly));
+        unsigned int text = 0;
+        return file.GetCRC32(false, nullptr, &text);
+    }
     // Writes a file and records it with its own time, CRC and version.
     void Record(const std::string& name, const std::string& bytes, const char* version) {
         m_dir.write(name, bytes);
@@ -32,10 +39,7 @@ protected:
         ASSERT_EQ(0, ::stat(m_dir.file(name).c_str(), &st));
         CVRDateTime when;
         when.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
-        CZQFile file(Z(m_dir.file(name)));
-        ASSERT_TRUE(file.Open(CZQFile::kOpenReadOnly));
-        unsigned int text = 0;
-        const unsigned int crc = file.GetCRC32(false, nullptr, &text);
+        const unsigned int crc = CrcOf(name);
         CMOXHiddenFileBatch batch(Z(m_dir.path()));
         ASSERT_TRUE(batch.Queue(Z(name), crc, when, version, 7, 8));
         ASSERT_TRUE(batch.Flush());
@@ -121,11 +125,7 @@ TEST_F(LocalFilesTest, AnEqualSecondIsReadUnlessTheFileLooksAsPlaced) {
         {"millisecond file system", {r, 0}, {r, 5000000}, false, kLocalModifiedByCRC},
         {"read when forced", {r, 0}, {r, 123456789}, true, kLocalModifiedByCRC},
     };
-    unsigned int text = 0;
-    CZQFile file(Z(m_dir.file("a.txt")));
-    ASSERT_TRUE(file.Open(CZQFile::kOpenReadOnly));
-    const uint32_t editedCRC = file.GetCRC32(false, nullptr, &text);
-    file.Close();
+    const uint32_t editedCRC = CrcOf("a.txt");
     for (const Row& row : rows) {
         struct stat st = base;
         st.st_mtim = row.mtime;
@@ -147,6 +147,139 @@ TEST_F(LocalFilesTest, AnEqualSecondIsReadUnlessTheFileLooksAsPlaced) {
     st.st_mtim = {r, 0};
     st.st_ctim = {r, 123456789};
     EXPECT_FALSE(MOXLooksAsPlaced(st));
+}
+
+// A file checked by its bytes is marked by its access time: a status whose
+// access time has the mark's sub-second part, a status change no later than
+// it and not long before, and a time of whole seconds. The recorded CRC-32
+// differs from the file's, so "current" means the file was not read.
+TEST_F(LocalFilesTest, AFileMarkedAsCheckedIsNotReadAgainUntilItsStatusChanges) {
+    Record("a.txt", "edited\n", "3");
+    struct stat base;
+    ASSERT_EQ(0, ::lstat(m_dir.file("a.txt").c_str(), &base));
+    const time_t r = 1700000000, c = 1700000500;
+    const long k = kCheckedNanoseconds;
+    struct Row {
+        const char* what;
+        struct timespec mtime, ctime, atime;
+        bool checked;
+    } rows[] = {
+        {"as marked", {r, 0}, {c, 400000001}, {c + 1, k}, true},
+        {"marked just before a second", {r, 0}, {c + 1, 1}, {c + 1, k}, true},
+        {"status changed as the access time", {r, 0}, {c + 1, k}, {c + 1, k}, true},
+        {"status changed after the access time", {r, 0}, {c + 1, k + 1}, {c + 1, k}, false},
+        {"status changed two seconds before", {r, 0}, {c - 1, 1}, {c + 1, k}, true},
+        {"status changed three seconds before", {r, 0}, {c - 2, 1}, {c + 1, k}, false},
+        {"another sub-second part", {r, 0}, {c, 400000001}, {c + 1, k - 1}, false},
+        {"read since (a whole second)", {r, 0}, {c, 400000001}, {c + 1, 0}, false},
+        {"edited since", {r, 1}, {c, 400000001}, {c + 1, k}, false},
+        {"edited since in the second", {r, 250000000}, {c, 400000001}, {c + 1, k}, false},
+        {"millisecond file system", {r, 0}, {c, 5000000}, {c + 1, k}, false},
+    };
+    const uint32_t editedCRC = CrcOf("a.txt");
+    for (const Row& row : rows) {
+        struct stat st = base;
+        st.st_mtim = row.mtime;
+        st.st_ctim = row.ctime;
+        st.st_atim = row.atime;
+        EXPECT_EQ(row.checked, MOXLooksAsChecked(st)) << row.what;
+        EXPECT_FALSE(MOXLooksAsPlaced(st)) << row.what;
+        EXPECT_EQ(row.checked ? kLocalCurrent : kLocalModifiedByCRC,
+                  MOXCompareWithRecordedLine(Z(m_dir.file("a.txt")), st, 0, false, r, editedCRC + 1, false))
+            << row.what;
+        // Forced, it is read.
+        EXPECT_EQ(kLocalModifiedByCRC,
+                  MOXCompareWithRecordedLine(Z(m_dir.file("a.txt")), st, 0, true, r, editedCRC + 1, false))
+            << row.what;
+    }
+    // Only regular files.
+    struct stat st = base;
+    st.st_mode = S_IFLNK | 0777;
+    st.st_mtim = {r, 0};
+    st.st_ctim = {c, 400000001};
+    st.st_atim = {c + 1, k};
+    EXPECT_FALSE(MOXLooksAsChecked(st));
+}
+
+// A copied file (its time the recorded second, its status changed long
+// after) is read; when its bytes match and the comparison marks, it is
+// marked and looks as checked from then on, with its time as it was. An edit
+// since, saved in the recorded second, is seen; one that does not match is
+// never marked, nor is a file when the comparison does not mark (a look at
+// status alone).
+TEST_F(LocalFilesTest, ACopyReadAndFoundMatchingIsMarkedAndAnEditInTheSameSecondIsSeen) {
+    const time_t r = 1700000000;
+    struct Row {
+        const char* what;
+        bool mark;
+        bool edited;  // before the first look: its bytes differ
+        bool readOnly;
+        int32_t first;
+        bool marked;
+    } rows[] = {
+        {"copied", true, false, false, kLocalCurrent, true},
+        {"copied, read-only", true, false, true, kLocalCurrent, true},
+        {"copied, edited", true, true, false, kLocalModifiedByCRC, false},
+        {"copied, looked at without marking", false, false, false, kLocalCurrent, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // The line of the placed bytes, at the second cp -a keeps; the status
+        // changes now.
+        ::chmod(m_dir.file("a.txt").c_str(), 0644);
+        m_dir.write("a.txt", "placed\n");
+        const uint64_t crc = CrcOf("a.txt");
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(static_cast<long>(r));
+        CMOXHiddenFileBatch batch(Z(m_dir.path()));
+        ASSERT_TRUE(batch.Queue(Z("a.txt"), crc, when, "3", 7, 8));
+        ASSERT_TRUE(batch.Flush());
+        if (row.edited) m_dir.write("a.txt", "edited\n");
+        Touch("a.txt", r);
+        ASSERT_EQ(0, ::chmod(m_dir.file("a.txt").c_str(), row.readOnly ? 0444 : 0644));
+        struct stat before;
+        ASSERT_EQ(0, ::lstat(m_dir.file("a.txt").c_str(), &before));
+        ASSERT_FALSE(MOXLooksAsPlaced(before));
+        ASSERT_FALSE(MOXLooksAsChecked(before));
+
+        CMOXLocalFiles local;
+        local.MarkCheckedFiles(row.mark);
+        CZQString v;
+        const CZQString a = Z(m_dir.file("a.txt"));
+        EXPECT_EQ(row.first, local.GetFileDifferences(0, a, "3", v));
+        struct stat after;
+        ASSERT_EQ(0, ::lstat(m_dir.file("a.txt").c_str(), &after));
+        EXPECT_EQ(row.marked, MOXLooksAsChecked(after));
+        // The time and the mode stay as they were.
+        EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+        EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+        EXPECT_EQ(before.st_mode, after.st_mode);
+        if (!row.marked) continue;
+        // Looked at again: current.
+        EXPECT_EQ(kLocalCurrent, local.GetFileDifferences(0, a, "3", v));
+        // Edited in the recorded second, the sub-second part a write gives
+        // kept, the mark's access time left alone: seen at once.
+        {
+            // A read-only copy is made writable first (the user's chmod).
+            if (row.readOnly) {
+                ASSERT_EQ(0, ::chmod(m_dir.file("a.txt").c_str(), 0644));
+            }
+            const int out = ::open(m_dir.file("a.txt").c_str(), O_WRONLY | O_TRUNC);
+            ASSERT_GE(out, 0);
+            ASSERT_EQ(7, ::write(out, "edited\n", 7));
+            ::close(out);
+        }
+        struct stat edited;
+        ASSERT_EQ(0, ::lstat(m_dir.file("a.txt").c_str(), &edited));
+        const struct timespec sameSecond[2] = {{0, UTIME_OMIT},
+                                               {r, edited.st_mtim.tv_nsec ? edited.st_mtim.tv_nsec : 1}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, m_dir.file("a.txt").c_str(), sameSecond, 0));
+        ASSERT_EQ(0, ::lstat(m_dir.file("a.txt").c_str(), &edited));
+        EXPECT_EQ(kCheckedNanoseconds, edited.st_atim.tv_nsec);
+        EXPECT_FALSE(MOXLooksAsChecked(edited));
+        EXPECT_EQ(kLocalModifiedByCRC, local.GetFileDifferences(0, a, "3", v));
+        EXPECT_EQ(kLocalModifiedByCRC, local.GetFileDifferences(kComparisonByTimeAndCRC, a, "3", v));
+    }
 }
 
 TEST_F(LocalFilesTest, LineEndForms) {

@@ -174,8 +174,9 @@ TEST_F(GetKeepsUserFilesTest, FilesNamedLikeTemporariesSurviveEveryOperation) {
 // path in another folder (another working folder, a folder the user keeps
 // there, the folder outside the working folder, an absolute path): a get
 // that recovers the folder removes nothing there, whatever the named file's
-// state (read-only as a get leaves it, or edited and writable), and still
-// gets its files.
+// state (read-only as a get leaves it, or edited and writable); such a file
+// is none of the client's journals, so it is left and said so, and the files
+// of a folder below it still arrive.
 TEST(GetJournalLines, ALineNamingAPathInAnotherFolderRemovesNothingThere) {
     tmoxtest::TempHome home;
     tmoxtest::TempDir root;
@@ -231,8 +232,13 @@ TEST(GetJournalLines, ALineNamingAPathInAnotherFolderRemovesNothingThere) {
             struct stat was;
             ASSERT_EQ(0, ::lstat(row.named.c_str(), &was));
             const std::string journalFolder = std::string(row.journalIn) == "sub" ? sub : work;
-            WriteFile(journalFolder + "/.MyMOXServerInfo.temps",
-                      std::to_string(tmoxtest::GonePid()) + " " + row.line + "\n");
+            // Written as the client writes its journal: a file no one else may read.
+            auto writeJournal = [&] {
+                const std::string journal = journalFolder + "/.MyMOXServerInfo.temps";
+                WriteFile(journal, std::to_string(tmoxtest::GonePid()) + " " + row.line + "\n");
+                ::chmod(journal.c_str(), 0600);
+            };
+            writeJournal();
             // A get with nothing to do, then one after the server changed.
             auto again = get();
             EXPECT_TRUE(tmoxtest::Exists(row.named)) << again.err;
@@ -243,8 +249,7 @@ TEST(GetJournalLines, ALineNamingAPathInAnotherFolderRemovesNothingThere) {
                 EXPECT_EQ(was.st_mtime, now.st_mtime);
                 EXPECT_EQ(was.st_ino, now.st_ino);
             }
-            WriteFile(journalFolder + "/.MyMOXServerInfo.temps",
-                      std::to_string(tmoxtest::GonePid()) + " " + row.line + "\n");
+            writeJournal();
             server.Stop();
             ASSERT_TRUE(
                 server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
@@ -255,21 +260,29 @@ TEST(GetJournalLines, ALineNamingAPathInAnotherFolderRemovesNothingThere) {
                               "workdir ann Main Main " + work, "--line", "workdir ann Main Main/sub " + sub}))
                 << server.error();
             auto update = get();
-            // An unedited placed file is brought up to date; the user's edit
-            // (skipped) and the user's own files stay as they were.
-            if (row.versioned && !edited) {
-                EXPECT_EQ(row.named == work + "/a.txt" ? "version 2\n" : "bee 2\n",
-                          tmoxtest::TempDir::read(row.named))
-                    << update.err;
-            } else {
+            // A line naming a path is none of a journal's: the file is left
+            // as it is and said so, and nothing in its folder is replaced
+            // while it is there (a file of the top folder that would be ends
+            // the get there);
+            // elsewhere an unedited placed file is brought up to date, and
+            // the user's edit (skipped) and the user's own files stay as
+            // they were.
+            EXPECT_NE(std::string::npos, update.err.find("warning: The file " + journalFolder +
+                                                         "/.MyMOXServerInfo.temps is not this client's record"))
+                << update.err;
+            auto expectAfter = [&](const std::string& path, const std::string& old, const std::string& updated) {
+                // The top folder's file that cannot be replaced ends the get.
+                const bool topStops = journalFolder == work && !(row.named == work + "/a.txt" && edited);
+                const bool blocked = path.substr(0, path.rfind('/')) == journalFolder || topStops;
+                const bool named = path == row.named;
+                const bool kept = blocked || (named && edited);
+                EXPECT_EQ(kept ? (named ? before : old) : updated, tmoxtest::TempDir::read(path))
+                    << path << "\n" << update.err << update.out;
+            };
+            expectAfter(work + "/a.txt", "version 1\n", "version 2\n");
+            expectAfter(sub + "/b.txt", "bee\n", "bee 2\n");
+            if (!row.versioned) {
                 EXPECT_EQ(before, tmoxtest::TempDir::read(row.named)) << update.err;
-            }
-            // The get's own files arrive.
-            if (row.named != work + "/a.txt" || !edited) {
-                EXPECT_EQ("version 2\n", tmoxtest::TempDir::read(work + "/a.txt")) << update.err << update.out;
-            }
-            if (row.named != sub + "/b.txt" || !edited) {
-                EXPECT_EQ("bee 2\n", tmoxtest::TempDir::read(sub + "/b.txt")) << update.err << update.out;
             }
         }
     }

@@ -2,14 +2,19 @@
 // the folder's metadata file, for names the check could take apart wrongly.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "comms/CMOXLocalFiles.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -78,6 +83,202 @@ TEST(GetLocalCheck, ANameWithABackslashIsComparedAsItStands) {
             EXPECT_EQ("mine\n", ReadAll(odd));
         }
         EXPECT_EQ("other\n", ReadAll(plain));
+    }
+}
+
+// A copy of a working folder (cp -a: the files keep their times, their
+// status changes later) is read by the first get there, and its files are
+// marked as they are found to match; the next get reads none of them. An edit
+// saved since in the second its line records (the sub-second part of the
+// write kept) is still seen, and a change of mode only has the file read
+// again. A file the server has a newer version of is replaced by that first
+// get as any unchanged copy is (it is not marked: a copy the run may keep
+// if the user changes it is compared with its status as the walk saw it).
+// Each row: one file and what happens to it.
+TEST(GetLocalCheck, ACopiedWorkingFolderIsReadOnceAndAnEditInTheSameSecondIsStillSeen) {
+    struct Row {
+        const char* name;
+        bool newer;     // the server has a newer version once the folder is copied
+        bool writable;  // made writable (0644) after the first get on the copy
+        bool edited;    // then rewritten, its time put back to its second
+    } rows[] = {
+        {"as-copied.txt", false, false, false},
+        {"made-writable.txt", false, true, false},
+        {"edited.txt", false, true, true},
+        {"newer-on-the-server.txt", true, false, false},
+    };
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir base;
+    const std::string work = base.file("work");
+    auto seed = [&](bool later) {
+        std::vector<std::string> lines = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                          "workdir ann Main Main " + work};
+        for (const Row& row : rows) {
+            lines.insert(lines.end(), {"--line", std::string("file Main/") + row.name + " text 3 1000 bytes of " +
+                                                     row.name + "\\n"});
+            if (later && row.newer)
+                lines.insert(lines.end(), {"--line", std::string("file Main/") + row.name +
+                                                         " text 4 2000 newer bytes of " + row.name + "\\n"});
+        }
+        return lines;
+    };
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(seed(false))) << server.error();
+    auto get = [&] {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                    {"get", "/", "-pMain", "-bMain", "-r", "-wskip",
+                                     "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    };
+    auto r = get();
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    // Copied once the placed files' status no longer passes for placing,
+    // and put in the folder's place.
+    std::this_thread::sleep_for(std::chrono::seconds(kPlacedStatusSeconds + 1));
+    ASSERT_EQ(0, tmoxtest::RunProgram("/bin/cp", {"-a", work, work + ".copy"}).exitCode);
+    ASSERT_EQ(0, tmoxtest::RunProgram("/bin/rm", {"-rf", work}).exitCode);
+    ASSERT_EQ(0, ::rename((work + ".copy").c_str(), work.c_str()));
+    server.Stop();
+    ASSERT_TRUE(server.Start(seed(true))) << server.error();
+    auto status = [&](const Row& row) {
+        struct stat st = {};
+        EXPECT_EQ(0, ::lstat((work + "/" + row.name).c_str(), &st));
+        return st;
+    };
+    std::vector<struct stat> copied;
+    for (const Row& row : rows) {
+        copied.push_back(status(row));
+        EXPECT_FALSE(MOXLooksAsPlaced(copied.back())) << row.name;
+        EXPECT_FALSE(MOXLooksAsChecked(copied.back())) << row.name;
+    }
+    // The first get on the copy reads and marks each file, and replaces the
+    // one the server has a newer version of.
+    r = get();
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const std::string path = work + "/" + row.name;
+        const struct stat st = status(row);
+        if (row.newer) {
+            EXPECT_FALSE(Has(r.out, path + " - [current]")) << r.out;
+            EXPECT_FALSE(Has(r.out, path + " - [skipped]")) << r.out;
+            EXPECT_EQ(std::string("newer bytes of ") + row.name + "\n", ReadAll(path));
+            EXPECT_TRUE(MOXLooksAsPlaced(st)) << row.name;
+            continue;
+        }
+        EXPECT_TRUE(Has(r.out, "  " + path + " - [current]\n")) << r.out;
+        EXPECT_TRUE(MOXLooksAsChecked(st)) << row.name;
+        EXPECT_EQ(copied[i].st_mtim.tv_sec, st.st_mtim.tv_sec) << row.name;
+        EXPECT_EQ(0, st.st_mtim.tv_nsec) << row.name;
+        EXPECT_EQ(copied[i].st_mode, st.st_mode) << row.name;
+    }
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const std::string path = work + "/" + row.name;
+        if (row.writable) {
+            ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+        }
+        if (!row.edited) continue;
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << "my edit\n";
+        }
+        struct stat st = status(row);
+        ASSERT_NE(copied[i].st_mtim.tv_sec, st.st_mtim.tv_sec);
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {copied[i].st_mtim.tv_sec, st.st_mtim.tv_nsec ? st.st_mtim.tv_nsec : 1}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
+    }
+    r = get();
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    for (const Row& row : rows) {
+        const std::string path = work + "/" + row.name;
+        if (row.edited) {
+            EXPECT_FALSE(Has(r.out, path + " - [current]")) << r.out;
+            EXPECT_EQ("my edit\n", ReadAll(path));
+            EXPECT_FALSE(MOXLooksAsChecked(status(row))) << row.name;
+        } else {
+            EXPECT_TRUE(Has(r.out, "  " + path + " - [current]\n")) << r.out;
+            EXPECT_EQ(std::string(row.newer ? "newer bytes of " : "bytes of ") + row.name + "\n", ReadAll(path));
+        }
+        if (!row.edited && !row.newer) {
+            EXPECT_TRUE(MOXLooksAsChecked(status(row))) << row.name;
+        }
+    }
+}
+
+// An edit saved in the second a get recorded for the file (its time put back
+// to that second, as a tool that keeps times does, the write's sub-second
+// part kept) is seen by the next get and kept, however it was saved, and
+// the file is not marked as checked. The bytes are as long as the got
+// ones, so only their contents tell them apart. Each row: how the edit is
+// saved.
+TEST(GetLocalCheck, AnEditSavedInTheSecondOfTheGetIsSeenAndKept) {
+    struct Row {
+        const char* name;
+        bool renamed;   // written to a new file moved over the got one (as editors save)
+        bool readOnly;  // made read-only again after the edit
+    } rows[] = {
+        {"in-place.txt", false, false},
+        {"in-place-read-only.txt", false, true},
+        {"renamed-over.txt", true, false},
+    };
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    std::vector<std::string> lines = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                      "workdir ann Main Main " + work.path()};
+    for (const Row& row : rows)
+        lines.insert(lines.end(), {"--line", std::string("file Main/") + row.name + " text 3 1000 got bytes\\n"});
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(lines)) << server.error();
+    auto get = [&] {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                    {"get", "/", "-pMain", "-bMain", "-r", "-wskip",
+                                     "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    };
+    auto r = get();
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = work.file(row.name);
+        struct stat got = {};
+        ASSERT_EQ(0, ::lstat(path.c_str(), &got));
+        ASSERT_EQ("got bytes\n", ReadAll(path));
+        ASSERT_TRUE(MOXLooksAsPlaced(got));
+        const std::string target = row.renamed ? path + ".new" : path;
+        ASSERT_EQ(0, ::chmod(path.c_str(), 0644));
+        {
+            std::ofstream out(target, std::ios::binary | std::ios::trunc);
+            out << "new bytes\n";
+        }
+        struct stat written = {};
+        ASSERT_EQ(0, ::lstat(target.c_str(), &written));
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          {got.st_mtim.tv_sec, written.st_mtim.tv_nsec ? written.st_mtim.tv_nsec : 1}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, target.c_str(), times, 0));
+        if (row.renamed) {
+            ASSERT_EQ(0, ::rename(target.c_str(), path.c_str()));
+        }
+        if (row.readOnly) {
+            ASSERT_EQ(0, ::chmod(path.c_str(), 0444));
+        }
+        ASSERT_EQ(0, ::lstat(path.c_str(), &written));
+        ASSERT_EQ(got.st_mtim.tv_sec, written.st_mtim.tv_sec);
+        ASSERT_EQ(got.st_size, written.st_size);
+    }
+    // Twice: the first get must not have taken the edits for checked copies.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        r = get();
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        for (const Row& row : rows) {
+            const std::string path = work.file(row.name);
+            EXPECT_FALSE(Has(r.out, path + " - [current]")) << r.out;
+            EXPECT_EQ("new bytes\n", ReadAll(path)) << row.name;
+            struct stat st = {};
+            ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+            EXPECT_FALSE(MOXLooksAsChecked(st)) << row.name;
+            EXPECT_FALSE(MOXLooksAsPlaced(st)) << row.name;
+        }
     }
 }
 

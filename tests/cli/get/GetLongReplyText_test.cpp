@@ -4,11 +4,6 @@
 // the client no more memory than a short one does.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,32 +31,6 @@ protected:
     }
     std::vector<std::string> Args(const std::string& command) const {
         return {command, "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
-    }
-    // Runs tmox, its standard error kept; peakKb receives its peak memory.
-    std::string RunMeasured(const std::vector<std::string>& args, long& peakKb) {
-        const std::string program = tmoxtest::TmoxProgramPath();
-        tmoxtest::TempDir out;
-        const std::string errPath = out.file("err");
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            const int null = ::open("/dev/null", O_RDWR);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(err, 2);
-            std::vector<std::string> all = args;
-            all.insert(all.begin(), program);
-            std::vector<char*> argv;
-            for (std::string& a : all) argv.push_back(&a[0]);
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        struct rusage usage = {};
-        ::wait4(pid, &status, 0, &usage);
-        peakKb = usage.ru_maxrss;
-        return tmoxtest::TempDir::read(errPath);
     }
     tmoxtest::TempHome m_home;
     tmoxtest::TempDir m_work;
@@ -118,12 +87,13 @@ TEST_F(GetLongReplyTextTest, AHundredMillionByteTextCostsWhatItShows) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        long small = 0, large = 0;
         Start({row.fault});
-        const std::string shortErr = RunMeasured(Args(row.command), small);
-        EXPECT_NE(std::string::npos, shortErr.find("Fault switch")) << shortErr;
+        const auto shortRun = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(row.command));
+        EXPECT_NE(std::string::npos, shortRun.err.find("Fault switch")) << shortRun.err;
         Start({row.fault, "error-text-bytes=100000000"});
-        const std::string longErr = RunMeasured(Args(row.command), large);
+        const auto longRun = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(row.command));
+        const std::string& longErr = longRun.err;
+        const long small = shortRun.peakKb, large = longRun.peakKb;
         EXPECT_NE(std::string::npos, longErr.find(" [... cut here: the text holds 100000000 bytes]"))
             << longErr.substr(0, 200);
         EXPECT_LT(longErr.size(), 3 * kMostShown);

@@ -2,7 +2,8 @@
 // working folder (the metadata file's, the journal's of its temporaries) has
 // that entry refused alone, with every other file placed; and whatever file
 // of the journal's name is in the folder, a get removes only what this client
-// made: the user's files (unversioned, or versioned in every state) survive.
+// made: the user's files (unversioned, or versioned in every state, checked
+// out among them) survive.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "support/DevServer.h"
+#include "support/FileStates.h"
 #include "support/MetadataLines.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -29,15 +31,9 @@ const char kNotAJournal[] =
 std::string Name(int i) { return "f" + std::to_string(i) + ".txt"; }
 std::string Body(int version, int i) { return "version " + std::to_string(version) + " of " + Name(i) + "\n"; }
 
-// A versioned file's state before the second get, by its number.
-struct FileState {
-    const char* what;
-    bool edited;
-    bool writable;
-};
-const FileState kStates[] = {
-    {"as got", false, false}, {"writable", false, true}, {"edited", true, false}, {"edited, writable", true, true}};
-constexpr int kFiles = 4;
+// A versioned file's state before the second get is its number's.
+const tmoxtest::FileState* const kStates = tmoxtest::kFileStates;
+constexpr int kFiles = tmoxtest::kFileStateCount;
 
 class GetOwnRecordNamesTest : public ::testing::Test {
 protected:
@@ -70,8 +66,16 @@ protected:
             ::unlink(m_work.file(name).c_str());
         }
     }
-    // Each file in its state; returns what each holds.
+    // Each file in its state (checked out first where it is to be);
+    // returns what each holds.
     std::vector<std::string> PutInStates() {
+        for (int i = 0; i < kFiles; ++i) {
+            if (!kStates[i].checkedOut) continue;
+            const auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                                {"checkout", Name(i), "-pMain", "-bMain", "-c-", "-q",
+                                                 "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+            EXPECT_EQ(0, r.exitCode) << Name(i) << "\n" << r.err;
+        }
         std::vector<std::string> bytes;
         for (int i = 0; i < kFiles; ++i) {
             const std::string path = m_work.file(Name(i));
@@ -104,8 +108,9 @@ TEST_F(GetOwnRecordNamesTest, TheClientsOwnRecordNamesAreRefusedAloneAndTheRestI
         for (int i = 0; i < kFiles; ++i) out += "  " + m_work.file(Name(i)) + "\n";
         EXPECT_EQ(out, r.out);
         for (int i = 0; i < kFiles; ++i) EXPECT_EQ(Body(1, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
-        EXPECT_EQ((std::vector<std::string>{".MyMOXServerInfo", "f0.txt", "f1.txt", "f2.txt", "f3.txt"}),
-                  tmoxtest::Names(m_work.path()));
+        std::vector<std::string> names = {".MyMOXServerInfo"};
+        for (int i = 0; i < kFiles; ++i) names.push_back(Name(i));
+        EXPECT_EQ(names, tmoxtest::Names(m_work.path()));
         // And again, with nothing else to do: still refused, nothing lost.
         r = Run("get");
         EXPECT_EQ(1, r.exitCode) << r.err;
@@ -124,7 +129,7 @@ TEST_F(GetOwnRecordNamesTest, WhateverFileHasTheJournalsNameTheUsersFilesSurvive
     const long gone = tmoxtest::GonePid();
     const std::string g = std::to_string(gone) + " ";
     std::string namesUsersFiles;
-    for (const std::string& name : {std::string("notes.txt"), Name(0), Name(1), Name(2), Name(3)})
+    for (const std::string& name : {std::string("notes.txt"), Name(0), Name(1), Name(2), Name(3), Name(4)})
         namesUsersFiles += g + name + "\n";
     const struct Row {
         const char* what;

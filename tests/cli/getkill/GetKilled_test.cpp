@@ -1,6 +1,8 @@
-// tmox get and update killed (kill -9) at random points: nothing is left in
-// the working folder but placed files, the metadata file and the journal of
-// the temporaries the killed run had named and the lines it meant to write;
+// tmox get and update killed (kill -9) at random points and at each stage,
+// with the user's files in every state (as got, writable, edited, checked out
+// and edited): nothing is left in the working folder but placed files, the
+// metadata file and the journal of the temporaries the killed run had named
+// and the lines it meant to write;
 // whatever command runs next in the folder (a listing, a check-in, a
 // comparison run there, a get) first writes those lines where the files hold
 // the bytes they name and clears the rest, so that every line it reports from
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "support/DevServer.h"
+#include "support/FileStates.h"
 #include "support/MetadataLines.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -76,15 +80,9 @@ int64_t ModifiedSeconds(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : -1;
 }
 
-// A file's state before an update, by its number.
-struct FileState {
-    const char* name;
-    bool edited;    // the user changed its bytes since the get
-    bool writable;
-};
-const FileState kStates[] = {
-    {"as got", false, false}, {"writable", false, true}, {"edited", true, false}, {"edited, writable", true, true}};
-const FileState& StateOf(int i) { return kStates[i % 4]; }
+using tmoxtest::FileState;
+using tmoxtest::kFileStateCount;
+using tmoxtest::kFileStates;
 std::string Edit(int i) { return "my own edit of " + std::to_string(i) + "\n"; }
 
 class GetKilledTest : public ::testing::Test {
@@ -144,15 +142,20 @@ protected:
     // (or it ended), a moment later still; false when it ended by itself.
     bool KillAtRandom(int version) {
         const int wanted = std::uniform_int_distribution<int>(0, kFiles - 1)(m_random);
+        const int later = std::uniform_int_distribution<int>(0, 3000)(m_random);
+        return KillOnce([&] { return Placed(version) >= wanted; }, later);
+    }
+    // Kills the run once reached() holds (or a minute passed), laterUs
+    // microseconds later; false when it ended by itself first.
+    bool KillOnce(const std::function<bool()>& reached, int laterUs = 0) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         bool ended = false;
-        while (!ended && Placed(version) < wanted && std::chrono::steady_clock::now() < until) {
+        while (!ended && !reached() && std::chrono::steady_clock::now() < until) {
             ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
             std::this_thread::yield();
         }
         if (!ended) {
-            std::this_thread::sleep_for(
-                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(m_random)));
+            if (laterUs) std::this_thread::sleep_for(std::chrono::microseconds(laterUs));
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
         }
@@ -209,7 +212,10 @@ protected:
             EXPECT_EQ(0, r.exitCode) << round << "\n" << r.err;
         }
         const std::string by = round + ", then " + NameOf(next);
-        std::vector<std::string> names = {kMeta};
+        // A fresh get killed before it made the metadata file leaves none
+        // (a file it placed then has no line, which is looked at below).
+        std::vector<std::string> names;
+        if (next == kGet || tmoxtest::Exists(m_work.file(kMeta))) names.push_back(kMeta);
         for (int i = 0; i < kFiles; ++i)
             if (tmoxtest::Exists(m_work.file(Name(i)))) names.push_back(Name(i));
         std::sort(names.begin(), names.end());
@@ -258,9 +264,30 @@ protected:
             EXPECT_EQ(std::to_string(version), meta.at(Name(i)).version) << round;
         }
     }
+    // An empty folder, a get of the first version, then its files in their
+    // states (GotEarlierAndEdited).
+    void GotFirstVersionAndEdited() {
+        Clear();
+        Start(1);
+        auto r = Get();
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        GotEarlierAndEdited();
+    }
     // The tree as a get of some time ago left it: its lines and files take
-    // a time long past; then each file is put in its state.
+    // a time long past; then each file is put in its state (the files to be
+    // checked out are checked out first).
     void GotEarlierAndEdited() {
+        std::vector<std::string> checkout = {"checkout"};
+        for (int i = 0; i < kFiles; ++i)
+            if (StateOf(i).checkedOut) checkout.push_back(Name(i));
+        for (const std::string& arg :
+             {std::string("-pMain"), std::string("-bMain"), std::string("-c-"), std::string("-q"),
+              "-z127.0.0.1:" + std::to_string(m_server.port()), std::string("-yann:pw")})
+            checkout.push_back(arg);
+        if (checkout.size() > 7) {
+            const auto out = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), checkout);
+            ASSERT_EQ(0, out.exitCode) << out.err;
+        }
         const std::string meta = tmoxtest::TempDir::read(m_work.file(kMeta));
         std::istringstream in(meta);
         std::string line, out;
@@ -293,6 +320,36 @@ protected:
             }
         }
     }
+    // A get after an update was cut: a file as got holds the new version,
+    // any other (writable, edited, checked out) what the user left there,
+    // an edited one with the line of the version it was edited from; each
+    // keeps its mode. The writable and edited copies that are not checked
+    // out are asked about; the empty input gives no answer, which keeps
+    // them and fails the run.
+    void ExpectTheNextGetKeepsTheUsersWork(const std::string& name) {
+        auto r = Get();
+        EXPECT_EQ(1, r.exitCode) << name << "\n" << r.err << r.out;
+        EXPECT_TRUE(r.err.find("No answer: the input has ended.\n") != std::string::npos) << name << "\n" << r.err;
+        const auto meta = ReadMeta(m_work.file(kMeta));
+        for (int i = 0; i < kFiles; ++i) {
+            const FileState& state = StateOf(i);
+            const std::string path = m_work.file(Name(i));
+            const std::string bytes = tmoxtest::TempDir::read(path);
+            const std::string expected = state.edited ? Edit(i) : state.writable ? Body(1, i) : Body(2, i);
+            EXPECT_EQ(expected, bytes) << name << ": " << Name(i) << " " << state.what;
+            struct stat st;
+            ASSERT_EQ(0, ::stat(path.c_str(), &st)) << name << ": " << Name(i);
+            EXPECT_EQ(state.writable, (st.st_mode & S_IWUSR) != 0) << name << ": " << Name(i) << " " << state.what;
+            ASSERT_TRUE(meta.count(Name(i))) << name << ": " << Name(i) << " " << state.what;
+            // An edited file keeps the line of the version it was edited from.
+            const Line& line = meta.at(Name(i));
+            EXPECT_EQ(state.edited || state.writable ? "1" : "2", line.version) << name << ": " << Name(i);
+            EXPECT_EQ(Crc(state.edited ? Body(1, i) : expected), line.crc) << name << ": " << Name(i);
+            if (!state.edited) {
+                EXPECT_EQ(line.seconds, ModifiedSeconds(path)) << name << ": " << Name(i);
+            }
+        }
+    }
     // Whether a thread of the run waits for a flock (the folder's).
     bool WaitsForLock() const {
         const std::string tasks = "/proc/" + std::to_string(m_pid) + "/task";
@@ -314,6 +371,10 @@ protected:
         }
     }
 
+    // A file's state by its number, of the first m_states states (checked
+    // out only where no check-in of the folder follows).
+    const FileState& StateOf(int i) const { return kFileStates[i % m_states]; }
+    int m_states = kFileStateCount - 1;
     std::set<int> m_edited;  // files holding an edit of the user's
     std::mt19937 m_random;
     pid_t m_pid = -1;
@@ -370,11 +431,7 @@ TEST_F(GetKilledTest, AKilledUpdateLeavesNothingStrayAndTheRerunRestoresTheTree)
 TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextGet) {
     for (int round = 0; round < 3; ++round) {
         const std::string name = "update killed before its lines, round " + std::to_string(round);
-        Clear();
-        Start(1);
-        auto r = Get();
-        ASSERT_EQ(0, r.exitCode) << r.err;
-        GotEarlierAndEdited();
+        GotFirstVersionAndEdited();
         if (HasFatalFailure()) return;
         const std::string metaBefore = tmoxtest::TempDir::read(m_work.file(kMeta));
         Start(2);
@@ -382,17 +439,7 @@ TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextG
         ASSERT_LE(0, lock);
         ASSERT_EQ(0, ::flock(lock, LOCK_EX));
         Spawn();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        bool ended = false;
-        while (!ended && Placed(2) == 0 && std::chrono::steady_clock::now() < until) {
-            ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
-            std::this_thread::yield();
-        }
-        if (!ended) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        m_pid = -1;
+        const bool ended = !KillOnce([&] { return Placed(2) > 0; });
         ::close(lock);
         ASSERT_FALSE(ended) << name << ": the update ended while the folder was locked";
         ASSERT_LT(0, Placed(2)) << name << ": nothing was placed before the metadata file";
@@ -400,28 +447,44 @@ TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextG
         ExpectNothingStray(name);
         ExpectSettledBy(static_cast<Next>(round % 3), name);
 
-        // The writable and edited copies are asked about; the empty input
-        // gives no answer, which keeps them and fails the run.
-        r = Get();
-        EXPECT_EQ(1, r.exitCode) << name << "\n" << r.err << r.out;
-        EXPECT_TRUE(r.err.find("No answer: the input has ended.\n") != std::string::npos) << name << "\n" << r.err;
-        const auto meta = ReadMeta(m_work.file(kMeta));
-        for (int i = 0; i < kFiles; ++i) {
-            const FileState& state = StateOf(i);
-            const std::string bytes = tmoxtest::TempDir::read(m_work.file(Name(i)));
-            const std::string expected = state.edited ? Edit(i) : state.writable ? Body(1, i) : Body(2, i);
-            EXPECT_EQ(expected, bytes) << name << ": " << Name(i) << " " << state.name;
-            ASSERT_TRUE(meta.count(Name(i))) << name << ": " << Name(i) << " " << state.name;
-            // An edited file keeps the line of the version it was edited from.
-            const Line& line = meta.at(Name(i));
-            EXPECT_EQ(state.edited || state.writable ? "1" : "2", line.version) << name << ": " << Name(i);
-            EXPECT_EQ(Crc(state.edited ? Body(1, i) : expected), line.crc) << name << ": " << Name(i);
-            if (!state.edited) {
-                EXPECT_EQ(line.seconds, ModifiedSeconds(m_work.file(Name(i)))) << name << ": " << Name(i);
-            }
-        }
+        ExpectTheNextGetKeepsTheUsersWork(name);
         if (HasFatalFailure()) return;
     }
+}
+
+// An update killed at each stage of its run (its journal made, its first
+// file placed, half the files it may replace placed, all of them) with the
+// user's files in every state: whatever command runs next in the folder
+// makes every line true, and the get after it keeps the user's work.
+TEST_F(GetKilledTest, AnUpdateKilledAtEachStageKeepsTheUsersWork) {
+    m_states = kFileStateCount;
+    int replaced = 0;  // the files an update may replace: those as got
+    for (int i = 0; i < kFiles; ++i) replaced += !StateOf(i).edited && !StateOf(i).writable;
+    const struct Stage {
+        const char* what;
+        int placed;  // files holding the new version; -1: its journal made
+        Next next;   // the command run after the kill
+    } stages[] = {{"its journal made", -1, kList},
+                  {"its first file placed", 1, kCompare},
+                  {"half its files placed", replaced / 2, kList},
+                  {"all its files placed", replaced, kCompare}};
+    int killed = 0;
+    for (const Stage& stage : stages) {
+        const std::string name = std::string("update killed at ") + stage.what;
+        GotFirstVersionAndEdited();
+        if (HasFatalFailure()) return;
+        Start(2, {"--fault", "delay=20"});
+        Spawn();
+        killed += KillOnce([&] {
+            return stage.placed < 0 ? tmoxtest::Exists(m_work.file(kJournal)) : Placed(2) >= stage.placed;
+        });
+        ExpectNothingStray(name);
+        Start(2);
+        ExpectSettledBy(stage.next, name);
+        ExpectTheNextGetKeepsTheUsersWork(name);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(killed, 0);
 }
 
 // Lines whose times cover the seconds the update may place in (with the
@@ -451,17 +514,7 @@ TEST_F(GetKilledTest, AnUpdateInTheSecondOfALineDropsItBeforePlacing) {
     ASSERT_LE(0, lock);
     ASSERT_EQ(0, ::flock(lock, LOCK_EX));
     Spawn();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    bool ended = false;
-    while (!ended && !WaitsForLock() && std::chrono::steady_clock::now() < until) {
-        ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
-        std::this_thread::yield();
-    }
-    if (!ended) {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-    m_pid = -1;
+    const bool ended = !KillOnce([&] { return WaitsForLock(); });
     ::close(lock);
     ASSERT_FALSE(ended) << "the update ended while the folder was locked";
     EXPECT_EQ(meta, tmoxtest::TempDir::read(m_work.file(kMeta)));

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -116,7 +117,9 @@ private:
             return;
         }
         auto* dialog = qobject_cast<QDialog*>(modal);
-        if (!dialog) return;
+        // A progress dialog is no question: it shows only when a run takes a
+        // while (a loaded machine), and rejecting it would cancel the run.
+        if (!dialog || qobject_cast<QProgressDialog*>(dialog)) return;
         ++m_seen;
         if (m_dialogs) m_dialogs(dialog);
         if (dialog->isVisible()) dialog->reject();
