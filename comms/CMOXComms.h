@@ -518,12 +518,6 @@ public:
                     FileDate fileDate, CMOXRequestGetFileResp*& reply);
     // A caller-built request; the whole reply, of any class; no local work.
     uint8_t GetFile(CMOXRequestGetFile& request, CZQRequestResponse*& reply);
-    // The get engine over this connection: every item into its working
-    // folders, reported through the context. 0, the status of a server's
-    // refusal, 76 when cancelled, or 29 for a local failure. With a progress
-    // target the bundles show their file transfer (receiving), cancellable.
-    uint8_t GetFiles(const std::vector<CZQString>& items, const CMOXGetOptions& options,
-                     const CMOXTransferContext& context, CMOXProgressTarget* progress = nullptr);
     // Checks one file out; the contents (when the server sent them and
     // keepLocal is false) are received beside the working file and renamed
     // into place; the file is left writable, its time as fileDate asks. The
@@ -540,12 +534,12 @@ public:
     // the bundle's own failure is the result. No local work.
     CMOXResult CheckoutRecorded(std::vector<CMOXRecordedCheckout>& files);
     // The add engine over this connection: every entry as the options say
-    // (CMOXTransferEngine::Add), as GetFiles.
+    // (CMOXTransferEngine::Add), reported through the context. 0, the status
+    // of a server's refusal, 76 when cancelled, or 29 for a local failure.
+    // (The get and the check-out are runs of their own: CMOXGetRun,
+    // CMOXCheckoutRun.)
     uint8_t AddFiles(const std::vector<CMOXAddEntry>& entries, const CMOXAddOptions& options,
                      const CMOXTransferContext& context);
-    // The check-out engine over this connection, as GetFiles.
-    uint8_t CheckoutFiles(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options,
-                          const CMOXTransferContext& context, CMOXProgressTarget* progress = nullptr);
 
     // ---- check-in and undo check-out (CMOXCommsCheckin.cpp) ----
     // All send without the busy cursor. A check-in that the server accepted
@@ -568,11 +562,9 @@ public:
     // cancellable); no local work. 16 when no bundle reply came.
     uint8_t UndoCheckoutMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequestBundledRequestsResp*& reply,
                                       CMOXProgressTarget* progress);
-    // The check-in and undo check-out engines over this connection, as
-    // GetFiles (CMOXCommsFiles.cpp); a member the server refused gives its
-    // status.
-    uint8_t CheckinFiles(const std::vector<CZQString>& items, const CMOXCheckinOptions& options,
-                         const CMOXTransferContext& context);
+    // The undo check-out engine over this connection, as AddFiles
+    // (CMOXCommsFiles.cpp); a member the server refused gives its status.
+    // (The check-in is a run of its own: CMOXCheckinRun.)
     uint8_t UncheckoutFiles(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options,
                             const CMOXTransferContext& context);
 

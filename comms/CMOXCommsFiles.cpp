@@ -9,8 +9,6 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXCommsChannel.h"
-#include "comms/CMOXCheckoutRun.h"
-#include "comms/CMOXGetRun.h"
 #include "comms/CMOXTransferEngine.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
@@ -270,23 +268,6 @@ uint8_t CMOXComms::GetFile(CMOXRequestGetFile& request, CZQRequestResponse*& rep
     status = ProcessRequestWithResponse(&request, reply, true);
     ServerDisconnect(false);
     return status;
-}
-
-uint8_t CMOXComms::GetFiles(const std::vector<CZQString>& items, const CMOXGetOptions& options,
-                            const CMOXTransferContext& context, CMOXProgressTarget* progress) {
-    CMOXGetRun run(context);
-    return run.Run(*this, items, options, progress).status;
-}
-
-uint8_t CMOXComms::CheckoutFiles(const std::vector<CZQString>& items, const CMOXCheckoutOptions& options,
-                                 const CMOXTransferContext& context, CMOXProgressTarget* progress) {
-    CMOXCheckoutRun run(context);
-    return run.Run(*this, items, options, progress).status;
-}
-
-uint8_t CMOXComms::CheckinFiles(const std::vector<CZQString>& items, const CMOXCheckinOptions& options,
-                                const CMOXTransferContext& context) {
-    return RunEngine(*this, context, [&](CMOXTransferEngine& engine) { return engine.Checkin(items, options); });
 }
 
 uint8_t CMOXComms::UncheckoutFiles(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options,

@@ -57,6 +57,7 @@ CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, c
         out.repository.reset(properties->TakeRepository());
         out.complete = properties->IsComplete();
         out.workingDirectory = properties->m_workingDirectory;
+        out.repositoryPath = properties->m_repositoryPath;
         const auto texts = [](const CZQDropdownData& table, std::vector<CZQString>& into) {
             for (uint32_t i = 1; i <= table.GetCount(); ++i) {
                 CZQString text;

@@ -38,6 +38,9 @@ struct CMOXItemProperties {
     bool complete = true;
     // Where the item is got to on this computer, when it has a working folder.
     CZQString workingDirectory;
+    // The repository the server answered for (the item's own, or the one
+    // holding it).
+    CZQString repositoryPath;
     // The comments a repository's files and sub-repositories were removed
     // with, by their 1-based position in its lists (empty past the end).
     std::vector<CZQString> removedFileComments;

@@ -679,6 +679,11 @@ bool MapClientFullDirectoryIntoServerFullPath(const CZQString& fullDirectory, co
     return true;
 }
 
+CZQString MOXMainlineOf(const CZQString& path) {
+    const int slash = path.Find("/");
+    return slash < 0 ? path : path.Left(slash);
+}
+
 void GetMainlineBranchFromFullRepoPath(const CZQString& repository, CZQString& mainline) {
     std::string s = Str(repository);
     if (s.empty()) {

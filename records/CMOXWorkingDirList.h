@@ -151,4 +151,6 @@ bool MapFullRepositoryIntoClientFullDirectory(const CZQString& fullRepository, c
 bool MapClientFullDirectoryIntoServerFullPath(const CZQString& fullDirectory, const CZQString& mappedDirectory,
                                               const CZQString& mappedRepository, CZQString& repository);
 void GetMainlineBranchFromFullRepoPath(const CZQString& repository, CZQString& mainline);
+// The mainline of a repository path: the part before its first "/".
+CZQString MOXMainlineOf(const CZQString& path);
 enumMOXFileType CheckMacFileType(const CZQString& localPath);

@@ -48,7 +48,7 @@
 #include "gui/panes/history/CMOXDifferenceReportDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/reports/CMOXPreview.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXFileListObj.h"

@@ -36,7 +36,7 @@
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/framework/widgets/models/MOXExportCells.h"
 #include "gui/workdirs/CChangeBranchTypeDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXUserDetail.h"
 #include "records/MOXCmdStatus.h"

@@ -45,8 +45,8 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/operations/CMOXElectronicSignatureDlg.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXElectronicSignatureDlg.h"
+#include "gui/run/CMOXDesktopGet.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
@@ -475,12 +475,13 @@ void CommitRun::PrepareHeader(CMOXCachedClientHiddenFile& metadata, const CMOXCh
 
 uint8_t CommitRun::GetFromServer(const CMOXChangelistEvent& event, const CMOXCommitChangelistResult& result,
                                  const CZQString& target, bool writable) {
-    CMOXProgressDlg get(m_progress.get(), CZQString("Get"), true, g_ppixmapGet);
-    WritableFileOperation policy = kWritableFileReplace;
-    CZQString errorText;
-    const uint8_t status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
-        &get, m_doc, &get, event.m_branch, ServerPath(event), result.m_version, Slashed(target), policy,
-        kFileDateCurrent, writable, false, false, errorText);
+    CMOXProgressDlg progress(m_progress.get(), CZQString("Get"), true, g_ppixmapGet);
+    CMOXDesktopGet get(&progress, m_doc, &progress);
+    get.options.branch = event.m_branch;
+    get.options.version = result.m_version;
+    get.options.fileDate = kFileDateCurrent;
+    get.options.editable = writable;
+    const uint8_t status = get.OneFile(ServerPath(event), Slashed(target), kWritableFileReplace, false).status;
     if (status != kCmdStatusOK) m_notPlaced.AddStringToList(target);
     return status;
 }

@@ -25,7 +25,7 @@
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDetachAction.h"

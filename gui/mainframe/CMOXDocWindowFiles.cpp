@@ -31,8 +31,9 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopGet.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -433,7 +434,7 @@ bool CMOXDocWindow::ViewMOXEditFile(bool view) {
             }
         }
         bool ask = true;
-        const uint32_t answer = CMOXGetCheckoutCommonDlg::CreateDir(
+        const uint32_t answer = CMOXDesktopTransfer::CreateDir(
             this, this, workingDir, branch, file->m_repositoryPath, ask, GetUserOptions().GetAlwaysCreateLocalDir(),
             g_ppixmapCheckOut);
         if (answer == CMOXCreateDirAnswer::kCreate || answer == CMOXCreateDirAnswer::kCreateAll) {
@@ -475,13 +476,13 @@ void CMOXDocWindow::OpenLocalFile() {
             // No readable local copy: the server's copy is fetched into the
             // working directory first (asking before a writable file is
             // replaced), then opened.
-            WritableFileOperation policy = kWritableFilePrompt;
-            CZQString errorText;
-            const uint8_t status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
-                this, this, nullptr, GetCurrentChosenBranch(), PathOf(*file), file->m_version, localPath, policy,
-                kFileDateCurrent, false, false, true, errorText);
-            CMOXResult result = Comms()->ResultOf(status);
-            if (!errorText.IsEmpty()) result.text = errorText;
+            CMOXDesktopGet get(this, this);
+            get.options.branch = GetCurrentChosenBranch();
+            get.options.version = file->m_version;
+            get.options.fileDate = kFileDateCurrent;
+            const CMOXResult& got = get.OneFile(PathOf(*file), localPath, kWritableFilePrompt, true);
+            CMOXResult result = Comms()->ResultOf(got.status);
+            if (!got.text.IsEmpty()) result.text = got.text;
             MOXShowFailure(this, CZQString("Error getting file: "), result);
             RefreshSelectedRepositoryOf(*view);
             RefreshChangelistsPane();

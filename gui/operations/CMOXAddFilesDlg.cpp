@@ -33,6 +33,8 @@
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/run/CMOXDesktopPrompt.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEventOptions.h"
@@ -87,7 +89,7 @@ int AskRepositoryExists(QWidget* parent, const CZQString& repository) {
     text += repository;
     text += "\"\n";
     text += kMOXAddRepositoryExistsReason;
-    return CMOXGetCheckoutCommonDlg::Ask(parent, text, {CVRMessageBox::MBIgnore, CVRMessageBox::MBIgnoreAll,
+    return CMOXDesktopPrompt::Ask(parent, text, {CVRMessageBox::MBIgnore, CVRMessageBox::MBIgnoreAll,
                                                         CVRMessageBox::MBCancel});
 }
 
@@ -239,7 +241,7 @@ bool CMOXAddFilesDlg::WithinLimit(const QString& path, const QString& shown, uin
     text += "\n";
     text += Z(shown);
     text += ".";
-    const int answer = CMOXGetCheckoutCommonDlg::Ask(
+    const int answer = CMOXDesktopPrompt::Ask(
         this, text, {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel},
         CZQString(kMOXAddTooLargeTitle));
     if (answer == CVRMessageBox::MBSkipAll) m_oversize = kOversizeSkipAll;

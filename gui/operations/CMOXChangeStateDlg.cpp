@@ -22,7 +22,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
-#include "gui/operations/CMOXElectronicSignatureDlg.h"
+#include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"

@@ -22,7 +22,7 @@
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopGet.h"
 #include "gui/operations/CMOXRollbackChangesDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "records/CMOXBranch.h"
@@ -290,16 +290,18 @@ void CMOXChangelistsPane::slotactionCLGet() {
                     stop = true;
                     break;
                 }
-                CZQString errorText;
-                const uint8_t got = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
-                    &progress, m_doc, &progress, event->m_branch, Joined(file->m_repositoryPath, file->m_name),
-                    event->m_version, Joined(workDir, file->m_name), policy, kFileDateCurrent, false, true, true,
-                    errorText);
-                if (got == kCmdStatusCancelled) {
+                CMOXDesktopGet get(&progress, m_doc, &progress);
+                get.options.branch = event->m_branch;
+                get.options.version = event->m_version;
+                get.options.fileDate = kFileDateCurrent;
+                get.options.force = true;
+                const CMOXResult& got = get.OneFile(Joined(file->m_repositoryPath, file->m_name),
+                                                    Joined(workDir, file->m_name), policy, true);
+                if (got.Cancelled()) {
                     stop = true;
-                } else if (got != kCmdStatusOK) {
+                } else if (!got.Ok()) {
                     MOXShowFailure(&progress, CZQString("Error getting file: "),
-                                   errorText.IsEmpty() ? m_doc->Comms()->ResultOf(got) : CMOXResult::Of(got, errorText));
+                                   got.text.IsEmpty() ? m_doc->Comms()->ResultOf(got.status) : CMOXResult::Of(got.status, got.text));
                 }
             } else if (list) {
                 ReportMissingFile(*event, &progress);

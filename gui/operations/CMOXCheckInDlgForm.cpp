@@ -31,14 +31,16 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXCheckinForm.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/run/CMOXDesktopCheckin.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXFixDefectActionList.h"
@@ -50,6 +52,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 
+const char* const kMOXCheckInAttachChangelistErrorPrefix = "Error attaching changelist to %DFLS_L%: ";
 const char* const kMOXCheckInNoFilesText = "There are no files to check in.";
 const char* const kMOXCheckInSkipAutoMergeQuestion =
     "If a file has been simultaneously checked out by multiple users, the server auto-merge attempts to merge "
@@ -88,9 +91,9 @@ CMOXProgressiveDisclosureControl* Section(QWidget* parent, const char* name, con
 
 }  // namespace
 
-CMOXCheckInDlg::CMOXCheckInDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
-                               const CMOXFileListObj* repositoryItem, bool multiRepository,
-                               const CZQString& mainline)
+CMOXCheckinForm::CMOXCheckinForm(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
+                                 const CMOXFileListObj* repositoryItem, bool multiRepository,
+                                 const CZQString& mainline)
     : CMOXDialog(doc, kMOXDialogType_CheckIn, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_mainline(mainline),
@@ -112,12 +115,25 @@ CMOXCheckInDlg::CMOXCheckInDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStr
     InitializeCtrls();
 }
 
-CMOXCheckInDlg::~CMOXCheckInDlg() {
+CMOXCheckinForm::~CMOXCheckinForm() {
     if (m_fileList) m_fileList->EmptyListAndDeleteContents();
     delete m_fileList;
 }
 
-void CMOXCheckInDlg::BuildForm() {
+CMOXCheckInDlg::CMOXCheckInDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
+                               const CMOXFileListObj* repositoryItem, bool multiRepository,
+                               const CZQString& mainline)
+    : CMOXCheckinForm(parent, doc, branch, repositoryItem, multiRepository, mainline) {
+    if (AttachOffered())
+        connect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this, &CMOXCheckInDlg::slotIntegrateWithVUDur);
+    connect(m_buttonSelectCodeReview, &QPushButton::clicked, this, &CMOXCheckInDlg::slotSelectCodeReview);
+    connect(m_buttonDiff, &QPushButton::clicked, this, &CMOXCheckInDlg::slotDoDiff);
+    connect(m_checkRecursive, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotRecursiveToggle);
+}
+
+CMOXCheckInDlg::~CMOXCheckInDlg() = default;
+
+void CMOXCheckinForm::BuildForm() {
     setObjectName(QStringLiteral("CheckIn"));
     setAccessibleName(Tr("Check in dialog"));
     setAccessibleDescription(Tr("Use this dialog to check in files"));
@@ -215,7 +231,7 @@ void CMOXCheckInDlg::BuildForm() {
     grid->addLayout(bottom, 9, 0, 1, 2);
 }
 
-void CMOXCheckInDlg::BuildAdvancedSection(QGridLayout* grid) {
+void CMOXCheckinForm::BuildAdvancedSection(QGridLayout* grid) {
     m_frameAdvanced = Section(this, "m_frameAdvanced", "Advanced options");
     QGridLayout* advancedGrid = SectionGrid(m_frameAdvanced, "gridLayoutAdvanced");
     advancedGrid->setColumnStretch(1, 1);
@@ -250,25 +266,25 @@ void CMOXCheckInDlg::BuildAdvancedSection(QGridLayout* grid) {
     grid->addWidget(m_frameAdvanced, 8, 0, 1, 2);
 }
 
-CZQString CMOXCheckInDlg::Mainline() const {
+CZQString CMOXCheckinForm::Mainline() const {
     if (!m_mainline.IsEmpty()) return m_mainline;
     if (m_repositoryItem) return MOXMainlineOf(m_repositoryItem->m_repositoryPath);
     const CMOXFileListObj* first = m_fileList ? m_fileList->FetchMOXFileListObjAt(1) : nullptr;
     return first ? MOXMainlineOf(first->m_repositoryPath) : CZQString();
 }
 
-CZQString CMOXCheckInDlg::Repository() const {
+CZQString CMOXCheckinForm::Repository() const {
     if (m_repositoryItem) return m_repositoryItem->m_repositoryPath;
     const CMOXFileListObj* first = m_fileList ? m_fileList->FetchMOXFileListObjAt(1) : nullptr;
     return first ? first->m_repositoryPath : CZQString();
 }
 
-void CMOXCheckInDlg::InitializeCtrls() {
+void CMOXCheckinForm::InitializeCtrls() {
     setWindowTitle(Tr("Check In Files"));
     if (g_ppixmapCheckIn) setWindowIcon(*g_ppixmapCheckIn);
     for (const char* text : kMOXCheckInHandleLocalTexts) m_comboHandleLocalFiles->addItem(Tr(text));
     connect(m_comboHandleLocalFiles, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            &CMOXCheckInDlg::slotHandleLocalFilesOptionChanged);
+            &CMOXCheckinForm::slotHandleLocalFilesOptionChanged);
     m_frameChangelist->Init(Tr("Changelist options"), this);
     m_frameCodeReview->Init(Tr("Code review options"), this);
     m_frameHandleLocal->Init(Tr("Local file options"), this);
@@ -278,10 +294,7 @@ void CMOXCheckInDlg::InitializeCtrls() {
         doc ? doc->ClientCache()->GetMainlineOptions(Mainline(), true, this) : nullptr;
     if (!mainlineOptions || !mainlineOptions->GetAllowStateChangeOnCheckin()) m_widgetWorkflow->hide();
     QtReplaceIntegrationFieldCode(m_buttonIntegrateWithZQ, doc);
-    if (doc && (doc->IsVUDurIntegrationEnabled() || doc->IsExternalIssuePluginActive()))
-        connect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this, &CMOXCheckInDlg::slotIntegrateWithVUDur);
-    else
-        m_buttonIntegrateWithZQ->hide();
+    if (!AttachOffered()) m_buttonIntegrateWithZQ->hide();
     m_checkRecursive->setEnabled(m_recursiveMode);
     m_checkApplyCommentsToAll->setChecked(true);
     const QColor background = palette().color(QPalette::Window);
@@ -302,22 +315,21 @@ void CMOXCheckInDlg::InitializeCtrls() {
     m_codeReview->PopulateCodeReviewComboBox(m_codeReview->RemembersLast() && doc
                                                  ? doc->GetSettings().rememberLastCodeReviewID
                                                  : 0xFFFFFFFFu);
-    connect(m_checkAddToCodeReview, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotAddToCodeReviewToggled);
+    connect(m_checkAddToCodeReview, &QCheckBox::toggled, this, &CMOXCheckinForm::slotAddToCodeReviewToggled);
     slotAddToCodeReviewToggled();
-    connect(m_buttonSelectCodeReview, &QPushButton::clicked, this, &CMOXCheckInDlg::slotSelectCodeReview);
     if (g_ppixmapDifferences) m_buttonDiff->setIcon(QIcon(*g_ppixmapDifferences));
     m_buttonDiff->hide();
     m_buttonDiff->setEnabled(false);
-    connect(m_buttonDiff, &QPushButton::clicked, this, &CMOXCheckInDlg::slotDoDiff);
     connect(m_checkCheckInChangelist, &QCheckBox::toggled, this,
             [this](bool) { slotCheckInChangelistToggled(kMOXNoChangelist); });
     slotCheckInChangelistToggled(m_changelist->FirstSelection());
-    connect(m_checkChangeState, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotCheckInChangeStateToggled);
+    connect(m_checkChangeState, &QCheckBox::toggled, this, [this](bool) {
+        if (m_stateFollowsBox) ChangeStateToggled();
+    });
     slotCheckInChangeStateToggled();
     m_label->SetUp(this);
-    connect(m_checkLabel, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotCheckInLabelToggled);
-    connect(m_buttonSelectLabel, &QPushButton::clicked, this, &CMOXCheckInDlg::slotSelectLabel);
-    connect(m_checkRecursive, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotRecursiveToggle);
+    connect(m_checkLabel, &QCheckBox::toggled, this, &CMOXCheckinForm::slotCheckInLabelToggled);
+    connect(m_buttonSelectLabel, &QPushButton::clicked, this, &CMOXCheckinForm::slotSelectLabel);
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     for (QPushButton* button : {m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
     connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -325,7 +337,7 @@ void CMOXCheckInDlg::InitializeCtrls() {
     slotHandleLocalFilesOptionChanged(m_comboHandleLocalFiles->currentIndex());
 }
 
-void CMOXCheckInDlg::slotHandleLocalFilesOptionChanged(int item) {
+void CMOXCheckinForm::slotHandleLocalFilesOptionChanged(int item) {
     if (item < 0 || item > kRemoveLocalCopy) return;
     if (item == kKeepCheckedOut) {
         if (!m_checkMakeWritable->isChecked()) m_makeWritableForced = true;
@@ -345,20 +357,20 @@ void CMOXCheckInDlg::slotHandleLocalFilesOptionChanged(int item) {
     m_checkMakeWritable->setEnabled(true);
 }
 
-void CMOXCheckInDlg::slotCheckInChangelistToggled(uint32_t select) {
+void CMOXCheckinForm::slotCheckInChangelistToggled(uint32_t select) {
     m_changelist->Load(m_branch, Mainline(), select);
     m_changelist->Toggled(false, CZQString(), this);
 }
 
-void CMOXCheckInDlg::slotCheckInLabelToggled() { m_label->Toggled(); }
+void CMOXCheckinForm::slotCheckInLabelToggled() { m_label->Toggled(); }
 
-void CMOXCheckInDlg::slotSelectLabel() { m_label->SelectLabel(this); }
+void CMOXCheckinForm::slotSelectLabel() { m_label->SelectLabel(this); }
 
-void CMOXCheckInDlg::slotAddToCodeReviewToggled() { m_codeReview->Toggled(); }
+void CMOXCheckinForm::slotAddToCodeReviewToggled() { m_codeReview->Toggled(); }
 
-void CMOXCheckInDlg::slotSelectCodeReview() { m_codeReview->SelectCodeReview(this); }
+void CMOXCheckinForm::slotSelectCodeReview() { m_codeReview->SelectCodeReview(this); }
 
-void CMOXCheckInDlg::slotCheckInChangeStateToggled() {
+void CMOXCheckinForm::slotCheckInChangeStateToggled() {
     if (!m_checkChangeState->isChecked()) {
         m_comboState->clear();
         m_comboState->setEnabled(false);
@@ -390,13 +402,13 @@ void CMOXCheckInDlg::slotCheckInChangeStateToggled() {
     m_state->Toggled();
 }
 
-void CMOXCheckInDlg::slotRecursiveToggle() {
+void CMOXCheckinForm::slotRecursiveToggle() {
     if (m_recursiveMode) ShowFiles();
     slotCheckInChangeStateToggled();
     EnableAttach();
 }
 
-void CMOXCheckInDlg::EnableAttach() {
+void CMOXCheckinForm::EnableAttach() {
     m_buttonIntegrateWithZQ->setEnabled(!m_attachPoliciesAllDisabled || m_checkRecursive->isChecked());
 }
 
@@ -409,30 +421,35 @@ void CMOXCheckInDlg::slotIntegrateWithVUDur() {
         reject();
 }
 
-void CMOXCheckInDlg::SetLabelControls(const CZQString& label, unsigned char replace) { m_label->Preset(label, replace); }
+void CMOXCheckinForm::SetLabelControls(const CZQString& label, unsigned char replace) { m_label->Preset(label, replace); }
 
-void CMOXCheckInDlg::SetStateControls(uint32_t stateId) {
+void CMOXCheckinForm::SetStateControls(uint32_t stateId) {
     // Checking the box fills the states before one is chosen.
     m_checkChangeState->setChecked(stateId != 0 && stateId != 0xFFFFFFFFu);
     m_state->Preset(stateId);
 }
 
-void CMOXCheckInDlg::SetCodeReviewControls(uint32_t id) {
+void CMOXCheckinForm::SetCodeReviewControls(uint32_t id) {
     m_codeReview->Preset(id);
     m_codeReview->Toggled();
 }
 
-void CMOXCheckInDlg::SetEditChangelistEvent(uint32_t changelistId, const CMOXAttachActionList& actions) {
+void CMOXCheckinForm::SetEditChangelistEvent(uint32_t changelistId, const CMOXAttachActionList& actions) {
     m_changelist->LockTo(changelistId, m_branch, Mainline());
     m_attach->AttachActions().CopyFrom(actions);
     m_buttonIntegrateWithZQ->hide();
 }
 
-void CMOXCheckInDlg::slotExternalProcessComplete() {
+void CMOXCheckinForm::slotExternalProcessComplete() {
     if (GetClientDoc()) GetClientDoc()->KillExternalProcess();
 }
 
-bool CMOXCheckInDlg::event(QEvent* event) {
+bool CMOXCheckinForm::AttachOffered() const {
+    CMOXClientDoc* doc = GetClientDoc();
+    return doc && (doc->IsVUDurIntegrationEnabled() || doc->IsExternalIssuePluginActive());
+}
+
+bool CMOXCheckinForm::event(QEvent* event) {
     if (GetConfiguration() && event->type() == QEvent::Hide && m_changelist) {
         m_changelist->Remember();
         m_codeReview->Remember();
@@ -440,16 +457,16 @@ bool CMOXCheckInDlg::event(QEvent* event) {
     return CMOXDialog::event(event);
 }
 
-bool CMOXCheckInDlg::WasDoneRecursively() const { return m_checkRecursive->isChecked(); }
+bool CMOXCheckinForm::WasDoneRecursively() const { return m_checkRecursive->isChecked(); }
 
-uint32_t CMOXCheckInDlg::FileCount() const {
+uint32_t CMOXCheckinForm::FileCount() const {
     uint32_t files = 0;
     for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
         if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i)) files += item->IsFile() ? 1 : 0;
     return files;
 }
 
-void CMOXCheckInDlg::SetFilesToCheckin(const CMOXFileList* list) {
+void CMOXCheckinForm::SetFilesToCheckin(const CMOXFileList* list) {
     if (m_fileList) m_fileList->EmptyListAndDeleteContents();
     delete m_fileList;
     m_fileList = list ? list->Clone() : nullptr;
@@ -509,7 +526,7 @@ void CMOXCheckInDlg::SetFilesToCheckin(const CMOXFileList* list) {
     ShowFiles();
 }
 
-const CMOXFileListObj* CMOXCheckInDlg::SingleFile() const {
+const CMOXFileListObj* CMOXCheckinForm::SingleFile() const {
     const CMOXFileListObj* single = nullptr;
     for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i) {
         const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
@@ -540,7 +557,7 @@ void CMOXCheckInDlg::slotDoDiff() {
     m_editComments->setFocus();
 }
 
-void CMOXCheckInDlg::ShowFiles() {
+void CMOXCheckinForm::ShowFiles() {
     if (m_recursiveMode && m_repositoryItem) {
         m_editFiles->setText(ToQString(m_repositoryItem->m_name.IsEmpty() ? m_repositoryItem->m_repositoryPath
                                                                            : m_repositoryItem->m_name) +
@@ -576,14 +593,14 @@ int CMOXCheckInDlg::exec() {
     if (branches && branches->FindBranchIDByName(m_branch, Mainline()) != 0xFFFFFFFFu &&
         !doc->ClientCache()->CanUserDo(Repository(), m_branch, kMOXChangeStateCommand)) {
         m_widgetWorkflow->setEnabled(false);
-        disconnect(m_checkChangeState, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotCheckInChangeStateToggled);
+        m_stateFollowsBox = false;
     }
     if (m_missingWorkingDirectory && m_noFiles) {
         VRMessageBox(CZQString(kMOXCheckInNoWorkingDirectoryText), this, QMessageBox::NoIcon);
         return 0;
     }
     if (m_missingWorkingDirectory &&
-        CMOXGetCheckoutCommonDlg::Ask(this, CZQString(kMOXCheckInSomeWithoutWorkingDirectoryQuestion),
+        CMOXDesktopPrompt::Ask(this, CZQString(kMOXCheckInSomeWithoutWorkingDirectoryQuestion),
                                       {CVRMessageBox::MBYes, CVRMessageBox::MBNo}) != CVRMessageBox::MBYes)
         return 0;
     if (m_noFiles) {
@@ -594,7 +611,7 @@ int CMOXCheckInDlg::exec() {
     return CMOXDialog::exec();
 }
 
-void CMOXCheckInDlg::ListedRepositories(CZQStringList& repositories) const {
+void CMOXCheckinForm::ListedRepositories(CZQStringList& repositories) const {
     for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
         if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
             if (!repositories.IsStringInList(item->m_repositoryPath, true))
@@ -692,12 +709,11 @@ void CMOXCheckInDlg::accept() {
     }
     if (!CommentsAccepted(comment)) return;
     if (m_checkSkipServerAutoMerge->isChecked() && m_checkSkipServerAutoMerge->isEnabled() &&
-        CMOXGetCheckoutCommonDlg::Ask(this, CZQString(kMOXCheckInSkipAutoMergeQuestion),
+        CMOXDesktopPrompt::Ask(this, CZQString(kMOXCheckInSkipAutoMergeQuestion),
                                       {CVRMessageBox::MBYes, CVRMessageBox::MBNo}) != CVRMessageBox::MBYes)
         return;
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
-    CZQString errorText;
     CMOXConnectionScope connection(*doc);
     CMOXResult result = doc->Comms()->ResultOf(connection.Status());
     uint8_t& status = result.status;
@@ -748,19 +764,19 @@ void CMOXCheckInDlg::accept() {
         for (uint32_t i = 1; !m_recursiveMode && m_fileList && i <= m_fileList->GetCount(); ++i)
             if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
                 if (item->IsFile()) items.push_back(item->m_name);
-        std::vector<CZQString> versions;
         CMOXProgressDlg progress(this, CZQString("Checking In Files..."), true, g_ppixmapCheckIn);
         progress.SetLabelText(CZQString("Checking In Files..."));
         progress.SetRange(0, static_cast<int>(items.size()) + (m_recursiveMode ? 1 : 0));
         progress.show();
-        CMOXCheckinRunExtras extras;
-        extras.applyCommentsToAll = m_checkApplyCommentsToAll->isChecked() || FileCount() == 1;
-        extras.fixActions = &m_attach->FixActions();
-        CheckinFiles(this, doc, &progress, items, options, m_changelist->m_chosenId, statuses, versions, errorText,
-                     &extras);
-        result = extras.result;
+        CMOXDesktopCheckin checkin(this, doc, &progress);
+        checkin.options = options;
+        checkin.changelistId = m_changelist->m_chosenId;
+        checkin.applyCommentsToAll = m_checkApplyCommentsToAll->isChecked() || FileCount() == 1;
+        checkin.fixActions = &m_attach->FixActions();
+        result = checkin.Run(items);
+        for (const CMOXCheckinFileResult& file : checkin.Files()) statuses.push_back(file.status);
         progress.close();
-        if (status == kCmdStatusOK && m_recursiveMode && extras.nothingCheckedOut) {
+        if (status == kCmdStatusOK && m_recursiveMode && checkin.NothingCheckedOut()) {
             // The repository holds no file of the user's to check in.
             connection.Release();
             VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
@@ -807,7 +823,7 @@ CMOXTransferAnswer CMOXCheckInDlg::AskOtherLocation(const CMOXOtherFolderQuestio
                                          question.thisComputer.GetSafeStringPtr()});
     else
         text = ZQFillPlaceholders(text, {serverPath, checkoutDir, workDir});
-    switch (CMOXGetCheckoutCommonDlg::Ask(this, CZQString::fromUTF8(text.c_str()),
+    switch (CMOXDesktopPrompt::Ask(this, CZQString::fromUTF8(text.c_str()),
                                           {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll, CVRMessageBox::MBNo,
                                            CVRMessageBox::MBNoAll, CVRMessageBox::MBCancel})) {
         case CVRMessageBox::MBYes: return CMOXTransferAnswer::kYes;
@@ -844,7 +860,7 @@ bool CMOXCheckInDlg::PruneCheckedIn(const std::vector<uint8_t>& statuses) {
     return removed;
 }
 
-void CMOXCheckInDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+void CMOXCheckinForm::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
     const auto open = [](const CZQString* segment) { return segment->Compare("1") == 0; };
     parts = {CMOXLayoutPart::Version(1),
              CMOXLayoutPart::Size(),

@@ -26,7 +26,11 @@
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/operations/MOXFileOptionForms.h"
+#include "gui/run/CMOXDesktopCheckout.h"
+#include "gui/run/CMOXDesktopPrompt.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXEventOptions.h"
@@ -220,7 +224,7 @@ void CMOXCheckoutFilesDlg::accept() {
     // A historical version's target folder and its changelist come first;
     // a selection's come in the run, once its listing is in.
     if (m_common.m_historyMode) {
-        status = CMOXGetCheckoutCommonDlg::CreateDirHistorical(doc, this, m_common.m_defaultLocation);
+        status = CMOXDesktopTransfer::CreateDirHistorical(doc, this, m_common.m_defaultLocation);
         if (status != kCmdStatusOK) {
             const CMOXResult made = doc->Comms()->ResultOf(status);
             connection.Release();
@@ -301,14 +305,14 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
                                             CZQString& errorText) {
     if (m_workingFolder.IsEmpty() && !m_common.m_flag) return kCmdStatusNoWorkingDirectory;
     CMOXClientDoc* doc = GetClientDoc();
-    CMOXCheckoutOptions run;
+    CMOXDesktopCheckout checkout(&progress, doc, &progress);
+    CMOXCheckoutOptions& run = checkout.options;
     run.branch = m_common.m_branch;
     run.comment = TrimmedRight(options.GetComment());
     run.exclusive = options.m_exclusive;
     run.force = options.m_forceFetch;
     run.fileDate = static_cast<FileDate>(options.m_fileTimestamp);
-    CMOXLocalFilePolicies policies;
-    policies.writable = policies.modified = policies.checkedOut =
+    checkout.policies.writable = checkout.policies.modified = checkout.policies.checkedOut =
         static_cast<WritableFileOperation>(options.m_writableFileOperation);
     uint8_t status = kCmdStatusOK;
     if (m_common.m_historyMode) {
@@ -316,14 +320,14 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
         run.version = m_common.m_versionText;
         run.localDirectory = m_workingFolder;
         const int maximum = progress.Maximum();
-        status = CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(&progress, doc, &progress, m_common.m_repositoryFilePath, run, policies,
-                                            m_changelist->m_chosenId, nullptr, errorText);
+        const CMOXResult& result = checkout.OneFile(m_common.m_repositoryFilePath, m_changelist->m_chosenId);
+        status = result.status;
+        errorText = result.text;
         if (status == kCmdStatusCancelled) return status;
-        if (status != kCmdStatusOK)
-            status = ReportHistoricalFailure(CMOXResult::Of(status, errorText), progress, maximum);
+        if (status != kCmdStatusOK) status = ReportHistoricalFailure(result, progress, maximum);
     } else if (m_common.m_fileList) {
         if (m_common.m_fileList->GetCount() == 0) return kCmdStatusOK;
-        status = CheckoutSelection(progress, run, policies, options.m_recursive, errorText);
+        status = CheckoutSelection(progress, checkout, options.m_recursive, errorText);
     } else {
         return kCmdStatusClientFailure;
     }
@@ -331,10 +335,10 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
     return status;
 }
 
-uint8_t CMOXCheckoutFilesDlg::CheckoutSelection(CMOXProgressDlg& progress, CMOXCheckoutOptions& run,
-                                                CMOXLocalFilePolicies& policies, bool recursive,
-                                                CZQString& errorText) {
+uint8_t CMOXCheckoutFilesDlg::CheckoutSelection(CMOXProgressDlg& progress, CMOXDesktopCheckout& checkout,
+                                                bool recursive, CZQString& errorText) {
     CMOXClientDoc* doc = GetClientDoc();
+    CMOXCheckoutOptions& run = checkout.options;
     const CMOXFileList& selection = *m_common.m_fileList;
     // A repository is listed by the run; selected files go as they stand,
     // after the item's entry, which names their folder.
@@ -373,7 +377,7 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutSelection(CMOXProgressDlg& progress, CMOXC
     const bool silently = doc->GetUserOptions().GetAlwaysCreateLocalDir();
     hooks.askFolder = [&](const CZQString& folder, const CZQString& repository) {
         const uint32_t answer =
-            CMOXGetCheckoutCommonDlg::CreateDir(doc, this, folder, m_common.m_branch, repository, ask, silently,
+            CMOXDesktopTransfer::CreateDir(doc, this, folder, m_common.m_branch, repository, ask, silently,
                                                 g_ppixmapGet);
         if (answer == CMOXCreateDirAnswer::kCancel) return CMOXFolderAnswer::kCancel;
         if (answer != CMOXCreateDirAnswer::kSkip) return CMOXFolderAnswer::kCreate;
@@ -399,26 +403,28 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutSelection(CMOXProgressDlg& progress, CMOXC
         progress.show();
         return true;
     };
-    CMOXCheckoutReports reports;
-    std::vector<CMOXTransferEvent> checkedOut;
-    uint8_t status = CMOXGetCheckoutCommonDlg::CheckoutFiles(&progress, doc, &progress, items, run, policies, reports,
-                                                             nullptr, errorText, &checkedOut, false, &hooks);
+    checkout.hooks = &hooks;
+    const CMOXResult& result = checkout.Run(items);
+    uint8_t status = result.status;
+    errorText = result.text;
+    if (!checkout.CancelledBundle().empty())
+        CMOXUndoCheckoutDlg::UndoCheckouts(&progress, doc, checkout.CancelledBundle(), run.listedMainlineId);
     saveSkipped();
     m_checkoutStarted = hooks.started;
     if (!m_checkoutStarted) return status;
 
     // Every file checked out joins the chosen changelist, in one call.
     const uint32_t changelistId = m_changelist->m_chosenId;
+    const std::vector<CMOXTransferEvent>& checkedOut = checkout.CheckedOut();
     if (changelistId != kMOXNoChangelist && (status == kCmdStatusOK || status == kCmdStatusCancelled) &&
         !checkedOut.empty()) {
-        CZQString why;
-        const uint8_t added =
-            CMOXGetCheckoutCommonDlg::AddCheckedOutFilesToChangelist(doc, run, checkedOut, changelistId, why);
-        if (added != kCmdStatusOK) {
-            if (why.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(added, why);
+        const CMOXResult added = CMOXDesktopCheckout::AddToChangelist(doc, run, checkedOut, changelistId);
+        if (!added.Ok()) {
+            CZQString why = added.text;
+            if (why.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(added.status, why);
             errorText = CZQString(kMOXCheckoutAddToChangelistPrefix);
             errorText += why;
-            status = added;
+            status = added.status;
         }
     }
     return status;
@@ -435,11 +441,11 @@ uint8_t CMOXCheckoutFilesDlg::ReportHistoricalFailure(const CMOXResult& result, 
         const bool writable = ::access(localPath.GetSafeStringPtr(), W_OK) == 0;
         text = WithPath(writable ? kMOXCheckoutCopyFailedText : kMOXCheckoutCopyDeniedText, m_common.m_repositoryFilePath);
     } else {
-        text = CMOXGetCheckoutCommonDlg::CheckoutRefusalText(result.status, m_common.m_repositoryFilePath, result.text);
+        text = CMOXDesktopCheckout::RefusalText(result.status, m_common.m_repositoryFilePath, result.text);
     }
     std::vector<CVRMessageBox::ButtonId> buttons = {CVRMessageBox::MBOK};
     if (maximum > 1) buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel};
-    return CMOXGetCheckoutCommonDlg::Ask(&progress, text, buttons) == CVRMessageBox::MBCancel ? kCmdStatusCancelled : kCmdStatusOK;
+    return CMOXDesktopPrompt::Ask(&progress, text, buttons) == CVRMessageBox::MBCancel ? kCmdStatusCancelled : kCmdStatusOK;
 }
 
 void CMOXCheckoutFilesDlg::resizeEvent(QResizeEvent* event) {

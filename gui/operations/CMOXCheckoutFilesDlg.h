@@ -18,10 +18,12 @@
 #include <cstdint>
 
 #include "foundation/text/CZQString.h"
+#include "comms/CMOXResult.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/CVRCheckoutFilesDlg.h"
 
 class CMOXCheckOutEventOptions;
+class CMOXDesktopCheckout;
 class CMOXFileListObj;
 class CMOXProgressDlg;
 
@@ -72,12 +74,12 @@ private:
     // The root of the item's path, else the first entry's, else the history file's.
     CZQString ChangelistMainline() const;
     bool HasTextFileOrRepository() const;
-    // The selection's check-out through the check-out run: a repository
+    // The selection's check-out through the desktop check-out: a repository
     // listed by the run, selected files after the item's entry; the folder
     // questions and the changelist step once the listing is in, then the
     // files checked out join the chosen changelist.
-    uint8_t CheckoutSelection(CMOXProgressDlg& progress, CMOXCheckoutOptions& run, CMOXLocalFilePolicies& policies,
-                              bool recursive, CZQString& errorText);
+    uint8_t CheckoutSelection(CMOXProgressDlg& progress, CMOXDesktopCheckout& checkout, bool recursive,
+                              CZQString& errorText);
     void SendNewChangelistActions();
     // The question for the historical file's failed check-out (its status's
     // text; for 29 by whether the local file is writable): 76 on Cancel,

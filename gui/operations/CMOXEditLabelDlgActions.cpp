@@ -27,7 +27,7 @@
 #include "gui/operations/CMOXEditLabelDlg.h"
 #include "gui/operations/CMOXLabelFilesTree.h"
 #include "gui/operations/MOXLabelBranchControls.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/MOXCmdStatus.h"

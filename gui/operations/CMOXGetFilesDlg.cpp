@@ -28,6 +28,9 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/run/CMOXDesktopGet.h"
+#include "gui/run/CMOXDesktopPrompt.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXState.h"
@@ -185,7 +188,7 @@ void CMOXGetFilesDlg::accept() {
         // "<Working Directory>" it has none: none is made (the get then
         // says so).
         if (m_common.m_historyMode && !(location == CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation))
-            status = CMOXGetCheckoutCommonDlg::CreateDirHistorical(doc, this, location.IsEmpty() ? m_common.m_defaultLocation : location);
+            status = CMOXDesktopTransfer::CreateDirHistorical(doc, this, location.IsEmpty() ? m_common.m_defaultLocation : location);
         if (status == kCmdStatusOK && (m_common.m_fileList || m_common.m_historyMode)) {
             CMOXLocalFilePolicies policies;
             policies.writable = policies.checkedOut = policies.modified = policies.removedModified =
@@ -313,13 +316,19 @@ uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalF
             workDir.Compare(location, true) == 0;
         // Chosen before the transfer, which may set the range to its bytes.
         const std::vector<CVRMessageBox::ButtonId> buttons = SkipButtons(progress);
-        status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(&progress, GetClientDoc(), &progress, m_common.m_branch,
-                                       m_common.m_repositoryFilePath, m_common.m_versionText, localPath, policies.writable, fileDate,
-                                       m_checkMakeWritable->isChecked(), m_checkForce->isChecked(),
-                                       locationIsWorkingDirectory, errorText);
+        CMOXDesktopGet get(&progress, GetClientDoc(), &progress);
+        get.options.branch = m_common.m_branch;
+        get.options.version = m_common.m_versionText;
+        get.options.fileDate = fileDate;
+        get.options.editable = m_checkMakeWritable->isChecked();
+        get.options.force = m_checkForce->isChecked();
+        const CMOXResult& got =
+            get.OneFile(m_common.m_repositoryFilePath, localPath, policies.writable, locationIsWorkingDirectory);
+        status = got.status;
+        errorText = got.text;
         if (status == kCmdStatusErrorCopyingFiles) {
             const bool writable = ::access(localPath.GetSafeStringPtr(), W_OK) == 0;
-            const int answer = CMOXGetCheckoutCommonDlg::Ask(&progress, WithPath(writable ? kMOXGetCopyFailedText
+            const int answer = CMOXDesktopPrompt::Ask(&progress, WithPath(writable ? kMOXGetCopyFailedText
                                                                 : kMOXGetHistoricalAccessText,
                                                        name),
                                    buttons);
@@ -349,7 +358,7 @@ CZQString CMOXGetFilesDlg::TargetFolder(const CZQString& repository, bool locati
 
 bool CMOXGetFilesDlg::AskNoDirectory(const CZQString& path, bool& ask, const CMOXProgressDlg& progress) {
     if (!ask) return true;
-    const int answer = CMOXGetCheckoutCommonDlg::Ask(const_cast<CMOXProgressDlg*>(&progress), WithPath(kMOXGetNoDirectoryText, path),
+    const int answer = CMOXDesktopPrompt::Ask(const_cast<CMOXProgressDlg*>(&progress), WithPath(kMOXGetNoDirectoryText, path),
                            SkipButtons(progress));
     if (answer == CVRMessageBox::MBSkipAll) ask = false;
     return answer != CVRMessageBox::MBCancel;
@@ -403,7 +412,7 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
     hooks.askFolder = [&](const CZQString& target, const CZQString& repositoryPath) {
         for (const CZQString& passed : m_common.m_skippedRepositories)
             if (passed == repositoryPath) return CMOXFolderAnswer::kSkip;
-        const uint32_t answer = CMOXGetCheckoutCommonDlg::CreateDir(doc, this, target, options.branch, repositoryPath, ask, silently,
+        const uint32_t answer = CMOXDesktopTransfer::CreateDir(doc, this, target, options.branch, repositoryPath, ask, silently,
                                           g_ppixmapGet);
         if (answer == CMOXCreateDirAnswer::kCancel) return CMOXFolderAnswer::kCancel;
         if (answer != CMOXCreateDirAnswer::kSkip) return CMOXFolderAnswer::kCreate;
@@ -416,7 +425,7 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
     // Skip All, Cancel); one a state lacks is passed over.
     hooks.notFound = [&](const CZQString& folderPath, const CZQString& name) {
         if (walk == Walk::kState || !m_askMissing) return true;
-        const int answer = CMOXGetCheckoutCommonDlg::Ask(&progress,
+        const int answer = CMOXDesktopPrompt::Ask(&progress,
                                WithPath(walk == Walk::kLabel ? kMOXGetNotInLabelText : kMOXGetNotAtTimestampText,
                                         Joined(folderPath, name)),
                                {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel});
@@ -426,9 +435,14 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
     hooks.listingDecides = m_common.m_repositoryMode;
     if (m_common.m_repositoryMode) hooks.stepsBeyondListing = 2;
     const size_t skippedBefore = m_common.m_skippedRepositories.size();
-    const CMOXResult result =
-        CMOXGetCheckoutCommonDlg::RunGet(&progress, doc, &progress, names, options, policies, errorText, m_checkAutoMergeFirst->isChecked(),
-               false, walk == Walk::kLatest ? &m_labels : nullptr, &hooks);
+    CMOXDesktopGet get(&progress, doc, &progress);
+    get.options = options;
+    get.policies = policies;
+    get.autoMerge = m_checkAutoMergeFirst->isChecked();
+    if (walk == Walk::kLatest) get.labels = &m_labels;
+    const CMOXResult& result = get.Run(names, &hooks);
+    policies = get.policies;
+    errorText = result.text;
     if (m_common.m_skippedRepositories.size() != skippedBefore && doc) doc->SetSavedOptions(nullptr);
     return result.status;
 }

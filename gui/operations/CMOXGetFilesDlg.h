@@ -25,6 +25,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/CVRGetFilesDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 
 class CMOXFileListObj;
 class CMOXProgressDlg;
@@ -63,15 +64,6 @@ public:
     bool IsMultiRepository() const { return m_common.IsMultiRepository(); }
     bool IsRepositoryMode() const { return m_common.IsRepositoryMode(); }
     void SetHistoricalFileListObj(const CMOXFileListObj* item) { m_common.SetHistoricalFileListObj(item); }
-    // The selection's final list as a check-out builds it (see
-    // CMOXGetCheckoutCommonDlg::BuildFinalFileList).
-    uint8_t BuildFinalFileList(CMOXClientDoc* doc, bool& found, const char* label, const CVRDateTime* timestamp,
-                               uint32_t stateId, bool recursive, bool includeRemoved, const CZQString* location,
-                               bool getFlag, uint32_t securityCommand) {
-        return m_common.BuildFinalFileList(doc, found, label, timestamp, stateId, recursive, includeRemoved,
-                                           location, getFlag, securityCommand);
-    }
-
     // -1 without a valid repository (not shown), 1 for an empty selection
     // (warned), else the modal run's result.
     int exec() override;

@@ -19,7 +19,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -120,20 +120,16 @@ void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
     uint8_t status = kCmdStatusInvalidParameter;
     CZQString errorText;
     if (doc && doc->Comms() && m_item) {
-        CMOXCheckinOptions options;
-        options.repository = m_item->m_repositoryPath;
-        options.branch = m_branch;
-        options.comment = comment;
-        options.keepCheckedOut = false;
-        options.getAfterCheckin = true;
-        std::vector<uint8_t> statuses;
-        std::vector<CZQString> versions;
-        CMOXCheckinRunExtras single;
-        single.singleFile = true;
-        status = CMOXCheckInDlg::CheckinFiles(this, doc, nullptr, {m_item->m_name}, options, 0xFFFFFFFFu, statuses,
-                                              versions, errorText, &single);
+        CMOXDesktopCheckin checkin(this, doc);
+        checkin.options.repository = m_item->m_repositoryPath;
+        checkin.options.branch = m_branch;
+        checkin.options.comment = comment;
+        checkin.options.keepCheckedOut = false;
+        checkin.options.getAfterCheckin = true;
+        checkin.singleFile = true;
+        errorText = checkin.Run({m_item->m_name}).text;
         // The run's 18 stands for this one file's own refusal (already shown).
-        if (status == kCmdStatusOK && !statuses.empty() && statuses[0] != kCmdStatusOK) status = statuses[0];
+        status = checkin.FirstStatus();
     }
     // A run partly refused is told too, by its status alone: its file was
     // not listed.

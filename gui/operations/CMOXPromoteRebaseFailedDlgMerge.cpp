@@ -26,7 +26,8 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXCheckInDlg.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopCheckin.h"
+#include "gui/run/CMOXDesktopCheckout.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CMOXChangeObject.h"
@@ -235,23 +236,20 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
     if (m_editComments) checkoutComment += QStringLiteral("\n\n") + GetComments();
     {
         prefix = "Error checking out file \"%1\": ";
-        CMOXCheckoutOptions options;
-        options.branch = m_strToBranch;
-        options.version = destinationVersion;
-        options.comment = CZQStringFromQString(checkoutComment);
-        options.localDirectory = workingDir;
-        options.checkoutType = change ? 6 : m_bPromote ? 2 : 1;
-        options.userName = comms->GetUserName();
-        CMOXLocalFilePolicies policies;
-        CZQString errorText;
         CMOXProgressDlg progress(this, CZQString("Check Out"), true);
         progress.hide();
-        uint8_t status = CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(
-            this, doc, &progress, Joined(repository, name), options, policies, 0xFFFFFFFFu, nullptr,
-            errorText);
+        CMOXDesktopCheckout checkout(this, doc, &progress);
+        checkout.options.branch = m_strToBranch;
+        checkout.options.version = destinationVersion;
+        checkout.options.comment = CZQStringFromQString(checkoutComment);
+        checkout.options.localDirectory = workingDir;
+        checkout.options.checkoutType = change ? 6 : m_bPromote ? 2 : 1;
+        checkout.options.userName = comms->GetUserName();
+        const CMOXResult& result = checkout.OneFile(Joined(repository, name));
+        uint8_t status = result.status;
         if (status == kCmdStatusAlreadyCheckedOut) status = kCmdStatusOK;
         if (status != kCmdStatusOK) {
-            if (!errorText.IsEmpty()) comms->SetLastErrorMessage(errorText);
+            if (!result.text.IsEmpty()) comms->SetLastErrorMessage(result.text);
             return status;
         }
     }
@@ -294,7 +292,10 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
     if (const uint8_t status = ListFile(*comms, repository, m_strToBranch, name, listing)) return status;
     if (!listing.file) return kNoReplyData;
     prefix = "Error checking in file \"%1\": ";
-    CMOXCheckinOptions options;
+    CMOXProgressDlg progress(this, CZQString("Checking In Files..."), true);
+    progress.hide();
+    CMOXDesktopCheckin checkin(this, doc, &progress);
+    CMOXCheckinOptions& options = checkin.options;
     options.branch = m_strToBranch;
     options.repository = repository;
     options.localDirectory = workingDir;
@@ -306,17 +307,11 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
     options.mergedAgainst = destinationVersion;
     if (labelToApply != kNoLabel && m_comboLabel->currentIndex() >= 0)
         options.checkinLabel = CZQStringFromQString(m_comboLabel->currentText());
-    std::vector<uint8_t> statuses;
-    std::vector<CZQString> versions;
-    CZQString errorText;
-    CMOXProgressDlg progress(this, CZQString("Checking In Files..."), true);
-    progress.hide();
-    const uint8_t status = CMOXCheckInDlg::CheckinFiles(this, doc, &progress, {name}, options, 0xFFFFFFFFu,
-                                                        statuses, versions, errorText);
-    if (!errorText.IsEmpty()) comms->SetLastErrorMessage(errorText);
-    if (status != kCmdStatusOK) return status;
-    if (!statuses.empty() && statuses[0] != kCmdStatusOK) return statuses[0];
-    newVersion = versions.empty() ? CZQString() : versions[0];
+    const CMOXResult& result = checkin.Run({name});
+    if (!result.text.IsEmpty()) comms->SetLastErrorMessage(result.text);
+    if (!result.Ok()) return result.status;
+    if (checkin.FirstStatus() != kCmdStatusOK) return checkin.FirstStatus();
+    newVersion = checkin.Files().front().version;
     return kCmdStatusOK;
 }
 

@@ -9,7 +9,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 
 class CMOXRemoveBaseRepoDlg : public CMOXDialog, public Ui::GenericFilesComments {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/records/CAdvDynamicArray.h"
@@ -26,7 +27,8 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopPrompt.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
@@ -111,7 +113,7 @@ struct UndoRun {
 
     // Question A, B or C; a box closed without a button changes nothing.
     void AskPlace(Place kind, const CZQString& text) {
-        const int answer = CMOXGetCheckoutCommonDlg::Ask(BoxParent(), text, Buttons(), 1, g_ppixmapCheckIn);
+        const int answer = CMOXDesktopPrompt::Ask(BoxParent(), text, Buttons(), 1, g_ppixmapCheckIn);
         const bool computer = kind != Place::kFolder;
         const bool folder = kind != Place::kComputer;
         switch (answer) {
@@ -145,7 +147,7 @@ struct UndoRun {
     // Cancel stops the run.
     enum class LocalChoice { kReplace, kKeep, kSkip, kStop };
     LocalChoice AskLocalChanges(const CZQString& localPath) {
-        const int answer = CMOXGetCheckoutCommonDlg::Ask(BoxParent(), Fill(kMOXUndoLocalChangesQuestion, {S(localPath)}),
+        const int answer = CMOXDesktopPrompt::Ask(BoxParent(), Fill(kMOXUndoLocalChangesQuestion, {S(localPath)}),
                                                          Buttons(), 3, g_ppixmapUndoCheckOut);
         switch (answer) {
             case CVRMessageBox::MBYesAll:
@@ -349,7 +351,7 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
     options.mainlineId = mainlineId;
     options.makeWritable = makeWritable;
     options.removeFromChangelist = removeFromChangelist;
-    options.undoBundleMembers = CMOXGetCheckoutCommonDlg::kBundleMaxMembers + 1;
+    options.undoBundleMembers = CMOXDesktopTransfer::kBundleMaxMembers + 1;
     const bool noProxy = comms.GetProxyUserOption() == 2 || comms.GetProxyErrorOccurred();
     options.useProxy = !noProxy;
     if (!noProxy && comms.GetProxyUserOption() != 0) options.proxyName = comms.GetSpecificProxyName();
@@ -366,7 +368,7 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
             run.doc->AddActivityLogLine(line);
         }
         if (event.kind == CMOXTransferEvent::kError && !event.path.IsEmpty() && !run.questionCancelled &&
-            !CMOXGetCheckoutCommonDlg::ReportCopyFailure(run.parent, run.progress, kMOXGetCopyFailedText, event.path,
+            !CMOXDesktopTransfer::ReportCopyFailure(run.parent, run.progress, kMOXGetCopyFailedText, event.path,
                                                          event.text, run.allowCancel, run.files->GetCount() > 1))
             run.Cancel();
     };
@@ -401,6 +403,30 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
     progress.SetValue(progress.Maximum());
     connection.Release();
     return finish(status);
+}
+
+void CMOXUndoCheckoutDlg::UndoCheckouts(QWidget* parent, CMOXClientDoc* doc,
+                                        const std::vector<CMOXTransferEvent>& checkedOut,
+                                        const CZQString& mainlineId) {
+    CMOXFileList list;
+    CZQStringList branches;
+    const CZQString& user = doc->Comms()->GetUserName();
+    for (const CMOXTransferEvent& file : checkedOut) {
+        auto* item = new CMOXFileListObj();
+        const int slash = file.text.ReverseFind('/');
+        item->m_repositoryPath = slash < 0 ? CZQString() : file.text.Left(slash);
+        item->m_name = file.text.Mid(slash + 1, static_cast<int>(file.text.GetLength()) - slash - 1);
+        item->m_flags = CMOXFileListObj::kFlagCheckedOut;
+        const int local = file.path.ReverseFind('/');
+        item->m_checkoutLocation = local < 0 ? CZQString() : file.path.Left(local);
+        item->m_checkedOutBy = user;
+        list.AddMOXFileListObjToList(item, false, false);
+        branches.AddStringToList(file.branch);
+    }
+    CMOXCachedClientHiddenFile* cache = nullptr;
+    ProcessUndoCheckout(parent, doc, branches, &list, cache, mainlineId, kFileOverwriteLeave, false, false, true,
+                        nullptr, nullptr, true, nullptr, nullptr, false);
+    delete cache;
 }
 
 // ---- the dialog ----

@@ -116,6 +116,12 @@ public:
                                        bool* askLocations, bool allowCancel, CAdvDynamicArray* results,
                                        WritableFileOperation* localAnswer, bool removeFromChangelist);
 
+    // Undoes the check-outs of the engine's reports of checked-out files,
+    // leaving the local files as they are (the cancel of a check-out
+    // bundle's question, CMOXDesktopCheckout::CancelledBundle).
+    static void UndoCheckouts(QWidget* parent, CMOXClientDoc* doc, const std::vector<CMOXTransferEvent>& checkedOut,
+                              const CZQString& mainlineId);
+
     // The server's answers to one sent undo bundle: each status goes to
     // its file's place in results (by the file's index, from 1), and each
     // refused file gets one error box. 18 when any was refused, else 0.

@@ -22,7 +22,8 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXCheckInDlg.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopCheckin.h"
+#include "gui/run/CMOXDesktopCheckout.h"
 #include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
 #include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CRollbackFileResult.h"
@@ -97,18 +98,16 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
     const CZQString localPath =
         CZQStringFromQString(QDir::toNativeSeparators(ToQString(Joined(workingDir, record->m_name))));
     {
-        CMOXCheckoutOptions options;
-        options.branch = changed;
-        options.version = checkoutVersion;
-        options.comment = CZQStringFromQString(comment);
-        options.localDirectory = workingDir;
-        options.checkoutType = promote ? kCheckoutRollbackPromote : kCheckoutRollbackRebase;
-        options.userName = comms->GetUserName();
-        CMOXLocalFilePolicies policies;
-        CZQString errorText;
         // One file, no progress dialog: its questions come over this dialog.
-        const uint8_t status = CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(
-            this, doc, nullptr, path, options, policies, 0xFFFFFFFFu, nullptr, errorText);
+        CMOXDesktopCheckout checkout(this, doc);
+        checkout.options.branch = changed;
+        checkout.options.version = checkoutVersion;
+        checkout.options.comment = CZQStringFromQString(comment);
+        checkout.options.localDirectory = workingDir;
+        checkout.options.checkoutType = promote ? kCheckoutRollbackPromote : kCheckoutRollbackRebase;
+        checkout.options.userName = comms->GetUserName();
+        const CMOXResult& result = checkout.OneFile(path);
+        const uint8_t status = result.status;
         if (status == kAlreadyRolledOut) {
             VRMessageBox(CZQString("The selected version was previously rolled back."), this,
                          QMessageBox::Information);
@@ -120,7 +119,7 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
         if (status != kCmdStatusOK && status != kCmdStatusAlreadyCheckedOut &&
             status != kCheckedOutForRollback && status != kOtherCheckedOutForRollback) {
             MOXShowFailure(this, CZQString("Unable to retrieve the file."),
-                           errorText.IsEmpty() ? comms->ResultOf(status) : CMOXResult::Of(status, errorText));
+                           result.text.IsEmpty() ? comms->ResultOf(status) : CMOXResult::Of(status, result.text));
             return;
         }
     }
@@ -129,27 +128,23 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
                           record->m_fileType, false, EncodingFor(*record), this, nullptr, false))
         return;
     // 5. The merged file goes in.
-    CMOXCheckinOptions options;
-    options.branch = changed;
-    options.repository = record->m_repositoryPath;
-    options.localDirectory = workingDir;
-    options.userName = comms->GetUserName();
-    options.comment = m_comment;
-    options.eolGiven = true;
-    options.eolFormat = doc->GetEOLFormat();
+    CMOXDesktopCheckin checkin(this, doc);
+    checkin.options.branch = changed;
+    checkin.options.repository = record->m_repositoryPath;
+    checkin.options.localDirectory = workingDir;
+    checkin.options.userName = comms->GetUserName();
+    checkin.options.comment = m_comment;
+    checkin.options.eolGiven = true;
+    checkin.options.eolFormat = doc->GetEOLFormat();
     // Every other option off: the merged copy stands on the version checked
     // out above, which its metadata line already names, so it goes in as an
     // ordinary check-in over that version.
-    std::vector<uint8_t> statuses;
-    std::vector<CZQString> versions;
-    CZQString errorText;
-    uint8_t status = CMOXCheckInDlg::CheckinFiles(this, doc, nullptr, {record->m_name}, options,
-                                                  0xFFFFFFFFu, statuses, versions, errorText);
-    if (status == kCmdStatusOK && !statuses.empty()) status = statuses[0];
+    const CMOXResult& result = checkin.Run({record->m_name});
+    const uint8_t status = checkin.FirstStatus();
     if (status == kSkippedAtCheckin) return;
     if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString("Error checking in file: "),
-                       errorText.IsEmpty() ? comms->ResultOf(status) : CMOXResult::Of(status, errorText));
+                       result.text.IsEmpty() ? comms->ResultOf(status) : CMOXResult::Of(status, result.text));
         return;
     }
     RolledBack(*row);

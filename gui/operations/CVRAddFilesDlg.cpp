@@ -16,8 +16,10 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/operations/CMOXElectronicSignatureDlg.h"
+#include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopPrompt.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
@@ -109,7 +111,7 @@ struct AddRun {
         doc->AddActivityLogLine(line);
     }
     int Ask(const std::string& text, std::vector<Button> buttons) const {
-        return CMOXGetCheckoutCommonDlg::Ask(parent, Z(text), buttons);
+        return CMOXDesktopPrompt::Ask(parent, Z(text), buttons);
     }
     // The question for a refused file and what the run does after it.
     CMOXAddAnswer Refused(uint8_t status, const CZQString& path, const CZQString& serverText) {

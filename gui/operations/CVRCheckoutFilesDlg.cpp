@@ -23,8 +23,10 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "gui/run/CMOXDesktopCheckout.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
@@ -227,13 +229,14 @@ uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc
     CMOXComms& comms = *doc->Comms();
     if (items->GetCount() == 0) return kCmdStatusOK;
 
-    CMOXCheckoutReports reports;
+    CMOXDesktopCheckout checkout(parent, doc, &progress);
+    CMOXCheckoutReports& reports = checkout.reports;
     reports.locked = reportLocked ? *reportLocked : true;
     reports.alreadyCheckedOut = reportAlreadyCheckedOut ? *reportAlreadyCheckedOut : true;
-    CMOXLocalFilePolicies policies;
+    CMOXLocalFilePolicies& policies = checkout.policies;
     policies.writable = policies.modified = policies.checkedOut =
         writable ? *writable : static_cast<WritableFileOperation>(options.m_writableFileOperation);
-    CMOXCheckoutOptions run;
+    CMOXCheckoutOptions& run = checkout.options;
     run.comment = options.GetComment();
     run.comment.TrimRight();
     run.exclusive = options.m_exclusive;
@@ -246,8 +249,13 @@ uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc
         if (!files.hasFiles || status != kCmdStatusOK) return;
         run.branch = files.branch;
         run.listed = &files.list;
-        status = CMOXGetCheckoutCommonDlg::CheckoutFiles(parent, doc, &progress, {}, run, policies, reports,
-                                                         statuses, errorText, &checkedOut);
+        const CMOXResult& result = checkout.Run({});
+        status = result.status;
+        errorText = result.text;
+        if (statuses) statuses->insert(statuses->end(), checkout.Replies().begin(), checkout.Replies().end());
+        checkedOut.insert(checkedOut.end(), checkout.CheckedOut().begin(), checkout.CheckedOut().end());
+        if (!checkout.CancelledBundle().empty())
+            CMOXUndoCheckoutDlg::UndoCheckouts(parent, doc, checkout.CancelledBundle(), run.listedMainlineId);
         files.list.EmptyListAndDeleteContents();
         files.hasFiles = false;
     };
@@ -320,14 +328,13 @@ uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc
 
     if (changelistId != kMOXNoChangelist && (status == kCmdStatusOK || status == kCmdStatusCancelled) &&
         !checkedOut.empty()) {
-        CZQString why;
-        const uint8_t added =
-            CMOXGetCheckoutCommonDlg::AddCheckedOutFilesToChangelist(doc, run, checkedOut, changelistId, why);
-        if (added != kCmdStatusOK) {
-            if (why.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(added, why);
+        const CMOXResult added = CMOXDesktopCheckout::AddToChangelist(doc, run, checkedOut, changelistId);
+        if (!added.Ok()) {
+            CZQString why = added.text;
+            if (why.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(added.status, why);
             errorText = CZQString(kAddToChangelistFailedPrefix);
             errorText += why;
-            status = added;
+            status = added.status;
         }
     }
     connection.Release();

@@ -19,11 +19,6 @@ bool MOXSectionExpanded(const CMOXProgressiveDisclosureControl* section) {
     return section && section->GetContentsBox() && !section->GetContentsBox()->isHidden();
 }
 
-CZQString MOXMainlineOf(const CZQString& path) {
-    const int slash = path.Find("/");
-    return slash < 0 ? path : path.Left(slash);
-}
-
 QString FormText(const char* text) { return QCoreApplication::translate("FileOptions", text); }
 
 QCheckBox* FormCheckBox(QWidget* parent, const char* text, const char* name, const char* description) {

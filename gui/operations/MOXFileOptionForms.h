@@ -12,6 +12,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "records/CMOXWorkingDirList.h"
 
 class CMOXProgressiveDisclosureControl;
 class QCheckBox;
@@ -23,8 +24,6 @@ extern const char* const kMOXWritableFileTexts[3];  // WritableFileOperation: "P
 extern const char* const kMOXFileDateTexts[3];      // FileDate: "Current", "Modified", "Check In"
 
 QString FormText(const char* text);
-// The mainline of a repository path: the part before its first "/".
-CZQString MOXMainlineOf(const CZQString& path);
 // True when the section shows its contents.
 bool MOXSectionExpanded(const CMOXProgressiveDisclosureControl* section);
 

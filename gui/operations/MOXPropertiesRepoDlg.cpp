@@ -26,7 +26,7 @@
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CPermissions.h"

@@ -30,7 +30,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopGet.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
@@ -303,27 +303,23 @@ CMOXResult CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
     // The get dialog's defaults, into the working folders the server now
     // records (the new one included).
     const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();
-    CMOXLocalFilePolicies policies;
-    policies.writable = policies.checkedOut = policies.modified = policies.removedModified =
-        static_cast<WritableFileOperation>(defaults.GetValue(CMOXDialogDefaults::kGetReplaceWritable));
-    CMOXGetOptions options;
-    options.branch = m_branch;
-    options.repository = node->GetRepository()->m_repositoryPath;
-    options.recursive = m_checkAllowChildren->isChecked();
-    options.fileDate = static_cast<FileDate>(defaults.GetValue(CMOXDialogDefaults::kGetFileTimestamp));
-    options.force = defaults.GetFlag(CMOXDialogDefaults::kGetForceFetch);
-    options.editable = defaults.GetFlag(CMOXDialogDefaults::kGetMakeWritable);
     CMOXProgressDlg progress(this, CZQString("Getting Files..."), true, g_ppixmapGet);
+    CMOXDesktopGet get(this, doc, &progress);
+    get.policies.writable = get.policies.checkedOut = get.policies.modified = get.policies.removedModified =
+        static_cast<WritableFileOperation>(defaults.GetValue(CMOXDialogDefaults::kGetReplaceWritable));
+    get.options.branch = m_branch;
+    get.options.repository = node->GetRepository()->m_repositoryPath;
+    get.options.recursive = m_checkAllowChildren->isChecked();
+    get.options.fileDate = static_cast<FileDate>(defaults.GetValue(CMOXDialogDefaults::kGetFileTimestamp));
+    get.options.force = defaults.GetFlag(CMOXDialogDefaults::kGetForceFetch);
+    get.options.editable = defaults.GetFlag(CMOXDialogDefaults::kGetMakeWritable);
+    get.autoMerge = defaults.GetFlag(CMOXDialogDefaults::kGetAutoMergeFirst);
     progress.SetLabelText(CZQString("Getting Files..."));
     progress.SetRange(0, 2);
     progress.show();
-    bool anyFile = false;
     // The get's own text (every failure it met), else the result's.
-    CZQString getError;
-    CMOXResult result = CMOXGetCheckoutCommonDlg::GetIntoWorkingDirectories(
-        this, doc, &progress, {CZQString("/")}, options, policies, getError,
-        defaults.GetFlag(CMOXDialogDefaults::kGetAutoMergeFirst), anyFile);
-    if (!getError.IsEmpty()) result.text = getError;
+    const CMOXResult result = get.IntoWorkingDirectories({CZQString("/")});
+    const bool anyFile = get.AnyFile();
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.Maximum());
     doc->AddActivityLogBlankLine();

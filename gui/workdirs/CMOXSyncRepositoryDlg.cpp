@@ -27,6 +27,7 @@
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "gui/operations/CVRRemoveFilesReposDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
@@ -349,37 +350,32 @@ uint8_t CMOXSyncRepositoryDlg::Push(FinalLists& lists, const CZQString& comment,
     }
     // 2. The check-ins, leaving the local copies as they are.
     if (!lists.checkIn.empty()) {
-        CMOXCheckinOptions checkin;
-        checkin.branch = branch;
-        checkin.repository = GetRepository()->m_repositoryPath;
-        checkin.localDirectory = MOXRepositoryWorkingDir(*GetRepository());
-        checkin.userName = doc->Comms()->GetUserName();
-        checkin.comment = comment;
-        checkin.eolGiven = true;
-        checkin.eolFormat = doc->GetEOLFormat();
-        checkin.keepCheckedOut = false;
-        checkin.getAfterCheckin = false;
-        if (m_attach->AttachActions().GetCount() > 0) checkin.attachActions = &m_attach->AttachActions();
+        CMOXDesktopCheckin checkin(this, doc, &progress);
+        checkin.options.branch = branch;
+        checkin.options.repository = GetRepository()->m_repositoryPath;
+        checkin.options.localDirectory = MOXRepositoryWorkingDir(*GetRepository());
+        checkin.options.userName = doc->Comms()->GetUserName();
+        checkin.options.comment = comment;
+        checkin.options.eolGiven = true;
+        checkin.options.eolFormat = doc->GetEOLFormat();
+        checkin.options.keepCheckedOut = false;
+        checkin.options.getAfterCheckin = false;
+        if (m_attach->AttachActions().GetCount() > 0) checkin.options.attachActions = &m_attach->AttachActions();
         if (m_attach->ExternalAttachments().GetCount() > 0)
-            checkin.externalAttachments = &m_attach->ExternalAttachments();
+            checkin.options.externalAttachments = &m_attach->ExternalAttachments();
+        checkin.changelistId = m_changelistId;
+        checkin.fixActions = &m_attach->FixActions();
         std::vector<CZQString> items;
         for (const CMOXFileListObj* file : lists.checkIn)
             items.push_back(NameBelow(GetRepository()->m_repositoryPath, *file));
-        std::vector<uint8_t> statuses;
-        std::vector<CZQString> versions;
-        CZQString errorText;
-        CMOXCheckinRunExtras extras;
-        extras.fixActions = &m_attach->FixActions();
-        extras.applyCommentsToAll = true;
-        status = CMOXCheckInDlg::CheckinFiles(this, doc, &progress, items, checkin, m_changelistId, statuses,
-                                              versions, errorText, &extras);
+        const CMOXResult& result = checkin.Run(items);
+        status = result.status;
         if (status == kCmdStatusOK)
-            for (uint8_t one : statuses)
-                if (one != kCmdStatusOK) status = one;
-        if (status != kCmdStatusOK) {
-            if (!errorText.IsEmpty()) doc->Comms()->SetLastErrorMessage(errorText);
-            if (!extras.result.listed) Tell(status, "Error checking in files: ", doc, this);
-        }
+            for (const CMOXCheckinFileResult& one : checkin.Files())
+                if (one.status != kCmdStatusOK) status = one.status;
+        if (status != kCmdStatusOK && !result.listed)
+            MOXShowFailure(this, CZQString("Error checking in files: "),
+                           result.text.IsEmpty() ? doc->Comms()->ResultOf(status) : CMOXResult::Of(status, result.text));
     }
     // 3. The repositories that exist only locally.
     if (status == kCmdStatusOK && lists.createRepositories.GetCount() > 0 &&

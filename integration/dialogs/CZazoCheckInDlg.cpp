@@ -59,7 +59,7 @@ CZazoCheckInDlg::CZazoCheckInDlg(QWidget* parent, CConnectionContext& context, i
                                  CZazoCheckinOptions& options, const CZQString& mainline,
                                  const CZQString& branch, const CZQStringList& localPaths,
                                  const CZQString& filesText)
-    : CMOXCheckInDlg(parent, &context, branch, nullptr, false, mainline),
+    : CMOXCheckinForm(parent, &context, branch, nullptr, false, mainline),
       m_host(host),
       m_context(&context),
       m_options(&options),
@@ -125,10 +125,8 @@ bool CZazoCheckInDlg::ZQPromptForOptions(QWidget* parent, CConnectionContext& co
         dialog.PopulateLabelCombo(false);
     }
     if (files) {
-        QObject::disconnect(dialog.m_checkChangeState, &QCheckBox::toggled, &dialog,
-                            &CMOXCheckInDlg::slotCheckInChangeStateToggled);
-        QComboBox* states = dialog.m_comboState;
-        QObject::connect(dialog.m_checkChangeState, &QCheckBox::toggled, states, &QWidget::setEnabled);
+        // The states are read once, for the files; the box only enables them.
+        dialog.m_statesReadOnce = true;
         dialog.SetFilesToCheckin(files);
         dialog.m_checkChangeState->setChecked(true);
         dialog.PerformRefreshOfStateComboBox();
@@ -146,7 +144,10 @@ void CZazoCheckInDlg::InitializeCtrls() {
     const CZazoCheckinOptions& options = *m_options;
     const CMOXCheckInEventOptions* checkin = options.IsValid() ? options.GetCheckInOptions() : nullptr;
     m_checkApplyCommentsToAll->setChecked(options.GetApplyCommentToAll());
+    // Before the host's own Recursive slot is connected (below), the form's
+    // answers the set's choice.
     m_checkRecursive->setChecked(options.GetRecursive());
+    if (m_checkRecursive->isChecked()) slotRecursiveToggle();
     m_checkAllowNULLCheckIn->setChecked(checkin && checkin->m_updateVersionEvenIfUnchanged);
     m_checkSkipServerAutoMerge->setChecked(checkin && checkin->m_skipServerAutoMerge);
     m_checkMakeWritable->setChecked(checkin && checkin->m_makeWritable);
@@ -178,16 +179,12 @@ void CZazoCheckInDlg::InitializeCtrls() {
     m_buttonDiff->setEnabled(onePath);
     H::ShowFiles(this, m_editFiles, m_filesText, m_localPaths);
 
-    // The host's own slots in place of the desktop's.
-    disconnect(m_buttonDiff, &QPushButton::clicked, this, &CMOXCheckInDlg::slotDoDiff);
+    // The host's own Differences, Recursive, code review selection and attach.
     connect(m_buttonDiff, &QPushButton::clicked, this, &CZazoCheckInDlg::slotZazoDoDiff);
-    disconnect(m_checkRecursive, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotRecursiveToggle);
     connect(m_checkRecursive, &QCheckBox::toggled, this, &CZazoCheckInDlg::slotZazoRecursiveToggle);
-    disconnect(m_buttonSelectCodeReview, &QPushButton::clicked, this, &CMOXCheckInDlg::slotSelectCodeReview);
     connect(m_buttonSelectCodeReview, &QPushButton::clicked, this,
             &CZazoCheckInDlg::slotZazoSelectCodeReview);
-    if (disconnect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this,
-                   &CMOXCheckInDlg::slotIntegrateWithVUDur))
+    if (AttachOffered())
         connect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this, &CZazoCheckInDlg::slotZazoAttach);
 
     const auto cutFilesAndComments = [this] {
@@ -338,9 +335,9 @@ void CZazoCheckInDlg::HideLabelGroup() {
         widget->hide();
 }
 
-int CZazoCheckInDlg::exec() {
-    // The host names local paths: there is no server file list to refuse.
-    return CMOXDialog::exec();
+void CZazoCheckInDlg::ChangeStateToggled() {
+    if (m_statesReadOnce) m_comboState->setEnabled(m_checkChangeState->isChecked());
+    else CMOXCheckinForm::ChangeStateToggled();
 }
 
 void CZazoCheckInDlg::accept() {
@@ -408,8 +405,6 @@ void CZazoCheckInDlg::accept() {
     }
     CMOXDialog::accept();
 }
-
-void CZazoCheckInDlg::reject() { CMOXDialog::reject(); }
 
 bool CZazoCheckInDlg::CopyTo(CZazoActionOptions* options) {
     if (!H::IsSetOf<CZazoCheckinOptions>(options)) return false;

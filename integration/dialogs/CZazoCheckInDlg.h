@@ -1,6 +1,7 @@
 // CZazoCheckInDlg: the check-in dialog a host shows before files are checked
-// in. The desktop check-in form, preset from the host's CZazoCheckinOptions
-// and adapted to the host kind; accepted, the choices (comment, label, local
+// in. The desktop's check-in form (CMOXCheckinForm), preset from the host's
+// CZazoCheckinOptions and adapted to the host kind, with the host's own
+// Differences, Recursive, code review selection and attach; accepted, the choices (comment, label, local
 // file handling, changelist, state, code review, issue links) are written
 // back into the set. It checks nothing in itself: the host's check-in runs
 // afterwards with the set.
@@ -15,7 +16,7 @@
 #include <memory>
 
 #include "foundation/containers/CZQStringList.h"
-#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXCheckinForm.h"
 
 class CConnectionContext;
 class CMOXFileList;
@@ -26,7 +27,7 @@ class CZazoLocationDataList;
 extern const char* const kZazoCommentsTooLongText;  // "Comments must be less than %d characters long."
 extern const char* const kZazoMultipleBranches;     // "<Multiple branches>"
 
-class CZazoCheckInDlg : public CMOXCheckInDlg {
+class CZazoCheckInDlg : public CMOXCheckinForm {
     Q_OBJECT
 
 public:
@@ -50,9 +51,7 @@ public:
                                    const CZazoLocationDataList& locations, CMOXFileList* files,
                                    const CZQString& comment, int& result, CZazoActionOptions* options);
 
-    int exec() override;
     void accept() override;
-    void reject() override;
     // False for a set of another class, or when a "<New label>" is not made.
     virtual bool CopyTo(CZazoActionOptions* options);
 
@@ -74,6 +73,9 @@ public slots:
     void slotZazoSelectCodeReview();
     void slotZazoAttach();
 
+protected:
+    void ChangeStateToggled() override;
+
 private:
     void InitializeCtrls();
     void SelectLocalFilesItem();
@@ -94,4 +96,7 @@ private:
     bool m_integrationFilesBuilt = false;
     // The host's rules keep Recursive off whatever the selection holds.
     bool m_recursiveLocked = false;
+    // The states were read once for the files: the state box only enables
+    // their combo box.
+    bool m_statesReadOnce = false;
 };

@@ -37,17 +37,16 @@
 #include "integration/options/CZazoUndoCheckoutOptions.h"
 #include "records/CMOXEventOptions.h"
 #include "comms/CMOXComms.h"
+#include "comms/MOXFileVersionToTemp.h"
+#include "comms/CMOXItemValues.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "protocol/CMOXRequestGetFile.h"
-#include "protocol/CMOXRequestHistory.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXAnnotationParameters.h"
 #include "records/CMOXEvent.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
@@ -944,21 +943,18 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileProperties(JNIEnv*, const char* 
     uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
     if (status != 0) return frame.Report(status);
     const CZQString path = Text(localPath);
-    CMOXRequestProperty request;
-    CZQString foundBranch, foundRepository;
-    if (!ResolveFile(m_context, path, foundBranch, foundRepository, request.m_itemName, nullptr, false))
+    CZQString foundBranch, foundRepository, itemName;
+    if (!ResolveFile(m_context, path, foundBranch, foundRepository, itemName, nullptr, false))
         return frame.Report(80);
-    request.m_branch = foundBranch;
-    request.m_location = foundRepository;
-    CZQRequestResponse* raw = nullptr;
-    status = m_context->Comms()->GetOrSetProperties(request, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get()); status == 0 && properties) {
-        file = properties->TakeFile();
+    CMOXItemProperties properties;
+    const CMOXResult result =
+        MOXGetItemProperties(*m_context->Comms(), foundRepository, foundBranch, itemName, properties);
+    if (result.Ok()) {
+        file = properties.file.release();
         branch = foundBranch;
         repository = foundRepository;
     }
-    return frame.Report(status);
+    return frame.Report(result.status);
 }
 
 uint8_t CCommandAndControl_jni::jniZazoFetchFileSource(JNIEnv*, const char* localPath, const char* version,
@@ -972,12 +968,12 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileSource(JNIEnv*, const char* loca
     CZQString branch, repository, fileName;
     if (!DetermineBranchRepositoryFile(m_context, Text(localPath), branch, repository, fileName, nullptr, false))
         return 0;
-    CMOXRequestGetFileResp* raw = nullptr;
-    status = m_context->Comms()->GetFileToTemp(branch, ServerPath(repository, fileName),
-                                               m_context->GetDocument().GetEOLFormat(), Text(version), raw);
-    std::unique_ptr<CMOXRequestGetFileResp> reply(raw);
-    if (status == 0 && reply) {
-        const CZQString temporary = reply->GetLocalFilename();
+    MOXFetchedVersion fetchedVersion;
+    status = MOXFetchFileVersion(*m_context->Comms(), branch, ServerPath(repository, fileName),
+                                 m_context->GetDocument().GetEOLFormat(), Text(version), fetchedVersion)
+                 .status;
+    if (status == 0) {
+        const CZQString temporary = fetchedVersion.path;
         QFile fetched(QString::fromUtf8(temporary.GetSafeStringPtr()));
         if (fetched.open(QIODevice::ReadOnly)) {
             // A version too large for the host is a failure, not an empty file.
@@ -1003,18 +999,15 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileRevisionHistory(JNIEnv*, const c
     uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
     if (status != 0) return frame.Report(status);
     const CZQString path = Text(localPath);
-    CMOXRequestHistory request;
+    CMOXFileHistoryQuery query;
     bool ownFile = false;
-    if (!ResolveFile(m_context, path, request.m_branch, request.m_repositoryPath, request.m_fileName, &ownFile,
-                     true))
+    if (!ResolveFile(m_context, path, query.branch, query.repositoryPath, query.fileName, &ownFile, true))
         return frame.Report(80);
     if (ownFile) localVersion = LocalVersion(path);
-    CZQRequestResponse* raw = nullptr;
-    status = m_context->Comms()->GetHistory(request, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (auto* history = dynamic_cast<CMOXRequestHistoryResp*>(reply.get()); status == 0 && history)
-        events = history->m_events.Take();
-    return frame.Report(status);
+    std::unique_ptr<CMOXFileHistory> history;
+    const CMOXResult result = MOXGetFileHistory(*m_context->Comms(), query, history);
+    if (result.Ok() && history) events = history->m_events.release();
+    return frame.Report(result.status);
 }
 
 uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, CMOXAnnotationLineList*& lines,

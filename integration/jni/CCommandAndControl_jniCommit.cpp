@@ -17,7 +17,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "integration/core/CFileActionError.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -260,15 +260,15 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         progress.setRange(0, static_cast<int>(filesToCheckIn.GetCount()));
         progress.setAutoClose(false);
         if (filesToCheckIn.GetCount() > 1) progress.show();
-        CMOXCheckinOptions run = zazocheckin::EngineOptions(doc, record, mainline, parent);
-        if (attach.GetCount() > 0) run.attachActions = &attach;
-        CMOXCheckinRunExtras extras;
-        extras.fixActions = &fix;
+        CMOXDesktopCheckin checkin(parent, &doc, &progress);
+        checkin.options = zazocheckin::EngineOptions(doc, record, mainline, parent);
+        if (attach.GetCount() > 0) checkin.options.attachActions = &attach;
+        checkin.changelistId = options.GetChangelistID();
+        checkin.fixActions = &fix;
         std::vector<uint32_t> entries;
         std::vector<CZQString> versions;
         const uint8_t checkedIn =
-            zazocheckin::CheckinListedFiles(parent, doc, progress, *serverFiles, checkinBranches, hostFolders, run,
-                                            options.GetChangelistID(), extras, entries, versions);
+            zazocheckin::CheckinListedFiles(checkin, doc, *serverFiles, checkinBranches, hostFolders, entries, versions);
         CloseProgress(progress);
         // The first failure stands: a commit whose adds failed is no
         // success because its check-ins went through.

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXItemChanges.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -23,10 +24,9 @@
 #include "integration/core/QtInitCapsule.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/options/CZazoAddOptions.h"
-#include "protocol/CMOXRequestAddRepository.h"
-#include "protocol/CMOXRequestBundledRequests.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXFileListObj.h"
@@ -287,33 +287,34 @@ uint8_t SendRepositoryBundles(CConnectionContext* context, QWidget* parent, cons
 
     uint32_t batchSize = count > 100 ? 25 : 15;
     bool ignoreAll = false;
-    std::unique_ptr<CMOXRequestBundledRequests> bundle;
+    // The bundle being filled: one create-repository event per entry.
+    std::vector<std::unique_ptr<CMOXChangelistCreateRepositoryEvent>> bundle;
     uint32_t i = 1;
     while (i <= count) {
         const CZQString* path = repositoryPaths.GetStringAt(i);
         if (!path || !entries.GetStringAt(i)) return kCmdStatusGeneralError;
-        auto* request = new CMOXRequestAddRepository();
-        CMOXChangelistCreateRepositoryEvent& event = request->m_event;
+        bundle.push_back(std::make_unique<CMOXChangelistCreateRepositoryEvent>());
+        CMOXChangelistCreateRepositoryEvent& event = *bundle.back();
         event.m_branch = branch;
         SplitRepositoryPath(*path, event.m_repository, event.m_name);
         event.SetComment(comment);
-        if (!bundle) bundle.reset(new CMOXRequestBundledRequests());
-        bundle->AddRequest(request);
         uint32_t next = i + 1;
-        if (bundle->GetRequestCount() >= batchSize || i == count) {
-            const uint32_t bundleSize = bundle->GetRequestCount();
-            CMOXRequestBundledRequestsResp* reply = nullptr;
-            uint8_t status = comms->ProcessBundledRequestWithResponse(bundle.get(), reply);
-            std::unique_ptr<CMOXRequestBundledRequestsResp> response(reply);
-            if (!response || response->GetResponseCount() == 0) {
+        if (bundle.size() >= batchSize || i == count) {
+            const uint32_t bundleSize = static_cast<uint32_t>(bundle.size());
+            std::vector<const CMOXChangelistCreateRepositoryEvent*> sent;
+            for (const auto& member : bundle) sent.push_back(member.get());
+            std::vector<CMOXResult> answers;
+            const CMOXResult exchanged = MOXAddRepositories(*comms, sent, answers);
+            uint8_t status = exchanged.status;
+            if (!exchanged.Ok()) {
                 // No log-off follows here: an ended session is told too.
-                MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), comms->ResultOf(status), nullptr,
+                MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), exchanged, nullptr,
                                kMOXTellSessionEnded | kMOXTellPartlyFailed);
             } else {
-                status = 0;
-                for (uint32_t member = 1; member <= response->GetResponseCount() && status == 0; ++member) {
-                    CZQRequestResponse* answer = response->GetResponseAt(member);
-                    const uint8_t memberStatus = answer ? answer->GetCommandStatus() : 0;
+                const uint32_t answerCount = static_cast<uint32_t>(answers.size());
+                for (uint32_t member = 1; member <= answerCount && status == 0; ++member) {
+                    const CMOXResult& answer = answers[member - 1];
+                    const uint8_t memberStatus = answer.status;
                     if (memberStatus == 0) continue;
                     if (memberStatus == kCmdStatusRepositoryAlreadyExists) {
                         // From here on one repository a request, so that each
@@ -322,7 +323,7 @@ uint8_t SendRepositoryBundles(CConnectionContext* context, QWidget* parent, cons
                         // created in this bundle are not sent again.
                         const uint32_t position = i - bundleSize + member;
                         batchSize = 1;
-                        const uint32_t answered = std::min(response->GetResponseCount(), bundleSize);
+                        const uint32_t answered = std::min(answerCount, bundleSize);
                         next = std::max(position, i - bundleSize + answered) + 1;
                         const CZQString* existing = repositoryPaths.GetStringAt(position);
                         if (ignoreAll || !existing) continue;
@@ -339,15 +340,12 @@ uint8_t SendRepositoryBundles(CConnectionContext* context, QWidget* parent, cons
                             ignoreAll = true;
                         continue;
                     }
-                    CZQString text;
-                    answer->GetErrorText(text);
-                    MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), CMOXResult::Of(memberStatus, text), nullptr,
+                    MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), answer, nullptr,
                                    kMOXTellSessionEnded | kMOXTellPartlyFailed);
                     status = memberStatus;
                 }
             }
-            response.reset();
-            bundle.reset();
+            bundle.clear();
             if (status != 0) return status;
         }
         i = next;

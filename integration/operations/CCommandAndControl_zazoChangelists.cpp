@@ -18,7 +18,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopGet.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/core/ZazoHostKinds.h"
@@ -485,14 +485,15 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
                     localPath = LocalPathHere(doc, *changelist, *event, add->m_localFilePath);
                 else if (const auto* checkin = dynamic_cast<const CMOXChangelistCheckInEvent*>(event))
                     localPath = LocalPathHere(doc, *changelist, *event, checkin->m_localFilePath);
-                WritableFileOperation policy =
-                    static_cast<WritableFileOperation>(choices.m_writableFileOperation);
-                CZQString errorText;
-                status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
-                    parent, &doc, &progress, event->m_branch,
-                    RepositoryPath(event->m_repository, event->m_name), event->m_version, localPath, policy,
-                    static_cast<FileDate>(choices.m_fileTimestamp), choices.m_makeWritable,
-                    choices.m_forceFetch, false, errorText);
+                CMOXDesktopGet get(parent, &doc, &progress);
+                get.options.branch = event->m_branch;
+                get.options.version = event->m_version;
+                get.options.fileDate = static_cast<FileDate>(choices.m_fileTimestamp);
+                get.options.editable = choices.m_makeWritable;
+                get.options.force = choices.m_forceFetch;
+                status = get.OneFile(RepositoryPath(event->m_repository, event->m_name), localPath,
+                                     static_cast<WritableFileOperation>(choices.m_writableFileOperation), false)
+                             .status;
                 progress.setValue(progress.maximum());
             }
         }

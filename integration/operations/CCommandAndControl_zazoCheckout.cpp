@@ -24,7 +24,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/operations/CVRCheckoutFilesDlg.h"
 #include "integration/core/CConnectionContext.h"
@@ -344,17 +344,17 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         progress.setAutoClose(false);
 
         RunRecord<CMOXCheckInEventOptions> record(options.IsValid(), options.GetCheckInOptions());
-        CMOXCheckinOptions run = zazocheckin::EngineOptions(doc, *record, mainline, parent);
-        if (attach.GetCount() > 0) run.attachActions = &attach;
-        if (external.GetCount() > 0) run.externalAttachments = &external;
+        CMOXDesktopCheckin checkin(parent, &doc, &progress);
+        checkin.options = zazocheckin::EngineOptions(doc, *record, mainline, parent);
+        if (attach.GetCount() > 0) checkin.options.attachActions = &attach;
+        if (external.GetCount() > 0) checkin.options.externalAttachments = &external;
+        checkin.changelistId = options.GetChangelistID();
+        checkin.applyCommentsToAll = options.GetApplyCommentToAll();
+        checkin.fixActions = &fix;
 
         std::vector<uint32_t> entries;
         std::vector<CZQString> newVersions;
-        CMOXCheckinRunExtras extras;
-        extras.applyCommentsToAll = options.GetApplyCommentToAll();
-        extras.fixActions = &fix;
-        status = zazocheckin::CheckinListedFiles(parent, doc, progress, *files, branches, hostFolders, run,
-                                                 options.GetChangelistID(), extras, entries, newVersions);
+        status = zazocheckin::CheckinListedFiles(checkin, doc, *files, branches, hostFolders, entries, newVersions);
         // Taken as the run returned: a file refused in a run that went on
         // leaves its text too.
         checkedIn = CMOXResult::Of(status, doc.Comms()->GetLastErrorMessage());

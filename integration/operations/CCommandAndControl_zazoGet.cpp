@@ -17,7 +17,8 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopGet.h"
+#include "gui/run/CMOXDesktopPrompt.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/core/ZazoHostKinds.h"
@@ -172,25 +173,20 @@ uint8_t CCommandAndControl_zazo::GetRepository(CConnectionContext* context, QWid
         get.fileDate = kFileDateCurrent;
         CMOXProgressDlg progress(parent, CZQString("Recursive Get Files"), false, nullptr);
         progress.show();
+        CMOXDesktopGet desktop(parent, &doc, &progress);
+        desktop.options = get;
         // Writable local files are skipped; a removed file edited here is asked about.
-        CMOXLocalFilePolicies policies;
-        policies.writable = kWritableFileSkip;
-        policies.checkedOut = kWritableFileSkip;
-        policies.modified = kWritableFileSkip;
-        policies.removedModified = kWritableFilePrompt;
-        CZQString errorText;
-        bool anyFile = false;
-        const CMOXResult result = CMOXGetCheckoutCommonDlg::GetIntoWorkingDirectories(
-            parent, &doc, &progress, {CZQString("/")}, get, policies, errorText, false, anyFile);
+        desktop.policies.writable = kWritableFileSkip;
+        desktop.policies.checkedOut = kWritableFileSkip;
+        desktop.policies.modified = kWritableFileSkip;
+        desktop.policies.removedModified = kWritableFilePrompt;
+        const CMOXResult& result = desktop.IntoWorkingDirectories({CZQString("/")});
         status = result.status;
         if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
         else progress.SetValue(progress.Maximum());
         doc.AddActivityLogBlankLine();
         // The run's own text (every failure it met), else the result's.
-        if (!result.Ok()) {
-            const CZQString& text = errorText.IsEmpty() ? result.text : errorText;
-            if (!text.IsEmpty()) doc.Comms()->SetLastErrorMessage(text);
-        }
+        if (!result.Ok() && !result.text.IsEmpty()) doc.Comms()->SetLastErrorMessage(result.text);
         progress.close();
     }
     return status;
@@ -244,7 +240,7 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
             ask = known && !known->IsValidWorkingDirectory(folder, doc.Comms()->GetClientDescription());
         }
         if (ask) {
-            const int answer = CMOXGetCheckoutCommonDlg::Ask(parent, Formatted(kSetWorkingDirectoryQuestion, folder),
+            const int answer = CMOXDesktopPrompt::Ask(parent, Formatted(kSetWorkingDirectoryQuestion, folder),
                                                              {CVRMessageBox::MBYes, CVRMessageBox::MBNo}, 1,
                                                              g_ppixmapSourceView);
             if (answer == CVRMessageBox::MBYes && cache) {
@@ -280,12 +276,18 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
             status = kNoServerObject;
         }
         if (status == kOK) {
-            WritableFileOperation policy =
-                static_cast<WritableFileOperation>(get ? get->m_writableFileOperation : kWritableFilePrompt);
-            status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
-                parent, &doc, &progress, branch, repositoryFilePath, workingVersion, destination, policy,
-                static_cast<FileDate>(get ? get->m_fileTimestamp : kFileDateCurrent), get && get->m_makeWritable,
-                get && get->m_forceFetch, !qualifiedNames || targetDirectory.IsEmpty(), errorText);
+            CMOXDesktopGet one(parent, &doc, &progress);
+            one.options.branch = branch;
+            one.options.version = workingVersion;
+            one.options.fileDate = static_cast<FileDate>(get ? get->m_fileTimestamp : kFileDateCurrent);
+            one.options.editable = get && get->m_makeWritable;
+            one.options.force = get && get->m_forceFetch;
+            const CMOXResult& got = one.OneFile(
+                repositoryFilePath, destination,
+                static_cast<WritableFileOperation>(get ? get->m_writableFileOperation : kWritableFilePrompt),
+                !qualifiedNames || targetDirectory.IsEmpty());
+            status = got.status;
+            errorText = got.text;
         }
         progress.SetValue(progress.Maximum());
         progress.close();

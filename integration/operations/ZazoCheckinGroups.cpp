@@ -7,7 +7,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/run/CMOXDesktopCheckin.h"
 #include "integration/paths/CCommandAndControl.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
@@ -80,9 +80,8 @@ CMOXCheckinOptions EngineOptions(CMOXClientDoc& doc, const CMOXCheckInEventOptio
     return run;
 }
 
-uint8_t CheckinListedFiles(QWidget* parent, CMOXClientDoc& doc, CMOXProgressDlg& progress, const CMOXFileList& files,
+uint8_t CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, const CMOXFileList& files,
                            const CZQStringList& branches, const std::map<std::string, CZQString>& hostFolders,
-                           CMOXCheckinOptions run, uint32_t changelistId, CMOXCheckinRunExtras& extras,
                            std::vector<uint32_t>& entries, std::vector<CZQString>& versions) {
     struct Group {
         CZQString branch, repository, folder;
@@ -111,20 +110,17 @@ uint8_t CheckinListedFiles(QWidget* parent, CMOXClientDoc& doc, CMOXProgressDlg&
     versions.assign(files.GetCount(), CZQString());
     uint8_t status = 0;
     for (const Group& group : groups) {
-        run.branch = group.branch;
-        run.repository = group.repository;
-        run.localDirectory = group.folder;
-        std::vector<uint8_t> groupStatuses;
-        std::vector<CZQString> groupVersions;
-        CZQString errorText;
-        const uint8_t one = CMOXCheckInDlg::CheckinFiles(parent, &doc, &progress, group.names, run, changelistId,
-                                                         groupStatuses, groupVersions, errorText, &extras);
-        for (size_t n = 0; n < group.positions.size(); ++n) {
+        checkin.options.branch = group.branch;
+        checkin.options.repository = group.repository;
+        checkin.options.localDirectory = group.folder;
+        const CMOXResult& result = checkin.Run(group.names);
+        const uint8_t one = result.status;
+        for (size_t n = 0; n < group.positions.size() && n < checkin.Files().size(); ++n) {
             const uint32_t at = group.positions[n] - 1;
-            if (n < groupStatuses.size()) entries[at] = groupStatuses[n];
-            if (n < groupVersions.size()) versions[at] = groupVersions[n];
+            entries[at] = checkin.Files()[n].status;
+            versions[at] = checkin.Files()[n].version;
         }
-        if (one != 0 && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
+        if (one != 0 && !result.text.IsEmpty()) doc.Comms()->SetLastErrorMessage(result.text);
         if (status == 0) status = one;
         if (one == kCmdStatusCancelled) break;
     }

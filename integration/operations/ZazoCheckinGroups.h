@@ -1,8 +1,8 @@
-// The check-in of a server file list through the desktop client's engine,
-// as the host operations run it: the engine takes the files of one branch,
-// repository and local folder at a time, so the listed files are grouped
-// that way and each group's statuses and new versions go back to the
-// places of its items.
+// The check-in of a server file list through the desktop check-in
+// (CMOXDesktopCheckin), as the host operations run it: a run takes the files
+// of one branch, repository and local folder at a time, so the listed files
+// are grouped that way and each group's statuses and new versions go back to
+// the places of its items.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,10 @@
 
 class CMOXCheckInEventOptions;
 class CMOXClientDoc;
+class CMOXDesktopCheckin;
 class CMOXFileList;
 class CMOXFileListObj;
-class CMOXProgressDlg;
 class QWidget;
-struct CMOXCheckinRunExtras;
 
 namespace zazocheckin {
 
@@ -43,13 +42,13 @@ CMOXCheckinOptions EngineOptions(CMOXClientDoc& doc, const CMOXCheckInEventOptio
                                  QWidget* parent);
 
 // Checks in the files of the list (its repository entries are passed
-// over). entries and versions receive one value per list item (0 and empty
-// for the items no group checked in). Returns 0, or the first group's
+// over), each group with the check-in's options, its branch, repository and
+// folder set. entries and versions receive one value per list item (0 and
+// empty for the items no group checked in). Returns 0, or the first group's
 // failure; the run stops after a cancelled group. The failure's text goes
 // to the document's last error message.
-uint8_t CheckinListedFiles(QWidget* parent, CMOXClientDoc& doc, CMOXProgressDlg& progress, const CMOXFileList& files,
+uint8_t CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, const CMOXFileList& files,
                            const CZQStringList& branches, const std::map<std::string, CZQString>& hostFolders,
-                           CMOXCheckinOptions run, uint32_t changelistId, CMOXCheckinRunExtras& extras,
                            std::vector<uint32_t>& entries, std::vector<CZQString>& versions);
 
 }  // namespace zazocheckin

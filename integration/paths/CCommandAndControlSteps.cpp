@@ -1,6 +1,6 @@
 // The base class's shared steps: the server's file lists for host folders
-// and paths, the get of a prepared file list through the desktop client's
-// get engine, the comment prompt that enforces the mainline's minimum
+// and paths, the get of a prepared file list through the desktop
+// get (CMOXDesktopGet), the comment prompt that enforces the mainline's minimum
 // comment lengths, the code review and issue-link demands of an add, and a
 // history event's description for a host.
 #include "integration/paths/CCommandAndControl.h"
@@ -28,10 +28,10 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopGet.h"
 #include "gui/operations/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/options/CZazoActionOptions.h"
@@ -203,10 +203,11 @@ uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* paren
         progress->SetRange(0, static_cast<int>(entries));
         if (entries > 1) progress->Show();
     }
-    const CMOXGetEventOptions* get = options.GetGetOptions();
-    const bool autoMerge = get && get->m_autoMergeFirst;
-    CMOXLocalFilePolicies policies;
-    policies.writable = policies.checkedOut = policies.modified = policies.removedModified =
+    // One desktop get for every group: an "All" answer holds for the groups after it.
+    CMOXDesktopGet get(parent, context, progress);
+    const CMOXGetEventOptions* getOptions = options.GetGetOptions();
+    get.autoMerge = getOptions && getOptions->m_autoMergeFirst;
+    get.policies.writable = get.policies.checkedOut = get.policies.modified = get.policies.removedModified =
         static_cast<WritableFileOperation>(options.GetWritableFilesAnswer());
 
     // The bundle: one get per branch, repository and folder, in the order
@@ -249,10 +250,8 @@ uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* paren
 
     uint8_t result = kCmdStatusOK;
     for (const GetGroup& group : bundle) {
-        CZQString errorText;
-        const uint8_t status = CMOXGetCheckoutCommonDlg::GetFiles(parent, context, progress, group.names,
-                                                                  EngineOptions(options, group), policies,
-                                                                  errorText, autoMerge);
+        get.options = EngineOptions(options, group);
+        const uint8_t status = get.Run(group.names).status;
         ReportGetFailure(context, status);
         if (result == kCmdStatusOK) result = status;
         if (status == kCmdStatusCancelled) break;

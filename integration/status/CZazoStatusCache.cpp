@@ -1,11 +1,12 @@
 #include "integration/status/CZazoStatusCache.h"
 
 #include <memory>
+#include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXHostFileStatus.h"
 #include "foundation/containers/CZQStringList.h"
 #include "integration/core/CConnectionContext.h"
-#include "protocol/CMOXRequestCopyFile.h"
 
 int64_t ZazoStatusWordFromServer(int64_t callerWord, bool failed, uint32_t serverFlags) {
     if (failed || serverFlags == 0) return 0;
@@ -37,33 +38,30 @@ uint8_t CZazoStatusCache::QueryFileStatusFromBackEnd(CConnectionContext* context
     if (!context || !context->Comms() || (count > 0 && !status)) return 11;
     const bool branchPerFile = branches.GetCount() == pathCount;
 
-    // The list members of the query, in their order on the wire: branch
-    // names, server paths, per-file texts.
-    CMOXRequestGetZAZOQueryInfoData request;
+    // The asks in the host's order, each with its position in the list.
+    std::vector<CMOXHostFileStatusAsk> asks;
     for (long i = 0; i < count; ++i) {
         const uint32_t n = static_cast<uint32_t>(i) + 1;
         const CZQString* branch = branches.GetStringAt(branchPerFile ? n : 1);
         const CZQString* path = paths.GetStringAt(n);
         if (!branch || !path || branch->IsEmpty()) continue;
-        const uint32_t position = static_cast<uint32_t>(i);
-        request.m_positions.InsertItemsAt(1, request.m_positions.GetCount() + 1, &position);
-        request.m_serverPaths.AddStringToList(*branch);
-        request.m_secondTexts.AddStringToList(*path);
-        if (const CZQString* text = texts.GetStringAt(n)) request.m_recordedTexts.AddStringToList(*text);
+        CMOXHostFileStatusAsk ask;
+        ask.position = static_cast<uint32_t>(i);
+        ask.branch = *branch;
+        ask.serverPath = *path;
+        if (const CZQString* text = texts.GetStringAt(n)) {
+            ask.hasRecordedText = true;
+            ask.recordedText = *text;
+        }
+        asks.push_back(ask);
     }
 
-    CZQRequestResponse* reply = nullptr;
-    const uint8_t result = context->Comms()->GetZAZOQueryInfoData(request, reply);
-    std::unique_ptr<CZQRequestResponse> owned(reply);
-    auto* answer = dynamic_cast<CMOXRequestGetZAZOQueryInfoDataResp*>(reply);
-    if (result != 0 || !answer) return result;
-    for (uint32_t i = 1;; ++i) {
-        uint32_t failed = 0, position = 0, flags = 0;
-        if (!answer->m_failures.FetchItemAt(i, &failed) || !answer->m_positions.FetchItemAt(i, &position) ||
-            !answer->m_statusBits.FetchItemAt(i, &flags))
-            break;
-        if (position >= static_cast<uint64_t>(count)) continue;
-        status[position] = ZazoStatusWordFromServer(status[position], (failed & 0xFF) != 0, flags);
+    std::vector<CMOXHostFileStatus> answers;
+    const uint8_t result = MOXQueryHostFileStatus(*context->Comms(), asks, answers).status;
+    if (result != 0) return result;
+    for (const CMOXHostFileStatus& answer : answers) {
+        if (answer.position >= static_cast<uint64_t>(count)) continue;
+        status[answer.position] = ZazoStatusWordFromServer(status[answer.position], answer.failed, answer.flags);
     }
     return result;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/PasswordScrambler.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -21,7 +22,6 @@
 #include "integration/core/ZazoTrace.h"
 #include "integration/jni/QWidgetCapsule.h"
 #include "integration/options/CZazoActionOptions.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXFileListObj.h"
@@ -434,19 +434,14 @@ uint8_t CCommandAndControl_mdw::FetchRepositoryFile(CConnectionContext* context,
     DropCachedRecord();
     CZQString folder, name;
     SplitRemote(remotePath, folder, name);
-    CMOXRequestProperty request;
-    request.m_branch = context->GetExtProjectData();
-    request.m_location = folder;
-    request.m_itemName = name;
-    CZQRequestResponse* raw = nullptr;
-    const uint8_t status = context->Comms()->GetOrSetProperties(request, raw);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    auto* properties = dynamic_cast<CMOXRequestPropertyResp*>(reply.get());
-    if (status == 0 && properties) {
-        m_checkoutCacheRecord = properties->TakeFile();
-        m_checkoutCacheKey = properties->m_repositoryPath;
+    CMOXItemProperties properties;
+    const CMOXResult result =
+        MOXGetItemProperties(*context->Comms(), folder, context->GetExtProjectData(), name, properties);
+    if (result.Ok()) {
+        m_checkoutCacheRecord = properties.file.release();
+        m_checkoutCacheKey = properties.repositoryPath;
     }
-    return status;
+    return result.status;
 }
 
 int CCommandAndControl_mdw::SCS_GetNumCheckedOut(CConnectionContext* context, const char* remotePath,

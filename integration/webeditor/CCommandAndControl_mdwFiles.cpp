@@ -25,7 +25,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/dialogs/CZazoAddFilesDlg.h"
 #include "integration/dialogs/CZazoCheckInDlg.h"

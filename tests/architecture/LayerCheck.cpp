@@ -127,8 +127,11 @@ const std::regex& IncludeLine() {
 
 const std::vector<HeaderBan>& ProductHeaderBans() {
     static const std::vector<HeaderBan> bans = {
-        {"gui", "protocol/CMOXReq",
-         "a request header; ask comms/ for the values instead"},
+        {"gui", "protocol/CMOXReq", "a request header; ask comms/ for the values instead"},
+        {"integration", "protocol/CMOXReq", "a request header; ask comms/ for the values instead"},
+        {"gui/run", "gui/",
+         "a header above the desktop operations; gui/run/ stands on gui/framework/ only",
+         {"gui/run/", "gui/framework/"}},
     };
     return bans;
 }
@@ -147,6 +150,10 @@ std::vector<Violation> CheckHeaderBans(const fs::path& root, const std::vector<H
                 if (!std::regex_search(text, m, IncludeLine()) || m[1] == "<") continue;
                 const std::string target = Resolve(root, rel, m[2]).generic_string();
                 if (target.rfind(ban.prefix, 0) != 0) continue;
+                const bool allowed = std::any_of(ban.except.begin(), ban.except.end(), [&](const std::string& kept) {
+                    return target.rfind(kept, 0) == 0;
+                });
+                if (allowed) continue;
                 out.push_back({file, lineNo,
                                file + ":" + std::to_string(lineNo) + ": includes \"" + std::string(m[2]) +
                                    "\", " + ban.reason});

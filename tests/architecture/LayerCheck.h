@@ -31,12 +31,16 @@ std::vector<Violation> CheckTree(const std::filesystem::path& root, const FloorT
                                  size_t* filesChecked = nullptr);
 
 // Headers a floor may not include although it stands on the floor that holds
-// them: the desktop client asks comms/'s typed members for what it needs and
-// never builds a request or reads a reply itself.
+// them: the desktop client and the integration library ask comms/'s typed
+// members for what they need and never build a request or read a reply
+// themselves; the desktop operations (gui/run/) sit below the desktop's
+// dialogs and windows and stand on gui/framework/ alone.
 struct HeaderBan {
-    std::string floor;   // the including floor, "gui"
+    std::string floor;   // the including folder, "gui" or "gui/run"
     std::string prefix;  // the start of the root-relative path of the banned headers
     std::string reason;  // the end of the message
+    // Folders below prefix that stay allowed ("gui/framework/").
+    std::vector<std::string> except = {};
 };
 const std::vector<HeaderBan>& ProductHeaderBans();
 

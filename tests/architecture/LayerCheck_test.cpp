@@ -182,8 +182,9 @@ TEST(LayerCheck, FloorsReachEverythingBeneathThem) {
     }
 }
 
-// The desktop client may not include a request header, although it stands on
-// protocol/.
+// The desktop client and the integration library may not include a request
+// header, although they stand on protocol/; the desktop operations include
+// nothing of gui/ but gui/framework/.
 TEST(LayerCheck, BannedHeaders) {
     struct BanRow {
         const char* what;
@@ -196,11 +197,36 @@ TEST(LayerCheck, BannedHeaders) {
           {"protocol/CMOXRequestProperty.h", ""}},
          {"gui/ops/D.cpp:2: includes \"protocol/CMOXRequestProperty.h\", a request header; ask comms/ for "
           "the values instead"}},
-        {"other protocol headers, comms and the floors above may",
+        {"other protocol headers, comms and the command line may",
          {{"gui/ops/D.cpp", "#include \"protocol/CZQRequest.h\"\n#include \"comms/CMOXComms.h\"\n"},
           {"comms/CMOXComms.h", "#include \"protocol/CMOXReqFiles.h\"\n"},
-          {"integration/I.cpp", "#include \"protocol/CMOXReqFiles.h\"\n"},
+          {"integration/I.cpp", "#include \"protocol/CZQRequest.h\"\n"},
           {"cli/C.cpp", "#include \"protocol/CMOXReqFiles.h\"\n"}},
+         {}},
+        {"a request header in the integration library",
+         {{"integration/operations/O.cpp", "#include \"protocol/CMOXRequestGetFileHistory.h\"\n"},
+          {"protocol/CMOXRequestGetFileHistory.h", ""}},
+         {"integration/operations/O.cpp:1: includes \"protocol/CMOXRequestGetFileHistory.h\", a request header; ask "
+          "comms/ for the values instead"}},
+        {"the desktop operations include a dialog's header, by path and relative",
+         {{"gui/run/R.cpp", "#include \"gui/operations/CMOXCheckInDlg.h\"\n#include \"../workdirs/W.h\"\n"},
+          {"gui/operations/CMOXCheckInDlg.h", ""},
+          {"gui/workdirs/W.h", ""}},
+         {"gui/run/R.cpp:1: includes \"gui/operations/CMOXCheckInDlg.h\", a header above the desktop operations; "
+          "gui/run/ stands on gui/framework/ only",
+          "gui/run/R.cpp:2: includes \"../workdirs/W.h\", a header above the desktop operations; gui/run/ stands on "
+          "gui/framework/ only"}},
+        {"the desktop operations stand on the framework, themselves and the core",
+         {{"gui/run/R.cpp",
+           "#include \"gui/framework/document/CMOXClientDoc.h\"\n#include \"gui/run/R.h\"\n#include \"R.h\"\n"
+           "#include \"comms/CMOXCheckinRun.h\"\n"},
+          {"gui/framework/document/CMOXClientDoc.h", ""},
+          {"gui/run/R.h", ""},
+          {"comms/CMOXCheckinRun.h", ""}},
+         {}},
+        {"a dialog may include the desktop operations",
+         {{"gui/operations/D.cpp", "#include \"gui/run/CMOXDesktopCheckin.h\"\n"},
+          {"gui/run/CMOXDesktopCheckin.h", ""}},
          {}},
     };
     for (const BanRow& row : rows) {

@@ -1,6 +1,7 @@
 // tmox-check-layers ROOT: prints every include that crosses the floors the
 // wrong way or that a floor may not use (a request header in the desktop
-// client), and exits 1 when there is one.
+// client or the integration library, a dialog's header in the desktop
+// operations), and exits 1 when there is one.
 #include <cstdio>
 #include <string>
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comms/CMOXCheckinRun.h"
+#include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/StringUtils.h"
@@ -51,7 +52,7 @@ struct Session {
         checkout.repository = "Main";
         checkout.branch = "Main";
         checkout.userName = "ann";
-        ASSERT_EQ(0, m_comms.CheckoutFiles({CZQString("/")}, checkout, CMOXTransferContext()));
+        ASSERT_EQ(0, CMOXCheckoutRun(CMOXTransferContext()).Run(m_comms, {CZQString("/")}, checkout).status);
         // Edited, with a time unlike the recorded one.
         const std::string path = m_work.write("a.txt", "edited\n");
         struct timespec times[2] = {{1500000000, 0}, {1500000000, 0}};

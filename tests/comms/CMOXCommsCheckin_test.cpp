@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXCheckinRun.h"
+#include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
@@ -37,6 +39,16 @@ using tmoxtest::Text;
 CZQString Z(const std::string& text) { return CZQString::fromUTF8(text.c_str()); }
 
 constexpr time_t kOldTime = 1000;
+
+// The check-in of items as every front end runs it, without hooks (the
+// command line's way: a refusal is left to the status).
+uint8_t RunCheckin(CMOXComms& comms, const std::vector<CZQString>& items, const CMOXCheckinOptions& options,
+                   const CMOXTransferContext& context) {
+    CMOXCheckinRunOptions run;
+    run.items = items;
+    run.checkin = options;
+    return CMOXCheckinRun(comms, context).Run(run).status;
+}
 
 int Mode(const std::string& path) {
     struct stat st;
@@ -381,7 +393,7 @@ protected:
         m_events.clear();
         CMOXTransferContext context;
         context.notify = [this](const CMOXTransferEvent& event) { m_events.push_back(event); };
-        return m_comms.CheckinFiles(items, options, context);
+        return RunCheckin(m_comms, items, options, context);
     }
     size_t Count(CMOXTransferEvent::Kind kind, CMOXTransferEvent::Outcome outcome = CMOXTransferEvent::kFetched) {
         return static_cast<size_t>(std::count_if(m_events.begin(), m_events.end(), [&](const CMOXTransferEvent& e) {
@@ -420,7 +432,7 @@ TEST_F(CommsCheckinEngineTest, BundlesCrossTheFlushCountAndEachLocalStateEndsRig
     checkout.repository = "Main";
     checkout.branch = "Main";
     checkout.writable = kWritableFileReplace;
-    ASSERT_EQ(0, m_comms.CheckoutFiles({CZQString("/")}, checkout, CMOXTransferContext()));
+    ASSERT_EQ(0, CMOXCheckoutRun(CMOXTransferContext()).Run(m_comms, {CZQString("/")}, checkout).status);
     // Edits carry a time unlike the recorded one.
     const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
     for (int i = 0; i < 61; ++i) {
@@ -486,7 +498,7 @@ TEST_F(CommsCheckinEngineTest, KeepingTheCheckOutLeavesTheFileWritableAndChecked
     checkout.repository = "Main";
     checkout.branch = "Main";
     checkout.writable = kWritableFileReplace;
-    ASSERT_EQ(0, m_comms.CheckoutFiles({CZQString("/")}, checkout, CMOXTransferContext()));
+    ASSERT_EQ(0, CMOXCheckoutRun(CMOXTransferContext()).Run(m_comms, {CZQString("/")}, checkout).status);
     const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
     for (size_t i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
         const Row& row = rows[i];
@@ -538,7 +550,7 @@ TEST_F(CommsCheckinEngineTest, AnEditDuringTheUploadStillLooksModified) {
     checkout.repository = "Main";
     checkout.branch = "Main";
     checkout.writable = kWritableFileReplace;
-    ASSERT_EQ(0, m_comms.CheckoutFiles({CZQString("/")}, checkout, CMOXTransferContext()));
+    ASSERT_EQ(0, CMOXCheckoutRun(CMOXTransferContext()).Run(m_comms, {CZQString("/")}, checkout).status);
     const struct timespec sentTime[2] = {{1500000000, 0}, {1500000000, 0}};
     for (const Row& row : rows) ::utimensat(AT_FDCWD, m_dir.write(row.name, "sent\n").c_str(), sentTime, 0);
     CZQFile sent(Z(m_files.write("sent.bin", "sent\n")));
@@ -556,7 +568,7 @@ TEST_F(CommsCheckinEngineTest, AnEditDuringTheUploadStillLooksModified) {
         const struct timespec later[2] = {{1600000000, 0}, {1600000000, 0}};
         ::utimensat(AT_FDCWD, path.c_str(), later, 0);
     };
-    ASSERT_EQ(0, m_comms.CheckinFiles({CZQString("/")}, options, context)) << Text(m_comms.GetLastErrorMessage());
+    ASSERT_EQ(0, RunCheckin(m_comms, {CZQString("/")}, options, context)) << Text(m_comms.GetLastErrorMessage());
     const std::string meta = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

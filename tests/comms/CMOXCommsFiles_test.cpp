@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXGetRun.h"
+#include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
@@ -141,7 +143,7 @@ TEST_F(CommsFilesTest, TheGetEngineFillsAFolderAndReportsEachFile) {
         last = event;
         ++progressEvents;
     };
-    ASSERT_EQ(0, m_comms.GetFiles({CZQString("/")}, options, context));
+    ASSERT_EQ(0, CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status);
     EXPECT_EQ(60u, fetched.size());
     EXPECT_EQ(60u, last.files);
     EXPECT_EQ(60 * 30, last.bytes);
@@ -158,7 +160,7 @@ TEST_F(CommsFilesTest, TheGetEngineFillsAFolderAndReportsEachFile) {
     fetched.clear();
     last = CMOXTransferEvent();
     progressEvents = 0;
-    ASSERT_EQ(0, m_comms.GetFiles({CZQString("/")}, options, context));
+    ASSERT_EQ(0, CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status);
     EXPECT_TRUE(fetched.empty());
     EXPECT_EQ(3u, progressEvents);
     EXPECT_EQ(0u, last.files);
@@ -167,7 +169,7 @@ TEST_F(CommsFilesTest, TheGetEngineFillsAFolderAndReportsEachFile) {
     EXPECT_EQ(60 * 30, last.listedBytes);
     // A repository the server does not have: its refusal's status.
     options.repository = "Nowhere";
-    EXPECT_NE(0, m_comms.GetFiles({CZQString("/")}, options, context));
+    EXPECT_NE(0, CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status);
 }
 
 // A check-out onto a working file. The working file's state is a column:
@@ -263,7 +265,7 @@ TEST_F(CommsFilesTest, TheCheckOutEngineChecksOutAWholeRepository) {
         if (event.kind == CMOXTransferEvent::kFile) lines.push_back(Text(event.path));
         if (event.kind == CMOXTransferEvent::kCheckedOut) checkedOut.push_back(Text(event.text));
     };
-    ASSERT_EQ(0, m_comms.CheckoutFiles({CZQString("/")}, options, context));
+    ASSERT_EQ(0, CMOXCheckoutRun(context).Run(m_comms, {CZQString("/")}, options).status);
     EXPECT_EQ(60u, lines.size());
     ASSERT_EQ(60u, checkedOut.size());
     EXPECT_EQ("Main/many/f0.txt", checkedOut[0]);
@@ -273,7 +275,7 @@ TEST_F(CommsFilesTest, TheCheckOutEngineChecksOutAWholeRepository) {
     // A file nobody has: reported, the run fails.
     bool notFound = false;
     context.notify = [&](const CMOXTransferEvent& event) { notFound |= event.kind == CMOXTransferEvent::kNotFound; };
-    EXPECT_NE(0, m_comms.CheckoutFiles({CZQString("none.txt")}, options, context));
+    EXPECT_NE(0, CMOXCheckoutRun(context).Run(m_comms, {CZQString("none.txt")}, options).status);
     EXPECT_TRUE(notFound);
 }
 
@@ -295,7 +297,7 @@ TEST_F(CommsFilesTest, ACancelledCheckOutStillPlacesWhatTheServerCheckedOut) {
         cancel = true;
     };
     context.cancelled = [&] { return cancel; };
-    EXPECT_EQ(76, m_comms.CheckoutFiles({CZQString("/")}, options, context));
+    EXPECT_EQ(76, CMOXCheckoutRun(context).Run(m_comms, {CZQString("/")}, options).status);
     EXPECT_EQ(31u, checkedOut);
     const std::string meta = tmoxtest::TempDir::read(m_dir.file(".MyMOXServerInfo"));
     size_t placed = 0;
@@ -328,7 +330,7 @@ TEST_F(CommsFilesTest, AConnectionDroppedMidBundleLeavesOnlyWholeFiles) {
             if (event.kind == CMOXTransferEvent::kCheckedOut) arrived.push_back(Text(event.path));
         };
         // A drop after the last reply is no failure.
-        const uint8_t status = m_comms.CheckoutFiles({CZQString("/")}, options, context);
+        const uint8_t status = CMOXCheckoutRun(context).Run(m_comms, {CZQString("/")}, options).status;
         EXPECT_EQ(status == 0, arrived.size() == 60u) << int(status);
         if (!arrived.empty() && arrived.size() < 60u) ++partial;
         for (const std::string& name : tmoxtest::Names(m_dir.path())) {
@@ -363,7 +365,7 @@ TEST_F(CommsFilesTest, AFolderSwitchedToAnotherRepositoryKeepsTheFilesItRecorded
     std::vector<CMOXTransferEvent> events;
     CMOXTransferContext context;
     context.notify = [&](const CMOXTransferEvent& event) { events.push_back(event); };
-    ASSERT_EQ(0, m_comms.GetFiles({CZQString("/")}, options, context));
+    ASSERT_EQ(0, CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status);
     // As got, writable, edited and read-only again.
     ::chmod(work.file("c1.txt").c_str(), 0644);
     ::chmod(work.file("c2.txt").c_str(), 0644);
@@ -385,7 +387,7 @@ TEST_F(CommsFilesTest, AFolderSwitchedToAnotherRepositoryKeepsTheFilesItRecorded
                    : 16;
     };
     events.clear();
-    ASSERT_EQ(0, m_comms.GetFiles({CZQString("/")}, options, context));
+    ASSERT_EQ(0, CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status);
     EXPECT_EQ(1, asked);
     std::vector<std::string> said;
     for (const CMOXTransferEvent& event : events)
@@ -408,7 +410,7 @@ TEST_F(CommsFilesTest, AFolderSwitchedToAnotherRepositoryKeepsTheFilesItRecorded
     EXPECT_NE(std::string::npos, metadata.find("p.txt;")) << metadata;
     // The next get of the parent has nothing of the child's to delete either.
     events.clear();
-    ASSERT_EQ(0, m_comms.GetFiles({CZQString("/")}, options, context));
+    ASSERT_EQ(0, CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status);
     EXPECT_EQ("the user's words\n", tmoxtest::TempDir::read(work.file("c2.txt")));
     EXPECT_TRUE(tmoxtest::Exists(work.file("c0.txt")));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXGetRun.h"
 #include "comms/CMOXFolderTrail.h"
 #include "comms/CMOXLookAhead.h"
 #include "comms/CMOXTransferEngine.h"
@@ -113,7 +114,7 @@ public:
         context.notify = [this](const CMOXTransferEvent& event) {
             if (event.kind == CMOXTransferEvent::kError) m_errors += Text(event.text) + "\n";
         };
-        return m_comms.GetFiles({CZQString("/")}, options, context);
+        return CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status;
     }
 
     // While the walk is in y (asked whether to make it), x becomes a link to

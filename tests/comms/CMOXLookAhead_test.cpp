@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXGetRun.h"
 #include "comms/CMOXLookAhead.h"
 #include "comms/CMOXTransferEngine.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -74,7 +75,7 @@ public:
             if (event.kind == CMOXTransferEvent::kLocalRename)
                 m_events.push_back("rename " + std::to_string(event.outcome) + " " + Text(event.path));
         };
-        return m_comms.GetFiles({CZQString("/")}, options, context);
+        return CMOXGetRun(context).Run(m_comms, {CZQString("/")}, options).status;
     }
     bool Has(const std::string& line) const {
         for (const std::string& e : m_events)

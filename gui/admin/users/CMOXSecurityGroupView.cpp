@@ -34,7 +34,6 @@
 namespace {
 
 constexpr uint32_t kAddGroup = 21, kViewGroup = 22, kEditGroup = 23, kDeleteGroup = 24;
-constexpr uint32_t kNoRecord = 0xFFFFFFFFu;
 constexpr int kUserRole = Qt::UserRole;  // 256
 constexpr uint32_t kLineLimit = 120;
 
@@ -50,21 +49,17 @@ QIcon GroupsIcon() {
 }  // namespace
 
 CMOXSecurityGroupView::CMOXSecurityGroupView(QWidget* parent, CMOXDocWindow* mainWindow)
-    : CVRMDIWindow(parent, mainWindow, kMOXDialogType_SecurityGroupListWindow), m_mainWindow(mainWindow) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_SecurityGroupListWindow,
-                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
-    m_pActions = new CMOXActions(this);
-    m_pContextMenu = new CMOXPopupMenu(this, nullptr);
+    : CMOXAdminListView(parent, mainWindow,
+                        {kMOXDialogType_SecurityGroupListWindow, CMOXPopupMenu::MenuSecurityGroups, false, true},
+                        nullptr) {
     BuildForm();
     InitializeCtrls();
 }
 
 CMOXSecurityGroupView::~CMOXSecurityGroupView() {
-    m_treeSecurityGroups->setSortingEnabled(false);
-    m_treeSecurityGroups->clear();
+    m_tree->setSortingEnabled(false);
+    m_tree->clear();
     delete m_pGroups;
-    delete m_pContextMenu;
-    delete m_pActions;
 }
 
 CVRMDIWindow* CMOXSecurityGroupView::Make(QWidget* parent, CMOXDocWindow* mainWindow) {
@@ -95,7 +90,7 @@ void CMOXSecurityGroupView::BuildForm() {
         {}, Tr("search security groups text field"),
         {"m_treeSecurityGroups", 3, Tr("security groups"), Tr("security groups list")});
     m_editFind = form.search;
-    m_treeSecurityGroups = form.tree;
+    m_tree = form.tree;
     setAccessibleName(Tr("security groups"));
     setAccessibleDescription(Tr("security groups window"));
 }
@@ -105,45 +100,10 @@ void CMOXSecurityGroupView::InitializeCtrls() {
     setWindowTitle(Tr("Security Groups"));
     setMinimumSize(525, 175);
     m_pActions->InitializeSecurityGroup(this);
-    m_pContextMenu->CreateMenu(CMOXPopupMenu::MenuSecurityGroups, m_pActions);
-    m_treeSecurityGroups->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_treeSecurityGroups->setHeaderLabels({Tr("Group Name"), Tr("Description"), Tr("Security Permissions")});
-    const int widths[] = {100, 100, 120};
-    for (int column = 0; column < 3; ++column) m_treeSecurityGroups->setColumnWidth(column, widths[column]);
-    m_treeSecurityGroups->installEventFilter(this);
-    MOXTakeAdminActionIcons({{m_buttonView, m_pActions->actionContextView},
-                             {m_buttonAdd, m_pActions->actionContextAdd},
-                             {m_buttonEdit, m_pActions->actionContextEdit},
-                             {m_buttonDelete, m_pActions->actionContextDelete},
-                             {m_buttonDuplicate, m_pActions->actionContextDuplicate}});
-    m_editFind->slotResetSearchText();
-    connect(m_editFind, &CVRQSearchLineEdit::signalSearchTextEntered, this,
-            &CMOXSecurityGroupView::slotSearchTextEntered, Qt::DirectConnection);
-    ConnectSelection(true);
-    connect(m_treeSecurityGroups, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* row, int) { slotListDblClicked(row); });
-    connect(m_treeSecurityGroups, &QWidget::customContextMenuRequested, this,
-            &CMOXSecurityGroupView::slotDisplayContextMenu);
-    connect(m_buttonView, &QPushButton::clicked, this, &CMOXSecurityGroupView::slotactionContextView);
-    connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXSecurityGroupView::slotactionContextAdd);
-    connect(m_buttonEdit, &QPushButton::clicked, this, &CMOXSecurityGroupView::slotactionContextEdit);
-    connect(m_buttonDelete, &QPushButton::clicked, this, &CMOXSecurityGroupView::slotactionContextDelete);
+    SetUpList({Tr("Group Name"), Tr("Description"), Tr("Security Permissions")}, {100, 100, 120}, m_buttonDuplicate,
+              m_pActions->actionContextDuplicate);
     connect(m_buttonDuplicate, &QPushButton::clicked, this, &CMOXSecurityGroupView::slotactionContextDuplicate);
-    connect(this, &CMOXSecurityGroupView::signalDeleteKeyPressed, this,
-            &CMOXSecurityGroupView::slotactionContextDelete);
-    PopulateList();
-    VRQt_ResizeQTreeWidgetColumnsToContents(m_treeSecurityGroups, -1);
-    m_treeSecurityGroups->setFocus();
-    slotListSelectionChanged();
-}
-
-void CMOXSecurityGroupView::ConnectSelection(bool on) {
-    if (on)
-        connect(m_treeSecurityGroups, &QTreeWidget::itemSelectionChanged, this,
-                &CMOXSecurityGroupView::slotListSelectionChanged, Qt::UniqueConnection);
-    else
-        disconnect(m_treeSecurityGroups, &QTreeWidget::itemSelectionChanged, this,
-                   &CMOXSecurityGroupView::slotListSelectionChanged);
+    FillFirstTime();
 }
 
 CMOXSecurityGroup* CMOXSecurityGroupView::GroupOf(const QTreeWidgetItem* row) {
@@ -151,10 +111,10 @@ CMOXSecurityGroup* CMOXSecurityGroupView::GroupOf(const QTreeWidgetItem* row) {
     return static_cast<CMOXSecurityGroup*>(row->data(0, kUserRole).value<void*>());
 }
 
-bool CMOXSecurityGroupView::CanUserDo(uint32_t command) const {
-    if (!m_mainWindow || !m_mainWindow->ClientCache()) return false;
-    const std::shared_ptr<CMOXNewSecurity> security = m_mainWindow->ClientCache()->GetSecurity(nullptr, false);
-    return security && security->CanUserDo(command);
+bool CMOXSecurityGroupView::RecordIdOf(const QTreeWidgetItem* row, uint32_t& id) const {
+    const CMOXSecurityGroup* group = GroupOf(row);
+    if (group) id = group->GetDBRecordID();
+    return group != nullptr;
 }
 
 void CMOXSecurityGroupView::ReportFailure(uint8_t status, const char* prefix) {
@@ -189,8 +149,8 @@ CZQString CMOXSecurityGroupView::PermissionText(const CMOXSecurityGroup& group) 
 
 void CMOXSecurityGroupView::PopulateList() {
     if (!m_mainWindow) return;
-    m_treeSecurityGroups->setSortingEnabled(false);
-    m_treeSecurityGroups->clear();
+    m_tree->setSortingEnabled(false);
+    m_tree->clear();
     delete m_pGroups;
     m_pGroups = nullptr;
     CMOXClientCacheManager* cache = m_mainWindow->ClientCache();
@@ -202,7 +162,7 @@ void CMOXSecurityGroupView::PopulateList() {
         CMOXComms* comms = m_mainWindow->Comms();
         MOXShowFailure(this, CZQString("Error getting security group list: "),
                        (comms ? comms->ResultOf(status) : CMOXResult::Of(status)), g_ppixmapSecurityGroups);
-        m_treeSecurityGroups->setSortingEnabled(true);
+        m_tree->setSortingEnabled(true);
         return;
     }
     m_pGroups = groups;
@@ -213,7 +173,7 @@ void CMOXSecurityGroupView::PopulateList() {
         CMOXSecurity::SortCmdsInArray(ids);
         group->RemoveAllPermissions();
         for (uint32_t c = 1; c <= ids.GetCount(); ++c) group->AddPermission(ids.GetUInt32At(c));
-        auto* row = new CMOXTreeWidgetItem(m_treeSecurityGroups);
+        auto* row = new CMOXTreeWidgetItem(m_tree);
         row->setData(0, kUserRole, QVariant::fromValue(static_cast<void*>(group)));
         row->setText(0, ToQString(group->m_name));
         row->setText(1, ToQString(group->m_description));
@@ -221,81 +181,35 @@ void CMOXSecurityGroupView::PopulateList() {
         row->setTextAlignment(0, Qt::AlignLeft | Qt::AlignTop);
         row->setTextAlignment(1, Qt::AlignLeft | Qt::AlignTop);
     }
-    m_treeSecurityGroups->setSortingEnabled(true);
-    m_treeSecurityGroups->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
-}
-
-void CMOXSecurityGroupView::RefreshView() {
-    const MOXAdminRecordId idOf = [](const QTreeWidgetItem* row, uint32_t& id) {
-        const CMOXSecurityGroup* group = GroupOf(row);
-        if (group) id = group->GetDBRecordID();
-        return group != nullptr;
-    };
-    const MOXAdminListSelection saved = MOXSaveAdminListSelection(*m_treeSecurityGroups, idOf);
-    PopulateList();
-    ConnectSelection(false);
-    MOXRestoreAdminListSelection(*m_treeSecurityGroups, saved, idOf);
-    ConnectSelection(true);
-    slotListSelectionChanged();
-    slotSearchTextEntered(m_editFind->HasUserText() ? m_editFind->text() : QString());
+    m_tree->setSortingEnabled(true);
+    m_tree->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
 }
 
 // ---------------------------------------------------------------- rules
 
 void CMOXSecurityGroupView::slotListSelectionChanged() {
     if (!m_mainWindow) return;
-    const int count = m_treeSecurityGroups->GetSelectedItemsCount();
+    const int count = m_tree->GetSelectedItemsCount();
     const bool add = CanUserDo(kAddGroup);
     m_buttonAdd->setEnabled(add);
     m_buttonView->setEnabled(count > 0 && CanUserDo(kViewGroup));
     m_buttonEdit->setEnabled(count > 0 && CanUserDo(kEditGroup));
     m_buttonDelete->setEnabled(count > 0 && CanUserDo(kDeleteGroup));
     m_buttonDuplicate->setEnabled(count == 1 && add);
-    MOXFollowAdminButtons({{m_buttonView, m_pActions->actionContextView},
-                           {m_buttonAdd, m_pActions->actionContextAdd},
-                           {m_buttonEdit, m_pActions->actionContextEdit},
-                           {m_buttonDelete, m_pActions->actionContextDelete},
-                           {m_buttonDuplicate, m_pActions->actionContextDuplicate}});
+    FollowButtons();
 }
 
 void CMOXSecurityGroupView::slotSearchTextEntered(const QString& text) {
-    m_treeSecurityGroups->FilterTopLevelItemsByTextWithColumns(text, {0, 1, 2});
+    m_tree->FilterTopLevelItemsByTextWithColumns(text, {0, 1, 2});
 }
 
 // ---------------------------------------------------------------- commands
 
-void CMOXSecurityGroupView::slotactionContextView() {
-    if (!m_mainWindow || !m_buttonView->isEnabled()) return;
-    m_mainWindow->SetRefreshIsAllowed(false);
-    const CMOXSecurityGroup* group = GroupOf(m_treeSecurityGroups->GetFirstSelectedItem());
-    OpenViewEditDlg(false, group ? group->GetDBRecordID() : kNoRecord);
-    m_mainWindow->SetRefreshIsAllowed(true);
+uint8_t CMOXSecurityGroupView::RefreshRecord(QTreeWidgetItem* row) {
+    return m_mainWindow->ClientCache()->RefreshSecurityGroup(GroupOf(row));
 }
 
-void CMOXSecurityGroupView::slotactionContextEdit() {
-    if (!m_mainWindow) return;
-    m_mainWindow->SetRefreshIsAllowed(false);
-    if (QTreeWidgetItem* row = m_treeSecurityGroups->GetFirstSelectedItem()) slotListDblClicked(row);
-    m_mainWindow->SetRefreshIsAllowed(true);
-}
-
-void CMOXSecurityGroupView::slotListDblClicked(QTreeWidgetItem* row) {
-    if (!m_mainWindow) return;
-    if (!m_buttonEdit->isEnabled() && !m_buttonView->isEnabled()) return;
-    if (!row) {
-        OpenViewEditDlg(true, kNoRecord);
-        return;
-    }
-    CMOXSecurityGroup* group = GroupOf(row);
-    uint8_t status = kCmdStatusClientFailure;
-    if (group && m_mainWindow->ClientCache()) {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        status = m_mainWindow->ClientCache()->RefreshSecurityGroup(group);
-    }
-    if (status == kCmdStatusOK) {
-        OpenViewEditDlg(true, group->GetDBRecordID());
-        return;
-    }
+void CMOXSecurityGroupView::ReportRefreshFailure(uint8_t status) {
     MOXShowFailure(this, CZQString("Error getting security permissions: "), CMOXResult::Of(status),
                    g_ppixmapSecurityGroups);
 }
@@ -305,15 +219,8 @@ void CMOXSecurityGroupView::OpenViewEditDlg(bool edit, uint32_t recordId) {
     int mode = CMOXEditSecurityGroupDlg::kViewModeView;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
-        const QList<QTreeWidgetItem*> selected = m_treeSecurityGroups->selectedItems();
-        if (selected.size() < 2) {
-            for (QTreeWidgetItem* row = m_treeSecurityGroups->topLevelItem(0); row;
-                 row = m_treeSecurityGroups->itemBelow(row))
-                if (const CMOXSecurityGroup* group = GroupOf(row)) copies->AddMOXSecurityGroupToList(group->Clone());
-        } else {
-            for (QTreeWidgetItem* row : selected)
-                if (const CMOXSecurityGroup* group = GroupOf(row)) copies->AddMOXSecurityGroupToList(group->Clone());
-        }
+        for (QTreeWidgetItem* row : DialogRows())
+            if (const CMOXSecurityGroup* group = GroupOf(row)) copies->AddMOXSecurityGroupToList(group->Clone());
         if (edit && CanUserDo(kEditGroup)) mode = CMOXEditSecurityGroupDlg::kViewModeEdit;
     }
     int result = 0;
@@ -324,12 +231,12 @@ void CMOXSecurityGroupView::OpenViewEditDlg(bool edit, uint32_t recordId) {
     }
     if (mode == CMOXEditSecurityGroupDlg::kViewModeEdit || result == QDialog::Accepted) {
         CVRChangeCursor wait(Qt::WaitCursor);
-        RefreshUsersWindow();
+        RefreshOtherWindow();
         RefreshView();
     }
 }
 
-void CMOXSecurityGroupView::RefreshUsersWindow() {
+void CMOXSecurityGroupView::RefreshOtherWindow() {
     if (CVRMDIWindow* users = m_mainWindow ? m_mainWindow->GetUserView() : nullptr) users->RefreshView();
 }
 
@@ -344,7 +251,7 @@ void CMOXSecurityGroupView::slotactionContextAdd() {
     if (result != QDialog::Accepted) return;
     CVRChangeCursor wait(Qt::WaitCursor);
     RefreshView();
-    RefreshUsersWindow();
+    RefreshOtherWindow();
 }
 
 void CMOXSecurityGroupView::slotactionContextDelete() {
@@ -363,14 +270,14 @@ void CMOXSecurityGroupView::slotactionContextDelete() {
     // Names first: a failure's message box runs events, and the rows stay
     // as they are until the list is refilled.
     std::vector<CZQString> names;
-    for (QTreeWidgetItem* row : m_treeSecurityGroups->selectedItems())
+    for (QTreeWidgetItem* row : m_tree->selectedItems())
         if (const CMOXSecurityGroup* group = GroupOf(row)) names.push_back(group->m_name);
     for (const CZQString& name : names) {
         const uint8_t status = cache->RemoveSecurityGroup(name);
         if (status != kCmdStatusOK) ReportFailure(status, "Error removing security group: ");
     }
     RefreshView();
-    RefreshUsersWindow();
+    RefreshOtherWindow();
     m_mainWindow->SetRefreshIsAllowed(true);
     comms->ServerDisconnect(false);
 }
@@ -379,7 +286,7 @@ void CMOXSecurityGroupView::slotactionContextDuplicate() {
     if (!m_mainWindow || !m_buttonDuplicate->isEnabled()) return;
     CVRChangeCursor wait(Qt::WaitCursor);
     m_mainWindow->SetRefreshIsAllowed(false);
-    const CMOXSecurityGroup* group = GroupOf(m_treeSecurityGroups->GetFirstSelectedItem());
+    const CMOXSecurityGroup* group = GroupOf(m_tree->GetFirstSelectedItem());
     CMOXClientCacheManager* cache = m_mainWindow->ClientCache();
     CMOXComms* comms = m_mainWindow->Comms();
     if (group && cache && comms && m_mainWindow->ServerConnect(false) == kCmdStatusOK) {
@@ -388,40 +295,15 @@ void CMOXSecurityGroupView::slotactionContextDuplicate() {
             ReportFailure(status, "Error duplicating security group: ");
         } else {
             RefreshView();
-            RefreshUsersWindow();
+            RefreshOtherWindow();
         }
         comms->ServerDisconnect(false);
     }
     m_mainWindow->SetRefreshIsAllowed(true);
 }
 
-void CMOXSecurityGroupView::slotDisplayContextMenu(const QPoint& point) {
-    MOXShowAdminListMenu(*m_treeSecurityGroups, *m_pContextMenu, point, m_mainWindow);
-}
-
-void CMOXSecurityGroupView::slotEditSelectAll() { m_treeSecurityGroups->selectAll(); }
-
-void CMOXSecurityGroupView::slotEditUnselectAll() { m_treeSecurityGroups->clearSelection(); }
-
-bool CMOXSecurityGroupView::eventFilter(QObject* watched, QEvent* event) {
-    if (MOXIsAdminListDeleteKey(watched, m_treeSecurityGroups, event)) {
-        emit signalDeleteKeyPressed();
-        return true;
-    }
-    return CVRMDIWindow::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- layout
 
-CZQString CMOXSecurityGroupView::GetColumnSettingsInSaveFormat() const {
-    return MOXGetAdminListColumnText(*m_treeSecurityGroups);
-}
-
-void CMOXSecurityGroupView::SetColumnSettingsFromSaveFormat(const CZQString& text) {
-    MOXSetAdminListColumnText(*m_treeSecurityGroups, text);
-    if (text.IsEmpty()) VRQt_ResizeQTreeWidgetColumnsToContents(m_treeSecurityGroups, -1);
-}
-
 void CMOXSecurityGroupView::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
-    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position(), CMOXLayoutPart::Columns(m_treeSecurityGroups)};
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position(), CMOXLayoutPart::Columns(m_tree)};
 }

@@ -10,25 +10,19 @@
 // Layout, version 0: "0|W,H|X,Y|" and the list's columns.
 #pragma once
 
-#include <QMainWindow>
 #include <cstdint>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/admin/users/CMOXAdminListView.h"
 
-class CMOXActions;
 class CMOXDocWindow;
-class CMOXPopupMenu;
 class CMOXSecurityGroup;
 class CMOXSecurityGroupList;
-class CMOXTreeWidget;
-class CVRQSearchLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
 
-class CMOXSecurityGroupView : public CVRMDIWindow {
+class CMOXSecurityGroupView : public CMOXAdminListView {
     Q_OBJECT
 
 public:
@@ -39,12 +33,8 @@ public:
     static CVRMDIWindow* Make(QWidget* parent, CMOXDocWindow* mainWindow);
 
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
-    void RefreshView() override;
-    void PopulateList();
-    void OpenViewEditDlg(bool edit, uint32_t recordId);
-    CZQString GetColumnSettingsInSaveFormat() const;
-    void SetColumnSettingsFromSaveFormat(const CZQString& text);
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void PopulateList() override;
+    void OpenViewEditDlg(bool edit, uint32_t recordId) override;
 
     // The record of a row (null for a row without one).
     static CMOXSecurityGroup* GroupOf(const QTreeWidgetItem* row);
@@ -52,40 +42,25 @@ public:
     // line break before the name that takes a line's names past 120 bytes.
     static CZQString PermissionText(const CMOXSecurityGroup& group);
 
-    QPushButton* m_buttonView = nullptr;
-    QPushButton* m_buttonAdd = nullptr;
-    QPushButton* m_buttonEdit = nullptr;
-    QPushButton* m_buttonDelete = nullptr;
     QPushButton* m_buttonDuplicate = nullptr;
-    CVRQSearchLineEdit* m_editFind = nullptr;
-    CMOXTreeWidget* m_treeSecurityGroups = nullptr;
-    CMOXActions* m_pActions = nullptr;
-
-signals:
-    void signalDeleteKeyPressed();
 
 public slots:
-    void slotListSelectionChanged();
-    void slotSearchTextEntered(const QString& text);
-    void slotactionContextView();
-    void slotactionContextAdd();
-    void slotactionContextEdit();
-    void slotactionContextDelete();
+    void slotListSelectionChanged() override;
+    void slotSearchTextEntered(const QString& text) override;
+    void slotactionContextAdd() override;
+    void slotactionContextDelete() override;
     void slotactionContextDuplicate();
-    void slotListDblClicked(QTreeWidgetItem* row);
-    void slotDisplayContextMenu(const QPoint& point);
-    void slotEditSelectAll() override;
-    void slotEditUnselectAll() override;
+
+protected:
+    bool RecordIdOf(const QTreeWidgetItem* row, uint32_t& id) const override;
+    uint8_t RefreshRecord(QTreeWidgetItem* row) override;
+    void ReportRefreshFailure(uint8_t status) override;
+    void RefreshOtherWindow() override;
 
 private:
     void BuildForm();
     void InitializeCtrls();
-    bool CanUserDo(uint32_t command) const;
-    void RefreshUsersWindow();
-    void ConnectSelection(bool on);
     void ReportFailure(uint8_t status, const char* prefix);
 
-    CMOXDocWindow* m_mainWindow;
-    CMOXPopupMenu* m_pContextMenu = nullptr;
     CMOXSecurityGroupList* m_pGroups = nullptr;
 };

@@ -40,7 +40,6 @@
 namespace {
 
 constexpr uint32_t kRetrieveUser = 13, kViewUser = 14, kEditUser = 15, kDeleteUser = 16;
-constexpr uint32_t kNoRecord = 0xFFFFFFFFu;
 constexpr int kUserRole = Qt::UserRole;  // 256
 
 QString Tr(const char* text) { return QCoreApplication::translate("UsersView", text); }
@@ -70,22 +69,17 @@ void ReportFailure(CMOXComms* comms, uint8_t status, const char* prefix, QWidget
 }  // namespace
 
 CMOXUserView::CMOXUserView(QWidget* parent, CMOXDocWindow* mainWindow)
-    : CVRMDIWindow(parent, mainWindow, kMOXDialogType_UserListWindow), m_mainWindow(mainWindow) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_UserListWindow,
-                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
-    m_pActions = new CMOXActions(this);
-    m_pContextMenu = new CMOXPopupMenu(this, mainWindow);
+    : CMOXAdminListView(parent, mainWindow, {kMOXDialogType_UserListWindow, CMOXPopupMenu::MenuUsers, true, false},
+                        mainWindow) {
     BuildForm();
     InitializeCtrls();
 }
 
 CMOXUserView::~CMOXUserView() {
-    m_treeUsers->setSortingEnabled(false);
-    m_treeUsers->clear();
+    m_tree->setSortingEnabled(false);
+    m_tree->clear();
     delete m_pUsers;
     delete m_pGroups;
-    delete m_pContextMenu;
-    delete m_pActions;
 }
 
 CVRMDIWindow* CMOXUserView::Make(QWidget* parent, CMOXDocWindow* mainWindow) {
@@ -118,7 +112,7 @@ void CMOXUserView::BuildForm() {
         },
         Tr("search users text field"), {"m_treeUsers", 4, Tr("users"), Tr("users list")});
     m_editFind = form.search;
-    m_treeUsers = form.tree;
+    m_tree = form.tree;
     setAccessibleName(Tr("Users"));
     setAccessibleDescription(Tr("Users Window"));
 }
@@ -129,45 +123,14 @@ void CMOXUserView::InitializeCtrls() {
     setMinimumSize(600, 175);
     m_comboDisplayInactiveUsers->setChecked(true);
     m_pActions->InitializeUser(this);
-    m_pContextMenu->CreateMenu(CMOXPopupMenu::MenuUsers, m_pActions);
-    m_treeUsers->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_treeUsers->setHeaderLabels({Tr("User"), Tr("Username"), Tr("Security Groups"), Tr("Status")});
-    const int widths[] = {100, 100, 120, 75};
-    for (int column = 0; column < 4; ++column) m_treeUsers->setColumnWidth(column, widths[column]);
-    m_treeUsers->Sort(1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
-    m_treeUsers->installEventFilter(this);
-    MOXTakeAdminActionIcons({{m_buttonView, m_pActions->actionContextView},
-                             {m_buttonAdd, m_pActions->actionContextAdd},
-                             {m_buttonEdit, m_pActions->actionContextEdit},
-                             {m_buttonDelete, m_pActions->actionContextDelete},
-                             {m_buttonRetrieveGlobal, m_pActions->actionContextRetrieve}});
-    m_editFind->slotResetSearchText();
-    connect(m_editFind, &CVRQSearchLineEdit::signalSearchTextEntered, this, &CMOXUserView::slotSearchTextEntered,
-            Qt::DirectConnection);
-    ConnectSelection(true);
-    connect(m_treeUsers, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* row, int) { slotListDblClicked(row); });
-    connect(m_treeUsers, &QWidget::customContextMenuRequested, this, &CMOXUserView::slotDisplayContextMenu);
-    connect(m_buttonView, &QPushButton::clicked, this, &CMOXUserView::slotactionContextView);
-    connect(m_buttonAdd, &QPushButton::clicked, this, &CMOXUserView::slotactionContextAdd);
-    connect(m_buttonEdit, &QPushButton::clicked, this, &CMOXUserView::slotactionContextEdit);
-    connect(m_buttonDelete, &QPushButton::clicked, this, &CMOXUserView::slotactionContextDelete);
+    // Sorted by user name until the user sorts otherwise.
+    m_tree->Sort(1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    SetUpList({Tr("User"), Tr("Username"), Tr("Security Groups"), Tr("Status")}, {100, 100, 120, 75},
+              m_buttonRetrieveGlobal, m_pActions->actionContextRetrieve);
     connect(m_buttonRetrieveGlobal, &QPushButton::clicked, this, &CMOXUserView::slotactionContextRetrieve);
-    connect(this, &CMOXUserView::signalDeleteKeyPressed, this, &CMOXUserView::slotactionContextDelete);
     connect(m_comboDisplayInactiveUsers, &QCheckBox::stateChanged, this,
             &CMOXUserView::slotToggleDisplayInactiveUsers);
-    PopulateList();
-    VRQt_ResizeQTreeWidgetColumnsToContents(m_treeUsers, -1);
-    m_treeUsers->setFocus();
-    slotListSelectionChanged();
-}
-
-void CMOXUserView::ConnectSelection(bool on) {
-    if (on)
-        connect(m_treeUsers, &QTreeWidget::itemSelectionChanged, this, &CMOXUserView::slotListSelectionChanged,
-                Qt::UniqueConnection);
-    else
-        disconnect(m_treeUsers, &QTreeWidget::itemSelectionChanged, this, &CMOXUserView::slotListSelectionChanged);
+    FillFirstTime();
 }
 
 CMOXUserDetail* CMOXUserView::UserOf(const QTreeWidgetItem* row) {
@@ -175,14 +138,14 @@ CMOXUserDetail* CMOXUserView::UserOf(const QTreeWidgetItem* row) {
     return static_cast<CMOXUserDetail*>(row->data(0, kUserRole).value<void*>());
 }
 
-bool CMOXUserView::CanUserDo(uint32_t command) const {
-    if (!m_mainWindow || !m_mainWindow->ClientCache()) return false;
-    const std::shared_ptr<CMOXNewSecurity> security = m_mainWindow->ClientCache()->GetSecurity(nullptr, false);
-    return security && security->CanUserDo(command);
+bool CMOXUserView::RecordIdOf(const QTreeWidgetItem* row, uint32_t& id) const {
+    const CMOXUserDetail* user = UserOf(row);
+    if (user) id = user->GetDBRecordID();
+    return user != nullptr;
 }
 
 bool CMOXUserView::CurrentRowIsOwnEditableRecord() const {
-    const CMOXUserDetail* user = UserOf(m_treeUsers->currentItem());
+    const CMOXUserDetail* user = UserOf(m_tree->currentItem());
     CMOXComms* comms = m_mainWindow ? m_mainWindow->Comms() : nullptr;
     return user && comms && user->m_userName.Compare(comms->GetUserName()) == 0 && user->m_selfEdit;
 }
@@ -191,8 +154,8 @@ bool CMOXUserView::CurrentRowIsOwnEditableRecord() const {
 
 void CMOXUserView::PopulateList() {
     if (!m_mainWindow) return;
-    m_treeUsers->clear();
-    m_treeUsers->setSortingEnabled(false);
+    m_tree->clear();
+    m_tree->setSortingEnabled(false);
     delete m_pUsers;
     m_pUsers = nullptr;
     delete m_pGroups;
@@ -242,7 +205,7 @@ void CMOXUserView::PopulateList() {
                     groupNames += group->m_name;
                 }
             }
-            auto* row = new CMOXTreeWidgetItem(m_treeUsers);
+            auto* row = new CMOXTreeWidgetItem(m_tree);
             row->setData(0, kUserRole, QVariant::fromValue(static_cast<void*>(user)));
             row->setText(0, ToQString(name));
             row->setText(1, ToQString(user->m_userName));
@@ -254,41 +217,25 @@ void CMOXUserView::PopulateList() {
             }
         }
     }
-    m_treeUsers->setSortingEnabled(true);
-    m_treeUsers->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+    m_tree->setSortingEnabled(true);
+    m_tree->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
 }
 
 void CMOXUserView::ApplyVisibility() {
-    m_treeUsers->FilterTopLevelItemsByTextWithColumns(m_searchText, {0, 1, 2, 3});
+    m_tree->FilterTopLevelItemsByTextWithColumns(m_searchText, {0, 1, 2, 3});
     if (m_comboDisplayInactiveUsers->isChecked()) return;
-    for (int i = 0; i < m_treeUsers->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = m_treeUsers->topLevelItem(i);
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = m_tree->topLevelItem(i);
         const CMOXUserDetail* user = UserOf(row);
         if (user && !user->m_active) row->setHidden(true);
     }
-}
-
-void CMOXUserView::RefreshView() {
-    const MOXAdminRecordId idOf = [](const QTreeWidgetItem* row, uint32_t& id) {
-        const CMOXUserDetail* user = UserOf(row);
-        if (user) id = user->GetDBRecordID();
-        return user != nullptr;
-    };
-    const MOXAdminListSelection saved = MOXSaveAdminListSelection(*m_treeUsers, idOf);
-    PopulateList();
-    ConnectSelection(false);
-    MOXRestoreAdminListSelection(*m_treeUsers, saved, idOf);
-    ConnectSelection(true);
-    slotListSelectionChanged();
-    m_searchText = m_editFind->HasUserText() ? m_editFind->text() : QString();
-    ApplyVisibility();
 }
 
 // ---------------------------------------------------------------- rules
 
 void CMOXUserView::slotListSelectionChanged() {
     if (!m_mainWindow) return;
-    const bool any = m_treeUsers->GetSelectedItemsCount() > 0;
+    const bool any = m_tree->GetSelectedItemsCount() > 0;
     const bool view = CanUserDo(kViewUser);
     const bool retrieve = CanUserDo(kRetrieveUser);
     m_buttonView->setEnabled(any && view);
@@ -296,11 +243,7 @@ void CMOXUserView::slotListSelectionChanged() {
     m_buttonDelete->setEnabled(any && CanUserDo(kDeleteUser));
     m_buttonAdd->setEnabled(retrieve);
     m_buttonRetrieveGlobal->setEnabled(retrieve);
-    MOXFollowAdminButtons({{m_buttonView, m_pActions->actionContextView},
-                           {m_buttonAdd, m_pActions->actionContextAdd},
-                           {m_buttonEdit, m_pActions->actionContextEdit},
-                           {m_buttonDelete, m_pActions->actionContextDelete},
-                           {m_buttonRetrieveGlobal, m_pActions->actionContextRetrieve}});
+    FollowButtons();
 }
 
 void CMOXUserView::slotSearchTextEntered(const QString& text) {
@@ -312,38 +255,11 @@ void CMOXUserView::slotToggleDisplayInactiveUsers(int) { ApplyVisibility(); }
 
 // ---------------------------------------------------------------- commands
 
-void CMOXUserView::slotactionContextView() {
-    if (!m_mainWindow || !m_buttonView->isEnabled()) return;
-    m_mainWindow->SetRefreshIsAllowed(false);
-    const CMOXUserDetail* user = UserOf(m_treeUsers->GetFirstSelectedItem());
-    OpenViewEditDlg(false, user ? user->GetDBRecordID() : kNoRecord);
-    m_mainWindow->SetRefreshIsAllowed(true);
+uint8_t CMOXUserView::RefreshRecord(QTreeWidgetItem* row) {
+    return m_mainWindow->ClientCache()->RefreshUser(UserOf(row));
 }
 
-void CMOXUserView::slotactionContextEdit() {
-    if (!m_mainWindow) return;
-    m_mainWindow->SetRefreshIsAllowed(false);
-    if (QTreeWidgetItem* row = m_treeUsers->GetFirstSelectedItem()) slotListDblClicked(row);
-    m_mainWindow->SetRefreshIsAllowed(true);
-}
-
-void CMOXUserView::slotListDblClicked(QTreeWidgetItem* row) {
-    if (!m_mainWindow) return;
-    if (row && !m_buttonEdit->isEnabled() && !m_buttonView->isEnabled()) return;
-    if (!row) {
-        OpenViewEditDlg(true, kNoRecord);
-        return;
-    }
-    CMOXUserDetail* user = UserOf(row);
-    uint8_t status = kCmdStatusClientFailure;
-    if (user && m_mainWindow->ClientCache()) {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        status = m_mainWindow->ClientCache()->RefreshUser(user);
-    }
-    if (status == kCmdStatusOK) {
-        OpenViewEditDlg(true, user->GetDBRecordID());
-        return;
-    }
+void CMOXUserView::ReportRefreshFailure(uint8_t status) {
     ReportFailure(m_mainWindow->Comms(), status, "Error updating users: ", this);
 }
 
@@ -352,14 +268,8 @@ void CMOXUserView::OpenViewEditDlg(bool edit, uint32_t recordId) {
     int mode = CMOXEditUserDetailDlg::kViewModeView;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
-        const QList<QTreeWidgetItem*> selected = m_treeUsers->selectedItems();
-        if (selected.size() < 2) {
-            for (QTreeWidgetItem* row = m_treeUsers->topLevelItem(0); row; row = m_treeUsers->itemBelow(row))
-                if (const CMOXUserDetail* user = UserOf(row)) copies->AddMOXUserDetailToList(user->Clone());
-        } else {
-            for (QTreeWidgetItem* row : selected)
-                if (const CMOXUserDetail* user = UserOf(row)) copies->AddMOXUserDetailToList(user->Clone());
-        }
+        for (QTreeWidgetItem* row : DialogRows())
+            if (const CMOXUserDetail* user = UserOf(row)) copies->AddMOXUserDetailToList(user->Clone());
         if (edit && (CanUserDo(kEditUser) || CurrentRowIsOwnEditableRecord()))
             mode = CMOXEditUserDetailDlg::kViewModeEdit;
     }
@@ -372,11 +282,11 @@ void CMOXUserView::OpenViewEditDlg(bool edit, uint32_t recordId) {
     if (mode == CMOXEditUserDetailDlg::kViewModeEdit || result == QDialog::Accepted) {
         CVRChangeCursor wait(Qt::WaitCursor);
         RefreshView();
-        RefreshGroupsWindow();
+        RefreshOtherWindow();
     }
 }
 
-void CMOXUserView::RefreshGroupsWindow() {
+void CMOXUserView::RefreshOtherWindow() {
     if (CVRMDIWindow* groups = m_mainWindow ? m_mainWindow->GetSecurityGroupView() : nullptr) groups->RefreshView();
 }
 
@@ -386,7 +296,7 @@ void CMOXUserView::slotactionContextAdd() {
     if (dialog.exec() != QDialog::Accepted) return;
     CVRChangeCursor wait(Qt::WaitCursor);
     RefreshView();
-    RefreshGroupsWindow();
+    RefreshOtherWindow();
 }
 
 void CMOXUserView::slotactionContextDelete() {
@@ -405,7 +315,7 @@ void CMOXUserView::slotactionContextDelete() {
     }
     m_mainWindow->SetRefreshIsAllowed(false);
     CMOXProgressDlg progress(this, CZQString("Deleting users"), true, g_ppixmapUsers);
-    const QList<QTreeWidgetItem*> selected = m_treeUsers->selectedItems();
+    const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
     const int count = selected.size();
     int done = 0;
     bool cancelled = false;
@@ -433,7 +343,7 @@ void CMOXUserView::slotactionContextDelete() {
     else
         progress.setValue(progress.maximum());
     RefreshView();
-    RefreshGroupsWindow();
+    RefreshOtherWindow();
     m_mainWindow->SetRefreshIsAllowed(true);
     comms->ServerDisconnect(false);
 }
@@ -441,43 +351,21 @@ void CMOXUserView::slotactionContextDelete() {
 void CMOXUserView::slotactionContextRetrieve() {
     if (!m_mainWindow || !m_buttonRetrieveGlobal->isEnabled()) return;
     CZQStringList names;
-    for (int i = 0; i < m_treeUsers->topLevelItemCount(); ++i)
-        names.AddStringToList(CZQStringFromQString(m_treeUsers->topLevelItem(i)->text(1)));
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        names.AddStringToList(CZQStringFromQString(m_tree->topLevelItem(i)->text(1)));
     CMOXRetrieveUserDlg dialog(this, m_mainWindow, names);
     if (dialog.exec() == QDialog::Accepted) RefreshView();
 }
 
-void CMOXUserView::slotDisplayContextMenu(const QPoint& point) {
-    MOXShowAdminListMenu(*m_treeUsers, *m_pContextMenu, point, m_mainWindow);
-}
-
-void CMOXUserView::slotEditSelectAll() { m_treeUsers->selectAll(); }
-
-void CMOXUserView::slotEditUnselectAll() { m_treeUsers->clearSelection(); }
-
-bool CMOXUserView::eventFilter(QObject* watched, QEvent* event) {
-    if (MOXIsAdminListDeleteKey(watched, m_treeUsers, event)) {
-        emit signalDeleteKeyPressed();
-        return true;
-    }
-    return CVRMDIWindow::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------- layout
-
-CZQString CMOXUserView::GetColumnSettingsInSaveFormat() const { return MOXGetAdminListColumnText(*m_treeUsers); }
-
-void CMOXUserView::SetColumnSettingsFromSaveFormat(const CZQString& text) {
-    MOXSetAdminListColumnText(*m_treeUsers, text);
-}
 
 void CMOXUserView::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
     parts = {CMOXLayoutPart::Version(1),
              CMOXLayoutPart::Size(),
              CMOXLayoutPart::Position(),
-             CMOXLayoutPart::Columns(m_treeUsers),
+             CMOXLayoutPart::Columns(m_tree),
              CMOXLayoutPart::Check(m_comboDisplayInactiveUsers),
              CMOXLayoutPart::AfterRestore([this]() { ApplyVisibility(); }),
              CMOXLayoutPart::Earlier(0, {CMOXLayoutPart::Size(), CMOXLayoutPart::Position(),
-                                         CMOXLayoutPart::Columns(m_treeUsers)})};
+                                         CMOXLayoutPart::Columns(m_tree)})};
 }

@@ -11,27 +11,21 @@
 // "Display inactive users"; version 0 has no check box segment.
 #pragma once
 
-#include <QMainWindow>
 #include <cstdint>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/admin/users/CMOXAdminListView.h"
 
-class CMOXActions;
 class CMOXDocWindow;
-class CMOXPopupMenu;
 class CMOXSecurityGroupList;
-class CMOXTreeWidget;
 class CMOXUserDetail;
 class CMOXUserDetailList;
-class CVRQSearchLineEdit;
 class QCheckBox;
 class QPushButton;
 class QTreeWidgetItem;
 
-class CMOXUserView : public CVRMDIWindow {
+class CMOXUserView : public CMOXAdminListView {
     Q_OBJECT
 
 public:
@@ -44,57 +38,38 @@ public:
     static CVRMDIWindow* Make(QWidget* parent, CMOXDocWindow* mainWindow);
 
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
-    void RefreshView() override;
-    void PopulateList();
-    void OpenViewEditDlg(bool edit, uint32_t recordId);
-    CZQString GetColumnSettingsInSaveFormat() const;
-    void SetColumnSettingsFromSaveFormat(const CZQString& text);
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void PopulateList() override;
+    void OpenViewEditDlg(bool edit, uint32_t recordId) override;
 
     // The record of a row (null for a row without one).
     static CMOXUserDetail* UserOf(const QTreeWidgetItem* row);
 
-    QPushButton* m_buttonView = nullptr;
-    QPushButton* m_buttonAdd = nullptr;
-    QPushButton* m_buttonEdit = nullptr;
-    QPushButton* m_buttonDelete = nullptr;
     QPushButton* m_buttonRetrieveGlobal = nullptr;
     QCheckBox* m_comboDisplayInactiveUsers = nullptr;
-    CVRQSearchLineEdit* m_editFind = nullptr;
-    CMOXTreeWidget* m_treeUsers = nullptr;
-    CMOXActions* m_pActions = nullptr;
-
-signals:
-    void signalDeleteKeyPressed();
 
 public slots:
-    void slotListSelectionChanged();
-    void slotSearchTextEntered(const QString& text);
+    void slotListSelectionChanged() override;
+    void slotSearchTextEntered(const QString& text) override;
+    void slotactionContextAdd() override;
+    void slotactionContextDelete() override;
     void slotToggleDisplayInactiveUsers(int state);
-    void slotactionContextView();
-    void slotactionContextAdd();
-    void slotactionContextEdit();
-    void slotactionContextDelete();
     void slotactionContextRetrieve();
-    void slotListDblClicked(QTreeWidgetItem* row);
-    void slotDisplayContextMenu(const QPoint& point);
-    void slotEditSelectAll() override;
-    void slotEditUnselectAll() override;
+
+protected:
+    bool RecordIdOf(const QTreeWidgetItem* row, uint32_t& id) const override;
+    uint8_t RefreshRecord(QTreeWidgetItem* row) override;
+    void ReportRefreshFailure(uint8_t status) override;
+    void RefreshOtherWindow() override;
 
 private:
     void BuildForm();
     void InitializeCtrls();
     // The search and the inactive filter on every row.
     void ApplyVisibility();
-    bool CanUserDo(uint32_t command) const;
     // Whether the current row's user is the logged-in user with the
     // self-edit flag.
     bool CurrentRowIsOwnEditableRecord() const;
-    void RefreshGroupsWindow();
-    void ConnectSelection(bool on);
 
-    CMOXDocWindow* m_mainWindow;
-    CMOXPopupMenu* m_pContextMenu = nullptr;
     CMOXUserDetailList* m_pUsers = nullptr;
     CMOXSecurityGroupList* m_pGroups = nullptr;
     QString m_searchText;

@@ -29,7 +29,8 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CMOXViewGraphicDlg.h"
 #include "gui/framework/views/QFreeImageHandler.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopCheckout.h"
+#include "gui/run/CMOXDesktopGet.h"
 #include "gui/panes/text/CMOXEditFileDlg.h"
 #include "gui/panes/text/CMOXInternalTextPane.h"
 #include "protocol/CZQRequestFileTransfer.h"
@@ -311,20 +312,18 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
         if (!(checkedOut && *checkedOut) && !mine) {
             CMOXProgressDlg progress(parent, CZQString("Check Out"), true);
             progress.hide();
-            CMOXCheckoutOptions options;
-            options.branch = branch;
-            options.version = editVersion;
-            options.comment = kCheckoutComment;
-            options.localDirectory = CheckoutFolderOf(localPath);
-            CMOXLocalFilePolicies policies;
-            CZQString checkedOutVersion;
-            status = CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(parent, this, &progress, repositoryFilePath,
-                                                                          options, policies, 0xFFFFFFFFu,
-                                                                          &checkedOutVersion, errorText);
+            CMOXDesktopCheckout checkout(parent, this, &progress);
+            checkout.options.branch = branch;
+            checkout.options.version = editVersion;
+            checkout.options.comment = kCheckoutComment;
+            checkout.options.localDirectory = CheckoutFolderOf(localPath);
+            const CMOXResult& outcome = checkout.OneFile(repositoryFilePath);
+            status = outcome.status;
+            errorText = outcome.text;
             if (status == kCmdStatusCancelled) return false;
             if (status == kCmdStatusAlreadyCheckedOut) status = kCmdStatusOK;
             checkOutMade = status == kCmdStatusOK;
-            if (!checkedOutVersion.IsEmpty()) editVersion = checkedOutVersion;
+            if (!checkout.CheckedOutVersion().IsEmpty()) editVersion = checkout.CheckedOutVersion();
         }
         if (status == kCmdStatusOK) {
             struct stat st;
@@ -332,10 +331,14 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
             if (isLink || ::access(localPath.GetSafeStringPtr(), R_OK) == 0) {
                 if (!isLink && zq_is_chmod_readonly(localPath)) zq_chmod_readwrite(localPath);
             } else {
-                WritableFileOperation policy = kWritableFilePrompt;
-                status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
-                    parent, this, nullptr, branch, repositoryFilePath, editVersion, localPath, policy,
-                    kFileDateCurrent, true, false, false, errorText);
+                CMOXDesktopGet get(parent, this);
+                get.options.branch = branch;
+                get.options.version = editVersion;
+                get.options.fileDate = kFileDateCurrent;
+                get.options.editable = true;
+                const CMOXResult& got = get.OneFile(repositoryFilePath, localPath, kWritableFilePrompt, false);
+                status = got.status;
+                errorText = got.text;
             }
         }
         if (status != kCmdStatusOK) {

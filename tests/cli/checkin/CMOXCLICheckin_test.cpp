@@ -17,6 +17,7 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "comms/CMOXComms.h"
+#include "comms/CMOXCheckinRun.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
@@ -674,7 +675,10 @@ protected:
                 options.branch = "Main";
                 options.comment = "work";
                 options.userName = "ann";
-                status = comms.CheckinFiles({CZQString("/")}, options, context);
+                CMOXCheckinRunOptions run;
+                run.items = {CZQString("/")};
+                run.checkin = options;
+                status = CMOXCheckinRun(comms, context).Run(run).status;
             } else {
                 CMOXUncheckoutOptions options;
                 options.repository = "Main";

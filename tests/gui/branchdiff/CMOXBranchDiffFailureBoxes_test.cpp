@@ -18,7 +18,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestGetBranchDiff.h"
 #include "records/CMOXBranchDiffResultsObj.h"

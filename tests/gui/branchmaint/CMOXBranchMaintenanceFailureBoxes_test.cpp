@@ -15,7 +15,7 @@
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"

@@ -46,7 +46,7 @@
 #include "gui/panes/text/CMOXInternalTextPane.h"
 #include "gui/panes/history/CMOXDifferenceReportDlg.h"
 #include "gui/panes/reports/CMOXPreview.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetBranchDiff.h"

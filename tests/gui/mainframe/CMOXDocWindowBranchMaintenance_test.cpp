@@ -37,7 +37,7 @@
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/workdirs/CChangeBranchTypeDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"

@@ -35,7 +35,7 @@
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/operations/CGenericListSelectDlg.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "comms/CMOXComms.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestProperty.h"

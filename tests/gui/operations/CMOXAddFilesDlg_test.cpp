@@ -30,6 +30,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"

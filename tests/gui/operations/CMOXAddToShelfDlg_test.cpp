@@ -30,6 +30,7 @@
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXShelf.h"
 #include "support/ShelvedContents.h"
 #include "support/TestSupport.h"

@@ -26,7 +26,7 @@
 #include "support/qt/QtTestMain.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/qt/ScriptTool.h"
-#include "gui/operations/CMOXElectronicSignatureDlg.h"
+#include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "support/qt/SignatureSteps.h"
 
 namespace {

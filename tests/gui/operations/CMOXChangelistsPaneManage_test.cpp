@@ -23,7 +23,7 @@
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
 #include "records/CMOXAttachAction.h"

@@ -30,7 +30,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/MOXOperationOptionControls.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXAttachAction.h"
@@ -43,6 +43,7 @@
 #include "records/CMOXState.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
+#include "support/qt/DesktopRuns.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/MessageBoxes.h"
@@ -903,7 +904,7 @@ private slots:
         uint8_t status = 0xFF;
         tmoxqtest::Driver driver({});
         const QStringList shown = driver.Run([&] {
-            status = CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")}, options,
+            status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")}, options,
                                                   0xFFFFFFFFu, statuses, versions, errorText);
         });
         QCOMPARE(int(status), 0);

@@ -20,7 +20,7 @@
 #include "foundation/text/StringUtils.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/operations/CMOXCheckInDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestChangelist.h"
@@ -29,6 +29,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDiffMergeSettings.h"
 #include "records/CMOXFixDefectActionList.h"
+#include "support/qt/DesktopRuns.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -132,7 +133,7 @@ private slots:
             tmoxqtest::PromptScript script(row.answers);
             std::vector<uint8_t> statuses;
             std::vector<CZQString> versions;
-            const uint8_t status = CMOXCheckInDlg::CheckinFiles(
+            const uint8_t status = tmoxqtest::CheckinFiles(
                 nullptr, &s.doc, &progress, Items({"a.txt", "b.txt", "c.txt"}), s.CheckinOptions(),
                 0xFFFFFFFFu, statuses, versions, s.errorText);
             QVERIFY2(int(status) == row.result, row.name);
@@ -181,7 +182,7 @@ private slots:
             std::vector<uint8_t> statuses;
             std::vector<CZQString> versions;
             QVERIFY2(
-                CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("/")}, s.CheckinOptions(),
+                tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("/")}, s.CheckinOptions(),
                                              0xFFFFFFFFu, statuses, versions, s.errorText) == 0,
                 row.name);
             QVERIFY2(s.record.BundleSizes(CMOXRequestCheckinFile::kType) == row.bundles, row.name);
@@ -211,7 +212,7 @@ private slots:
             options.getAfterCheckin = row.get;
             std::vector<uint8_t> statuses;
             std::vector<CZQString> versions;
-            QVERIFY2(CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")}, options,
+            QVERIFY2(tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")}, options,
                                                   0xFFFFFFFFu, statuses, versions, s.errorText) == 0,
                      row.name);
             const std::string log = tmoxtest::Text(s.doc.GetActivityLog());
@@ -238,7 +239,7 @@ private slots:
         {
             // Room for the returned file, not for the rewritten metadata file.
             tmoxtest::FileSizeLimit limit(static_cast<rlim_t>(before.size() - 10));
-            status = CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")},
+            status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")},
                                                   s.CheckinOptions(), 0xFFFFFFFFu, statuses, versions,
                                                   s.errorText);
         }
@@ -268,9 +269,9 @@ private slots:
             tmoxqtest::PromptScript script({int(CVRMessageBox::MBOK)});
             std::vector<uint8_t> statuses;
             std::vector<CZQString> versions;
-            const uint8_t status = CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr,
-                                                                Items({"a.txt", "b.txt"}), s.CheckinOptions(),
-                                                                0xFFFFFFFFu, statuses, versions, s.errorText);
+            const uint8_t status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}),
+                                                           s.CheckinOptions(), 0xFFFFFFFFu, statuses, versions,
+                                                           s.errorText);
             QVERIFY2(status == kCmdStatusSelectionPartlyFailed,
                      (name + ": " + std::to_string(status) + " " + tmoxtest::Text(s.errorText)).c_str());
             QVERIFY2(statuses == (std::vector<uint8_t>{0, uint8_t(refusal)}), name.c_str());
@@ -347,13 +348,13 @@ private slots:
                     d.accept();
                 }));
             tmoxqtest::Driver driver(steps);
-            CMOXCheckinRunExtras extras;
+            tmoxqtest::CheckinExtras extras;
             extras.applyCommentsToAll = false;
             std::vector<uint8_t> statuses;
             std::vector<CZQString> versions;
             uint8_t status = 0;
             const QStringList shown = driver.Run([&] {
-                status = CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, row.items, s.CheckinOptions(),
+                status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, row.items, s.CheckinOptions(),
                                                       0xFFFFFFFFu, statuses, versions, s.errorText, &extras);
             });
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
@@ -377,13 +378,13 @@ private slots:
         QVERIFY(s.ok);
         QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
         tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
-        CMOXCheckinRunExtras extras;
+        tmoxqtest::CheckinExtras extras;
         extras.applyCommentsToAll = false;
         std::vector<uint8_t> statuses;
         std::vector<CZQString> versions;
         tmoxqtest::Driver driver({});
         const QStringList shown = driver.Run([&] {
-            QCOMPARE(int(CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}),
+            QCOMPARE(int(tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}),
                                                       s.CheckinOptions(), 0xFFFFFFFFu, statuses, versions,
                                                       s.errorText, &extras)),
                      0);
@@ -442,7 +443,7 @@ private slots:
             fixes.AddFixDefectActionToList(fix);
             CMOXCheckinOptions options = s.CheckinOptions();
             if (row.attach) options.attachActions = &actions;
-            CMOXCheckinRunExtras extras;
+            tmoxqtest::CheckinExtras extras;
             extras.fixActions = &fixes;
             std::vector<uint8_t> statuses;
             std::vector<CZQString> versions;
@@ -451,7 +452,7 @@ private slots:
             const size_t before = s.record.Sequence(kRunSteps).size();
             const QStringList shown = driver.Run([&] {
                 status =
-                    CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}), options,
+                    tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt", "b.txt"}), options,
                                                  0xFFFFFFFFu, statuses, versions, s.errorText, &extras);
             });
             QVERIFY2(status == 0, (std::string(row.name) + ": " + tmoxtest::Text(s.errorText)).c_str());
@@ -484,13 +485,13 @@ private slots:
         auto* fix = new CMOXFixDefectAction();
         fix->m_itemRecordID = 101;
         fixes.AddFixDefectActionToList(fix);
-        CMOXCheckinRunExtras extras;
+        tmoxqtest::CheckinExtras extras;
         extras.fixActions = &fixes;
         std::vector<uint8_t> statuses;
         std::vector<CZQString> versions;
         const size_t before = s.record.Sequence(kRunSteps).size();
         QCOMPARE(
-            int(CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}), s.CheckinOptions(),
+            int(tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}), s.CheckinOptions(),
                                              changelist, statuses, versions, s.errorText, &extras)),
             0);
         QCOMPARE(s.record.Count(CMOXRequestSaveBrindelEventActions::kType), size_t(1));
@@ -556,7 +557,7 @@ private slots:
             std::vector<uint8_t> statuses;
             std::vector<CZQString> versions;
             const uint8_t status =
-                CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}), s.CheckinOptions(),
+                tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, Items({"a.txt"}), s.CheckinOptions(),
                                              0xFFFFFFFFu, statuses, versions, s.errorText);
             QVERIFY2(int(status) == row.result,
                      (std::string(row.name) + " " + std::to_string(status)).c_str());

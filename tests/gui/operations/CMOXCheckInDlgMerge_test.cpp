@@ -18,6 +18,7 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDiffMergeSettings.h"
+#include "support/qt/DesktopRuns.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/TextLines.h"
@@ -124,12 +125,12 @@ struct FailingMerge {
         return CheckInWithTools(single);
     }
     Result CheckInWithTools(bool single = false) {
-        CMOXCheckinRunExtras extras;
+        tmoxqtest::CheckinExtras extras;
         extras.singleFile = single;
         tmoxqtest::Driver driver({});
         Result r;
         r.shown = driver.Run([&] {
-            r.status = CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString(name.c_str())},
+            r.status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString(name.c_str())},
                                                     s.CheckinOptions(), 0xFFFFFFFFu, r.statuses, r.versions,
                                                     s.errorText, &extras);
         });

@@ -19,6 +19,7 @@
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/DesktopRuns.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
@@ -103,9 +104,9 @@ private slots:
         std::vector<CZQString> versions;
         CZQString errorText;
         const uint8_t status =
-            CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")},
-                                         tmoxqtest::OperationSession::CheckinOptions(), 0xFFFFFFFFu, statuses,
-                                         versions, errorText);
+            tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")},
+                                    tmoxqtest::OperationSession::CheckinOptions(), 0xFFFFFFFFu, statuses, versions,
+                                    errorText);
         const std::string text = tmoxtest::Text(errorText);
         QVERIFY2(status == kCmdStatusErrorCopyingFiles, (std::to_string(status) + " " + text).c_str());
         QVERIFY2(text.find("Could not place the file " + m_folder + "/a.txt") != std::string::npos,

@@ -18,7 +18,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
-#include "gui/operations/CMOXCreateDirectoryDlg.h"
+#include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"

@@ -27,7 +27,7 @@
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/operations/CMOXLabelFilesTree.h"
 #include "gui/operations/CMOXLabelsDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "records/CMOXEnhancedLabel.h"

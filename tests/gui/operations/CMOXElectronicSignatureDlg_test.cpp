@@ -17,11 +17,12 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/operations/CMOXCheckInDlg.h"
-#include "gui/operations/CMOXElectronicSignatureDlg.h"
+#include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestValidateSignature.h"
 #include "records/CMOXEventOptions.h"
+#include "support/qt/DesktopRuns.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -87,7 +88,7 @@ private slots:
             std::vector<CZQString> versions;
             uint8_t status = 0;
             const QStringList shown = driver.Run([&]() {
-                status = CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")},
+                status = tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")},
                                                       CheckinOptions(), 0xFFFFFFFFu, statuses, versions,
                                                       s.errorText);
             });

@@ -1,23 +1,27 @@
-// The get and check-out engine object: its final list through the devserver
-// (a repository with sub-repositories whose folders are made, skipped or
-// cloaked, a selection of files led by its repository), the files field, the
-// history target folder, and who owns the items.
+// The get and check-out dialogs' selection (the files field, who owns the
+// items), the history target folder, the folder question, and the desktop
+// get into the working directories through the devserver (a repository with
+// sub-repositories whose folders are made, skipped or cloaked) and of one
+// file.
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/files/ZQFileSystem.h"
-#include "gui/operations/CMOXCreateDirectoryDlg.h"
+#include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
+#include "support/qt/DesktopRuns.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -63,7 +67,7 @@ std::vector<std::string> Entries(const CMOXFileList* list) {
 // and keeps the folders asked about.
 struct DirectoryAnswers {
     explicit DirectoryAnswers(std::deque<uint32_t> answers) : answers(std::move(answers)) {
-        CMOXGetCheckoutCommonDlg::SetCreateDirHook([this](const CZQString& directory) {
+        CMOXDesktopTransfer::SetCreateDirHook([this](const CZQString& directory) {
             asked.push_back(S(directory));
             if (this->answers.empty()) return Answer::kCancel;
             const uint32_t answer = this->answers.front();
@@ -71,7 +75,7 @@ struct DirectoryAnswers {
             return answer;
         });
     }
-    ~DirectoryAnswers() { CMOXGetCheckoutCommonDlg::SetCreateDirHook({}); }
+    ~DirectoryAnswers() { CMOXDesktopTransfer::SetCreateDirHook({}); }
     std::deque<uint32_t> answers;
     std::vector<std::string> asked;
 };
@@ -87,32 +91,31 @@ class CMOXGetCheckoutCommonDlgListTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // A whole repository, location "<Working Directory>": each missing
-    // sub-repository folder asked about in list order; a skipped one leaves
-    // with its files and every repository inside its folder; cloaking keeps
-    // the choice; without recursion only the first entry is looked after.
+    // A whole repository into the working directories the server records
+    // (Set Working Directory's get, the integration's recursive get): each
+    // missing sub-repository folder asked about in list order; a skipped one
+    // is neither made nor filled, with every repository inside its folder;
+    // cloaking keeps the choice; without recursion only the repository's
+    // own files come, unasked.
     void repositoryWithSubRepositories() {
         struct Row {
             const char* name;
             bool recursive;
             std::deque<uint32_t> answers;  // Main/other, then Main/sub
             std::vector<std::string> asked;
-            std::vector<std::string> entries;
+            std::vector<std::string> got;  // the files in place afterwards
             bool otherMade, subMade, cloaked;
             uint8_t status;
         };
         const Row rows[] = {
             {"skip the second", true, {Answer::kCreate, Answer::kSkip}, {"other", "sub"},
-             {"Main", "Main/a.txt", "Main/other", "Main/other/d.txt"}, true, false, false, 0},
+             {"a.txt", "other/d.txt"}, true, false, false, 0},
             {"skip and cloak the second", true, {Answer::kCreate, Answer::kSkipAndCloak}, {"other", "sub"},
-             {"Main", "Main/a.txt", "Main/other", "Main/other/d.txt"}, true, false, true, 0},
+             {"a.txt", "other/d.txt"}, true, false, true, 0},
             {"create all", true, {Answer::kCreateAll}, {"other"},
-             {"Main", "Main/a.txt", "Main/other", "Main/other/d.txt", "Main/sub", "Main/sub/b.txt", "Main/sub/deep",
-              "Main/sub/deep/c.txt"},
-             true, true, false, 0},
-            {"cancel", true, {Answer::kCancel}, {"other"}, {"Main", "Main/a.txt", "Main/other", "Main/other/d.txt",
-             "Main/sub", "Main/sub/b.txt", "Main/sub/deep", "Main/sub/deep/c.txt"}, false, false, false, 76},
-            {"not recursive", false, {}, {}, {}, false, false, false, 0},
+             {"a.txt", "other/d.txt", "sub/b.txt", "sub/deep/c.txt"}, true, true, false, 0},
+            {"cancel", true, {Answer::kCancel}, {"other"}, {"a.txt"}, false, false, false, 76},
+            {"not recursive", false, {}, {}, {"a.txt"}, false, false, false, 0},
         };
         for (const Row& row : rows) {
             // A cloak is saved with the client settings; each row starts without.
@@ -126,36 +129,35 @@ private slots:
             QVERIFY(s.ok);
             s.doc.GetUserOptions().SetAlwaysCreateLocalDir(false);
             DirectoryAnswers answers(row.answers);
-            CMOXGetCheckoutCommonDlg engine(nullptr, "Main", false, nullptr, "");
-            auto* list = new CMOXFileList();
-            list->AddMOXFileListObjToList(Repository("Main", work.path()), false, false);
-            engine.SetFilesToRetrieve(list, true);
-            bool found = false;
-            const CZQString location(CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation);
-            const uint8_t status = engine.BuildFinalFileList(&s.doc, found, nullptr, nullptr, 0, row.recursive,
-                                                             false, &location, false, 0);
-            QVERIFY2(status == row.status, row.name);
-            QVERIFY2(found, row.name);
+            CMOXDesktopGet get(nullptr, &s.doc);
+            get.options.branch = "Main";
+            get.options.repository = "Main";
+            get.options.recursive = row.recursive;
+            const CMOXResult& result = get.IntoWorkingDirectories({CZQString("/")});
+            QVERIFY2(result.status == row.status, (std::string(row.name) + ": " + S(result.text)).c_str());
             std::vector<std::string> asked;
             for (const std::string& dir : row.asked) asked.push_back(work.file(dir));
             QVERIFY2(answers.asked == asked, row.name);
-            if (row.recursive) QVERIFY2(Entries(engine.GetFileList()) == row.entries, row.name);
+            for (const char* file : {"a.txt", "other/d.txt", "sub/b.txt", "sub/deep/c.txt"}) {
+                const bool expected =
+                    std::find(row.got.begin(), row.got.end(), std::string(file)) != row.got.end();
+                QVERIFY2(tmoxtest::Exists(work.file(file)) == expected, (std::string(row.name) + ": " + file).c_str());
+            }
             QVERIFY2(zq_isdir(CZQString::fromUTF8(work.file("other").c_str()), 'r') == row.otherMade, row.name);
             QVERIFY2(zq_isdir(CZQString::fromUTF8(work.file("sub").c_str()), 'r') == row.subMade, row.name);
             QVERIFY2(s.doc.IsRepoCloaked("Main", "Main/sub") == row.cloaked, row.name);
-            // The working directories are used: metadata files where the folders are.
-            QVERIFY2(CMOXClientHiddenFile(CZQString::fromUTF8(work.path().c_str())).DoesHiddenFileExist(),
+            // The working directories are used: metadata files where files came.
+            QVERIFY2(CMOXClientHiddenFile(CZQString::fromUTF8(work.path().c_str())).DoesHiddenFileExist() ==
+                         !row.got.empty(),
                      row.name);
             QVERIFY2(CMOXClientHiddenFile(CZQString::fromUTF8(work.file("other").c_str())).DoesHiddenFileExist() ==
                          row.otherMade,
                      row.name);
-            QVERIFY2(S(engine.GetMainlineId()) == "MID-1", row.name);
         }
     }
 
     // A selection of files: the first display swaps in the server's records
-    // and drops a file the server no longer has; the final list starts with
-    // the repository entry.
+    // and drops a file the server no longer has.
     void selectionLedByItsRepository() {
         Session s(kTree);
         QVERIFY(s.ok);
@@ -173,37 +175,9 @@ private slots:
         QVERIFY(engine.OwnsFileList());
         QCOMPARE(Entries(engine.GetFileList()), (std::vector<std::string>{"Main/a.txt"}));
         QCOMPARE(S(engine.GetFileList()->FetchMOXFileListObjAt(1)->m_version), std::string("1"));
-        bool found = false;
-        QCOMPARE(int(engine.BuildFinalFileList(&s.doc, found, nullptr, nullptr, 0, false, false, nullptr, false, 0)),
-                 0);
-        QCOMPARE(Entries(engine.GetFileList()), (std::vector<std::string>{"Main", "Main/a.txt"}));
-        QVERIFY(engine.GetFileList()->FetchMOXFileListObjAt(1) != item.get());
     }
 
-    // A label snapshot of a selection: fetched into the label list, which
-    // also starts with the repository; a label the server does not know
-    // gives 16 with found false.
-    void selectionByLabel() {
-        std::vector<std::string> lines = kTree;
-        lines.push_back("label REL Main/a.txt 1");
-        Session s(lines);
-        QVERIFY(s.ok);
-        std::unique_ptr<CMOXFileListObj> item(Repository("Main", s.work.path()));
-        CMOXGetCheckoutCommonDlg engine(item.get(), "Main", false, nullptr, "");
-        auto* list = new CMOXFileList();
-        list->AddMOXFileListObjToList(File("Main", "a.txt"), false, false);
-        engine.SetFilesToRetrieve(list, true);
-        QLineEdit edit;
-        engine.BuildAndSetFileListForDisplay(&s.doc, edit);
-        bool found = false;
-        QCOMPARE(int(engine.BuildFinalFileList(&s.doc, found, "REL", nullptr, 0, false, false, nullptr, true, 0)), 0);
-        QVERIFY(found);
-        QVERIFY(engine.GetLabelList());
-        QCOMPARE(Entries(engine.GetLabelList()).front(), std::string("Main"));
-    }
-
-    // The history display and target folder: the default location serves
-    // an empty location; it is made after the question.
+    // The history display and target folder: it is made after the question.
     void historyMode() {
         tmoxtest::TempDir dir;
         const std::string target = dir.file("target");
@@ -215,9 +189,7 @@ private slots:
         engine.BuildAndSetFileListForDisplay(nullptr, edit);
         QCOMPARE(edit.text(), QString("src/main.c (version 3)"));
         tmoxqtest::PromptScript script({int(CVRMessageBox::MBYes)});
-        bool found = false;
-        const CZQString empty;
-        QCOMPARE(int(engine.BuildFinalFileList(nullptr, found, nullptr, nullptr, 0, false, false, &empty, false, 0)),
+        QCOMPARE(int(CMOXDesktopTransfer::CreateDirHistorical(nullptr, nullptr, CZQString::fromUTF8(target.c_str()))),
                  0);
         QCOMPARE(int(script.asked.size()), 1);
         QVERIFY(zq_isdir(CZQString::fromUTF8(target.c_str()), 'r'));
@@ -279,7 +251,7 @@ private slots:
                 dialog.accept();
             })});
             driver.Run([&]() {
-                answer = CMOXGetCheckoutCommonDlg::CreateDir(nullptr, nullptr, folder, "Main", "Main/new", ask, false,
+                answer = CMOXDesktopTransfer::CreateDir(nullptr, nullptr, folder, "Main", "Main/new", ask, false,
                                                              nullptr);
             });
             QVERIFY2(answer == row.answer, row.name);
@@ -289,12 +261,12 @@ private slots:
         // Made silently; a folder that cannot be made is reported and cancels.
         tmoxtest::TempDir dir;
         bool ask = true;
-        QCOMPARE(CMOXGetCheckoutCommonDlg::CreateDir(nullptr, nullptr, CZQString::fromUTF8(dir.file("quiet").c_str()),
+        QCOMPARE(CMOXDesktopTransfer::CreateDir(nullptr, nullptr, CZQString::fromUTF8(dir.file("quiet").c_str()),
                                                      "Main", "Main", ask, true, nullptr),
                  Answer::kCreate);
         const std::string blocked = dir.write("file", "x");
         tmoxqtest::PromptScript script({int(CVRMessageBox::MBOK)});
-        QCOMPARE(CMOXGetCheckoutCommonDlg::CreateDir(nullptr, nullptr, CZQString::fromUTF8((blocked + "/x").c_str()),
+        QCOMPARE(CMOXDesktopTransfer::CreateDir(nullptr, nullptr, CZQString::fromUTF8((blocked + "/x").c_str()),
                                                      "Main", "Main", ask, true, nullptr),
                  Answer::kCancel);
         QCOMPARE(script.asked, (std::vector<std::string>{"Error creating directory:\n" + blocked +
@@ -341,7 +313,7 @@ private slots:
             tmoxqtest::PromptScript script(row.answers);
             WritableFileOperation policy = row.policy;
             CZQString errorText;
-            const uint8_t status = CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
+            const uint8_t status = tmoxqtest::GetOneFile(
                 nullptr, &s.doc, nullptr, "Main", "Main/a.txt", row.version, CZQString::fromUTF8(local.c_str()),
                 policy, kFileDateCurrent, row.makeWritable, false, row.workingDirectory, errorText);
             QVERIFY2(status == 0, (std::string(row.name) + ": " + S(errorText)).c_str());
@@ -373,7 +345,7 @@ private slots:
             tmoxqtest::PromptScript script({int(CVRMessageBox::MBCancel)});
             WritableFileOperation policy = kWritableFilePrompt;
             CZQString errorText;
-            QCOMPARE(int(CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
+            QCOMPARE(int(tmoxqtest::GetOneFile(
                          nullptr, &s.doc, &progress, "Main", "Main/a.txt", "",
                          CZQString::fromUTF8(s.work.file("a.txt").c_str()), policy, kFileDateCurrent, false, false,
                          true, errorText)),
@@ -387,7 +359,7 @@ private slots:
         QVERIFY(s.ok);
         WritableFileOperation policy = kWritableFileReplace;
         CZQString errorText;
-        QCOMPARE(int(CMOXGetCheckoutCommonDlg::HandleGetOnSingleFile(
+        QCOMPARE(int(tmoxqtest::GetOneFile(
                      nullptr, &s.doc, nullptr, "Main", "Main/a.txt", "", CZQString::fromUTF8(s.work.file("b.txt").c_str()),
                      policy, kFileDateCurrent, false, false, true, errorText)),
                  11);

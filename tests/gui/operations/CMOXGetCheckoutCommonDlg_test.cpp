@@ -28,11 +28,14 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
+#include "gui/run/CMOXDesktopCheckout.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "support/qt/DesktopRuns.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
@@ -147,7 +150,7 @@ private slots:
         Script script({answer});
         WritableFileOperation chosen = kWritableFilePrompt;
         bool skip = false, replaced = false, wasCancelled = false;
-        CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(nullptr, CZQString::fromUTF8(path.c_str()), chosen, skip,
+        CMOXDesktopTransfer::PromptOnFileOverwrite(nullptr, CZQString::fromUTF8(path.c_str()), chosen, skip,
                                                         replaced, nullptr, kind == 3, kind == 1, kind == 2, single,
                                                         wasCancelled);
         QCOMPARE(replaced, replace);
@@ -172,7 +175,7 @@ private slots:
         Script script;
         WritableFileOperation policy = kWritableFilePrompt;
         bool skip = false, replace = true, cancelled = false;
-        CMOXGetCheckoutCommonDlg::PromptOnFileOverwrite(nullptr, CZQString::fromUTF8(dir.path().c_str()), policy,
+        CMOXDesktopTransfer::PromptOnFileOverwrite(nullptr, CZQString::fromUTF8(dir.path().c_str()), policy,
                                                         skip, replace, nullptr, false, true, false, false,
                                                         cancelled);
         QVERIFY(skip && !replace && cancelled);
@@ -210,7 +213,7 @@ private slots:
         CMOXClientDoc doc;
         doc.GetUserOptions().SetAlwaysCreateLocalDir(always);
         Script script({answer});
-        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CreateDirHistorical(&doc, nullptr, CZQString::fromUTF8(path.c_str()))),
+        QCOMPARE(int(CMOXDesktopTransfer::CreateDirHistorical(&doc, nullptr, CZQString::fromUTF8(path.c_str()))),
                  status);
         QCOMPARE(int(script.asked.size()), questions);
         if (questions && status != 27)
@@ -519,7 +522,7 @@ private slots:
         checkout.repository = "Main";
         checkout.branch = "Main";
         CMOXCheckoutReports reports;
-        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")}, checkout,
+        QCOMPARE(int(tmoxqtest::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")}, checkout,
                                                              policies, reports, nullptr, s.errorText)),
                  0);
         const std::string path = s.work.write("a.txt", "mine\n");
@@ -635,7 +638,7 @@ private slots:
             // A check-out stops at the refused name; a get goes on with the rest.
             if (checkout) {
                 CMOXCheckoutReports reports;
-                QVERIFY(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("/")},
+                QVERIFY(tmoxqtest::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("/")},
                                                                 Session::CheckoutOptions(), policies, reports, nullptr,
                                                                 s.errorText) != 0);
             } else {
@@ -664,7 +667,7 @@ private slots:
         CMOXProgressDlg progress(nullptr, "Check Out", true);
         progress.SetRange(0, 2);
         Script script({int(CVRMessageBox::MBSkip)});
-        const uint8_t status = CMOXGetCheckoutCommonDlg::CheckoutFiles(
+        const uint8_t status = tmoxqtest::CheckoutFiles(
             nullptr, &s.doc, &progress, {CZQString("/")}, options, policies, reports, &statuses, s.errorText);
         QVERIFY(status != 0);
         QCOMPARE(statuses, (std::vector<uint8_t>{93, 0}));
@@ -689,14 +692,14 @@ private slots:
         options.comment = "mine";
         CMOXLocalFilePolicies policies;
         CZQString version;
-        QCOMPARE(int(CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(nullptr, &s.doc, nullptr, "Main/a.txt",
+        QCOMPARE(int(tmoxqtest::CheckoutOneFile(nullptr, &s.doc, nullptr, "Main/a.txt",
                                                                           options, policies, changelist, &version,
                                                                           s.errorText)),
                  0);
         QCOMPARE(S(version), std::string("1"));
         QCOMPARE(int(s.record.Count(CMOXRequestAddEditEventInChangelist::kType)), 1);
         QVERIFY(Mode(s.work.file("a.txt")) & 0200);
-        QVERIFY(CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(nullptr, &s.doc, nullptr, "Main/b.txt", options,
+        QVERIFY(tmoxqtest::CheckoutOneFile(nullptr, &s.doc, nullptr, "Main/b.txt", options,
                                                                      policies, changelist + 100, nullptr,
                                                                      s.errorText) != 0);
         QVERIFY(!s.errorText.IsEmpty());
@@ -721,7 +724,7 @@ private slots:
         options.branch = "Main";
         CZQString version;
         Script script({int(CVRMessageBox::MBMerge)});
-        QCOMPARE(int(CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(nullptr, &s.doc, nullptr, "Main/a.txt",
+        QCOMPARE(int(tmoxqtest::CheckoutOneFile(nullptr, &s.doc, nullptr, "Main/a.txt",
                                                                           options, policies, 0xFFFFFFFFu, &version,
                                                                           s.errorText)),
                  0);
@@ -754,7 +757,7 @@ private slots:
         progress.SetRange(0, 3);
         Script script({int(CVRMessageBox::MBSkip)});
         const std::string before = tmoxtest::Text(s.doc.GetActivityLog());
-        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options,
+        QCOMPARE(int(tmoxqtest::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options,
                                                              policies, reports, nullptr, s.errorText)),
                  0);
         QCOMPARE(int(script.asked.size()), 1);
@@ -795,7 +798,7 @@ private slots:
             }
         });
         answer.start();
-        CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options, policies,
+        tmoxqtest::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options, policies,
                                                 reports, nullptr, s.errorText);
         answer.stop();
         QCOMPARE(boxes, QStringList{"&Skip|Cancel|Skip &All"});
@@ -817,7 +820,7 @@ private slots:
             CMOXLocalFilePolicies policies;
             CMOXCheckoutReports reports;
             Script script({int(CVRMessageBox::MBSkip)});
-            QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")},
+            QCOMPARE(int(tmoxqtest::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt")},
                                                                  options, policies, reports, nullptr, s.errorText)),
                      0);
             QCOMPARE(int(script.asked.size()), force ? 1 : 0);
@@ -856,7 +859,7 @@ private slots:
         CMOXProgressDlg progress(nullptr, "Check Out", true);
         progress.SetRange(0, 3);
         Script script({int(CVRMessageBox::MBCancel)});
-        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")},
+        QCOMPARE(int(tmoxqtest::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")},
                                                              Session::CheckoutOptions(), policies, reports, nullptr,
                                                              s.errorText)),
                  76);
@@ -896,7 +899,7 @@ private slots:
         // The whole repository goes in one bundle.
         const std::vector<CZQString> items = {CZQString(files == 2 ? "/" : "a.txt")};
         Script script({int(CVRMessageBox::MBOK), int(CVRMessageBox::MBSkip)});
-        CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, items, Session::CheckoutOptions(),
+        tmoxqtest::CheckoutFiles(nullptr, &s.doc, &progress, items, Session::CheckoutOptions(),
                                                 policies, reports, nullptr, s.errorText);
         QVERIFY(!script.buttons.empty());
         QList<int> offered;
@@ -925,7 +928,7 @@ private slots:
         Script script({int(CVRMessageBox::MBSkip)});
         CMOXCheckoutOptions options;
         options.branch = "Main";
-        QCOMPARE(int(CMOXGetCheckoutCommonDlg::HandleCheckoutOnSingleFile(nullptr, &s.doc, nullptr, "Main/a.txt",
+        QCOMPARE(int(tmoxqtest::CheckoutOneFile(nullptr, &s.doc, nullptr, "Main/a.txt",
                                                                           options, policies, 0xFFFFFFFFu, nullptr,
                                                                           s.errorText)),
                  0);
@@ -952,7 +955,7 @@ private slots:
         CMOXCheckoutReports reports;
         CZQString errorText;
         // First run checks out a and b; the second meets 52 for both.
-        QCOMPARE(int(CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt"),
+        QCOMPARE(int(tmoxqtest::CheckoutFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt"),
                                                              CZQString("b.txt")}, options, policies, reports,
                                                              nullptr, errorText)),
                  0);
@@ -961,7 +964,7 @@ private slots:
         CMOXProgressDlg progress(nullptr, "Check Out", true);
         progress.SetRange(0, 3);
         Script script({int(CVRMessageBox::MBSkipAll)});
-        CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options, policies,
+        tmoxqtest::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options, policies,
                                                 reports, &statuses, errorText);
         QCOMPARE(statuses, (std::vector<uint8_t>{52, 52, 0}));
         QCOMPARE(int(script.asked.size()), 1);
@@ -998,7 +1001,7 @@ private slots:
         CMOXProgressDlg progress(nullptr, "Check In", true);
         progress.SetRange(0, 3);
         Script script({int(CVRMessageBox::MBSkip)});
-        CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, &progress,
+        tmoxqtest::CheckinFiles(nullptr, &s.doc, &progress,
                                      {CZQString("changed.txt"), CZQString("same.txt"), CZQString("gone.txt")},
                                      Options(), 0xFFFFFFFFu, statuses, versions, s.errorText);
         std::string seen;
@@ -1053,7 +1056,7 @@ private slots:
         std::vector<uint8_t> statuses;
         std::vector<CZQString> versions;
         Script script({answer});
-        const uint8_t status = CMOXCheckInDlg::CheckinFiles(nullptr, &doc, nullptr, {CZQString("a.txt")},
+        const uint8_t status = tmoxqtest::CheckinFiles(nullptr, &doc, nullptr, {CZQString("a.txt")},
                                                             Options(), 0xFFFFFFFFu, statuses, versions, s.errorText);
         std::string seen;
         for (uint8_t st : statuses) seen += std::to_string(st) + " ";
@@ -1079,7 +1082,7 @@ private slots:
         std::vector<CZQString> versions;
         CZQString errorText;
         Script script;
-        const uint8_t status = CMOXCheckInDlg::CheckinFiles(nullptr, &doc, nullptr, {CZQString("a.txt")}, Options(),
+        const uint8_t status = tmoxqtest::CheckinFiles(nullptr, &doc, nullptr, {CZQString("a.txt")}, Options(),
                                                             0xFFFFFFFFu, statuses, versions, errorText);
         QCOMPARE(int(status), 16);
         QVERIFY(S(errorText).find("Fault switch") != std::string::npos);
@@ -1104,7 +1107,7 @@ private slots:
         std::vector<uint8_t> statuses;
         std::vector<CZQString> versions;
         const uint8_t status =
-            CMOXCheckInDlg::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt"), CZQString("b.txt")},
+            tmoxqtest::CheckinFiles(nullptr, &s.doc, nullptr, {CZQString("a.txt"), CZQString("b.txt")},
                                          Options(), changelist, statuses, versions, s.errorText);
         QCOMPARE(int(status), 0);
         QCOMPARE(statuses, (std::vector<uint8_t>{0, 0}));

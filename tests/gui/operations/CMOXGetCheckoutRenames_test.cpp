@@ -16,9 +16,11 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "records/CMOXClientHiddenFile.h"
+#include "support/qt/DesktopRuns.h"
 #include "support/ImmutableFile.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -253,7 +255,7 @@ private slots:
                 progress.reset(new CMOXProgressDlg(nullptr, "Get", true));
                 progress->SetRange(0, 2);
             }
-            result = CMOXGetCheckoutCommonDlg::GetFiles(nullptr, &s.doc, progress.get(), {CZQString("/")}, options,
+            result = tmoxqtest::GetFiles(nullptr, &s.doc, progress.get(), {CZQString("/")}, options,
                                                         policies, s.errorText);
         });
         QCOMPARE(int(result), status);

@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
-#include "gui/operations/CMOXCreateDirectoryDlg.h"
+#include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "records/CMOXFileListObj.h"
@@ -686,7 +687,7 @@ private slots:
             s.doc.GetUserOptions().SetAlwaysCreateLocalDir(false);
             std::deque<uint32_t> answers = row.answers;
             std::vector<std::string> asked;
-            CMOXGetCheckoutCommonDlg::SetCreateDirHook([&](const CZQString& directory) {
+            CMOXDesktopTransfer::SetCreateDirHook([&](const CZQString& directory) {
                 asked.push_back(directory.GetSafeStringPtr());
                 if (answers.empty()) return uint32_t(Answer::kCancel);
                 const uint32_t answer = answers.front();
@@ -697,7 +698,7 @@ private slots:
             int result = -1;
             const QStringList shown =
                 RunWithOK(sel.dialog, result, [](CMOXGetFilesDlg& d) { d.m_checkRecursive->setChecked(true); });
-            CMOXGetCheckoutCommonDlg::SetCreateDirHook({});
+            CMOXDesktopTransfer::SetCreateDirHook({});
             QVERIFY2(result == 1, row.name);
             QVERIFY2(shown.isEmpty(), qPrintable(QString(row.name) + ": " + shown.join("|")));
             QVERIFY2(asked.size() == row.asked, row.name);
@@ -727,7 +728,7 @@ private slots:
         QCOMPARE(int(s.Get(policies, 1, s.GetOptions())), 0);  // the metadata file of the working folder
         QVERIFY(tmoxtest::Exists(s.work.file(".MyMOXServerInfo")));
         std::vector<std::string> asked;
-        CMOXGetCheckoutCommonDlg::SetCreateDirHook([&](const CZQString& directory) {
+        CMOXDesktopTransfer::SetCreateDirHook([&](const CZQString& directory) {
             asked.push_back(directory.GetSafeStringPtr());
             return uint32_t(Answer::kCreate);
         });
@@ -735,7 +736,7 @@ private slots:
         int result = -1;
         const QStringList shown =
             RunWithOK(sel.dialog, result, [](CMOXGetFilesDlg& d) { d.m_checkRecursive->setChecked(true); });
-        CMOXGetCheckoutCommonDlg::SetCreateDirHook({});
+        CMOXDesktopTransfer::SetCreateDirHook({});
         QCOMPARE(result, 1);
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QCOMPARE(asked, std::vector<std::string>{s.work.file("sub")});

@@ -23,6 +23,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXBranch.h"

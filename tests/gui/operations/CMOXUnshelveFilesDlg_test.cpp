@@ -24,6 +24,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "records/CMOXWorkingDirList.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXShelf.h"
 #include "support/TestSupport.h"

@@ -18,6 +18,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/operations/CVRAddFilesDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestChangelist.h"

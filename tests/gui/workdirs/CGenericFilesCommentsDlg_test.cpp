@@ -1,7 +1,7 @@
 // The files-and-comments dialog: OK held to the minimum comment length of
 // the operation its type stands for, the comment limits, and the optional
 // check box.
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 
 #include <QCheckBox>
 #include <QPushButton>

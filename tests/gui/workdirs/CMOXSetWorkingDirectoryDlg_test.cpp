@@ -24,8 +24,8 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
-#include "gui/operations/CMOXCreateDirectoryDlg.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXCreateDirectoryDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -185,7 +185,7 @@ private slots:
         const std::string folder = s.outside.path() + "/main";
         QVERIFY(QDir().mkpath(QString::fromStdString(folder)));
         std::vector<std::string> asked;
-        CMOXGetCheckoutCommonDlg::SetCreateDirHook([&](const CZQString& directory) {
+        CMOXDesktopTransfer::SetCreateDirHook([&](const CZQString& directory) {
             asked.push_back(directory.GetSafeStringPtr());
             return uint32_t(asked.back() == folder + "/sub" ? CMOXCreateDirAnswer::kSkip
                                                             : CMOXCreateDirAnswer::kCreate);
@@ -193,7 +193,7 @@ private slots:
         CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Main", "Main", CZQString(), false, true, CZQString(),
                                           nullptr, nullptr, true);
         const QStringList shown = RunWith(dialog, QString::fromStdString(folder), {}, true);
-        CMOXGetCheckoutCommonDlg::SetCreateDirHook({});
+        CMOXDesktopTransfer::SetCreateDirHook({});
         QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
         QCOMPARE(asked, (std::vector<std::string>{folder + "/sub", folder + "/subway"}));
         QVERIFY(Exists(folder + "/a.txt"));

@@ -14,6 +14,7 @@
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "integration/options/CZazoGetOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEventOptions.h"
 #include "support/TestSupport.h"
@@ -337,7 +338,7 @@ private slots:
         TextOutRecorder::Attach(context);
         tmoxqtest::PromptScript prompts;
         QStringList folders;  // the create-folder questions
-        CMOXGetCheckoutCommonDlg::SetCreateDirHook([&folders](const CZQString& folder) {
+        CMOXDesktopTransfer::SetCreateDirHook([&folders](const CZQString& folder) {
             folders << zazotest::Q(folder);
             return CMOXCreateDirAnswer::kCreate;
         });
@@ -345,7 +346,7 @@ private slots:
         CZQStringList paths;
         zazotest::FillList(paths, {m_work});
         const int status = m_adapter.GetRepository(&context, nullptr, options, paths);
-        CMOXGetCheckoutCommonDlg::SetCreateDirHook({});
+        CMOXDesktopTransfer::SetCreateDirHook({});
         paths.EmptyListAndDeleteContents();
         QFile::setPermissions(local, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(status, 0);

@@ -21,7 +21,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "records/CMOXOptions.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "integration/options/CZazoAddOptions.h"
@@ -34,6 +34,7 @@
 #include "integration/dialogs/CZazoLoginDlg.h"
 #include "integration/core/ZazoRequestFactory.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "gui/run/CMOXDesktopPrompt.h"
 
 using tmoxqtest::Answer;
 using tmoxqtest::Driver;
@@ -343,7 +344,7 @@ private slots:
         FillList(names, {"one.txt"});
         int reviews = 0;
         // A file the server refuses for want of a review is skipped.
-        CMOXGetCheckoutCommonDlg::SetPromptHook(
+        CMOXDesktopPrompt::SetHook(
             [](const CZQString&, const std::vector<CVRMessageBox::ButtonId>&, const CZQString&) {
                 return int(CVRMessageBox::MBSkip);
             });
@@ -354,7 +355,7 @@ private slots:
             adapter.AddFiles(&context, nullptr, options, CZQString("Demo"), CZQString("Demo"), repositories, locals,
                              names, nullptr, nullptr);
         });
-        CMOXGetCheckoutCommonDlg::SetPromptHook(nullptr);
+        CMOXDesktopPrompt::SetHook(nullptr);
         QCOMPARE(reviews, asked);
         QCOMPARE(context.Comms()->GetUseCount(), baseline);
         QCOMPARE(int(context.Disconnect(true)), 0);
@@ -428,7 +429,7 @@ private slots:
         FillList(paths, files == 1 ? QStringList{first} : QStringList{first, second});
         // The add engine asks about each refused file.
         int questions = 0;
-        CMOXGetCheckoutCommonDlg::SetPromptHook(
+        CMOXDesktopPrompt::SetHook(
             [&](const CZQString&, const std::vector<CVRMessageBox::ButtonId>&, const CZQString&) {
                 ++questions;
                 return answer;
@@ -437,7 +438,7 @@ private slots:
         const QStringList boxes = Driver({}).Run([&]() {
             result = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
         });
-        CMOXGetCheckoutCommonDlg::SetPromptHook(nullptr);
+        CMOXDesktopPrompt::SetHook(nullptr);
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
         QCOMPARE(int(result), status);
         QCOMPARE(questions, lines);

@@ -15,7 +15,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/core/ZazoRequestFactory.h"
 #include "integration/dialogs/CZazoSelectChangelistDlg.h"
 #include "integration/operations/ZazoIssueLinkText.h"

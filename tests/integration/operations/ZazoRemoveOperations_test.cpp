@@ -11,7 +11,7 @@
 #include <string>
 
 #include "gui/changelists/CMOXChangelistsDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/options/CZazoRemoveOptions.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "records/CMOXDialogDefaults.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "gui/operations/CMOXRenameDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "records/MOX_Constants.h"
 #include "ZazoServerSession.h"

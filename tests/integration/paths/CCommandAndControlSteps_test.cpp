@@ -21,13 +21,14 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/options/CZazoAddOptions.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "integration/options/CZazoGetOptions.h"
 #include "integration/options/CZazoRemoveOptions.h"
 #include "integration/paths/CCommandAndControl.h"
+#include "gui/run/CMOXDesktopPrompt.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventOptions.h"
@@ -131,7 +132,7 @@ class CCommandAndControlStepsTest : public QObject {
 
 private slots:
     void cleanup() {
-        CMOXGetCheckoutCommonDlg::SetPromptHook({});
+        CMOXDesktopPrompt::SetHook({});
         m_server.reset();
         m_work.reset();
     }
@@ -354,7 +355,7 @@ private slots:
         const QString a = Work() + "/a.c";
         if (present) QVERIFY(WriteFile(a, edited ? "my work\n" : "server a\n", writable));
         int asked = 0;
-        CMOXGetCheckoutCommonDlg::SetPromptHook(
+        CMOXDesktopPrompt::SetHook(
             [&asked](const CZQString&, const std::vector<CVRMessageBox::ButtonId>&, const CZQString&) {
                 ++asked;
                 return int(CVRMessageBox::MBSkip);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "WebEditorSite.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {

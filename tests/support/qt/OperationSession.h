@@ -17,7 +17,10 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
+#include "gui/run/CMOXDesktopCheckout.h"
 #include "records/CMOXFileListObj.h"
+#include "support/qt/DesktopRuns.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
@@ -99,7 +102,7 @@ struct OperationSession {
     uint8_t Get(CMOXLocalFilePolicies& policies, int files, CMOXGetOptions options) {
         CMOXProgressDlg progress(nullptr, "Get", true);
         progress.SetRange(0, files);
-        return CMOXGetCheckoutCommonDlg::GetFiles(nullptr, &doc, &progress, {CZQString("/")}, options, policies,
+        return tmoxqtest::GetFiles(nullptr, &doc, &progress, {CZQString("/")}, options, policies,
                                                   errorText);
     }
     // A check-out of Main's files to ann.
@@ -115,7 +118,7 @@ struct OperationSession {
         const CMOXCheckoutOptions checkout = CheckoutOptions();
         CMOXLocalFilePolicies policies;
         CMOXCheckoutReports reports;
-        return CMOXGetCheckoutCommonDlg::CheckoutFiles(nullptr, &doc, nullptr, items, checkout, policies, reports,
+        return tmoxqtest::CheckoutFiles(nullptr, &doc, nullptr, items, checkout, policies, reports,
                                                        nullptr, errorText);
     }
     // Who has the file of a repository (mainline-rooted, on its mainline)

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopPrompt.h"
 
 namespace tmoxqtest {
 
 struct PromptScript {
     explicit PromptScript(std::deque<int> answers = {}) : answers(std::move(answers)) {
-        CMOXGetCheckoutCommonDlg::SetPromptHook(
+        CMOXDesktopPrompt::SetHook(
             [this](const CZQString& text, const std::vector<CVRMessageBox::ButtonId>& offered, const CZQString&) {
                 asked.push_back(text.GetSafeStringPtr());
                 buttons.push_back(offered);
@@ -23,7 +23,7 @@ struct PromptScript {
                 return answer;
             });
     }
-    ~PromptScript() { CMOXGetCheckoutCommonDlg::SetPromptHook({}); }
+    ~PromptScript() { CMOXDesktopPrompt::SetHook({}); }
     PromptScript(const PromptScript&) = delete;
     PromptScript& operator=(const PromptScript&) = delete;
     std::deque<int> answers;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "gui/operations/CMOXElectronicSignatureDlg.h"
+#include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 

@@ -51,26 +51,26 @@ CMOXSecurityGroupView* OpenGroups(CMOXDocWindow& window) {
 }
 
 QTreeWidgetItem* RowOf(CMOXSecurityGroupView& view, const QString& name) {
-    for (int i = 0; i < view.m_treeSecurityGroups->topLevelItemCount(); ++i)
-        if (view.m_treeSecurityGroups->topLevelItem(i)->text(0) == name)
-            return view.m_treeSecurityGroups->topLevelItem(i);
+    for (int i = 0; i < view.m_tree->topLevelItemCount(); ++i)
+        if (view.m_tree->topLevelItem(i)->text(0) == name)
+            return view.m_tree->topLevelItem(i);
     return nullptr;
 }
 
 QStringList GroupNames(CMOXSecurityGroupView& view) {
     QStringList names;
-    for (int i = 0; i < view.m_treeSecurityGroups->topLevelItemCount(); ++i)
-        names << view.m_treeSecurityGroups->topLevelItem(i)->text(0);
+    for (int i = 0; i < view.m_tree->topLevelItemCount(); ++i)
+        names << view.m_tree->topLevelItem(i)->text(0);
     return names;
 }
 
 bool Select(CMOXSecurityGroupView& view, const QStringList& names) {
-    view.m_treeSecurityGroups->clearSelection();
+    view.m_tree->clearSelection();
     bool first = true;
     for (const QString& name : names) {
         QTreeWidgetItem* row = RowOf(view, name);
         if (!row) return false;
-        if (first) view.m_treeSecurityGroups->setCurrentItem(row);
+        if (first) view.m_tree->setCurrentItem(row);
         first = false;
         row->setSelected(true);
     }
@@ -352,7 +352,7 @@ private slots:
         QVERIFY(open.Done());
         QCOMPARE(title, QString("View Security Group"));
         Driver none({});
-        QVERIFY(none.Run([&] { QTest::keyClick(view->m_treeSecurityGroups, Qt::Key_Delete); }).isEmpty());
+        QVERIFY(none.Run([&] { QTest::keyClick(view->m_tree, Qt::Key_Delete); }).isEmpty());
         QCOMPARE(GroupNames(*view).size(), 2);
     }
 

@@ -144,14 +144,14 @@ private slots:
         CMOXUserView* view = OpenUsers(window);
         QVERIFY(view);
         view->SetColumnSettingsFromSaveFormat(CZQString("0-150;1-90;Sort3-0;Sort0-1;"));
-        QCOMPARE(view->m_treeUsers->columnWidth(0), 150);
-        QCOMPARE(view->m_treeUsers->columnWidth(1), 90);
+        QCOMPARE(view->m_tree->columnWidth(0), 150);
+        QCOMPARE(view->m_tree->columnWidth(1), 90);
         const QString text = ToQString(view->GetColumnSettingsInSaveFormat());
         QVERIFY2(text.startsWith("0-150;1-90;2-") && text.endsWith(";Sort3-0;Sort0-1;"), qPrintable(text));
         for (const char* odd : {"9-40;x;Sort7-1;Sort8-0;", "no bars or dashes", "Sort1-1;", ""}) {
             view->SetColumnSettingsFromSaveFormat(CZQString(odd));
-            QCOMPARE(view->m_treeUsers->topLevelItemCount(), 3);
-            QCOMPARE(view->m_treeUsers->columnCount(), 4);
+            QCOMPARE(view->m_tree->topLevelItemCount(), 3);
+            QCOMPARE(view->m_tree->columnCount(), 4);
         }
         view->SetColumnSettingsFromSaveFormat(CZQString("9-40;Sort7-1;"));
         QVERIFY(ToQString(view->GetColumnSettingsInSaveFormat()).endsWith(";Sort0-1;"));

@@ -35,24 +35,24 @@ inline CMOXUserView* OpenUsers(CMOXDocWindow& window) {
 }
 
 inline QTreeWidgetItem* RowOf(CMOXUserView& view, const QString& userName) {
-    for (int i = 0; i < view.m_treeUsers->topLevelItemCount(); ++i)
-        if (view.m_treeUsers->topLevelItem(i)->text(1) == userName) return view.m_treeUsers->topLevelItem(i);
+    for (int i = 0; i < view.m_tree->topLevelItemCount(); ++i)
+        if (view.m_tree->topLevelItem(i)->text(1) == userName) return view.m_tree->topLevelItem(i);
     return nullptr;
 }
 
 inline QStringList UserNames(CMOXUserView& view) {
     QStringList names;
-    for (int i = 0; i < view.m_treeUsers->topLevelItemCount(); ++i) names << view.m_treeUsers->topLevelItem(i)->text(1);
+    for (int i = 0; i < view.m_tree->topLevelItemCount(); ++i) names << view.m_tree->topLevelItem(i)->text(1);
     return names;
 }
 
 inline bool Select(CMOXUserView& view, const QStringList& userNames) {
-    view.m_treeUsers->clearSelection();
+    view.m_tree->clearSelection();
     bool first = true;
     for (const QString& name : userNames) {
         QTreeWidgetItem* row = RowOf(view, name);
         if (!row) return false;
-        if (first) view.m_treeUsers->setCurrentItem(row);
+        if (first) view.m_tree->setCurrentItem(row);
         first = false;
         row->setSelected(true);
     }

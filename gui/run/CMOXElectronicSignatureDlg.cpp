@@ -1,4 +1,4 @@
-#include "gui/operations/CMOXElectronicSignatureDlg.h"
+#include "gui/run/CMOXElectronicSignatureDlg.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

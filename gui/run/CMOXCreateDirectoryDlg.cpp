@@ -1,4 +1,4 @@
-#include "gui/operations/CMOXCreateDirectoryDlg.h"
+#include "gui/run/CMOXCreateDirectoryDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
+#include "gui/run/CMOXDesktopTransfer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/run/CMOXDesktopCheckin.h"
 
 #include <sys/stat.h>
 
@@ -17,10 +17,9 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/CMOXElectronicSignatureDlg.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
+#include "gui/run/CMOXDesktopPrompt.h"
+#include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
@@ -33,7 +32,6 @@
 
 const char* const kMOXCheckInTitle = "Check In Files";
 const char* const kMOXCheckInErrorPrefix = "Error checking in files: ";
-const char* const kMOXCheckInAttachChangelistErrorPrefix = "Error attaching changelist to %DFLS_L%: ";
 const char* const kMOXCannotCheckInText = "The following file cannot be checked in: \n%s\n%s";
 const char* const kMOXAutoMergeFailedText =
     "The automatic merge has failed.  Do you want to locally merge \"%1\" with the latest server version?";
@@ -124,7 +122,7 @@ struct CheckinQuestions {
                 Log(event.path, event.version, event.outcome == CMOXTransferEvent::kFetched);
                 if (event.status == CMOXTransferEngine::kStatusCheckedInWithMessage && !event.text.IsEmpty() &&
                     !Cancelled())
-                    CMOXGetCheckoutCommonDlg::Ask(BoxParent(), event.text, {CVRMessageBox::MBOK});
+                    CMOXDesktopPrompt::Ask(BoxParent(), event.text, {CVRMessageBox::MBOK});
                 return;
             case CMOXTransferEvent::kUncheckedOut:
                 Step(run->ServerPathOf(event.path));
@@ -152,7 +150,7 @@ struct CheckinQuestions {
         const std::vector<const char*> captions =
             several ? std::vector<const char*>{"&Skip", "Skip &All", "Cancel"}
                     : std::vector<const char*>{"OK"};
-        const int answer = CMOXGetCheckoutCommonDlg::Ask(BoxParent(), Z(text), buttons, captions,
+        const int answer = CMOXDesktopPrompt::Ask(BoxParent(), Z(text), buttons, captions,
                                                          CZQString(kMOXProductName));
         if (answer == CVRMessageBox::MBSkipAll) askMissing = false;
         if (several && answer == CVRMessageBox::MBCancel) {
@@ -222,7 +220,7 @@ struct CheckinQuestions {
             buttons.pop_back();
             captions.pop_back();
         }
-        return CMOXGetCheckoutCommonDlg::Ask(BoxParent(), text, buttons, captions, CZQString(kMOXCheckInTitle));
+        return CMOXDesktopPrompt::Ask(BoxParent(), text, buttons, captions, CZQString(kMOXCheckInTitle));
     }
     // "Have all merge conflicts with ... been resolved?": Yes, No, and
     // Cancel (which cancels the run).
@@ -280,7 +278,7 @@ struct CheckinQuestions {
         std::string question = kMOXAutoMergeFailedText;
         question.replace(question.find("%1"), 2, Std(refusal.serverPath));
         text += question;
-        const int answer = CMOXGetCheckoutCommonDlg::Ask(
+        const int answer = CMOXDesktopPrompt::Ask(
             BoxParent(), Z(text), {B::MBMerge, B::MBSkip, B::MBCancel},
             {"&Merge locally", "&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
         if (answer == B::MBSkip && single) run->SetStatus(refusal.index, kCmdStatusOK);
@@ -306,7 +304,7 @@ struct CheckinQuestions {
     // A refusal by the trigger script: Skip or Cancel.
     void ScriptRefused(const CMOXCheckinRefusal& refusal) const {
         const std::string text = ZQFillPlaceholders(kMOXCannotCheckInText, {Std(refusal.localPath), Std(refusal.text)});
-        const int answer = CMOXGetCheckoutCommonDlg::Ask(
+        const int answer = CMOXDesktopPrompt::Ask(
             BoxParent(), Z(text), {CVRMessageBox::MBSkip, CVRMessageBox::MBCancel},
             {"&Skip this file", "Cancel remaining files"}, CZQString(kMOXCheckInTitle));
         if (answer != CVRMessageBox::MBSkip) Cancel();
@@ -315,50 +313,54 @@ struct CheckinQuestions {
     void Refused(const CMOXCheckinRefusal& refusal) const {
         CZQString text(kMOXCheckInErrorPrefix);
         text += refusal.text;
-        CMOXGetCheckoutCommonDlg::Ask(BoxParent(), text, {CVRMessageBox::MBOK}, kMOXCheckInTitle);
+        CMOXDesktopPrompt::Ask(BoxParent(), text, {CVRMessageBox::MBOK}, kMOXCheckInTitle);
     }
 };
 
 }  // namespace
 
-uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress,
-                                     const std::vector<CZQString>& items, CMOXCheckinOptions options,
-                                     uint32_t changelistId, std::vector<uint8_t>& statuses,
-                                     std::vector<CZQString>& versions, CZQString& errorText,
-                                     CMOXCheckinRunExtras* extras) {
-    statuses.assign(items.size(), kCmdStatusFileSkipped);
-    versions.assign(items.size(), CZQString());
-    errorText = CZQString();
-    CMOXCheckinRunExtras none;
-    CMOXCheckinRunExtras& out = extras ? *extras : none;
-    out.result = CMOXResult();
-    if (!doc || !doc->Comms()) return out.result.status = kCmdStatusInvalidParameter;
-    if (options.userName.IsEmpty()) options.userName = doc->Comms()->GetUserName();
-    if (options.computer.IsEmpty()) options.computer = doc->Comms()->GetClientDescription();
+CMOXDesktopCheckin::CMOXDesktopCheckin(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress)
+    : m_parent(parent), m_doc(doc), m_progress(progress) {}
+
+uint8_t CMOXDesktopCheckin::FirstStatus() const {
+    return m_result.Ok() && !m_files.empty() ? m_files.front().status : m_result.status;
+}
+
+const CMOXResult& CMOXDesktopCheckin::Run(const std::vector<CZQString>& items) {
+    m_files.assign(items.size(), CMOXCheckinFileResult());
+    m_nothingCheckedOut = false;
+    m_result = CMOXResult();
+    QWidget* const parent = m_parent;
+    CMOXClientDoc* const doc = m_doc;
+    CMOXProgressDlg* const progress = m_progress;
+    if (!doc || !doc->Comms()) return m_result = CMOXResult::Of(kCmdStatusInvalidParameter);
+    // The options as sent: the run fills in the desktop's part.
+    CMOXCheckinOptions sent = options;
+    if (sent.userName.IsEmpty()) sent.userName = doc->Comms()->GetUserName();
+    if (sent.computer.IsEmpty()) sent.computer = doc->Comms()->GetClientDescription();
     // The location and computer answers hold for the whole run; the user's
     // default says whether another computer is asked about or let through.
     CMOXCheckoutPlaceAnswers placeAnswers;
-    if (!options.placeAnswers) {
+    if (!sent.placeAnswers) {
         placeAnswers.askComputer = doc->GetUserOptions().GetDialogDefaults().GetFlag(
             CMOXDialogDefaults::kCheckInWarnForDiffCheckout);
         placeAnswers.fromThisComputer = !placeAnswers.askComputer;
-        options.placeAnswers = &placeAnswers;
+        sent.placeAnswers = &placeAnswers;
     }
     CZQString mainline;
-    GetMainlineBranchFromFullRepoPath(options.repository, mainline);
+    GetMainlineBranchFromFullRepoPath(sent.repository, mainline);
     std::unique_ptr<CElectronicSignature> signature;
-    if (changelistId == kMOXNoChangelist) {
+    if (changelistId == 0xFFFFFFFFu) {
         CZQString refusal;
         const uint8_t signed_ =
-            MOXObtainSignatureForState(doc, progress, parent, mainline, options.stateId, signature, &refusal);
+            MOXObtainSignatureForState(doc, progress, parent, mainline, sent.stateId, signature, &refusal);
         if (signed_ != kCmdStatusOK) {
-            out.result = CMOXResult::Of(signed_, refusal);
+            m_result = CMOXResult::Of(signed_, refusal);
             // A refused signature: the signature dialog said so.
-            out.result.listed = signed_ == kCmdStatusInvalidSignature;
-            errorText = out.result.text;
-            return signed_;
+            m_result.listed = signed_ == kCmdStatusInvalidSignature;
+            return m_result;
         }
-        options.signature = signature.get();
+        sent.signature = signature.get();
     }
     if (progress) {
         progress->SetLabelText(CZQString(g_cpszWorking));
@@ -368,7 +370,7 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     questions.parent = parent;
     questions.doc = doc;
     questions.progress = progress;
-    questions.single = extras && extras->singleFile;
+    questions.single = singleFile;
     CMOXTransferContext context;
     context.cancelled = [&questions] { return questions.ProgressCancelled(); };
     context.notify = [&questions](const CMOXTransferEvent& event) { questions.Notify(event); };
@@ -377,15 +379,15 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
 
     // One file alone is never asked about its comments.
     const bool oneFile = items.size() == 1 && !items[0].IsEmpty() && items[0].Right(1) != "/";
-    bool applyToAll = !extras || extras->applyCommentsToAll || oneFile;
-    CZQString comment = options.comment;
+    bool applyToAll = applyCommentsToAll || oneFile;
+    CZQString comment = sent.comment;
     comment.TrimLeft();
     comment.TrimRight();
-    options.comment = comment;
+    sent.comment = comment;
     if (!applyToAll) {
-        const CZQString branch = options.branch;
-        options.fileComment = [&questions, &applyToAll, &comment, mainline, branch](
-                                  const CZQString& serverPath, CZQString& fileComment, bool& alone) {
+        const CZQString branch = sent.branch;
+        sent.fileComment = [&questions, &applyToAll, &comment, mainline, branch](
+                               const CZQString& serverPath, CZQString& fileComment, bool& alone) {
             // The last comments answered go with the remaining files.
             if (!applyToAll && !questions.AskComments(mainline, branch, serverPath, comment, applyToAll))
                 return false;
@@ -394,13 +396,13 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
             return true;
         };
     }
-    options.localMerge = [&questions](const CMOXLocalMergeQuestion& question) {
+    sent.localMerge = [&questions](const CMOXLocalMergeQuestion& question) {
         return questions.LocalMerge(question);
     };
-    if (options.otherFolder) {
+    if (sent.otherFolder) {
         // Cancel at the location question cancels the run.
-        auto ask = options.otherFolder;
-        options.otherFolder = [&questions, ask](const CMOXOtherFolderQuestion& question) {
+        auto ask = sent.otherFolder;
+        sent.otherFolder = [&questions, ask](const CMOXOtherFolderQuestion& question) {
             const CMOXTransferAnswer answer = ask(question);
             if (answer == CMOXTransferAnswer::kCancel) questions.Cancel();
             return answer;
@@ -408,9 +410,9 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
     }
     CMOXCheckinRunOptions runOptions;
     runOptions.items = items;
-    runOptions.checkin = options;
+    runOptions.checkin = sent;
     runOptions.changelistId = changelistId;
-    runOptions.fixActions = extras ? extras->fixActions : nullptr;
+    runOptions.fixActions = fixActions;
     CMOXCheckinRun::Hooks hooks;
     hooks.mergeRefused = [&questions](CMOXCheckinRun&, const CMOXCheckinRefusal& refusal) {
         questions.AutoMergeFailed(refusal);
@@ -429,16 +431,12 @@ uint8_t CMOXCheckInDlg::CheckinFiles(QWidget* parent, CMOXClientDoc* doc, CMOXPr
         CZQString prefix(kMOXCheckInLinkErrorPrefix);
         MOXShowFailure(questions.BoxParent(), doc->ReplaceRenamableFieldCodesInCZQString(prefix), linking);
     };
-    hooks.externalAttachments = [doc, mainline, parent, changelistId](CMOXExternalIssueAttachmentList& list) {
+    hooks.externalAttachments = [doc, mainline, parent, changelistId = changelistId](CMOXExternalIssueAttachmentList& list) {
         return doc->ProcessExternalIssueAttachments(&list, mainline, parent, changelistId, 0);
     };
-    out.result = run.Run(runOptions, std::move(hooks));
-    for (size_t i = 0; i < items.size() && i < run.Files().size(); ++i) {
-        statuses[i] = run.Files()[i].status;
-        versions[i] = run.Files()[i].version;
-    }
+    m_result = run.Run(runOptions, std::move(hooks));
+    for (size_t i = 0; i < items.size() && i < run.Files().size(); ++i) m_files[i] = run.Files()[i];
     doc->AddActivityLogBlankLine();
-    errorText = out.result.text;
-    out.nothingCheckedOut = run.NothingCheckedOut();
-    return out.result.status;
+    m_nothingCheckedOut = run.NothingCheckedOut();
+    return m_result;
 }

@@ -1,4 +1,4 @@
-#include "gui/workdirs/CGenericFilesCommentsDlg.h"
+#include "gui/run/CGenericFilesCommentsDlg.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

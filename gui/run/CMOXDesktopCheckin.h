@@ -1,0 +1,102 @@
+// CMOXDesktopCheckin: the desktop client's check-in. The work (listing the
+// checked-out files, check-ins and undone check-outs of unchanged files in
+// bundles of 30, the returned versions put in place and recorded, the files
+// merged locally sent again, the tracker attachments and fixes, a pending
+// changelist's events) is comms/'s check-in run (CMOXCheckinRun); this
+// object holds what only the desktop client adds:
+//
+//   the options of the check-in (the user, the computer, the signature a
+//   target state asks for)
+//     -> the questions: each file's comments, a file checked out to another
+//        folder, a file missing locally, a failed automatic merge and the
+//        local merge, a refusal by the trigger script
+//     -> progress and the activity log
+//     -> one CMOXResult, and one result per item (its status and the
+//        version checked in):
+//
+//   every listed file starts at 231 (skipped)
+//     -> a checked-in file gets its status (0, or 90 with the server's
+//        message shown) and new version; an unchanged one whose check-out
+//        was undone gets 0
+//     -> a refused file gets the server's status: 147 asks to skip it or
+//        cancel the rest, 24 (the server's merge failed) offers a local
+//        merge, after which a file said to be resolved goes again on its
+//        own without the server's merge, any other is shown with "Error
+//        checking in files: " and makes the run 18
+//     -> 83 (the metadata file could not be written) counts as success.
+//
+// The check-in, merge check-in and push to repository dialogs, the promote
+// and rollback merges and the integration library call it. Everything runs
+// on the GUI thread through the document's connection.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "comms/CMOXCheckinRun.h"
+#include "comms/CMOXResult.h"
+#include "comms/CMOXTransferEngine.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXClientDoc;
+class CMOXFixDefectActionList;
+class CMOXProgressDlg;
+class QWidget;
+
+extern const char* const kMOXCheckInTitle;          // "Check In Files"
+extern const char* const kMOXCheckInErrorPrefix;    // "Error checking in files: "
+extern const char* const kMOXCannotCheckInText;     // "The following file cannot be checked in: \n%s\n%s"
+extern const char* const kMOXAutoMergeFailedText;   // the automatic-merge question, %1 the server path
+
+class CMOXDesktopCheckin {
+public:
+    // The questions go over progress while it is given, else over parent.
+    CMOXDesktopCheckin(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress = nullptr);
+
+    // The check-in's options; an empty user or computer is the connection's.
+    CMOXCheckinOptions options;
+    // With an id other than 0xFFFFFFFF every check-in becomes an event of
+    // that pending changelist, all sent in one call at the end.
+    uint32_t changelistId = 0xFFFFFFFFu;
+    // False: with more than one item (or a folder), each file's comments are
+    // asked ("Check In Comments") and each file is sent on its own, until
+    // the user applies the comments to the remaining files.
+    bool applyCommentsToAll = true;
+    // The tracker items' fix actions: saved once the attachments are
+    // committed (a direct check-in), or to the changelist.
+    const CMOXFixDefectActionList* fixActions = nullptr;
+    // One file checked in at once (the merge check-in): the questions about
+    // a local merge offer no Cancel ("Yes, continue check in" and "No, skip
+    // this file", No leaving it with 231; "&Merge locally" and "&Skip this
+    // file"); a merge saved at the merge-again question or after a failed
+    // automatic merge is checked in again once its conflicts are said to be
+    // resolved, and a failed automatic merge skipped, or merged without
+    // saving, leaves it with 0.
+    bool singleFile = false;
+
+    // Checks in every item, named as the transfer engine takes them below
+    // the options' repository: a file's name ("a.txt", "src/b.c") is one
+    // position of Files (231 and no version at the start); a folder item
+    // ("/") checks in its checked-out files without a position. The result:
+    // 0, 76 when cancelled, 18 when a refused file was reported (listed), or
+    // the run's failure with its text (a refused signature listed: its
+    // dialog said so).
+    const CMOXResult& Run(const std::vector<CZQString>& items);
+
+    const CMOXResult& Result() const { return m_result; }
+    // One per item of the last run, in their order.
+    const std::vector<CMOXCheckinFileResult>& Files() const { return m_files; }
+    // The first item's status, else the result's (one file checked in at once).
+    uint8_t FirstStatus() const;
+    // An item had no file checked out.
+    bool NothingCheckedOut() const { return m_nothingCheckedOut; }
+
+private:
+    QWidget* m_parent;
+    CMOXClientDoc* m_doc;
+    CMOXProgressDlg* m_progress;
+    CMOXResult m_result;
+    std::vector<CMOXCheckinFileResult> m_files;
+    bool m_nothingCheckedOut = false;
+};

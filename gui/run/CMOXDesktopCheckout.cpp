@@ -1,0 +1,256 @@
+#include "gui/run/CMOXDesktopCheckout.h"
+
+#include <utility>
+
+#include "comms/CMOXCheckoutRun.h"
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/run/MOXDesktopTransferRun.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXDialogDefaults.h"
+#include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
+
+using moxrun::Button;
+using moxrun::Filled;
+using moxrun::FinishRun;
+using moxrun::IsWritableFile;
+using moxrun::StartRun;
+using moxrun::TransferRun;
+using moxrun::TrimLineEnd;
+
+namespace {
+
+// The report of a refused check-out by status; empty when none is made.
+CZQString Refusal(uint8_t status, const CZQString& localPath, const CZQString& serverPath,
+                          CZQString errorText, const CMOXCheckoutReports& reports) {
+    switch (status) {
+        case kCmdStatusCancelled:
+            return CZQString();
+        case kCmdStatusCheckedOutByAnotherUser:
+            return Filled("Unable to exclusively check out the following file: \n%s \nIt is already checked out by "
+                          "another user.",
+                          localPath);
+        case kCmdStatusAlreadyCheckedOut:
+            return reports.alreadyCheckedOut
+                       ? Filled("You have already checked out the following file: \n%s.", localPath)
+                       : CZQString();
+        case kCmdStatusExclusivelyLocked:
+            return reports.locked
+                       ? Filled("Unable to check out the following file: \n%s \nIt is locked by another user.",
+                                localPath)
+                       : CZQString();
+        default: {
+            if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, errorText);
+            CZQString text = Filled("Unable to check out the following file: \n%s.", serverPath);
+            text += "\n";
+            text += errorText;
+            return text;
+        }
+    }
+}
+
+// The check-in event of a file checked out into a changelist, as the check-in
+// dialog's defaults would check it in.
+CMOXChangelistCheckInEvent* CheckInEventFromDefaults(CMOXClientDoc& doc, const CMOXCheckoutOptions& options,
+                                                     const CMOXTransferEvent& checkedOut) {
+    const CMOXDialogDefaults& defaults = doc.GetUserOptions().GetDialogDefaults();
+    auto* event = new CMOXChangelistCheckInEvent();
+    event->m_skipServerAutoMerge = defaults.GetFlag(CMOXDialogDefaults::kCheckInSkipAutoMerge);
+    event->m_updateVersionEvenIfUnchanged = defaults.GetFlag(CMOXDialogDefaults::kCheckInAllowNull);
+    event->m_makeWritable = defaults.GetFlag(CMOXDialogDefaults::kCheckInMakeWritable);
+    const CZQString& local = defaults.GetCheckInHandleLocal();
+    event->m_keepCheckedOut = local == "Keep checked out";
+    event->m_doNotGet = !(local == "Get file after check in") && !event->m_keepCheckedOut;
+    event->m_removeLocalCopy = local == "Remove local copy";
+    event->SetComment(options.comment);
+    event->m_eolFormat = doc.GetEOLFormat();
+    event->m_computer = doc.GetLocalHostName();
+    event->m_branch = checkedOut.branch;
+    const int slash = checkedOut.text.ReverseFind('/');
+    event->m_repository = slash < 0 ? CZQString() : checkedOut.text.Left(slash);
+    event->m_name = checkedOut.text.Mid(slash + 1, static_cast<int>(checkedOut.text.GetLength()) - slash - 1);
+    event->m_localFilePath = checkedOut.path;
+    event->m_version = checkedOut.version;
+    CMOXFileListObj::GetModifiedTimestampForLocalFile(checkedOut.path, event->m_dateTime, kMOXFileTypeText);
+    return event;
+}
+
+}  // namespace
+
+CMOXDesktopCheckout::CMOXDesktopCheckout(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg* progress)
+    : m_parent(parent), m_doc(doc), m_progress(progress) {}
+
+CZQString CMOXDesktopCheckout::RefusalText(uint8_t status, const CZQString& path, const CZQString& errorText) {
+    return Refusal(status, path, path, errorText, CMOXCheckoutReports());
+}
+
+CZQString CMOXDesktopCheckout::CheckedOutVersion() const {
+    return m_checkedOut.empty() ? CZQString() : m_checkedOut.front().version;
+}
+
+const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) {
+    m_replies.clear();
+    m_checkedOut.clear();
+    m_cancelledBundle.clear();
+    if (!m_doc || !m_doc->Comms()) return m_result = CMOXResult::Of(kCmdStatusInvalidParameter);
+    std::vector<uint8_t>* const statuses = &m_replies;
+    std::vector<CMOXTransferEvent>* const checkedOut = &m_checkedOut;
+    // The options as sent: the run fills in the desktop's part.
+    CMOXCheckoutOptions sent = options;
+    const CMOXCheckoutHooks* const hooks = this->hooks;
+    TransferRun run{m_parent, m_doc, m_progress, false, false, true, {}, {}, !singleFile, false, g_ppixmapCheckOut};
+    CMOXTransferContext context = StartRun(run, sent, policies, false);
+    // A failure before the listing is in (the listing itself) is the
+    // caller's to show: no file's report for it.
+    bool listingIn = !(hooks && hooks->listingReady);
+    if (hooks) {
+        context.askCreateFolder = hooks->askFolder;
+        sent.passOverOwnCheckouts = hooks->passOverOwnCheckouts;
+        // The front end may set the progress range once the listing is in:
+        // the questions then go by it.
+        if (hooks->listingReady)
+            sent.listingReady = [&run, &listingIn, hooks](const CMOXFileList& listing) {
+                listingIn = true;
+                const bool ready = hooks->listingReady(listing);
+                run.multiple = run.progress && run.progress->Maximum() > 1;
+                return ready;
+            };
+    }
+    // The activity line of the file checked out last, written unless its
+    // local copy is kept: "Retrieved and checked out file " when the reply
+    // brought the contents, else "Checked out file ".
+    const char* line = nullptr;
+    CZQString linePath;
+    auto writeLine = [&] {
+        if (line) run.Log(line, linePath);
+        line = nullptr;
+    };
+    context.notify = [&](const CMOXTransferEvent& event) {
+        switch (event.kind) {
+            case CMOXTransferEvent::kFile:
+                if (event.outcome == CMOXTransferEvent::kKept && event.path == linePath) line = nullptr;
+                writeLine();
+                if (event.outcome == CMOXTransferEvent::kFetched) {
+                    run.Step(event.path);
+                    run.lastFile = event.path;
+                }
+                break;
+            case CMOXTransferEvent::kCheckedOut: {
+                writeLine();
+                if (statuses) statuses->push_back(kCmdStatusOK);
+                if (checkedOut) checkedOut->push_back(event);
+                const bool contents = event.outcome == CMOXTransferEvent::kFetched;
+                // Without contents a writable local copy is kept as it is.
+                if (contents || !IsWritableFile(event.path)) {
+                    line = contents ? "Retrieved and checked out file " : "Checked out file ";
+                    linePath = event.path;
+                }
+                break;
+            }
+            case CMOXTransferEvent::kHeldCheckout:
+                // Checked out here already: nothing was sent, nothing logged.
+                writeLine();
+                if (statuses) statuses->push_back(kCmdStatusOK);
+                if (checkedOut) checkedOut->push_back(event);
+                break;
+            case CMOXTransferEvent::kLocalRename:
+                writeLine();
+                run.LogLocalRename(event);
+                break;
+            case CMOXTransferEvent::kError:
+                if (event.path == linePath) line = nullptr;
+                writeLine();
+                if (!event.path.IsEmpty()) run.CopyFailed(kMOXCheckoutCopyFailedText, event.path, event.text);
+                else run.AddError(event.text);
+                break;
+            case CMOXTransferEvent::kServerError: {
+                writeLine();
+                if (!listingIn) {
+                    run.AddError(TrimLineEnd(event.text));
+                    break;
+                }
+                if (statuses) statuses->push_back(event.status);
+                const CZQString why = TrimLineEnd(event.text);
+                run.AddError(why);
+                // A refused check-out names its file; other refusals concern
+                // the last file reported.
+                const CZQString refused = event.file.IsEmpty() ? run.lastFile : event.file;
+                CZQString serverPath = event.path;
+                if (!refused.IsEmpty()) {
+                    const int slash = refused.ReverseFind('/');
+                    serverPath += "/";
+                    serverPath += refused.Mid(slash + 1, static_cast<int>(refused.GetLength()) - slash - 1);
+                }
+                const CZQString text = Refusal(event.status, refused, serverPath, why, reports);
+                if (text.IsEmpty() || !run.reportFailures || policies.writable == kWritableFileSkip ||
+                    run.cancelled)
+                    break;
+                std::vector<Button> buttons = {CVRMessageBox::MBOK};
+                // 214 alone in its bundle offers OK.
+                if (run.Multiple() && !(event.status == kCmdStatusAlreadyInPendingChangelist && event.members == 1))
+                    buttons = {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll};
+                if (run.Multiple()) buttons.push_back(CVRMessageBox::MBCancel);
+                const int answer = run.ReportOrCancel(text, buttons);
+                if (answer == CVRMessageBox::MBSkipAll) {
+                    policies.writable = kWritableFileSkip;
+                    if (event.status == kCmdStatusAlreadyCheckedOut) reports.alreadyCheckedOut = false;
+                    if (event.status == kCmdStatusExclusivelyLocked || event.status == kCmdStatusCheckedOutByAnotherUser) reports.locked = false;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    };
+    // A cancel at the question about a bundle's local copy: the files that
+    // bundle checked out are undone again, their local copies left as they are.
+    std::vector<CMOXTransferEvent> undo;
+    if (!singleFile) sent.cancelledBundle = [&undo](const std::vector<CMOXTransferEvent>& files) { undo = files; };
+    CMOXCheckoutRun checkout(context);
+    CMOXResult result = checkout.Run(*m_doc->Comms(), items, sent, m_progress);
+    if (hooks) hooks->started = checkout.Started();
+    writeLine();
+    if (!undo.empty()) {
+        m_cancelledBundle = std::move(undo);
+        result = CMOXResult::Of(kCmdStatusCancelled);
+    }
+    return m_result = FinishRun(run, result);
+}
+
+const CMOXResult& CMOXDesktopCheckout::OneFile(const CZQString& repositoryFilePath, uint32_t changelistId) {
+    const int slash = repositoryFilePath.ReverseFind('/');
+    if (slash <= 0 || !m_doc || !m_doc->Comms()) return m_result = CMOXResult::Of(kCmdStatusInvalidParameter);
+    options.repository = repositoryFilePath.Left(slash);
+    const CZQString name =
+        repositoryFilePath.Mid(slash + 1, static_cast<int>(repositoryFilePath.GetLength()) - slash - 1);
+    // The reports of this file only.
+    const CMOXCheckoutReports standing = reports;
+    const bool single = singleFile;
+    reports = CMOXCheckoutReports();
+    singleFile = true;
+    Run({name});
+    reports = standing;
+    singleFile = single;
+    // The server's refusal of the one file is the result.
+    if (!m_result.Ok() && !m_result.Cancelled())
+        for (uint8_t reply : m_replies)
+            if (reply != kCmdStatusOK) m_result.status = reply;
+    if (m_checkedOut.empty() || !m_result.Ok()) return m_result;
+    const CMOXResult added = AddToChangelist(m_doc, options, m_checkedOut, changelistId);
+    if (!added.Ok()) m_result = added;
+    return m_result;
+}
+
+CMOXResult CMOXDesktopCheckout::AddToChangelist(CMOXClientDoc* doc, const CMOXCheckoutOptions& options,
+                                                const std::vector<CMOXTransferEvent>& checkedOut,
+                                                uint32_t changelistId) {
+    if (changelistId == 0xFFFFFFFFu || checkedOut.empty()) return CMOXResult();
+    if (!doc || !doc->Comms()) return CMOXResult::Of(kCmdStatusInvalidParameter);
+    CMOXChangelistEventList events;
+    for (const CMOXTransferEvent& file : checkedOut) events.AddEvent(CheckInEventFromDefaults(*doc, options, file));
+    const CMOXResult added = doc->Comms()->ResultOf(doc->Comms()->AddEventsToChangelist(changelistId, &events));
+    return added.Ok() ? CMOXResult() : added;
+}
