@@ -4,8 +4,11 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXPromoteRebaseRollback.h"
@@ -183,6 +186,8 @@ void CRollbackPromoteRebaseResultsDlg::BuildForm() {
     grid->addWidget(m_listResults, 0, 0);
     grid->addLayout(column, 0, 1);
     grid->addLayout(below, 1, 0);
+    // A wider window widens the list, not the buttons.
+    grid->setColumnStretch(0, 1);
     for (QPushButton* b : {m_buttonDifferences, m_buttonHistory, m_buttonProperties, m_buttonRollback,
                            m_buttonMergeLocally, m_buttonForceRemove, m_buttonRollbackAll, m_buttonSaveAs,
                            m_buttonPrint})
@@ -280,6 +285,11 @@ int CRollbackPromoteRebaseResultsDlg::exec() {
     Resort();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_listResults, -1);
     slotSelectionChanged();
+    // Once shown: wide enough for the columns it shows, within the screen.
+    QTimer::singleShot(0, this, [this] {
+        if (const int missing = VRQt_QTreeViewMissingWidth(m_listResults))
+            resize(std::min(width() + missing, screen()->availableGeometry().width()), height());
+    });
     return CMOXDialog::exec();
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QtTest>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CRollbackPromoteRebaseDlg.h"
 #include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
@@ -180,6 +182,13 @@ private slots:
             seen << results->windowTitle();
             seen << Rows(*results);
             seen << QString("rollback all %1").arg(results->m_buttonRollbackAll->isEnabled());
+            // Wide enough for its columns (none needs the list's scroll bar),
+            // or as wide as the screen (this one is 800 pixels).
+            const int screenWidth = results->screen()->availableGeometry().width();
+            QTRY_VERIFY_WITH_TIMEOUT(VRQt_QTreeViewMissingWidth(results->m_listResults) == 0 ||
+                                         results->width() >= screenWidth - 16,
+                                     2000);
+            QVERIFY(results->width() <= screenWidth);
             SavePicture(*results, "rollback-promote-results");
             tmoxqtest::Driver driver({});
             seen << driver.Run([&] { results->m_buttonRollbackAll->click(); });
