@@ -539,16 +539,17 @@ private slots:
             QCOMPARE(seen, QStringList{"CMOXGetFilesDlg"});
         }
         // A node dragged onto another compares the two: both versions are
-        // fetched and handed to the comparison tool (none is set up here).
+        // fetched and shown in the client's own comparison window.
         {
-            mainwintest::ModalAnswerer answer;
+            QStringList opened;
+            mainwintest::ModalAnswerer answer([&](QDialog* dialog) { opened << dialog->metaObject()->className(); });
             promoted->setSelected(false);
             NodeOf(control, "Demo", "2")->setSelected(true);
             const int fetches = session.Count(1558);
             control->slotDropEvent(NodeOf(control, "Demo", "1"));
             QCOMPARE(session.Count(1558), fetches + 2);
-            QCOMPARE(answer.messages(), QStringList{"Unable to use Guiffy because the configuration options are "
-                                                    "incorrect.\nPlease verify the settings in User Options."});
+            QCOMPARE(answer.messages(), QStringList{});
+            QCOMPARE(opened, QStringList{"CMOXTextDiffDlg"});
             QVERIFY(NodeOf(control, "Demo", "2")->isSelected());
             QVERIFY(!NodeOf(control, "Demo", "1")->isSelected());
             NodeOf(control, "Demo", "2")->setSelected(false);

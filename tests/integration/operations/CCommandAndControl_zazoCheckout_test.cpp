@@ -216,8 +216,9 @@ private slots:
         Released(context);
     }
 
-    // Undo with the local file edited or not, writable or not: the user's
-    // edit survives unless the options (or the user's answer) replace it.
+    // Undo with the local file edited or not, writable or not: the check-out
+    // is undone, and the user's edit survives unless the options (or the
+    // user's answer) replace it.
     void undoKeepsTheUsersWork_data() {
         QTest::addColumn<bool>("edited");
         QTest::addColumn<bool>("writable");
@@ -232,8 +233,8 @@ private slots:
         QTest::newRow("unchanged, read-only, original") << false << false << back << none << original << true;
         QTest::newRow("edited, writable, leave") << true << true << leave << none << edit << true;
         QTest::newRow("edited, read-only, leave") << true << false << leave << none << edit << true;
-        QTest::newRow("edited, writable, original, No") << true << true << back << no << edit << false;
-        QTest::newRow("edited, read-only, original, No") << true << false << back << no << edit << false;
+        QTest::newRow("edited, writable, original, No") << true << true << back << no << edit << true;
+        QTest::newRow("edited, read-only, original, No") << true << false << back << no << edit << true;
         QTest::newRow("edited, writable, original, Yes") << true << true << back << yes << original << true;
     }
     void undoKeepsTheUsersWork() {

@@ -94,10 +94,9 @@ private slots:
             QVERIFY(messages.isEmpty());
             QCOMPARE(tmoxtest::TempDir::read(Local("b.html")), std::string("b two, edited here\n"));
         } else {
-            // No comparison tool is set up: the system says so.
+            // The client's own comparison finds the copy as the server has it.
             QVERIFY(seen.isEmpty());
-            QCOMPARE(messages, QStringList{"Unable to use Guiffy because the configuration options are incorrect.\n"
-                                           "Please verify the settings in User Options."});
+            QCOMPARE(messages, QStringList{"The selected files are identical."});
         }
         adapter.SCS_Disconnect(site, status);
     }
