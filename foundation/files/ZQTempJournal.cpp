@@ -861,24 +861,33 @@ void ReconcileOrphans(const std::string& folder, const std::vector<Line>& lines,
     if (own.empty()) reg.intents.erase(it);
 }
 
+// The folder's journal locked for a read of it (the caller holds the
+// registry's io lock): its descriptor and bytes, or -1 with errno saying why.
+// The folder is reached through its scope's descriptor when it has one.
+int LockJournalToRead(const std::string& folder, int& folderFd, Registry::Scope*& scope, std::string& bytes) {
+    scope = ScopeOf(folder);
+    if (scope && scope->folderFd >= 0) folderFd = scope->folderFd;
+    bool read = false;
+    const int fd = LockJournal(folder, false, folderFd, scope, nullptr, &bytes, &read);
+    if (fd >= 0 && !read) bytes = ReadAll(fd);
+    return fd;
+}
+
 }  // namespace
 
 JournalState KilledRunsOf(const std::string& folder, int folderFd, std::vector<Intent>& intents) {
     intents.clear();
     const int e = errno;
     std::lock_guard<std::mutex> io(Reg().io);
-    Registry::Scope* scope = ScopeOf(folder);
-    if (scope && scope->folderFd >= 0) folderFd = scope->folderFd;
+    Registry::Scope* scope = nullptr;
     std::string bytes;
-    bool read = false;
-    const int fd = LockJournal(folder, false, folderFd, scope, nullptr, &bytes, &read);
+    const int fd = LockJournalToRead(folder, folderFd, scope, bytes);
     if (fd < 0) {
         const JournalState state = errno == kNotAJournal ? JournalState::kForeign : JournalState::kNone;
         if (state == JournalState::kNone) ReconcileOrphans(folder, {}, OwnPid());
         errno = e;
         return state;
     }
-    if (!read) bytes = ReadAll(fd);
     std::vector<Line> lines;
     JournalState state = JournalState::kForeign;
     if (Parse(bytes, &lines)) {
@@ -905,16 +914,13 @@ size_t Recover(const std::string& folder, int folderFd, const std::function<bool
                const std::string& keepKinds, bool temporaries) {
     const int e = errno;
     std::lock_guard<std::mutex> io(Reg().io);
-    Registry::Scope* scope = ScopeOf(folder);
-    if (scope && scope->folderFd >= 0) folderFd = scope->folderFd;
+    Registry::Scope* scope = nullptr;
     std::string bytes;
-    bool read = false;
-    const int fd = LockJournal(folder, false, folderFd, scope, nullptr, &bytes, &read);
+    const int fd = LockJournalToRead(folder, folderFd, scope, bytes);
     if (fd < 0) {
         errno = e;
         return 0;
     }
-    if (!read) bytes = ReadAll(fd);
     std::vector<Line> lines;
     if (!Parse(bytes, &lines)) {
         // Not a journal after all (something else took its name): left alone.
