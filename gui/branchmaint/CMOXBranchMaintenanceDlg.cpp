@@ -453,12 +453,13 @@ bool CMOXBranchMaintenanceDlg::RetrieveDataFromServer() {
 int CMOXBranchMaintenanceDlg::exec() {
     if (!GetClientDoc() || !m_branchList) return QDialog::Rejected;
     // Without a saved layout, once shown with its branches: each column
-    // shows its title and its values, and the dialog is wide enough for them.
+    // shows its title and its values, and the dialog is wide enough for them
+    // (within the screen).
     if (GetClientDoc()->GetDialogConfigurationManager().GetSavedConfiguration(GetDialogType()).IsEmpty())
         QTimer::singleShot(0, this, [this] {
             CMOXBranchMaintenanceTreeView* tree = m_treewidgetBranches;
             VRQt_WidenQTreeViewColumnsToTheirTexts(tree, kWidestColumn);
-            if (const int missing = VRQt_QTreeViewMissingWidth(tree)) resize(width() + missing, height());
+            VRQt_WidenWindowToShowColumns(this, tree);
         });
     return CMOXDialog::exec();
 }

@@ -4,11 +4,9 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXPromoteRebaseRollback.h"
@@ -286,10 +284,7 @@ int CRollbackPromoteRebaseResultsDlg::exec() {
     VRQt_ResizeQTreeWidgetColumnsToContents(m_listResults, -1);
     slotSelectionChanged();
     // Once shown: wide enough for the columns it shows, within the screen.
-    QTimer::singleShot(0, this, [this] {
-        if (const int missing = VRQt_QTreeViewMissingWidth(m_listResults))
-            resize(std::min(width() + missing, screen()->availableGeometry().width()), height());
-    });
+    QTimer::singleShot(0, this, [this] { VRQt_WidenWindowToShowColumns(this, m_listResults); });
     return CMOXDialog::exec();
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -161,6 +162,14 @@ int VRQt_QTreeViewMissingWidth(const QTreeView* view) {
     const QScrollBar* bar = view->verticalScrollBar();
     const int needed = columns + 2 * view->frameWidth() + (bar ? bar->sizeHint().width() : 0);
     return std::max(0, needed - view->width());
+}
+
+void VRQt_WidenWindowToShowColumns(QWidget* window, const QTreeView* view) {
+    const int missing = window ? VRQt_QTreeViewMissingWidth(view) : 0;
+    if (!missing) return;
+    int width = window->width() + missing;
+    if (const QScreen* screen = window->screen()) width = std::min(width, screen->availableGeometry().width());
+    window->resize(width, window->height());
 }
 
 void VRQt_ResizeQTreeWidgetColumnsToContents(QTreeWidget* tree, int maxWidth) {

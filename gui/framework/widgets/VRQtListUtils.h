@@ -51,6 +51,9 @@ void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int fir
 // How much wider the view must be to show all its shown columns without
 // scrolling (frame and vertical scroll bar counted); 0 when it does.
 int VRQt_QTreeViewMissingWidth(const QTreeView* view);
+// Widens the window holding the view by what the view misses, at most to the
+// width of the window's screen.
+void VRQt_WidenWindowToShowColumns(QWidget* window, const QTreeView* view);
 void VRQt_ResortQTreeWidgetContents(QTreeWidget* tree);
 // The two pictures side by side on a 14-pixel-high transparent strip; nothing
 // without a first picture.
