@@ -60,9 +60,6 @@
 namespace {
 
 const QString& kSelect = MOXChangeSubjectChooser::kSelect;
-const char* const kHtmlFilter = "HTML Formatted (*.html *.htm)";
-const char* const kCsvFilter = "Comma Separated (*.csv)";
-const char* const kTabFilter = "Tab Delimited (*.txt)";
 constexpr int kProgressDelayMs = 4000;
 constexpr int kColumnName = 0, kColumnCount = 1;
 
@@ -584,36 +581,12 @@ void CMOXTrackChangesDlg::GetListAsText(CZQString& text) const {
 }
 
 void CMOXTrackChangesDlg::slotButtonSaveAs() {
-    const QString filters = QString::fromLatin1(kHtmlFilter) + QStringLiteral(";;") + QString::fromLatin1(kCsvFilter) +
-                            QStringLiteral(";;") + QString::fromLatin1(kTabFilter);
-    QString selected = QString::fromLatin1(kHtmlFilter);
-    const QString start = m_browsePaths ? m_browsePaths->GetStoredDefaultOpenDir(CMOXBrowsePathMgr::kTrackChangesSaveAs)
-                                        : QString();
-    const QString initial = start.isEmpty() ? QStringLiteral("Untitled") : start + QStringLiteral("/Untitled");
-    QString path = QFileDialog::getSaveFileName(this, Tr("Save List As"), initial, filters, &selected,
-                                                QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty()) return;
-    if (m_browsePaths)
-        m_browsePaths->SaveDirSelectionIfNeeded(CMOXBrowsePathMgr::kTrackChangesSaveAs, start,
-                                                QFileInfo(path).absolutePath());
-    const bool csv = selected == QLatin1String(kCsvFilter);
-    const bool tab = selected == QLatin1String(kTabFilter);
-    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        path += csv ? QStringLiteral(".csv") : tab ? QStringLiteral(".txt") : QStringLiteral(".html");
-    if (QFileInfo::exists(path) &&
-        !VRMessageBoxYesNo(CZQStringFromQString(path + QStringLiteral(" already exists.\nDo you want to replace it?")),
-                           this, false, CZQString("Save List As")))
-        return;
-    CZQString report;
-    if (csv)
-        GetListAsCSV(report);
-    else if (tab)
-        GetListAsText(report);
-    else
-        GetListAsHTML(report);
     // Written beside the file and renamed over it once whole, so a failed
     // write leaves no cut list (and the old file as it was).
-    VRSaveReportFile(this, CZQStringFromQString(path), report);
+    VRSaveListAs(this, m_browsePaths, CMOXBrowsePathMgr::kTrackChangesSaveAs, QFileDialog::DontUseNativeDialog,
+                 {[this](CZQString& report) { GetListAsHTML(report); },
+                  [this](CZQString& report) { GetListAsCSV(report); },
+                  [this](CZQString& report) { GetListAsText(report); }});
 }
 
 void CMOXTrackChangesDlg::slotButtonPrint() {
