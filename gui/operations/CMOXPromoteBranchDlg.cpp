@@ -17,7 +17,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -63,9 +62,6 @@ CMOXPromoteBranchDlg::CMOXPromoteBranchDlg(CMOXClientDoc* doc, const CMOXBranch*
       m_branch(branch),
       m_repositoryPath(repositoryPath),
       m_files(files) {
-    static const bool registered = CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_PromoteBranch, &CMOXDialogConfiguration_Parts::Make);
-    (void)registered;
     setModal(true);
     setObjectName(QStringLiteral("PromoteBranch"));
     setAccessibleName(QStringLiteral("Promote branch dialog"));

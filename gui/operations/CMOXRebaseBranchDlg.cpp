@@ -15,7 +15,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -45,9 +44,6 @@ CMOXRebaseBranchDlg::CMOXRebaseBranchDlg(CMOXClientDoc* doc, const CMOXBranch* b
       m_branch(branch),
       m_repositoryPath(repositoryPath),
       m_files(files) {
-    static const bool registered = CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_RebaseBranch, &CMOXDialogConfiguration_Parts::Make);
-    (void)registered;
     setModal(true);
     setObjectName(QStringLiteral("RebaseBranch"));
     setAccessibleName(QStringLiteral("Rebase branch dialog"));
