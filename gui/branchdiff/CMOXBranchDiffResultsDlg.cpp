@@ -33,7 +33,6 @@
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -143,8 +142,6 @@ CMOXBranchDiffResultsDlg::CMOXBranchDiffResultsDlg(CMOXDocWindow* window, const 
       m_branch2(const_cast<CMOXBranch*>(branch2)),
       m_repository(repository),
       m_recursive(recursive) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BranchDiffResults,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     setWindowTitle(Tr("Branch Differences"));

@@ -11,7 +11,6 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -38,7 +37,6 @@ CMOXBranchMoveDlg::CMOXBranchMoveDlg(const MOXBranchMoveDlgTexts& texts, CMOXCli
       m_branch(branch),
       m_repositoryPath(repositoryPath),
       m_files(files) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(texts.dialogType, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setObjectName(QString::fromUtf8(texts.objectName));
     setAccessibleName(QString::fromUtf8(texts.accessibleName));

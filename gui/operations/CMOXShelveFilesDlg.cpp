@@ -26,7 +26,6 @@
 #include "foundation/files/ZQSafePath.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -168,8 +167,6 @@ CMOXShelveFilesDlg::CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, cons
 CMOXShelveFilesDlg::~CMOXShelveFilesDlg() = default;
 
 void CMOXShelveFilesDlg::BuildForm() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ShelveFilesDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setObjectName("ShelveFiles");
     setWindowTitle(FormText("Shelve Files"));
     resize(584, 459);

@@ -22,7 +22,6 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -281,8 +280,6 @@ CMOXPropertiesFileDlg::CMOXPropertiesFileDlg(CMOXClientDoc* doc, const CMOXFileL
     : CMOXDialog(doc, kMOXDialogType_FileProperties, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_pRepoItem(repoItem), m_strBranchName(branch) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_FileProperties,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Info"));

@@ -84,8 +84,6 @@ CMOXWorkingDirDiffDlg::CMOXWorkingDirDiffDlg(QWidget* parent, CMOXClientDoc* doc
       m_controller(
           new CMOXWorkingDirDiffController(doc, branch ? branch->m_name : CZQString(),
                                            repository ? repository->m_repositoryPath : CZQString())) {
-    for (const MOXDialogType type : {kMOXDialogType_WorkingDirDiff, kMOXDialogType_PushToRepositoryDlg})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     m_menuMove = new QMenu(this);
     m_actionMoveLocal = m_menuMove->addAction(QStringLiteral("Move Local..."));
     m_actionMoveServer = m_menuMove->addAction(QStringLiteral("Move Server..."));
