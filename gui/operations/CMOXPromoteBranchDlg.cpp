@@ -17,6 +17,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -141,7 +142,7 @@ void CMOXPromoteBranchDlg::InitializeCtrls() {
     }
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_form.editBranch, background, true);
-    m_form.editBranch->setText(ToQString(m_branch->m_name));
+    m_form.editBranch->setText(ToShownQString(m_branch->m_name));
     if (m_files) {
         SetQtWidgetReadOnly(m_form.editFiles, background, true);
     } else {
@@ -176,9 +177,9 @@ bool CMOXPromoteBranchDlg::WalkAncestors(const CMOXBranchList& branches) {
         if (found->m_type == kSnapshotType) {
             if (step == 0) warn = true;
         } else if (IsMainline(*found)) {
-            text = ToQString(found->m_name) + MainlineDescriptor(found->m_flags);
+            text = ToShownQString(found->m_name) + MainlineDescriptor(found->m_flags);
         } else if ((found->m_flags & kRestricted) == 0) {
-            text = ToQString(found->m_name);
+            text = ToShownQString(found->m_name);
         }
         if (!text.isEmpty()) {
             const int at = m_comboAncestor->count() == 0 ? 0 : m_comboAncestor->count() - 1;
@@ -207,7 +208,7 @@ void CMOXPromoteBranchDlg::SetBranchToPromoteTo(const CMOXBranch* destination) {
     m_comboAncestor->disconnect();
     m_comboAncestor->clear();
     m_comboAncestor->addItem(CMOXBranchTreeModel::GetIconForBranch(*destination),
-                             ToQString(destination->m_name), ToQString(destination->m_name));
+                             ToShownQString(destination->m_name), ToQString(destination->m_name));
     m_comboAncestor->setEnabled(false);
     m_comboAncestor->setFocusPolicy(Qt::ClickFocus);
 }
@@ -232,10 +233,10 @@ void CMOXPromoteBranchDlg::slotSelectLabel() {
         GetClientDoc(), this, m_mainline, m_branch ? m_branch->m_name : CZQString(),
         m_labels ? m_labels->Clone() : nullptr);
     if (choice.accepted) {
-        int found = m_form.comboLabel->findText(ToQString(choice.name));
+        int found = FindShownName(*m_form.comboLabel, choice.name);
         if (found < 0) {
             PopulateLabelCombo(true);
-            found = m_form.comboLabel->findText(ToQString(choice.name));
+            found = FindShownName(*m_form.comboLabel, choice.name);
         }
         if (found >= 0) m_form.comboLabel->setCurrentIndex(found);
     } else if (choice.changed) {

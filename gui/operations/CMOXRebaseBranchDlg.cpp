@@ -15,6 +15,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -119,7 +120,7 @@ void CMOXRebaseBranchDlg::InitializeCtrls() {
     SetQtWidgetReadOnly(m_form.editBranch, background, true);
     m_form.editBranch->setText(m_branch ? ToQString(m_branch->m_name) : QString());
     SetQtWidgetReadOnly(m_editParent, background, true);
-    m_editParent->setText(ToQString(m_parentBranch));
+    m_editParent->setText(ToShownQString(m_parentBranch));
     connect(m_form.comboBasis, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXRebaseBranchDlg::slotRebaseBasedOnTypeChanged);
     connect(m_form.buttonSelectLabel, &QPushButton::clicked, this, &CMOXRebaseBranchDlg::slotSelectLabel);
@@ -151,7 +152,7 @@ uint32_t CMOXRebaseBranchDlg::AddHiddenLabelToCombo(const CZQString& name) {
     if (name.IsEmpty() || !m_labels) return 0;
     const CMOXEnhancedLabel* label = m_labels->FindMOXLabelByName(name, false);
     if (!label || !label->m_hidden) return 0;
-    m_form.comboLabel->addItem(ToQString(label->m_name), label->GetDBRecordID());
+    AddShownName(*m_form.comboLabel, label->m_name, label->GetDBRecordID());
     return static_cast<uint32_t>(m_form.comboLabel->count());
 }
 
@@ -170,7 +171,7 @@ void CMOXRebaseBranchDlg::slotSelectLabel() {
         GetClientDoc(), this, m_mainline, m_parentBranch, m_labels ? m_labels->Clone() : nullptr);
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted) return;
-    int found = m_form.comboLabel->findText(ToQString(choice.name));
+    int found = FindShownName(*m_form.comboLabel, choice.name);
     if (found < 0) found = static_cast<int>(AddHiddenLabelToCombo(choice.name)) - 1;
     if (found >= 0) m_form.comboLabel->setCurrentIndex(found);
 }
