@@ -23,6 +23,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -335,8 +336,8 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editFrom, background, true);
     SetQtWidgetReadOnly(m_editTo, background, true);
-    m_editFrom->setText(ToQString(m_strFromBranch));
-    m_editTo->setText(ToQString(m_strToBranch));
+    m_editFrom->setText(ToShownQString(m_strFromBranch));
+    m_editTo->setText(ToShownQString(m_strToBranch));
     m_editComments->setPlainText(ToQString(m_strComment));
 
     // 5. Icons.
