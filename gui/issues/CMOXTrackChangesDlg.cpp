@@ -26,7 +26,6 @@
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -115,12 +114,6 @@ CMOXTrackChangesDlg::CMOXTrackChangesDlg(CMOXClientDoc* doc, const CMOXBranch* b
       m_subjectId(subjectId),
       m_changes(changes),
       m_subjectText(subjectText) {
-    static const bool registered = [] {
-        CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_TrackChanges,
-                                                            &CMOXDialogConfiguration_Parts::Make);
-        return true;
-    }();
-    (void)registered;
     setModal(true);
     if (branch) m_branch.reset(branch->Clone());
     // The mainline is the path up to its first separator.

@@ -23,7 +23,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -125,14 +125,6 @@ CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, MOXDi
 CMOXPromoteRebaseFailedDlg::~CMOXPromoteRebaseFailedDlg() { delete m_pLabels; }
 
 void CMOXPromoteRebaseFailedDlg::Construct(QWidget* parent) {
-    static const bool registered = [] {
-        for (int32_t type :
-             {int32_t(kMOXDialogType_PromoteResultsDlg), int32_t(kMOXDialogType_RebaseResultsDlg),
-              int32_t(kMOXDialogType_DuplicateChangesResultsDlg)})
-            CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
-        return true;
-    }();
-    (void)registered;
     setModal(true);
     BuildForm();
     setWindowTitle(m_bDuplicateChanges ? QStringLiteral("Duplicate Changes Status") : QStringLiteral("Promote Status"));
@@ -344,8 +336,8 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editFrom, background, true);
     SetQtWidgetReadOnly(m_editTo, background, true);
-    m_editFrom->setText(ToQString(m_strFromBranch));
-    m_editTo->setText(ToQString(m_strToBranch));
+    m_editFrom->setText(ToShownQString(m_strFromBranch));
+    m_editTo->setText(ToShownQString(m_strToBranch));
     m_editComments->setPlainText(ToQString(m_strComment));
 
     // 5. Icons.
