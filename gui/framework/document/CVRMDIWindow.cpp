@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
@@ -72,6 +73,15 @@ void CVRMDIWindow::setWindowIcon(const QIcon& icon) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowIcon(icon);
 }
 
+void CVRMDIWindow::SetScrollingCentralWidget(QWidget* pane) {
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("m_scrollPane"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(pane);
+    setCentralWidget(scroller);
+}
+
 void CVRMDIWindow::BuildDialogConfigurationIfNeeded() {
     if (!m_configuration) m_configuration = CMOXDialogConfigurationManager::BuildConfigurationObjForWindow(this);
 }
@@ -87,13 +97,15 @@ void CVRMDIWindow::show() {
     BuildDialogConfigurationIfNeeded();
     const bool saved = m_configuration && m_configuration->FindConfigurationForDialog(m_doc);
     // Opened for the first time in the window area: as much of the area as
-    // is left below and right of its place (at least its own size), so that
-    // its lists and fields show their texts.
+    // is left below and right of its place, so that its lists and fields
+    // show their texts, and no more (a window larger than the area keeps
+    // only its least size).
     if (sub && !saved && sub->mdiArea() && !sub->isMaximized()) {
         const QSize room = sub->mdiArea()->viewport()->size();
         const QPoint at(std::max(0, std::min(sub->x(), room.width() - sub->width())),
                         std::max(0, std::min(sub->y(), room.height() - sub->height())));
-        sub->setGeometry(QRect(at, sub->size().expandedTo(QSize(room.width() - at.x(), room.height() - at.y()))));
+        const QSize rest(room.width() - at.x(), room.height() - at.y());
+        sub->setGeometry(QRect(at, rest.expandedTo(sub->minimumSizeHint()).expandedTo(sub->minimumSize())));
     }
     RestoreLayout();
     // Focus is the main window's to settle; a host has none.
