@@ -27,6 +27,40 @@ const struct {
     {225, "FindInFilesWindow"},
 };
 
+// The room a sub-window takes from its place on: what is left of the area
+// below and right of it, but never less than its least size.
+QRect RoomFrom(const QMdiSubWindow& sub, const QSize& room, const QPoint& place) {
+    const QSize least = sub.minimumSizeHint().expandedTo(sub.minimumSize());
+    const QPoint at(std::max(0, std::min(place.x(), room.width() - least.width())),
+                    std::max(0, std::min(place.y(), room.height() - least.height())));
+    return QRect(at, QSize(room.width() - at.x(), room.height() - at.y()).expandedTo(least));
+}
+
+// Keeps a sub-window fitted to the room it took when the area changes size
+// (the Information pane docked after the window opened, the main window
+// resized), until the user moves or resizes it.
+class AreaFollower : public QObject {
+public:
+    AreaFollower(QMdiSubWindow* sub, const QRect& fitted) : QObject(sub), m_sub(sub), m_fitted(fitted) {
+        setObjectName(QStringLiteral("tmoxAreaFollower"));
+        sub->mdiArea()->viewport()->installEventFilter(this);
+    }
+    void Fitted(const QRect& fitted) { m_fitted = fitted; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && m_sub->geometry() == m_fitted && !m_sub->isMaximized() &&
+            !m_sub->isMinimized()) {
+            (void)watched;
+            m_fitted = RoomFrom(*m_sub, m_sub->mdiArea()->maximumViewportSize(), m_fitted.topLeft());
+            m_sub->setGeometry(m_fitted);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMdiSubWindow* m_sub;
+    QRect m_fitted;
+};
+
 }  // namespace
 
 CVRMDIWindow::CVRMDIWindow(QWidget* parent, CMOXClientDoc* doc, MOXDialogType type)
@@ -101,11 +135,18 @@ void CVRMDIWindow::show() {
     // show their texts, and no more (a window larger than the area keeps
     // only its least size).
     if (sub && !saved && sub->mdiArea() && !sub->isMaximized()) {
-        const QSize room = sub->mdiArea()->viewport()->size();
-        const QPoint at(std::max(0, std::min(sub->x(), room.width() - sub->width())),
-                        std::max(0, std::min(sub->y(), room.height() - sub->height())));
-        const QSize rest(room.width() - at.x(), room.height() - at.y());
-        sub->setGeometry(QRect(at, rest.expandedTo(sub->minimumSizeHint()).expandedTo(sub->minimumSize())));
+        // The area's room without its scroll bars (they come and go with
+        // what the windows cover).
+        const QSize room = sub->mdiArea()->maximumViewportSize();
+        const QPoint place(std::min(sub->x(), room.width() - sub->width()),
+                           std::min(sub->y(), room.height() - sub->height()));
+        const QRect fitted = RoomFrom(*sub, room, place);
+        sub->setGeometry(fitted);
+        if (auto* follower = sub->findChild<AreaFollower*>(QStringLiteral("tmoxAreaFollower"),
+                                                           Qt::FindDirectChildrenOnly))
+            follower->Fitted(fitted);
+        else
+            new AreaFollower(sub, fitted);
     }
     RestoreLayout();
     // Focus is the main window's to settle; a host has none.

@@ -412,9 +412,10 @@ private slots:
 
     // Opened from its command into a window area shorter than the window's
     // least height (the area above the Information pane of a main window
-    // at 960x600), the window lies within the area, its list keeps rows
+    // at 960x560), the window lies within the area, its list keeps rows
     // to show and scrolls, every button can be scrolled to, and neither
-    // the Information pane nor the main window changes size.
+    // the Information pane nor the main window changes size; made shorter
+    // still, the area keeps the windows it fitted inside.
     void theWindowsFitTheArea_data() {
         QTest::addColumn<QString>("command");
         QTest::newRow("Shelves") << "actionViewShelves";
@@ -428,13 +429,13 @@ private slots:
         QVERIFY2(session.view, session.server.error().c_str());
         CMOXDocWindow& window = *session.window;
         window.showNormal();
-        window.resize(960, 600);
+        window.resize(960, 560);
         QMdiArea* area = window.GetMDIArea();
         QVERIFY(area && window.GetInformationWindow());
-        QTRY_VERIFY(area->viewport()->height() < 400);
+        QTRY_VERIFY(area->maximumViewportSize().height() < 400);
         const QSize windowSize = window.size();
         const QSize information = window.GetInformationWindow()->size();
-        const QRect room = area->viewport()->rect();
+        const QRect room(QPoint(0, 0), area->maximumViewportSize());
         CMOXActions& commands = window.GetActions();
         CMOXAction* dual = command == "actionViewShelves" ? commands.actionViewShelves : commands.actionViewCodeReviews;
         QTRY_VERIFY_WITH_TIMEOUT(dual->m_pMenuAction->isEnabled(), 5000);
@@ -470,6 +471,15 @@ private slots:
         }
         QCOMPARE(window.size(), windowSize);
         QCOMPARE(window.GetInformationWindow()->size(), information);
+        // The main window made shorter: the windows fitted to the area
+        // follow it (the source view opened at login among them).
+        window.resize(960, 500);
+        QTRY_VERIFY(area->maximumViewportSize().height() < room.height());
+        const QRect shorter(QPoint(0, 0), area->maximumViewportSize());
+        for (QMdiSubWindow* each : area->subWindowList())
+            QTRY_VERIFY2(shorter.contains(each->geometry()),
+                         qPrintable(each->windowTitle() + QStringLiteral(" %1 high at %2 in %3")
+                                                              .arg(each->height()).arg(each->y()).arg(shorter.height())));
         // The review's row shows its values (its status whole).
         if (command == "actionViewCodeReviews")
             QTRY_VERIFY2_WITH_TIMEOUT(list->model()->rowCount() > 0 && NarrowColumns(list, 400).isEmpty(),
