@@ -285,10 +285,7 @@ void KeepInsideArea(QWidget* frame) {
     if (!sub || !sub->parentWidget() || !sub->parentWidget()->isVisible() || sub->isMaximized() ||
         sub->isMinimized())
         return;
-    // The area without its scroll bars, which come and go with what the
-    // windows cover.
-    const QRect area = sub->mdiArea() ? QRect(QPoint(0, 0), sub->mdiArea()->maximumViewportSize())
-                                      : sub->parentWidget()->rect();
+    const QRect area = sub->parentWidget()->rect();
     if (area.isEmpty()) return;
     const QSize size = sub->size().boundedTo(area.size()).expandedTo(sub->minimumSize());
     QPoint at = sub->pos();

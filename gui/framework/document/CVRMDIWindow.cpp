@@ -38,27 +38,38 @@ QRect RoomFrom(const QMdiSubWindow& sub, const QSize& room, const QPoint& place)
 
 // Keeps a sub-window fitted to the room it took when the area changes size
 // (the Information pane docked after the window opened, the main window
-// resized), until the user moves or resizes it.
+// resized, the area's scroll bars come or gone): while it still reaches the
+// area's right and bottom edges, it takes the room from its place again.
 class AreaFollower : public QObject {
 public:
-    AreaFollower(QMdiSubWindow* sub, const QRect& fitted) : QObject(sub), m_sub(sub), m_fitted(fitted) {
+    AreaFollower(QMdiSubWindow* sub, const QSize& room) : QObject(sub), m_sub(sub), m_room(room) {
         setObjectName(QStringLiteral("tmoxAreaFollower"));
         sub->mdiArea()->viewport()->installEventFilter(this);
     }
-    void Fitted(const QRect& fitted) { m_fitted = fitted; }
+    void Fitted(const QSize& room) { m_room = room; }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize && m_sub->geometry() == m_fitted && !m_sub->isMaximized() &&
-            !m_sub->isMinimized()) {
-            (void)watched;
-            m_fitted = RoomFrom(*m_sub, m_sub->mdiArea()->maximumViewportSize(), m_fitted.topLeft());
-            m_sub->setGeometry(m_fitted);
-        }
+        if (event->type() != QEvent::Resize) return QObject::eventFilter(watched, event);
+        auto* viewport = static_cast<QWidget*>(watched);
+        const QRect at = m_sub->geometry();
+        const bool reaches = at.right() + 1 >= m_room.width() && at.bottom() + 1 >= m_room.height();
+        m_room = viewport->size();
+        // Once the area has settled its scroll bars for the new size.
+        if (reaches)
+            QMetaObject::invokeMethod(
+                this,
+                [this, viewport] {
+                    if (m_sub->isMaximized() || m_sub->isMinimized()) return;
+                    m_room = viewport->size();
+                    const QRect fitted = RoomFrom(*m_sub, m_room, m_sub->pos());
+                    if (fitted != m_sub->geometry()) m_sub->setGeometry(fitted);
+                },
+                Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QMdiSubWindow* m_sub;
-    QRect m_fitted;
+    QSize m_room;  // the area's size when last seen
 };
 
 }  // namespace
@@ -135,18 +146,16 @@ void CVRMDIWindow::show() {
     // show their texts, and no more (a window larger than the area keeps
     // only its least size).
     if (sub && !saved && sub->mdiArea() && !sub->isMaximized()) {
-        // The area's room without its scroll bars (they come and go with
-        // what the windows cover).
-        const QSize room = sub->mdiArea()->maximumViewportSize();
+        const QSize room = sub->mdiArea()->viewport()->size();
         const QPoint place(std::min(sub->x(), room.width() - sub->width()),
                            std::min(sub->y(), room.height() - sub->height()));
         const QRect fitted = RoomFrom(*sub, room, place);
         sub->setGeometry(fitted);
         if (auto* follower = sub->findChild<AreaFollower*>(QStringLiteral("tmoxAreaFollower"),
                                                            Qt::FindDirectChildrenOnly))
-            follower->Fitted(fitted);
+            follower->Fitted(room);
         else
-            new AreaFollower(sub, fitted);
+            new AreaFollower(sub, room);
     }
     RestoreLayout();
     // Focus is the main window's to settle; a host has none.

@@ -432,10 +432,11 @@ private slots:
         window.resize(960, 560);
         QMdiArea* area = window.GetMDIArea();
         QVERIFY(area && window.GetInformationWindow());
-        QTRY_VERIFY(area->maximumViewportSize().height() < 400);
+        QTRY_VERIFY(area->viewport()->height() < 400);
         const QSize windowSize = window.size();
         const QSize information = window.GetInformationWindow()->size();
-        const QRect room(QPoint(0, 0), area->maximumViewportSize());
+        const auto areaRoom = [area] { return QRect(QPoint(0, 0), area->maximumViewportSize()); };
+        const QRect room = areaRoom();
         CMOXActions& commands = window.GetActions();
         CMOXAction* dual = command == "actionViewShelves" ? commands.actionViewShelves : commands.actionViewCodeReviews;
         QTRY_VERIFY_WITH_TIMEOUT(dual->m_pMenuAction->isEnabled(), 5000);
@@ -444,11 +445,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((sub = area->activeSubWindow()) && qobject_cast<CVRMDIWindow*>(sub->widget()) &&
                                      sub->widget() != session.view,
                                  10000);
-        QCoreApplication::processEvents();
-        QVERIFY2(room.contains(sub->geometry()),
-                 qPrintable(QStringLiteral("%1x%2+%3+%4 outside %5x%6")
-                                .arg(sub->width()).arg(sub->height()).arg(sub->x()).arg(sub->y())
-                                .arg(room.width()).arg(room.height())));
+        QTRY_VERIFY2(area->viewport()->rect().contains(sub->geometry()),
+                     qPrintable(QStringLiteral("%1x%2+%3+%4 outside %5x%6")
+                                    .arg(sub->width()).arg(sub->height()).arg(sub->x()).arg(sub->y())
+                                    .arg(area->viewport()->width()).arg(area->viewport()->height())));
         auto* document = qobject_cast<CVRMDIWindow*>(sub->widget());
         QWidget* pane = document->findChild<CMOXTreeView*>() ? document->findChild<CMOXTreeView*>()->parentWidget()
                                                                : nullptr;
@@ -474,12 +474,12 @@ private slots:
         // The main window made shorter: the windows fitted to the area
         // follow it (the source view opened at login among them).
         window.resize(960, 500);
-        QTRY_VERIFY(area->maximumViewportSize().height() < room.height());
-        const QRect shorter(QPoint(0, 0), area->maximumViewportSize());
+        QTRY_VERIFY(areaRoom().height() < room.height());
         for (QMdiSubWindow* each : area->subWindowList())
-            QTRY_VERIFY2(shorter.contains(each->geometry()),
+            QTRY_VERIFY2(area->viewport()->rect().contains(each->geometry()),
                          qPrintable(each->windowTitle() + QStringLiteral(" %1 high at %2 in %3")
-                                                              .arg(each->height()).arg(each->y()).arg(shorter.height())));
+                                                              .arg(each->height()).arg(each->y())
+                                                              .arg(area->viewport()->height())));
         // The review's row shows its values (its status whole).
         if (command == "actionViewCodeReviews")
             QTRY_VERIFY2_WITH_TIMEOUT(list->model()->rowCount() > 0 && NarrowColumns(list, 400).isEmpty(),
