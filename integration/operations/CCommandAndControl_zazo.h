@@ -38,6 +38,7 @@ class CZazoDifferencesOptions;
 class CZazoGetOptions;
 class CZazoHistoryOptions;
 class CZazoPropertiesOptions;
+struct CMOXResult;
 class CZazoRemoveOptions;
 class CZazoUndoCheckoutOptions;
 class QObject;
@@ -171,10 +172,12 @@ public:
     virtual uint8_t GetChangelist(CConnectionContext* context, QWidget* parent, CZazoGetOptions& options,
                                   const CZQString& mainline, uint32_t changelistId);
     // Only the last component of filePath is used. A new object owned by the
-    // caller, or null.
+    // caller, or null; result, when given, receives how the fetch ended (a
+    // failure with the server's text).
     virtual CMOXFileListObj* GetFileObject(CConnectionContext* context, const CZQString& branch,
                                            const CZQString& repositoryPath, const CZQString& filePath,
-                                           bool isFolder, const CZazoGetOptions* options);
+                                           bool isFolder, const CZazoGetOptions* options,
+                                           CMOXResult* result = nullptr);
 
     // Stamps the changelist id (unless it is the none value) on each attach
     // action and processes the pending links. Takes both lists over and

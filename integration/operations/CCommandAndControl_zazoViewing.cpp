@@ -142,8 +142,9 @@ uint8_t ShowItemOfPath(
     if (!context) return kCmdStatusMainlineInactive;
     if (changed) *changed = false;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != kCmdStatusOK) return ZazoFinishWithServerText(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ZazoFinishWithServerText(context, status);
     CZQString branch, repository, fileName;
     CCommandAndControl::DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, nullptr,
                                                       false);
@@ -162,7 +163,6 @@ uint8_t ShowItemOfPath(
             status = show(branch, repository, CZQString());
         }
     }
-    context->Disconnect(false);
     return ZazoFinishWithServerText(context, status);
 }
 
@@ -184,10 +184,10 @@ uint8_t CCommandAndControl_zazo::Annotate(CConnectionContext* context, QWidget* 
     if (!context) return kCmdStatusMainlineInactive;
     CMOXComms* comms = context->Comms();
     if (!comms) return kCmdStatusMainlineInactive;
-    uint8_t status = context->Connect(parent, true, false);
-    const bool connected = status == kCmdStatusOK;
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
     CZQString branch, repository, fileName;
-    if (connected && DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, nullptr, false)) {
+    if (connection.IsConnected() && DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, nullptr, false)) {
         std::unique_ptr<CMOXFileList> list;
         status = FetchItem(context, branch, repository, fileName, list);
         const CMOXFileListObj* file = status == kCmdStatusOK && list ? list->FetchMOXFileListObjAt(2) : nullptr;
@@ -223,10 +223,7 @@ uint8_t CCommandAndControl_zazo::Annotate(CConnectionContext* context, QWidget* 
         if (list) list->EmptyListAndDeleteContents();
     }
     Report(context, localPath, CFileActionError::FileAnnotate, status);
-    status = ZazoFinishWithServerText(context, status);
-    // Only a connect that succeeded holds a use of the connection.
-    if (connected) context->Disconnect(false);
-    return status;
+    return ZazoFinishWithServerText(context, status);
 }
 
 uint8_t CCommandAndControl_zazo::History(CConnectionContext* context, QWidget* parent, const CZQString& localPath,
@@ -313,8 +310,8 @@ uint8_t CCommandAndControl_zazo::ShowChangelists(CConnectionContext* context, QW
     }
     // The window reads the changelists as it opens: a context that never
     // connected has no login for that, so the connection is held meanwhile.
-    const uint8_t status = context->Connect(parent, true, false);
-    if (status != kCmdStatusOK) return ZazoFinishWithServerText(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    if (!connection.IsConnected()) return ZazoFinishWithServerText(context, connection.Status());
     {
         CMOXChangelistsDlg dialog(context, mainline, parent, CZazoActionOptions::kNoChangelist, false, false,
                                   CZQString());
@@ -323,7 +320,6 @@ uint8_t CCommandAndControl_zazo::ShowChangelists(CConnectionContext* context, QW
             if (const CMOXChangelistList* committed = pane->GetRecentlyCommitedChangelists())
                 UpdateChangedFilesList(context, *committed);
     }
-    context->Disconnect(false);
     return kCmdStatusOK;
 }
 
@@ -340,8 +336,9 @@ uint8_t CCommandAndControl_zazo::Differences(CConnectionContext* context, QWidge
     if (isFolder && comms && DetermineBranchRepository(context, localPath, branch, repository, nullptr, false)) {
         // The requests and the comparison window need the host's login: a
         // context that never connected has none, so connect here too.
-        status = context->Connect(parent, true, false);
-        if (status != kCmdStatusOK) {
+        CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+        status = connection.Status();
+        if (!connection.IsConnected()) {
             code = kDiffConnectionFailed;
         } else {
             std::unique_ptr<CMOXFileList> list;
@@ -358,7 +355,6 @@ uint8_t CCommandAndControl_zazo::Differences(CConnectionContext* context, QWidge
                 }
             }
             if (list) list->EmptyListAndDeleteContents();
-            context->Disconnect(false);
         }
     } else if (DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, &ownFile, false)) {
         if (bits & (kDiffQuickContents | kDiffQuickChecksum | kDiffQuickTime)) {
@@ -374,8 +370,9 @@ uint8_t CCommandAndControl_zazo::Differences(CConnectionContext* context, QWidge
                 differs = timeDiffers;
             code = differs ? kDiffFileDiffers : kDiffNoDifference;
         } else {
-            status = context->Connect(parent, true, false);
-            if (status != kCmdStatusOK) {
+            CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+            status = connection.Status();
+            if (!connection.IsConnected()) {
                 code = kDiffConnectionFailed;
             } else {
                 CZQString folder, localName;
@@ -413,7 +410,6 @@ uint8_t CCommandAndControl_zazo::Differences(CConnectionContext* context, QWidge
                                             encoding);
                     }
                 }
-                context->Disconnect(false);
                 code = kDiffNoDifference;
             }
         }

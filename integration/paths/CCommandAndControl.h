@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "integration/status/CZazoStatusCache.h"
 
@@ -74,11 +75,12 @@ public:
     // client's get engine, the local copies treated as the options' writable
     // files answer says; a repository entry's missing folder is made.
     // localPaths holds the branch of each entry, or one branch for all (11
-    // when the two lists do not match). Failures are told to the host.
-    virtual uint8_t GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
-                             CZazoGetOptions& options, const CZQStringList& localPaths, CMOXFileList& serverFiles,
-                             const CZQString& engineText, CMOXCachedClientHiddenFile*& hiddenFileCache,
-                             bool engineFlag) const;
+    // when the two lists do not match). Failures are told to the host. The
+    // first failing get's result (its status and text), else success.
+    virtual CMOXResult GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
+                                CZazoGetOptions& options, const CZQStringList& localPaths, CMOXFileList& serverFiles,
+                                const CZQString& engineText, CMOXCachedClientHiddenFile*& hiddenFileCache,
+                                bool engineFlag) const;
 
     // Makes the action's comment meet the mainline's minimum length: 0, or
     // 76 when the user cancels. Actions as CFileActionError's.

@@ -188,16 +188,16 @@ CMOXGetOptions EngineOptions(const CZazoGetOptions& options, const GetGroup& gro
 
 }  // namespace
 
-uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
-                                     CZazoGetOptions& options, const CZQStringList& localPaths,
-                                     CMOXFileList& serverFiles, const CZQString& /*engineText*/,
-                                     CMOXCachedClientHiddenFile*& /*hiddenFileCache*/, bool /*engineFlag*/) const {
+CMOXResult CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
+                                        CZazoGetOptions& options, const CZQStringList& localPaths,
+                                        CMOXFileList& serverFiles, const CZQString& /*engineText*/,
+                                        CMOXCachedClientHiddenFile*& /*hiddenFileCache*/, bool /*engineFlag*/) const {
     const uint32_t entries = serverFiles.GetCount();
     const uint32_t paths = localPaths.GetCount();
-    if (paths != 1 && paths != entries) return kCmdStatusInvalidParameter;
-    if (!context) return kCmdStatusInvalidParameter;
-    const uint8_t connected = context->Connect(parent, true, false);
-    if (connected != kCmdStatusOK) return connected;
+    if (paths != 1 && paths != entries) return CMOXResult::Of(kCmdStatusInvalidParameter);
+    if (!context) return CMOXResult::Of(kCmdStatusInvalidParameter);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    if (!connection.IsConnected()) return context->Comms()->ResultOf(connection.Status());
 
     if (progress) {
         progress->SetRange(0, static_cast<int>(entries));
@@ -248,16 +248,15 @@ uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* paren
         if (progress) progress->SetValue(progress->Value() + 1);
     }
 
-    uint8_t result = kCmdStatusOK;
+    CMOXResult result;
     for (const GetGroup& group : bundle) {
         get.options = EngineOptions(options, group);
-        const uint8_t status = get.Run(group.names).status;
-        ReportGetFailure(context, status);
-        if (result == kCmdStatusOK) result = status;
-        if (status == kCmdStatusCancelled) break;
+        const CMOXResult& got = get.Run(group.names);
+        ReportGetFailure(context, got.status);
+        if (result.Ok()) result = got;
+        if (got.Cancelled()) break;
     }
     if (progress) progress->SetValue(progress->Maximum());
-    context->Disconnect(false);
     return result;
 }
 
