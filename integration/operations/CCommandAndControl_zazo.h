@@ -121,13 +121,16 @@ public:
     virtual uint8_t History(CConnectionContext* context, QWidget* parent, const CZQString& localPath,
                             CZazoHistoryOptions& options, bool* changed, bool isFolder);
     // An empty file name shows the repository's history.
+    // result, when given, receives how the item's fetch ended (a failure
+    // with the server's text), as for ShowProperties.
     virtual uint8_t ShowHistory(CConnectionContext* context, QWidget* parent, bool* changed,
-                                const CZQString& branch, const CZQString& repository, const CZQString& fileName);
+                                const CZQString& branch, const CZQString& repository, const CZQString& fileName,
+                                CMOXResult* result = nullptr);
     virtual uint8_t Properties(CConnectionContext* context, QWidget* parent, const CZQString& localPath,
                                CZazoPropertiesOptions& options, bool* changed, bool isFolder);
     virtual uint8_t ShowProperties(CConnectionContext* context, QWidget* parent, bool* changed,
                                    const CZQString& branch, const CZQString& repository,
-                                   const CZQString& fileName);
+                                   const CZQString& fileName, CMOXResult* result = nullptr);
     virtual uint8_t ShowChangelists(CConnectionContext* context, QWidget* parent, const CZQString& localPath,
                                     bool* changed, bool useProjectData);
     // "LOCAL" anywhere in the first version means the local working file.

@@ -466,8 +466,7 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
                 CZQStringList branch;
                 branch.AddStringToList(changelist->m_branch);
                 status = CCommandAndControl::GetFiles(context, parent, &progress, options, branch, *items,
-                                                      text, m_cachedHiddenFile, true)
-                             .status;
+                                                      text, m_cachedHiddenFile, true);
                 branch.EmptyListAndDeleteContents();
             }
             serverPaths.EmptyListAndDeleteContents();

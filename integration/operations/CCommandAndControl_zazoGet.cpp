@@ -139,9 +139,8 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
     if (status == kOK && files && files->GetCount() > 0) {
         CMOXProgressDlg progress(parent, CZQString("Getting files"), true, g_ppixmapGet);
         progress.setAutoClose(false);
-        outcome = CCommandAndControl::GetFiles(context, parent, &progress, options, branches, *files, listText,
-                                               m_cachedHiddenFile, targetDirectory.IsEmpty());
-        status = outcome.status;
+        status = CCommandAndControl::GetFiles(context, parent, &progress, options, branches, *files, listText,
+                                              m_cachedHiddenFile, targetDirectory.IsEmpty(), &outcome);
         delete m_cachedHiddenFile;
         m_cachedHiddenFile = nullptr;
         progress.SetValue(progress.Maximum());

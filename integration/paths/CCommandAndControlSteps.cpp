@@ -19,6 +19,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXFileListQuery.h"
+#include "comms/CMOXResult.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/containers/CZQStringList.h"
@@ -188,16 +189,20 @@ CMOXGetOptions EngineOptions(const CZazoGetOptions& options, const GetGroup& gro
 
 }  // namespace
 
-CMOXResult CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
-                                        CZazoGetOptions& options, const CZQStringList& localPaths,
-                                        CMOXFileList& serverFiles, const CZQString& /*engineText*/,
-                                        CMOXCachedClientHiddenFile*& /*hiddenFileCache*/, bool /*engineFlag*/) const {
+uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
+                                     CZazoGetOptions& options, const CZQStringList& localPaths,
+                                     CMOXFileList& serverFiles, const CZQString& /*engineText*/,
+                                     CMOXCachedClientHiddenFile*& /*hiddenFileCache*/, bool /*engineFlag*/,
+                                     CMOXResult* outcome) const {
+    CMOXResult unused;
+    CMOXResult& result = outcome ? *outcome : unused;
+    result = CMOXResult::Of(kCmdStatusInvalidParameter);
     const uint32_t entries = serverFiles.GetCount();
     const uint32_t paths = localPaths.GetCount();
-    if (paths != 1 && paths != entries) return CMOXResult::Of(kCmdStatusInvalidParameter);
-    if (!context) return CMOXResult::Of(kCmdStatusInvalidParameter);
+    if (paths != 1 && paths != entries) return result.status;
+    if (!context) return result.status;
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
-    if (!connection.IsConnected()) return context->Comms()->ResultOf(connection.Status());
+    if (!connection.IsConnected()) return (result = context->Comms()->ResultOf(connection.Status())).status;
 
     if (progress) {
         progress->SetRange(0, static_cast<int>(entries));
@@ -248,7 +253,7 @@ CMOXResult CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* pa
         if (progress) progress->SetValue(progress->Value() + 1);
     }
 
-    CMOXResult result;
+    result = CMOXResult();
     for (const GetGroup& group : bundle) {
         get.options = EngineOptions(options, group);
         const CMOXResult& got = get.Run(group.names);
@@ -257,7 +262,7 @@ CMOXResult CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* pa
         if (got.Cancelled()) break;
     }
     if (progress) progress->SetValue(progress->Maximum());
-    return result;
+    return result.status;
 }
 
 uint8_t CCommandAndControl::PromptForComments(QWidget* parent, CMOXClientDoc* document, int action,

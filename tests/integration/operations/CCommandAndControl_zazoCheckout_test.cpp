@@ -101,6 +101,16 @@ private:
         return status;
     }
 
+    // Undoes the check-out of name, its local copy left as it is.
+    void UndoLeavingLocal(CConnectionContext& context, const char* name) {
+        CZazoUndoCheckoutOptions undo{CZQString()};
+        undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteLeave;
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/" + name});
+        m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr);
+        paths.EmptyListAndDeleteContents();
+    }
+
 private slots:
     void initTestCase() {
         m_work = m_dir.path() + "/work";
@@ -210,12 +220,7 @@ private slots:
         QCOMPARE(CheckedOutBy(context, "locked.txt"), QString("bob"));
         Released(context);
         // Leave b.txt as the next test expects it.
-        CZazoUndoCheckoutOptions undo{CZQString()};
-        undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteLeave;
-        CZQStringList paths;
-        zazotest::FillList(paths, {m_work + "/b.txt"});
-        m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr);
-        paths.EmptyListAndDeleteContents();
+        UndoLeavingLocal(context, "b.txt");
         Released(context);
     }
 
@@ -247,12 +252,7 @@ private slots:
                               "Error on Check Out with file \"Main/src/held.txt\": File is exclusively locked by carol."}));
         QCOMPARE(CheckedOutBy(context, "b.txt"), QString("ann"));
         Released(context);
-        CZazoUndoCheckoutOptions undo{CZQString()};
-        undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteLeave;
-        CZQStringList paths;
-        zazotest::FillList(paths, {m_work + "/b.txt"});
-        m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr);
-        paths.EmptyListAndDeleteContents();
+        UndoLeavingLocal(context, "b.txt");
         Released(context);
     }
 
