@@ -25,7 +25,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -207,8 +206,6 @@ MOXBranchMaintenanceButtons MOXBranchMaintenanceEnabling(const std::vector<const
 CMOXBranchMaintenanceDlg::CMOXBranchMaintenanceDlg(CMOXClientDoc* doc, QWidget* parent, const CMOXBranch* branch)
     : CMOXDialog(doc, kMOXDialogType_BranchMaintenance, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BranchMaintenance,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     if (Initialize())

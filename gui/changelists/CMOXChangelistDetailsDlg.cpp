@@ -16,7 +16,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -197,8 +196,6 @@ CMOXChangelistDetailsDlg::CMOXChangelistDetailsDlg(CMOXClientDoc* doc, CMOXChang
     : CMOXDialog(doc, kMOXDialogType_ChangelistDetailsDlg, pane, kWindowFlags),
       m_navigationIndex(navigationIndex),
       m_pane(pane) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ChangelistDetailsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Changelist Details"));
@@ -209,8 +206,6 @@ CMOXChangelistDetailsDlg::CMOXChangelistDetailsDlg(CMOXClientDoc* doc, QWidget* 
     : CMOXDialog(doc, kMOXDialogType_ChangelistDetailsDlg, parentDialog, kWindowFlags),
       m_navigationIndex(-1),
       m_pane(nullptr) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ChangelistDetailsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Changelist Details"));

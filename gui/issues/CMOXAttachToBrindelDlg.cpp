@@ -19,7 +19,6 @@
 #include "foundation/text/StringUtils.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -131,8 +130,6 @@ CMOXAttachToBrindelDlg::CMOXAttachToBrindelDlg(CMOXClientDoc* doc, QWidget* pare
       m_attachActions(&attachActions),
       m_fixActions(&fixActions),
       m_externalAttachments(&externalAttachments) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AttachToBrindel,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
 }

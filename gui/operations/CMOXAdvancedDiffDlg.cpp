@@ -27,7 +27,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "foundation/text/CZQGrowString.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -130,8 +129,6 @@ CMOXAdvancedDiffDlg::CMOXAdvancedDiffDlg(CMOXClientDoc* doc, const CZQString& br
       m_sourceBranch(sourceBranch),
       m_sourcePath(sourcePath),
       m_sourceVersion(sourceVersion) {
-    for (int32_t type = 19; type <= 22; ++type)
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     if (doc) m_browsePaths = &doc->GetBrowsePathMgr();
     setModal(true);
     BuildForm();

@@ -22,7 +22,6 @@
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -101,8 +100,6 @@ CMOXCheckinForm::CMOXCheckinForm(QWidget* parent, CMOXClientDoc* doc, const CZQS
       m_branch(branch),
       m_repositoryItem(repositoryItem),
       m_multiRepository(multiRepository) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CheckIn,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,

@@ -24,7 +24,6 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
@@ -154,8 +153,6 @@ CMOXCreateRepositoryDlg::CMOXCreateRepositoryDlg(CMOXClientDoc* doc, const CZQSt
       m_parentRepository(parentRepository),
       m_parentWorkingDir(parentWorkingDir),
       m_mainline(MOXMainlineOf(parentRepository)) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CreateRepository,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     m_nameValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeExcludeCustomChars, kMaxNameLength);
     m_folderValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxFolderLength);

@@ -17,7 +17,6 @@
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -92,8 +91,6 @@ CMOXCreateShareDlg::CMOXCreateShareDlg(CMOXClientDoc* doc, const CMOXBranch* bra
       m_source(source ? source->Clone() : nullptr),
       m_destination(destination ? destination->Clone() : nullptr),
       m_files(files ? files->Clone() : nullptr) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CreateShareDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     setWindowTitle(Tr("Share Files"));

@@ -21,7 +21,6 @@
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -209,8 +208,6 @@ void Ui_EditLabel::retranslateUi(QDialog* dialog) {
 CMOXEditLabelDlg::CMOXEditLabelDlg(CMOXClientDoc* doc, QWidget* parent, bool editMode,
                                    CMOXEnhancedLabel* label)
     : CMOXDialog(doc, kMOXDialogType_EditLabel, parent, kWindowFlags), m_editMode(editMode), m_label(label) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_EditLabel,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     // Wide enough for the four file columns.

@@ -18,7 +18,6 @@
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -52,8 +51,6 @@ CMOXMoveDlg::CMOXMoveDlg(CMOXClientDoc* doc, QWidget* parent, const CZQString& m
       m_mainline(mainline),
       m_branch(branch),
       m_items(items ? items->Clone() : nullptr) {
-    for (MOXDialogType type : {kMOXDialogType_MoveFiles, kMOXDialogType_MoveRepo})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkMoveChangelist, m_comboChangelistName,

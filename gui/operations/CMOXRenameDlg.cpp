@@ -16,7 +16,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -167,9 +166,6 @@ CMOXRenameDlg::CMOXRenameDlg(QWidget* parent, CMOXClientDoc* doc, bool isMainlin
       m_comms(doc ? doc->Comms() : nullptr),
       m_mainline(mainline),
       m_branch(branch) {
-    for (const MOXDialogType type :
-         {kMOXDialogType_RenameBranch, kMOXDialogType_RenameRepo, kMOXDialogType_RenameFile})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     m_validator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxNameLength);
     setupUi(this);
     Init();
@@ -182,9 +178,6 @@ CMOXRenameDlg::CMOXRenameDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStrin
       m_kind(isRepository ? eRenameRepository : eRenameFile),
       m_comms(doc ? doc->Comms() : nullptr),
       m_branch(branch) {
-    for (const MOXDialogType type :
-         {kMOXDialogType_RenameBranch, kMOXDialogType_RenameRepo, kMOXDialogType_RenameFile})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     m_validator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxNameLength);
     setupUi(this);
     QString path = ToQString(fullPath);

@@ -16,7 +16,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
@@ -85,8 +84,6 @@ CMOXRollbackChangesDlg::CMOXRollbackChangesDlg(QWidget* parent, CMOXClientDoc* d
     : CMOXDialog(doc, kMOXDialogType_RollbackChanges, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_controller(doc) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_RollbackChanges,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     m_requestedWidth = 640;
     m_requestedHeight = 468;

@@ -12,7 +12,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -41,10 +40,6 @@ CMOXRollbackDlg::CMOXRollbackDlg(CMOXClientDoc* doc, const CZQString& branch, co
       m_branch(branch),
       m_filePath(filePath),
       m_version(version) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_RollbackDlg, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_SizeOnly(dialog);
-        });
     setModal(true);
     BuildForm();
     InitializeCtrls();

@@ -27,7 +27,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -169,8 +168,6 @@ CMOXShelveFilesDlg::CMOXShelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, cons
 CMOXShelveFilesDlg::~CMOXShelveFilesDlg() = default;
 
 void CMOXShelveFilesDlg::BuildForm() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ShelveFilesDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setObjectName("ShelveFiles");
     setWindowTitle(FormText("Shelve Files"));
     resize(584, 459);

@@ -21,7 +21,6 @@
 #include "gui/browse/CMOXBranchBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -81,8 +80,6 @@ CMOXUnshelveFilesDlg::CMOXUnshelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, 
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_shelf(shelf),
       m_files(files) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_UnshelveFiles,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     InitializeCtrls();
 }

@@ -13,7 +13,6 @@
 #include "comms/MOXPromoteRebaseRollback.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -121,9 +120,6 @@ CRollbackPromoteRebaseResultsDlg::CRollbackPromoteRebaseResultsDlg(QWidget* pare
       m_results(results),
       m_comment(comment),
       m_users(users) {
-    for (const MOXDialogType type :
-         {kMOXDialogType_RollbackPromoteResultsDlg, kMOXDialogType_RollbackRebaseResultsDlg})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     m_requestedWidth = 600;
     m_requestedHeight = 400;

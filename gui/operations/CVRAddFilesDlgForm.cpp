@@ -29,7 +29,6 @@
 #include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -108,8 +107,6 @@ CVRAddFilesDlg::CVRAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStr
       m_mainline(mainline),
       m_branch(branch),
       m_repository(repository) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AddFiles,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     m_changelist = new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,

@@ -30,7 +30,6 @@
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -124,8 +123,6 @@ CMOXPropertiesBranchDlg::CMOXPropertiesBranchDlg(CMOXClientDoc* doc, const CZQSt
       m_encodingNameValidator(this, 0, 255),
       m_thumbnailSizeValidator(this, 16, 512),
       m_bMainlineMode(mainlineMode) {
-    for (MOXDialogType kind : {kMOXDialogType_BranchProperties, kMOXDialogType_MainlineProperties})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(kind, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr(kInfo));

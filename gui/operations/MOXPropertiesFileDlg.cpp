@@ -23,7 +23,6 @@
 #include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -282,8 +281,6 @@ CMOXPropertiesFileDlg::CMOXPropertiesFileDlg(CMOXClientDoc* doc, const CMOXFileL
     : CMOXDialog(doc, kMOXDialogType_FileProperties, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_pRepoItem(repoItem), m_strBranchName(branch) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_FileProperties,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Info"));

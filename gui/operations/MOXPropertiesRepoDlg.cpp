@@ -35,7 +35,6 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -596,19 +595,21 @@ CMOXPropertiesRepoDlg::CMOXPropertiesRepoDlg(CMOXClientDoc* doc, const CMOXFileL
     : CMOXDialog(doc, kMOXDialogType_RepoProperties, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_pRepoItem(repoItem), m_strBranchName(branch) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_RepoProperties,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Info"));
     if (m_pRepoItem) GetRootFromRepoPath(m_pRepoItem->m_repositoryPath, m_strMainlineName);
-    m_pRepoActions = new CMOXActions(this);
-    m_pRepoActions->InitializeRepositoryPropertiesGroup(this);
+    m_pRepoActions = std::make_unique<CMOXActions>(this);
+    m_pRepoActions->InitializeRepositoryPropertiesGroup({
+        MOX_HANDLER(actionRepoPropRestore, slotactionRepoPropRestore),
+        MOX_HANDLER(actionRepoPropDestroy, slotactionRepoPropDestroy),
+        MOX_HANDLER(actionRepoPropHistory, slotactionRepoPropHistory),
+        MOX_HANDLER(actionRepoPropProperties, slotactionRepoPropProperties),
+    });
 }
 
 CMOXPropertiesRepoDlg::~CMOXPropertiesRepoDlg() {
     delete m_pRemovedItemsMenu;
-    delete m_pRepoActions;
     delete m_pSecurityEditInfo;
     if (m_pShadowFolders) m_pShadowFolders->EmptyListAndDeleteContents();
     delete m_pShadowFolders;
@@ -688,7 +689,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
     m_treewidgetGroups->m_swallowReturn = false;
 
     m_pRemovedItemsMenu = new CMOXPopupMenu(this, nullptr);
-    m_pRemovedItemsMenu->CreateMenu(CMOXPopupMenu::MenuRepositoryProperties, m_pRepoActions);
+    m_pRemovedItemsMenu->CreateMenu(CMOXPopupMenu::MenuRepositoryProperties, m_pRepoActions.get());
     const std::pair<QPushButton*, QAction*> commands[] = {
         {m_buttonHistory, m_pRepoActions->actionRepoPropHistory},
         {m_buttonProperties, m_pRepoActions->actionRepoPropProperties},

@@ -18,7 +18,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -82,8 +81,6 @@ CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDo
     : CMOXDialog(doc, kMOXDialogType_CodeReviewAddItemDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_branch(branch) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CodeReviewAddItemDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
 }
 

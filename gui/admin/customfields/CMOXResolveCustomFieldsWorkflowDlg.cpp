@@ -17,7 +17,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -103,8 +102,6 @@ CMOXResolveCustomFieldsWorkflowDlg::CMOXResolveCustomFieldsWorkflowDlg(CMOXClien
       m_workflows(workflows),
       m_queryFlag(queryFlag),
       m_unused(unused) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ResolveCustomFieldsWorkflowDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     setWindowTitle(Tr("Resolve Custom Fields/Workflow"));
     InitializeCtrls();

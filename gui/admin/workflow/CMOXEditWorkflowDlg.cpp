@@ -19,7 +19,6 @@
 #include "gui/admin/workflow/CMOXAddStateToWorkflowDlg.h"
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -70,8 +69,6 @@ CMOXEditWorkflowDlg::CMOXEditWorkflowDlg(CMOXClientDoc* doc, QWidget* parent, CM
     : CMOXDialog(doc, kMOXDialogType_EditWorkflowDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_workflow(workflow) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_EditWorkflowDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_requestedWidth = 640;
     m_requestedHeight = 460;
     m_horizontalResizeMode = kResizeRequested;

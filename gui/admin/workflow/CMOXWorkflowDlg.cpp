@@ -18,7 +18,6 @@
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
 #include "gui/admin/workflow/CMOXEditWorkflowDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -72,8 +71,6 @@ QString YesNo(bool on) { return on ? Tr("Yes") : Tr("No"); }
 CMOXWorkflowDlg::CMOXWorkflowDlg(CMOXClientDoc* doc, QWidget* parent)
     : CMOXDialog(doc, kMOXDialogType_WorkflowDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_WorkflowDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     // Its first size is the form's, whatever the lists hold.
     m_requestedWidth = 550;
     m_requestedHeight = 350;
