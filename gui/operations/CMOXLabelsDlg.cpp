@@ -18,7 +18,6 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -83,8 +82,6 @@ CMOXLabelsDlg::CMOXLabelsDlg(CMOXClientDoc* doc, QWidget* parent, bool selectMod
     : CMOXDialog(doc, selectMode ? kMOXDialogType_SelectLabel : kMOXDialogType_Labels, parent, kWindowFlags),
       m_selectMode(selectMode), m_findResultsMode(findResultsMode), m_noAdd(noAdd), m_mainline(mainline),
       m_branch(branch) {
-    for (const MOXDialogType type : {kMOXDialogType_Labels, kMOXDialogType_SelectLabel})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();
@@ -194,7 +191,17 @@ void CMOXLabelsDlg::EnableCommand(QPushButton* button, QAction* entry, bool enab
 void CMOXLabelsDlg::InitializeCtrls() {
     m_labelOldLabelMsg->hide();
     m_actions.reset(new CMOXActions(this));
-    m_actions->InitializeActionGroup(CMOXActions::Labels, this);
+    m_actions->InitializeActionGroup(CMOXActions::Labels, {
+        MOX_HANDLER(actionLabelsAdd, slotAddLabel),
+        MOX_HANDLER(actionLabelsView, slotViewLabel),
+        MOX_HANDLER(actionLabelsEdit, slotEditLabel),
+        MOX_HANDLER(actionLabelsDelete, slotDeleteLabel),
+        MOX_HANDLER(actionLabelsDuplicate, slotDuplicateLabel),
+        MOX_HANDLER(actionLabelsDiff, slotDiffLabels),
+        MOX_HANDLER(actionLabelsAttach, slotAttachLabel),
+        MOX_HANDLER(actionLabelsAddToCodeReview, slotAddToCodeReview),
+        MOX_HANDLER(actionLabelsToggleHidden, slotToggleHiddenLabel),
+    });
     m_contextMenu = new CMOXPopupMenu(this, GetClientDoc());
     m_contextMenu->CreateMenu(CMOXPopupMenu::MenuLabels, m_actions.get());
     m_treewidgetLabels->setContextMenuPolicy(Qt::CustomContextMenu);

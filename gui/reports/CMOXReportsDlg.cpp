@@ -16,7 +16,6 @@
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -149,8 +148,6 @@ CMOXReportsDlg::CMOXReportsDlg(CMOXDocWindow* main, QWidget* parent, const CZQSt
       m_main(main),
       m_currentBranch(branch),
       m_currentRepository(repository) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ReportsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_actions.reset(new CMOXActions(this));
     setModal(true);
     setupUi(this);
@@ -165,7 +162,14 @@ CMOXReportsDlg::CMOXReportsDlg(CMOXDocWindow* main, QWidget* parent, const CZQSt
     m_labelErrorMessage->setPalette(red);
     m_listReports->setHeaderLabels({Tr("Report Name"), Tr("Output Type"), Tr("Branch"), Tr("Repository"),
                                     Tr("Public/Private"), Tr("Owner")});
-    m_actions->InitializeActionGroup(CMOXActions::Reports, this);
+    m_actions->InitializeActionGroup(CMOXActions::Reports, {
+        MOX_HANDLER(actionReportsAdd, slotAdd),
+        MOX_HANDLER(actionReportsEdit, slotEdit),
+        MOX_HANDLER(actionReportsDelete, slotDelete),
+        MOX_HANDLER(actionReportsDuplicate, slotDuplicate),
+        MOX_HANDLER(actionReportsRun, slotRun),
+        MOX_HANDLER(actionReportsMakePlugin, slotMakePlugin),
+    });
     m_contextMenu = new CMOXPopupMenu(this, main);
     m_contextMenu->CreateMenu(CMOXPopupMenu::MenuReports, m_actions.get());
     m_listReports->setContextMenuPolicy(Qt::CustomContextMenu);
