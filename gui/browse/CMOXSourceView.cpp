@@ -248,6 +248,8 @@ CMOXSourceView::CMOXSourceView(QWidget* parent, CMOXClientDoc* doc, CMOXDocWindo
     CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_SourceView,
                                                         &CMOXDialogConfiguration_Parts::MakeForWindow);
     setupUi(this);
+    // Its lists take what height the area has.
+    SetMayShrinkToArea(true);
     setWindowTitle(Tr("Source View"));
     if (g_ppixmapSourceView) {
         QIcon icon(*g_ppixmapSourceView);

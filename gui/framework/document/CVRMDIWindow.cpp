@@ -28,9 +28,12 @@ const struct {
 };
 
 // The room a sub-window takes from its place on: what is left of the area
-// below and right of it, but never less than its least size.
+// below and right of it, but never less than its least size (a window that
+// may not shrink to the area: its own size).
 QRect RoomFrom(const QMdiSubWindow& sub, const QSize& room, const QPoint& place) {
-    const QSize least = sub.minimumSizeHint().expandedTo(sub.minimumSize());
+    const auto* window = qobject_cast<const CVRMDIWindow*>(sub.widget());
+    const QSize least = window && window->MayShrinkToArea() ? sub.minimumSizeHint().expandedTo(sub.minimumSize())
+                                                            : sub.size();
     const QPoint at(std::max(0, std::min(place.x(), room.width() - least.width())),
                     std::max(0, std::min(place.y(), room.height() - least.height())));
     return QRect(at, QSize(room.width() - at.x(), room.height() - at.y()).expandedTo(least));
@@ -119,6 +122,7 @@ void CVRMDIWindow::setWindowIcon(const QIcon& icon) {
 }
 
 void CVRMDIWindow::SetScrollingCentralWidget(QWidget* pane) {
+    SetMayShrinkToArea(true);
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("m_scrollPane"));
     scroller->setFrameShape(QFrame::NoFrame);

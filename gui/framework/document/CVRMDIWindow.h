@@ -36,6 +36,12 @@ public:
     // is CMOXDialogConfiguration_Parts; none here.
     virtual void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts);
     bool WasClosed() const { return m_closed; }
+    // Whether, opened for the first time in an area smaller than itself, the
+    // window may shrink to its least size to fit it (a window whose content
+    // scrolls, or whose lists take what height there is); any other keeps its
+    // own size there, so that its splitters come back as saved.
+    bool MayShrinkToArea() const { return m_mayShrinkToArea; }
+    void SetMayShrinkToArea(bool may) { m_mayShrinkToArea = may; }
 
     void SetShowState(int state, const QRect& savedRect) {
         m_showState = state;
@@ -83,5 +89,6 @@ private:
     int m_showState = kShowNormal;
     QRect m_savedRect;
     bool m_closed = false;
+    bool m_mayShrinkToArea = false;
     CMOXClientDoc* m_doc;
 };
