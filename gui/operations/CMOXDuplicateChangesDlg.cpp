@@ -33,7 +33,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/issues/CMOXTrackChangesDlg.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"

@@ -28,7 +28,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/MOXBranchMoveRun.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"

@@ -33,7 +33,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCheckoutInfo.h"

@@ -16,7 +16,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "integration/dialogs/ZazoDialogOpeners.h"
 #include "integration/dialogs/ZazoHostOptionDialog.h"

@@ -23,7 +23,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXZQDatabaseConfiguration.h"

@@ -33,7 +33,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/reports/CMOXReportActionFilterDlg.h"

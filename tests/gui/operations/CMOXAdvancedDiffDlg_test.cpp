@@ -23,7 +23,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDiffMergeSettings.h"
