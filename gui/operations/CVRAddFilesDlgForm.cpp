@@ -26,7 +26,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/ZQFillPlaceholders.h"
-#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"

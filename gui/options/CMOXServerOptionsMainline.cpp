@@ -29,7 +29,7 @@
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
-#include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
+#include "gui/operations/CMapFileExtensionsToFileTypeDlg.h"
 #include "records/MOX_Constants.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QTextEdit>
 #include <memory>
 
-#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"

@@ -22,7 +22,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
-#include "gui/issues/CMOXTrackChangesDlg.h"
+#include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
 #include "protocol/CMOXRequestZQItemQueries.h"

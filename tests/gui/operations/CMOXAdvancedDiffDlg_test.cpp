@@ -27,7 +27,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXDiffMergeSettings.h"
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "records/MOX_Constants.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"

@@ -1,4 +1,4 @@
-#include "gui/review/CMOXCodeReviewAddContainerDlg.h"
+#include "gui/operations/CMOXCodeReviewAddContainerDlg.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

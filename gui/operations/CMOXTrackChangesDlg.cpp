@@ -2,7 +2,7 @@
 // choosers behind Select, the tracking request and its tree, and the list's
 // exports (saved through a file written whole, or printed).
 #include "gui/framework/dialogs/MOXShowFailure.h"
-#include "gui/issues/CMOXTrackChangesDlg.h"
+#include "gui/operations/CMOXTrackChangesDlg.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
