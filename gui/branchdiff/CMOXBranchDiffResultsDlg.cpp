@@ -375,7 +375,24 @@ void CMOXBranchDiffResultsDlg::InitializeCtrls() {
     m_buttonCollapseAll->setEnabled(false);
 
     m_actions.reset(new CMOXActions(this));
-    m_actions->InitializeBranchDiffGroup(this);
+    m_actions->InitializeBranchDiffGroup({
+        MOX_HANDLER(actionBranchDiffDifferences, slotBranchDiffDifferences),
+        MOX_HANDLER(actionBranchDiffDiffReport, slotBranchDiffDiffReport),
+        MOX_HANDLER(actionBranchDiffView, slotBranchDiffView),
+        MOX_HANDLER(actionBranchDiffHistory, slotBranchDiffHistory),
+        MOX_HANDLER(actionBranchDiffProperties, slotBranchDiffProperties),
+        MOX_HANDLER(actionBranchDiffMergeTo1, slotBranchDiffMergeTo1),
+        MOX_HANDLER(actionBranchDiffMergeTo2, slotBranchDiffMergeTo2),
+        MOX_HANDLER(actionBranchDiffCopyTo1, slotBranchDiffCopyTo1),
+        MOX_HANDLER(actionBranchDiffCopyTo2, slotBranchDiffCopyTo2),
+        MOX_HANDLER(actionBranchDiffRemove, slotBranchDiffRemove),
+        MOX_HANDLER(actionBranchDiffRestore, slotBranchDiffRestore),
+        MOX_HANDLER(actionBranchDiffRename, slotBranchDiffRename),
+        MOX_HANDLER(actionBranchDiffPromote, slotBranchDiffPromote),
+        MOX_HANDLER(actionBranchDiffRebase, slotBranchDiffRebase),
+        MOX_HANDLER(actionBranchDiffExpandAll, slotBranchDiffExpandAll),
+        MOX_HANDLER(actionBranchDiffCollapseAll, slotBranchDiffCollapseAll),
+    });
     m_treeMenu = new CMOXPopupMenu(this, m_window);
     m_treeMenu->CreateMenu(CMOXPopupMenu::MenuBranchDiff, m_actions.get());
     CMOXActions& a = *m_actions;

@@ -601,13 +601,17 @@ CMOXPropertiesRepoDlg::CMOXPropertiesRepoDlg(CMOXClientDoc* doc, const CMOXFileL
     setupUi(this);
     setWindowTitle(Tr("Info"));
     if (m_pRepoItem) GetRootFromRepoPath(m_pRepoItem->m_repositoryPath, m_strMainlineName);
-    m_pRepoActions = new CMOXActions(this);
-    m_pRepoActions->InitializeRepositoryPropertiesGroup(this);
+    m_pRepoActions = std::make_unique<CMOXActions>(this);
+    m_pRepoActions->InitializeRepositoryPropertiesGroup({
+        MOX_HANDLER(actionRepoPropRestore, slotactionRepoPropRestore),
+        MOX_HANDLER(actionRepoPropDestroy, slotactionRepoPropDestroy),
+        MOX_HANDLER(actionRepoPropHistory, slotactionRepoPropHistory),
+        MOX_HANDLER(actionRepoPropProperties, slotactionRepoPropProperties),
+    });
 }
 
 CMOXPropertiesRepoDlg::~CMOXPropertiesRepoDlg() {
     delete m_pRemovedItemsMenu;
-    delete m_pRepoActions;
     delete m_pSecurityEditInfo;
     if (m_pShadowFolders) m_pShadowFolders->EmptyListAndDeleteContents();
     delete m_pShadowFolders;
@@ -687,7 +691,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
     m_treewidgetGroups->m_swallowReturn = false;
 
     m_pRemovedItemsMenu = new CMOXPopupMenu(this, nullptr);
-    m_pRemovedItemsMenu->CreateMenu(CMOXPopupMenu::MenuRepositoryProperties, m_pRepoActions);
+    m_pRemovedItemsMenu->CreateMenu(CMOXPopupMenu::MenuRepositoryProperties, m_pRepoActions.get());
     const std::pair<QPushButton*, QAction*> commands[] = {
         {m_buttonHistory, m_pRepoActions->actionRepoPropHistory},
         {m_buttonProperties, m_pRepoActions->actionRepoPropProperties},

@@ -321,7 +321,19 @@ void CMOXWorkingDirDiffDlg::InitializeCommonControls() {
     SetIcon(m_buttonPrint, g_ppixmapPrint);
     m_buttonProperties->setText(QStringLiteral("Inf&o"));
     m_buttonToggleView->setFixedWidth(52);
-    m_actions->InitializeActionGroup(CMOXActions::WorkingDirDiff, this);
+    m_actions->InitializeActionGroup(CMOXActions::WorkingDirDiff, {
+        MOX_HANDLER(actionWDDiffDifferences, slotDifferences),
+        MOX_HANDLER(actionWDDiffMerge, slotMerge),
+        MOX_HANDLER(actionWDDiffViewLocal, slotViewLocal),
+        MOX_HANDLER(actionWDDiffViewServer, slotViewServer),
+        MOX_HANDLER(actionWDDiffHistory, slotHistory),
+        MOX_HANDLER(actionWDDiffProperties, slotProperties),
+        MOX_HANDLER(actionWDDiffGet, slotGet),
+        MOX_HANDLER(actionWDDiffAdd, slotAdd),
+        MOX_HANDLER(actionWDDiffCheckIn, slotCheckIn),
+        MOX_HANDLER(actionWDDiffShelve, slotShelve),
+        MOX_HANDLER(actionWDDiffRemove, slotRemove),
+    });
     m_popupMenu->CreateMenu(CMOXPopupMenu::MenuWorkingDirDiff, m_actions.get());
     m_actionViewLocal = m_actions->actionWDDiffViewLocal;
     m_actionViewServer = m_actions->actionWDDiffViewServer;

@@ -197,7 +197,15 @@ void CMOXShelvesPane::InitializeCtrls(const CZQString& mainline, int filter) {
     connect(tree->header(), &QWidget::customContextMenuRequested, this, &CMOXShelvesPane::slotContextMenuHeader);
 
     m_shelfActions = std::make_unique<CMOXActions>(this);
-    m_shelfActions->InitializeActionGroup(CMOXActions::Shelves, this);
+    m_shelfActions->InitializeActionGroup(CMOXActions::Shelves, {
+        MOX_HANDLER(actionShelvesShelveFiles, slotShelveFiles),
+        MOX_HANDLER(actionShelvesUnshelveFiles, slotUnshelveFiles),
+        MOX_HANDLER(actionShelvesViewFile, slotViewFile),
+        MOX_HANDLER(actionShelvesDifferences, slotDifferences),
+        MOX_HANDLER(actionShelvesCreateShelf, slotCreateShelf),
+        MOX_HANDLER(actionShelvesEditShelf, slotEditShelf),
+        MOX_HANDLER(actionShelvesDelete, slotDelete),
+    });
     m_shelfMenu = new CMOXPopupMenu(this, m_doc);
     m_shelfMenu->CreateMenu(CMOXPopupMenu::MenuShelves, m_shelfActions.get());
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
