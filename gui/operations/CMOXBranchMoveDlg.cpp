@@ -11,7 +11,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -38,7 +38,6 @@ CMOXBranchMoveDlg::CMOXBranchMoveDlg(const MOXBranchMoveDlgTexts& texts, CMOXCli
       m_branch(branch),
       m_repositoryPath(repositoryPath),
       m_files(files) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(texts.dialogType, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setObjectName(QString::fromUtf8(texts.objectName));
     setAccessibleName(QString::fromUtf8(texts.accessibleName));
@@ -79,7 +78,7 @@ void CMOXBranchMoveDlg::FinishBuild() {
         }
     }
     SetQtWidgetReadOnly(m_form.editBranch, background, true);
-    m_form.editBranch->setText(m_branch ? ToQString(m_branch->m_name) : QString());
+    m_form.editBranch->setText(m_branch ? ToShownQString(m_branch->m_name) : QString());
     resize(width(), minimumSizeHint().height());
     connect(m_form.buttonPreview, &QPushButton::clicked, this, &CMOXBranchMoveDlg::slotButtonPreview);
     connect(m_form.buttonCancel, &QPushButton::clicked, this, &CMOXBranchMoveDlg::reject);
@@ -116,7 +115,7 @@ uint32_t CMOXBranchMoveDlg::AddHiddenLabelToCombo(const CZQString& name) {
     if (name.IsEmpty() || !m_labels) return 0;
     const CMOXEnhancedLabel* label = m_labels->FindMOXLabelByName(name, false);
     if (!label || !label->m_hidden) return 0;
-    m_form.comboLabel->addItem(ToQString(label->m_name), label->GetDBRecordID());
+    AddShownName(*m_form.comboLabel, label->m_name, label->GetDBRecordID());
     return static_cast<uint32_t>(m_form.comboLabel->count());
 }
 
@@ -135,7 +134,7 @@ void CMOXBranchMoveDlg::slotSelectLabel() {
                                                                      m_labels ? m_labels->Clone() : nullptr);
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted) return;
-    int found = m_form.comboLabel->findText(ToQString(choice.name));
+    int found = FindShownName(*m_form.comboLabel, choice.name);
     if (found < 0) found = static_cast<int>(AddHiddenLabelToCombo(choice.name)) - 1;
     if (found >= 0) m_form.comboLabel->setCurrentIndex(found);
 }

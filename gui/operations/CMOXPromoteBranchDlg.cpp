@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -93,9 +94,9 @@ std::optional<uint32_t> CMOXPromoteBranchDlg::ReadBranches(const CMOXBranchList&
         if (found->m_type == kSnapshotType) {
             if (step == 0) warn = true;
         } else if (IsMainline(*found)) {
-            text = ToQString(found->m_name) + MainlineDescriptor(found->m_flags);
+            text = ToShownQString(found->m_name) + MainlineDescriptor(found->m_flags);
         } else if ((found->m_flags & kRestricted) == 0) {
-            text = ToQString(found->m_name);
+            text = ToShownQString(found->m_name);
         }
         if (!text.isEmpty()) {
             const int at = m_comboAncestor->count() == 0 ? 0 : m_comboAncestor->count() - 1;
@@ -122,7 +123,7 @@ void CMOXPromoteBranchDlg::SetBranchToPromoteTo(const CMOXBranch* destination) {
     m_comboAncestor->disconnect();
     m_comboAncestor->clear();
     m_comboAncestor->addItem(CMOXBranchTreeModel::GetIconForBranch(*destination),
-                             ToQString(destination->m_name), ToQString(destination->m_name));
+                             ToShownQString(destination->m_name), ToQString(destination->m_name));
     m_comboAncestor->setEnabled(false);
     m_comboAncestor->setFocusPolicy(Qt::ClickFocus);
 }

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -45,7 +46,7 @@ CMOXRebaseBranchDlg::CMOXRebaseBranchDlg(CMOXClientDoc* doc, const CMOXBranch* b
     m_form.grid->addWidget(m_editParent, m_form.firstFreeRow, 1);
     FinishBuild();
     SetQtWidgetReadOnly(m_editParent, palette().color(QPalette::Window), true);
-    m_editParent->setText(ToQString(m_parentBranch));
+    m_editParent->setText(ToShownQString(m_parentBranch));
 }
 
 std::optional<uint32_t> CMOXRebaseBranchDlg::ReadBranches(const CMOXBranchList& branches) {
