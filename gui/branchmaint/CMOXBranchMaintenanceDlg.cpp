@@ -20,7 +20,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/branchmaint/CMOXBranchIndexDetailsDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
-#include "gui/branchmaint/CMOXBranchTemplateFrame.h"
+#include "gui/operations/CMOXBranchTemplateFrame.h"
 #include "gui/branchmaint/MOXBranchMaintenanceTexts.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"

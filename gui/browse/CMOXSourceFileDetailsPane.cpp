@@ -13,7 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"

@@ -21,7 +21,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQTreeWidgetItem.h"
-#include "gui/issues/CMOXBrindelIntegrationManager.h"
+#include "gui/framework/document/CMOXBrindelIntegrationManager.h"
 #include "gui/issues/CMOXExternalIssueViewDetailsDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "records/CMOXAttachAction.h"

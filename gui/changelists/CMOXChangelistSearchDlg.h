@@ -8,7 +8,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
-#include "gui/operations/MOXGenericSearchForm.h"
+#include "gui/framework/dialogs/MOXGenericSearchForm.h"
 
 class CMOXRule;
 class CMOXRuleList;

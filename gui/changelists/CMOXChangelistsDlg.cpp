@@ -8,7 +8,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 
 namespace {
 

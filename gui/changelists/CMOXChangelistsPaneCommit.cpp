@@ -42,7 +42,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"

@@ -28,7 +28,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXNamedFilter.h"

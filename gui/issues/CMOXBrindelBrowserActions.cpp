@@ -15,10 +15,10 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
-#include "gui/issues/CMOXBrindelIntegrationManager.h"
+#include "gui/framework/document/CMOXBrindelIntegrationManager.h"
 #include "gui/issues/CMOXBrindelItemDetailsPane.h"
 #include "gui/issues/CMOXGoToZQItemDlg.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "protocol/CAttachItemIdentifierList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 

@@ -23,7 +23,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/issues/CMOXBrindelItemDetailsPane.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "protocol/CAttachItemIdentifierList.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXZQDatabaseConfiguration.h"

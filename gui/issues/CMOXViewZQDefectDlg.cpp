@@ -14,7 +14,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/issues/CMOXXMLViewDefectDataParser.h"
 #include "gui/issues/CMOXXMLZQProUIParser.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 
 namespace {
 

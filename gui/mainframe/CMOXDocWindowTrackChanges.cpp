@@ -6,7 +6,7 @@
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/document/CMOXApplication.h"
-#include "gui/issues/CMOXTrackChangesDlg.h"
+#include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "records/CMOXBranch.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
-#include "gui/admin/users/CMOXDefaultUserOptionsDlg.h"
+#include "gui/options/CMOXDefaultUserOptionsDlg.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"

@@ -10,7 +10,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"

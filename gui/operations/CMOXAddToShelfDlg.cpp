@@ -34,7 +34,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXShelf.h"

@@ -41,7 +41,7 @@
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "gui/operations/CMOXMergeCheckinDlg.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"

@@ -16,7 +16,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 
 class CMOXBulkCustomFieldValue;
 class CMOXBulkCustomFieldValueList;

@@ -17,7 +17,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXRule.h"
 

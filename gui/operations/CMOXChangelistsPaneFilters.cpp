@@ -18,7 +18,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXRule.h"
 #include "records/MOXCmdStatus.h"

@@ -26,7 +26,7 @@
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/CZQString.h"
 #include "gui/operations/CMOXCheckinForm.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/run/CMOXDesktopCheckin.h"
 
 class CMOXChangelistOptionGroup;

@@ -35,7 +35,7 @@
 #include "gui/operations/CMOXEditBranchTemplateDlg.h"
 #include "gui/operations/CMOXSelectBranchDlg.h"
 #include "gui/operations/MOXBranchMoveForm.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"

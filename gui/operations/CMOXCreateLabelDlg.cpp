@@ -24,7 +24,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/operations/MOXLabelBranchControls.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXBranch.h"
 #include "records/MOXCmdStatus.h"
 

@@ -24,7 +24,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"

@@ -13,7 +13,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"

@@ -15,7 +15,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
-#include "gui/operations/MOXGenericSearchForm.h"
+#include "gui/framework/dialogs/MOXGenericSearchForm.h"
 
 class CMOXBranchRepoRule;
 class CMOXEnhancedLabelList;

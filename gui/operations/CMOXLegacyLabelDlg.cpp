@@ -19,7 +19,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/operations/CMOXLegacyLabelUpgradeDlg.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "records/CMOXLabel.h"
 #include "records/MOXCmdStatus.h"
 

@@ -28,7 +28,7 @@
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXLegacyLabelDlg.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXLabel.h"
 #include "records/MOXCmdStatus.h"

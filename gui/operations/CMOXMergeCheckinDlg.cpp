@@ -24,7 +24,7 @@
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"

@@ -23,7 +23,7 @@
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/operations/MOXBranchMoveRun.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"

@@ -18,7 +18,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "records/CMOXAttachAction.h"

@@ -29,7 +29,7 @@
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/run/CMOXDesktopCheckout.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"

@@ -18,7 +18,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXAttachAction.h"
 #include "gui/operations/MOXConfirmDestroyRepositoryDlg.h"
 #include "records/CMOXEventOptions.h"

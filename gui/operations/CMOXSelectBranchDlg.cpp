@@ -18,7 +18,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXBranchTemplate.h"
 
 namespace {

@@ -40,7 +40,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"

@@ -1,6 +1,6 @@
 // The rollback results dialog's Info: the file properties dialog through the
 // operation dialogs' opener, on a one-file list of its own.
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXFileListObj.h"
 
 bool MOXOpenRollbackFileProperties(CMOXClientDoc* doc, const CMOXFileListObj& file, const CZQString& branch,

@@ -26,7 +26,7 @@
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/run/CMOXDesktopCheckout.h"
 #include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CRollbackFileResult.h"
 #include "records/MOXCmdStatus.h"
 

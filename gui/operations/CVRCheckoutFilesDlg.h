@@ -13,8 +13,8 @@
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
-#include "gui/operations/MOXFileOptionForms.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/MOXOptionEnums.h"
 
 class CMOXCheckOutEventOptions;

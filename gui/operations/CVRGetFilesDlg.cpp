@@ -1,5 +1,5 @@
 #include "gui/operations/CVRGetFilesDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 
 class CMOXEnhancedLabelList;
 class CMOXProgressiveDisclosureControl;

@@ -24,7 +24,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/operations/MOXConfirmDestroyRepositoryDlg.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"

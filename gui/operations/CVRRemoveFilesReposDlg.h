@@ -16,7 +16,7 @@
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 
 class CAdvDynamicArray;
 class CMOXFileList;

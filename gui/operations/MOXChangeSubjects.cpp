@@ -14,7 +14,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXSelectBranchDlg.h"

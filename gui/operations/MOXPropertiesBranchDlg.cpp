@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
-#include "gui/branchmaint/CMOXBranchTemplateFrame.h"
+#include "gui/operations/CMOXBranchTemplateFrame.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -43,8 +43,8 @@
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/framework/widgets/VRQTreeViewUtils.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/workdirs/CBranchHistoryDetailsDlg.h"
-#include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
+#include "gui/operations/CBranchHistoryDetailsDlg.h"
+#include "gui/operations/CMapFileExtensionsToFileTypeDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXEvent.h"

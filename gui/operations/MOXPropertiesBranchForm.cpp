@@ -23,7 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "gui/branchmaint/CMOXBranchTemplateFrame.h"
+#include "gui/operations/CMOXBranchTemplateFrame.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/MOXPropertiesBranchDlg.h"
 

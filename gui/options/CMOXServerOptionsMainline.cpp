@@ -29,8 +29,8 @@
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "gui/operations/CMapFileExtensionsToFileTypeDlg.h"
 #include "gui/options/MOXServerOptionsWidgets.h"
-#include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
 #include "records/MOX_Constants.h"
 
 using namespace moxserveroptions;

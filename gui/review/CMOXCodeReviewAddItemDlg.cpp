@@ -28,7 +28,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"

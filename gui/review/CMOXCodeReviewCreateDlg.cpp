@@ -16,7 +16,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
 #include "records/CMOXCodeReview.h"
 #include "records/MOXCmdStatus.h"

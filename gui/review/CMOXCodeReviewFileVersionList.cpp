@@ -13,7 +13,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "records/CMOXCodeReview.h"

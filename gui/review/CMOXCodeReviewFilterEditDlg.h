@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "gui/framework/dialogs/CMOXDialog.h"
-#include "gui/operations/MOXGenericSearchForm.h"
+#include "gui/framework/dialogs/MOXGenericSearchForm.h"
 
 class CMOXNamedFilter;
 class CMOXRule;

@@ -13,7 +13,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "records/CMOXFileListObj.h"
 #include "gui/framework/coreqt/ShownNameQt.h"

@@ -44,7 +44,7 @@
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/operations/CMOXBulkCustomFieldChangeDlg.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/risk/CMOXAnalyzeRiskController.h"

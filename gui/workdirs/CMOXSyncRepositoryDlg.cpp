@@ -30,7 +30,7 @@
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "gui/operations/CVRRemoveFilesReposDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/workdirs/CMOXWorkingDirDiffController.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "records/CMOXBranch.h"

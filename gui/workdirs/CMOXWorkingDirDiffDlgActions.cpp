@@ -12,7 +12,7 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "records/CMOXBranch.h"

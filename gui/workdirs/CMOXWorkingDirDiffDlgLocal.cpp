@@ -19,7 +19,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/operations/CMOXMoveDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
 #include "records/CMOXBranch.h"

@@ -18,7 +18,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/workdirs/CMOXFileListShared.h"
 #include "gui/workdirs/CMOXWorkingDirDiffController.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"

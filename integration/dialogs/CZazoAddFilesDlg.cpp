@@ -10,13 +10,13 @@
 #include <QTextEdit>
 #include <memory>
 
-#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "integration/dialogs/ZazoDialogOpeners.h"
 #include "integration/dialogs/ZazoHostOptionDialog.h"

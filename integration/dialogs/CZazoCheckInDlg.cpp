@@ -24,7 +24,7 @@
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
 #include "gui/workdirs/CMOXWorkingDirDiffDlg.h"

@@ -5,7 +5,7 @@
 // browsing for another folder).
 #pragma once
 
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 
 class CZazoSetWorkingDirectoryDlg : public CMOXSetWorkingDirectoryDlg {
     Q_OBJECT

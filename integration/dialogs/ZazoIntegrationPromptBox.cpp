@@ -5,7 +5,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 
 const char* const kZazoPromptForIntegrationText = "Prompt for Pelcor ALM integration";
 const char* const kZazoPromptForPluginIntegrationText = "Prompt for %DFLS_L% integration";

@@ -49,7 +49,7 @@
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "integration/dialogs/CMOXRepositoryBrowser.h"
 #include "records/CMOXFileListObj.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/text/CZQString.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "integration/jni/JNIHelpers.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "records/CMOXAnnotationLine.h"

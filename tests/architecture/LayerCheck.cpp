@@ -163,6 +163,127 @@ std::vector<Violation> CheckHeaderBans(const fs::path& root, const std::vector<H
     return out;
 }
 
+const InnerFloors& GuiFloors() {
+    static const InnerFloors gui = {
+        "gui",
+        {
+            {"framework", {"framework"}},
+            {"desktop operations", {"run"}},
+            {"models and views", {"models", "browse", "panes"}},
+            {"dialogs and windows",
+             {"admin", "branchdiff", "branchmaint", "branchtree", "changelists", "filters", "graphhistory", "issues",
+              "operations", "options", "plugins", "reports", "review", "risk", "workdirs"}},
+            {"main window", {"commands", "mainframe", "app"}},
+        },
+        // Still to be taken away, each an include against the floors or the
+        // second way of a pair on one floor, waiting for a callback or an
+        // interface in the lower folder: the folders that take the main window
+        // or its command table, the document's own controllers and windows,
+        // the panes that open dialogs, the changelists pane split in two.
+        {
+            {"admin", "commands"}, {"admin", "mainframe"},
+            {"branchdiff", "commands"}, {"branchdiff", "mainframe"},
+            {"branchtree", "mainframe"},
+            {"browse", "commands"}, {"browse", "filters"}, {"browse", "mainframe"}, {"browse", "panes"},
+            {"commands", "mainframe"},
+            {"framework", "commands"}, {"framework", "issues"}, {"framework", "models"},
+            {"framework", "operations"}, {"framework", "panes"}, {"framework", "review"}, {"framework", "run"},
+            {"graphhistory", "mainframe"},
+            {"issues", "operations"},
+            {"models", "browse"},
+            {"operations", "changelists"}, {"operations", "commands"},
+            {"options", "commands"}, {"options", "mainframe"},
+            {"panes", "changelists"}, {"panes", "commands"}, {"panes", "issues"}, {"panes", "mainframe"},
+            {"panes", "operations"}, {"panes", "review"},
+            {"plugins", "mainframe"},
+            {"reports", "commands"}, {"reports", "mainframe"},
+            {"review", "commands"}, {"review", "mainframe"},
+            {"risk", "commands"}, {"risk", "mainframe"},
+            {"workdirs", "commands"},
+        },
+    };
+    return gui;
+}
+
+std::vector<Violation> CheckInnerFloors(const fs::path& root, const InnerFloors& inner) {
+    std::vector<Violation> out;
+    std::map<std::string, size_t> level;  // subfolder -> index of its floor
+    for (size_t i = 0; i < inner.floors.size(); ++i)
+        for (const auto& folder : inner.floors[i].folders) level[folder] = i;
+    const std::string parent = inner.parent + "/";
+    auto shown = [&](const std::string& folder) { return parent + folder + "/"; };
+    // The floors a floor may use, as the messages name them.
+    auto beneath = [&](size_t i) {
+        std::string names;
+        for (size_t k = 0; k < i; ++k) names += (names.empty() ? "" : ", ") + inner.floors[k].name;
+        return names.empty() ? std::string("its own floor") : names + " and its own floor";
+    };
+    // The subfolder of parent a root-relative path is in, or "" for none.
+    auto folderOf = [&](const fs::path& rel) {
+        auto it = rel.begin();
+        if (it == rel.end() || it->string() != inner.parent || ++it == rel.end()) return std::string();
+        const std::string folder = it->string();
+        return ++it == rel.end() ? std::string() : folder;
+    };
+
+    std::map<std::pair<std::string, std::string>, std::string> edges;  // {from, to} -> first place
+    std::set<std::string> unplaced;
+    for (const fs::path& rel : SourcesBelow(root, inner.parent)) {
+        const std::string from = folderOf(rel);
+        if (from.empty()) continue;
+        if (!level.count(from)) {
+            if (unplaced.insert(from).second)
+                out.push_back({shown(from), 0,
+                               shown(from) + ": folder is on no floor of " + parent + "; add it to " + parent +
+                                   "'s floor table"});
+            continue;
+        }
+        const std::string file = rel.generic_string();
+        std::ifstream in(root / rel);
+        std::string text;
+        int lineNo = 0;
+        while (std::getline(in, text)) {
+            ++lineNo;
+            std::smatch m;
+            if (!std::regex_search(text, m, IncludeLine()) || m[1] == "<") continue;
+            const std::string to = folderOf(Resolve(root, rel, m[2]));
+            if (to.empty() || to == from || !level.count(to)) continue;
+            const std::string where = file + ":" + std::to_string(lineNo);
+            edges.emplace(std::make_pair(from, to), where);
+            const size_t a = level[from], b = level[to];
+            if (b <= a || inner.known.count({from, to})) continue;
+            out.push_back({file, lineNo,
+                           where + ": includes \"" + std::string(m[2]) + "\" of " + shown(to) + " on the " +
+                               inner.floors[b].name + " floor, but " + shown(from) + " is on the " +
+                               inner.floors[a].name + " floor, which may use only " + beneath(a)});
+        }
+    }
+
+    for (const auto& [edge, place] : edges) {
+        const auto& [from, to] = edge;
+        auto back = edges.find({to, from});
+        if (from < to && back != edges.end() && level[from] == level[to] && !inner.known.count(edge) &&
+            !inner.known.count(back->first)) {
+            out.push_back({shown(from), 0,
+                           shown(from) + " and " + shown(to) + " are both on the " + inner.floors[level[from]].name +
+                               " floor and include each other (" + place + " and " + back->second +
+                               "); one of them may use the other, never both"});
+        }
+    }
+    for (const auto& edge : inner.known) {
+        const auto& [from, to] = edge;
+        const bool upward = level.count(from) && level.count(to) && level[to] > level[from];
+        const bool pair = level.count(from) && level.count(to) && level[to] == level[from] &&
+                          edges.count({to, from});
+        if (!edges.count(edge) || !(upward || pair))
+            out.push_back({shown(from), 0,
+                           shown(from) + " -> " + shown(to) +
+                               " is on the list of known uses against the floors, but no include needs it any "
+                               "more; take it off the list"});
+    }
+    return out;
+}
+
 std::vector<Violation> CheckTree(const fs::path& root, const FloorTable& floors,
                                  size_t* filesChecked) {
     std::vector<Violation> out;

@@ -47,4 +47,27 @@ const std::vector<HeaderBan>& ProductHeaderBans();
 // Every include below root that a ban forbids.
 std::vector<Violation> CheckHeaderBans(const std::filesystem::path& root, const std::vector<HeaderBan>& bans);
 
+// The floors inside one floor's folder (gui/), bottom up. A folder may use the
+// folders of the floors beneath its own and, one way only, the other folders of
+// its own floor; it never uses a folder of a floor above it.
+struct InnerFloor {
+    std::string name;                  // "dialogs and windows"
+    std::vector<std::string> folders;  // the subfolders on it: "admin", "operations"
+};
+struct InnerFloors {
+    std::string parent;              // "gui"
+    std::vector<InnerFloor> floors;  // bottom up
+    // Uses against the floors not yet taken away, as {from, to} subfolders:
+    // an include along one of them, or the second way of a pair on one floor,
+    // is not reported. The list only shrinks: an entry that no include needs
+    // any more is itself reported.
+    std::set<std::pair<std::string, std::string>> known = {};
+};
+const InnerFloors& GuiFloors();
+
+// Every include of one subfolder of inner.parent into another that the inner
+// floors forbid, every two folders of one floor that include each other, every
+// subfolder on no floor and every stale entry of the known list.
+std::vector<Violation> CheckInnerFloors(const std::filesystem::path& root, const InnerFloors& inner);
+
 }  // namespace tmoxlayers

@@ -239,3 +239,113 @@ TEST(LayerCheck, BannedHeaders) {
         EXPECT_EQ(got, row.expected);
     }
 }
+
+// gui/'s folders on floors of their own: a small table of three floors.
+TEST(LayerCheck, InnerFloors) {
+    using Known = std::set<std::pair<std::string, std::string>>;
+    struct InnerRow {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;
+        Known known;
+        std::vector<std::string> expected;
+    };
+    const std::vector<InnerRow> rows = {
+        {"down a floor, by path and relative, and one way on a floor",
+         {{"gui/admin/A.cpp", "#include \"gui/browse/B.h\"\n#include \"../framework/F.h\"\n"},
+          {"gui/browse/B.h", "#include \"gui/panes/P.h\"\n#include \"gui/framework/F.h\"\n"},
+          {"gui/panes/P.h", ""},
+          {"gui/framework/F.h", ""}},
+         {},
+         {}},
+        {"the bottom floor includes a dialog",
+         {{"gui/framework/F.cpp", "// f\n#include \"gui/admin/A.h\"\n"}, {"gui/admin/A.h", ""}},
+         {},
+         {"gui/framework/F.cpp:2: includes \"gui/admin/A.h\" of gui/admin/ on the dialogs floor, but gui/framework/ is "
+          "on the framework floor, which may use only its own floor"}},
+        {"a view includes a dialog through a relative path",
+         {{"gui/browse/sub/B.cpp", "#include \"../../admin/A.h\"\n"}, {"gui/admin/A.h", ""}},
+         {},
+         {"gui/browse/sub/B.cpp:1: includes \"../../admin/A.h\" of gui/admin/ on the dialogs floor, but gui/browse/ is "
+          "on the views floor, which may use only framework and its own floor"}},
+        {"two folders of one floor include each other",
+         {{"gui/browse/B.cpp", "#include \"gui/panes/P.h\"\n"}, {"gui/panes/P.cpp", "\n#include \"gui/browse/B.h\"\n"},
+          {"gui/panes/P.h", ""}, {"gui/browse/B.h", ""}},
+         {},
+         {"gui/browse/ and gui/panes/ are both on the views floor and include each other (gui/browse/B.cpp:1 and "
+          "gui/panes/P.cpp:2); one of them may use the other, never both"}},
+        {"a folder on no floor",
+         {{"gui/extra/E.cpp", "#include \"gui/admin/A.h\"\n"}, {"gui/extra/E.h", ""}, {"gui/admin/A.h", ""}},
+         {},
+         {"gui/extra/: folder is on no floor of gui/; add it to gui/'s floor table"}},
+        {"sources beside the folders, angle brackets and other floors are not checked",
+         {{"gui/Top.cpp", "#include \"gui/admin/A.h\"\n"},
+          {"gui/framework/F.cpp", "#include <gui/admin/A.h>\n#include \"gui/Top.h\"\n#include \"comms/C.h\"\n"},
+          {"tests/gui/framework/F_test.cpp", "#include \"gui/admin/A.h\"\n"},
+          {"gui/admin/A.h", ""}, {"gui/Top.h", ""}, {"comms/C.h", ""}},
+         {},
+         {}},
+        {"known uses: an include against the floors and the second way of a pair",
+         {{"gui/framework/F.cpp", "#include \"gui/admin/A.h\"\n"},
+          {"gui/browse/B.cpp", "#include \"gui/panes/P.h\"\n"},
+          {"gui/panes/P.cpp", "#include \"gui/browse/B.h\"\n"},
+          {"gui/admin/A.h", ""}, {"gui/panes/P.h", ""}, {"gui/browse/B.h", ""}},
+         {{"framework", "admin"}, {"panes", "browse"}},
+         {}},
+        {"known uses no include needs any more: gone, now allowed, one way on a floor",
+         {{"gui/admin/A.cpp", "#include \"gui/framework/F.h\"\n"},
+          {"gui/browse/B.cpp", "#include \"gui/panes/P.h\"\n"},
+          {"gui/framework/F.h", ""}, {"gui/panes/P.h", ""}},
+         {{"framework", "admin"}, {"admin", "framework"}, {"browse", "panes"}},
+         {"gui/admin/ -> gui/framework/ is on the list of known uses against the floors, but no include needs it any "
+          "more; take it off the list",
+          "gui/browse/ -> gui/panes/ is on the list of known uses against the floors, but no include needs it any "
+          "more; take it off the list",
+          "gui/framework/ -> gui/admin/ is on the list of known uses against the floors, but no include needs it any "
+          "more; take it off the list"}},
+    };
+    for (const InnerRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const tmoxlayers::InnerFloors floors = {
+            "gui", {{"framework", {"framework"}}, {"views", {"browse", "panes"}}, {"dialogs", {"admin"}}}, row.known};
+        TempDir root;
+        for (const auto& [path, text] : row.files) root.write(path, text);
+        std::vector<std::string> got;
+        for (const auto& v : tmoxlayers::CheckInnerFloors(root.path(), floors)) got.push_back(v.message);
+        EXPECT_EQ(got, row.expected);
+    }
+}
+
+// The desktop's own floors: the framework at the bottom, the desktop
+// operations on it, models, views and panes, then the dialogs and windows,
+// the main window and its commands at the top.
+TEST(LayerCheck, TheDesktopFloors) {
+    const tmoxlayers::InnerFloors& gui = tmoxlayers::GuiFloors();
+    EXPECT_EQ(gui.parent, "gui");
+    auto floorOf = [&](const std::string& folder) {
+        for (size_t i = 0; i < gui.floors.size(); ++i)
+            for (const auto& f : gui.floors[i].folders)
+                if (f == folder) return static_cast<int>(i);
+        return -1;
+    };
+    struct Use {
+        const char* from;
+        const char* to;
+        bool allowed;
+    };
+    const std::vector<Use> rows = {
+        {"run", "framework", true},         {"framework", "run", false},
+        {"models", "run", true},            {"browse", "models", true},
+        {"panes", "models", true},          {"operations", "panes", true},
+        {"panes", "operations", false},     {"admin", "browse", true},
+        {"mainframe", "operations", true},  {"commands", "review", true},
+        {"operations", "mainframe", false}, {"review", "commands", false},
+        {"app", "mainframe", true},
+    };
+    for (const Use& r : rows) {
+        ASSERT_NE(floorOf(r.from), -1) << r.from;
+        ASSERT_NE(floorOf(r.to), -1) << r.to;
+        EXPECT_EQ(floorOf(r.to) <= floorOf(r.from), r.allowed) << r.from << " -> " << r.to;
+    }
+    ASSERT_FALSE(gui.floors.empty());
+    EXPECT_EQ(gui.floors.front().folders, std::vector<std::string>{"framework"});
+}

@@ -1,7 +1,8 @@
 // tmox-check-layers ROOT: prints every include that crosses the floors the
 // wrong way or that a floor may not use (a request header in the desktop
 // client or the integration library, a dialog's header in the desktop
-// operations), and exits 1 when there is one.
+// operations), every include between gui/'s folders against gui/'s inner
+// floors, and exits 1 when there is one.
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     auto found = tmoxlayers::CheckTree(argv[1], tmoxlayers::ProductFloors(), &checked);
     for (auto& v : tmoxlayers::CheckHeaderBans(argv[1], tmoxlayers::ProductHeaderBans()))
         found.push_back(std::move(v));
+    for (auto& v : tmoxlayers::CheckInnerFloors(argv[1], tmoxlayers::GuiFloors())) found.push_back(std::move(v));
     for (const auto& v : found) std::printf("%s\n", v.message.c_str());
     if (checked == 0) {
         std::fprintf(stderr, "tmox-check-layers: no sources found below %s\n", argv[1]);

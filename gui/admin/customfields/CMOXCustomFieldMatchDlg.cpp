@@ -16,14 +16,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXZQDatabaseConfiguration.h"

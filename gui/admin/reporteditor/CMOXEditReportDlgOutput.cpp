@@ -26,7 +26,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "gui/framework/widgets/CVRQListWidgetItem.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/history/CMOXDifferenceReportDlg.h"
 #include "gui/plugins/CVRReportClientPluginLoader.h"

@@ -7,7 +7,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"

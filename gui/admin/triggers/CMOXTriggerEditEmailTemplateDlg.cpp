@@ -22,7 +22,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXListView.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXTrigger.h"
 #include "records/CMOXTriggerAction.h"

@@ -27,7 +27,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXRule.h"
 #include "records/CMOXTrigger.h"

@@ -30,7 +30,7 @@
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXFileListObj.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "gui/framework/document/CQtGuiffyLoaderThread.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProcessManager.h"
-#include "gui/issues/CMOXBrindelIntegrationManager.h"
+#include "gui/framework/document/CMOXBrindelIntegrationManager.h"
 #include "protocol/VRConnectionInfo.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXGenerateEdScript.h"

@@ -9,7 +9,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"

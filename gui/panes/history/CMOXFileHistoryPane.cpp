@@ -37,7 +37,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/framework/widgets/CVRThumbnailItemDelegate.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXEvent.h"

@@ -28,7 +28,7 @@
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDetailsDlg.h"

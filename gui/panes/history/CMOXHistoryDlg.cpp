@@ -8,7 +8,7 @@
 
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXRepositoryHistoryPane.h"
 #include "gui/mainframe/CMOXDocWindow.h"

@@ -12,7 +12,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEvent.h"

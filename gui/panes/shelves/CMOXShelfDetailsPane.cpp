@@ -31,7 +31,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/operations/CMOXAddToShelfDlg.h"
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
 #include "gui/panes/shelves/CMOXShelfListShared.h"
 #include "records/CMOXShelf.h"

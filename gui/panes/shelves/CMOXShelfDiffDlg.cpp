@@ -28,7 +28,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "records/CMOXBranch.h"
 #include "records/MOXCmdStatus.h"
 

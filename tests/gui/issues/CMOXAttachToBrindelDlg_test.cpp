@@ -22,7 +22,7 @@
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/operations/CMOXCheckInDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEnhancedLabel.h"

@@ -29,7 +29,7 @@
 #include "gui/branchmaint/CMOXBranchIndexDetailsDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
-#include "gui/branchmaint/CMOXBranchTemplateFrame.h"
+#include "gui/operations/CMOXBranchTemplateFrame.h"
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"

@@ -24,7 +24,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
-#include "gui/branchmaint/CMOXBranchTemplateFrame.h"
+#include "gui/operations/CMOXBranchTemplateFrame.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
@@ -33,8 +33,8 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXEditBranchTemplateDlg.h"
 #include "gui/operations/MOXPropertiesBranchDlg.h"
-#include "gui/workdirs/CBranchHistoryDetailsDlg.h"
-#include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
+#include "gui/operations/CBranchHistoryDetailsDlg.h"
+#include "gui/operations/CMapFileExtensionsToFileTypeDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXMainlineOptions.h"

@@ -17,7 +17,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/admin/customfields/CMOXAddEditCustomFieldDlg.h"
 #include "gui/admin/customfields/CMOXEditCustomFieldsDlg.h"
-#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/browse/CMOXSourceFileDetailsPane.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActions.h"

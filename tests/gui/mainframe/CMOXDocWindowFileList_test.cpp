@@ -28,7 +28,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXFileListModel.h"
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"

@@ -54,7 +54,7 @@
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"

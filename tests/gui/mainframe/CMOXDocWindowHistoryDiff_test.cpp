@@ -19,7 +19,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"

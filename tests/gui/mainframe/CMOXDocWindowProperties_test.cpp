@@ -31,7 +31,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/operations/CGenericListSelectDlg.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"

@@ -25,7 +25,7 @@
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/operations/CMOXRemoveBranchDlg.h"
 #include "gui/operations/CMOXRenameDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"

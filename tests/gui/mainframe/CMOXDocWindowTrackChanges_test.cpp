@@ -24,7 +24,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
-#include "gui/issues/CMOXTrackChangesDlg.h"
+#include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"

@@ -33,7 +33,7 @@
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "gui/operations/CMOXRemoveFilesReposDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "foundation/containers/CZQStringList.h"

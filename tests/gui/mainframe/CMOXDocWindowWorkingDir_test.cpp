@@ -15,7 +15,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"

@@ -29,7 +29,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestZQCoreItems.h"

@@ -18,7 +18,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestExternalIssues.h"
 #include "records/CMOXChangelist.h"

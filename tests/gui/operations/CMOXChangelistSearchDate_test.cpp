@@ -25,7 +25,7 @@
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXRule.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"

@@ -20,7 +20,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXChangelist.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"

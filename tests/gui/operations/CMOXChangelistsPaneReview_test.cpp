@@ -14,7 +14,7 @@
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestCodeReview.h"

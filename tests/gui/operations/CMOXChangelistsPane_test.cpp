@@ -30,7 +30,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestChangelistSearch.h"
 #include "records/CMOXChangelist.h"

@@ -29,7 +29,7 @@
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/CMOXCheckInDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestProperty.h"

@@ -20,7 +20,7 @@
 #include "gui/browse/CMOXBranchBrowser.h"
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "records/CMOXEnhancedLabel.h"

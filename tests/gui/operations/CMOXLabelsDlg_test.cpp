@@ -22,7 +22,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "support/qt/ModalSteps.h"

@@ -14,7 +14,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXBranchTemplate.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"

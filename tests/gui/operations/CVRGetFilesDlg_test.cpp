@@ -4,7 +4,7 @@
 // its saved layout.
 #include "gui/operations/CVRGetFilesDlg.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXEnhancedLabel.h"
 
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include <QTreeWidget>
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
-#include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
+#include "gui/operations/CMapFileExtensionsToFileTypeDlg.h"
 #include <QTimer>
 #include <QtTest>
 #include <deque>

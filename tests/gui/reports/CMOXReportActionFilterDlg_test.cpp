@@ -19,7 +19,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/reports/CMOXReportActionFilterDlg.h"
+#include "gui/admin/reporteditor/CMOXReportActionFilterDlg.h"
 #include "gui/reports/CMOXReportsDlg.h"
 #include "gui/reports/CMOXSelectReportTypeDlg.h"
 #include "records/CMOXHistoryMatchRule.h"

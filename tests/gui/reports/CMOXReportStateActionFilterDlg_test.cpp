@@ -15,7 +15,7 @@
 #include "ReportsTest.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/reports/CMOXReportStateActionFilterDlg.h"
+#include "gui/admin/reporteditor/CMOXReportStateActionFilterDlg.h"
 #include "records/CMOXHistoryMatchRule.h"
 #include "support/qt/QtTestMain.h"
 

@@ -14,7 +14,7 @@
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/review/CMOXCodeReviewAddContainerDlg.h"
+#include "gui/operations/CMOXCodeReviewAddContainerDlg.h"
 #include "gui/review/CMOXContainerList.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestLabel.h"

@@ -27,7 +27,7 @@
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXSelectLabelFileListDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "protocol/CMOXRequestBundledRequests.h"

@@ -21,7 +21,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CVRQComboBoxItemModel.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXCodeReview.h"

@@ -20,7 +20,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "records/CMOXBranch.h"

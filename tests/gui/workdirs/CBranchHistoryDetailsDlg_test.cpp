@@ -11,7 +11,7 @@
 
 #include "LoggedInWindow.h"
 #include "foundation/containers/LArray.h"
-#include "gui/workdirs/CBranchHistoryDetailsDlg.h"
+#include "gui/operations/CBranchHistoryDetailsDlg.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
 #include "records/CMOXEventKinds.h"
 #include "support/qt/QtTestMain.h"

@@ -21,7 +21,7 @@
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestCheckoutFile.h"
 #include "records/CMOXShelf.h"
 #include "records/MOXCloakedRepoList.h"

@@ -26,7 +26,7 @@
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "integration/dialogs/CZazoAddFilesDlg.h"
 #include "integration/dialogs/CZazoChangelistSelectionDlg.h"

@@ -9,7 +9,7 @@
 #include <QTextEdit>
 
 #include "foundation/containers/CZQStringList.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/jni/CCommandAndControl_jni.h"
 #include "records/CMOXAttachAction.h"

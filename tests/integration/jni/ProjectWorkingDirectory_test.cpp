@@ -17,7 +17,7 @@
 #include "integration/core/CConnectionContext.h"
 #include "integration/dialogs/CMOXRepositoryBrowser.h"
 #include "integration/jni/CCommandAndControl_jni.h"
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"

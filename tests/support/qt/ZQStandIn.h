@@ -12,7 +12,7 @@
 #include <string>
 
 #include "foundation/text/CZQString.h"
-#include "gui/issues/CMOXBrindelLibraryInterface.h"
+#include "gui/framework/document/CMOXBrindelLibraryInterface.h"
 
 namespace tmoxqtest {
 

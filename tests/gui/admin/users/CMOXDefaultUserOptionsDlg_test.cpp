@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
-#include "gui/admin/users/CMOXDefaultUserOptionsDlg.h"
+#include "gui/options/CMOXDefaultUserOptionsDlg.h"
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"

@@ -1,4 +1,4 @@
-#include "gui/issues/CMOXBrindelLibraryInterface.h"
+#include "gui/framework/document/CMOXBrindelLibraryInterface.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "gui/reports/CMOXReportStateActionFilterDlg.h"
+#include "gui/admin/reporteditor/CMOXReportStateActionFilterDlg.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

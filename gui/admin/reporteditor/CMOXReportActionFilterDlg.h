@@ -6,7 +6,7 @@
 // types and no "All actions" choice.
 #pragma once
 
-#include "gui/reports/CMOXReportEventFilterDlg.h"
+#include "gui/admin/reporteditor/CMOXReportEventFilterDlg.h"
 
 class CMOXHistoryMatchRule;
 

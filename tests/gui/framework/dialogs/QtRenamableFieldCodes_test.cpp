@@ -32,7 +32,7 @@
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/framework/widgets/CVRQProgressiveDisclosureControl.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/QtTestMain.h"

@@ -5,7 +5,7 @@
 // refuses a user or state choice that no event could pass.
 #pragma once
 
-#include "gui/reports/CMOXReportEventFilterDlg.h"
+#include "gui/admin/reporteditor/CMOXReportEventFilterDlg.h"
 
 class CMOXStateHistoryMatchRule;
 

@@ -1,4 +1,4 @@
-#include "gui/reports/CMOXReportEventFilterDlg.h"
+#include "gui/admin/reporteditor/CMOXReportEventFilterDlg.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "gui/issues/CMOXBrindelIntegrationManager.h"
+#include "gui/framework/document/CMOXBrindelIntegrationManager.h"
 
 #include <QMessageBox>
 #include <QWidget>

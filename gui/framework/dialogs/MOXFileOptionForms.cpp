@@ -1,4 +1,4 @@
-#include "gui/operations/MOXFileOptionForms.h"
+#include "gui/framework/dialogs/MOXFileOptionForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>

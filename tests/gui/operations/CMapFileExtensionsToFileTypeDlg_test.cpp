@@ -8,7 +8,7 @@
 #include <QValidator>
 #include <QtTest>
 
-#include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
+#include "gui/operations/CMapFileExtensionsToFileTypeDlg.h"
 #include "records/CFileExtensionToFileTypeList.h"
 #include "records/MOX_Constants.h"
 #include "support/qt/ModalSteps.h"

@@ -1,4 +1,4 @@
-#include "gui/review/CMOXCodeReviewAddContainerDlg.h"
+#include "gui/operations/CMOXCodeReviewAddContainerDlg.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -27,7 +27,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "records/CMOXChangelist.h"

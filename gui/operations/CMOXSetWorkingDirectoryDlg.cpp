@@ -1,4 +1,4 @@
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

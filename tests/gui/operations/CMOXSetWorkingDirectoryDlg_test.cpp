@@ -3,7 +3,7 @@
 // files, the metadata file written into the folder; a folder that cannot be
 // made; the refusals; and the client document's working directory of a file
 // that offers the dialog.
-#include "gui/workdirs/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "gui/issues/CMOXBrindelLibrarySessionManager.h"
+#include "gui/framework/document/CMOXBrindelLibrarySessionManager.h"
 
 #include <QWidget>
 

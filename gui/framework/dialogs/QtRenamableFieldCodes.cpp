@@ -1,4 +1,4 @@
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "gui/admin/users/CMOXDefaultUserOptionsDlg.h"
+#include "gui/options/CMOXDefaultUserOptionsDlg.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

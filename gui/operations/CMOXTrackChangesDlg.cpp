@@ -2,7 +2,7 @@
 // choosers behind Select, the tracking request and its tree, and the list's
 // exports (saved through a file written whole, or printed).
 #include "gui/framework/dialogs/MOXShowFailure.h"
-#include "gui/issues/CMOXTrackChangesDlg.h"
+#include "gui/operations/CMOXTrackChangesDlg.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -37,7 +37,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
-#include "gui/issues/QtRenamableFieldCodes.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"

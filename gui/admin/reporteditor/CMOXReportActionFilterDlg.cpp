@@ -1,4 +1,4 @@
-#include "gui/reports/CMOXReportActionFilterDlg.h"
+#include "gui/admin/reporteditor/CMOXReportActionFilterDlg.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

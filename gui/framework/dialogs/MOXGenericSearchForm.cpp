@@ -1,4 +1,4 @@
-#include "gui/operations/MOXGenericSearchForm.h"
+#include "gui/framework/dialogs/MOXGenericSearchForm.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "gui/workdirs/CBranchHistoryDetailsDlg.h"
+#include "gui/operations/CBranchHistoryDetailsDlg.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
+#include "gui/operations/CMapFileExtensionsToFileTypeDlg.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

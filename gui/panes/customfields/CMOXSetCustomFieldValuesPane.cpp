@@ -1,4 +1,4 @@
-#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "gui/branchmaint/CMOXBranchTemplateFrame.h"
+#include "gui/operations/CMOXBranchTemplateFrame.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

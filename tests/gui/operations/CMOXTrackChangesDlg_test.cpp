@@ -22,7 +22,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/issues/CMOXTrackChangesDlg.h"
+#include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXFileListObj.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "foundation/text/CZQString.h"
-#include "gui/issues/CMOXBrindelLibrarySessionManager.h"
+#include "gui/framework/document/CMOXBrindelLibrarySessionManager.h"
 
 class CAdvDynamicArray;
 class CMOXClientDoc;

@@ -19,7 +19,7 @@
 #include "foundation/records/CVREvent.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/MOXOperationOptionControls.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXFileListObj.h"

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "foundation/text/CZQString.h"
-#include "gui/issues/CMOXBrindelLibraryInterface.h"
+#include "gui/framework/document/CMOXBrindelLibraryInterface.h"
 
 class CAdvDynamicArray;
 class CMOXBrindelLibrarySessionManager;

@@ -5,7 +5,7 @@
 // rounding question answered both ways, an untouched float keeping its
 // stored number, dates), emptied fields, inactive users, read-only combo
 // boxes, and a second read back that changes nothing.
-#include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
+#include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 
 #include <QCheckBox>
 #include <QComboBox>
