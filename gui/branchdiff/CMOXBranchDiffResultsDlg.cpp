@@ -32,8 +32,8 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -143,8 +143,6 @@ CMOXBranchDiffResultsDlg::CMOXBranchDiffResultsDlg(CMOXDocWindow* window, const 
       m_branch2(const_cast<CMOXBranch*>(branch2)),
       m_repository(repository),
       m_recursive(recursive) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BranchDiffResults,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     setWindowTitle(Tr("Branch Differences"));
@@ -349,14 +347,14 @@ void CMOXBranchDiffResultsDlg::InitializeCtrls() {
     UpdateDisplayCounters();
     UpdateDisplayOfDiffMap();
     if (m_branch1) {
-        m_labelBranch1->setText(ToQString(m_branch1->m_name));
+        m_labelBranch1->setText(ToShownQString(m_branch1->m_name));
         m_labelBranch1Pixmap->setPixmap(CMOXBranchTreeModel::GetPixmapForBranch(*m_branch1));
     }
     if (m_branch2) {
-        m_labelBranch2->setText(ToQString(m_branch2->m_name));
+        m_labelBranch2->setText(ToShownQString(m_branch2->m_name));
         m_labelBranch2Pixmap->setPixmap(CMOXBranchTreeModel::GetPixmapForBranch(*m_branch2));
     }
-    m_editRepository->setText(ToQString(m_repository));
+    m_editRepository->setText(ToShownQString(m_repository));
     SetQtWidgetReadOnly(m_editRepository, palette().color(QPalette::Window), true);
     m_editRepository->setEnabled(false);
     m_checkRecursive->setChecked(m_recursive);

@@ -1,5 +1,7 @@
 #include "gui/branchdiff/CMOXBranchDiffTreeSortFilterModel.h"
 
+#include <algorithm>
+
 #include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -60,13 +62,6 @@ bool CMOXBranchDiffTreeSortFilterModel::filterAcceptsRow(int sourceRow, const QM
     return item->NeedToShowItem(flags[0], flags[1], flags[2], flags[3], flags[4], flags[5], flags[6]);
 }
 
-bool CMOXBranchDiffTreeSortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    int column = 0;
-    if (CMOXTreeView* tree = GetTreeView())
-        if (CVRQCustSortHeaderView* header = tree->GetSortHeader()) column = std::max(0, header->m_primarySortCol);
-    return lessThanByColumn(column, left, right) == -1;
-}
-
 int CMOXBranchDiffTreeSortFilterModel::DoRepoFileColumnComparison(const CMOXFileListObj* l, const CMOXFileListObj* r,
                                                                   const Row* L, const Row* R, bool side2) {
     if (!l) l = Record(L, !side2);
@@ -80,17 +75,20 @@ int CMOXBranchDiffTreeSortFilterModel::DoRepoFileColumnComparison(const CMOXFile
     return folded != 0 ? folded : Sign(CompareByString(a, b, false));
 }
 
-int CMOXBranchDiffTreeSortFilterModel::lessThanByColumn(int column, const QModelIndex& left,
-                                                        const QModelIndex& right) const {
+int CMOXBranchDiffTreeSortFilterModel::GetPrimarySortCol() const {
+    return std::max(0, CMOXSortFilterProxyModel::GetPrimarySortCol());
+}
+
+std::optional<int> CMOXBranchDiffTreeSortFilterModel::CompareRows(int column, const QModelIndex& left,
+                                                                  const QModelIndex& right) const {
     CMOXBranchDiffTreeModelItem* leftItem = CMOXBranchDiffTreeModel::ItemOf(left);
     CMOXBranchDiffTreeModelItem* rightItem = CMOXBranchDiffTreeModel::ItemOf(right);
     const Row* L = leftItem ? leftItem->GetRow() : nullptr;
     const Row* R = rightItem ? rightItem->GetRow() : nullptr;
-    if (!L || !R) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
-    Qt::SortOrder order = Qt::AscendingOrder;
-    if (CMOXTreeView* tree = GetTreeView())
-        if (CVRQCustSortHeaderView* header = tree->GetSortHeader()) order = header->m_primarySortOrder;
-    const bool descending = order == Qt::DescendingOrder;
+    if (!L || !R) return std::nullopt;
+    // Repository rows first in either order: Qt turns the result round for
+    // a descending sort.
+    const bool descending = GetPrimarySortOrder() == Qt::DescendingOrder;
     if (L->IsRepositoryRow() && !R->IsRepositoryRow()) return descending ? 1 : -1;
     if (!L->IsRepositoryRow() && R->IsRepositoryRow()) return descending ? -1 : 1;
     const CMOXFileListObj* l = Record(L, m_sortSide2);

@@ -28,8 +28,9 @@ public:
                           bool showExcluded, bool hideMissingOrRemovedInBoth);
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     virtual QVariant data(const QModelIndex& index, int role, int side) const;
-    // -1, 0 or +1.
-    int lessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const;
+    // One key, the side-1 tree's primary column (column 0 while it has none).
+    int GetPrimarySortCol() const override;
+    int GetSecondarySortCol() const override { return -1; }
     static int DoRepoFileColumnComparison(const CMOXFileListObj* left, const CMOXFileListObj* right,
                                           const CMOXBranchDiffResultsObj* leftRow,
                                           const CMOXBranchDiffResultsObj* rightRow, bool side2);
@@ -39,7 +40,8 @@ public:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    // Ties of a column by the name (the repository path for repository rows).
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     CMOXBranchDiffTreeModel* m_model;

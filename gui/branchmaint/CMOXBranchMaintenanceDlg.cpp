@@ -23,8 +23,8 @@
 #include "gui/branchmaint/CMOXBranchTemplateFrame.h"
 #include "gui/branchmaint/MOXBranchMaintenanceTexts.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -206,8 +206,6 @@ MOXBranchMaintenanceButtons MOXBranchMaintenanceEnabling(const std::vector<const
 CMOXBranchMaintenanceDlg::CMOXBranchMaintenanceDlg(CMOXClientDoc* doc, QWidget* parent, const CMOXBranch* branch)
     : CMOXDialog(doc, kMOXDialogType_BranchMaintenance, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BranchMaintenance,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     if (Initialize())
@@ -591,7 +589,7 @@ void CMOXBranchMaintenanceDlg::ReportFailure(const CMOXResult& result, const cha
 QString CMOXBranchMaintenanceDlg::JoinedNames(const std::vector<CMOXBranchMaintenanceTreeViewItem*>& items) const {
     QStringList names;
     for (CMOXBranchMaintenanceTreeViewItem* item : items)
-        if (const CMOXBranch* b = item->GetBranch()) names << ToQString(b->m_name);
+        if (const CMOXBranch* b = item->GetBranch()) names << ToShownQString(b->m_name);
     return names.join(QStringLiteral(", "));
 }
 
@@ -765,8 +763,9 @@ void CMOXBranchMaintenanceDlg::slotChangeType() {
             branch->CopyFrom(*found);
             CMOXBranchMaintenanceTreeViewItem* item = items.front();
             item->setBranchNameText(m_radioListView->isChecked()
-                                        ? ToQString(MainlineOf(*branch)) + QStringLiteral(":") + ToQString(branch->m_name)
-                                        : ToQString(branch->m_name));
+                                        ? ToShownQString(MainlineOf(*branch)) + QStringLiteral(":") +
+                                              ToShownQString(branch->m_name)
+                                        : ToShownQString(branch->m_name));
             m_treewidgetBranches->UpdateTreeItemFromItemData(item);
             m_bBranchesChanged = true;
         }

@@ -13,8 +13,6 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -324,8 +322,6 @@ CMOXBranchTemplateDlg::CMOXBranchTemplateDlg(QWidget* parent, CMOXClientDoc* doc
                                              const CZQString& mainline)
     : CMOXDialog(doc, kMOXDialogType_BranchTemplateDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BranchTemplateDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setupUi(this);
     if (g_ppixmapTemplates) setWindowIcon(*g_ppixmapTemplates);
     InitializeCtrls(branch, mainline);

@@ -359,10 +359,11 @@ bool CMOXBranchFilterProxyModel::filterAcceptsRow(int row, const QModelIndex& pa
     return item->GetFilterState() != 2;
 }
 
-bool CMOXBranchFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (!left.isValid() || !right.isValid()) return false;
-    return QString::compare(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString(),
-                            Qt::CaseSensitive) < 0;
+std::optional<int> CMOXBranchFilterProxyModel::CompareRows(int, const QModelIndex& left,
+                                                            const QModelIndex& right) const {
+    const int c = QString::compare(left.data(Qt::DisplayRole).toString(), right.data(Qt::DisplayRole).toString(),
+                                   Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- view

@@ -147,7 +147,8 @@ public:
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    // The names as shown, case-sensitively.
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     bool m_showHidden = false;

@@ -12,7 +12,6 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/browse/CMOXRepoTreeView.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -42,8 +41,6 @@ CMOXBranchRepoBrowser::CMOXBranchRepoBrowser(QWidget* parent, CMOXClientDoc* doc
       m_showChoice(showChoice),
       m_mainlineFilterFlag(mainlineFilter),
       m_mainlineFilter(mainline) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BranchRepoBrowser,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildChoice();
     BuildTrees();
     BuildController(mainline, mainlineFilter);

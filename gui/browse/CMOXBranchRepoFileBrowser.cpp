@@ -10,8 +10,6 @@
 #include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceFileListView.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -36,8 +34,6 @@ CMOXBranchRepoFileBrowser::CMOXBranchRepoFileBrowser(QWidget* parent, CMOXClient
     : CMOXBranchRepoPickerBase(parent, doc, kMOXDialogType_BranchRepoFileBrowser,
                                Tr("Tavrin MOX Repository/File Browser")),
       m_flag(flag) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BranchRepoFileBrowser,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildPanes();
     BuildButtons();
     setMinimumSize(400, 200);

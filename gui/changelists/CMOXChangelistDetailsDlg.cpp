@@ -15,7 +15,6 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -196,8 +195,6 @@ CMOXChangelistDetailsDlg::CMOXChangelistDetailsDlg(CMOXClientDoc* doc, CMOXChang
     : CMOXDialog(doc, kMOXDialogType_ChangelistDetailsDlg, pane, kWindowFlags),
       m_navigationIndex(navigationIndex),
       m_pane(pane) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ChangelistDetailsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Changelist Details"));
@@ -208,8 +205,6 @@ CMOXChangelistDetailsDlg::CMOXChangelistDetailsDlg(CMOXClientDoc* doc, QWidget* 
     : CMOXDialog(doc, kMOXDialogType_ChangelistDetailsDlg, parentDialog, kWindowFlags),
       m_navigationIndex(-1),
       m_pane(nullptr) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ChangelistDetailsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Changelist Details"));

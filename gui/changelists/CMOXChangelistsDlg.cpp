@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "foundation/containers/CZQStringList.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
@@ -22,8 +21,6 @@ CMOXChangelistsDlg::CMOXChangelistsDlg(CMOXClientDoc* doc, const CZQString& main
                                        uint32_t preselectedChangelistID, bool allMainlines, bool committedOnly,
                                        const CZQString& branch)
     : CMOXDialog(doc, kMOXDialogType_ChangelistsDlg, parent, kWindowFlags) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ChangelistsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setWindowTitle(QStringLiteral("Changelists"));
     if (g_ppixmapChangelist) setWindowIcon(QIcon(*g_ppixmapChangelist));

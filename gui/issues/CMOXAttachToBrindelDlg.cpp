@@ -18,7 +18,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/StringUtils.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -130,8 +129,6 @@ CMOXAttachToBrindelDlg::CMOXAttachToBrindelDlg(CMOXClientDoc* doc, QWidget* pare
       m_attachActions(&attachActions),
       m_fixActions(&fixActions),
       m_externalAttachments(&externalAttachments) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AttachToBrindel,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
 }

@@ -20,7 +20,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -85,8 +84,6 @@ CMOXBrindelBrowser::~CMOXBrindelBrowser() {
 }
 
 void CMOXBrindelBrowser::Construct(BrindelBrowserMode mode) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_BrindelBrowser,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_mode = mode;
     const struct {
         uint32_t type;

@@ -16,8 +16,6 @@
 #include "foundation/records/CQtXMLTreeParser.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -68,8 +66,6 @@ CZQDatabaseConfigureAddEditDlg::CZQDatabaseConfigureAddEditDlg(CMOXClientDoc* do
       m_existing(existing),
       m_editable(editable),
       m_syncMode(syncMode) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ZQDatabaseConfigureAddEditDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setWindowTitle(Tr("Add/Edit Connection"));
     m_nameValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, 128);

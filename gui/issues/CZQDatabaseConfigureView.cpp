@@ -14,8 +14,6 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -55,8 +53,6 @@ CMOXZQDatabaseConfiguration* RecordOf(const QListWidgetItem* item) {
 CZQDatabaseConfigureView::CZQDatabaseConfigureView(CMOXClientDoc* doc, QWidget* parent)
     : CMOXDialog(doc, kMOXDialogType_ZQDatabaseConfigureDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ZQDatabaseConfigureDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     Initialize();
@@ -368,8 +364,6 @@ void CZQDatabaseConfigureView::accept() {
 CZQDatabaseDeleteConfirmation::CZQDatabaseDeleteConfirmation(CMOXClientDoc* doc, QWidget* parent)
     : CMOXDialog(doc, kMOXDialogType_DatabaseDeleteConfirmationDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_DatabaseDeleteConfirmationDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setObjectName(QStringLiteral("DatabaseDeleteConfirmation"));
 }

@@ -11,8 +11,6 @@
 #include <QSpacerItem>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -42,7 +40,6 @@ CZQProUserSettingsDlg::CZQProUserSettingsDlg(CMOXClientDoc* doc, QWidget* parent
 CZQProUserSettingsDlg::CZQProUserSettingsDlg(CMOXClientDoc* doc, MOXDialogType type, QWidget* parent)
     : CMOXDialog(doc, type, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     m_passwordValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxLength);
     m_userNameValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMaxLength);
     setModal(true);

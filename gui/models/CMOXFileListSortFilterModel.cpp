@@ -82,60 +82,37 @@ CMOXFileListSortFilterModel::CMOXFileListSortFilterModel(QObject* parent, CMOXFi
 
 CMOXFileListSortFilterModel::~CMOXFileListSortFilterModel() = default;
 
-void CMOXFileListSortFilterModel::SortHeaderState(int& primary, int& secondary, bool& ordersDiffer) const {
-    primary = 0;
-    secondary = -1;
-    ordersDiffer = false;
-    const CMOXTreeView* view = GetTreeView();
-    const CVRQCustSortHeaderView* header = view ? view->GetSortHeader() : nullptr;
-    if (!header) return;
-    primary = header->m_primarySortCol;
-    secondary = header->m_secondarySortCol;
-    ordersDiffer = header->m_primarySortOrder != header->m_secondarySortOrder;
-}
-
 bool CMOXFileListSortFilterModel::IgnoreCase() const {
     if (!m_sourceModel) return false;
     const CMOXFileListContainerModelItem* container = m_sourceModel->GetCurrentContainer();
     return !(container && container->IsCaseSensitive());
 }
 
-bool CMOXFileListSortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    int primary, secondary;
-    bool ordersDiffer;
-    SortHeaderState(primary, secondary, ordersDiffer);
-    return lessThanByColumn(primary, left, right) == -1;
+std::optional<int> CMOXFileListSortFilterModel::CompareRows(int column, const QModelIndex& left,
+                                                            const QModelIndex& right) const {
+    if (!RecordOf(left) || !RecordOf(right)) return std::nullopt;
+    return CompareByColumn(column, left, right);
 }
 
-int CMOXFileListSortFilterModel::lessThanByColumn(int column, const QModelIndex& left,
-                                                  const QModelIndex& right) const {
-    const CMOXFileListObj* a = RecordOf(left);
-    const CMOXFileListObj* b = RecordOf(right);
-    if (column < 0 || !a || !b) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
-    int primary, secondary;
-    bool ordersDiffer;
-    SortHeaderState(primary, secondary, ordersDiffer);
-    const bool invert = column != primary && ordersDiffer;
+// The type column by the extension; the primary column by the name, then
+// the repository.
+int CMOXFileListSortFilterModel::BreakTie(int column, bool primary, const QModelIndex& left,
+                                          const QModelIndex& right) const {
+    const CMOXFileListObj& a = *RecordOf(left);
+    const CMOXFileListObj& b = *RecordOf(right);
     const bool ignoreCase = IgnoreCase();
-
-    bool tieBreaks = true;
-    int result = CompareByColumn(column, left, right, tieBreaks);
-    if (tieBreaks) {
-        if (result == 0 && column == primary && secondary != -1 && secondary != primary)
-            result = lessThanByColumn(secondary, left, right);
-        if (result == 0 && column == CMOXFileListModel::kColumnType)
-            result = P::CompareByString(Extension(a->m_name), Extension(b->m_name), true);
-        if (result == 0 && column == primary) {
-            result = P::CompareByString(a->m_name, b->m_name, ignoreCase);
-            if (result == 0)
-                result = P::CompareByString(a->m_repositoryPath, b->m_repositoryPath, ignoreCase);
-        }
+    int result = 0;
+    if (column == CMOXFileListModel::kColumnType)
+        result = P::CompareByString(Extension(a.m_name), Extension(b.m_name), true);
+    if (result == 0 && primary) {
+        result = P::CompareByString(a.m_name, b.m_name, ignoreCase);
+        if (result == 0) result = P::CompareByString(a.m_repositoryPath, b.m_repositoryPath, ignoreCase);
     }
-    return invert ? -result : result;
+    return result;
 }
 
 int CMOXFileListSortFilterModel::CompareByColumn(int column, const QModelIndex& left,
-                                                 const QModelIndex& right, bool& tieBreaks) const {
+                                                 const QModelIndex& right) const {
     const CMOXFileListObj& a = *RecordOf(left);
     const CMOXFileListObj& b = *RecordOf(right);
     const bool ignoreCase = IgnoreCase();
@@ -170,14 +147,8 @@ int CMOXFileListSortFilterModel::CompareByColumn(int column, const QModelIndex& 
             return P::CompareByUnsignedInteger(uint32_t((a.m_size + 1023) / 1024),
                                                uint32_t((b.m_size + 1023) / 1024));
         case M::kColumnType:
-            if (a.m_fileType == kTypeUTF8Text && b.m_fileType == kTypeUTF16Text) {
-                tieBreaks = false;
-                return -1;
-            }
-            if (a.m_fileType == kTypeUTF16Text && b.m_fileType == kTypeUTF8Text) {
-                tieBreaks = false;
-                return 1;
-            }
+            if (a.m_fileType == kTypeUTF8Text && b.m_fileType == kTypeUTF16Text) return -1;
+            if (a.m_fileType == kTypeUTF16Text && b.m_fileType == kTypeUTF8Text) return 1;
             return P::CompareByString(GetDescriptionForFileType(enumMOXFileType(a.m_fileType), false),
                                       GetDescriptionForFileType(enumMOXFileType(b.m_fileType), false), true);
         case M::kColumnLastCheckIn:
@@ -204,30 +175,24 @@ int CMOXFileListSortFilterModel::CompareByColumn(int column, const QModelIndex& 
             return P::CompareByCVRDateTime(a.m_checkoutDate, b.m_checkoutDate, true);
         default:
             if (a.GetCustomFieldValues() && b.GetCustomFieldValues() && m_sourceModel)
-                return CompareCustomField(column, left, right, tieBreaks);
+                return CompareCustomField(column, left, right);
             return CompareBytes(left.data().toString(), right.data().toString());
     }
 }
 
 int CMOXFileListSortFilterModel::CompareCustomField(int column, const QModelIndex& left,
-                                                    const QModelIndex& right, bool& tieBreaks) const {
+                                                    const QModelIndex& right) const {
     const CMOXCustomFieldList* definitions = m_sourceModel->GetCustomFieldDefinitions();
     const CMOXCustomField* definition =
         definitions ? definitions->FetchCustomFieldAt(uint32_t(column - CMOXFileListModel::kColumnCount + 1))
                     : nullptr;
-    if (!definition) {
-        tieBreaks = false;
-        return 1;
-    }
+    if (!definition) return 1;
     const uint32_t id = definition->GetDBRecordID();
     const CMOXCustomFieldValue* x =
         RecordOf(left)->GetCustomFieldValues()->FindCustomFieldValueWithFieldID(id);
     const CMOXCustomFieldValue* y =
         RecordOf(right)->GetCustomFieldValues()->FindCustomFieldValueWithFieldID(id);
-    if (!x != !y) {
-        tieBreaks = false;
-        return x ? 1 : -1;
-    }
+    if (!x != !y) return x ? 1 : -1;
     if (!x || x->GetType() != definition->GetType() || y->GetType() != definition->GetType()) return 0;
     switch (definition->GetType()) {
         case kMOXCustomFieldTypeText:

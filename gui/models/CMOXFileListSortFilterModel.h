@@ -22,9 +22,6 @@ public:
     CMOXFileListSortFilterModel(QObject* parent, CMOXFileListModel* source, CMOXTreeView* view);
     ~CMOXFileListSortFilterModel() override;
 
-    // -1 (left first), 0 or 1 by the column, with its order inversion and
-    // tie-breaks.
-    int lessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const;
     // "*" + text + "*" as a case-insensitive wildcard with backslash escapes;
     // empty text: no search. The caller re-runs the filter.
     void SetSimpleFilenameSearch(const CZQString& text);
@@ -38,16 +35,15 @@ public:
     QStringList mimeTypes() const override;
 
 protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
+    int BreakTie(int column, bool primary, const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    // The comparison of step 4 and the tie-breaks, before the inversion.
-    int CompareByColumn(int column, const QModelIndex& left, const QModelIndex& right, bool& tieBreaks) const;
-    int CompareCustomField(int column, const QModelIndex& left, const QModelIndex& right,
-                           bool& tieBreaks) const;
+    // The comparison of one column, before the tie-breaks.
+    int CompareByColumn(int column, const QModelIndex& left, const QModelIndex& right) const;
+    int CompareCustomField(int column, const QModelIndex& left, const QModelIndex& right) const;
     bool IgnoreCase() const;
-    void SortHeaderState(int& primary, int& secondary, bool& ordersDiffer) const;
 
     mutable QReadWriteLock m_searchLock;
     CZQString m_searchPattern;

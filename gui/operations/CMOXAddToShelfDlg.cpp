@@ -22,7 +22,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -124,8 +123,6 @@ CMOXAddToShelfDlg::~CMOXAddToShelfDlg() = default;
 CZQString CMOXAddToShelfDlg::GetF1HelpAlias() { return CZQString("AddToShelf"); }
 
 void CMOXAddToShelfDlg::BuildForm() {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AddToShelf,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setObjectName("AddToShelf");
     setWindowTitle(FormText("Add to Shelf"));
     WithAccessibleTexts(this, "add to shelf dialog", "add local files to the shelf");

@@ -15,7 +15,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -108,8 +107,6 @@ CMOXLabelDiffDlg::CMOXLabelDiffDlg(CMOXClientDoc* doc, QWidget* parent, uint32_t
       m_firstLabelName(firstLabelName),
       m_secondLabelName(secondLabelName),
       m_mainline(mainline) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_LabelDiff,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();

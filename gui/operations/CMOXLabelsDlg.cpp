@@ -18,7 +18,6 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -83,8 +82,6 @@ CMOXLabelsDlg::CMOXLabelsDlg(CMOXClientDoc* doc, QWidget* parent, bool selectMod
     : CMOXDialog(doc, selectMode ? kMOXDialogType_SelectLabel : kMOXDialogType_Labels, parent, kWindowFlags),
       m_selectMode(selectMode), m_findResultsMode(findResultsMode), m_noAdd(noAdd), m_mainline(mainline),
       m_branch(branch) {
-    for (const MOXDialogType type : {kMOXDialogType_Labels, kMOXDialogType_SelectLabel})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();

@@ -9,7 +9,6 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -41,8 +40,6 @@ CMOXLegacyLabelDlg::CMOXLegacyLabelDlg(CMOXClientDoc* doc, QWidget* parent, cons
     : CMOXDialog(doc, kMOXDialogType_LegacyLabelDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_mainline(mainline) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_LegacyLabelDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();

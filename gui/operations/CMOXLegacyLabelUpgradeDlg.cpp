@@ -16,7 +16,6 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -69,8 +68,6 @@ CMOXLegacyLabelUpgradeDlg::CMOXLegacyLabelUpgradeDlg(CMOXClientDoc* doc, QWidget
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_labels(labels),
       m_mainline(mainline) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_LegacyLabelUpgradeDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();

@@ -14,8 +14,8 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/changelists/CMOXChangelistDetailsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
@@ -84,8 +84,6 @@ CMOXRollbackChangesDlg::CMOXRollbackChangesDlg(QWidget* parent, CMOXClientDoc* d
     : CMOXDialog(doc, kMOXDialogType_RollbackChanges, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_controller(doc) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_RollbackChanges,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     m_requestedWidth = 640;
     m_requestedHeight = 468;
@@ -243,9 +241,9 @@ void CMOXRollbackChangesDlg::SetChangelist(const CZQString& mainline, uint32_t c
         if (first) m_changelist.reset(first->Clone());
     }
     if (m_changelist) {
-        m_editChangelist->setText(ToQString(m_changelist->m_name));
-        m_editBranch->setText(ToQString(m_changelist->m_branch));
-        m_editUser->setText(ToQString(m_changelist->m_user));
+        m_editChangelist->setText(ToShownQString(m_changelist->m_name));
+        m_editBranch->setText(ToShownQString(m_changelist->m_branch));
+        m_editUser->setText(ToShownQString(m_changelist->m_user));
         for (QLineEdit* edit : {m_editChangelist, m_editBranch, m_editUser}) edit->setCursorPosition(0);
     }
     Refresh();

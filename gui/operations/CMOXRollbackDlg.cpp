@@ -10,8 +10,8 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -40,10 +40,6 @@ CMOXRollbackDlg::CMOXRollbackDlg(CMOXClientDoc* doc, const CZQString& branch, co
       m_branch(branch),
       m_filePath(filePath),
       m_version(version) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(
-        kMOXDialogType_RollbackDlg, [](CMOXDialog* dialog) -> CMOXDialogConfiguration* {
-            return new CMOXDialogConfiguration_SizeOnly(dialog);
-        });
     setModal(true);
     BuildForm();
     InitializeCtrls();
@@ -109,7 +105,7 @@ void CMOXRollbackDlg::InitializeCtrls() {
     for (const auto& f : fields) {
         SetQtWidgetReadOnly(f.first, window, true);
         f.first->setEnabled(false);
-        f.first->setText(ToQString(*f.second));
+        f.first->setText(ToShownQString(*f.second));
         f.first->setCursorPosition(0);
     }
     VRQT_SetTextEditForComments(m_editComments);

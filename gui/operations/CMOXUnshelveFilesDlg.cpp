@@ -20,7 +20,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXBranchBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -80,8 +80,6 @@ CMOXUnshelveFilesDlg::CMOXUnshelveFilesDlg(QWidget* parent, CMOXClientDoc* doc, 
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_shelf(shelf),
       m_files(files) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_UnshelveFiles,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     InitializeCtrls();
 }
@@ -200,7 +198,7 @@ void CMOXUnshelveFilesDlg::InitializeCtrls() {
             files.Append(file->GetFullFilePath());
         }
         m_editBranch->setText(ToQString(m_sourceBranch));
-        m_editFiles->setText(ToQString(files));
+        m_editFiles->setText(ToShownQString(files));
         ComputeLocation();
     } else {
         m_buttonOK->setEnabled(false);

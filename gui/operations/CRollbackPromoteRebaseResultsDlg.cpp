@@ -1,3 +1,4 @@
+#include "foundation/text/ZQShownName.h"
 #include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include "comms/MOXPromoteRebaseRollback.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -120,9 +120,6 @@ CRollbackPromoteRebaseResultsDlg::CRollbackPromoteRebaseResultsDlg(QWidget* pare
       m_results(results),
       m_comment(comment),
       m_users(users) {
-    for (const MOXDialogType type :
-         {kMOXDialogType_RollbackPromoteResultsDlg, kMOXDialogType_RollbackRebaseResultsDlg})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     m_requestedWidth = 600;
     m_requestedHeight = 400;
@@ -477,8 +474,8 @@ void CRollbackPromoteRebaseResultsDlg::ApplyReply(const CMOXRollbackFileOutcome&
     if (status == kCmdStatusOK && outcome == kRollbackDone) return RolledBack(row);
     if (status != kCmdStatusOK && (status == kCmdStatusDataValidationError || outcome != kRollbackUnrecoverable)) {
         CZQString prefix;
-        prefix.SafeFormat("Error while rolling back %s/%s: ", record->m_repositoryPath.GetSafeStringPtr(),
-                          record->m_name.GetSafeStringPtr());
+        prefix.SafeFormat("Error while rolling back %s/%s: ", ZQShownName(record->m_repositoryPath).GetSafeStringPtr(),
+                          ZQShownName(record->m_name).GetSafeStringPtr());
         MOXShowFailure(this, prefix, CMOXResult::Of(status, reply.text));
         return;
     }

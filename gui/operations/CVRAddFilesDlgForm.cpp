@@ -28,7 +28,7 @@
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -107,8 +107,6 @@ CVRAddFilesDlg::CVRAddFilesDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStr
       m_mainline(mainline),
       m_branch(branch),
       m_repository(repository) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AddFiles,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     m_changelist = new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,
@@ -308,7 +306,7 @@ void CVRAddFilesDlg::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, background, false);
     SetQtWidgetReadOnly(m_editRepo, background, false);
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     m_checkRestoreIfDeleted->setChecked(true);
     m_comboFileType->clear();
     for (int i = 0; i < 10; ++i) m_comboFileType->addItem(Tr(kMOXAddFileTypeTexts[i]), kMOXAddFileTypeNumbers[i]);

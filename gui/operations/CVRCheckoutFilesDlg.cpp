@@ -15,7 +15,6 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -44,8 +43,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("Checkout", te
 CVRCheckoutFilesDlg::CVRCheckoutFilesDlg(QWidget* parent, CMOXClientDoc* doc)
     : CMOXDialog(doc, kMOXDialogType_CheckOut, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CheckOut,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     m_changelist.reset(new CMOXChangelistOptionGroup(doc, m_checkCheckInChangelist, m_comboChangelistName,

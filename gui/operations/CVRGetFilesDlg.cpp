@@ -20,7 +20,6 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -44,8 +43,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("Get", text); 
 CVRGetFilesDlg::CVRGetFilesDlg(QWidget* parent, CMOXClientDoc* doc)
     : CMOXDialog(doc, kMOXDialogType_Get, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_Get,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     setWindowTitle(Tr("Get Files"));

@@ -34,7 +34,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -595,8 +595,6 @@ CMOXPropertiesRepoDlg::CMOXPropertiesRepoDlg(CMOXClientDoc* doc, const CMOXFileL
     : CMOXDialog(doc, kMOXDialogType_RepoProperties, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_pRepoItem(repoItem), m_strBranchName(branch) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_RepoProperties,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("Info"));
@@ -667,7 +665,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
     setWindowTitle(Tr("Info"));
     if (g_ppixmapProperties) setWindowIcon(*g_ppixmapProperties);
     const QColor window = palette().color(QPalette::Window);
-    m_peditBranch->setText(ToQString(m_strBranchName));
+    m_peditBranch->setText(ToShownQString(m_strBranchName));
     VRQT_SetTextEditForComments(m_peditComments);
     for (QLineEdit* edit : {m_peditBranch, m_peditRepo, m_peditWorkingDir, m_peditTotalFiles, m_peditAccessibleFiles,
                             m_peditRemovedFiles, m_peditTotalSubrepos, m_peditAccessibleSubrepos,
@@ -888,7 +886,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
         result = CMOXResult();
         const CMOXFileListObj* first = m_pRepoList->FetchMOXFileListObjAt(1);
         if (first && first->IsRepository()) {
-            m_peditRepo->setText(ToQString(m_pRepoItem->m_repositoryPath));
+            m_peditRepo->setText(ToShownQString(m_pRepoItem->m_repositoryPath));
             CZQString location, itemName;
             RequestPlace(location, itemName);
             delete m_pRepository;
@@ -1456,7 +1454,7 @@ void CMOXPropertiesRepoDlg::PopulateWorkflowDetails(const CMOXWorkflow* workflow
         m_editDefaultState->clear();
         return;
     }
-    m_editWorkflowName->setText(ToQString(workflow->GetName()));
+    m_editWorkflowName->setText(ToShownQString(workflow->GetName()));
     m_editWorkflowDescription->setText(ToQString(workflow->GetDescription()));
     CMOXClientDoc* doc = GetClientDoc();
     const std::shared_ptr<CMOXStateList> states =
@@ -1554,7 +1552,7 @@ bool CMOXPropertiesRepoDlg::AskComments(bool restore, CZQString& comment, bool& 
     if (icon) ask.setWindowIcon(*icon);
     ask.m_labelFiles->setText(Tr("Items:"));
     SetQtWidgetReadOnly(ask.m_peditBranch, ask.palette().color(QPalette::Window), true);
-    ask.m_peditBranch->setText(ToQString(m_strBranchName));
+    ask.m_peditBranch->setText(ToShownQString(m_strBranchName));
     SwapQtOkCancelButtonsOnMac(ask.m_buttonOK, ask.m_buttonCancel);
     if (restore && !onlyFiles) ask.SetOptionalCheckbox(CZQString("&Recursive restore"), true, false);
     ask.m_peditFiles->setText(entries.join(QStringLiteral(", ")));

@@ -24,7 +24,6 @@
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -136,8 +135,6 @@ CMOXServerOptionsDlg::CMOXServerOptionsDlg(QWidget* parent, CMOXClientDoc* doc)
     : CMOXDialog(doc, kMOXDialogType_ServerOptionsDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_Options(true) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ServerOptionsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_commentValidator = new CVRLineEditNumericRangeValidator(this, 0, 4096);
     m_stateCommentValidator = new CVRLineEditNumericRangeValidator(this, 0, 4096);
     m_thumbnailValidator = new CVRLineEditNumericRangeValidator(this, 16, 512);

@@ -17,7 +17,6 @@
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -74,8 +73,6 @@ CMOXUserOptionsDlg::CMOXUserOptionsDlg(CMOXDocWindow* window, QWidget* parent)
     : CMOXDialog(window, kMOXDialogType_UserOptionsDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_window(window) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_UserOptionsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     setWindowTitle(Tr("User Options"));

@@ -16,7 +16,6 @@
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -149,8 +148,6 @@ CMOXReportsDlg::CMOXReportsDlg(CMOXDocWindow* main, QWidget* parent, const CZQSt
       m_main(main),
       m_currentBranch(branch),
       m_currentRepository(repository) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ReportsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_actions.reset(new CMOXActions(this));
     setModal(true);
     setupUi(this);

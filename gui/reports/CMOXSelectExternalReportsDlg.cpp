@@ -11,7 +11,6 @@
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -144,8 +143,6 @@ void Ui::SelectExternalReportOutputType::setupUi(QDialog* dialog) {
 CMOXSelectExternalReportsDlg::CMOXSelectExternalReportsDlg(CMOXDocWindow* main, QWidget* parent,
                                                            const CZQString& guid)
     : CMOXDialog(main, kMOXDialogType_SelectExternalReportsDlg, parent, kFlags), m_main(main), m_guid(guid) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_SelectExternalReportsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     if (g_ppixmapReports) setWindowIcon(*g_ppixmapReports);
@@ -274,8 +271,6 @@ CMOXSelectExternalReportOutputTypeDlg::CMOXSelectExternalReportOutputTypeDlg(CMO
                                                                              const CZQDropdownData& types,
                                                                              uint32_t preselected)
     : CMOXDialog(main, kMOXDialogType_SelectExternalReportOutputTypeDlg, parent, kFlags), m_selected(preselected) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_SelectExternalReportOutputTypeDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     if (g_ppixmapReports) setWindowIcon(*g_ppixmapReports);

@@ -11,8 +11,6 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -154,8 +152,6 @@ CMOXSelectReportTypeDlg::CMOXSelectReportTypeDlg(CMOXClientDoc* doc, QWidget* pa
     : CMOXDialog(doc, kMOXDialogType_SelectReportTypeDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_builtInOnly(builtInOnly) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_SelectReportTypeDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setupUi(this);
     if (g_ppixmapReports) setWindowIcon(*g_ppixmapReports);

@@ -17,7 +17,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -81,8 +80,6 @@ CMOXCodeReviewAddItemDlg::CMOXCodeReviewAddItemDlg(QWidget* parent, CMOXClientDo
     : CMOXDialog(doc, kMOXDialogType_CodeReviewAddItemDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_branch(branch) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CodeReviewAddItemDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
 }
 

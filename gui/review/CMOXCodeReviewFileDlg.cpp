@@ -9,7 +9,6 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
@@ -32,8 +31,6 @@ CMOXCodeReviewFileDlg::CMOXCodeReviewFileDlg(QWidget* parent, CMOXClientDoc* doc
     : CMOXDialog(doc, kMOXDialogType_CodeReviewFileDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     // The layout: the size and the comment splitter.
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CodeReviewFileDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setObjectName(QStringLiteral("CodeReviewFileDlg"));
     setWindowTitle(Tr("Review Changes"));
     resize(511, 312);

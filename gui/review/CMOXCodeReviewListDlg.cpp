@@ -10,7 +10,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -30,7 +29,6 @@ constexpr Qt::WindowFlags kFlags =
 CMOXCodeReviewListDlg::CMOXCodeReviewListDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
                                              uint32_t filterID)
     : CMOXDialog(doc, kMOXDialogType_CodeReviewSelectDlg, parent, kFlags), m_selection(true) {
-    RegisterConfigurations();
     setWindowTitle(Tr("Select Code Review"));
     m_pane = new CMOXCodeReviewListPane(this, doc, mainline, filterID);
     SetUpDialog();
@@ -49,7 +47,6 @@ CMOXCodeReviewListDlg::CMOXCodeReviewListDlg(QWidget* parent, CMOXClientDoc* doc
                                              const CZQString& branch, const CMOXFileListObj& file,
                                              const CZQString& version)
     : CMOXDialog(doc, kMOXDialogType_CodeReviewsForFileDlg, parent, kFlags), m_selection(false) {
-    RegisterConfigurations();
     CZQString path;
     GetFullFilePathnameFromDirectoryAndFilename(file.m_repositoryPath, file.m_name, path, '/');
     QString title = Tr("View Code Reviews");
@@ -114,11 +111,6 @@ void CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector() {
 }
 
 // ---------------------------------------------------------------- layout
-
-void CMOXCodeReviewListDlg::RegisterConfigurations() {
-    for (MOXDialogType type : {kMOXDialogType_CodeReviewSelectDlg, kMOXDialogType_CodeReviewsForFileDlg})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
-}
 
 void CMOXCodeReviewListDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
     parts.clear();

@@ -45,7 +45,6 @@ public:
     // on the filter they ask for, preset to their review; the chosen
     // mainline and review.
     static void RegisterAsCodeReviewSelector();
-    static void RegisterConfigurations();
 
 protected:
     CZQString GetF1HelpAlias() override;

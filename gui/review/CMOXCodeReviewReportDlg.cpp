@@ -22,8 +22,6 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -198,8 +196,6 @@ CMOXCodeReviewReportDlg::CMOXCodeReviewReportDlg(QWidget* parent, CMOXClientDoc*
       m_fileIDs(fileIDs),
       m_fileReviewIDs(fileReviewIDs) {
     // The layout: the size.
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CodeReviewReportDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_options.mainline = mainline;
     BuildForm();
     InitializeCtrls();

@@ -13,7 +13,6 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -72,8 +71,6 @@ CEditWorkingDirectoriesDlg::CEditWorkingDirectoriesDlg(QWidget* parent, CMOXClie
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_mappings(mappings),
       m_branches(branches) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_EditWorkingDirectoriesDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     setWindowTitle(Tr("Working Directories"));
     setAccessibleName(Tr("Edit working directories dialog"));

@@ -19,6 +19,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -84,8 +85,6 @@ CMOXWorkingDirDiffDlg::CMOXWorkingDirDiffDlg(QWidget* parent, CMOXClientDoc* doc
       m_controller(
           new CMOXWorkingDirDiffController(doc, branch ? branch->m_name : CZQString(),
                                            repository ? repository->m_repositoryPath : CZQString())) {
-    for (const MOXDialogType type : {kMOXDialogType_WorkingDirDiff, kMOXDialogType_PushToRepositoryDlg})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     m_menuMove = new QMenu(this);
     m_actionMoveLocal = m_menuMove->addAction(QStringLiteral("Move Local..."));
     m_actionMoveServer = m_menuMove->addAction(QStringLiteral("Move Server..."));
@@ -309,8 +308,8 @@ void CMOXWorkingDirDiffDlg::InitializeCommonControls() {
     const QColor window = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, window, true);
     SetQtWidgetReadOnly(m_editRepository, window, true);
-    m_editBranch->setText(ToQString(m_pBranch->m_name));
-    m_editRepository->setText(ToQString(m_pRepository->m_repositoryPath));
+    m_editBranch->setText(ToShownQString(m_pBranch->m_name));
+    m_editRepository->setText(ToShownQString(m_pRepository->m_repositoryPath));
 
     SetIcon(m_buttonToggleView, g_ppixmapViewSelect);
     SetIcon(m_buttonDiff, g_ppixmapDifferences);

@@ -871,16 +871,11 @@ void CMOXWorkingDirDiffSortFilterProxyModel::InvalidateFilter() {
     CVRQTreeViewSortFilterProxyModel::InvalidateFilter();
 }
 
-int CMOXWorkingDirDiffSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
-                                                             const QModelIndex& right) const {
+std::optional<int> CMOXWorkingDirDiffSortFilterProxyModel::CompareRows(int column, const QModelIndex& left,
+                                                                       const QModelIndex& right) const {
     const CMOXWorkingDirDiffModelItem* a = GetItemForIndex(left);
     const CMOXWorkingDirDiffModelItem* b = GetItemForIndex(right);
-    if (!a || !b || column < 0)
-        return CVRQTreeViewSortFilterProxyModel::LessThanByColumn(column, left, right);
+    if (!a || !b) return CVRQTreeViewSortFilterProxyModel::CompareRows(column, left, right);
     // The order Qt sorts in is the one it turns the result round for.
-    const Qt::SortOrder order = sortOrder();
-    const int r = a->LessThanByColumn(column, b, m_flatList, order);
-    if (r == 0 && m_fallbackSortCol >= 0 && m_fallbackSortCol != column)
-        return a->LessThanByColumn(m_fallbackSortCol, b, m_flatList, order);
-    return r;
+    return a->LessThanByColumn(column, b, m_flatList, sortOrder());
 }

@@ -236,7 +236,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex GetSourceRootIndex() override { return QModelIndex(); }
     void InvalidateFilter() override;
-    int LessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const override;
+    // One key: the lists sort by the primary column alone, ties by the
+    // name (the fallback column).
+    int GetSecondarySortCol() const override { return -1; }
 
     bool m_recursive = false;
     bool m_showCloaked = false;
@@ -249,4 +251,7 @@ public:
     bool m_showMissingLocal = true;
     bool m_showMissingServer = true;
     const bool m_flatList;
+
+protected:
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
 };

@@ -23,8 +23,6 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -114,8 +112,6 @@ CMOXAddEditCustomFieldDlg::CMOXAddEditCustomFieldDlg(CMOXClientDoc* doc, QWidget
     : CMOXDialog(doc, kMOXDialogType_AddEditCustomFieldDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_locale(QLocale::system()), m_mode(mode), m_edited(definition) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AddEditCustomFieldDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
     m_validatorName = new CQtLengthValidator(kNameLength, this);
     m_validatorCode = new CVRLineEditValidator(this, CVRLineEditValidator::TypeUpperCase, kNameLength);

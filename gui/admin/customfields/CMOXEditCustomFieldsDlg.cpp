@@ -15,7 +15,6 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/admin/customfields/CMOXAddEditCustomFieldDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -76,8 +75,6 @@ QString DefaultValueText(const CMOXCustomField* field) {
 CMOXEditCustomFieldsDlg::CMOXEditCustomFieldsDlg(CMOXClientDoc* doc, QWidget* parent)
     : CMOXDialog(doc, kMOXDialogType_CustomFieldsDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CustomFieldsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_requestedWidth = 600;
     m_requestedHeight = 350;
     m_horizontalResizeMode = kResizeRequested;

@@ -16,7 +16,6 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -102,8 +101,6 @@ CMOXResolveCustomFieldsWorkflowDlg::CMOXResolveCustomFieldsWorkflowDlg(CMOXClien
       m_workflows(workflows),
       m_queryFlag(queryFlag),
       m_unused(unused) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ResolveCustomFieldsWorkflowDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     setWindowTitle(Tr("Resolve Custom Fields/Workflow"));
     InitializeCtrls();

@@ -18,7 +18,6 @@
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -41,8 +40,6 @@ CMOXAddExistingBaseRepoDlg::CMOXAddExistingBaseRepoDlg(QWidget* parent, CMOXClie
     : CMOXDialog(doc, kMOXDialogType_AddExistingBaseRepoDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_connections(std::make_unique<CZQDbRDBMSConnectionList>()) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AddExistingBaseRepoDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();

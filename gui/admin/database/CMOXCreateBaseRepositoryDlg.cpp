@@ -16,7 +16,6 @@
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -44,8 +43,6 @@ CMOXCreateBaseRepositoryDlg::CMOXCreateBaseRepositoryDlg(CMOXClientDoc* doc, QWi
     : CMOXDialog(doc, kMOXDialogType_CreateBaseRepositoryDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_mainlineExists(mainlineExists), m_connections(std::make_unique<CZQDbRDBMSConnectionList>()) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CreateBaseRepositoryDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_nameValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeExcludeCustomChars, kNameLength);
     m_nameValidator->SetCustomCharsToRestrict(CZQString(":/\\\"?*"));
     setModal(true);

@@ -15,7 +15,6 @@
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -38,8 +37,6 @@ CMOXDestroyMainlineDlg::CMOXDestroyMainlineDlg(QWidget* parent, CMOXClientDoc* d
     : CMOXDialog(doc, kMOXDialogType_DestroyMainlineDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_connections(std::make_unique<CZQDbRDBMSConnectionList>()) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_DestroyMainlineDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();

@@ -17,7 +17,6 @@
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -68,8 +67,6 @@ CMOXExportRepositoryToMainlineDlg::CMOXExportRepositoryToMainlineDlg(CMOXClientD
       m_srcRepo(std::make_unique<CMOXFileListObj>()),
       m_dstRepo(std::make_unique<CMOXFileListObj>()),
       m_connections(std::make_unique<CZQDbRDBMSConnectionList>()) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ExportRepositoryToMainline,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     if (doc && doc->ClientCache()) {
         const std::shared_ptr<CMOXNewSecurity> security = doc->ClientCache()->GetSecurity(nullptr, false);

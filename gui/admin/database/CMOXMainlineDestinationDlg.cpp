@@ -18,7 +18,6 @@
 #include "gui/admin/database/MOXMainlineConflicts.h"
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -61,8 +60,6 @@ CMOXMainlineDestinationDlg::CMOXMainlineDestinationDlg(QWidget* parent, CMOXClie
       m_olderFormat(olderFormat),
       m_offerIgnoreErrors(offerIgnoreErrors),
       m_connections(std::make_unique<CZQDbRDBMSConnectionList>()) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_MainlineDestinationDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();

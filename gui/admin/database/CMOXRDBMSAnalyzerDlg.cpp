@@ -16,7 +16,6 @@
 #include "gui/admin/database/CMOXRDBMSAnalyzerOptionsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -189,8 +188,6 @@ void CMOXRDBMSAnalyzerPane::slotUpdateButtonEnables() {
 CMOXRDBMSAnalyzerDlg::CMOXRDBMSAnalyzerDlg(CMOXClientDoc* doc, QWidget* parent)
     : CMOXDialog(doc, kMOXDialogType_RDBMSAnalyzerDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_RDBMSAnalyzerDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     RunOpeningSteps();

@@ -14,7 +14,6 @@
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/admin/database/CMOXConvertServerDbProgressDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -39,8 +38,6 @@ CMOXUpgradeRDBMSDlg::CMOXUpgradeRDBMSDlg(QWidget* parent, CMOXClientDoc* doc, co
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_mainline(mainline),
       m_connections(std::make_unique<CZQDbRDBMSConnectionList>()) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_UpgradeRDBMSDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();

@@ -206,7 +206,8 @@ Qt::ItemFlags CMOXFindInFilesTreeModel::flags(const QModelIndex& index) const {
 
 // ---------------------------------------------------------------- proxy
 
-CMOXFindInFilesTreeProxyModel::CMOXFindInFilesTreeProxyModel(QObject* parent) : QSortFilterProxyModel(parent) {
+CMOXFindInFilesTreeProxyModel::CMOXFindInFilesTreeProxyModel(QObject* parent)
+    : CMOXSortFilterProxyModel(parent, nullptr) {
     setSortCaseSensitivity(Qt::CaseInsensitive);
     setFilterCaseSensitivity(Qt::CaseInsensitive);
     setFilterKeyColumn(0);
@@ -226,13 +227,19 @@ float CMOXFindInFilesTreeProxyModel::MapRelevanceToStarValue(int score) {
     return 0.0f;
 }
 
-bool CMOXFindInFilesTreeProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (left.column() == 2 && right.column() == 2)
-        return MapRelevanceToStarValue(left.data(kRelevanceSortRole).toInt()) <
-               MapRelevanceToStarValue(right.data(kRelevanceSortRole).toInt());
-    if (left.column() == 0 && right.column() == 0 && left.parent().isValid())
-        return sortOrder() == Qt::AscendingOrder ? left.row() < right.row() : left.row() > right.row();
-    return QSortFilterProxyModel::lessThan(left, right);
+std::optional<int> CMOXFindInFilesTreeProxyModel::CompareRows(int column, const QModelIndex& left,
+                                                              const QModelIndex& right) const {
+    if (column == 2) {
+        return CompareByDouble(MapRelevanceToStarValue(left.data(kRelevanceSortRole).toInt()),
+                               MapRelevanceToStarValue(right.data(kRelevanceSortRole).toInt()));
+    }
+    // A file's matching lines keep their order in either sort order: Qt
+    // turns the result round for a descending sort.
+    if (column == 0 && left.parent().isValid()) {
+        const int byRow = CompareByInteger(left.row(), right.row());
+        return sortOrder() == Qt::AscendingOrder ? byRow : -byRow;
+    }
+    return std::nullopt;
 }
 
 bool CMOXFindInFilesTreeProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {

@@ -18,6 +18,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/models/CMOXSortFilterProxyModel.h"
 
 class CMOXFindInFilesFileMatch;
 class CMOXFindInFilesFileMatchList;
@@ -108,15 +109,18 @@ private:
     CMOXFindInFilesTreeModelItem* m_root;
 };
 
-class CMOXFindInFilesTreeProxyModel : public QSortFilterProxyModel {
+class CMOXFindInFilesTreeProxyModel : public CMOXSortFilterProxyModel {
     Q_OBJECT
 
 public:
     explicit CMOXFindInFilesTreeProxyModel(QObject* parent);
     static float MapRelevanceToStarValue(int score);
+    // The column Qt sorts by.
+    int GetPrimarySortCol() const override { return sortColumn(); }
 
 protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    // The relevance by its stars; the other columns as Qt compares the cells.
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 };
 

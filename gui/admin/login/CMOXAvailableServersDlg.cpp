@@ -16,7 +16,6 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/admin/login/CMOXEditServerDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -50,8 +49,6 @@ CMOXAvailableServersDlg::CMOXAvailableServersDlg(CMOXClientDoc* doc, QWidget* pa
     : CMOXDialog(doc, kMOXDialogType_AvailableServersDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_list(list ? list : (doc ? doc->GetConnectionInfoList() : nullptr)) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AvailableServersDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setObjectName(QStringLiteral("AvailableServers"));
     resize(452, 323);

@@ -11,7 +11,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -39,8 +38,6 @@ CMOXCloakedRepositoriesDlg::CMOXCloakedRepositoriesDlg(CMOXClientDoc* doc, const
     : CMOXDialog(doc, kMOXDialogType_CloakedRepositoriesDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_mainlines(mainlines) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_CloakedRepositoriesDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     setObjectName(QStringLiteral("CloakedRepositories"));
     resize(425, 260);

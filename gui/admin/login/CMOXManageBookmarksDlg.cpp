@@ -15,7 +15,6 @@
 #include "gui/admin/login/CMOXAddBookmarkDlg.h"
 #include "gui/admin/login/CMOXBookmarkInformation.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -42,8 +41,6 @@ CMOXManageBookmarksDlg::CMOXManageBookmarksDlg(CMOXClientDoc* doc, CMOXBookmarkI
     : CMOXDialog(doc, kMOXDialogType_ManageBookmarksDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_list(list) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ManageBookmarksDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     setWindowTitle(Tr("Manage Bookmarks"));

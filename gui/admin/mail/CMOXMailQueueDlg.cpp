@@ -11,7 +11,6 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -40,8 +39,6 @@ QPushButton* Button(QWidget* parent, const char* text, const char* name, const c
 CMOXMailQueueDlg::CMOXMailQueueDlg(CMOXClientDoc* doc, QWidget* parent)
     : CMOXDialog(doc, kMOXDialogType_MailQueueDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_MailQueueDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     setWindowTitle(Tr("Mail Queue"));
     InitializeCtrls();

@@ -22,7 +22,6 @@
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -67,8 +66,6 @@ CMOXAddEditProxyServerDlg::CMOXAddEditProxyServerDlg(QWidget* parent, CMOXClient
       m_proxies(proxies),
       m_record(record),
       m_editing(record != nullptr) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AddEditProxyServerDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     Init();
 }

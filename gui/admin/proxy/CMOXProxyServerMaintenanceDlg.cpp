@@ -20,7 +20,6 @@
 #include "gui/admin/proxy/CMOXAddEditProxyServerDlg.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -51,8 +50,6 @@ QString NumberText(double value) { return ToQString(CZQString(value)); }
 CMOXProxyServerMaintenanceDlg::CMOXProxyServerMaintenanceDlg(CMOXClientDoc* doc, QWidget* parent)
     : CMOXDialog(doc, kMOXDialogType_ProxyServerMaintenanceDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ProxyServerMaintenanceDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     setWindowTitle(Tr("Proxy Server Maintenance"));
     if (g_ppixmapProxyMaintenance) setWindowIcon(*g_ppixmapProxyMaintenance);

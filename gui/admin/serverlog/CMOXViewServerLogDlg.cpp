@@ -28,7 +28,6 @@
 #include "gui/admin/serverlog/CDeleteLogByDateDlg.h"
 #include "gui/admin/serverlog/CServerLogPrintSaveOptionsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -110,8 +109,6 @@ CZQLogMessage* CMOXServerLogTreeWidgetItem::EntryOf(const QTreeWidgetItem* item)
 
 CMOXViewServerLogDlg::CMOXViewServerLogDlg(CMOXClientDoc* doc, QWidget* parent)
     : CMOXDialog(doc, kMOXDialogType_ViewServerLog, parent, kFlags) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ViewServerLog,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_requestedWidth = 636;
     m_requestedHeight = 465;
     m_horizontalResizeMode = kResizeRequested;

@@ -9,7 +9,6 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -64,8 +63,6 @@ QPixmap BranchPixmap(CMOXClientDoc* doc, const CShadowFolderStub& record) {
 CShadowFoldersDlg::CShadowFoldersDlg(QWidget* parent, CMOXClientDoc* doc)
     : CMOXDialog(doc, kMOXDialogType_ShadowFoldersDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ShadowFoldersDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     BuildForm();
     setWindowTitle(Tr("Shadow Folders"));
     if (g_ppixmapShadowFolders) setWindowIcon(*g_ppixmapShadowFolders);

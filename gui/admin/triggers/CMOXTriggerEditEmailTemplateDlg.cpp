@@ -16,8 +16,6 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -65,8 +63,6 @@ CMOXTriggerEditEmailTemplateDlg::CMOXTriggerEditEmailTemplateDlg(CMOXClientDoc* 
       m_action(action),
       m_personal(personal),
       m_codeReview(codeReview) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_TriggerEditEmailTemplateDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls();

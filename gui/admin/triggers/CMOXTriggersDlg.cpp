@@ -19,7 +19,6 @@
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -68,10 +67,6 @@ CMOXTriggersDlg::CMOXTriggersDlg(CMOXClientDoc* doc, bool notifications, QWidget
     : CMOXDialog(doc, notifications ? kMOXDialogType_EmailNotifDlg : kMOXDialogType_TriggersDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_notifications(notifications) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_TriggersDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_EmailNotifDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     setWindowTitle(Tr("Triggers"));

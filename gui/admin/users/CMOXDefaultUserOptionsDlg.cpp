@@ -11,8 +11,6 @@
 #include <initializer_list>
 
 #include "foundation/text/CZQString.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
@@ -128,8 +126,6 @@ constexpr int kLeaveLocalFile = 2;
 
 CMOXDefaultUserOptionsDlg::CMOXDefaultUserOptionsDlg(CMOXDocWindow* window, QWidget* parent)
     : CMOXUserOptionsDlg(window, parent) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_DefaultUserOptionsDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     SetDialogType(kMOXDialogType_DefaultUserOptionsDlg);
     InitializeControls();
 }

@@ -20,7 +20,6 @@
 #include "foundation/records/CPermissions.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -167,8 +166,6 @@ CMOXEditSecurityGroupDlg::CMOXEditSecurityGroupDlg(QWidget* parent, CMOXClientDo
                  parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_pGroupList(groups),
       m_eViewMode(mode) {
-    for (MOXDialogType type : {kMOXDialogType_ViewSecurityGroupDlg, kMOXDialogType_EditSecurityGroupDlg})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     m_pNameValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, 32);
     m_pDescriptionValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, 1020);

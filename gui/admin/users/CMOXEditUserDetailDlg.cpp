@@ -19,7 +19,6 @@
 #include "comms/CMOXComms.h"
 #include "comms/MOXUserChanges.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -63,8 +62,6 @@ CMOXEditUserDetailDlg::CMOXEditUserDetailDlg(QWidget* parent, CMOXClientDoc* doc
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_pUserList(users),
       m_eViewMode(mode) {
-    for (MOXDialogType type : {kMOXDialogType_ViewUserDetailDlg, kMOXDialogType_EditUserDetailDlg})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     m_Validator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeExcludeCustomChars, -1);
     m_Validator->SetCustomCharsToRestrict(CZQString(":"));

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -29,8 +28,6 @@ CMOXEditZQFieldLabelDlg::CMOXEditZQFieldLabelDlg(QWidget* parent, CMOXClientDoc*
     : CMOXDialog(doc, kMOXDialogType_EditZQFieldLabelDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_record(record) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_EditZQFieldLabelDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     setWindowTitle(Tr("Edit Field Label Value"));

@@ -9,7 +9,6 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -43,8 +42,6 @@ void ReportFailure(CMOXComms* comms, uint8_t status, QWidget* parent) {
 CMOXRetrieveUserDlg::CMOXRetrieveUserDlg(QWidget* parent, CMOXClientDoc* doc, const CZQStringList& existing)
     : CMOXDialog(doc, kMOXDialogType_RetrieveUserDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_RetrieveUserDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     BuildForm();
     InitializeCtrls(existing);

@@ -13,7 +13,6 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -48,8 +47,6 @@ CMOXAddStateToWorkflowDlg::CMOXAddStateToWorkflowDlg(CMOXClientDoc* doc, QWidget
     : CMOXDialog(doc, kMOXDialogType_AddStateToWorkflowDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_workflows(workflows), m_states(states), m_workflow(workflow) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_AddStateToWorkflowDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_requestedWidth = 520;
     m_requestedHeight = 420;
     m_horizontalResizeMode = kResizeRequested;

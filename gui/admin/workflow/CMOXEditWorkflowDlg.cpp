@@ -1,3 +1,4 @@
+#include "foundation/text/ZQShownName.h"
 #include "gui/admin/workflow/CMOXEditWorkflowDlg.h"
 
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include "gui/admin/workflow/CMOXAddStateToWorkflowDlg.h"
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -69,8 +69,6 @@ CMOXEditWorkflowDlg::CMOXEditWorkflowDlg(CMOXClientDoc* doc, QWidget* parent, CM
     : CMOXDialog(doc, kMOXDialogType_EditWorkflowDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_workflow(workflow) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_EditWorkflowDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     m_requestedWidth = 640;
     m_requestedHeight = 460;
     m_horizontalResizeMode = kResizeRequested;
@@ -610,7 +608,7 @@ void CMOXEditWorkflowDlg::slotStateRemove() {
         if (asking) {
             CZQString text;
             text.SafeFormat("The %s state will no longer be used by any workflows.\nDo you want to mark it as deleted?",
-                            state->GetName().GetSafeStringPtr());
+                            ZQShownName(state->GetName()).GetSafeStringPtr());
             CVRMessageBox box(text, this, g_ppixmapWorkflow, CVRMessageBox::MBYes, CVRMessageBox::MBYesAll,
                               CVRMessageBox::MBNo, CVRMessageBox::MBNoAll);
             const int answer = box.exec();

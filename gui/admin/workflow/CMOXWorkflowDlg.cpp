@@ -1,3 +1,4 @@
+#include "foundation/text/ZQShownName.h"
 #include "gui/admin/workflow/CMOXWorkflowDlg.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
 #include "gui/admin/workflow/CMOXEditWorkflowDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -71,8 +71,6 @@ QString YesNo(bool on) { return on ? Tr("Yes") : Tr("No"); }
 CMOXWorkflowDlg::CMOXWorkflowDlg(CMOXClientDoc* doc, QWidget* parent)
     : CMOXDialog(doc, kMOXDialogType_WorkflowDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_WorkflowDlg,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     // Its first size is the form's, whatever the lists hold.
     m_requestedWidth = 550;
     m_requestedHeight = 350;
@@ -431,7 +429,7 @@ void CMOXWorkflowDlg::slotStateDelete() {
             const CZQString used = m_workflows->GetWorkflowsUsingStateString(state, kNoWorkflowLeftOut);
             if (!used.IsEmpty()) {
                 CZQString question("The ");
-                question.Append(state->GetName());
+                question.Append(ZQShownName(state->GetName()));
                 question.Append(" state is used by following workflows:\n - ");
                 question.Append(used);
                 question.Append("\n\nAre you sure you want to delete the state?");

@@ -167,11 +167,6 @@ public:
     // A window's layout, on the window's declared parts
     // (CVRMDIWindow::DeclareLayoutParts).
     explicit CMOXDialogConfiguration_Parts(CVRMDIWindow* window);
-    // The maker a dialog type on its declared parts registers
-    // (CMOXDialogConfigurationManager::RegisterDialogMaker).
-    static CMOXDialogConfiguration* Make(CMOXDialog* dialog) {
-        return new CMOXDialogConfiguration_Parts(dialog);
-    }
     // The maker of a window type on its declared parts.
     static CMOXDialogConfiguration* MakeForWindow(CVRMDIWindow* window) {
         return new CMOXDialogConfiguration_Parts(window);

@@ -85,6 +85,14 @@ bool HostedSizeOnly(int32_t type) {
 // The annotation results window, the one document window a host shows.
 constexpr int32_t kHostedWindowWithLayout = 46;
 
+// A dialog that declares more than the base's own part (its size alone)
+// keeps that layout; one that declares nothing more keeps its size.
+bool DeclaresMoreThanItsSize(CMOXDialog* dialog) {
+    std::vector<CMOXLayoutPart> parts;
+    dialog->DeclareLayoutParts(parts);
+    return !(parts.size() == 1 && parts.front().kind == CMOXLayoutPart::kSize);
+}
+
 }  // namespace
 
 CMOXDialogConfiguration* CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(CMOXDialog* dialog) {
@@ -97,6 +105,7 @@ CMOXDialogConfiguration* CMOXDialogConfigurationManager::BuildConfigurationObjFo
     switch (MOXDialogTypeLayoutKind(type)) {
         case MOXDialogLayoutKind::kOwnClass:
             if (DialogMaker maker = DialogMakers()[type]) return maker(dialog);
+            if (DeclaresMoreThanItsSize(dialog)) return new CMOXDialogConfiguration_Parts(dialog);
             return new CMOXDialogConfiguration_SizeOnly(dialog);
         case MOXDialogLayoutKind::kSizeOnly:
             return new CMOXDialogConfiguration_SizeOnly(dialog);

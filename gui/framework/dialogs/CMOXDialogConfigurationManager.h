@@ -25,11 +25,16 @@ public:
     bool SetSavedConfiguration(int32_t type, const CZQString& value);
 
     // A new layout object for the owner's type, owned by the caller, or null.
+    // A dialog of a type with a layout of its own gets the layout of the
+    // parts it declares (CMOXDialog::DeclareLayoutParts), the size-only
+    // layout while it declares nothing beyond its size; no dialog registers
+    // anything for that.
     static CMOXDialogConfiguration* BuildConfigurationObjForDialog(CMOXDialog* dialog);
     static CMOXDialogConfiguration* BuildConfigurationObjForWindow(CVRMDIWindow* window);
 
-    // The layout classes of dialogs and windows register their makers by
-    // type; a dialog type without one gets the size-only layout.
+    // A layout class other than the declared parts, by type: a dialog maker
+    // replaces the declared parts of its type; a window type is made by its
+    // registered maker alone.
     using DialogMaker = CMOXDialogConfiguration* (*)(CMOXDialog*);
     using WindowMaker = CMOXDialogConfiguration* (*)(CVRMDIWindow*);
     // False for a type of another kind (a dialog maker for a window type,

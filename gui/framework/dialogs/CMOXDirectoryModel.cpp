@@ -311,58 +311,34 @@ bool CMOXDirectorySortFilterModel::filterAcceptsRow(int sourceRow, const QModelI
 
 namespace {
 
-struct SortKeys {
-    int primary = 0;
-    int secondary = -1;
-    bool ordersDiffer = false;
-};
-
-SortKeys SortKeysOf(const CMOXTreeView* view) {
-    SortKeys keys;
-    const CVRQCustSortHeaderView* header = view ? view->GetSortHeader() : nullptr;
-    if (!header) return keys;
-    keys.primary = header->m_primarySortCol;
-    keys.secondary = header->m_secondarySortCol;
-    keys.ordersDiffer = header->m_primarySortOrder != header->m_secondarySortOrder;
-    return keys;
-}
-
 int Sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
 
 }  // namespace
 
-int CMOXDirectorySortFilterModel::lessThanByColumn(int column, const QModelIndex& left,
-                                                   const QModelIndex& right) const {
-    if (!m_source) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
-    const SortKeys keys = SortKeysOf(GetTreeView());
-    const bool invert = column != keys.primary && keys.ordersDiffer;
+// Folders before files on every column; names case-insensitively.
+std::optional<int> CMOXDirectorySortFilterModel::CompareRows(int column, const QModelIndex& left,
+                                                             const QModelIndex& right) const {
+    if (!m_source) return std::nullopt;
     const QFileInfo a = m_source->fileInfo(left), b = m_source->fileInfo(right);
-    const auto names = [&] {
-        return Sign(QString::compare(m_source->index(left.row(), 0, left.parent()).data().toString(),
-                                     m_source->index(right.row(), 0, right.parent()).data().toString(),
-                                     Qt::CaseInsensitive));
-    };
-    int result = 0;
-    if (a.isDir() != b.isDir()) {
-        result = a.isDir() ? -1 : 1;
-    } else {
-        switch (column) {
+    if (a.isDir() != b.isDir()) return a.isDir() ? -1 : 1;
+    switch (column) {
         case 2: {
             const QDateTime ta = a.lastModified(), tb = b.lastModified();
-            result = ta < tb ? -1 : (tb < ta ? 1 : 0);
-            break;
+            return ta < tb ? -1 : (tb < ta ? 1 : 0);
         }
-        case 1: result = CompareByUnsignedInteger64(static_cast<quint64>(a.size()), static_cast<quint64>(b.size())); break;
-        case 0: result = names(); break;
-        default: result = 1; break;
-        }
-        if (result == 0 && column == keys.primary && keys.secondary >= 0 && keys.secondary != keys.primary)
-            result = lessThanByColumn(keys.secondary, left, right);
-        if (result == 0 && column == keys.primary) result = names();
+        case 1: return CompareByUnsignedInteger64(static_cast<quint64>(a.size()), static_cast<quint64>(b.size()));
+        case 0: return CompareNames(left, right);
+        default: return 1;
     }
-    return invert ? -result : result;
 }
 
-bool CMOXDirectorySortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    return lessThanByColumn(SortKeysOf(GetTreeView()).primary, left, right) == -1;
+int CMOXDirectorySortFilterModel::CompareNames(const QModelIndex& left, const QModelIndex& right) const {
+    return Sign(QString::compare(m_source->index(left.row(), 0, left.parent()).data().toString(),
+                                 m_source->index(right.row(), 0, right.parent()).data().toString(),
+                                 Qt::CaseInsensitive));
+}
+
+int CMOXDirectorySortFilterModel::BreakTie(int, bool primary, const QModelIndex& left,
+                                           const QModelIndex& right) const {
+    return primary ? CompareNames(left, right) : 0;
 }

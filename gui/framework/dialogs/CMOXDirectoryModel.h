@@ -68,8 +68,6 @@ public:
     // metadata, else the nearest enclosing folder with a valid metadata file).
     bool GetWorkingDirectory(CZQString& branch, CZQString& repository, CZQString& workingFolder);
     bool GetBranchForWorkingDirectory(CZQString& branch);
-    // -1, 0 or 1.
-    int lessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -86,9 +84,12 @@ signals:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
+    int BreakTie(int column, bool primary, const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
+    int CompareNames(const QModelIndex& left, const QModelIndex& right) const;
+
     // How one file of the shown folder stands.
     struct FileState {
         bool judged = false;       // a file directly in the shown folder

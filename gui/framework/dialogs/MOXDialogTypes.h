@@ -240,7 +240,7 @@ constexpr int32_t kMOXDialogTypeLast = 226;
 enum class MOXDialogLayoutKind {
     kNone,       // a pane, or not assigned: no layout object
     kSizeOnly,   // a dialog that remembers its size alone
-    kOwnClass,   // a dialog with a layout class of its own (size only until it is registered)
+    kOwnClass,   // a dialog with a layout of its own: the parts it declares
     kWindow,     // a document window: made by the window factory
 };
 

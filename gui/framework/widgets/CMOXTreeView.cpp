@@ -106,9 +106,10 @@ void CMOXTreeView::Sort(int primaryCol, Qt::SortOrder primaryOrder, int secondar
             treeProxy->InvalidateModelMappings();
         else
             treeProxy->sort(m_sortHeader->m_primarySortCol, m_sortHeader->m_primarySortOrder);
-    } else if (auto* proxy = qobject_cast<CMOXSortFilterProxyModel*>(current)) {
+    } else if (auto* proxy = qobject_cast<CMOXSortFilterProxyModel*>(current); proxy && proxy->GetView()) {
         proxy->Sort();
     } else {
+        // A proxy without a view of its own keys is sorted as any model.
         // QAbstractItemModel::sort of Qt's item models is stable: the second
         // sort keeps the secondary order among rows equal in the primary key.
         if (m_sortHeader->m_secondarySortCol >= 0)

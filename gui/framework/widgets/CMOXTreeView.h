@@ -3,9 +3,10 @@
 // Its header is a two-level sort header: a click makes a section the primary
 // key (again: toggles its order), a Shift-click (when secondary sorting is
 // allowed) the secondary key. Sorting works over the widget library's
-// tree-view proxy (which reads both keys itself), over a
-// CMOXSortFilterProxyModel (which sorts by the primary key), or over any
-// other model (sorted by the secondary key, then stably by the primary one).
+// tree-view proxy (which reads both keys itself), over another
+// CMOXSortFilterProxyModel that reads its keys from a view (it sorts by the
+// primary key), or over any other model (sorted by the secondary key, then
+// stably by the primary one).
 // It draws one focus frame across the current row and the selection in the
 // inactive colours while it lacks focus; Return and Enter are left to the
 // dialog (its default button) unless m_passReturnToParent is cleared; the

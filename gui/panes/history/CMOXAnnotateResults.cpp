@@ -404,11 +404,12 @@ Qt::ItemFlags CMOXAnnotateListModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::ItemIsEnabled;
 }
 
-bool CMOXAnnotateListSortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+std::optional<int> CMOXAnnotateListSortFilterModel::CompareRows(int, const QModelIndex& left,
+                                                                 const QModelIndex& right) const {
     const auto* a = static_cast<const CMOXAnnotateListModelItem*>(left.data(Qt::UserRole).value<void*>());
     const auto* b = static_cast<const CMOXAnnotateListModelItem*>(right.data(Qt::UserRole).value<void*>());
-    if (!a || !b) return QSortFilterProxyModel::lessThan(left, right);
-    return a->GetLineNumber() < b->GetLineNumber();
+    if (!a || !b) return std::nullopt;
+    return CompareByUnsignedInteger(a->GetLineNumber(), b->GetLineNumber());
 }
 
 // ---- controller ----

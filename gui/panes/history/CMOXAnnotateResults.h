@@ -141,7 +141,8 @@ public:
     CMOXAnnotateListSortFilterModel(QObject* parent, CMOXTreeView* view) : CMOXSortFilterProxyModel(parent, view) {}
 
 protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    // By line number, whatever the column.
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
 };
 
 class CMOXAnnotateController {

@@ -740,31 +740,32 @@ bool CMOXHistorySortFilterModel::filterAcceptsRow(int row, const QModelIndex& pa
     return true;
 }
 
-bool CMOXHistorySortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    CMOXTreeView* view = GetTreeView();
-    const CVRQCustSortHeaderView* header = view ? view->GetSortHeader() : nullptr;
-    const int column = header ? header->m_primarySortCol : 0;
-    return lessThanByColumn(column, left, right) == -1;
+namespace {
+
+const CMOXEvent* EventAt(const QModelIndex& index) {
+    return static_cast<const CMOXEvent*>(index.data(kHistoryRoleEvent).value<void*>());
 }
 
-int CMOXHistorySortFilterModel::lessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const {
-    const auto* a = static_cast<const CMOXEvent*>(left.data(kHistoryRoleEvent).value<void*>());
-    const auto* b = static_cast<const CMOXEvent*>(right.data(kHistoryRoleEvent).value<void*>());
-    if (column < 0 || !a || !b) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
-    CMOXTreeView* view = GetTreeView();
-    const CVRQCustSortHeaderView* header = view ? view->GetSortHeader() : nullptr;
-    const int primary = header ? header->m_primarySortCol : 0;
-    const int secondary = header ? header->m_secondarySortCol : -1;
-    const bool invert =
-        header && column != primary && header->m_primarySortOrder != header->m_secondarySortOrder;
-    int result = CompareColumn(column, left, right, *a, *b);
-    if (result == 0 && column == primary) {
-        if (secondary >= 0 && secondary != primary) result = lessThanByColumn(secondary, left, right);
-        if (result == 0) result = CompareByInteger(a->GetVersion().AtoI(), b->GetVersion().AtoI());
-        if (result == 0) result = CompareByCVRDateTime(a->GetTimestamp(), b->GetTimestamp(), true);
-        if (result == 0) result = CompareByUnsignedInteger(a->GetDBRecordID(), b->GetDBRecordID());
-    }
-    return invert ? -result : result;
+}  // namespace
+
+std::optional<int> CMOXHistorySortFilterModel::CompareRows(int column, const QModelIndex& left,
+                                                           const QModelIndex& right) const {
+    const CMOXEvent* a = EventAt(left);
+    const CMOXEvent* b = EventAt(right);
+    if (!a || !b) return std::nullopt;
+    return CompareColumn(column, left, right, *a, *b);
+}
+
+// The version, the time, the record.
+int CMOXHistorySortFilterModel::BreakTie(int, bool primary, const QModelIndex& left,
+                                         const QModelIndex& right) const {
+    if (!primary) return 0;
+    const CMOXEvent& a = *EventAt(left);
+    const CMOXEvent& b = *EventAt(right);
+    int result = CompareByInteger(a.GetVersion().AtoI(), b.GetVersion().AtoI());
+    if (result == 0) result = CompareByCVRDateTime(a.GetTimestamp(), b.GetTimestamp(), true);
+    if (result == 0) result = CompareByUnsignedInteger(a.GetDBRecordID(), b.GetDBRecordID());
+    return result;
 }
 
 int CMOXHistorySortFilterModel::CompareColumn(int column, const QModelIndex& left, const QModelIndex& right,

@@ -211,11 +211,11 @@ public:
 
     bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
     const CMOXEvent* GetEventForIndexNonStatic(const QModelIndex& index) const;
-    int lessThanByColumn(int column, const QModelIndex& left, const QModelIndex& right) const;
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    std::optional<int> CompareRows(int column, const QModelIndex& left, const QModelIndex& right) const override;
+    int BreakTie(int column, bool primary, const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
     int CompareColumn(int column, const QModelIndex& left, const QModelIndex& right, const CMOXEvent& a,

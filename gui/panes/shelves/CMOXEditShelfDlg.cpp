@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -38,8 +37,6 @@ CMOXEditShelfDlg::CMOXEditShelfDlg(QWidget* parent, CMOXClientDoc* doc, const CZ
 CMOXEditShelfDlg::~CMOXEditShelfDlg() = default;
 
 void CMOXEditShelfDlg::BuildForm() {
-    for (MOXDialogType type : {kMOXDialogType_CreateShelf, kMOXDialogType_EditShelf})
-        CMOXDialogConfigurationManager::RegisterDialogMaker(type, &CMOXDialogConfiguration_Parts::Make);
     setObjectName(QStringLiteral("EditShelf"));
     setWindowTitle(FormText("Edit Shelf"));
     auto* layout = new QVBoxLayout(this);

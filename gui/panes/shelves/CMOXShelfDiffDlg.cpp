@@ -16,7 +16,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -59,8 +58,6 @@ CMOXShelfDiffDlg::CMOXShelfDiffDlg(QWidget* parent, CMOXClientDoc* doc, const CM
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_shelf(shelf),
       m_file(file) {
-    CMOXDialogConfigurationManager::RegisterDialogMaker(kMOXDialogType_ShelfDiff,
-                                                        &CMOXDialogConfiguration_Parts::Make);
     setModal(true);
     // The filter reads the list; it borrows the caller's file.
     m_oneFile.AddMOXShelfFile(const_cast<CMOXShelfFile*>(&m_file));

@@ -1,3 +1,4 @@
+#include "foundation/text/ZQShownName.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
 
 #include <QComboBox>
@@ -517,7 +518,7 @@ void CMOXShelvesPane::SetSelectedShelfByID(const CZQString& mainline, uint32_t s
         }
     }
     CZQString text("Cannot find a shelf for the ");
-    text += mainline;
+    text += ZQShownName(mainline);
     text += " mainline branch with ID ";
     text += CZQString(shelfId);
     text += ".";

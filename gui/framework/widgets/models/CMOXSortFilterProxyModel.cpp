@@ -1,15 +1,25 @@
 #include "gui/framework/widgets/models/CMOXSortFilterProxyModel.h"
 
+#include <QHeaderView>
+
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 
-CMOXSortFilterProxyModel::CMOXSortFilterProxyModel(QObject* parent, CMOXTreeView* view)
-    : QSortFilterProxyModel(parent), m_treeView(view) {}
+namespace {
+
+CVRQCustSortHeaderView* SortHeaderOf(QTreeView* view) {
+    return view ? qobject_cast<CVRQCustSortHeaderView*>(view->header()) : nullptr;
+}
+
+}  // namespace
+
+CMOXSortFilterProxyModel::CMOXSortFilterProxyModel(QObject* parent, QTreeView* view)
+    : QSortFilterProxyModel(parent), m_view(view) {}
 
 void CMOXSortFilterProxyModel::Sort() {
     int column = 0;
     Qt::SortOrder order = Qt::AscendingOrder;
-    if (CVRQCustSortHeaderView* header = m_treeView ? m_treeView->GetSortHeader() : nullptr) {
+    if (CVRQCustSortHeaderView* header = SortHeaderOf(m_view)) {
         column = header->m_primarySortCol;
         order = header->m_primarySortOrder;
         if (column < 0) return;
@@ -24,4 +34,67 @@ void CMOXSortFilterProxyModel::Sort() {
     }
     m_lastSortColumn = column;
     m_lastSortOrder = order;
+}
+
+// ---- the keys ----
+
+int CMOXSortFilterProxyModel::GetPrimarySortCol() const {
+    QHeaderView* header = m_view ? m_view->header() : nullptr;
+    if (!header) return m_primarySortCol;
+    CVRQCustSortHeaderView* sortHeader = qobject_cast<CVRQCustSortHeaderView*>(header);
+    if (sortHeader && sortHeader->m_primarySortCol != -1) return sortHeader->m_primarySortCol;
+    if (header->sortIndicatorSection() != -1) return header->sortIndicatorSection();
+    return m_primarySortCol;
+}
+
+Qt::SortOrder CMOXSortFilterProxyModel::GetPrimarySortOrder() const {
+    QHeaderView* header = m_view ? m_view->header() : nullptr;
+    if (!header) return m_primarySortOrder;
+    if (CVRQCustSortHeaderView* sortHeader = qobject_cast<CVRQCustSortHeaderView*>(header)) {
+        return sortHeader->m_primarySortOrder;
+    }
+    return header->sortIndicatorOrder();
+}
+
+int CMOXSortFilterProxyModel::GetSecondarySortCol() const {
+    CVRQCustSortHeaderView* sortHeader = SortHeaderOf(m_view);
+    return sortHeader ? sortHeader->m_secondarySortCol : -1;
+}
+
+Qt::SortOrder CMOXSortFilterProxyModel::GetSecondarySortOrder() const {
+    CVRQCustSortHeaderView* sortHeader = SortHeaderOf(m_view);
+    return sortHeader ? sortHeader->m_secondarySortOrder : Qt::AscendingOrder;
+}
+
+// ---- the comparison ----
+
+bool CMOXSortFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (!left.isValid() || !right.isValid()) return false;
+    return LessThanByColumn(GetPrimarySortCol(), left, right) == -1;
+}
+
+std::optional<int> CMOXSortFilterProxyModel::CompareRows(int, const QModelIndex&, const QModelIndex&) const {
+    return std::nullopt;
+}
+
+int CMOXSortFilterProxyModel::BreakTie(int column, bool primary, const QModelIndex& left,
+                                       const QModelIndex& right) const {
+    if (!primary || m_fallbackSortCol < 0 || m_fallbackSortCol == column) return 0;
+    return CompareRows(m_fallbackSortCol, left, right).value_or(0);
+}
+
+int CMOXSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
+                                               const QModelIndex& right) const {
+    const std::optional<int> compared = column < 0 ? std::nullopt : CompareRows(column, left, right);
+    if (!compared) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
+    const int primaryColumn = GetPrimarySortCol();
+    const bool primary = column == primaryColumn;
+    int r = *compared;
+    if (primary && r == 0) {
+        const int secondary = GetSecondarySortCol();
+        if (secondary >= 0 && secondary != primaryColumn) r = LessThanByColumn(secondary, left, right);
+    }
+    if (r == 0) r = BreakTie(column, primary, left, right);
+    const bool invert = !primary && GetPrimarySortOrder() != GetSecondarySortOrder();
+    return invert ? -r : r;
 }

@@ -1,18 +1,20 @@
 #include "gui/framework/widgets/models/CVRQAbstractSortFilterProxyModel.h"
 
-#include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
 #include <QStyle>
 
 #include "gui/framework/dialogs/VRQtUtils.h"
-#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/models/CVRQAbstractModel.h"
 
 // ---- the abstract proxy ----
 
 CVRQAbstractSortFilterProxyModel::CVRQAbstractSortFilterProxyModel(QObject* parent, QAbstractItemModel* source)
-    : QSortFilterProxyModel(parent) {
+    : CVRQAbstractSortFilterProxyModel(parent, source, nullptr) {}
+
+CVRQAbstractSortFilterProxyModel::CVRQAbstractSortFilterProxyModel(QObject* parent, QAbstractItemModel* source,
+                                                                   QTreeView* view)
+    : CMOXSortFilterProxyModel(parent, view) {
     setSourceModel(source);
 }
 
@@ -106,11 +108,6 @@ bool CVRQAbstractSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QMo
     return node->NeedToShowItem(this);
 }
 
-bool CVRQAbstractSortFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    if (!left.isValid() || !right.isValid()) return false;
-    return LessThanByColumn(GetPrimarySortCol(), left, right) == -1;
-}
-
 std::optional<int> CVRQAbstractSortFilterProxyModel::CompareRows(int column, const QModelIndex& left,
                                                                  const QModelIndex& right) const {
     const CVRQAbstractModelItem* a = GetItemForIndex(left);
@@ -119,101 +116,39 @@ std::optional<int> CVRQAbstractSortFilterProxyModel::CompareRows(int column, con
     return a->LessThanByColumn(column, b);
 }
 
-int CVRQAbstractSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
-                                                       const QModelIndex& right) const {
-    const std::optional<int> r = column < 0 ? std::nullopt : CompareRows(column, left, right);
-    if (!r) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
-    if (*r != 0) return *r;
-    if (m_fallbackSortCol >= 0 && m_fallbackSortCol != column)
-        return CompareRows(m_fallbackSortCol, left, right).value_or(0);
-    return 0;
-}
-
 // ---- the tree-view proxy ----
-
-namespace {
-
-CVRQCustSortHeaderView* SortHeaderOf(QTreeView* view) {
-    return view ? qobject_cast<CVRQCustSortHeaderView*>(view->header()) : nullptr;
-}
-
-}  // namespace
 
 CVRQTreeViewSortFilterProxyModel::CVRQTreeViewSortFilterProxyModel(QObject* parent, QAbstractItemModel* source,
                                                                    QTreeView* view)
-    : CVRQAbstractSortFilterProxyModel(parent, source), m_treeView(view) {}
-
-int CVRQTreeViewSortFilterProxyModel::GetPrimarySortCol() const {
-    QHeaderView* header = m_treeView ? m_treeView->header() : nullptr;
-    if (!header) return CVRQAbstractSortFilterProxyModel::GetPrimarySortCol();
-    CVRQCustSortHeaderView* sortHeader = qobject_cast<CVRQCustSortHeaderView*>(header);
-    if (sortHeader && sortHeader->m_primarySortCol != -1) return sortHeader->m_primarySortCol;
-    if (header->sortIndicatorSection() != -1) return header->sortIndicatorSection();
-    return CVRQAbstractSortFilterProxyModel::GetPrimarySortCol();
-}
-
-Qt::SortOrder CVRQTreeViewSortFilterProxyModel::GetPrimarySortOrder() const {
-    QHeaderView* header = m_treeView ? m_treeView->header() : nullptr;
-    if (!header) return CVRQAbstractSortFilterProxyModel::GetPrimarySortOrder();
-    if (CVRQCustSortHeaderView* sortHeader = qobject_cast<CVRQCustSortHeaderView*>(header)) {
-        return sortHeader->m_primarySortOrder;
-    }
-    return header->sortIndicatorOrder();
-}
+    : CVRQAbstractSortFilterProxyModel(parent, source, view) {}
 
 void CVRQTreeViewSortFilterProxyModel::sort(int column, Qt::SortOrder order) {
-    if (!m_treeView) {
+    if (!GetView()) {
         SetPrimarySortCol(column);
         SetPrimarySortOrder(order);
     }
     CVRQAbstractSortFilterProxyModel::sort(column, order);
 }
 
-int CVRQTreeViewSortFilterProxyModel::GetSecondarySortCol() const {
-    CVRQCustSortHeaderView* sortHeader = SortHeaderOf(m_treeView);
-    return sortHeader ? sortHeader->m_secondarySortCol : -1;
-}
-
-Qt::SortOrder CVRQTreeViewSortFilterProxyModel::GetSecondarySortOrder() const {
-    CVRQCustSortHeaderView* sortHeader = SortHeaderOf(m_treeView);
-    return sortHeader ? sortHeader->m_secondarySortOrder : Qt::AscendingOrder;
-}
-
-int CVRQTreeViewSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
-                                                       const QModelIndex& right) const {
-    const std::optional<int> compared = column < 0 ? std::nullopt : CompareRows(column, left, right);
-    if (!compared) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
-    const bool primary = column == GetPrimarySortCol();
-    const bool invert = !primary && GetPrimarySortOrder() != GetSecondarySortOrder();
-    int r = *compared;
-    if (primary && r == 0) {
-        const int secondary = GetSecondarySortCol();
-        if (secondary != -1 && secondary != GetPrimarySortCol()) r = LessThanByColumn(secondary, left, right);
-    }
-    if (primary && r == 0 && m_fallbackSortCol >= 0 && m_fallbackSortCol != column) {
-        r = CompareRows(m_fallbackSortCol, left, right).value_or(0);
-    }
-    return invert ? -r : r;
-}
-
 QVariant CVRQTreeViewSortFilterProxyModel::data(const QModelIndex& index, int role) const {
     const QVariant answer = CVRQAbstractSortFilterProxyModel::data(index, role);
-    if (role != Qt::ToolTipRole || !m_treeView || answer.isValid()) return answer;
+    QTreeView* view = GetView();
+    if (role != Qt::ToolTipRole || !view || answer.isValid()) return answer;
     const QVariant display = CVRQAbstractSortFilterProxyModel::data(index, Qt::DisplayRole);
     const QString text = display.toString();
     if (display.isNull() || text.isNull()) return QString();
-    const int margin = m_treeView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_treeView) + 1;
-    const QRect rect = m_treeView->visualRect(index).adjusted(margin, 0, -margin, 0);
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QRect rect = view->visualRect(index).adjusted(margin, 0, -margin, 0);
     if (rect.isEmpty() || !rect.isValid()) return QString();
-    const int textWidth = m_treeView->fontMetrics().horizontalAdvance(text);
+    const int textWidth = view->fontMetrics().horizontalAdvance(text);
     const int available = rect.width();
     if (textWidth > available) return EscapeTooltip(text);
     const QVariant decoration = CVRQAbstractSortFilterProxyModel::data(index, Qt::DecorationRole);
     int decorationWidth = 0;
     if (decoration.userType() == QMetaType::QIcon) {
-        QSize iconSize = m_treeView->iconSize();
+        QSize iconSize = view->iconSize();
         if (!iconSize.isValid()) {
-            const int side = m_treeView->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_treeView);
+            const int side = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
             iconSize = QSize(side, side);
         }
         decorationWidth = qvariant_cast<QIcon>(decoration).actualSize(iconSize, QIcon::Normal, QIcon::Off).width();

@@ -55,6 +55,21 @@ public:
 
 CMOXDialogConfiguration* MakeOwnLayout(CMOXDialog* dialog) { return new CMOXDialogConfiguration_SizeOnly(dialog); }
 
+// A dialog that keeps a box besides its size, or (declaresBox false) only
+// what the base declares; it registers nothing.
+class BoxDialog : public CMOXDialog {
+public:
+    BoxDialog(int type, bool declaresBox) : CMOXDialog(nullptr, MOXDialogType(type)), m_declaresBox(declaresBox) {}
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override {
+        CMOXDialog::DeclareLayoutParts(parts);
+        if (m_declaresBox) parts.push_back(CMOXLayoutPart::Check(&box));
+    }
+    QCheckBox box{this};
+
+private:
+    bool m_declaresBox;
+};
+
 }  // namespace
 
 class DialogLayoutStringTest : public QObject {
@@ -305,6 +320,42 @@ private slots:
         QCOMPARE(forWindow != nullptr, windowLayout);
         QVERIFY(!CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(nullptr));
         QVERIFY(!CMOXDialogConfigurationManager::BuildConfigurationObjForWindow(nullptr));
+    }
+
+    // The layout a dialog gets from its type's kind and what it declares,
+    // with no maker registered for the type.
+    void declaredPartsNeedNoRegistration() {
+        struct Case {
+            const char* name;
+            int type;
+            int turnsInto;  // SetDialogType after construction; 0: none
+            bool declaresBox;
+            bool hasLayout;
+            bool keepsBox;
+        };
+        const Case cases[] = {
+            {"own class, a box", 14, 0, true, true, true},
+            {"own class, size alone", 14, 0, false, true, false},
+            {"kindred type taken later", 2, 54, true, true, true},
+            {"size-only kind ignores the box", 5, 0, true, true, false},
+            {"pane", 6, 0, true, false, false},
+        };
+        for (const Case& c : cases) {
+            BoxDialog dialog(c.type, c.declaresBox);
+            if (c.turnsInto) dialog.SetDialogType(MOXDialogType(c.turnsInto));
+            std::unique_ptr<CMOXDialogConfiguration> made(
+                CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(&dialog));
+            QVERIFY2((made != nullptr) == c.hasLayout, c.name);
+            if (!made) continue;
+            QVERIFY2((dynamic_cast<CMOXDialogConfiguration_SizeOnly*>(made.get()) != nullptr) == !c.keepsBox, c.name);
+            dialog.box.setChecked(true);
+            const QString written = Q(made->BuildCurrentConfiguration());
+            const QRegularExpression shape(c.keepsBox ? "^0\\|\\d+,\\d+\\|1\\|$" : "^0\\|\\d+,\\d+\\|$");
+            QVERIFY2(shape.match(written).hasMatch(), qPrintable(QStringLiteral("%1: %2").arg(c.name, written)));
+            QVERIFY2(made->RestoreConfigurationFromRegistryString(CZQString(c.keepsBox ? "0|300,200|0|" : "0|300,200|")),
+                     c.name);
+            QVERIFY2(dialog.box.isChecked() == !c.keepsBox, c.name);
+        }
     }
 
     void registeredMakersServeTheirKindOnly() {
