@@ -193,7 +193,6 @@ CMOXSourceFileListView::~CMOXSourceFileListView() {
     if (m_thumbnailsView) m_thumbnailsView->disconnect(this);
     delete m_customFieldMenu;
     delete m_headerMenu;
-    delete m_headerActions;
 }
 
 void CMOXSourceFileListView::InitializeCtrls(bool detailsOnly) {
@@ -517,15 +516,14 @@ bool CMOXSourceFileListView::IsDetailsColumnVisible(int column, int& visualIndex
 
 void CMOXSourceFileListView::BuildCustomContextMenuForHeader() {
     if (!m_headerActions) {
-        m_headerActions = new CMOXActions(this);
-        m_headerActions->setParent(this);
+        m_headerActions = std::make_unique<CMOXActions>(this);
         m_headerActions->InitializeActionGroup(CMOXActions::ListViewHeader, this);
         CMOXBranchRepoFileModelManager* manager = m_controller ? m_controller->GetModelManager() : nullptr;
         m_headerMenu = new CMOXPopupMenu(this, manager ? manager->GetDocument() : nullptr);
     }
     if (m_controller) {
         m_headerMenu->clear();
-        m_headerMenu->CreateMenu(CMOXPopupMenu::MenuFileListHeader, m_headerActions);
+        m_headerMenu->CreateMenu(CMOXPopupMenu::MenuFileListHeader, m_headerActions.get());
         const CMOXCustomFieldList* fields = CustomFields();
         if (fields && fields->GetCount() > 0) {
             if (!m_customFieldMenu) m_customFieldMenu = new QMenu(QStringLiteral("Custom Fields"));
@@ -556,14 +554,14 @@ void CMOXSourceFileListView::BuildCustomContextMenuForHeader() {
 
 void CMOXSourceFileListView::UpdateCustomContextMenuForHeader() {
     for (const auto& entry : kColumnActions)
-        if (QAction* action = m_headerActions ? m_headerActions->*entry.action : nullptr)
+        if (QAction* action = m_headerActions ? (*m_headerActions).*entry.action : nullptr)
             action->setChecked(IsDetailsColumnVisible(entry.column));
     MapLogicalIndexesToActions();
 }
 
 void CMOXSourceFileListView::MapLogicalIndexesToActions() {
     for (const auto& entry : kColumnActions)
-        if (QAction* action = m_headerActions ? m_headerActions->*entry.action : nullptr) action->setData(entry.column);
+        if (QAction* action = m_headerActions ? (*m_headerActions).*entry.action : nullptr) action->setData(entry.column);
 }
 
 QMenu* CMOXSourceFileListView::GetHeaderMenu() const { return m_headerMenu; }

@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QSet>
 #include <cstdint>
+#include <memory>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -212,7 +213,8 @@ private:
     CMOXSourceFileListThumbnailsView* m_thumbnailsView = nullptr;
     QLabel* m_errorLabel = nullptr;
     QWidget* m_pageBeforeError = nullptr;
-    CMOXActions* m_headerActions = nullptr;
+    // The header's command table: this view owns it and its commands.
+    std::unique_ptr<CMOXActions> m_headerActions;
     CMOXPopupMenu* m_headerMenu = nullptr;
     QMenu* m_customFieldMenu = nullptr;
     CVRThumbnailItemDelegate* m_thumbnailDelegate = nullptr;

@@ -62,10 +62,11 @@ const CMOXActions::Handler* GroupHandlerOf(const Row& row, const CMOXActions::Ha
     return nullptr;
 }
 
-// True when every handler names a row of the group or the exclusive group
-// one of its rows joins.
+// True when every handler has its window and its call and names a row of
+// the group or the exclusive group one of its rows joins.
 bool HandlersNameRows(const Group& group, const CMOXActions::Handlers& handlers) {
     for (const CMOXActions::Handler& handler : handlers) {
+        if (!handler.window || !(handler.group ? bool(handler.choose) : bool(handler.run))) return false;
         bool found = false;
         for (std::size_t i = 0; i < group.count && !found; ++i) {
             const Row& row = group.rows[i];
@@ -103,14 +104,12 @@ bool CMOXActions::BuildGroup(const Group& group, const Handlers& handlers) {
         QObject* command = row.command ? static_cast<QObject*>(this->*row.command) : action;
         if (const Handler* handler = HandlerOf(row, handlers)) {
             m_handlerNames.insert(command, handler->name);
-            const std::function<void(bool)> run = handler->run;
-            const auto call = [run](bool on) { run(on); };
             if (row.command)
-                connect(this->*row.command, &CMOXAction::triggered, handler->window, call);
+                connect(this->*row.command, &CMOXAction::triggered, handler->window, handler->run);
             else if (row.flags & kToggled)
-                connect(action, &QAction::toggled, handler->window, call);
+                connect(action, &QAction::toggled, handler->window, handler->run);
             else
-                connect(action, &QAction::triggered, handler->window, call);
+                connect(action, &QAction::triggered, handler->window, handler->run);
             continue;
         }
         if (const Handler* handler = GroupHandlerOf(row, handlers)) {
@@ -118,8 +117,7 @@ bool CMOXActions::BuildGroup(const Group& group, const Handlers& handlers) {
             QActionGroup* exclusive = this->*row.group;
             if (chosen.contains(exclusive)) continue;
             chosen.append(exclusive);
-            const std::function<void(QAction*)> choose = handler->choose;
-            connect(exclusive, &QActionGroup::triggered, handler->window, [choose](QAction* a) { choose(a); });
+            connect(exclusive, &QActionGroup::triggered, handler->window, handler->choose);
             continue;
         }
         m_notBuilt.insert(command);

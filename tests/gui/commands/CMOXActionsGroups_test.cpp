@@ -714,8 +714,9 @@ private slots:
     }
 
     // A handler must name a row of the group (or the exclusive group one
-    // joins): otherwise, as for handlers given to the main window's group or
-    // a header, nothing is made. The group's first and last rows are its own.
+    // joins) and have its window and its call: otherwise, as for handlers
+    // given to the main window's group or a header, nothing is made. The
+    // group's first and last rows are its own.
     void handlersThatNameNoRowAreRefused() {
         Seen seen;
         const auto forEntry = [&seen](QAction* CMOXActions::*entry) {
@@ -737,6 +738,12 @@ private slots:
         CMOXActions::Handler forNothing;
         forNothing.window = &seen;
         forNothing.run = [](bool) {};
+        CMOXActions::Handler noWindow = forEntry(&CMOXActions::actionReportsAdd);
+        noWindow.window = nullptr;
+        CMOXActions::Handler noCall = forEntry(&CMOXActions::actionReportsAdd);
+        noCall.run = nullptr;
+        CMOXActions::Handler groupWithoutChoice = forGroup;
+        groupWithoutChoice.choose = nullptr;
         const struct {
             const char* name;
             CMOXActions::MOXActionGroup group;
@@ -755,6 +762,9 @@ private slots:
             {"an exclusive group", CMOXActions::CodeReviewDiffOptions, {forGroup}, true},
             {"an exclusive group no row joins", CMOXActions::Reports, {forGroup}, false},
             {"no entry at all", CMOXActions::Reports, {forNothing}, false},
+            {"no window", CMOXActions::Reports, {noWindow}, false},
+            {"no call", CMOXActions::Reports, {noCall}, false},
+            {"an exclusive group without its call", CMOXActions::CodeReviewDiffOptions, {groupWithoutChoice}, false},
             {"the main window's group", CMOXActions::MainWindow, {forEntry(&CMOXActions::actionConnect)}, false},
             {"the main window's group, none", CMOXActions::MainWindow, {}, false},
             {"a header", CMOXActions::HistoryHeader, {forEntry(&CMOXActions::actionHistoryColUser)}, false},
