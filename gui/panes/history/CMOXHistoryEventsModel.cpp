@@ -11,7 +11,6 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/issues/QtRenamableFieldCodes.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
