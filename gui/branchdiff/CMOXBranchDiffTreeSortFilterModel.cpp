@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
-#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXFileListObj.h"

@@ -6,7 +6,6 @@
 #include "foundation/text/CVRComparisonString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXFileListContainerModelItem.h"
 #include "gui/models/CMOXFileListModel.h"

@@ -8,7 +8,6 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCachedClientHiddenFile.h"
