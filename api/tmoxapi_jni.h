@@ -51,12 +51,14 @@ bool jni_GetCheckoutOptions(JNIEnv* env, jobject object, CheckoutOptions* option
 bool jni_GetUndoCheckoutOptions(JNIEnv* env, jobject object, UndoCheckoutOptions* options);
 // The constant's ordinal(), or -1 for a null constant or a missing method.
 int jni_GetEnum(JNIEnv* env, jobject constant);
-// The typed enumeration readers: a negative ordinal is refused and leaves
-// the value as it was.
+// The typed enumeration readers: a negative ordinal, or one past the C
+// enumeration's last value, is refused and leaves the value as it was
+// (false).
 bool jni_GetTimestampType(JNIEnv* env, jobject constant, TMOXTimestampType* out);
 bool jni_GetTMOXBranchType(JNIEnv* env, jobject constant, int* out);
 bool jni_GetEmailType(JNIEnv* env, jobject constant, TMOXEmailType* out);
-// Any ordinal is taken; false only for a null or unreadable constant.
+// Every action from TMOX_ACTION_ANY to TMOX_ACTION_SHARE_REMOVED; false for a
+// null or unreadable constant too.
 bool jni_GetFileActionObject(JNIEnv* env, jobject constant, TMOXFileAction* out);
 // A date's getTime() in whole seconds, the remainder dropped.
 bool jni_GetTimestamp(JNIEnv* env, jobject date, int64_t* out);

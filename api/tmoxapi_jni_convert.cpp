@@ -159,27 +159,32 @@ int jni_GetEnum(JNIEnv* env, jobject constant) {
     return value;
 }
 
-// A non-negative ordinal into out; else false and out as it was.
+// An ordinal from 0 to last into out; else false and out as it was. A C
+// enumeration holds no value past its own (a constant of another class, or of
+// a newer one than the library's, has an ordinal that may lie beyond).
 template <typename Value>
-bool ReadOrdinal(JNIEnv* env, jobject constant, Value* out) {
+bool ReadOrdinal(JNIEnv* env, jobject constant, Value* out, int last) {
     int value = jni_GetEnum(env, constant);
-    if (value < 0) return false;
+    if (value < 0 || value > last) return false;
     *out = static_cast<Value>(value);
     return true;
 }
 
 bool jni_GetTimestampType(JNIEnv* env, jobject constant, TMOXTimestampType* out) {
-    return ReadOrdinal(env, constant, out);
+    return ReadOrdinal(env, constant, out, TMOX_TIMESTAMP_CHECKIN);
 }
 
-bool jni_GetTMOXBranchType(JNIEnv* env, jobject constant, int* out) { return ReadOrdinal(env, constant, out); }
+bool jni_GetTMOXBranchType(JNIEnv* env, jobject constant, int* out) {
+    return ReadOrdinal(env, constant, out, TMOX_BRANCH_MAINLINE);
+}
 
+// eEmailType's ordinals (NONE, INTERNET, MAPI, OTHER) are the record's numbers.
 bool jni_GetEmailType(JNIEnv* env, jobject constant, TMOXEmailType* out) {
-    return ReadOrdinal(env, constant, out);
+    return ReadOrdinal(env, constant, out, TMOX_EMAIL_OTHER);
 }
 
 bool jni_GetFileActionObject(JNIEnv* env, jobject constant, TMOXFileAction* out) {
-    return ReadOrdinal(env, constant, out);
+    return ReadOrdinal(env, constant, out, TMOX_ACTION_SHARE_REMOVED);
 }
 
 bool jni_GetTimestamp(JNIEnv* env, jobject date, int64_t* out) {

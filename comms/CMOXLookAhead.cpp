@@ -102,12 +102,16 @@ void CMOXLookAhead::Retire(std::shared_ptr<Folder> folder) {
     if (!folder || m_workers.empty()) return;
     std::lock_guard<std::mutex> guard(m_retiredLock);
     if (m_retiredFolders.size() < kMostRetired) m_retiredFolders.push_back(std::move(folder));
+    m_retiredWaiting.store(static_cast<uint32_t>(m_retiredFolders.size() + m_retiredMetadata.size()),
+                           std::memory_order_relaxed);
 }
 
 void CMOXLookAhead::Retire(std::unique_ptr<CMOXCachedClientHiddenFile> metadata) {
     if (!metadata || m_workers.empty()) return;
     std::lock_guard<std::mutex> guard(m_retiredLock);
     if (m_retiredMetadata.size() < kMostRetired) m_retiredMetadata.push_back(std::move(metadata));
+    m_retiredWaiting.store(static_cast<uint32_t>(m_retiredFolders.size() + m_retiredMetadata.size()),
+                           std::memory_order_relaxed);
 }
 
 void CMOXLookAhead::LetGo() {
@@ -121,6 +125,7 @@ void CMOXLookAhead::LetGo() {
             metadata.push_back(std::move(m_retiredMetadata.back()));
             m_retiredMetadata.pop_back();
         }
+        m_retiredWaiting.store(static_cast<uint32_t>(m_retiredMetadata.size()), std::memory_order_relaxed);
     }
 }
 
@@ -322,6 +327,9 @@ void CMOXLookAhead::Do(uint64_t n) {
                 if (!m_retiredMetadata.empty()) {
                     before = std::move(m_retiredMetadata.back());
                     m_retiredMetadata.pop_back();
+                    m_retiredWaiting.store(
+                        static_cast<uint32_t>(m_retiredFolders.size() + m_retiredMetadata.size()),
+                        std::memory_order_relaxed);
                 }
             }
             folder->metadataChanges = m_changes.load(std::memory_order_acquire);
@@ -363,6 +371,10 @@ void CMOXLookAhead::Work() {
             // Others wait while more is there: one more is woken.
             if (m_posted.load() > n + 2) WakeWorkers(false);
             Do(n);
+            // While every worker is busy, what the walk is done with is let
+            // go between jobs (past the most that may wait, the walk lets it
+            // go itself).
+            if (m_retiredWaiting.load(std::memory_order_relaxed) >= kMostRetired / 2) LetGo();
             continue;
         }
         LetGo();

@@ -224,11 +224,14 @@ private:
     uint64_t m_changedAll = 0;
     std::unordered_map<std::string, uint64_t> m_changedFolders;
 
-    // What waits to be let go (see Retire), under a lock of its own.
+    // What waits to be let go (see Retire), under a lock of its own, and
+    // how many folders wait (read without the lock).
     std::mutex m_retiredLock;
     std::vector<std::shared_ptr<Folder>> m_retiredFolders;
     std::vector<std::unique_ptr<CMOXCachedClientHiddenFile>> m_retiredMetadata;
-    // Lets go what waits (a worker about to wait).
+    alignas(64) std::atomic<uint32_t> m_retiredWaiting{0};
+    // Lets go what waits (a worker about to wait, or one that finds half
+    // of the most that may wait there between its jobs).
     void LetGo();
 
     std::thread m_lister;

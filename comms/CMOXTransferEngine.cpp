@@ -616,53 +616,139 @@ bool CMOXTransferEngine::ReportNotFound(const CZQString& serverRepo, const CZQSt
     return true;
 }
 
+// What the walk of one item's listing keeps from row to row.
+struct CMOXTransferEngine::ItemWalk {
+    ItemWalk(const ItemListing& listing, CMOXLookAhead& ahead) : listing(listing), ahead(ahead) {}
+    const ItemListing& listing;
+    CMOXLookAhead& ahead;
+    // The row the walk is at, and for a folder row the folder as the look
+    // worked it out (null: the walk works it out itself).
+    CMOXLookAhead::Row* look = nullptr;
+    CMOXLookAhead::Folder* resolved = nullptr;
+    // The current folder as read ahead, while nothing changed it since.
+    std::shared_ptr<CMOXLookAhead::Folder> looked;
+    bool LookedFresh() const { return looked && ahead.Fresh(*looked, looked->changes); }
+
+    bool failed = false;
+    bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
+    // The folder's metadata file is another repository's, whose files there
+    // this get leaves as they are (KeepAnotherRepositorysFolder).
+    bool claimedHere = false;
+    CZQString target;
+    std::string targetName;  // target's bytes
+    std::string refusedRepo;
+    FolderDescriptor targetFd;
+    // A file entry's local path, joined in the folder's buffer (the
+    // folder's part put in once), and the version its metadata line records.
+    CMOXLocalFiles::FolderJoin join;
+    CZQString localPath;
+    CZQString localVersion;
+};
+
+// A file entry left without queueing its download (current, skipped,
+// refused) is done with when its turn ends; a queued one when placed.
+// Files passed over are reported together: when the walk enters another
+// folder, once a bundle's count of them is due, before a bundle goes out
+// and at the end (an event per file cost a tenth of a no-op's own work).
+struct CMOXTransferEngine::PassedOver {
+    CMOXTransferEngine& engine;
+    int64_t size = -1;  // -1: no file entry, or queued
+    ~PassedOver() {
+        if (size < 0) return;
+        engine.CountDone(size);
+        if (++engine.m_passedUnreported >= engine.m_options.bundleMaxMembers) engine.NotifyProgress();
+    }
+};
+
 bool CMOXTransferEngine::GetItem(const CZQString& item) {
-    const CMOXGetOptions& o = m_options;
     // The walk settles what killed runs left in each folder it comes to
     // (their temporaries once it knows the folder's listed names): its
     // reads of metadata files leave that to it.
     const CMOXClientHiddenFile::LeaveKilledRuns leave;
-    CZQString serverRepo, fileName;
+    ItemListing listing;
+    bool listed = false;
+    if (!ListItem(item, listing, listed)) return listed;
+    if (!AskFoldersFirst(listing)) return false;
+
+    // The rows and the folders coming next are read ahead on threads of
+    // their own (CMOXLookAhead), each folder row's local folder named as
+    // the walk names it, with its metadata file where the walk reads it (a
+    // working folder of the item).
+    CMOXLookAhead ahead(*listing.list, LookResolver(listing), m_options.historicNames);
+    struct Looking {
+        CMOXLookAhead*& at;
+        ~Looking() { at = nullptr; }
+    } looking{m_lookAhead};
+    m_lookAhead = &ahead;
+
+    ItemWalk walk(listing, ahead);
+    for (uint32_t i = 1; i <= listing.list->GetCount() && !Stopping(); ++i) {
+        CMOXLookAhead::Row& look = ahead.Take(i);
+        if (!look.fetched) continue;
+        PassedOver passed{*this};
+        walk.look = &look;
+        WalkStep step;
+        if (look.row.IsRepository()) {
+            step = EnterFolder(walk, i);
+        } else {
+            passed.size = look.row.m_size;
+            bool queued = false;
+            step = GetListedFile(walk, queued);
+            if (queued) passed.size = -1;
+        }
+        if (step == WalkStep::kAbandon) return false;
+        if (step == WalkStep::kEndWalk) break;
+    }
+    return FinishItem(walk);
+}
+
+bool CMOXTransferEngine::ListItem(const CZQString& item, ItemListing& listing, bool& result) {
+    const CMOXGetOptions& o = m_options;
+    result = false;
+    CZQString& serverRepo = listing.serverRepo;
+    CZQString& fileName = listing.fileName;
     if (!ResolveItem(item, serverRepo, fileName)) return false;
     CZQString fullPath = serverRepo;
     if (!fileName.IsEmpty()) {
         fullPath += "/";
         fullPath += fileName;
     }
-    fullPath = TrimSlashes(fullPath);
+    listing.fullPath = TrimSlashes(fullPath);
 
     const bool byLabelOrTime = o.basis == CMOXGetBasis::kLabel || o.basis == CMOXGetBasis::kTimestamp;
-    const bool latest = o.basis == CMOXGetBasis::kLatest || o.basis == CMOXGetBasis::kVersion;
-    const bool removalMode = byLabelOrTime ? !o.includeRemoved : o.basis != CMOXGetBasis::kState;
-    const bool keepRemovedRepos = o.includeRemoved && byLabelOrTime;
+    listing.latest = o.basis == CMOXGetBasis::kLatest || o.basis == CMOXGetBasis::kVersion;
+    listing.removalMode = byLabelOrTime ? !o.includeRemoved : o.basis != CMOXGetBasis::kState;
+    listing.keepRemovedRepos = o.includeRemoved && byLabelOrTime;
 
     CMOXRequestGetFileList ask;
     FillListRequest(ask, serverRepo, fileName);
     if (o.basis == CMOXGetBasis::kTimestamp) ask.m_timestamp = o.timestamp;
     if (o.basis == CMOXGetBasis::kLabel) ask.m_label = o.label;
     if (o.basis == CMOXGetBasis::kState) ask.m_stateId = static_cast<uint32_t>(o.stateId);
-    if (latest) ask.m_tenthFlag = 1;
-    ask.m_eighthFlag = (m_newTarget && !keepRemovedRepos) ? 0 : 1;  // include removed entries
+    if (listing.latest) ask.m_tenthFlag = 1;
+    ask.m_eighthFlag = (m_newTarget && !listing.keepRemovedRepos) ? 0 : 1;  // include removed entries
     ask.m_number = 27;
 
-    std::unique_ptr<CZQRequestResponse> reply;
     CZQString errorText;
     uint8_t status = kCmdStatusOK;
-    const bool sent = m_channel.Exchange(ask, reply, status, errorText, false);
-    auto* answer = dynamic_cast<CMOXRequestGetFileListResp*>(reply.get());
-    if (!sent || !answer) {
+    const bool sent = m_channel.Exchange(ask, listing.reply, status, errorText, false);
+    listing.answer = dynamic_cast<CMOXRequestGetFileListResp*>(listing.reply.get());
+    if (!sent || !listing.answer) {
         ServerError(status, errorText, serverRepo, m_workingBranch);
         return false;
     }
     // The listing stays in its wire form: each row is read when its turn
     // comes, into the one row below.
-    CMOXPackedFileList* list = answer->GetPackedFileList();
+    CMOXPackedFileList* list = listing.list = listing.answer->GetPackedFileList();
     if (!list) {
         ServerError(kCmdStatusGeneralError, errorText, serverRepo, m_workingBranch);
         return false;
     }
     // Another item may still be found; the run fails at its end.
-    if (ReportNotFound(*list, serverRepo, fileName)) return true;
+    if (ReportNotFound(*list, serverRepo, fileName)) {
+        result = true;
+        return false;
+    }
     if (o.basis == CMOXGetBasis::kVersion && list->GetCount() > 2) {
         Error("-v option cannot be used for multiple files.");
         return false;
@@ -676,540 +762,580 @@ bool CMOXTransferEngine::GetItem(const CZQString& item) {
     m_listedBytes = ZQAddByteCount(m_listedBytes, listedBytes);
     NotifyProgress();
 
+    // The look's folder is the walk's own unless a NUL in these names made
+    // its copies of them shorter.
+    listing.lookExact = Std(o.localDirectory).find('\0') == std::string::npos &&
+                        Std(serverRepo).find('\0') == std::string::npos;
+    return true;
+}
+
+bool CMOXTransferEngine::AskFoldersFirst(ItemListing& listing) {
     // The front end's folder questions come before anything of the listing
     // travels.
-    std::map<std::string, CMOXFolderAnswer> folderAnswers;
     if (m_context.askCreateFolder && m_context.askFoldersFirst &&
-        !AskListedFolders(*list, serverRepo, keepRemovedRepos, folderAnswers)) {
+        !AskListedFolders(*listing.list, listing.serverRepo, listing.keepRemovedRepos,
+                          listing.folderAnswers)) {
         // What earlier items queued is still placed.
         if (m_bundle) SendBundle();
         DrainBundle();
         m_cancelled = true;
         return false;
     }
+    return true;
+}
 
-    // The rows and the folders coming next are read ahead on threads of
-    // their own (CMOXLookAhead), each folder row's local folder named as
-    // below, with its metadata file where the walk reads it (a working
-    // folder of the item).
-    const std::string lookDirectory = Std(o.localDirectory), lookRepository = Std(serverRepo);
-    // Its folder is the walk's own unless a NUL in these names made the
-    // look's copies of them shorter.
-    const bool lookExact =
-        lookDirectory.find('\0') == std::string::npos && lookRepository.find('\0') == std::string::npos;
-    CMOXLookAhead ahead(
-        *list,
-        [mapFrom = Z(lookRepository), mapInto = Z(lookDirectory), byDirectory = !lookDirectory.empty(),
-         keepRemovedRepos, mapped = CZQString(),
-         workDir = std::string()](const CMOXFileListObj& row, std::string& folder, bool& metadata) mutable {
-            // Worked out in kept buffers, as the walk does below.
-            workDir.clear();
-            if (const CZQString* recorded = row.GetCheckoutWorkDir()) {
-                workDir.assign(recorded->GetSafeStringPtr(), recorded->GetLength());
-                TrimSlashesInPlace(workDir);
-            }
-            if (byDirectory) {
-                if (!MapFullRepositoryIntoClientFullDirectory(row.m_repositoryPath, mapFrom, mapInto, mapped))
-                    return false;
-                folder.assign(mapped.GetSafeStringPtr(), mapped.GetLength());
-            } else {
-                if (workDir.empty()) return false;
-                folder.assign(workDir);
-            }
-            TrimSlashesInPlace(folder);
-            metadata = !workDir.empty() && workDir == folder &&
-                       (!(row.m_flags & CMOXFileListObj::kFlagRemoved) || keepRemovedRepos);
-            return FitsAsPath(folder);
-        },
-        o.historicNames);
-    struct Looking {
-        CMOXLookAhead*& at;
-        ~Looking() { at = nullptr; }
-    } looking{m_lookAhead};
-    m_lookAhead = &ahead;
-    // The current folder as read ahead, while nothing changed it since.
-    std::shared_ptr<CMOXLookAhead::Folder> looked;
-    auto lookedFresh = [&] { return looked && ahead.Fresh(*looked, looked->changes); };
-
-    bool failed = false;
-    bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
-    // The folder's metadata file is another repository's, whose files there
-    // this get leaves as they are (KeepAnotherRepositorysFolder).
-    bool claimedHere = false;
-    CZQString target;
-    std::string targetName;  // target's bytes
-    std::string refusedRepo;
-    FolderDescriptor targetFd;
-    // A file entry left without queueing its download (current, skipped,
-    // refused) is done with when its turn ends; a queued one when placed.
-    // Files passed over are reported together: when the walk enters another
-    // folder, once a bundle's count of them is due, before a bundle goes out
-    // and at the end (an event per file cost a tenth of a no-op's own work).
-    struct PassedOver {
-        CMOXTransferEngine& engine;
-        int64_t size = -1;  // -1: no file entry, or queued
-        ~PassedOver() {
-            if (size < 0) return;
-            engine.CountDone(size);
-            if (++engine.m_passedUnreported >= engine.m_options.bundleMaxMembers) engine.NotifyProgress();
+std::function<bool(const CMOXFileListObj&, std::string&, bool&)> CMOXTransferEngine::LookResolver(
+    const ItemListing& listing) const {
+    const std::string lookDirectory = Std(m_options.localDirectory), lookRepository = Std(listing.serverRepo);
+    return [mapFrom = Z(lookRepository), mapInto = Z(lookDirectory), byDirectory = !lookDirectory.empty(),
+            keepRemovedRepos = listing.keepRemovedRepos, mapped = CZQString(), workDir = std::string()](
+               const CMOXFileListObj& row, std::string& folder, bool& metadata) mutable {
+        // Worked out in kept buffers, as the walk does (FolderTarget).
+        workDir.clear();
+        if (const CZQString* recorded = row.GetCheckoutWorkDir()) {
+            workDir.assign(recorded->GetSafeStringPtr(), recorded->GetLength());
+            TrimSlashesInPlace(workDir);
         }
+        if (byDirectory) {
+            if (!MapFullRepositoryIntoClientFullDirectory(row.m_repositoryPath, mapFrom, mapInto, mapped))
+                return false;
+            folder.assign(mapped.GetSafeStringPtr(), mapped.GetLength());
+        } else {
+            if (workDir.empty()) return false;
+            folder.assign(workDir);
+        }
+        TrimSlashesInPlace(folder);
+        metadata = !workDir.empty() && workDir == folder &&
+                   (!(row.m_flags & CMOXFileListObj::kFlagRemoved) || keepRemovedRepos);
+        return FitsAsPath(folder);
     };
-    // A file entry's local path, joined in the folder's buffer (the
-    // folder's part put in once), and the version its metadata line records.
-    CMOXLocalFiles::FolderJoin join;
-    CZQString localPath;
-    CZQString localVersion;
-    for (uint32_t i = 1; i <= list->GetCount() && !Stopping(); ++i) {
-        CMOXLookAhead::Row& look = ahead.Take(i);
-        if (!look.fetched) continue;
-        CMOXFileListObj* const row = &look.row;
-        PassedOver passed{*this};
-        if (!row->IsRepository()) passed.size = row->m_size;
-        if (row->IsRepository()) {
-            if (m_passedUnreported) NotifyProgress();
-            if (i == 1 && latest && fullPath.Compare(row->m_repositoryPath, !list->IsCaseSensitive()) == 0)
-                m_wholeRepository = true;
-            if (m_bundle && !LeaveFolder()) failed = true;
-            haveTarget = false;
-            LeaveKilledRunsFolder(targetFd.fd);
-            targetFd.Close();
-            ahead.Retire(std::move(looked));
-            // The folder as the look worked it out, which is what the lines
-            // below would give (the look passes over a folder it cannot name).
-            CMOXLookAhead::Folder* const resolved = lookExact ? look.folder.get() : nullptr;
-            // A folder that cannot be placed is refused once, with the folders
-            // below it; every other entry goes on.
-            const std::string_view repoPath(row->m_repositoryPath.GetSafeStringPtr(),
-                                            row->m_repositoryPath.GetLength());
-            if (!refusedRepo.empty() && repoPath.size() > refusedRepo.size() &&
-                repoPath.compare(0, refusedRepo.size(), refusedRepo) == 0 && repoPath[refusedRepo.size()] == '/')
-                continue;
-            auto refuse = [&](const std::string& text) {
-                Error(text);
-                failed = true;
-                refusedRepo = repoPath;
-            };
-            // A folder the user chose to skip, with those below it.
-            if (!folderAnswers.empty()) {
-                const auto asked = folderAnswers.find(std::string(repoPath));
-                if (asked != folderAnswers.end() && asked->second == CMOXFolderAnswer::kSkip) {
-                    refusedRepo = repoPath;
-                    continue;
-                }
-            }
-            // A repository whose files the user may not get: passed over alone.
-            if (m_context.mayGetRepository && !m_context.mayGetRepository(row->m_repositoryPath)) continue;
-            CZQString workDir;
-            if (!resolved || (!haveRoot && o.localDirectory.IsEmpty()))
-                workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
-            if (!o.localDirectory.IsEmpty()) {
-                if (resolved) {
-                    if (!haveRoot) m_targetRoot = TrimSlashes(o.localDirectory);
-                } else if (!MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, target)) {
-                    failed = true;
-                    refusedRepo = repoPath;
-                    continue;
-                }
-            } else {
-                if (!resolved && workDir.IsEmpty()) {
-                    if (o.recursive) {
-                        CZQString text;
-                        MOXGetDefaultErrorTextForCmdStatus(kCmdStatusNoWorkingDirectory, text);
-                        Error(Std(text) + " [" + Std(row->m_repositoryPath) + "]");
-                        failed = true;
-                    }
-                    break;
-                }
-                if (!resolved) target = workDir;
-                // The item's first folder is its root, wherever the server
-                // records the folders of its sub-repositories.
-                if (!haveRoot) m_targetRoot = workDir;
-            }
-            haveRoot = true;
-            if (resolved) {
-                target.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(resolved->target.data()),
-                                             static_cast<unsigned int>(resolved->target.size()));
-                targetName.assign(resolved->target);
-            } else {
-                target = TrimSlashes(target);
-                targetName.assign(target.GetSafeStringPtr(), target.GetLength());
-                if (!FitsAsPath(targetName)) {
-                    refuse("Refused a folder name from the server that cannot be placed here: " +
-                           Printable(std::string(repoPath)));
-                    continue;
-                }
-            }
-            // Opened first (never through a link as its last component): a
-            // folder open below a folder known to be inside needs no other look.
-            // The folder as read ahead, unless the walk may have changed it since.
-            if (look.folder && look.folder->fd >= 0 && (resolved || look.folder->target == targetName) &&
-                ahead.Fresh(*look.folder, look.folder->changes)) {
-                looked = look.folder;
-                targetFd.Hold(looked);
-            } else {
-                targetFd.Open(target);
-            }
-            if (!IsInsideTargetRoot(target, targetFd.fd)) {
-                targetFd.Close();
-                looked.reset();
-                refuse("Refused to write into a folder outside the working directory or through a symbolic link: " +
-                       Printable(Std(target)));
-                continue;
-            }
-            if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
-            // What a killed run left half done here is finished before anything
-            // is compared; its temporaries go when the walk leaves the folder,
-            // never one of a name listed here (nothing else is judged by its
-            // name).
-            if (!m_tempChecked.Has(targetName)) {
-                m_tempChecked.Add(targetName);
-                if (!(lookedFresh() && !looked->journal)) {
-                    if (CMOXClientHiddenFile::SettleKilledRuns(target, targetFd.fd, {}, true, true))
-                        LocalChanged(target);
-                    m_killedRunsIn = target;
-                    m_listedThere.clear();
-                }
-            }
-            removedRepo = (row->m_flags & CMOXFileListObj::kFlagRemoved) && !keepRemovedRepos;
-            bool madeHere = false;
-            // An opened folder exists and is readable.
-            if (!removedRepo && targetFd.fd < 0 && !zq_access(target, 'r')) {
-                // Asked now, unless it was before the walk (a folder that
-                // was there then and is gone now is made again).
-                const bool ask = m_context.askCreateFolder && !m_context.askFoldersFirst && (i == 1 || o.recursive);
-                // The files queued so far are placed, and their lines
-                // written, before the question: both go by path, and while
-                // the user answers, a folder the walk checked may become a
-                // link to somewhere else.
-                if (ask) {
-                    if (m_bundle && !SendBundle()) failed = true;
-                    if (!DrainBundle()) failed = true;
-                    if (!FlushMetadata()) failed = true;
-                }
-                const CMOXFolderAnswer answer =
-                    ask ? m_context.askCreateFolder(target, row->m_repositoryPath) : CMOXFolderAnswer::kCreate;
-                if (ask) LocalChanged();
-                if (answer == CMOXFolderAnswer::kCancel) {
-                    // The files queued so far are placed.
-                    if (m_bundle && !SendBundle()) failed = true;
-                    if (!DrainBundle()) failed = true;
-                    m_cancelled = true;
-                    break;
-                }
-                if (answer == CMOXFolderAnswer::kSkip) {
-                    refusedRepo = repoPath;
-                    continue;
-                }
-                // The front end may have made it while it asked.
-                if (zq_mkdir(target, true)) {
-                    madeHere = true;
-                } else if (errno != EEXIST) {
-                    Error("Cannot create directory " + Std(target) + ".");
-                    return false;
-                }
-                LocalChanged();
-                targetFd.Open(target);
-                looked.reset();
-            }
-            RememberInside(target, targetFd.fd);
-            haveTarget = true;
-            claimedHere = false;
-            join.Start(target, targetFd.fd);
-            inWorkDir = resolved ? resolved->workingFolder : !removedRepo && !workDir.IsEmpty() && target == workDir;
-            if (inWorkDir) {
-                // Made where it is used (not where the look saw the file).
-                std::optional<CMOXClientHiddenFile> meta;
-                auto metaFile = [&]() -> CMOXClientHiddenFile& {
-                    if (!meta) {
-                        meta.emplace(target);
-                        // A new folder's metadata file is written through a
-                        // temporary file and a rename, not fsynced (as its
-                        // rewrites, see Metadata): after a power loss it may
-                        // be missing or empty, and the next get of the
-                        // folder writes its branch and repository again.
-                        meta->SetSyncOnWrite(false);
-                    }
-                    return *meta;
-                };
-                // Looked up, and read, through the folder's descriptor; in a
-                // folder made now, written with its first lines.
-                if (madeHere ||
-                    !(lookedFresh() ? looked->metadataFile : metaFile().DoesHiddenFileExistIn(targetFd.fd))) {
-                    const bool created = madeHere ? CreateMetadataWithLines(target, m_workingBranch,
-                                                                            row->m_repositoryPath,
-                                                                            answer->m_resultText, row->m_recordID)
-                                                  : metaFile().CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
-                                                                                answer->m_resultText, row->m_recordID);
-                    LocalChanged(target);
-                    if (!created) {
-                        Error("Cannot create hidden file in directory " + Std(target) + ".");
-                        return false;
-                    }
-                    if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target)) {
-                        if (m_wholeRepository && m_local.UnseenCount() && DeleteLocalFiles()) LocalChanged();
-                    }
-                    m_local.SwitchCache(target, targetFd.fd);
-                } else if (i == 1 || o.recursive) {
-                    if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
-                        m_local.UnseenCount() && DeleteLocalFiles())
-                        LocalChanged();
-                    if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
-                        // As read ahead, unless something changed it since
-                        // (the one it replaces is let go on the look's threads).
-                        std::unique_ptr<CMOXCachedClientHiddenFile> read =
-                            looked ? ahead.TakeMetadata(*looked) : nullptr;
-                        CMOXCachedClientHiddenFile* cache = nullptr;
-                        if (read) {
-                            ahead.Retire(m_local.AdoptCache(std::move(read)));
-                            cache = m_local.Cache();
-                        } else {
-                            cache = m_local.SwitchCache(target, targetFd.fd);
-                        }
-                        // A folder whose metadata file is another repository's (not
-                        // another branch's of this one, which a switch of branch takes).
-                        CZQString heldBranch, heldRepository;
-                        const bool another =
-                            !cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row->m_repositoryPath,
-                                                                     answer->m_resultText, row->m_recordID) &&
-                            cache->GetMOXBranchAndRepository(heldBranch, heldRepository) &&
-                            heldRepository.Compare(row->m_repositoryPath, true) != 0;
-                        if (another && !m_context.askLocal) {
-                            // Nobody to ask: it stays that repository's.
-                            KeepAnotherRepositorysFolder(target, heldRepository, row->m_repositoryPath);
-                            inWorkDir = false;
-                            claimedHere = true;
-                            continue;
-                        }
-                        // Only a No stops the get; a switch that fails leaves the header as it was.
-                        if (SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText,
-                                         row->m_recordID) == kCmdStatusCancelled)
-                            return false;
-                        if (another && m_local.Cache() &&
-                            m_local.Cache()->IsForBranchAndRepo(m_workingBranch, row->m_repositoryPath))
-                            LeaveAnotherRepositorysFiles(target, targetFd.fd, heldBranch, heldRepository,
-                                                         row->m_repositoryPath);
-                    }
-                }
-            }
-            continue;
-        }
+}
 
-        // ---- a file entry ----
-        if (!haveTarget) continue;
-        CMOXCachedClientHiddenFile* cache = inWorkDir ? m_local.Cache() : nullptr;
-        const CZQString& localName =
-            o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
-        if (!m_killedRunsIn.IsEmpty()) m_listedThere.insert(Std(localName));
-        // A file the folder's other repository has a line of is its file.
-        if (claimedHere && m_local.RecordOf(localName)) {
-            CZQString path = target;
-            path += "/";
-            path += localName;
-            SayLeftInPlace(path, *m_local.Cache(), row->m_repositoryPath);
-            continue;
-        }
-        // The one lstat of the file: every decision below reads it.
-        struct stat st;
-        // One component: no "/", and a safe name (the look reads the status
-        // of such names only, so a name it read is not checked again). The
-        // folder's path fits, and so does the name: the joined path fits
-        // when its length does.
-        if (!FitsAsName(localName.GetLength()) ||
-            !join.Join(localName, look.statted, localPath, st,
-                       looked && look.statted && ahead.Fresh(*looked, look.changes) ? &look.st : nullptr) ||
-            localPath.GetLength() >= PATH_MAX) {
-            Error("Refused unsafe file name from the server: " + Printable(Std(localName)));
-            failed = true;
-            continue;
-        }
-        const bool removalEntry = (row->m_flags & CMOXFileListObj::kFlagRemoved) && removalMode;
-        bool exists = st.st_mode != 0;
-        bool hasLine = false;
-        // The file's line in the folder's metadata file, looked up once (a
-        // followed rename rereads the file: then again).
-        uint32_t record = inWorkDir ? m_local.RecordOf(localName) : 0;
-        if (!(removalEntry && (!exists || !inWorkDir))) {
-            if (!o.reportWhenPlaced) AnnounceRepository(row->m_repositoryPath);
-            // A local rename may have brought the file (only where the
-            // metadata file names its archive id under another name).
-            if (cache && m_local.RecordsUnderAnotherName(row->m_archiveID, localName, record)) {
-                CZQString serverPath = row->m_repositoryPath;
-                serverPath += "/";
-                serverPath += row->m_name;
-                const bool followed = FollowServerRename(localPath, exists, row->m_archiveID, serverPath);
-                LocalChanged();
-                if (followed && ::lstat(Std(localPath).c_str(), &st) != 0) std::memset(&st, 0, sizeof st);
-                record = m_local.RecordOf(localName);
-            }
-            if (m_cancelled) {
-                failed = true;
-                break;
-            }
-            hasLine = true;
-        }
-        exists = st.st_mode != 0;
-        const bool link = S_ISLNK(st.st_mode);
-        auto endLine = [&](CMOXTransferEvent::Outcome outcome, const CZQString& why = CZQString::kEmptyString) {
-            if (hasLine) {
-                AnnounceRepository(row->m_repositoryPath);
-                FileLine(outcome, localPath, row->m_version, why);
-            }
-            hasLine = false;
-        };
-        if (S_ISDIR(st.st_mode)) {
-            endLine(CMOXTransferEvent::kFetched);
-            Error("Could not rename local file: " + Std(localPath) + " (" + std::strerror(EISDIR) + ")");
-            failed = true;
-            continue;
-        }
-        if (o.basis != CMOXGetBasis::kVersion && list->GetCount() <= 2) {
-            CMOXTransferEvent event;
-            event.kind = CMOXTransferEvent::kVersion;
-            event.version = row->m_version;
-            Notify(std::move(event));
-        }
-        if (m_wholeRepository && cache) m_local.MarkSeenAt(record);
-
-        const CZQString& wanted = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
-        int32_t localStatus = kLocalUnknown;
-        // The version the line records: the line's own (not copied), or none.
-        const CZQString* recordedVersion = &CZQString::kEmptyString;
-        if (inWorkDir) {
-            const bool singleOther =
-                o.basis == CMOXGetBasis::kVersion && list->GetCount() <= 2 && !(o.version == row->m_version);
-            const uint32_t* const id2 = singleOther ? nullptr : &row->m_versionRecordID;
-            if (m_local.Cache()) {
-                localStatus = m_local.CompareWithRecord(record, o.comparisonMethod, localPath, wanted, recordedVersion,
-                                                        &row->m_archiveID, id2, st);
-            } else {
-                // No metadata read yet: the comparison reads the folder's.
-                if (!localVersion.IsEmpty()) localVersion.Empty(0);
-                localStatus = m_local.GetFileDifferences(o.comparisonMethod, localPath, wanted, localVersion,
-                                                         &row->m_archiveID, id2, &st);
-                recordedVersion = &localVersion;
-            }
-        }
-        if (o.eolGiven && (localStatus == kLocalUnknown || localStatus == kLocalCurrent) && exists &&
-            IsTextForEOLCheck(row->m_fileType) && !CMOXLocalFiles::DoesEOLFormatMatch(localPath, o.eolFormat))
-            localStatus = kLocalEOLDiffers;
-        const bool checkedOutHere = inWorkDir && (row->m_flags & CMOXFileListObj::kFlagCheckedOut) &&
-                                    row->m_checkedOutBy.Compare(o.userName, true) == 0;
-
-        if (localStatus == kLocalCurrent && !o.force && !removalEntry) {
-            endLine(CMOXTransferEvent::kCurrent);
-            if (!link && SetWritable(localPath, st, o.editable || checkedOutHere)) LocalChanged(target);
-            if (m_wholeRepository && cache)
-                m_local.UpdateInvalidEntriesAt(record, localPath, wanted, row->m_archiveID, row->m_versionRecordID);
-            continue;
-        }
-        if (removalEntry) {
-            if (inWorkDir && exists) {
-                if (!IsModified(localStatus) || Decide(CMOXTransferAsk::kDeleteModified, localPath)) {
-                    if (!link) CZQFile::SetFileReadWrite(localPath);
-                    if (::unlink(Std(localPath).c_str()) == 0) endLine(CMOXTransferEvent::kDeleted);
-                    else endLine(CMOXTransferEvent::kUnableToDelete, Z(std::strerror(errno)));
-                } else {
-                    endLine(CMOXTransferEvent::kNotDeleted);
-                }
-                // A question about a modified copy may have been answered.
-                if (IsModified(localStatus)) LocalChanged();
-                else LocalChanged(target);
-            }
-            continue;
-        }
-        // A modified or writable local copy is compared with the received
-        // bytes before the question: a copy that already holds the server's
-        // version (an interrupted run placed it) is only recorded.
-        Pending pending;
-        if (!o.force && exists) {
-            pending.modified = IsModified(localStatus);
-            const bool replace = o.writable == kWritableFileReplace ||
-                                 (!pending.modified && (link || IsReadOnly(st)));
-            if (!replace && (link || (!inWorkDir && o.writable == kWritableFileSkip))) {
-                endLine(CMOXTransferEvent::kSkipped);
-                continue;
-            }
-            pending.verify = !replace;
-            pending.byText = o.sameTextIsCurrent && localStatus == kLocalUnknown && S_ISREG(st.st_mode);
-        }
-        // With reportWhenPlaced a file is reported as got once it is in
-        // place (PlaceReceivedFile); a compared one once it is compared.
-        if (o.reportWhenPlaced || pending.verify || pending.byText) {
-            pending.reported = hasLine;
-            pending.repository = row->m_repositoryPath;
-            hasLine = false;
-        }
-        endLine(CMOXTransferEvent::kFetched);
-
-        // ---- queue the download ----
-        if (!m_bundle) {
-            m_bundle.reset(new CMOXRequestBundledRequests());
-            m_bundleBytes = 0;
-        }
-        auto* get = new CMOXRequestGetFile();
-        get->m_eolFormat = static_cast<uint8_t>(o.eolFormat);
-        CZQSocket* socket = m_channel.Socket();
-        const bool proxyFailed = socket && !socket->GetProxyErrorText().IsEmpty();
-        get->m_proxyAllowed = (o.useProxy && !proxyFailed) ? 1 : 0;
-        get->m_proxyServerName = o.proxyName;
-        get->m_branch = m_workingBranch;
-        get->m_filePath = row->m_repositoryPath;
-        get->m_filePath += "/";
-        get->m_filePath += row->m_name;
-        get->m_version = latest ? o.version : row->m_version;
-        get->SetSessionId(m_channel.SessionId());
-        get->SetRequestId(CZQRequest::GenerateRequestId());
-        get->ValidateRequest();
-        m_bundle->AddRequest(get);
-        pending.localPath = localPath;
-        // The placed file keeps the mode of the file it replaces, less the
-        // write bits (a new file: 0666 less the umask), with the owner's
-        // write bit when it is to be editable.
-        pending.mode = (S_ISREG(st.st_mode) ? (st.st_mode & 07777) : static_cast<mode_t>(m_newFileMode)) &
-                       ~static_cast<mode_t>(0222);
-        if (o.editable || checkedOutHere) pending.mode |= 0200;
-        pending.replaces = exists;
-        pending.version = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
-        pending.shownVersion = row->m_version;
-        pending.checkedOutHere = checkedOutHere;
-        pending.folder = target;
-        pending.metadataDir = inWorkDir ? target : CZQString();
-        pending.recordedVersion = *recordedVersion;
-        pending.listedSize = row->m_size;
-        // A local copy the run may keep is kept if it changes before it is
-        // replaced (the user may be editing it).
-        pending.keptIfChanged = exists && !o.force && o.writable != kWritableFileReplace;
-        if (pending.keptIfChanged) {
-            pending.looked.dev = st.st_dev;
-            pending.looked.ino = st.st_ino;
-            pending.looked.mode = st.st_mode;
-            pending.looked.size = st.st_size;
-            pending.looked.modified = st.st_mtim;
-            pending.looked.changed = st.st_ctim;
-        }
-        passed.size = -1;
-        m_pending.push_back(pending);
-        m_bundleMetadataDir = pending.metadataDir;
-        // Its rewrite after placing starts from the metadata as read here.
-        if (inWorkDir && m_options.metadataFiles) {
-            m_local.KeepReadBytesFor(target);
-            // Once per folder the walk is in (its files come one after
-            // another), and for the first file of a bundle.
-            const bool bundleFirst = m_pending.size() == 1;
-            if (bundleFirst || !(m_lastKeptFolder == target)) {
-                KeepForPlacing(m_placeFolders, target, targetFd, bundleFirst);
-                m_lastKeptFolder = target;
-            }
-        }
-        m_bundleBytes += row->m_size;
-        if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > o.bundleMaxMembers) {
-            // The folders left go first; this folder's files may stay.
-            if (!(Spanning() ? SendLeftFolders() : SendBundle())) failed = true;
+CMOXTransferEngine::WalkStep CMOXTransferEngine::EnterFolder(ItemWalk& walk, uint32_t i) {
+    const ItemListing& listing = walk.listing;
+    CMOXLookAhead::Row& look = *walk.look;
+    const CMOXFileListObj* const row = &look.row;
+    if (m_passedUnreported) NotifyProgress();
+    if (i == 1 && listing.latest &&
+        listing.fullPath.Compare(row->m_repositoryPath, !listing.list->IsCaseSensitive()) == 0)
+        m_wholeRepository = true;
+    if (m_bundle && !LeaveFolder()) walk.failed = true;
+    walk.haveTarget = false;
+    LeaveKilledRunsFolder(walk.targetFd.fd);
+    walk.targetFd.Close();
+    walk.ahead.Retire(std::move(walk.looked));
+    // The folder as the look worked it out, which is what the lines of
+    // FolderTarget would give (the look passes over a folder it cannot name).
+    walk.resolved = listing.lookExact ? look.folder.get() : nullptr;
+    // A folder that cannot be placed is refused once, with the folders
+    // below it; every other entry goes on.
+    const std::string_view repoPath(row->m_repositoryPath.GetSafeStringPtr(),
+                                    row->m_repositoryPath.GetLength());
+    const std::string& refusedRepo = walk.refusedRepo;
+    if (!refusedRepo.empty() && repoPath.size() > refusedRepo.size() &&
+        repoPath.compare(0, refusedRepo.size(), refusedRepo) == 0 && repoPath[refusedRepo.size()] == '/')
+        return WalkStep::kNextRow;
+    // A folder the user chose to skip, with those below it.
+    if (!listing.folderAnswers.empty()) {
+        const auto asked = listing.folderAnswers.find(std::string(repoPath));
+        if (asked != listing.folderAnswers.end() && asked->second == CMOXFolderAnswer::kSkip) {
+            walk.refusedRepo = repoPath;
+            return WalkStep::kNextRow;
         }
     }
+    // A repository whose files the user may not get: passed over alone.
+    if (m_context.mayGetRepository && !m_context.mayGetRepository(row->m_repositoryPath))
+        return WalkStep::kNextRow;
+    CZQString workDir;
+    bool madeHere = false;
+    WalkStep step = FolderTarget(walk, *row, workDir);
+    if (step == WalkStep::kGoOn) step = OpenFolder(walk);
+    if (step == WalkStep::kGoOn) step = MakeMissingFolder(walk, *row, i, madeHere);
+    if (step != WalkStep::kGoOn) return step;
+    RememberInside(walk.target, walk.targetFd.fd);
+    walk.haveTarget = true;
+    walk.claimedHere = false;
+    walk.join.Start(walk.target, walk.targetFd.fd);
+    walk.inWorkDir = walk.resolved ? walk.resolved->workingFolder
+                                   : !walk.removedRepo && !workDir.IsEmpty() && walk.target == workDir;
+    if (!walk.inWorkDir) return WalkStep::kNextRow;
+    return ReadFolderMetadata(walk, *row, i, madeHere);
+}
+
+CMOXTransferEngine::WalkStep CMOXTransferEngine::RefuseFolder(ItemWalk& walk, const CMOXFileListObj& row,
+                                                              const std::string& text) {
+    Error(text);
+    walk.failed = true;
+    walk.refusedRepo.assign(row.m_repositoryPath.GetSafeStringPtr(), row.m_repositoryPath.GetLength());
+    return WalkStep::kNextRow;
+}
+
+CMOXTransferEngine::WalkStep CMOXTransferEngine::FolderTarget(ItemWalk& walk, const CMOXFileListObj& row,
+                                                              CZQString& workDir) {
+    const CMOXGetOptions& o = m_options;
+    const CMOXLookAhead::Folder* const resolved = walk.resolved;
+    CZQString& target = walk.target;
+    if (!resolved || (!walk.haveRoot && o.localDirectory.IsEmpty()))
+        workDir = row.GetCheckoutWorkDir() ? TrimSlashes(*row.GetCheckoutWorkDir()) : CZQString();
+    if (!o.localDirectory.IsEmpty()) {
+        if (resolved) {
+            if (!walk.haveRoot) m_targetRoot = TrimSlashes(o.localDirectory);
+        } else if (!MapIntoLocalDirectory(row.m_repositoryPath, walk.listing.serverRepo, target)) {
+            walk.failed = true;
+            walk.refusedRepo.assign(row.m_repositoryPath.GetSafeStringPtr(),
+                                    row.m_repositoryPath.GetLength());
+            return WalkStep::kNextRow;
+        }
+    } else {
+        if (!resolved && workDir.IsEmpty()) {
+            if (o.recursive) {
+                CZQString text;
+                MOXGetDefaultErrorTextForCmdStatus(kCmdStatusNoWorkingDirectory, text);
+                Error(Std(text) + " [" + Std(row.m_repositoryPath) + "]");
+                walk.failed = true;
+            }
+            return WalkStep::kEndWalk;
+        }
+        if (!resolved) target = workDir;
+        // The item's first folder is its root, wherever the server
+        // records the folders of its sub-repositories.
+        if (!walk.haveRoot) m_targetRoot = workDir;
+    }
+    walk.haveRoot = true;
+    if (resolved) {
+        target.SetFromUTF8WithLength(reinterpret_cast<const unsigned char*>(resolved->target.data()),
+                                     static_cast<unsigned int>(resolved->target.size()));
+        walk.targetName.assign(resolved->target);
+    } else {
+        target = TrimSlashes(target);
+        walk.targetName.assign(target.GetSafeStringPtr(), target.GetLength());
+        if (!FitsAsPath(walk.targetName))
+            return RefuseFolder(walk, row,
+                                "Refused a folder name from the server that cannot be placed here: " +
+                                    Printable(Std(row.m_repositoryPath)));
+    }
+    return WalkStep::kGoOn;
+}
+
+CMOXTransferEngine::WalkStep CMOXTransferEngine::OpenFolder(ItemWalk& walk) {
+    const CZQString& target = walk.target;
+    const CMOXLookAhead::Row& look = *walk.look;
+    const CMOXLookAhead::Folder* const resolved = walk.resolved;
+    // Opened first (never through a link as its last component): a
+    // folder open below a folder known to be inside needs no other look.
+    // The folder as read ahead, unless the walk may have changed it since.
+    if (look.folder && look.folder->fd >= 0 && (resolved || look.folder->target == walk.targetName) &&
+        walk.ahead.Fresh(*look.folder, look.folder->changes)) {
+        walk.looked = look.folder;
+        walk.targetFd.Hold(walk.looked);
+    } else {
+        walk.targetFd.Open(target);
+    }
+    if (!IsInsideTargetRoot(target, walk.targetFd.fd)) {
+        walk.targetFd.Close();
+        walk.looked.reset();
+        return RefuseFolder(
+            walk, look.row,
+            "Refused to write into a folder outside the working directory or through a symbolic "
+            "link: " +
+                Printable(Std(target)));
+    }
+    if (CZQSocket* socket = m_channel.Socket()) socket->SetTempFilePrefix(target);
+    // What a killed run left half done here is finished before anything
+    // is compared; its temporaries go when the walk leaves the folder,
+    // never one of a name listed here (nothing else is judged by its
+    // name).
+    if (!m_tempChecked.Has(walk.targetName)) {
+        m_tempChecked.Add(walk.targetName);
+        if (!(walk.LookedFresh() && !walk.looked->journal)) {
+            if (CMOXClientHiddenFile::SettleKilledRuns(target, walk.targetFd.fd, {}, true, true))
+                LocalChanged(target);
+            m_killedRunsIn = target;
+            m_listedThere.clear();
+        }
+    }
+    walk.removedRepo = (look.row.m_flags & CMOXFileListObj::kFlagRemoved) && !walk.listing.keepRemovedRepos;
+    return WalkStep::kGoOn;
+}
+
+CMOXTransferEngine::WalkStep CMOXTransferEngine::MakeMissingFolder(ItemWalk& walk, const CMOXFileListObj& row,
+                                                                   uint32_t i, bool& madeHere) {
+    const CZQString& target = walk.target;
+    // An opened folder exists and is readable.
+    if (walk.removedRepo || walk.targetFd.fd >= 0 || zq_access(target, 'r')) return WalkStep::kGoOn;
+    // Asked now, unless it was before the walk (a folder that was there
+    // then and is gone now is made again).
+    const bool ask =
+        m_context.askCreateFolder && !m_context.askFoldersFirst && (i == 1 || m_options.recursive);
+    // The files queued so far are placed, and their lines written, before
+    // the question: both go by path, and while the user answers, a folder
+    // the walk checked may become a link to somewhere else.
+    if (ask) {
+        if (m_bundle && !SendBundle()) walk.failed = true;
+        if (!DrainBundle()) walk.failed = true;
+        if (!FlushMetadata()) walk.failed = true;
+    }
+    const CMOXFolderAnswer answer =
+        ask ? m_context.askCreateFolder(target, row.m_repositoryPath) : CMOXFolderAnswer::kCreate;
+    if (ask) LocalChanged();
+    if (answer == CMOXFolderAnswer::kCancel) {
+        // The files queued so far are placed.
+        if (m_bundle && !SendBundle()) walk.failed = true;
+        if (!DrainBundle()) walk.failed = true;
+        m_cancelled = true;
+        return WalkStep::kEndWalk;
+    }
+    if (answer == CMOXFolderAnswer::kSkip) {
+        walk.refusedRepo.assign(row.m_repositoryPath.GetSafeStringPtr(), row.m_repositoryPath.GetLength());
+        return WalkStep::kNextRow;
+    }
+    // The front end may have made it while it asked.
+    if (zq_mkdir(target, true)) {
+        madeHere = true;
+    } else if (errno != EEXIST) {
+        Error("Cannot create directory " + Std(target) + ".");
+        return WalkStep::kAbandon;
+    }
+    LocalChanged();
+    walk.targetFd.Open(target);
+    walk.looked.reset();
+    return WalkStep::kGoOn;
+}
+
+CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& walk,
+                                                                    const CMOXFileListObj& listed, uint32_t i,
+                                                                    bool madeHere) {
+    const CMOXFileListObj* const row = &listed;
+    const CMOXRequestGetFileListResp* const answer = walk.listing.answer;
+    const CZQString& target = walk.target;
+    const std::shared_ptr<CMOXLookAhead::Folder>& looked = walk.looked;
+    const FolderDescriptor& targetFd = walk.targetFd;
+    CMOXLookAhead& ahead = walk.ahead;
+    // Made where it is used (not where the look saw the file).
+    std::optional<CMOXClientHiddenFile> meta;
+    auto metaFile = [&]() -> CMOXClientHiddenFile& {
+        if (!meta) {
+            meta.emplace(target);
+            // A new folder's metadata file is written through a
+            // temporary file and a rename, not fsynced (as its
+            // rewrites, see Metadata): after a power loss it may
+            // be missing or empty, and the next get of the
+            // folder writes its branch and repository again.
+            meta->SetSyncOnWrite(false);
+        }
+        return *meta;
+    };
+    // Looked up, and read, through the folder's descriptor; in a
+    // folder made now, written with its first lines.
+    if (madeHere ||
+        !(walk.LookedFresh() ? looked->metadataFile : metaFile().DoesHiddenFileExistIn(targetFd.fd))) {
+        const bool created = madeHere
+                                 ? CreateMetadataWithLines(target, m_workingBranch, row->m_repositoryPath,
+                                                           answer->m_resultText, row->m_recordID)
+                                 : metaFile().CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
+                                                               answer->m_resultText, row->m_recordID);
+        LocalChanged(target);
+        if (!created) {
+            Error("Cannot create hidden file in directory " + Std(target) + ".");
+            return WalkStep::kAbandon;
+        }
+        if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target)) {
+            if (m_wholeRepository && m_local.UnseenCount() && DeleteLocalFiles()) LocalChanged();
+        }
+        m_local.SwitchCache(target, targetFd.fd);
+    } else if (i == 1 || m_options.recursive) {
+        if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
+            m_local.UnseenCount() && DeleteLocalFiles())
+            LocalChanged();
+        if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
+            // As read ahead, unless something changed it since
+            // (the one it replaces is let go on the look's threads).
+            std::unique_ptr<CMOXCachedClientHiddenFile> read = looked ? ahead.TakeMetadata(*looked) : nullptr;
+            CMOXCachedClientHiddenFile* cache = nullptr;
+            if (read) {
+                ahead.Retire(m_local.AdoptCache(std::move(read)));
+                cache = m_local.Cache();
+            } else {
+                cache = m_local.SwitchCache(target, targetFd.fd);
+            }
+            // A folder whose metadata file is another repository's (not
+            // another branch's of this one, which a switch of branch takes).
+            CZQString heldBranch, heldRepository;
+            const bool another =
+                !cache->IsForBranchAndRepoUpdateIfNeeded(m_workingBranch, row->m_repositoryPath,
+                                                         answer->m_resultText, row->m_recordID) &&
+                cache->GetMOXBranchAndRepository(heldBranch, heldRepository) &&
+                heldRepository.Compare(row->m_repositoryPath, true) != 0;
+            if (another && !m_context.askLocal) {
+                // Nobody to ask: it stays that repository's.
+                KeepAnotherRepositorysFolder(target, heldRepository, row->m_repositoryPath);
+                walk.inWorkDir = false;
+                walk.claimedHere = true;
+                return WalkStep::kNextRow;
+            }
+            // Only a No stops the get; a switch that fails leaves the header as it was.
+            if (SwitchFolder(*cache, target, row->m_repositoryPath, answer->m_resultText, row->m_recordID) ==
+                kCmdStatusCancelled)
+                return WalkStep::kAbandon;
+            if (another && m_local.Cache() &&
+                m_local.Cache()->IsForBranchAndRepo(m_workingBranch, row->m_repositoryPath))
+                LeaveAnotherRepositorysFiles(target, targetFd.fd, heldBranch, heldRepository,
+                                             row->m_repositoryPath);
+        }
+    }
+    return WalkStep::kNextRow;
+}
+
+CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, bool& queued) {
+    CMOXLookAhead::Row& look = *walk.look;
+    const CMOXGetOptions& o = m_options;
+    const CMOXPackedFileList* const list = walk.listing.list;
+    const bool removalMode = walk.listing.removalMode;
+    CMOXFileListObj* const row = &look.row;
+    // The walk's state, by the names the steps give it.
+    const CZQString& target = walk.target;
+    bool& failed = walk.failed;
+    const bool inWorkDir = walk.inWorkDir;
+    const bool claimedHere = walk.claimedHere;
+    CMOXLocalFiles::FolderJoin& join = walk.join;
+    CZQString& localPath = walk.localPath;
+    CZQString& localVersion = walk.localVersion;
+    const std::shared_ptr<CMOXLookAhead::Folder>& looked = walk.looked;
+    CMOXLookAhead& ahead = walk.ahead;
+    if (!walk.haveTarget) return WalkStep::kNextRow;
+    CMOXCachedClientHiddenFile* cache = inWorkDir ? m_local.Cache() : nullptr;
+    const CZQString& localName =
+        o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
+    if (!m_killedRunsIn.IsEmpty()) m_listedThere.insert(Std(localName));
+    // A file the folder's other repository has a line of is its file.
+    if (claimedHere && m_local.RecordOf(localName)) {
+        CZQString path = target;
+        path += "/";
+        path += localName;
+        SayLeftInPlace(path, *m_local.Cache(), row->m_repositoryPath);
+        return WalkStep::kNextRow;
+    }
+    // The one lstat of the file: every decision below reads it.
+    struct stat st;
+    // One component: no "/", and a safe name (the look reads the status
+    // of such names only, so a name it read is not checked again). The
+    // folder's path fits, and so does the name: the joined path fits
+    // when its length does.
+    if (!FitsAsName(localName.GetLength()) ||
+        !join.Join(localName, look.statted, localPath, st,
+                   looked && look.statted && ahead.Fresh(*looked, look.changes) ? &look.st : nullptr) ||
+        localPath.GetLength() >= PATH_MAX) {
+        Error("Refused unsafe file name from the server: " + Printable(Std(localName)));
+        failed = true;
+        return WalkStep::kNextRow;
+    }
+    const bool removalEntry = (row->m_flags & CMOXFileListObj::kFlagRemoved) && removalMode;
+    bool exists = st.st_mode != 0;
+    bool hasLine = false;
+    // The file's line in the folder's metadata file, looked up once (a
+    // followed rename rereads the file: then again).
+    uint32_t record = inWorkDir ? m_local.RecordOf(localName) : 0;
+    if (!(removalEntry && (!exists || !inWorkDir))) {
+        if (!o.reportWhenPlaced) AnnounceRepository(row->m_repositoryPath);
+        // A local rename may have brought the file (only where the
+        // metadata file names its archive id under another name).
+        if (cache && m_local.RecordsUnderAnotherName(row->m_archiveID, localName, record)) {
+            CZQString serverPath = row->m_repositoryPath;
+            serverPath += "/";
+            serverPath += row->m_name;
+            const bool followed = FollowServerRename(localPath, exists, row->m_archiveID, serverPath);
+            LocalChanged();
+            if (followed && ::lstat(Std(localPath).c_str(), &st) != 0) std::memset(&st, 0, sizeof st);
+            record = m_local.RecordOf(localName);
+        }
+        if (m_cancelled) {
+            failed = true;
+            return WalkStep::kEndWalk;
+        }
+        hasLine = true;
+    }
+    exists = st.st_mode != 0;
+    const bool link = S_ISLNK(st.st_mode);
+    auto endLine = [&](CMOXTransferEvent::Outcome outcome, const CZQString& why = CZQString::kEmptyString) {
+        if (hasLine) {
+            AnnounceRepository(row->m_repositoryPath);
+            FileLine(outcome, localPath, row->m_version, why);
+        }
+        hasLine = false;
+    };
+    if (S_ISDIR(st.st_mode)) {
+        endLine(CMOXTransferEvent::kFetched);
+        Error("Could not rename local file: " + Std(localPath) + " (" + std::strerror(EISDIR) + ")");
+        failed = true;
+        return WalkStep::kNextRow;
+    }
+    if (o.basis != CMOXGetBasis::kVersion && list->GetCount() <= 2) {
+        CMOXTransferEvent event;
+        event.kind = CMOXTransferEvent::kVersion;
+        event.version = row->m_version;
+        Notify(std::move(event));
+    }
+    if (m_wholeRepository && cache) m_local.MarkSeenAt(record);
+
+    const CZQString& wanted = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
+    int32_t localStatus = kLocalUnknown;
+    // The version the line records: the line's own (not copied), or none.
+    const CZQString* recordedVersion = &CZQString::kEmptyString;
+    if (inWorkDir) {
+        const bool singleOther =
+            o.basis == CMOXGetBasis::kVersion && list->GetCount() <= 2 && !(o.version == row->m_version);
+        const uint32_t* const id2 = singleOther ? nullptr : &row->m_versionRecordID;
+        if (m_local.Cache()) {
+            localStatus = m_local.CompareWithRecord(record, o.comparisonMethod, localPath, wanted,
+                                                    recordedVersion, &row->m_archiveID, id2, st);
+        } else {
+            // No metadata read yet: the comparison reads the folder's.
+            if (!localVersion.IsEmpty()) localVersion.Empty(0);
+            localStatus = m_local.GetFileDifferences(o.comparisonMethod, localPath, wanted, localVersion,
+                                                     &row->m_archiveID, id2, &st);
+            recordedVersion = &localVersion;
+        }
+    }
+    if (o.eolGiven && (localStatus == kLocalUnknown || localStatus == kLocalCurrent) && exists &&
+        IsTextForEOLCheck(row->m_fileType) && !CMOXLocalFiles::DoesEOLFormatMatch(localPath, o.eolFormat))
+        localStatus = kLocalEOLDiffers;
+    const bool checkedOutHere = inWorkDir && (row->m_flags & CMOXFileListObj::kFlagCheckedOut) &&
+                                row->m_checkedOutBy.Compare(o.userName, true) == 0;
+
+    if (localStatus == kLocalCurrent && !o.force && !removalEntry) {
+        endLine(CMOXTransferEvent::kCurrent);
+        if (!link && SetWritable(localPath, st, o.editable || checkedOutHere)) LocalChanged(target);
+        if (m_wholeRepository && cache)
+            m_local.UpdateInvalidEntriesAt(record, localPath, wanted, row->m_archiveID,
+                                           row->m_versionRecordID);
+        return WalkStep::kNextRow;
+    }
+    if (removalEntry) {
+        if (inWorkDir && exists) {
+            if (!IsModified(localStatus) || Decide(CMOXTransferAsk::kDeleteModified, localPath)) {
+                if (!link) CZQFile::SetFileReadWrite(localPath);
+                if (::unlink(Std(localPath).c_str()) == 0)
+                    endLine(CMOXTransferEvent::kDeleted);
+                else
+                    endLine(CMOXTransferEvent::kUnableToDelete, Z(std::strerror(errno)));
+            } else {
+                endLine(CMOXTransferEvent::kNotDeleted);
+            }
+            // A question about a modified copy may have been answered.
+            if (IsModified(localStatus))
+                LocalChanged();
+            else
+                LocalChanged(target);
+        }
+        return WalkStep::kNextRow;
+    }
+    // A modified or writable local copy is compared with the received
+    // bytes before the question: a copy that already holds the server's
+    // version (an interrupted run placed it) is only recorded.
+    Pending pending;
+    if (!o.force && exists) {
+        pending.modified = IsModified(localStatus);
+        const bool replace =
+            o.writable == kWritableFileReplace || (!pending.modified && (link || IsReadOnly(st)));
+        if (!replace && (link || (!inWorkDir && o.writable == kWritableFileSkip))) {
+            endLine(CMOXTransferEvent::kSkipped);
+            return WalkStep::kNextRow;
+        }
+        pending.verify = !replace;
+        pending.byText = o.sameTextIsCurrent && localStatus == kLocalUnknown && S_ISREG(st.st_mode);
+    }
+    // With reportWhenPlaced a file is reported as got once it is in
+    // place (PlaceReceivedFile); a compared one once it is compared.
+    if (o.reportWhenPlaced || pending.verify || pending.byText) {
+        pending.reported = hasLine;
+        pending.repository = row->m_repositoryPath;
+        hasLine = false;
+    }
+    endLine(CMOXTransferEvent::kFetched);
+
+    QueueGet(walk, *row, st, pending, checkedOutHere, *recordedVersion);
+    queued = true;
+    return WalkStep::kNextRow;
+}
+
+void CMOXTransferEngine::QueueGet(ItemWalk& walk, const CMOXFileListObj& listed, const struct stat& st,
+                                  Pending& pending, bool checkedOutHere, const CZQString& recordedVersion) {
+    const CMOXGetOptions& o = m_options;
+    const CMOXFileListObj* const row = &listed;
+    const bool latest = walk.listing.latest;
+    const bool exists = st.st_mode != 0;
+    const CZQString& target = walk.target;
+    const bool inWorkDir = walk.inWorkDir;
+    if (!m_bundle) {
+        m_bundle.reset(new CMOXRequestBundledRequests());
+        m_bundleBytes = 0;
+    }
+    auto* get = new CMOXRequestGetFile();
+    get->m_eolFormat = static_cast<uint8_t>(o.eolFormat);
+    CZQSocket* socket = m_channel.Socket();
+    const bool proxyFailed = socket && !socket->GetProxyErrorText().IsEmpty();
+    get->m_proxyAllowed = (o.useProxy && !proxyFailed) ? 1 : 0;
+    get->m_proxyServerName = o.proxyName;
+    get->m_branch = m_workingBranch;
+    get->m_filePath = row->m_repositoryPath;
+    get->m_filePath += "/";
+    get->m_filePath += row->m_name;
+    get->m_version = latest ? o.version : row->m_version;
+    get->SetSessionId(m_channel.SessionId());
+    get->SetRequestId(CZQRequest::GenerateRequestId());
+    get->ValidateRequest();
+    m_bundle->AddRequest(get);
+    pending.localPath = walk.localPath;
+    // The placed file keeps the mode of the file it replaces, less the
+    // write bits (a new file: 0666 less the umask), with the owner's
+    // write bit when it is to be editable.
+    pending.mode = (S_ISREG(st.st_mode) ? (st.st_mode & 07777) : static_cast<mode_t>(m_newFileMode)) &
+                   ~static_cast<mode_t>(0222);
+    if (o.editable || checkedOutHere) pending.mode |= 0200;
+    pending.replaces = exists;
+    pending.version = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
+    pending.shownVersion = row->m_version;
+    pending.checkedOutHere = checkedOutHere;
+    pending.folder = target;
+    pending.metadataDir = inWorkDir ? target : CZQString();
+    pending.recordedVersion = recordedVersion;
+    pending.listedSize = row->m_size;
+    // A local copy the run may keep is kept if it changes before it is
+    // replaced (the user may be editing it).
+    pending.keptIfChanged = exists && !o.force && o.writable != kWritableFileReplace;
+    if (pending.keptIfChanged) {
+        pending.looked.dev = st.st_dev;
+        pending.looked.ino = st.st_ino;
+        pending.looked.mode = st.st_mode;
+        pending.looked.size = st.st_size;
+        pending.looked.modified = st.st_mtim;
+        pending.looked.changed = st.st_ctim;
+    }
+    m_pending.push_back(pending);
+    m_bundleMetadataDir = pending.metadataDir;
+    // Its rewrite after placing starts from the metadata as read here.
+    if (inWorkDir && m_options.metadataFiles) {
+        m_local.KeepReadBytesFor(target);
+        // Once per folder the walk is in (its files come one after
+        // another), and for the first file of a bundle.
+        const bool bundleFirst = m_pending.size() == 1;
+        if (bundleFirst || !(m_lastKeptFolder == target)) {
+            KeepForPlacing(m_placeFolders, target, walk.targetFd, bundleFirst);
+            m_lastKeptFolder = target;
+        }
+    }
+    m_bundleBytes += row->m_size;
+    if (m_bundleBytes > kBundleMaxBytes || m_bundle->GetRequestCount() > o.bundleMaxMembers) {
+        // The folders left go first; this folder's files may stay.
+        if (!(Spanning() ? SendLeftFolders() : SendBundle())) walk.failed = true;
+    }
+}
+
+bool CMOXTransferEngine::FinishItem(ItemWalk& walk) {
+    bool failed = walk.failed;
     if (m_bundle && !Stopping() && !SendBundle()) failed = true;
     if (!DrainBundle()) failed = true;
-    LeaveKilledRunsFolder(targetFd.fd);
+    LeaveKilledRunsFolder(walk.targetFd.fd);
     if (m_bundleFailed) failed = true;
     m_bundleFailed = false;
     m_bundle.reset();

@@ -62,6 +62,7 @@ class CMOXCloakedRepoList;
 class CMOXOptions;
 class CMOXFileList;
 class CMOXFileListObj;
+class CMOXRequestGetFileListResp;
 class CMOXLookAhead;
 class CMOXPackedFileList;
 class CMOXRequestAddFile;
@@ -797,7 +798,61 @@ private:
         } looked;
     };
 
+    // One item's get: its listing asked for and checked, the folder
+    // questions asked first where the front end wants them so, then the walk
+    // over the listing's rows, folder rows (EnterFolder) and file rows
+    // (GetListedFile) in turn, and the end of the item (FinishItem).
     bool GetItem(const CZQString& item);
+    // What the walk needs of the item's listing.
+    struct ItemListing {
+        CZQString serverRepo, fileName;
+        CZQString fullPath;             // the item's server path, without trailing slashes
+        bool latest = false;            // the newest versions (or one named version)
+        bool removalMode = false;       // removed entries remove their local files
+        bool keepRemovedRepos = false;  // removed folders are got as well
+        // The look's folders are the walk's own (no NUL in the names it maps).
+        bool lookExact = true;
+        std::unique_ptr<CZQRequestResponse> reply;
+        CMOXRequestGetFileListResp* answer = nullptr;  // reply, as the listing's reply
+        CMOXPackedFileList* list = nullptr;            // answer's rows
+        // The front end's answers to the folder questions asked first.
+        std::map<std::string, CMOXFolderAnswer> folderAnswers;
+    };
+    // What the walk keeps from row to row (defined with the steps).
+    struct ItemWalk;
+    struct PassedOver;
+    // How a step of the walk ends: the row goes on to its next step, the
+    // walk goes on to the next row, the walk ends (the item's end follows),
+    // or the item is given up at once.
+    enum class WalkStep { kGoOn, kNextRow, kEndWalk, kAbandon };
+    // The item's listing; false when the item ends here, with result its
+    // outcome (true: nothing of it was found, which the run says at its end).
+    bool ListItem(const CZQString& item, ItemListing& listing, bool& result);
+    // The front end's folder questions before the walk; false when one was
+    // cancelled (what earlier items queued is placed).
+    bool AskFoldersFirst(ItemListing& listing);
+    // Where the look ahead puts a folder row's files, named as FolderTarget
+    // names them.
+    std::function<bool(const CMOXFileListObj&, std::string&, bool&)> LookResolver(
+        const ItemListing& listing) const;
+    // A folder row: the folder before it left, then its local folder named
+    // (FolderTarget), opened and checked (OpenFolder), made if missing
+    // (MakeMissingFolder), and its metadata file read or made
+    // (ReadFolderMetadata).
+    WalkStep EnterFolder(ItemWalk& walk, uint32_t index);
+    WalkStep FolderTarget(ItemWalk& walk, const CMOXFileListObj& row, CZQString& workDir);
+    WalkStep OpenFolder(ItemWalk& walk);
+    WalkStep MakeMissingFolder(ItemWalk& walk, const CMOXFileListObj& row, uint32_t index, bool& madeHere);
+    WalkStep ReadFolderMetadata(ItemWalk& walk, const CMOXFileListObj& row, uint32_t index, bool madeHere);
+    // The folder refused with the folders below it (text says why).
+    WalkStep RefuseFolder(ItemWalk& walk, const CMOXFileListObj& row, const std::string& text);
+    // A file row: its local copy looked at and compared, then left, removed
+    // or its download queued (QueueGet: queued true).
+    WalkStep GetListedFile(ItemWalk& walk, bool& queued);
+    void QueueGet(ItemWalk& walk, const CMOXFileListObj& row, const struct stat& st, Pending& pending,
+                  bool checkedOutHere, const CZQString& recordedVersion);
+    // What the walk left queued is got and placed; the item's outcome.
+    bool FinishItem(ItemWalk& walk);
     // The create-folder questions of a listing, asked before its walk: the
     // answers by repository path (those below a skipped one are skipped
     // with it). False when one was cancelled.

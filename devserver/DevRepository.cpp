@@ -434,7 +434,7 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
         if (w[3] != "exclusive" && w[3] != "shared")
             return error = "checkout mode is exclusive or shared", false;
         std::string key;
-        if (!CheckoutKey(w[1], w[2], key)) return error = "no file " + w[2], false;
+        if (!CheckoutKey(w[1], Unescape(w[2]), key)) return error = "no file " + w[2], false;
         DevCheckout c;
         static const std::string kComputer = "computer=";
         if (rest.compare(0, kComputer.size(), kComputer) == 0) {

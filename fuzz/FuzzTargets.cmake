@@ -4,17 +4,22 @@
 # class, so the protocol library is linked whole; fuzz_plist reads the
 # installer helper's property lists; fuzz_installer_package the upgrade
 # package the communications layer unpacks; fuzz_java_strings the string
-# conversions of the Java interfaces; fuzz_host_strings the texts host
+# conversions of the Java interfaces; fuzz_java_natives the natives of
+# libtmoxapi on a stand-in JNIEnv; fuzz_host_strings the texts host
 # programs pass the integration's exported helpers and the web editor's
-# colon-form paths. The targets of
+# colon-form paths; fuzz_shell_paths the shell extension's path arrays and
+# the exported helpers on a connection to a devserver it starts (the entry
+# points' sources and the tests' devserver starter compiled in). The targets of
 # TMOX_FUZZ_QT_TARGETS read what the desktop client reads and link its
 # library (they are left out of a build without it).
-set(TMOX_FUZZ_QT_TARGETS fuzz_outside_image fuzz_tracker_xml fuzz_gui_plugin fuzz_drop_payload)
+set(TMOX_FUZZ_QT_TARGETS fuzz_outside_image fuzz_tracker_xml fuzz_gui_plugin fuzz_drop_payload fuzz_shell_paths)
 
 # Whether the target can be built here (a Qt target needs the desktop client).
 function(tmox_fuzz_buildable name out)
   if((name IN_LIST TMOX_FUZZ_QT_TARGETS AND NOT TARGET tmoxgui) OR
-     (name STREQUAL "fuzz_java_strings" AND NOT TARGET tmoxjnicommon))
+     (name STREQUAL "fuzz_java_strings" AND NOT TARGET tmoxjnicommon) OR
+     (name STREQUAL "fuzz_java_natives" AND NOT TARGET tmoxapi) OR
+     (name STREQUAL "fuzz_shell_paths" AND NOT (TARGET tmoxintegration AND TARGET tmox-devserver)))
     set(${out} FALSE PARENT_SCOPE)
   else()
     set(${out} TRUE PARENT_SCOPE)
@@ -32,12 +37,22 @@ function(tmox_fuzz_link target name)
     target_link_libraries(${target} PRIVATE tmoxcomms)
   elseif(name STREQUAL "fuzz_java_strings")
     target_link_libraries(${target} PRIVATE tmoxjnicommon)
+  elseif(name STREQUAL "fuzz_java_natives")
+    target_link_libraries(${target} PRIVATE tmoxapi tmoxjnicommon)
   elseif(name STREQUAL "fuzz_host_strings")
     # The integration's host-text and path helpers stand on the foundation alone.
     target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/integration/paths/ZazoHostText.cpp"
                                      "${CMAKE_SOURCE_DIR}/integration/paths/ZazoFormattedStrings.cpp"
                                      "${CMAKE_SOURCE_DIR}/integration/webeditor/ZazoHFSPaths.cpp")
     target_link_libraries(${target} PRIVATE tmoxfoundation)
+  elseif(name STREQUAL "fuzz_shell_paths")
+    target_sources(${target} PRIVATE "${CMAKE_SOURCE_DIR}/integration/entry/ZazoShellEntryPoints.cpp"
+                                     "${CMAKE_SOURCE_DIR}/integration/entry/ZazoExportedHelpers.cpp"
+                                     "${CMAKE_SOURCE_DIR}/tests/support/DevServer.cpp")
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    target_compile_definitions(${target} PRIVATE TMOX_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    target_link_libraries(${target} PRIVATE tmoxintegration)
+    add_dependencies(${target} tmox-devserver)
   elseif(name IN_LIST TMOX_FUZZ_QT_TARGETS)
     target_link_libraries(${target} PRIVATE tmoxgui)
   else()

@@ -3,6 +3,9 @@
 #include <openssl/crypto.h>
 
 #include <atomic>
+#include <cstring>
+#include <new>
+#include <system_error>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <wmmintrin.h>
@@ -155,4 +158,83 @@ void CVRAesOfbStream::Xor(Position& at, unsigned char* p, size_t n) const {
         at.used = static_cast<unsigned>(n);
         OPENSSL_cleanse(stream, sizeof stream);
     }
+}
+
+CVRAesOfbAhead::CVRAesOfbAhead(const CVRAesOfbStream& stream, const CVRAesOfbStream::Position& at,
+                               uint64_t length)
+    : m_stream(stream), m_length(length), m_ring(new (std::nothrow) unsigned char[kPiece * kPieces]) {
+    std::memcpy(m_at.block, at.block, sizeof m_at.block);
+    m_at.used = at.used;
+    if (!m_ring || !stream.HasKey() || length == 0) return;
+    try {
+        m_thread = std::thread([this] { Make(); });
+    } catch (const std::system_error&) {
+        // No thread: the reader makes its stream itself.
+    }
+}
+
+CVRAesOfbAhead::~CVRAesOfbAhead() {
+    if (m_thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    if (m_ring) OPENSSL_cleanse(m_ring.get(), kPiece * kPieces);
+}
+
+void CVRAesOfbAhead::Make() {
+    const uint64_t ringBytes = kPiece * kPieces;
+    for (uint64_t at = 0; at < m_length && !m_stop.load(std::memory_order_relaxed);) {
+        const size_t n = m_length - at < kPiece ? static_cast<size_t>(m_length - at) : kPiece;
+        // The piece's slot is free once the reader is past what it held.
+        if (at + kPiece > m_read.load() + ringBytes) {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_makerWaits = true;
+            m_wake.wait(guard, [&] { return m_stop.load() || at + kPiece <= m_read.load() + ringBytes; });
+            m_makerWaits = false;
+            if (m_stop) break;
+        }
+        unsigned char* slot = m_ring.get() + (at / kPiece) % kPieces * kPiece;
+        std::memset(slot, 0, n);
+        m_stream.Xor(m_at, slot, n);
+        at += n;
+        m_made.store(at);
+        if (m_readerWaits.load()) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_wake.notify_all();
+        }
+    }
+    m_at.Wipe();
+}
+
+bool CVRAesOfbAhead::Xor(unsigned char* p, size_t n) {
+    uint64_t read = m_read.load(std::memory_order_relaxed);
+    if (n > m_length - read) return false;
+    while (n) {
+        uint64_t made = m_made.load(std::memory_order_acquire);
+        if (made <= read) {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_readerWaits = true;
+            m_wake.wait(guard, [&] { return m_made.load() > read; });
+            m_readerWaits = false;
+            made = m_made.load();
+        }
+        const size_t inPiece = kPiece - static_cast<size_t>(read % kPiece);
+        size_t take = made - read < n ? static_cast<size_t>(made - read) : n;
+        if (take > inPiece) take = inPiece;
+        const unsigned char* k = m_ring.get() + (read / kPiece) % kPieces * kPiece + read % kPiece;
+        for (size_t i = 0; i < take; ++i) p[i] ^= k[i];
+        p += take;
+        n -= take;
+        read += take;
+        m_read.store(read);
+        if (m_makerWaits.load()) {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_wake.notify_all();
+        }
+    }
+    return true;
 }

@@ -416,7 +416,9 @@ bool CVRCrypt_Base::DecryptBytes(unsigned char* bytes, uint32_t length) {
     return ThroughBuffer(bytes, length, [&](CZQBuffer& b) { return DecryptBuffer(b, length, false); });
 }
 
-bool CVRCrypt_Base::DecryptPiece(unsigned char*, uint32_t, bool) { return false; }
+bool CVRCrypt_Base::DecryptPiece(unsigned char*, uint32_t, bool, uint64_t) { return false; }
+
+bool CVRCrypt_Base::EncryptPiece(unsigned char*, uint32_t, bool, uint64_t) { return false; }
 
 bool CVRCrypt_Base::DecryptBufferToStr(const CZQBuffer& buffer, CZQString& text) {
     text.Empty(0);
@@ -478,7 +480,6 @@ CVRCrypt_AES256::~CVRCrypt_AES256() {
     ForgetDerived();
     EVP_CIPHER_CTX_free(m_encryptCtx);
     EVP_CIPHER_CTX_free(m_decryptCtx);
-    EVP_CIPHER_CTX_free(m_runCtx);
     WipeAndFree(m_key);
     WipeAndFree(m_stream);
 }
@@ -493,11 +494,19 @@ void CVRCrypt_AES256::ForgetDerived() {
     if (m_encryptHoldsKey && m_encryptCtx) EVP_CIPHER_CTX_reset(m_encryptCtx);
     if (m_decryptHoldsKey && m_decryptCtx) EVP_CIPHER_CTX_reset(m_decryptCtx);
     m_encryptHoldsKey = m_decryptHoldsKey = false;
-    if (m_runCtx) EVP_CIPHER_CTX_reset(m_runCtx);
-    m_runCtxStarted = m_running = false;
+    m_receiveRun.Stop();
+    m_sendRun.Stop();
     m_ofb.Wipe();
-    m_runAt.Wipe();
-    m_runAtStarted = false;
+}
+
+CVRCrypt_AES256::PieceRun::~PieceRun() { EVP_CIPHER_CTX_free(ctx); }
+
+void CVRCrypt_AES256::PieceRun::Stop() {
+    ahead.reset();
+    if (ctx) EVP_CIPHER_CTX_reset(ctx);
+    ctxStarted = running = false;
+    at.Wipe();
+    atStarted = false;
 }
 
 void CVRCrypt_AES256::ReplaceKey(const void* bytes, uint32_t n) {
@@ -612,19 +621,35 @@ bool CVRCrypt_AES256::DecryptBytes(unsigned char* bytes, uint32_t length) {
 
 bool CVRCrypt_AES256::EncryptBytes(unsigned char* bytes, uint32_t length) { return DecryptBytes(bytes, length); }
 
-bool CVRCrypt_AES256::DecryptPiece(unsigned char* bytes, uint32_t length, bool first) {
+bool CVRCrypt_AES256::DecryptPiece(unsigned char* bytes, uint32_t length, bool first, uint64_t total) {
+    return RunPiece(m_receiveRun, bytes, length, first, total);
+}
+
+bool CVRCrypt_AES256::EncryptPiece(unsigned char* bytes, uint32_t length, bool first, uint64_t total) {
+    return RunPiece(m_sendRun, bytes, length, first, total);
+}
+
+bool CVRCrypt_AES256::RunPiece(PieceRun& run, unsigned char* bytes, uint32_t length, bool first,
+                               uint64_t total) {
     if (first) {
-        m_runDone = 0;
-        m_runCtxStarted = false;
-        m_runAtStarted = false;
-        m_running = GrowStream(kStreamCacheBytes);
+        run.ahead.reset();
+        run.done = 0;
+        run.total = total;
+        run.ctxStarted = false;
+        run.atStarted = false;
+        run.running = GrowStream(kStreamCacheBytes);
     }
-    if (!m_running || (length && !bytes)) return false;
-    if (m_runDone < m_streamLength && length) {
-        const uint32_t left = static_cast<uint32_t>(m_streamLength - m_runDone);
+    if (!run.running || (length && !bytes)) return false;
+    if (run.total && length > run.total - run.done) {
+        // Longer than the run said it is.
+        run.Stop();
+        return false;
+    }
+    if (run.done < m_streamLength && length) {
+        const uint32_t left = static_cast<uint32_t>(m_streamLength - run.done);
         const uint32_t n = length < left ? length : left;
-        XorBytes(bytes, m_stream.GetData() + m_runDone, n);
-        m_runDone += n;
+        XorBytes(bytes, m_stream.GetData() + run.done, n);
+        run.done += n;
         bytes += n;
         length -= n;
     }
@@ -632,36 +657,46 @@ bool CVRCrypt_AES256::DecryptPiece(unsigned char* bytes, uint32_t length, bool f
     // Past the kept stream: OFB's next block is the encryption of the one
     // before, and the run keeps its place inside a block between calls.
     if (UseOwnStream()) {
-        if (!m_runAtStarted) {
+        if (!run.atStarted) {
             if (m_streamLength < 16 || m_streamLength % 16 != 0) {
-                m_running = false;
+                run.running = false;
                 return false;
             }
-            m_runAt.StartAfter(m_stream.GetData() + m_streamLength - 16);
-            m_runAtStarted = true;
+            run.at.StartAfter(m_stream.GetData() + m_streamLength - 16);
+            run.atStarted = true;
+            if (run.total > m_streamLength + kAheadFrom) {
+                run.ahead.reset(new (std::nothrow) CVRAesOfbAhead(m_ofb, run.at, run.total - m_streamLength));
+                if (run.ahead && !run.ahead->Started()) run.ahead.reset();
+            }
         }
-        m_ofb.Xor(m_runAt, bytes, length);
-        m_runDone += length;
+        if (run.ahead) {
+            run.ahead->Xor(bytes, length);
+            // Its thread ends with the run.
+            if (run.ahead->Left() == 0) run.ahead.reset();
+        } else {
+            m_ofb.Xor(run.at, bytes, length);
+        }
+        run.done += length;
         return true;
     }
-    if (!m_runCtxStarted) {
-        if (!m_runCtx) m_runCtx = EVP_CIPHER_CTX_new();
-        m_runCtxStarted = m_runCtx && m_streamLength >= 16 && m_streamLength % 16 == 0 &&
-                          EVP_CipherInit_ex(m_runCtx, EVP_aes_256_ofb(), nullptr, m_derivedKey,
-                                            m_stream.GetData() + m_streamLength - 16, 1) == 1;
-        if (!m_runCtxStarted) {
-            m_running = false;
+    if (!run.ctxStarted) {
+        if (!run.ctx) run.ctx = EVP_CIPHER_CTX_new();
+        run.ctxStarted = run.ctx && m_streamLength >= 16 && m_streamLength % 16 == 0 &&
+                         EVP_CipherInit_ex(run.ctx, EVP_aes_256_ofb(), nullptr, m_derivedKey,
+                                           m_stream.GetData() + m_streamLength - 16, 1) == 1;
+        if (!run.ctxStarted) {
+            run.running = false;
             return false;
         }
     }
     int outl = 0;
-    if (EVP_CipherUpdate(m_runCtx, bytes, &outl, bytes, static_cast<int>(length)) != 1 ||
+    if (EVP_CipherUpdate(run.ctx, bytes, &outl, bytes, static_cast<int>(length)) != 1 ||
         static_cast<uint32_t>(outl) != length) {
-        EVP_CIPHER_CTX_reset(m_runCtx);
-        m_runCtxStarted = m_running = false;
+        EVP_CIPHER_CTX_reset(run.ctx);
+        run.ctxStarted = run.running = false;
         return false;
     }
-    m_runDone += length;
+    run.done += length;
     return true;
 }
 

@@ -15,10 +15,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/containers/CZQBuffer.h"
-#include "protocol/CVRAesOfbStream.h"
 #include "foundation/text/CZQString.h"
+#include "protocol/CVRAesOfbStream.h"
 
 class CZQRegistryInd;
 typedef struct evp_pkey_st EVP_PKEY;
@@ -132,7 +133,13 @@ public:
     // stream that DecryptBytes would give the piece's bytes in the whole
     // buffer, the first piece being the one with first set. One such run at
     // a time per cipher. False when the cipher cannot run (or no run began).
-    virtual bool DecryptPiece(unsigned char* bytes, uint32_t length, bool first);
+    // total, given with the first piece, is the whole buffer's length (0:
+    // not known), which the pieces then must not pass: the cipher may make
+    // the key stream of a long run ahead of its pieces.
+    virtual bool DecryptPiece(unsigned char* bytes, uint32_t length, bool first, uint64_t total = 0);
+    // The same for a buffer encrypted in pieces as it goes out (a run of its
+    // own beside the one of DecryptPiece).
+    virtual bool EncryptPiece(unsigned char* bytes, uint32_t length, bool first, uint64_t total = 0);
     virtual void SetKey(const CZQBuffer& key) = 0;
     virtual void SetKey(const CZQString& key) = 0;
     virtual void SetKey(uint32_t key) = 0;
@@ -215,9 +222,30 @@ public:
 
     bool EncryptBytes(unsigned char* bytes, uint32_t length) override;
     bool DecryptBytes(unsigned char* bytes, uint32_t length) override;
-    bool DecryptPiece(unsigned char* bytes, uint32_t length, bool first) override;
+    bool DecryptPiece(unsigned char* bytes, uint32_t length, bool first, uint64_t total = 0) override;
+    bool EncryptPiece(unsigned char* bytes, uint32_t length, bool first, uint64_t total = 0) override;
+    // A run of pieces at least this much longer than the kept stream has its
+    // key stream made ahead on a thread of its own (CVRAesOfbAhead).
+    static constexpr uint64_t kAheadFrom = 1024 * 1024;
 
 private:
+    // A run of DecryptPiece or EncryptPiece: bytes done, and past the kept
+    // stream where the key stream stands (the processor's instructions) or
+    // a context of its own that goes on from the kept stream's last block.
+    struct PieceRun {
+        uint64_t done = 0;
+        uint64_t total = 0;  // 0: not known
+        bool running = false;
+        EVP_CIPHER_CTX* ctx = nullptr;
+        bool ctxStarted = false;
+        CVRAesOfbStream::Position at;
+        bool atStarted = false;
+        std::unique_ptr<CVRAesOfbAhead> ahead;
+        ~PieceRun();
+        void Stop();
+    };
+    bool RunPiece(PieceRun& run, unsigned char* bytes, uint32_t length, bool first, uint64_t total);
+
     bool Run(CZQBuffer& buffer, uint32_t length, bool encrypt);
     // XORs the key stream from the IV into length bytes; the kept stream
     // covers at least min(length, kStreamCacheBytes).
@@ -250,17 +278,12 @@ private:
     bool GrowStream(uint32_t length);
     CZQBuffer m_stream;
     uint32_t m_streamLength = 0;
-    // A run of DecryptPiece: bytes done, and past the kept stream a context
-    // of its own that goes on from the kept stream's last block.
-    uint64_t m_runDone = 0;
-    bool m_running = false;
-    EVP_CIPHER_CTX* m_runCtx = nullptr;
-    bool m_runCtxStarted = false;
-    // The key stream made with the processor's instructions, where it has
-    // them: the round keys, and where a run of DecryptPiece stands.
+    // The round keys of the key stream made with the processor's
+    // instructions, where it has them (before the runs, whose makers ahead
+    // read them).
     CVRAesOfbStream m_ofb;
-    CVRAesOfbStream::Position m_runAt;
-    bool m_runAtStarted = false;
+    PieceRun m_receiveRun;
+    PieceRun m_sendRun;
 };
 
 class CVRCrypt_Factory {

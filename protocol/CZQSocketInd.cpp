@@ -482,8 +482,15 @@ bool CZQSocketInd::SendRequest(CZQRequest* request, ZQSocketCallback callback) {
     buffer.reset();
 
     bool encryptAfterSending = false;
+    // A long body is encrypted a piece at a time as it goes out: the peer
+    // receives and decrypts the first pieces while the rest is encrypted.
+    // The first piece is encrypted before anything is sent, so that a
+    // cipher that cannot run fails the message as a whole body would.
+    const uint32_t firstPiece = body.GetLength() < kSendPiece ? body.GetLength() : kSendPiece;
+    const bool inPieces = (m_flags & kFlagEncrypted) && m_cipher && body.GetLength() > kSendPiece &&
+                          m_cipher->EncryptPiece(body.GetData(), firstPiece, true, body.GetLength());
     if (m_flags & kFlagEncrypted) {
-        if (!m_cipher || (body.GetLength() != 0 && !m_cipher->EncryptBuffer(body, 0, false))) {
+        if (!inPieces && (!m_cipher || (body.GetLength() != 0 && !m_cipher->EncryptBuffer(body, 0, false)))) {
             SetError(socketErrUnknown, "Encryption failed. ");
             return false;
         }
@@ -521,7 +528,23 @@ bool CZQSocketInd::SendRequest(CZQRequest* request, ZQSocketCallback callback) {
         Send(frame, head.length + kHeadSize + kTailSize, 0);
     } else {
         Send(headBytes, kHeadSize, 0);
-        if (!IsErrorLatched()) Send(body.GetData(), head.length, 0);
+        if (!inPieces) {
+            if (!IsErrorLatched()) Send(body.GetData(), head.length, 0);
+        } else {
+            unsigned char* const bytes = body.GetData();
+            for (uint32_t at = 0; at < head.length && !IsErrorLatched();) {
+                const uint32_t n = head.length - at < kSendPiece ? head.length - at : kSendPiece;
+                // Past the first piece; a cipher that stops midway ends the
+                // connection (the peer has part of the body).
+                if (at != 0 && !m_cipher->EncryptPiece(bytes + at, n, false)) {
+                    SetError(socketErrUnknown, "Encryption failed. ");
+                    Close();
+                    return false;
+                }
+                Send(bytes + at, n, 0);
+                at += n;
+            }
+        }
         if (!IsErrorLatched()) Send(tailBytes, kTailSize, 0);
     }
     body.FreeBuffer();

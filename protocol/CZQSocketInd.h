@@ -94,6 +94,9 @@ public:
     static constexpr uint32_t kTailSize = 12;
     static constexpr uint32_t kSingleSendLimit = 1999;
     static constexpr uint32_t kFileChunk = 8192;
+    // An encrypted body longer than this goes out in pieces of this size,
+    // each encrypted just before it is sent.
+    static constexpr uint32_t kSendPiece = 64 * 1024;
     // Received contents are written to their file in blocks of this size.
     static constexpr uint32_t kWriteBlock = 256 * 1024;
     static constexpr uint32_t kDumpPiece = 0xFC00;

@@ -281,7 +281,7 @@ bool CZQSocketInd::ReceiveSpooledBody(const CZQSocketWrapperHeadStruct_tag& head
     while (true) {
         uint8_t* p = body.GetData();
         if (encrypted && !decryptFailed) {
-            decryptFailed = !m_cipher || !m_cipher->DecryptPiece(p, pieceLength, first);
+            decryptFailed = !m_cipher || !m_cipher->DecryptPiece(p, pieceLength, first, head.length);
         }
         if (!decryptFailed && !inflateFailed) {
             if (compressed) {

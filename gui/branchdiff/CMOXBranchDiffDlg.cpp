@@ -15,6 +15,7 @@
 #include "gui/browse/CMOXBranchBrowser.h"
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -171,8 +172,8 @@ void CMOXBranchDiffDlg::InitializeCtrls() {
         m_browser->SetSortOrder(m_order);
     }
 
-    m_editBranch1->setText(ToQString(name1));
-    m_editRepository->setText(ToQString(m_repositoryPath));
+    m_editBranch1->setText(ToShownQString(name1));
+    m_editRepository->setText(ToShownQString(m_repositoryPath));
     SetQtWidgetReadOnly(m_editBranch1, palette().color(QPalette::Window), false);
     SetQtWidgetReadOnly(m_editRepository, palette().color(QPalette::Window), false);
     m_checkboxRecursive->setChecked(m_recursive);
@@ -219,7 +220,7 @@ void CMOXBranchDiffDlg::slotBranchSelectionChanged(CMOXBranch* branch) {
         m_repositoryPath = m_initialRepositoryPath.GetLength() > branch->m_rootRepositoryPath.GetLength()
                                ? m_initialRepositoryPath
                                : branch->m_rootRepositoryPath;
-        m_editRepository->setText(ToQString(m_repositoryPath));
+        m_editRepository->setText(ToShownQString(m_repositoryPath));
     } else {
         delete branch;
     }

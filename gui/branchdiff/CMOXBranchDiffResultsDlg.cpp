@@ -32,6 +32,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -346,14 +347,14 @@ void CMOXBranchDiffResultsDlg::InitializeCtrls() {
     UpdateDisplayCounters();
     UpdateDisplayOfDiffMap();
     if (m_branch1) {
-        m_labelBranch1->setText(ToQString(m_branch1->m_name));
+        m_labelBranch1->setText(ToShownQString(m_branch1->m_name));
         m_labelBranch1Pixmap->setPixmap(CMOXBranchTreeModel::GetPixmapForBranch(*m_branch1));
     }
     if (m_branch2) {
-        m_labelBranch2->setText(ToQString(m_branch2->m_name));
+        m_labelBranch2->setText(ToShownQString(m_branch2->m_name));
         m_labelBranch2Pixmap->setPixmap(CMOXBranchTreeModel::GetPixmapForBranch(*m_branch2));
     }
-    m_editRepository->setText(ToQString(m_repository));
+    m_editRepository->setText(ToShownQString(m_repository));
     SetQtWidgetReadOnly(m_editRepository, palette().color(QPalette::Window), true);
     m_editRepository->setEnabled(false);
     m_checkRecursive->setChecked(m_recursive);
@@ -372,7 +373,24 @@ void CMOXBranchDiffResultsDlg::InitializeCtrls() {
     m_buttonCollapseAll->setEnabled(false);
 
     m_actions.reset(new CMOXActions(this));
-    m_actions->InitializeBranchDiffGroup(this);
+    m_actions->InitializeBranchDiffGroup({
+        MOX_HANDLER(actionBranchDiffDifferences, slotBranchDiffDifferences),
+        MOX_HANDLER(actionBranchDiffDiffReport, slotBranchDiffDiffReport),
+        MOX_HANDLER(actionBranchDiffView, slotBranchDiffView),
+        MOX_HANDLER(actionBranchDiffHistory, slotBranchDiffHistory),
+        MOX_HANDLER(actionBranchDiffProperties, slotBranchDiffProperties),
+        MOX_HANDLER(actionBranchDiffMergeTo1, slotBranchDiffMergeTo1),
+        MOX_HANDLER(actionBranchDiffMergeTo2, slotBranchDiffMergeTo2),
+        MOX_HANDLER(actionBranchDiffCopyTo1, slotBranchDiffCopyTo1),
+        MOX_HANDLER(actionBranchDiffCopyTo2, slotBranchDiffCopyTo2),
+        MOX_HANDLER(actionBranchDiffRemove, slotBranchDiffRemove),
+        MOX_HANDLER(actionBranchDiffRestore, slotBranchDiffRestore),
+        MOX_HANDLER(actionBranchDiffRename, slotBranchDiffRename),
+        MOX_HANDLER(actionBranchDiffPromote, slotBranchDiffPromote),
+        MOX_HANDLER(actionBranchDiffRebase, slotBranchDiffRebase),
+        MOX_HANDLER(actionBranchDiffExpandAll, slotBranchDiffExpandAll),
+        MOX_HANDLER(actionBranchDiffCollapseAll, slotBranchDiffCollapseAll),
+    });
     m_treeMenu = new CMOXPopupMenu(this, m_window);
     m_treeMenu->CreateMenu(CMOXPopupMenu::MenuBranchDiff, m_actions.get());
     CMOXActions& a = *m_actions;

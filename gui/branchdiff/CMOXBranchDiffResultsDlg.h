@@ -233,6 +233,7 @@ private:
     bool m_hideMissingOrRemovedInBoth = true;
     CVRQDifferencesScrollBar* m_scrollBar1 = nullptr;
     CVRQDifferencesScrollBar* m_scrollBar2 = nullptr;
+    // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_actions;
     CMOXPopupMenu* m_treeMenu = nullptr;
     QMenu* m_columnMenu = nullptr;

@@ -28,6 +28,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -389,7 +390,7 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffRestore() {
     dialog.setWindowTitle(QStringLiteral("Restore Files / Repositories"));
     if (g_ppixmapBranchDiff) dialog.setWindowIcon(QIcon(*g_ppixmapBranchDiff));
     dialog.m_labelFiles->setText(QStringLiteral("Items:"));
-    dialog.m_peditBranch->setText(ToQString(branch->m_name));
+    dialog.m_peditBranch->setText(ToShownQString(branch->m_name));
     SetQtWidgetReadOnly(dialog.m_peditBranch, dialog.palette().color(QPalette::Window), true);
     SwapQtOkCancelButtonsOnMac(dialog.m_buttonOK, dialog.m_buttonCancel);
     QString text;

@@ -22,6 +22,7 @@
 #include "gui/branchmaint/MOXBranchMaintenanceTexts.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/VRQTreeViewUtils.h"
@@ -210,7 +211,7 @@ void CMOXBranchIndexDetailsDlg::Populate() {
 void CMOXBranchIndexDetailsDlg::Populate_Private(CMOXBranch* branch) {
     StopTimer();
     if (!branch) return;
-    lineEditBranch->setText(ToQString(branch->m_name));
+    lineEditBranch->setText(ToShownQString(branch->m_name));
     if (m_pItem && branch == m_pItem->GetBranch())
         lineEditBranchType->setText(m_pItem->QTreeWidgetItem::text(1));
     else if (branch->m_parentBranchID == CMOXBranch::kNoBranchID && branch->GetDBRecordID() == 0)

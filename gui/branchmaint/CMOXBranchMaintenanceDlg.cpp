@@ -23,6 +23,7 @@
 #include "gui/branchmaint/CMOXBranchTemplateFrame.h"
 #include "gui/branchmaint/MOXBranchMaintenanceTexts.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -588,7 +589,7 @@ void CMOXBranchMaintenanceDlg::ReportFailure(const CMOXResult& result, const cha
 QString CMOXBranchMaintenanceDlg::JoinedNames(const std::vector<CMOXBranchMaintenanceTreeViewItem*>& items) const {
     QStringList names;
     for (CMOXBranchMaintenanceTreeViewItem* item : items)
-        if (const CMOXBranch* b = item->GetBranch()) names << ToQString(b->m_name);
+        if (const CMOXBranch* b = item->GetBranch()) names << ToShownQString(b->m_name);
     return names.join(QStringLiteral(", "));
 }
 
@@ -762,8 +763,9 @@ void CMOXBranchMaintenanceDlg::slotChangeType() {
             branch->CopyFrom(*found);
             CMOXBranchMaintenanceTreeViewItem* item = items.front();
             item->setBranchNameText(m_radioListView->isChecked()
-                                        ? ToQString(MainlineOf(*branch)) + QStringLiteral(":") + ToQString(branch->m_name)
-                                        : ToQString(branch->m_name));
+                                        ? ToShownQString(MainlineOf(*branch)) + QStringLiteral(":") +
+                                              ToShownQString(branch->m_name)
+                                        : ToShownQString(branch->m_name));
             m_treewidgetBranches->UpdateTreeItemFromItemData(item);
             m_bBranchesChanged = true;
         }

@@ -8,6 +8,7 @@
 
 #include "gui/branchmaint/MOXBranchMaintenanceTexts.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
@@ -154,7 +155,8 @@ void CMOXBranchMaintenanceTreeView::BuildView(const std::vector<const CMOXBranch
         }
         CMOXBranchMaintenanceTreeViewItem* row = AddBranchToView(nullptr, branch);
         if (row && branch->GetDBRecordID() != 0)
-            row->setBranchNameText(MainlineKey(*branch) + QStringLiteral(":") + ToQString(branch->m_name));
+            row->setBranchNameText(ToShownQString(CZQStringFromQString(MainlineKey(*branch))) + QStringLiteral(":") +
+                                   ToShownQString(branch->m_name));
     }
     setSortingEnabled(true);
     if (!ignoreBranchSecurity) ShowRestrictedBranches(false);
@@ -298,7 +300,7 @@ void CMOXBranchMaintenanceTreeView::UpdateTreeItemFromItemData(CMOXBranchMainten
         type += Tr(g_zqstringBranchMaintTypeErrorLoadingCache);
     else if (flags & CMOXBranch::kFlagCacheLoadPending)
         type += Tr(g_zqstringBranchMaintTypeLoadCachePending);
-    if (item->text().isEmpty()) item->setBranchNameText(ToQString(branch->m_name));
+    if (item->text().isEmpty()) item->setBranchNameText(ToShownQString(branch->m_name));
     item->setBranchTypeText(type);
     item->setBranchTemplateText(flags & CMOXBranch::kFlagTemplated);
     item->setBranchOwnerText(owner);

@@ -16,31 +16,7 @@
 #include "records/MOX_Constants.h"
 
 namespace {
-const QColor kBorder(240, 197, 120);
 const QColor kLine(130, 130, 130);
-
-QFont BoxFont() {
-    QFont font = QApplication::font();
-    font.setWeight(75);
-    font.setFamily(QStringLiteral("Arial"));
-    font.setPointSize(12);
-    return font;
-}
-
-QLinearGradient Gradient(std::initializer_list<std::pair<double, QColor>> stops) {
-    QLinearGradient gradient(QPointF(5, 17), QPointF(70, 17));
-    for (const auto& stop : stops) gradient.setColorAt(stop.first, stop.second);
-    return gradient;
-}
-
-// Plain text for Qt's tooltips, which render anything that looks like markup.
-QString PlainTextToolTip(const QString& text) {
-    QString clean;
-    clean.reserve(text.size());
-    for (QChar c : text)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c.unicode() >= 0x20) clean += c;
-    return Qt::convertFromPlainText(clean, Qt::WhiteSpacePre);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- node
@@ -63,27 +39,8 @@ void CMOXGraphicalBranchTreeNode::clearChildList() {
 }
 
 void CMOXGraphicalBranchTreeNode::InitNode() {
-    SetWidth(90);
-    SetHeight(30);
-    SetTextFlags(Qt::AlignHCenter | Qt::AlignVCenter);
-    setAcceptHoverEvents(true);
-    SetFont(BoxFont());
+    VRQStyleDiagramBox(*this, 90);
     SetTextPen(QPen(m_branch ? CMOXBranchTreeModel::GetTextColorForBranch(*m_branch) : QColor(Qt::black), 2));
-    const QPen border(kBorder, 1.5);
-    setPen(border);
-    setBrush(QBrush(Qt::white));
-    SetHoverPen(border);
-    SetHoverBrush(QBrush(Gradient({{0, QColor(252, 204, 141)}, {1, Qt::white}})));
-    SetSelectedPen(border);
-    SetSelectedBrush(QBrush(Gradient({{0, QColor(252, 181, 32)},
-                                      {0.13, QColor(252, 191, 38)},
-                                      {0.28, QColor(252, 196, 45)},
-                                      {0.45, QColor(253, 207, 53)},
-                                      {0.7, QColor(253, 223, 108)},
-                                      {1, QColor(254, 234, 165)}})));
-    SetRounded(true);
-    // A filled rounded box draws its own drop shadow.
-    SetFilled(true);
 }
 
 QString CMOXGraphicalBranchTreeNode::ShortenToWidth(const QString& text, const QFontMetrics& metrics, int limit) {
@@ -127,7 +84,7 @@ void CMOXGraphicalBranchTreeNode::PopulateNodeData() {
     m_plainToolTip = QStringLiteral("Name: %1\nType: %2\nPath: %3\nCreated: %4\n- %5")
                          .arg(tipName, ToQString(GetBranchType()), ToQString(m_branch->m_rootRepositoryPath),
                               ToQString(created), comment);
-    setToolTip(PlainTextToolTip(m_plainToolTip));
+    setToolTip(VRQPlainToolTip(m_plainToolTip));
 
     const QPixmap pixmap = CMOXBranchTreeModel::GetPixmapForBranch(*m_branch);
     SetIcon(pixmap.isNull() ? QImage() : pixmap.toImage());

@@ -78,29 +78,15 @@ void RenderScene(QGraphicsScene* scene, QPainter& painter, const QRectF& target)
 
 // ---------------------------------------------------------------- details
 
-CMOXGraphicalBranchTreeDetailsWidget::CMOXGraphicalBranchTreeDetailsWidget(QWidget* parent) : QScrollArea(parent) {
-    auto* inner = new QWidget;
-    auto* form = new QFormLayout(inner);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto line = [&](const char* label) {
-        auto* edit = new QLineEdit(inner);
-        edit->setReadOnly(true);
-        form->addRow(QString::fromLatin1(label), edit);
-        return edit;
-    };
-    m_editBranch = line("Branch: ");
-    m_editType = line("Branch type: ");
-    m_editPath = line("Created from path: ");
-    m_editCreated = line("Created: ");
-    m_editModified = line("Last modified: ");
-    m_editComment = new QTextEdit(inner);
-    m_editComment->setReadOnly(true);
-    m_editComment->setAcceptRichText(false);
-    form->addRow(QStringLiteral("Comment: "), m_editComment);
-    setWidget(inner);
-    setWidgetResizable(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+CMOXGraphicalBranchTreeDetailsWidget::CMOXGraphicalBranchTreeDetailsWidget(QWidget* parent)
+    : CVRQDetailsArea(parent, QFormLayout::AllNonFixedFieldsGrow) {
+    m_editBranch = AddLine("Branch: ");
+    m_editType = AddLine("Branch type: ");
+    m_editPath = AddLine("Created from path: ");
+    m_editCreated = AddLine("Created: ");
+    m_editModified = AddLine("Last modified: ");
+    m_editComment = AddComment();
+    Finish();
     QPalette palette = viewport()->palette();
     const QColor base = palette.color(QPalette::Base);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -122,10 +108,7 @@ void CMOXGraphicalBranchTreeDetailsWidget::slotNodeSelected(const CMOXGraphicalB
     m_editComment->setPlainText(ToQString(branch->m_comments));
 }
 
-void CMOXGraphicalBranchTreeDetailsWidget::slotReset() {
-    for (QLineEdit* edit : {m_editBranch, m_editType, m_editPath, m_editCreated, m_editModified}) edit->clear();
-    m_editComment->clear();
-}
+void CMOXGraphicalBranchTreeDetailsWidget::slotReset() { ClearLines(); }
 
 // ---------------------------------------------------------------- control
 

@@ -23,6 +23,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/branchtree/CMOXBranchFilter.h"
 #include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/framework/graphics/CVRQDetailsArea.h"
 #include "gui/framework/graphics/CVRQGraphicsControl.h"
 
 class CMOXBranchList;
@@ -40,12 +41,11 @@ class QPrinter;
 class QPushButton;
 class QTextEdit;
 
-class CMOXGraphicalBranchTreeDetailsWidget : public QScrollArea {
+class CMOXGraphicalBranchTreeDetailsWidget : public CVRQDetailsArea {
     Q_OBJECT
 
 public:
     explicit CMOXGraphicalBranchTreeDetailsWidget(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return QSize(250, 250); }
 
     QLineEdit* m_editBranch;
     QLineEdit* m_editType;

@@ -21,12 +21,6 @@ namespace {
 
 constexpr unsigned int kReportReserve = 10240;
 
-const char kFilterHTML[] = "HTML Formatted (*.html *.htm)";
-const char kFilterCSV[] = "Comma Separated (*.csv)";
-const char kFilterText[] = "Tab Delimited (*.txt)";
-const char kSaveCaption[] = "Save List As";
-const char kStartFolder[] = "Untitled";
-
 // Calls changelist for each exported changelist row (its index among them
 // first) and action for each of its action rows, in tree order.
 void VisitExportedRows(const QTreeWidget& tree, bool all, const std::function<void(int, const QTreeWidgetItem&)>& changelist,
@@ -136,40 +130,10 @@ void CMOXChangelistsPane::GetListAsHTML(CZQString& text) const {
 }
 
 void CMOXChangelistsPane::slotButtonSaveAs() {
-    const QString filters = QStringLiteral("%1;;%2;;%3")
-                                .arg(QLatin1String(kFilterHTML), QLatin1String(kFilterCSV), QLatin1String(kFilterText));
-    QString selected = QLatin1String(kFilterHTML);
-    const QString caption = QLatin1String(kSaveCaption);
-    const QFileDialog::Options options = QFileDialog::DontConfirmOverwrite;
-    QString path = m_browsePathMgr
-                       ? m_browsePathMgr->getSaveFileName(CMOXBrowsePathMgr::kChangelistSaveAs, this, caption,
-                                                          QLatin1String(kStartFolder), filters, &selected, options)
-                       : QFileDialog::getSaveFileName(this, caption, QLatin1String(kStartFolder), filters,
-                                                      &selected, options);
-    if (path.isEmpty()) return;
-    CZQString fileName;
-    GetFilenameFromFullFilePathname(CZQStringFromQString(path), fileName);
-    if (!ToQString(fileName).contains(QLatin1Char('.'))) {
-        if (selected == QLatin1String(kFilterCSV))
-            path += QStringLiteral(".csv");
-        else if (selected == QLatin1String(kFilterText))
-            path += QStringLiteral(".txt");
-        else
-            path += QStringLiteral(".html");
-    }
-    const CZQString target = CZQStringFromQString(path);
-    if (CZQFile(target).Exists() &&
-        !VRMessageBoxYesNo(CZQStringFromQString(path + QStringLiteral(" already exists.\nDo you want to replace it?")),
-                           this, false, CZQString(kSaveCaption), QMessageBox::NoIcon))
-        return;
-    CZQString report;
-    if (selected == QLatin1String(kFilterCSV))
-        GetListAsCSV(report);
-    else if (selected == QLatin1String(kFilterText))
-        GetListAsText(report);
-    else
-        GetListAsHTML(report);
-    VRSaveReportFile(this, target, report);
+    VRSaveListAs(this, m_browsePathMgr, CMOXBrowsePathMgr::kChangelistSaveAs, {},
+                 {[this](CZQString& report) { GetListAsHTML(report); },
+                  [this](CZQString& report) { GetListAsCSV(report); },
+                  [this](CZQString& report) { GetListAsText(report); }});
 }
 
 void CMOXChangelistsPane::slotButtonPrint() {

@@ -13,7 +13,7 @@ namespace {
 // The main window's handler of a command: a call of one of its slots, so a
 // misspelt or missing slot does not compile. Null: the handler is not built
 // yet, and the command stays disabled.
-using Handler = void (*)(CMOXDocWindow&);
+using MainHandler = void (*)(CMOXDocWindow&);
 
 // One row of the main window's group: the command's pointer (a two-icon
 // command or a plain action), handler, texts, icons, up to two keys
@@ -25,7 +25,7 @@ struct CommandRow {
     CMOXAction* CMOXActions::*dual;
     QAction* CMOXActions::*plain;
     const char* name;  // the member's name, the action's object name
-    Handler handler;
+    MainHandler handler;
     const char* handlerName;  // the slot's name, for the table's listings
     const char* text;
     const char* tip;
@@ -343,42 +343,81 @@ bool RowBuilt(const CommandRow& row) {
 
 CMOXActions::CMOXActions(QObject* owner) : QObject(nullptr), m_pOwner(owner) {}
 
+namespace {
+
+bool IsHeader(CMOXActions::MOXActionGroup group) {
+    switch (group) {
+        case CMOXActions::HistoryHeader:
+        case CMOXActions::ListViewHeader:
+        case CMOXActions::AnnotateHeader:
+        case CMOXActions::ShelvesHeader:
+        case CMOXActions::CodeReviewListHeader:
+        case CMOXActions::CodeReviewFilesHeader:
+        case CMOXActions::AnalyzeRiskHeader: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 bool CMOXActions::InitializeActionGroup(MOXActionGroup group, QObject* receiver) {
     if (group < MainWindow || group > ViewEditDisplayOptions) return false;
-    using Initializer = bool (CMOXActions::*)(QObject*);
+    if (group == MainWindow) return InitializeMainWindowGroup(receiver);
+    using HeaderInitializer = bool (CMOXActions::*)(QObject*);
+    static const struct {
+        MOXActionGroup group;
+        HeaderInitializer initialize;
+    } kHeaders[] = {
+        {HistoryHeader, &CMOXActions::InitializeHistoryHeaderGroup},
+        {ListViewHeader, &CMOXActions::InitializeListViewHeaderGroup},
+        {AnnotateHeader, &CMOXActions::InitializeAnnotateHeaderGroup},
+        {ShelvesHeader, &CMOXActions::InitializeShelvesHeaderGroup},
+        {CodeReviewListHeader, &CMOXActions::InitializeCodeReviewListHeaderGroup},
+        {CodeReviewFilesHeader, &CMOXActions::InitializeCodeReviewFilesHeaderGroup},
+        {AnalyzeRiskHeader, &CMOXActions::InitializeAnalyzeRiskHeaderGroup},
+    };
+    for (const auto& header : kHeaders)
+        if (header.group == group) return (this->*header.initialize)(receiver);
+    return InitializeActionGroup(group, Handlers());
+}
+
+bool CMOXActions::InitializeActionGroup(MOXActionGroup group, const Handlers& handlers) {
+    if (group <= MainWindow || group > ViewEditDisplayOptions || IsHeader(group)) return false;
+    using Initializer = bool (CMOXActions::*)(const Handlers&);
+    // Indexed by group; the main window and the headers have none here.
     static const Initializer kInitializers[] = {
-        &CMOXActions::InitializeMainWindowGroup,
+        nullptr,
         &CMOXActions::InitializeZazoRepoBrowserWindowGroup,
         &CMOXActions::InitializeUser,
         &CMOXActions::InitializeHistoryGroup,
-        &CMOXActions::InitializeHistoryHeaderGroup,
+        nullptr,
         &CMOXActions::InitializeChangelistsGroup,
         &CMOXActions::InitializeRepositoryPropertiesGroup,
-        &CMOXActions::InitializeListViewHeaderGroup,
+        nullptr,
         &CMOXActions::InitializeMOXAnalyzerGroup,
         &CMOXActions::InitializeStarTeam2TMOXGroup,
         &CMOXActions::InitializeBranchDiffGroup,
         &CMOXActions::InitializeAddFilesGroup,
-        &CMOXActions::InitializeAnnotateHeaderGroup,
+        nullptr,
         &CMOXActions::InitializeShelvesGroup,
-        &CMOXActions::InitializeShelvesHeaderGroup,
+        nullptr,
         &CMOXActions::InitializeSecurityGroup,
         &CMOXActions::InitializeLabelsGroup,
         &CMOXActions::InitializeWorkingDirDiffGroup,
         &CMOXActions::InitializeCodeReviewListGroup,
-        &CMOXActions::InitializeCodeReviewListHeaderGroup,
+        nullptr,
         &CMOXActions::InitializeCodeReviewFilesGroup,
-        &CMOXActions::InitializeCodeReviewFilesHeaderGroup,
+        nullptr,
         &CMOXActions::InitializeCodeReviewCommentsGroup,
         &CMOXActions::InitializeAnalyzeRiskGroup,
-        &CMOXActions::InitializeAnalyzeRiskHeaderGroup,
+        nullptr,
         &CMOXActions::InitializeReportsGroup,
         &CMOXActions::InitializeCodeReviewDiffOptionsGroup,
         &CMOXActions::InitializeViewEditDisplayOptionsGroup,
     };
     static_assert(sizeof kInitializers / sizeof kInitializers[0] == ViewEditDisplayOptions + 1,
-                  "one initialiser per group");
-    return (this->*kInitializers[group])(receiver);
+                  "one entry per group");
+    return (this->*kInitializers[group])(handlers);
 }
 
 bool CMOXActions::InitializeMainWindowGroup(QObject* receiver) {
@@ -433,15 +472,34 @@ bool CMOXActions::InitializeMainWindowGroup(QObject* receiver) {
             notBuilt.append((this->*row.dual)->m_pToolbarAction);
         }
     }
-    // A command without its handler is disabled for good: it joins a
-    // disabled group, which no enabling of its own overrides. One in an
-    // exclusive group disables that group when none of its members is built
-    // (the action manager's enabling passes the others by).
-    m_pNotBuilt = new QActionGroup(m_pOwner);
-    m_pNotBuilt->setExclusive(false);
-    for (QAction* action : notBuilt) {
+    DisableForGood(notBuilt);
+    auto* window = qobject_cast<CMOXDocWindow*>(receiver);
+    if (!window) return true;
+    for (const CommandRow& row : kMainWindowGroup) {
+        if (row.kind == CommandRow::Separator || !RowBuilt(row)) continue;
+        const MainHandler handler = row.handler;
+        const auto call = [window, handler] { handler(*window); };
+        if (row.kind == CommandRow::Dual)
+            connect(this->*row.dual, &CMOXAction::triggered, window, call);
+        else
+            connect(this->*row.plain, &QAction::triggered, window, call);
+    }
+    return true;
+}
+
+// A command without its handler is disabled for good: it joins a disabled
+// group, which no enabling of its own overrides. One in an exclusive group
+// disables that group when none of its members is built (the action
+// manager's enabling passes the others by). The main window's table makes
+// its disabled group even when every command is built.
+void CMOXActions::DisableForGood(const QList<QAction*>& actions) {
+    if (!m_pNotBuilt) {
+        m_pNotBuilt = new QActionGroup(m_pOwner);
+        m_pNotBuilt->setExclusive(false);
+    }
+    for (QAction* action : actions) {
         QActionGroup* exclusive = action->actionGroup();
-        if (!exclusive) {
+        if (!exclusive || exclusive == m_pNotBuilt) {
             action->setActionGroup(m_pNotBuilt);
             continue;
         }
@@ -451,18 +509,6 @@ bool CMOXActions::InitializeMainWindowGroup(QObject* receiver) {
         if (!anyBuilt) exclusive->setEnabled(false);
     }
     m_pNotBuilt->setEnabled(false);
-    auto* window = qobject_cast<CMOXDocWindow*>(receiver);
-    if (!window) return true;
-    for (const CommandRow& row : kMainWindowGroup) {
-        if (row.kind == CommandRow::Separator || !RowBuilt(row)) continue;
-        const Handler handler = row.handler;
-        const auto call = [window, handler] { handler(*window); };
-        if (row.kind == CommandRow::Dual)
-            connect(this->*row.dual, &CMOXAction::triggered, window, call);
-        else
-            connect(this->*row.plain, &QAction::triggered, window, call);
-    }
-    return true;
 }
 
 bool CMOXActions::IsBuilt(const QObject* command) const { return command && !m_notBuilt.contains(command); }

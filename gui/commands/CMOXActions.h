@@ -1,18 +1,22 @@
 // CMOXActions: the command table of one window or pane. It creates the
 // commands of the groups its owner asks for (texts, icons, status tips,
-// shortcuts, check behaviour) and connects each to its handler: the main
-// window's commands to the slot their row names (so a missing slot does not
-// compile), the other groups' to the receiver's handler slot of the same
-// name ("slotaction" and the command's name, no arguments, or the signature
-// its group gives). A main-window command whose handler is not built is
-// disabled for good: it sits in a disabled action group, and no enabling by
-// a right or a selection shows it enabled. Every command pointer reads
-// null until its group exists; once set it keeps its object, except where a
-// group fills entries another group on the same table filled before (the
-// code review files header over the list header): it then takes them over,
-// and the earlier commands stay with the owner. The commands and action
-// groups are children of the owner, not of the table: deleting the table
-// leaves them alive.
+// shortcuts, check behaviour) and connects each to its handler, named at
+// compile time so a misspelt or missing handler does not compile: the main
+// window's commands to the main-window slot their row names, the other
+// groups' to the handlers their window hands over (MOX_HANDLER: the entry
+// and a member function of the window). A command whose handler is not
+// built, or that its window gives no handler, is disabled for good: it sits
+// in a disabled action group, and no enabling by a right, a selection or
+// the window itself shows it enabled. The column header groups have no
+// handlers: the list owning the header handles its menu itself.
+//
+// Every command pointer reads null until its group exists; once set it
+// keeps its object, except where a group fills entries another group on the
+// same table filled before (the code review files header over the list
+// header): it then takes them over, and the earlier commands stay with the
+// owner. The commands and action groups are children of the owner, not of
+// the table: deleting the table leaves them alive. The window that makes a
+// table owns it (a member, or a std::unique_ptr member) and is its owner.
 //
 // A group is created once: its sentinel command (for the main window,
 // actionConnect) existing makes a second request refuse. Menus and toolbars
@@ -23,11 +27,18 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <functional>
+#include <type_traits>
+#include <vector>
 
 #include "gui/commands/CMOXAction.h"
 
 class QAction;
 class QActionGroup;
+
+namespace MOXActionGroups {
+struct Group;
+}
 
 class CMOXActions : public QObject {
     Q_OBJECT
@@ -149,54 +160,103 @@ public:
 
     explicit CMOXActions(QObject* owner);
 
+    // The handler a window gives one row of its group: the row's entry (a
+    // plain command, a one-icon command, or an exclusive group whose
+    // triggered(QAction *) reaches the handler for all its members) and a
+    // call of one of the window's member functions. Made by On, mostly
+    // through MOX_HANDLER.
+    struct Handler {
+        QAction* CMOXActions::*entry = nullptr;
+        CMOXAction* CMOXActions::*command = nullptr;
+        QActionGroup* CMOXActions::*group = nullptr;
+        QObject* window = nullptr;  // the connections' context
+        const char* name = nullptr; // the member function's name, for listings
+        std::function<void(bool)> run;         // a command's triggered or toggled(bool)
+        std::function<void(QAction*)> choose;  // a group's triggered(QAction *)
+    };
+    using Handlers = std::vector<Handler>;
+
+    // A handler from the address of a member function of the window (or of
+    // one of its bases): a name the window lacks does not compile.
+    template <class Window, class Base>
+    static Handler On(QAction* CMOXActions::*entry, Window* window, void (Base::*member)(), const char* name) {
+        return Make<Window, Base>(window, name, [window, member](bool) { (window->*member)(); }, entry);
+    }
+    template <class Window, class Base>
+    static Handler On(QAction* CMOXActions::*entry, Window* window, void (Base::*member)(bool), const char* name) {
+        return Make<Window, Base>(window, name, [window, member](bool on) { (window->*member)(on); }, entry);
+    }
+    template <class Window, class Base>
+    static Handler On(CMOXAction* CMOXActions::*command, Window* window, void (Base::*member)(), const char* name) {
+        Handler handler = Make<Window, Base>(window, name, [window, member](bool) { (window->*member)(); }, nullptr);
+        handler.command = command;
+        return handler;
+    }
+    template <class Window, class Base>
+    static Handler On(QActionGroup* CMOXActions::*group, Window* window, void (Base::*member)(QAction*),
+                      const char* name) {
+        Handler handler = Make<Window, Base>(window, name, nullptr, nullptr);
+        handler.group = group;
+        handler.choose = [window, member](QAction* chosen) { (window->*member)(chosen); };
+        return handler;
+    }
+
     // Creates the commands of one group; false when the group exists already
-    // (its sentinel entry is set) or is outside the groups. A null receiver
-    // creates the commands and connects none; a command whose slot the
-    // receiver lacks stays unconnected. The main window's group connects
-    // only to a receiver that is the main window (CMOXDocWindow).
+    // (its sentinel entry is set) or is outside the groups. The main window's
+    // group connects only to a receiver that is the main window
+    // (CMOXDocWindow); a header group ignores the receiver; any other group
+    // made this way has no handlers, so every one of its commands is
+    // disabled for good.
     bool InitializeActionGroup(MOXActionGroup group, QObject* receiver);
+    // Creates a window's group with the handlers the window gives: each row
+    // with a handler reaches it, each row without one is disabled for good.
+    // False, creating nothing, when the group exists already, is the main
+    // window's or a header, or a handler names no row of the group.
+    bool InitializeActionGroup(MOXActionGroup group, const Handlers& handlers);
 
     // One initialiser per group; InitializeActionGroup dispatches to them.
-    // The header groups take a receiver like the others and connect nothing.
+    // The header groups take a receiver like the main window's and connect
+    // nothing.
     bool InitializeMainWindowGroup(QObject* receiver);
-    bool InitializeZazoRepoBrowserWindowGroup(QObject* receiver);
-    bool InitializeUser(QObject* receiver);
-    bool InitializeHistoryGroup(QObject* receiver);
+    bool InitializeZazoRepoBrowserWindowGroup(const Handlers& handlers);
+    bool InitializeUser(const Handlers& handlers);
+    bool InitializeHistoryGroup(const Handlers& handlers);
     bool InitializeHistoryHeaderGroup(QObject* receiver);
-    bool InitializeChangelistsGroup(QObject* receiver);
-    bool InitializeRepositoryPropertiesGroup(QObject* receiver);
+    bool InitializeChangelistsGroup(const Handlers& handlers);
+    bool InitializeRepositoryPropertiesGroup(const Handlers& handlers);
     bool InitializeListViewHeaderGroup(QObject* receiver);
-    bool InitializeMOXAnalyzerGroup(QObject* receiver);
-    bool InitializeStarTeam2TMOXGroup(QObject* receiver);
-    bool InitializeBranchDiffGroup(QObject* receiver);
-    bool InitializeAddFilesGroup(QObject* receiver);
+    bool InitializeMOXAnalyzerGroup(const Handlers& handlers);
+    bool InitializeStarTeam2TMOXGroup(const Handlers& handlers);
+    bool InitializeBranchDiffGroup(const Handlers& handlers);
+    bool InitializeAddFilesGroup(const Handlers& handlers);
     bool InitializeAnnotateHeaderGroup(QObject* receiver);
-    bool InitializeShelvesGroup(QObject* receiver);
+    bool InitializeShelvesGroup(const Handlers& handlers);
     bool InitializeShelvesHeaderGroup(QObject* receiver);
-    bool InitializeSecurityGroup(QObject* receiver);
-    bool InitializeLabelsGroup(QObject* receiver);
-    bool InitializeWorkingDirDiffGroup(QObject* receiver);
-    bool InitializeCodeReviewListGroup(QObject* receiver);
+    bool InitializeSecurityGroup(const Handlers& handlers);
+    bool InitializeLabelsGroup(const Handlers& handlers);
+    bool InitializeWorkingDirDiffGroup(const Handlers& handlers);
+    bool InitializeCodeReviewListGroup(const Handlers& handlers);
     bool InitializeCodeReviewListHeaderGroup(QObject* receiver);
-    bool InitializeCodeReviewFilesGroup(QObject* receiver);
+    bool InitializeCodeReviewFilesGroup(const Handlers& handlers);
     bool InitializeCodeReviewFilesHeaderGroup(QObject* receiver);
-    bool InitializeCodeReviewCommentsGroup(QObject* receiver);
-    bool InitializeAnalyzeRiskGroup(QObject* receiver);
+    bool InitializeCodeReviewCommentsGroup(const Handlers& handlers);
+    bool InitializeAnalyzeRiskGroup(const Handlers& handlers);
     bool InitializeAnalyzeRiskHeaderGroup(QObject* receiver);
-    bool InitializeReportsGroup(QObject* receiver);
-    bool InitializeCodeReviewDiffOptionsGroup(QObject* receiver);
-    bool InitializeViewEditDisplayOptionsGroup(QObject* receiver);
+    bool InitializeReportsGroup(const Handlers& handlers);
+    bool InitializeCodeReviewDiffOptionsGroup(const Handlers& handlers);
+    bool InitializeViewEditDisplayOptionsGroup(const Handlers& handlers);
 
-    // False for a main-window command (the CMOXAction or either of its
-    // actions, or the plain action) whose handler is not built, or that
-    // opens a document window of a kind no maker is registered for; true
-    // for every other non-null command.
+    // False for a command (the CMOXAction or either of its actions, or the
+    // plain action) whose handler is not built or was not given, or a
+    // main-window command that opens a document window of a kind no maker is
+    // registered for; true for every other non-null command.
     bool IsBuilt(const QObject* command) const;
-    // The main-window commands not built, in creation order (CMOXActions or
-    // plain actions).
+    // The commands not built, in creation order (CMOXActions or plain
+    // actions).
     QList<QObject*> NotBuiltCommands() const;
-    // The name of the main-window slot a built main-window command (the
-    // CMOXAction or plain action) calls; empty for any other.
+    // The name of the member function a built command (the CMOXAction or
+    // plain action) calls, or for a member of an exclusive group with a
+    // handler, the group's; empty for any other.
     QString HandlerName(const QObject* command) const;
 
     // Enabling by the rules of rights and selection: the command is enabled
@@ -660,8 +720,32 @@ public:
     QAction* actionRiskColState = nullptr;
 
 private:
+    template <class Window, class Base>
+    static Handler Make(Window* window, const char* name, std::function<void(bool)> run,
+                        QAction* CMOXActions::*entry) {
+        static_assert(std::is_base_of<Base, Window>::value, "a handler is a member function of its window");
+        Handler handler;
+        handler.entry = entry;
+        handler.window = window;
+        handler.name = name;
+        handler.run = std::move(run);
+        return handler;
+    }
+
+    // The builder of the groups other than the main window's
+    // (CMOXActionsGroups.cpp).
+    bool BuildGroup(const MOXActionGroups::Group& group, const Handlers& handlers);
+    // Puts commands without a handler into the disabled group, for good.
+    void DisableForGood(const QList<QAction*>& actions);
+
     QSet<const QObject*> m_notBuilt;
     QSet<const QObject*> m_granted;
     QHash<const QObject*, const char*> m_handlerNames;
     QActionGroup* m_pNotBuilt = nullptr;
 };
+
+// The handler of a window's row, inside a member function of the window:
+// the row's entry (an entry, a one-icon command or an exclusive group) and
+// the name of the window's member function it calls.
+#define MOX_HANDLER(entry, member)                                                                       \
+    CMOXActions::On(&CMOXActions::entry, this, &std::remove_pointer_t<decltype(this)>::member, #member)

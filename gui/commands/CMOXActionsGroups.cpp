@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QKeySequence>
-#include <QMetaObject>
 #include <QPixmap>
 
 namespace MOXActionGroups {
@@ -45,34 +44,88 @@ void ApplySettings(CMOXActions& table, const Row& row, QAction* action) {
     if (row.objectName) action->setObjectName(QString::fromUtf8(row.objectName));
 }
 
-void Connect(CMOXActions& table, const Row& row, QObject* receiver) {
-    if (!row.slot) return;
-    QObject* sender = row.command ? static_cast<QObject*>(table.*row.command)
-                                  : static_cast<QObject*>(table.*row.entry);
-    ConnectByName(sender, row.flags & kToggled ? SIGNAL(toggled(bool)) : SIGNAL(triggered(bool)), receiver,
-                  row.slot);
+// The handler given for a row itself (its entry or one-icon command), or
+// null.
+const CMOXActions::Handler* HandlerOf(const Row& row, const CMOXActions::Handlers& handlers) {
+    for (const CMOXActions::Handler& handler : handlers) {
+        if (row.command ? handler.command == row.command : (handler.entry && handler.entry == row.entry))
+            return &handler;
+    }
+    return nullptr;
+}
+
+// The handler given for the exclusive group a row joins, or null.
+const CMOXActions::Handler* GroupHandlerOf(const Row& row, const CMOXActions::Handlers& handlers) {
+    if (!row.group) return nullptr;
+    for (const CMOXActions::Handler& handler : handlers)
+        if (handler.group == row.group) return &handler;
+    return nullptr;
+}
+
+// True when every handler names a row of the group or the exclusive group
+// one of its rows joins.
+bool HandlersNameRows(const Group& group, const CMOXActions::Handlers& handlers) {
+    for (const CMOXActions::Handler& handler : handlers) {
+        bool found = false;
+        for (std::size_t i = 0; i < group.count && !found; ++i) {
+            const Row& row = group.rows[i];
+            found = handler.group ? row.group == handler.group
+                    : row.command ? handler.command == row.command
+                                  : handler.entry && handler.entry == row.entry;
+        }
+        if (!found) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
-bool Build(CMOXActions& table, const Group& group, QObject* receiver) {
-    if (EntrySet(table, group.rows[group.sentinel])) return false;
+}  // namespace MOXActionGroups
+
+using namespace MOXActionGroups;
+
+bool CMOXActions::BuildGroup(const Group& group, const Handlers& handlers) {
+    if (EntrySet(*this, group.rows[group.sentinel])) return false;
+    if (group.header && !handlers.empty()) return false;
+    if (!HandlersNameRows(group, handlers)) return false;
     for (std::size_t i = 0; i < group.count; ++i) {
         const Row& row = group.rows[i];
         // An exclusive group exists before its first member.
-        if (row.group && !(table.*row.group)) table.*row.group = new QActionGroup(table.m_pOwner);
-        ApplySettings(table, row, MakeCommand(table, row));
+        if (row.group && !(this->*row.group)) this->*row.group = new QActionGroup(m_pOwner);
+        ApplySettings(*this, row, MakeCommand(*this, row));
     }
-    if (!receiver) return true;
-    for (std::size_t i = 0; i < group.count; ++i) Connect(table, group.rows[i], receiver);
+    if (group.header) return true;
+    QList<QAction*> notBuilt;
+    QList<QActionGroup*> chosen;
+    for (std::size_t i = 0; i < group.count; ++i) {
+        const Row& row = group.rows[i];
+        QAction* action = row.command ? (this->*row.command)->m_pMenuAction : this->*row.entry;
+        QObject* command = row.command ? static_cast<QObject*>(this->*row.command) : action;
+        if (const Handler* handler = HandlerOf(row, handlers)) {
+            m_handlerNames.insert(command, handler->name);
+            const std::function<void(bool)> run = handler->run;
+            const auto call = [run](bool on) { run(on); };
+            if (row.command)
+                connect(this->*row.command, &CMOXAction::triggered, handler->window, call);
+            else if (row.flags & kToggled)
+                connect(action, &QAction::toggled, handler->window, call);
+            else
+                connect(action, &QAction::triggered, handler->window, call);
+            continue;
+        }
+        if (const Handler* handler = GroupHandlerOf(row, handlers)) {
+            m_handlerNames.insert(command, handler->name);
+            QActionGroup* exclusive = this->*row.group;
+            if (chosen.contains(exclusive)) continue;
+            chosen.append(exclusive);
+            const std::function<void(QAction*)> choose = handler->choose;
+            connect(exclusive, &QActionGroup::triggered, handler->window, [choose](QAction* a) { choose(a); });
+            continue;
+        }
+        m_notBuilt.insert(command);
+        if (row.command) m_notBuilt.insert(action);
+        notBuilt.append(action);
+    }
+    if (!notBuilt.isEmpty()) DisableForGood(notBuilt);
     return true;
 }
-
-bool ConnectByName(QObject* sender, const char* signal, QObject* receiver, const char* slot) {
-    const QByteArray normalized = QMetaObject::normalizedSignature(slot);
-    if (receiver->metaObject()->indexOfSlot(normalized.constData()) < 0) return false;
-    QObject::connect(sender, signal, receiver, (QByteArray("1") + normalized).constData(), Qt::AutoConnection);
-    return true;
-}
-
-}  // namespace MOXActionGroups

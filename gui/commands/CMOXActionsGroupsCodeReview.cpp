@@ -16,85 +16,80 @@ namespace {
 constexpr int kWidget = Qt::WidgetWithChildrenShortcut;
 
 const Row kCodeReviewList[] = {
-    {&CMOXActions::actionCRCreateCodeReview, "Create Review...", &g_ppixmapCodeReviewCreate, "Create a new code review", "slotCreateCodeReview()"},
-    {&CMOXActions::actionCROpenCodeReview, "Open Code Review...", &g_ppixmapCodeReviewOpen, "Open the selected code review", "slotOpenCodeReview()"},
-    {&CMOXActions::actionCRStartCodeReview, "Start Code Review...", &g_ppixmapCodeReviewStart, "Start a code review", "slotStartCodeReview()"},
-    {&CMOXActions::actionCRDelete, "Delete", &g_ppixmapDelete, "Delete the selected items", "slotDelete()"},
-    {&CMOXActions::actionCRAddFiles, "Add Files", &g_ppixmapAddToCodeReview, "Add files to the selected code review", "slotAddFiles()"},
+    {&CMOXActions::actionCRCreateCodeReview, "Create Review...", &g_ppixmapCodeReviewCreate, "Create a new code review"},
+    {&CMOXActions::actionCROpenCodeReview, "Open Code Review...", &g_ppixmapCodeReviewOpen, "Open the selected code review"},
+    {&CMOXActions::actionCRStartCodeReview, "Start Code Review...", &g_ppixmapCodeReviewStart, "Start a code review"},
+    {&CMOXActions::actionCRDelete, "Delete", &g_ppixmapDelete, "Delete the selected items"},
+    {&CMOXActions::actionCRAddFiles, "Add Files", &g_ppixmapAddToCodeReview, "Add files to the selected code review"},
 };
 
 // Open is also put on the review window's file list, so Ctrl+O opens the
 // selected files while that list has focus.
 const Row kCodeReviewFiles[] = {
-    {&CMOXActions::actionCRFilesOpenInTabs, "Open", nullptr, "Open code review file", "slotOpenFilesInTabs()", 0, Qt::CTRL + Qt::Key_O, kWidget},
-    {&CMOXActions::actionCRFilesOpenInWindow, "Open in New Window", nullptr, "Open code review file in new window", "slotOpenFileInWindow()"},
-    {&CMOXActions::actionCRFilesOpenWithConfigured, "Configured application", nullptr, "Open code review file with configured application", "slotOpenFilesWithConfigured()"},
-    {&CMOXActions::actionCRFilesOpenWithGuiffy, "Guiffy", nullptr, "Open code review file with Guiffy", "slotOpenFilesWithGuiffy()"},
-    {&CMOXActions::actionCRFilesOpenWithOther, "Other...", nullptr, "Open code review file with...", "slotOpenFilesWithOther()"},
-    {&CMOXActions::actionCRFilesMarkAsComplete, "Mark as Completed", nullptr, "Mark code review as complete for selected files", "slotMarkAsComplete()"},
-    {&CMOXActions::actionCRFilesUnmarkAsComplete, "Mark as Not Completed", nullptr, "Mark code review as not completed for selected files", "slotUnmarkAsComplete()"},
-    {&CMOXActions::actionCRFilesDelete, "Delete", nullptr, "Delete code review file", "slotDeleteFiles()"},
-    {&CMOXActions::actionCRFilesGoToFile, "Go to File", nullptr, "Open a source view window with this file selected", "slotGoToFile()"},
+    {&CMOXActions::actionCRFilesOpenInTabs, "Open", nullptr, "Open code review file", 0, Qt::CTRL + Qt::Key_O, kWidget},
+    {&CMOXActions::actionCRFilesOpenInWindow, "Open in New Window", nullptr, "Open code review file in new window"},
+    {&CMOXActions::actionCRFilesOpenWithConfigured, "Configured application", nullptr, "Open code review file with configured application"},
+    {&CMOXActions::actionCRFilesOpenWithGuiffy, "Guiffy", nullptr, "Open code review file with Guiffy"},
+    {&CMOXActions::actionCRFilesOpenWithOther, "Other...", nullptr, "Open code review file with..."},
+    {&CMOXActions::actionCRFilesMarkAsComplete, "Mark as Completed", nullptr, "Mark code review as complete for selected files"},
+    {&CMOXActions::actionCRFilesUnmarkAsComplete, "Mark as Not Completed", nullptr, "Mark code review as not completed for selected files"},
+    {&CMOXActions::actionCRFilesDelete, "Delete", nullptr, "Delete code review file"},
+    {&CMOXActions::actionCRFilesGoToFile, "Go to File", nullptr, "Open a source view window with this file selected"},
 };
 
 // The two version commands get their texts from the context menu, which
 // finds them by object name.
 const Row kCodeReviewComments[] = {
-    {&CMOXActions::actionCommentAdd, "Add", nullptr, "Add comment", "slotAddComment()", 0, 0, kWidget},
-    {&CMOXActions::actionCommentEdit, "Edit", nullptr, "Edit comment", "slotEditComment()", 0, 0, kWidget},
-    {&CMOXActions::actionCommentMove, "Move", nullptr, "Move comment", "slotMoveComment()", 0, 0, kWidget},
-    {&CMOXActions::actionCommentDelete, "Delete", nullptr, "Delete comment", "slotDeleteComment()", 0, 0, kWidget},
-    {&CMOXActions::actionCommentAddress, "Mark as Addressed", nullptr, "Mark comment as addressed", "slotAddressComment()", 0, 0, kWidget},
-    {&CMOXActions::actionCommentAddressAll, "Address All", nullptr, "Mark all comments as addressed", "slotAddressAllComments()", 0, 0, kWidget},
-    {&CMOXActions::actionCommentFromVersion, nullptr, nullptr, nullptr, "slotSetVersionAsFrom()", kNoKeys, 0, kWidget, -1, "FromVersionAction"},
-    {&CMOXActions::actionCommentToVersion, nullptr, nullptr, nullptr, "slotSetVersionAsTo()", kNoKeys, 0, kWidget, -1, "ToVersionAction"},
+    {&CMOXActions::actionCommentAdd, "Add", nullptr, "Add comment", 0, 0, kWidget},
+    {&CMOXActions::actionCommentEdit, "Edit", nullptr, "Edit comment", 0, 0, kWidget},
+    {&CMOXActions::actionCommentMove, "Move", nullptr, "Move comment", 0, 0, kWidget},
+    {&CMOXActions::actionCommentDelete, "Delete", nullptr, "Delete comment", 0, 0, kWidget},
+    {&CMOXActions::actionCommentAddress, "Mark as Addressed", nullptr, "Mark comment as addressed", 0, 0, kWidget},
+    {&CMOXActions::actionCommentAddressAll, "Address All", nullptr, "Mark all comments as addressed", 0, 0, kWidget},
+    {&CMOXActions::actionCommentFromVersion, nullptr, nullptr, nullptr, kNoKeys, 0, kWidget, -1, "FromVersionAction"},
+    {&CMOXActions::actionCommentToVersion, nullptr, nullptr, nullptr, kNoKeys, 0, kWidget, -1, "ToVersionAction"},
 };
 
-// The three algorithm commands carry their number and reach the receiver
+// The three algorithm commands carry their number and reach their handler
 // only through their exclusive group's triggered(QAction *).
 const Row kCodeReviewDiffOptions[] = {
-    {&CMOXActions::actionDiffShowNotInReview, "Show differences for versions not included in review", nullptr, "Show differences for versions not included in review", "slotShowDifferencesNotInReviewToggled(bool)", kCheckable | kToggled},
-    {&CMOXActions::actionDiffIgnoreCase, "Ignore case differences", nullptr, "Ignore case differences", "slotIgnoreCaseToggled(bool)", kCheckable | kToggled},
-    {&CMOXActions::actionDiffIgnoreWS, "Ignore white space", nullptr, "Ignore white space differences", "slotIgnoreWSToggled(bool)", kCheckable | kToggled},
-    {&CMOXActions::actionDiffIgnoreWSAmount, "Ignore white space changes", nullptr, "Ignore changes in the amount of whitespace", "slotIgnoreWSAmountToggled(bool)", kCheckable | kToggled},
-    {&CMOXActions::actionDiffAlgorithmNormal, "Normal differences", nullptr, "Use the normal differences output", nullptr, kCheckable, 0, kDefaultContext, 0, nullptr, &CMOXActions::actionGroupDiffAlgorithm},
-    {&CMOXActions::actionDiffAlgorithmMinimal, "Minimal differences", nullptr, "Use the minimal differences output to try to find a smaller set of changes", nullptr, kCheckable, 0, kDefaultContext, 1, nullptr, &CMOXActions::actionGroupDiffAlgorithm},
-    {&CMOXActions::actionDiffAlgorithmFast, "Fast differences", nullptr, "Use the fast differences output for large files with scattered changes", nullptr, kCheckable, 0, kDefaultContext, 2, nullptr, &CMOXActions::actionGroupDiffAlgorithm},
-    {&CMOXActions::actionDiffSyntaxHighlighting, "Syntax highlighting", nullptr, "Enable or disable syntax highlighting", "slotSyntaxHighlightToggled(bool)", kCheckable | kToggled},
-    {&CMOXActions::actionDiffSelectFont, "Font...", nullptr, "Select the text font", "slotSelectFont(bool)"},
-    {&CMOXActions::actionDiffSetTabWidth, "Tab width...", nullptr, "Set the tab width", "slotSetTabWidth(bool)"},
+    {&CMOXActions::actionDiffShowNotInReview, "Show differences for versions not included in review", nullptr, "Show differences for versions not included in review", kCheckable | kToggled},
+    {&CMOXActions::actionDiffIgnoreCase, "Ignore case differences", nullptr, "Ignore case differences", kCheckable | kToggled},
+    {&CMOXActions::actionDiffIgnoreWS, "Ignore white space", nullptr, "Ignore white space differences", kCheckable | kToggled},
+    {&CMOXActions::actionDiffIgnoreWSAmount, "Ignore white space changes", nullptr, "Ignore changes in the amount of whitespace", kCheckable | kToggled},
+    {&CMOXActions::actionDiffAlgorithmNormal, "Normal differences", nullptr, "Use the normal differences output", kCheckable, 0, kDefaultContext, 0, nullptr, &CMOXActions::actionGroupDiffAlgorithm},
+    {&CMOXActions::actionDiffAlgorithmMinimal, "Minimal differences", nullptr, "Use the minimal differences output to try to find a smaller set of changes", kCheckable, 0, kDefaultContext, 1, nullptr, &CMOXActions::actionGroupDiffAlgorithm},
+    {&CMOXActions::actionDiffAlgorithmFast, "Fast differences", nullptr, "Use the fast differences output for large files with scattered changes", kCheckable, 0, kDefaultContext, 2, nullptr, &CMOXActions::actionGroupDiffAlgorithm},
+    {&CMOXActions::actionDiffSyntaxHighlighting, "Syntax highlighting", nullptr, "Enable or disable syntax highlighting", kCheckable | kToggled},
+    {&CMOXActions::actionDiffSelectFont, "Font...", nullptr, "Select the text font"},
+    {&CMOXActions::actionDiffSetTabWidth, "Tab width...", nullptr, "Set the tab width"},
 };
 
 const Row kViewEditDisplayOptions[] = {
-    {&CMOXActions::actionDisplaySyntaxHighlighting, "Syntax highlighting", nullptr, "Enable or disable syntax highlighting", "slotSyntaxHighlightingToggled(bool)", kCheckable | kToggled},
-    {&CMOXActions::actionDisplaySelectFont, "Font...", nullptr, "Select the text font", "slotSelectFont(bool)"},
-    {&CMOXActions::actionDisplaySetTabWidth, "Tab width...", nullptr, "Set the tab width", "slotSetTabWidth(bool)"},
+    {&CMOXActions::actionDisplaySyntaxHighlighting, "Syntax highlighting", nullptr, "Enable or disable syntax highlighting", kCheckable | kToggled},
+    {&CMOXActions::actionDisplaySelectFont, "Font...", nullptr, "Select the text font"},
+    {&CMOXActions::actionDisplaySetTabWidth, "Tab width...", nullptr, "Set the tab width"},
 };
 
 }  // namespace
 
-bool CMOXActions::InitializeCodeReviewListGroup(QObject* receiver) {
-    return Build(*this, MakeGroup(kCodeReviewList, 0), receiver);
+bool CMOXActions::InitializeCodeReviewListGroup(const Handlers& handlers) {
+    return BuildGroup(MakeGroup(kCodeReviewList, 0), handlers);
 }
 
-bool CMOXActions::InitializeCodeReviewFilesGroup(QObject* receiver) {
-    return Build(*this, MakeGroup(kCodeReviewFiles, 0), receiver);
+bool CMOXActions::InitializeCodeReviewFilesGroup(const Handlers& handlers) {
+    return BuildGroup(MakeGroup(kCodeReviewFiles, 0), handlers);
 }
 
-bool CMOXActions::InitializeCodeReviewCommentsGroup(QObject* receiver) {
-    return Build(*this, MakeGroup(kCodeReviewComments, 0), receiver);
+bool CMOXActions::InitializeCodeReviewCommentsGroup(const Handlers& handlers) {
+    return BuildGroup(MakeGroup(kCodeReviewComments, 0), handlers);
 }
 
-// The owner is the text comparison pane; the receiver is the pane it was
-// given (the code review file pane).
-bool CMOXActions::InitializeCodeReviewDiffOptionsGroup(QObject* receiver) {
-    if (!Build(*this, MakeGroup(kCodeReviewDiffOptions, 0), receiver)) return false;
-    if (receiver)
-        ConnectByName(actionGroupDiffAlgorithm, SIGNAL(triggered(QAction*)), receiver,
-                      "slotDiffAlgorithmChanged(QAction*)");
-    return true;
+// The owner is the text comparison pane, which handles the commands itself.
+bool CMOXActions::InitializeCodeReviewDiffOptionsGroup(const Handlers& handlers) {
+    return BuildGroup(MakeGroup(kCodeReviewDiffOptions, 0), handlers);
 }
 
-bool CMOXActions::InitializeViewEditDisplayOptionsGroup(QObject* receiver) {
-    return Build(*this, MakeGroup(kViewEditDisplayOptions, 0), receiver);
+bool CMOXActions::InitializeViewEditDisplayOptionsGroup(const Handlers& handlers) {
+    return BuildGroup(MakeGroup(kViewEditDisplayOptions, 0), handlers);
 }

@@ -14,90 +14,91 @@ namespace {
 // The first four entries are shared with the security groups' table below;
 // the view entry is the sentinel of both.
 const Row kUser[] = {
-    {&CMOXActions::actionContextView, "&View", &g_ppixmapView, "View", "slotactionContextView()"},
-    {&CMOXActions::actionContextAdd, "&Add", &g_ppixmapAdd, "Add", "slotactionContextAdd()"},
-    {&CMOXActions::actionContextEdit, "&Edit", &g_ppixmapEdit, "Edit", "slotactionContextEdit()"},
-    {&CMOXActions::actionContextDelete, "&Delete", &g_ppixmapDelete, "Delete", "slotactionContextDelete()"},
-    {&CMOXActions::actionContextRetrieve, "&Retrieve Global User", &g_ppixmapRetrieve, "Retrieve Global User", "slotactionContextRetrieve()"},
+    {&CMOXActions::actionContextView, "&View", &g_ppixmapView, "View"},
+    {&CMOXActions::actionContextAdd, "&Add", &g_ppixmapAdd, "Add"},
+    {&CMOXActions::actionContextEdit, "&Edit", &g_ppixmapEdit, "Edit"},
+    {&CMOXActions::actionContextDelete, "&Delete", &g_ppixmapDelete, "Delete"},
+    {&CMOXActions::actionContextRetrieve, "&Retrieve Global User", &g_ppixmapRetrieve, "Retrieve Global User"},
 };
 
 const Row kSecurity[] = {
-    {&CMOXActions::actionContextView, "&View", &g_ppixmapView, "View", "slotactionContextView()"},
-    {&CMOXActions::actionContextAdd, "&Add", &g_ppixmapAdd, "Add", "slotactionContextAdd()"},
-    {&CMOXActions::actionContextEdit, "&Edit", &g_ppixmapEdit, "Edit", "slotactionContextEdit()"},
-    {&CMOXActions::actionContextDelete, "&Delete", &g_ppixmapDelete, "Delete", "slotactionContextDelete()"},
-    {&CMOXActions::actionContextDuplicate, "D&uplicate", &g_ppixmapDuplicate, "Duplicate", "slotactionContextDuplicate()"},
+    {&CMOXActions::actionContextView, "&View", &g_ppixmapView, "View"},
+    {&CMOXActions::actionContextAdd, "&Add", &g_ppixmapAdd, "Add"},
+    {&CMOXActions::actionContextEdit, "&Edit", &g_ppixmapEdit, "Edit"},
+    {&CMOXActions::actionContextDelete, "&Delete", &g_ppixmapDelete, "Delete"},
+    {&CMOXActions::actionContextDuplicate, "D&uplicate", &g_ppixmapDuplicate, "Duplicate"},
 };
 
 const Row kLabels[] = {
-    {&CMOXActions::actionLabelsAdd, "Add...", &g_ppixmapAdd, "Create a label", "slotAddLabel()"},
-    {&CMOXActions::actionLabelsView, "View...", &g_ppixmapView, "View the selected label", "slotViewLabel()"},
-    {&CMOXActions::actionLabelsEdit, "Edit...", &g_ppixmapEdit, "Edit the selected label", "slotEditLabel()"},
-    {&CMOXActions::actionLabelsDelete, "Delete", &g_ppixmapDelete, "Delete the selected labels", "slotDeleteLabel()"},
-    {&CMOXActions::actionLabelsDuplicate, "Duplicate...", &g_ppixmapDuplicate, "Duplicate the selected label", "slotDuplicateLabel()"},
-    {&CMOXActions::actionLabelsDiff, "Differences", &g_ppixmapDifferences, "Show label differences", "slotDiffLabels()"},
-    {&CMOXActions::actionLabelsAttach, "Attach to %INTG_L%...", &g_ppixmapZQLogo, "Attach files in the label to an issue", "slotAttachLabel()"},
-    {&CMOXActions::actionLabelsAddToCodeReview, "Add to Code Review...", &g_ppixmapAddToCodeReview, "Add files in the label to code review", "slotAddToCodeReview()"},
-    {&CMOXActions::actionLabelsToggleHidden, "Toggle Hidden", nullptr, "Toggle label hidden or shown", "slotToggleHiddenLabel()"},
+    {&CMOXActions::actionLabelsAdd, "Add...", &g_ppixmapAdd, "Create a label"},
+    {&CMOXActions::actionLabelsView, "View...", &g_ppixmapView, "View the selected label"},
+    {&CMOXActions::actionLabelsEdit, "Edit...", &g_ppixmapEdit, "Edit the selected label"},
+    {&CMOXActions::actionLabelsDelete, "Delete", &g_ppixmapDelete, "Delete the selected labels"},
+    {&CMOXActions::actionLabelsDuplicate, "Duplicate...", &g_ppixmapDuplicate, "Duplicate the selected label"},
+    {&CMOXActions::actionLabelsDiff, "Differences", &g_ppixmapDifferences, "Show label differences"},
+    {&CMOXActions::actionLabelsAttach, "Attach to %INTG_L%...", &g_ppixmapZQLogo, "Attach files in the label to an issue"},
+    {&CMOXActions::actionLabelsAddToCodeReview, "Add to Code Review...", &g_ppixmapAddToCodeReview, "Add files in the label to code review"},
+    {&CMOXActions::actionLabelsToggleHidden, "Toggle Hidden", nullptr, "Toggle label hidden or shown"},
 };
 
 const Row kReports[] = {
-    {&CMOXActions::actionReportsAdd, "Add...", &g_ppixmapAdd, "Create a report", "slotAdd()"},
-    {&CMOXActions::actionReportsEdit, "Edit...", &g_ppixmapEdit, "Edit the selected report", "slotEdit()"},
-    {&CMOXActions::actionReportsDelete, "Delete", &g_ppixmapDelete, "Delete the selected reports", "slotDelete()"},
-    {&CMOXActions::actionReportsDuplicate, "Duplicate...", &g_ppixmapDuplicate, "Duplicate the selected report", "slotDuplicate()"},
-    {&CMOXActions::actionReportsRun, "Run", nullptr, "Run selected report", "slotRun()"},
-    {&CMOXActions::actionReportsMakePlugin, "Create Menu Item Plug-in", nullptr, "Create custom menu item plug-in for selected report", "slotMakePlugin()"},
+    {&CMOXActions::actionReportsAdd, "Add...", &g_ppixmapAdd, "Create a report"},
+    {&CMOXActions::actionReportsEdit, "Edit...", &g_ppixmapEdit, "Edit the selected report"},
+    {&CMOXActions::actionReportsDelete, "Delete", &g_ppixmapDelete, "Delete the selected reports"},
+    {&CMOXActions::actionReportsDuplicate, "Duplicate...", &g_ppixmapDuplicate, "Duplicate the selected report"},
+    {&CMOXActions::actionReportsRun, "Run", nullptr, "Run selected report"},
+    {&CMOXActions::actionReportsMakePlugin, "Create Menu Item Plug-in", nullptr, "Create custom menu item plug-in for selected report"},
 };
 
 // Rows 1, 2, 5, 11, 12 and 13 fill main-window entries; only 1, 2 and 12
-// work application-wide. Close and Exit reach the same slot.
+// work application-wide. No window builds the group, so no command has a
+// handler.
 const Row kMOXAnalyzer[] = {
-    {&CMOXActions::actionConnect, "Co&nnect to Server...", &g_ppixmapConnect, "Connect to a new server", "slotactionConnect()", 0, 0, Qt::ApplicationShortcut},
-    {&CMOXActions::actionDisconnect, "Logout and &Disconnect", &g_ppixmapDisconnect, "Logout of current server", "slotactionDisconnect()", 0, 0, Qt::ApplicationShortcut},
-    {&CMOXActions::actionConnectToRDBMS, "Connect Directly to &RDBMS...", &g_ppixmapSourceView, "Connect Directly to an RDBMS", "slotactionConnectToRDBMS()"},
-    {&CMOXActions::actionClose, "&Close", nullptr, "&Close Tavrin MOX Analyze Utility", "slotactionExit()", 0, Qt::CTRL + Qt::Key_W},
-    {&CMOXActions::actionExit, "E&xit", nullptr, "Quit the application", "slotactionExit()"},
-    {&CMOXActions::actionConfigureAnalyzeOptions, "&Options", nullptr, "Configure options for analyzing databases", "slotactionConfigureAnalyzeOptions()"},
-    {&CMOXActions::actionAnalyze, "&Analyze Database", nullptr, "Analyze the database", "slotactionAnalyze()"},
-    {&CMOXActions::actionRepair, "&Repair Database", nullptr, "Repair the database", "slotactionRepair()"},
-    {&CMOXActions::actionCancelProcessing, "Cancel &Processing", nullptr, "Cancel processing", "slotactionCancelProcessing()"},
-    {&CMOXActions::actionClearServerAssociation, "Clear &Server Association", nullptr, "Clear server association information", "slotactionClearServerAssociation()"},
-    {&CMOXActions::actionTavrinMOXHelp, "&Tavrin MOX Help", &g_ppixmapTavrinMOXHelp, "View help", "slotactionTavrinMOXHelp()", 0, Qt::Key_F1},
-    {&CMOXActions::actionEmailTechSupport, "&Email Technical Support", &g_ppixmapWWWEmail, "Send an email to Vorlane technical support", "slotactionEmailTechSupport()", 0, 0, Qt::ApplicationShortcut},
-    {&CMOXActions::actionHelpAbout, "&About", &g_ppixmapAbout, "View information about the Tavrin MOX Analyze Utility", "slotactionHelpAbout()"},
+    {&CMOXActions::actionConnect, "Co&nnect to Server...", &g_ppixmapConnect, "Connect to a new server", 0, 0, Qt::ApplicationShortcut},
+    {&CMOXActions::actionDisconnect, "Logout and &Disconnect", &g_ppixmapDisconnect, "Logout of current server", 0, 0, Qt::ApplicationShortcut},
+    {&CMOXActions::actionConnectToRDBMS, "Connect Directly to &RDBMS...", &g_ppixmapSourceView, "Connect Directly to an RDBMS"},
+    {&CMOXActions::actionClose, "&Close", nullptr, "&Close Tavrin MOX Analyze Utility", 0, Qt::CTRL + Qt::Key_W},
+    {&CMOXActions::actionExit, "E&xit", nullptr, "Quit the application"},
+    {&CMOXActions::actionConfigureAnalyzeOptions, "&Options", nullptr, "Configure options for analyzing databases"},
+    {&CMOXActions::actionAnalyze, "&Analyze Database", nullptr, "Analyze the database"},
+    {&CMOXActions::actionRepair, "&Repair Database", nullptr, "Repair the database"},
+    {&CMOXActions::actionCancelProcessing, "Cancel &Processing", nullptr, "Cancel processing"},
+    {&CMOXActions::actionClearServerAssociation, "Clear &Server Association", nullptr, "Clear server association information"},
+    {&CMOXActions::actionTavrinMOXHelp, "&Tavrin MOX Help", &g_ppixmapTavrinMOXHelp, "View help", 0, Qt::Key_F1},
+    {&CMOXActions::actionEmailTechSupport, "&Email Technical Support", &g_ppixmapWWWEmail, "Send an email to Vorlane technical support", 0, 0, Qt::ApplicationShortcut},
+    {&CMOXActions::actionHelpAbout, "&About", &g_ppixmapAbout, "View information about the Tavrin MOX Analyze Utility"},
 };
 
-// Rows 2 to 4 fill main-window entries; help reaches a contents slot and
-// About has no icon here.
+// Rows 2 to 4 fill main-window entries; About has no icon here. No window
+// builds the group, so no command has a handler.
 const Row kStarTeam2TMOX[] = {
-    {&CMOXActions::actionSelectProjects, "&Select Projects...", nullptr, "Select Projects To Convert", "slotSelectProjects()"},
-    {&CMOXActions::actionExit, "E&xit", nullptr, "Quit the application", "slotactionExit()"},
-    {&CMOXActions::actionTavrinMOXHelp, "&Tavrin MOX Help", &g_ppixmapTavrinMOXHelp, "View help", "slotactionTavrinMOXContents()", 0, Qt::Key_F1},
-    {&CMOXActions::actionHelpAbout, "&About", nullptr, "About Tavrin MOX", "slotactionHelpAbout()"},
+    {&CMOXActions::actionSelectProjects, "&Select Projects...", nullptr, "Select Projects To Convert"},
+    {&CMOXActions::actionExit, "E&xit", nullptr, "Quit the application"},
+    {&CMOXActions::actionTavrinMOXHelp, "&Tavrin MOX Help", &g_ppixmapTavrinMOXHelp, "View help", 0, Qt::Key_F1},
+    {&CMOXActions::actionHelpAbout, "&About", nullptr, "About Tavrin MOX"},
 };
 
 }  // namespace
 
-bool CMOXActions::InitializeUser(QObject* receiver) { return Build(*this, MakeGroup(kUser, 0), receiver); }
+bool CMOXActions::InitializeUser(const Handlers& handlers) { return BuildGroup(MakeGroup(kUser, 0), handlers); }
 
-bool CMOXActions::InitializeSecurityGroup(QObject* receiver) {
-    return Build(*this, MakeGroup(kSecurity, 0), receiver);
+bool CMOXActions::InitializeSecurityGroup(const Handlers& handlers) {
+    return BuildGroup(MakeGroup(kSecurity, 0), handlers);
 }
 
-bool CMOXActions::InitializeLabelsGroup(QObject* receiver) {
-    return Build(*this, MakeGroup(kLabels, 0), receiver);
+bool CMOXActions::InitializeLabelsGroup(const Handlers& handlers) {
+    return BuildGroup(MakeGroup(kLabels, 0), handlers);
 }
 
-bool CMOXActions::InitializeReportsGroup(QObject* receiver) {
-    return Build(*this, MakeGroup(kReports, 0), receiver);
+bool CMOXActions::InitializeReportsGroup(const Handlers& handlers) {
+    return BuildGroup(MakeGroup(kReports, 0), handlers);
 }
 
 // The sentinel is the third row, the group's first entry of its own.
-bool CMOXActions::InitializeMOXAnalyzerGroup(QObject* receiver) {
-    return Build(*this, MakeGroup(kMOXAnalyzer, 2), receiver);
+bool CMOXActions::InitializeMOXAnalyzerGroup(const Handlers& handlers) {
+    return BuildGroup(MakeGroup(kMOXAnalyzer, 2), handlers);
 }
 
-bool CMOXActions::InitializeStarTeam2TMOXGroup(QObject* receiver) {
-    return Build(*this, MakeGroup(kStarTeam2TMOX, 0), receiver);
+bool CMOXActions::InitializeStarTeam2TMOXGroup(const Handlers& handlers) {
+    return BuildGroup(MakeGroup(kStarTeam2TMOX, 0), handlers);
 }

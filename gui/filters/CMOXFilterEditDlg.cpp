@@ -18,6 +18,7 @@
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
 #include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
 #include "gui/admin/customfields/CMOXEventMatchDlg.h"
+#include "gui/admin/customfields/MOXRuleMatchDialogs.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -47,23 +48,8 @@ constexpr uint32_t kCmdManagePublicFilters = 77;
 constexpr uint32_t kCmdEditOtherUsersPrivateFilters = 78;
 constexpr int kNameLength = 128;
 
-// The editor a built-in row opens.
-enum class Editor {
-    kNone,
-    kText,
-    kVersion,
-    kSize,
-    kDate,
-    kFileType,
-    kShared,
-    kUser,
-    kStatus,
-    kState,
-    kEvent,
-    kLabel,
-    kItemNumber,
-    kExternalId
-};
+// The rule dialog a built-in row opens.
+using Editor = MOXRuleMatchKind;
 
 struct RowSpec {
     const char* text;  // the row without a rule
@@ -117,20 +103,6 @@ const char* LabelOfField(uint32_t field) {
 
 // Custom field types whose rule dialog this client has.
 bool HasCustomFieldEditor(int32_t type) { return type >= kMOXCustomFieldTypeText && type <= kMOXCustomFieldTypeCheckBox; }
-
-// Runs the rule dialog on the row's rule of kind R (a new one made by make
-// when there is none or it is of another kind); on OK the dialog writes it,
-// and a new rule goes to made.
-template <class R, class D>
-bool RunRuleDialog(D& editor, CMOXRule* rule, CMOXRule::RuleTypeCategory category, uint32_t field,
-                   std::unique_ptr<CMOXRule>& made, const std::function<R*()>& make) {
-    R* typed = dynamic_cast<R*>(rule);
-    if (typed) editor.SetDataFromRule(*typed);
-    if (editor.exec() != QDialog::Accepted) return false;
-    if (!typed) made.reset(typed = make());
-    editor.GetDataIntoRule(*typed, category, field);
-    return true;
-}
 
 const char* const kDeletedFieldsWarning =
     "This filter contains references to deleted custom fields that may affect the filter's results. Deleted custom "
@@ -528,144 +500,14 @@ void CMOXFilterEditDlg::EditBuiltInRow(int row) {
     const RowSpec& spec = kRows[row];
     CMOXClientDoc* doc = GetClientDoc();
     CMOXRule* rule = RuleForRow(row);
-    const QString title = Tr("Restriction");
+    // The tracker's rows name their fields as the connection renames them.
+    const bool renamed = spec.editor == Editor::kEvent || spec.editor == Editor::kItemNumber ||
+                         spec.editor == Editor::kExternalId;
+    const QString label = renamed ? ToQString(Replaced(spec.editorLabel, doc)) : Tr(spec.editorLabel);
+    const MOXRuleMatchAsk ask(this, doc, Tr("Restriction"), g_ppixmapAdvancedFilter, label, spec.field, spec.field,
+                              rule);
     std::unique_ptr<CMOXRule> made;
-    switch (spec.editor) {
-        case Editor::kText: {
-            CMOXCustomFieldTextMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
-            editor.m_labelField->setText(Tr(spec.editorLabel));
-            if (rule) editor.SetDataFromRule(static_cast<CMOXTextRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!rule) made.reset(rule = new CMOXTextRule(spec.field));
-            editor.GetDataIntoRule(static_cast<CMOXTextRule&>(*rule), kCategory, spec.field);
-            break;
-        }
-        case Editor::kVersion:
-        case Editor::kSize: {
-            CMOXCustomFieldNumberMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, false);
-            editor.m_labelField->setText(Tr(spec.editorLabel));
-            if (spec.editor == Editor::kVersion)
-                editor.m_intValidator->SetFloor(1);
-            else
-                editor.SetDataDescriptorLabel(Tr("bytes"));
-            if (rule) editor.SetDataFromRule(static_cast<CMOXIntegerRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!rule) made.reset(rule = new CMOXIntegerRule(spec.field));
-            editor.GetDataIntoRule(static_cast<CMOXIntegerRule&>(*rule), kCategory, spec.field);
-            break;
-        }
-        case Editor::kDate: {
-            CMOXCustomFieldDateTimeMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, false, true);
-            editor.m_labelField->setText(Tr(spec.editorLabel));
-            if (rule) editor.SetDataFromRule(static_cast<CMOXDateTimeRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!rule) made.reset(rule = new CMOXDateTimeRule(spec.field));
-            editor.GetDataIntoRule(static_cast<CMOXDateTimeRule&>(*rule), kCategory, spec.field);
-            break;
-        }
-        case Editor::kFileType:
-        case Editor::kState: {
-            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, false, false,
-                                                    false);
-            editor.m_labelField->setText(Tr(spec.editorLabel));
-            if (spec.editor == Editor::kFileType) {
-                editor.AddFileTypesToSelectionList();
-            } else if (CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr) {
-                if (std::shared_ptr<CMOXStateList> states = cache->GetStateList(this)) {
-                    bool deleted = false;
-                    for (uint32_t i = 1; i <= states->GetCount(); ++i)
-                        if (const CMOXState* state = states->FetchStateAt(i)) {
-                            editor.AddToSelectionList(ToQString(state->GetName()),
-                                                      static_cast<int>(state->GetDBRecordID()),
-                                                      state->IsMarkedForDeletion());
-                            deleted = deleted || state->IsMarkedForDeletion();
-                        }
-                    if (deleted) editor.SetCheckboxTextToShowGrayedItems(Tr("&Show deleted states"), false);
-                }
-            }
-            if (!RunRuleDialog<CMOXRecordIDListRule>(editor, rule, kCategory, spec.field, made,
-                                                     [&] { return new CMOXRecordIDListRule(spec.field); }))
-                return;
-            break;
-        }
-        case Editor::kShared: {
-            CMOXCustomFieldBoolMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, false);
-            editor.m_labelField->setText(Tr(spec.editorLabel));
-            editor.AddToSelectionList(Tr("is shared"), 1);
-            editor.AddToSelectionList(Tr("is not shared"), 0);
-            if (!RunRuleDialog<CMOXCheckBoxRule>(editor, rule, kCategory, spec.field, made,
-                                                 [&] { return new CMOXCheckBoxRule(spec.field); }))
-                return;
-            break;
-        }
-        case Editor::kUser: {
-            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, true, false,
-                                                    false);
-            editor.m_labelField->setText(Tr(spec.editorLabel));
-            editor.AddUserListToSelectionList(false);
-            if (!RunRuleDialog<CMOXUserRule>(editor, rule, kCategory, spec.field, made,
-                                             [&] { return new CMOXUserRule(spec.field); }))
-                return;
-            break;
-        }
-        case Editor::kStatus: {
-            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, false, false,
-                                                    true);
-            editor.m_labelField->setText(Tr(spec.editorLabel));
-            editor.AddLocalFileStatusTypesToSelectionList();
-            if (!RunRuleDialog<CMOXLocalFileStatusRule>(editor, rule, kCategory, spec.field, made,
-                                                        [&] { return new CMOXLocalFileStatusRule(spec.field); }))
-                return;
-            break;
-        }
-        case Editor::kEvent: {
-            CMOXEventMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
-            editor.m_labelField->setText(ToQString(Replaced(spec.editorLabel, doc)));
-            if (!RunRuleDialog<CMOXEventMatchRule>(editor, rule, kCategory, spec.field, made, [&] {
-                    auto* fresh = new CMOXEventMatchRule();
-                    fresh->m_fieldID = spec.field;
-                    return fresh;
-                }))
-                return;
-            break;
-        }
-        case Editor::kLabel: {
-            CMOXFileLabelMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
-            editor.m_labelField->setText(Tr(spec.editorLabel));
-            if (!RunRuleDialog<CMOXLabelMatchRule>(editor, rule, kCategory, spec.field, made, [&] {
-                    auto* fresh = new CMOXLabelMatchRule();
-                    fresh->m_fieldID = spec.field;
-                    return fresh;
-                }))
-                return;
-            break;
-        }
-        case Editor::kItemNumber: {
-            CMOXZQItemNumberMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
-            editor.m_labelField->setText(ToQString(Replaced(spec.editorLabel, doc)));
-            if (!RunRuleDialog<CMOXZQItemNumberRule>(editor, rule, kCategory, spec.field, made, [&] {
-                    auto* fresh = new CMOXZQItemNumberRule();
-                    fresh->m_fieldID = spec.field;
-                    return fresh;
-                }))
-                return;
-            break;
-        }
-        case Editor::kExternalId: {
-            CMOXExternalIssueIdMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
-            editor.m_labelField->setText(ToQString(Replaced(spec.editorLabel, doc)));
-            if (!RunRuleDialog<CMOXExternalAttachmentIdRule>(editor, rule, kCategory, spec.field, made, [&] {
-                    auto* fresh = new CMOXExternalAttachmentIdRule();
-                    fresh->m_fieldID = spec.field;
-                    return fresh;
-                }))
-                return;
-            break;
-        }
-        case Editor::kNone:
-            return;
-    }
-    if (made) m_filter->Rules().AddRule(made.release());
+    if (MOXRunRuleMatchDialog(spec.editor, ask, made) && made) m_filter->Rules().AddRule(made.release());
 }
 
 void CMOXFilterEditDlg::EditCustomFieldRow(const CMOXCustomField& field) {
@@ -683,82 +525,10 @@ void CMOXFilterEditDlg::EditCustomFieldRow(const CMOXCustomField& field) {
     // A rule of another kind than the field's type makes is read as none.
     const int32_t type = field.GetType();
     if (rule && rule->GetRuleType() != type) rule = nullptr;
-    CMOXClientDoc* doc = GetClientDoc();
-    const QString title = Tr("Restriction");
+    const MOXRuleMatchAsk ask(this, GetClientDoc(), Tr("Restriction"), g_ppixmapAdvancedFilter,
+                              ToQString(field.GetName()), id, CMOXCustomFieldMatchDlg::kKeepFieldID, rule);
     std::unique_ptr<CMOXRule> made;
-    switch (type) {
-        case kMOXCustomFieldTypeText: {
-            CMOXCustomFieldTextMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
-            editor.m_labelField->setText(ToQString(field.GetName()));
-            if (const auto* text = dynamic_cast<const CMOXCustomTextField*>(&field))
-                editor.SetCustomFieldLengthLimit(text->m_maxLength);
-            if (rule) editor.SetDataFromRule(static_cast<CMOXTextRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!rule) made.reset(rule = new CMOXTextRule(id));
-            editor.GetDataIntoRule(static_cast<CMOXTextRule&>(*rule), kCategory, CMOXCustomFieldMatchDlg::kKeepFieldID);
-            break;
-        }
-        case kMOXCustomFieldTypeInteger: {
-            CMOXCustomFieldNumberMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, true);
-            editor.m_labelField->setText(ToQString(field.GetName()));
-            if (rule) editor.SetDataFromRule(static_cast<CMOXIntegerRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!rule) made.reset(rule = new CMOXIntegerRule(id));
-            editor.GetDataIntoRule(static_cast<CMOXIntegerRule&>(*rule), kCategory,
-                                   CMOXCustomFieldMatchDlg::kKeepFieldID);
-            break;
-        }
-        case kMOXCustomFieldTypeDateTime: {
-            const auto* date = dynamic_cast<const CMOXCustomDateTimeField*>(&field);
-            CMOXCustomFieldDateTimeMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, true,
-                                                   date && date->IncludesTime());
-            editor.m_labelField->setText(ToQString(field.GetName()));
-            if (rule) editor.SetDataFromRule(static_cast<CMOXDateTimeRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!rule) made.reset(rule = new CMOXDateTimeRule(id));
-            editor.GetDataIntoRule(static_cast<CMOXDateTimeRule&>(*rule), kCategory,
-                                   CMOXCustomFieldMatchDlg::kKeepFieldID);
-            break;
-        }
-        case kMOXCustomFieldTypeFloat: {
-            CMOXCustomFieldNumberMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, true, true);
-            editor.m_labelField->setText(ToQString(field.GetName()));
-            if (!RunRuleDialog<CMOXFloatRule>(editor, rule, kCategory, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
-                                              [&] { return new CMOXFloatRule(id); }))
-                return;
-            break;
-        }
-        case kMOXCustomFieldTypeList: {
-            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, false, true,
-                                                    false);
-            editor.m_labelField->setText(ToQString(field.GetName()));
-            editor.AddCustomFieldListItemsToSelectionList(id);
-            if (!RunRuleDialog<CMOXListFieldRule>(editor, rule, kCategory, CMOXCustomFieldMatchDlg::kKeepFieldID,
-                                                  made, [&] { return new CMOXListFieldRule(id); }))
-                return;
-            break;
-        }
-        case kMOXCustomFieldTypeMOXUser: {
-            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, true, true,
-                                                    false);
-            editor.m_labelField->setText(ToQString(field.GetName()));
-            editor.AddUserListToSelectionList(false);
-            if (!RunRuleDialog<CMOXUserRule>(editor, rule, kCategory, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
-                                             [&] { return new CMOXUserRule(id); }))
-                return;
-            break;
-        }
-        case kMOXCustomFieldTypeCheckBox: {
-            CMOXCustomFieldBoolMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false, true);
-            editor.m_labelField->setText(ToQString(field.GetName()));
-            if (!RunRuleDialog<CMOXCheckBoxRule>(editor, rule, kCategory, CMOXCustomFieldMatchDlg::kKeepFieldID,
-                                                 made, [&] { return new CMOXCheckBoxRule(id); }))
-                return;
-            break;
-        }
-        default:
-            return;
-    }
+    if (!MOXRunCustomFieldRuleDialog(field, true, ask, made)) return;
     if (made) rules.AddRule(made.release());
 }
 

@@ -115,34 +115,20 @@ bool CMOXGraphicsSplitterEventFilter::eventFilter(QObject* object, QEvent* event
 
 // ---------------------------------------------------------------- details
 
-CMOXGraphicalHistoryDetailsWidget::CMOXGraphicalHistoryDetailsWidget(QWidget* parent) : QScrollArea(parent) {
-    auto* inner = new QWidget;
-    auto* form = new QFormLayout(inner);
-    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
-    form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto line = [&](const char* label) {
-        auto* edit = new QLineEdit(inner);
-        edit->setReadOnly(true);
-        form->addRow(QString::fromLatin1(label), edit);
-        return edit;
-    };
-    m_editAction = line("Action: ");
-    m_editBranch = line("Branch: ");
-    m_editVersion = line("Version: ");
-    m_editUser = line("User: ");
-    m_editTimestamp = line("Timestamp: ");
-    m_editChangelist = line("Changelist: ");
-    m_editComment = new QTextEdit(inner);
-    m_editComment->setReadOnly(true);
-    m_editComment->setAcceptRichText(false);
-    form->addRow(QStringLiteral("Comment: "), m_editComment);
-    m_labelThumbnailCaption = new QLabel(QStringLiteral("Thumbnail: "), inner);
-    m_labelThumbnail = new QLabel(inner);
-    form->addRow(m_labelThumbnailCaption, m_labelThumbnail);
+CMOXGraphicalHistoryDetailsWidget::CMOXGraphicalHistoryDetailsWidget(QWidget* parent)
+    : CVRQDetailsArea(parent, QFormLayout::ExpandingFieldsGrow) {
+    m_editAction = AddLine("Action: ");
+    m_editBranch = AddLine("Branch: ");
+    m_editVersion = AddLine("Version: ");
+    m_editUser = AddLine("User: ");
+    m_editTimestamp = AddLine("Timestamp: ");
+    m_editChangelist = AddLine("Changelist: ");
+    m_editComment = AddComment();
+    m_labelThumbnailCaption = new QLabel(QStringLiteral("Thumbnail: "), Inner());
+    m_labelThumbnail = new QLabel(Inner());
+    Form()->addRow(m_labelThumbnailCaption, m_labelThumbnail);
     ShowThumbnailPreview(false);
-    setWidget(inner);
-    setWidgetResizable(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    Finish();
     viewport()->setBackgroundRole(QPalette::Window);
 }
 
@@ -173,10 +159,7 @@ void CMOXGraphicalHistoryDetailsWidget::slotNodeSelected(const CMOXGraphicalHist
 }
 
 void CMOXGraphicalHistoryDetailsWidget::slotReset() {
-    for (QLineEdit* edit :
-         {m_editAction, m_editBranch, m_editVersion, m_editUser, m_editTimestamp, m_editChangelist})
-        edit->clear();
-    m_editComment->clear();
+    ClearLines();
     m_labelThumbnail->setPixmap(QPixmap());
 }
 

@@ -25,6 +25,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/branchtree/CMOXBranchFilter.h"
+#include "gui/framework/graphics/CVRQDetailsArea.h"
 #include "gui/framework/graphics/CVRQGraphicsControl.h"
 
 class CMOXArchiveObjLocationDataList;
@@ -68,12 +69,11 @@ signals:
     void signalMouseReleaseEventProcessed();
 };
 
-class CMOXGraphicalHistoryDetailsWidget : public QScrollArea {
+class CMOXGraphicalHistoryDetailsWidget : public CVRQDetailsArea {
     Q_OBJECT
 
 public:
     explicit CMOXGraphicalHistoryDetailsWidget(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return QSize(250, 250); }
     void ShowThumbnailPreview(bool show);
 
     QLineEdit* m_editAction;

@@ -19,32 +19,6 @@
 #include "records/CVRThumbnailList.h"
 
 namespace {
-const QColor kBorder(240, 197, 120);
-
-QFont NodeFont() {
-    QFont font = QApplication::font();
-    font.setWeight(75);
-    font.setFamily(QStringLiteral("Arial"));
-    font.setPointSize(12);
-    return font;
-}
-
-QLinearGradient Gradient(std::initializer_list<std::pair<double, QColor>> stops) {
-    QLinearGradient gradient(QPointF(5, 17), QPointF(70, 17));
-    for (const auto& stop : stops) gradient.setColorAt(stop.first, stop.second);
-    return gradient;
-}
-
-// Qt renders a tool tip that looks like markup as rich text; the comment
-// and the user name come from the server, so the tip is always plain.
-QString PlainToolTip(const QString& text) {
-    QString clean;
-    clean.reserve(text.size());
-    for (QChar c : text)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c.unicode() >= 0x20) clean += c;
-    return Qt::convertFromPlainText(clean, Qt::WhiteSpacePre);
-}
-
 QPixmap* IconForType(int type) {
     switch (type) {
         case kMOXEventAddedToRepository:
@@ -101,26 +75,7 @@ void CMOXGraphicalHistoryNode::SetThumbnail(CVRThumbnail* thumbnail) {
 int CMOXGraphicalHistoryNode::GetVersionNumber() const { return m_event ? VersionOf(m_event->GetVersion()) : 0; }
 
 void CMOXGraphicalHistoryNode::InitNode() {
-    SetWidth(80);
-    SetHeight(30);
-    SetTextFlags(Qt::AlignHCenter | Qt::AlignVCenter);
-    SetFont(NodeFont());
-    SetRounded(true);
-    // A filled rounded box draws its own drop shadow.
-    SetFilled(true);
-    setAcceptHoverEvents(true);
-    const QPen border(kBorder, 1.5);
-    setPen(border);
-    setBrush(QBrush(Qt::white));
-    SetHoverPen(border);
-    SetHoverBrush(QBrush(Gradient({{0, QColor(252, 204, 141)}, {1, Qt::white}})));
-    SetSelectedPen(border);
-    SetSelectedBrush(QBrush(Gradient({{0, QColor(252, 181, 32)},
-                                      {0.13, QColor(252, 191, 38)},
-                                      {0.28, QColor(252, 196, 45)},
-                                      {0.45, QColor(253, 207, 53)},
-                                      {0.7, QColor(253, 223, 108)},
-                                      {1, QColor(254, 234, 165)}})));
+    VRQStyleDiagramBox(*this, 80);
     SetTextPen(QPen(QColor(0xFF525252u), 2));
 }
 
@@ -145,7 +100,7 @@ QString CMOXGraphicalHistoryNode::ToolTipText(const CMOXEvent& event, const QFon
 void CMOXGraphicalHistoryNode::PopulateNodeData() {
     if (!m_event) return;
     SetText(ToQString(m_event->GetVersion()));
-    setToolTip(PlainToolTip(ToolTipText(*m_event, QToolTip::font())));
+    setToolTip(VRQPlainToolTip(ToolTipText(*m_event, QToolTip::font())));
     int type = m_event->GetEventType();
     if (type == kMOXEventRollbackChanges)
         if (const auto* rollback = dynamic_cast<const CMOXEventRollbackChanges*>(m_event))

@@ -43,6 +43,7 @@
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXSelectBranchDlg.h"
+#include "gui/operations/MOXChangeSubjects.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "records/CMOXBranch.h"
@@ -57,10 +58,7 @@
 
 namespace {
 
-const QString kSelect = QStringLiteral("<Select>");
-const char* const kHtmlFilter = "HTML Formatted (*.html *.htm)";
-const char* const kCsvFilter = "Comma Separated (*.csv)";
-const char* const kTabFilter = "Tab Delimited (*.txt)";
+const QString& kSelect = MOXChangeSubjectChooser::kSelect;
 constexpr int kProgressDelayMs = 4000;
 constexpr int kColumnName = 0, kColumnCount = 1;
 
@@ -123,6 +121,9 @@ CMOXTrackChangesDlg::CMOXTrackChangesDlg(CMOXClientDoc* doc, const CMOXBranch* b
     const int separator = path.indexOf(QRegularExpression(QStringLiteral("[/\\\\]")));
     m_mainline = separator < 0 ? repositoryPath : CZQStringFromQString(path.left(separator));
     BuildForm();
+    m_subjects = std::make_unique<MOXChangeSubjectChooser>(
+        *this, *m_pcomboSelectValue, [this](int index) { slotSelectByItemChanged(index); },
+        [this] { slotSelectByTypeChanged(0); });
     setWindowTitle(Tr("Track Changes"));
     if (doc) m_browsePaths = &doc->GetBrowsePathMgr();
     InitializeCtrls();
@@ -291,20 +292,13 @@ void CMOXTrackChangesDlg::InitializeCtrls() {
     if (at < 0 && m_kind == kSelectDefect && !m_subjectText.IsEmpty()) {
         m_pcomboSelectValue->addItem(ToQString(m_subjectText), m_subjectId);
         at = m_pcomboSelectValue->count() - 1;
-    } else if (at < 0 && m_kind == kSelectChangelist && doc && doc->Comms()) {
-        CMOXChangelistList* raw = nullptr;
-        doc->Comms()->GetSingleChangelist(raw, m_mainline, false, m_subjectId, 0);
-        std::unique_ptr<CMOXChangelistList> one(raw);
-        if (one && one->GetCount() > 0)
-            if (const CMOXChangelist* changelist = one->FetchChangelistAt(1)) {
-                m_pcomboSelectValue->addItem(ToQString(changelist->m_name), changelist->GetDBRecordID());
-                at = m_pcomboSelectValue->count() - 1;
-            }
+    } else if (at < 0 && m_kind == kSelectChangelist && doc) {
+        at = m_subjects->AddChangelist(doc->Comms(), m_mainline, m_subjectId);
     }
     if (at < 0 && m_kind == kSelectLabel) {
         // A hidden label is listed with the hidden ones.
         m_pcomboSelectValue->clear();
-        PopulateLabelCombo(true);
+        ListSubjects(true);
         at = m_pcomboSelectValue->findData(m_subjectId);
     }
     if (at < 0) {
@@ -367,32 +361,9 @@ void CMOXTrackChangesDlg::RegisterAsHistoryTrackChangesOpener() {
 
 // ---------------------------------------------------------------- subject lists
 
-void CMOXTrackChangesDlg::ListSubjects() {
-    switch (m_kind) {
-        case kSelectChangelist: PopulateChangelistCombo(); break;
-        case kSelectDefect: PopulateDefectCombo(); break;
-        case kSelectLabel: PopulateLabelCombo(false); break;
-        default: break;
-    }
-}
-
-void CMOXTrackChangesDlg::PopulateChangelistCombo() {
+void CMOXTrackChangesDlg::ListSubjects(bool includeHidden) {
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (comms && m_branch) MOXListChangelistSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_branch->m_name);
-}
-
-void CMOXTrackChangesDlg::PopulateDefectCombo() {
-    m_itemIds.clear();
-    CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (comms && m_branch)
-        MOXListDefectSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_branch->m_name, m_itemIds);
-}
-
-void CMOXTrackChangesDlg::PopulateLabelCombo(bool includeHidden) {
-    m_labels.reset();
-    CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (comms && m_branch)
-        m_labels = MOXListLabelSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_branch->m_name, includeHidden);
+    if (m_branch) m_subjects->List(m_kind, comms, m_mainline, m_branch->m_name, includeHidden);
 }
 
 // ---------------------------------------------------------------- tracking
@@ -493,11 +464,7 @@ QTreeWidgetItem* CMOXTrackChangesDlg::DisplayBranchesList(CMOXTreeWidget& tree, 
 
 void CMOXTrackChangesDlg::slotSelectByTypeChanged(int) {
     TakeFromSelection();
-    {
-        const QSignalBlocker block(m_pcomboSelectValue);
-        m_pcomboSelectValue->clear();
-        m_pcomboSelectValue->addItem(kSelect);
-    }
+    m_subjects->Reset();
     m_pBranchesWithChangesTree->clear();
     m_rows.reset();
     m_kind = m_pcomboSelectContainer->currentData().toInt();
@@ -511,13 +478,7 @@ void CMOXTrackChangesDlg::slotSelectByTypeChanged(int) {
 }
 
 void CMOXTrackChangesDlg::slotSelectByItemChanged(int index) {
-    const QVariant data = m_pcomboSelectValue->itemData(index);
-    m_subjectId = data.isValid() ? data.toUInt() : 0;
-    const int select = m_pcomboSelectValue->findText(kSelect, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (select >= 0 && select != index) {
-        const QSignalBlocker block(m_pcomboSelectValue);
-        m_pcomboSelectValue->removeItem(select);
-    }
+    m_subjectId = m_subjects->Take(index);
     if (m_pcomboSelectValue->currentText() != kSelect) BuildAndDisplayBranchesList();
     slotUpdateEnabling();
 }
@@ -549,144 +510,10 @@ void CMOXTrackChangesDlg::slotUpdateEnabling() {
     m_groupSavePrint->setEnabled(m_rows && m_rows->GetCount() > 0 && m_pBranchesWithChangesTree->currentItem());
 }
 
-void CMOXTrackChangesDlg::MakeCurrent(int index) {
-    if (index == m_pcomboSelectValue->currentIndex())
-        slotSelectByItemChanged(index);
-    else
-        m_pcomboSelectValue->setCurrentIndex(index);
-}
-
 void CMOXTrackChangesDlg::slotOpenBrowseForButtonClicked() {
     TakeFromSelection();
-    switch (m_pcomboSelectContainer->currentData().toInt()) {
-        case kSelectChangelist: SelectChangelist(); break;
-        case kSelectDefect: SelectDefect(); break;
-        case kSelectLabel: SelectLabel(); break;
-        default: break;
-    }
-}
-
-void CMOXTrackChangesDlg::SelectChangelist() {
-    if (!m_branch) return;
-    CMOXChangelistsDlg dialog(GetClientDoc(), m_mainline, this, kNoSubject, false, true, m_branch->m_name);
-    if (dialog.exec() != QDialog::Accepted || !dialog.m_selectedChangelist) return;
-    const CMOXChangelist& chosen = *dialog.m_selectedChangelist;
-    int at = m_pcomboSelectValue->findData(chosen.GetDBRecordID());
-    if (at < 0) {
-        const QSignalBlocker block(m_pcomboSelectValue);
-        m_pcomboSelectValue->addItem(ToQString(chosen.m_name), chosen.GetDBRecordID());
-        at = m_pcomboSelectValue->count() - 1;
-    }
-    MakeCurrent(at);
-}
-
-// A defect chosen in the tracker's browser. Its changes are those of the
-// selected branch, so when its files lie on other branches the drop-down
-// moves to the one branch that holds them, or to the one the user picks.
-void CMOXTrackChangesDlg::SelectDefect() {
-    CMOXClientDoc* doc = GetClientDoc();
-    CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (!comms) return;
-    CMOXBrindelBrowser browser(doc, this, CMOXBrindelBrowser::eModeSelect);
-    browser.SetSelectModeData(kDefectItemType, &m_itemIds, CZQString("<Attached to Branch>"));
-    if (browser.exec() != QDialog::Accepted || browser.m_strSelectedItem.IsEmpty()) return;
-    const QString line = ToQString(browser.m_strSelectedItem);
-    const int colon = line.indexOf(':');
-    const unsigned number = colon < 0 ? 0u : line.mid(colon + 1).toUInt();
-    const auto select = [&]() {
-        int at = m_pcomboSelectValue->findText(line, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (at < 0) {
-            const QSignalBlocker block(m_pcomboSelectValue);
-            m_pcomboSelectValue->addItem(line, number);
-            at = m_pcomboSelectValue->count() - 1;
-        }
-        MakeCurrent(at);
-    };
-    const int listed = m_pcomboSelectValue->findText(line, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (listed >= 0) return MakeCurrent(listed);
-    m_subjectId = number;
-    const CMOXZQDatabaseConfiguration* connection = browser.GetCurrentConnection();
-    if (!connection) {
-        VRMessageBox(CZQString("Error: Unable to determine Brindel Connection information."), this,
-                     QMessageBox::NoIcon);
-        return;
-    }
-    CAdvDynamicArray* rawIds = nullptr;
-    CAdvDynamicArray* rawCounts = nullptr;
-    const uint8_t status =
-        comms->GetBranchListForZQCoreItem(m_mainline, *connection, kDefectItemType, number, rawIds, rawCounts);
-    std::unique_ptr<CAdvDynamicArray> ids(rawIds);
-    std::unique_ptr<CAdvDynamicArray> counts(rawCounts);
-    if (status != kCmdStatusOK) {
-        CZQString text;
-        MOXGetDefaultErrorTextForCmdStatus(status, text);
-        VRMessageBox(text, this, QMessageBox::NoIcon);
-        return;
-    }
-    std::unique_ptr<CMOXBranch> selected(m_pcomboBranch->GetSelectedBranch());
-    CMOXClientCacheManager* cache = doc->ClientCache();
-    CMOXBranchTreeModel* tree = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
-    CZQStringList names;
-    CAdvDynamicArray namedCounts;
-    for (uint32_t i = 1; ids && i <= ids->GetCount(); ++i) {
-        uint32_t id = 0;
-        if (!ids->FetchItemAt(i, &id)) continue;
-        if (selected && id == selected->GetDBRecordID()) return select();
-        std::unique_ptr<CMOXBranch> branch(tree ? tree->FindMOXBranchByID(id, m_mainline) : nullptr);
-        if (!branch) continue;
-        uint32_t count = 0;
-        if (counts) counts->FetchItemAt(i, &count);
-        names.AddStringToList(branch->m_name);
-        namedCounts.AddUInt32(count);
-    }
-    if (names.GetCount() == 0) {
-        CZQString text("There are no branches with files attached to the selected %DFLS_L%.");
-        QtReplaceRenamableFieldCodesInCZQString(text, doc);
-        VRMessageBox(text, this, QMessageBox::NoIcon);
-        slotSelectByTypeChanged(0);
-        return;
-    }
-    // Selecting the branch lists its items again before the item is chosen.
-    if (names.GetCount() != 1 ||
-        !m_pcomboBranch->SetSelectedBranch(*names.GetStringAt(1), m_mainline, true, true)) {
-        CMOXSelectBranchDlg pick(doc, this, names, namedCounts);
-        pick.SetDefectInfo(browser.m_strSelectedItem, browser.m_strSelectedItemSummary);
-        if (pick.exec() == QDialog::Accepted)
-            m_pcomboBranch->SetSelectedBranch(pick.GetSelectedBranch(), m_mainline, true, true);
-    }
-    select();
-}
-
-void CMOXTrackChangesDlg::SelectLabel() {
-    if (!m_branch) return;
-    CMOXLabelsDlg dialog(GetClientDoc(), this, true, m_mainline, m_branch->m_name, false, true);
-    if (m_labels) dialog.SetLabelList(m_labels->Clone());
-    // Listed again without a subject change; "<Select>" stays while shown.
-    const auto relabel = [this](bool hidden) {
-        const QSignalBlocker block(m_pcomboSelectValue);
-        const bool select = m_pcomboSelectValue->findText(kSelect) >= 0;
-        m_pcomboSelectValue->clear();
-        if (select) m_pcomboSelectValue->addItem(kSelect);
-        PopulateLabelCombo(hidden);
-    };
-    if (dialog.exec() != QDialog::Accepted) {
-        if (dialog.GetLabelsChanged()) relabel(false);
-        return;
-    }
-    const QString name = ToQString(dialog.GetSelectedLabelName());
-    int at = m_pcomboSelectValue->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (at >= 0) {
-        if (at != m_pcomboSelectValue->currentIndex()) m_pcomboSelectValue->setCurrentIndex(at);
-        return;
-    }
-    relabel(true);
-    at = m_pcomboSelectValue->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (at < 0) return;
-    {
-        const QSignalBlocker block(m_pcomboSelectValue);
-        m_pcomboSelectValue->setCurrentIndex(at);
-    }
-    slotSelectByItemChanged(at);
+    m_subjects->Browse(m_pcomboSelectContainer->currentData().toInt(), GetClientDoc(), m_mainline,
+                       m_branch ? m_branch->m_name : CZQString(), *m_pcomboBranch, m_subjectId, true);
 }
 
 // ---------------------------------------------------------------- exports
@@ -747,36 +574,12 @@ void CMOXTrackChangesDlg::GetListAsText(CZQString& text) const {
 }
 
 void CMOXTrackChangesDlg::slotButtonSaveAs() {
-    const QString filters = QString::fromLatin1(kHtmlFilter) + QStringLiteral(";;") + QString::fromLatin1(kCsvFilter) +
-                            QStringLiteral(";;") + QString::fromLatin1(kTabFilter);
-    QString selected = QString::fromLatin1(kHtmlFilter);
-    const QString start = m_browsePaths ? m_browsePaths->GetStoredDefaultOpenDir(CMOXBrowsePathMgr::kTrackChangesSaveAs)
-                                        : QString();
-    const QString initial = start.isEmpty() ? QStringLiteral("Untitled") : start + QStringLiteral("/Untitled");
-    QString path = QFileDialog::getSaveFileName(this, Tr("Save List As"), initial, filters, &selected,
-                                                QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty()) return;
-    if (m_browsePaths)
-        m_browsePaths->SaveDirSelectionIfNeeded(CMOXBrowsePathMgr::kTrackChangesSaveAs, start,
-                                                QFileInfo(path).absolutePath());
-    const bool csv = selected == QLatin1String(kCsvFilter);
-    const bool tab = selected == QLatin1String(kTabFilter);
-    if (!QFileInfo(path).fileName().contains(QLatin1Char('.')))
-        path += csv ? QStringLiteral(".csv") : tab ? QStringLiteral(".txt") : QStringLiteral(".html");
-    if (QFileInfo::exists(path) &&
-        !VRMessageBoxYesNo(CZQStringFromQString(path + QStringLiteral(" already exists.\nDo you want to replace it?")),
-                           this, false, CZQString("Save List As")))
-        return;
-    CZQString report;
-    if (csv)
-        GetListAsCSV(report);
-    else if (tab)
-        GetListAsText(report);
-    else
-        GetListAsHTML(report);
     // Written beside the file and renamed over it once whole, so a failed
     // write leaves no cut list (and the old file as it was).
-    VRSaveReportFile(this, CZQStringFromQString(path), report);
+    VRSaveListAs(this, m_browsePaths, CMOXBrowsePathMgr::kTrackChangesSaveAs, QFileDialog::DontUseNativeDialog,
+                 {[this](CZQString& report) { GetListAsHTML(report); },
+                  [this](CZQString& report) { GetListAsCSV(report); },
+                  [this](CZQString& report) { GetListAsText(report); }});
 }
 
 void CMOXTrackChangesDlg::slotButtonPrint() {

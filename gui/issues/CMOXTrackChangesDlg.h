@@ -117,16 +117,9 @@ private:
     void BuildForm();
     void InitializeCtrls();
     void TakeFromSelection();
-    void ListSubjects();
-    void PopulateChangelistCombo();
-    void PopulateDefectCombo();
-    void PopulateLabelCombo(bool includeHidden);
+    // The subjects of the kind on the branch, into the value box.
+    void ListSubjects(bool includeHidden = false);
     void BuildAndDisplayBranchesList();
-    void SelectChangelist();
-    void SelectDefect();
-    void SelectLabel();
-    // Makes the entry current, tracking it even when it was current already.
-    void MakeCurrent(int index);
     // The branch rows to export, in tree order.
     QList<const QTreeWidgetItem*> ExportedBranchRows() const;
     CZQString SubjectDescription() const;
@@ -141,8 +134,7 @@ private:
     bool m_integrationEnabled = true;
     std::unique_ptr<CZQStringList> m_rows;
     uint32_t m_total = 0;
-    std::unique_ptr<CMOXEnhancedLabelList> m_labels;
-    MOXDefectItemIds m_itemIds;  // tracker database name -> item record ids
+    std::unique_ptr<MOXChangeSubjectChooser> m_subjects;
     std::unique_ptr<CMOXCommonBranchRepoFileViewController> m_controller;
     CMOXBrowsePathMgr* m_browsePaths = nullptr;
     bool m_failedAtStart = false;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "foundation/text/ZQShownName.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -425,7 +426,7 @@ bool CMOXDocWindow::ViewMOXEditFile(bool view) {
             CZQString question;
             question.SafeFormat("The file %s is already checked out to %s. \nIf you continue, you will be editing the "
                             "file %s in your current working directory. \n\nContinue with Edit?",
-                            PathOf(*file).GetSafeStringPtr(), checkedOutPath.GetSafeStringPtr(),
+                            ZQShownName(PathOf(*file)).GetSafeStringPtr(), checkedOutPath.GetSafeStringPtr(),
                             currentPath.GetSafeStringPtr());
             if (VRAskBox(question, this, QMessageBox::Question, "OK", "Cancel", nullptr, CZQString(kMOXProductName),
                          0, 1, g_ppixmapEditFile) != 0) {

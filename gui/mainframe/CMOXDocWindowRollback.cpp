@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "foundation/text/ZQShownName.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -31,9 +32,10 @@ void ShowError(uint8_t status, CMOXComms& comms, QWidget* parent) {
     MOXShowFailure(parent, CZQString("Error: "), comms.ResultOf(status));
 }
 
+// A message naming branches, each as it shows.
 CZQString Formatted(const char* format, const CZQString& a, const CZQString& b = CZQString()) {
     CZQString text;
-    text.SafeFormat(format, a.GetSafeStringPtr(), b.GetSafeStringPtr());
+    text.SafeFormat(format, ZQShownName(a).GetSafeStringPtr(), ZQShownName(b).GetSafeStringPtr());
     return text;
 }
 

@@ -21,6 +21,7 @@
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -253,7 +254,7 @@ void CMOXAddToLabelDlg::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, background, true);
     SetQtWidgetReadOnly(m_editFileRepo, background, true);
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     m_radioCurrentVersion->setChecked(true);
     m_checkRemoveLabelFromPrevious->setChecked(true);
     m_editComments->setAcceptRichText(false);
@@ -268,7 +269,7 @@ void CMOXAddToLabelDlg::InitializeCtrls() {
     }
     if (m_fixedTarget) {
         m_groupFileVersion->hide();
-        m_editFileRepo->setText(ToQString(m_filePath));
+        m_editFileRepo->setText(ToShownQString(m_filePath));
     }
     if (m_changelistMode) {
         m_labelBranch->hide();

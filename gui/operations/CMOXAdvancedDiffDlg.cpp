@@ -25,6 +25,7 @@
 #include "comms/CMOXItemValues.h"
 #include "gui/browse/CMOXBranchRepoFileBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -334,8 +335,8 @@ bool CMOXAdvancedDiffDlg::LookUpCurrentVersion(CZQString& version) {
 }
 
 void CMOXAdvancedDiffDlg::InitializeCtrls() {
-    if (!m_branch.IsEmpty()) m_editBranch->setText(ToQString(m_branch));
-    if (!m_version.IsEmpty()) m_editVersion->setText(ToQString(m_version));
+    if (!m_branch.IsEmpty()) m_editBranch->setText(ToShownQString(m_branch));
+    if (!m_version.IsEmpty()) m_editVersion->setText(ToShownQString(m_version));
     m_secondSide = new QButtonGroup(this);
     m_secondSide->setExclusive(true);
     for (QRadioButton* radio : {m_radioCopyInWorkingDir, m_radioBranchedFile, m_radioHistoricVersion,
@@ -369,7 +370,7 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
             m_editFile->setText(ToQString(m_workingFilePath));
         } else {
             m_labelFile->setText("File:");
-            m_editFile->setText(ToQString(m_filePath));
+            m_editFile->setText(ToShownQString(m_filePath));
         }
         if (g_ppixmapMerge) m_buttonMerge->setIcon(*g_ppixmapMerge);
         m_buttonMerge->setDefault(true);
@@ -381,9 +382,9 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
             m_frameStandard->hide();
             m_frameSpecificFile->show();
             m_radioUnrelatedFile->setChecked(true);
-            m_editSpecificBranch->setText(ToQString(m_sourceBranch));
-            m_editSpecificFile->setText(ToQString(m_sourcePath));
-            m_editSpecificVersion->setText(ToQString(m_sourceVersion));
+            m_editSpecificBranch->setText(ToShownQString(m_sourceBranch));
+            m_editSpecificFile->setText(ToShownQString(m_sourcePath));
+            m_editSpecificVersion->setText(ToShownQString(m_sourceVersion));
         } else {
             m_frameAdvanced->hide();
             m_frameSpecificFile->hide();
@@ -395,7 +396,7 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
         setWindowTitle("Differences");
         if (g_ppixmapDifferences) setWindowIcon(*g_ppixmapDifferences);
         m_groupFirstFile->setTitle("File to Compare");
-        m_editFile->setText(ToQString(m_filePath));
+        m_editFile->setText(ToShownQString(m_filePath));
         m_buttonDiff->setDefault(true);
         m_buttonDiff->setFocus();
         m_frameAdvanced->hide();
@@ -413,7 +414,7 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
         CZQString current;
         if (m_lookUpVersion && LookUpCurrentVersion(current)) {
             m_version = current;
-            m_editVersion->setText(ToQString(m_version));
+            m_editVersion->setText(ToShownQString(m_version));
         }
     }
     if (!m_radioUnrelatedFile->isChecked()) {
@@ -471,7 +472,7 @@ void CMOXAdvancedDiffDlg::slotAdvanced() {
             if (result.Ok()) {
                 if (m_lookUpVersion) {
                     m_version = details.currentVersion;
-                    m_editVersion->setText(ToQString(m_version));
+                    m_editVersion->setText(ToShownQString(m_version));
                 }
                 if (!details.workingDirectory.IsEmpty()) {
                     CZQString folder, fileName;
@@ -579,10 +580,10 @@ void CMOXAdvancedDiffDlg::slotBrowseUnrelatedFile() {
     m_sourceBranch = branch;
     m_sourcePath = Zq(Join(Std(file->m_repositoryPath), Std(file->m_name)));
     m_sourceVersion = file->m_version;
-    m_editSpecificBranch->setText(ToQString(m_sourceBranch));
-    m_editSpecificFile->setText(ToQString(m_sourcePath));
-    m_editSpecificVersion->setText(ToQString(m_sourceVersion));
-    m_editUnrelatedFilePath->setText(ToQString(m_sourceBranch) + "::" + ToQString(m_sourcePath));
+    m_editSpecificBranch->setText(ToShownQString(m_sourceBranch));
+    m_editSpecificFile->setText(ToShownQString(m_sourcePath));
+    m_editSpecificVersion->setText(ToShownQString(m_sourceVersion));
+    m_editUnrelatedFilePath->setText(ToShownQString(m_sourceBranch) + "::" + ToShownQString(m_sourcePath));
     EnableButtons(!m_sourceBranch.IsEmpty() && !m_sourcePath.IsEmpty());
 }
 
@@ -654,8 +655,8 @@ void CMOXAdvancedDiffDlg::enableLocalVersionDiff(const CZQString& currentVersion
     if (m_lookUpVersion && LookUpCurrentVersion(fromServer)) current = fromServer;
     m_currentVersionText = current;
     m_checkedOutVersionText = checkedOutVersion;
-    m_radioVersionCurrent->setText(ToQString(current) + " (current)");
-    m_radioVersionCheckedOut->setText(ToQString(checkedOutVersion) + " (checked out)");
+    m_radioVersionCurrent->setText(ToShownQString(current) + " (current)");
+    m_radioVersionCheckedOut->setText(ToShownQString(checkedOutVersion) + " (checked out)");
     m_labelVersionText->hide();
     m_editVersion->hide();
     m_radioVersionCheckedOut->setEnabled(true);

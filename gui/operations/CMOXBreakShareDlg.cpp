@@ -14,6 +14,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -97,8 +98,8 @@ void CMOXBreakShareDlg::InitializeCtrls() {
     SetQtWidgetReadOnly(m_peditBranch, background, true);
     SetQtWidgetReadOnly(m_peditSourceRepo, background, true);
     SetQtWidgetReadOnly(m_peditFiles, background, true);
-    m_peditBranch->setText(ToQString(m_branch));
-    m_peditSourceRepo->setText(ToQString(m_repositoryPath));
+    m_peditBranch->setText(ToShownQString(m_branch));
+    m_peditSourceRepo->setText(ToShownQString(m_repositoryPath));
     const bool showFiles = !m_wholeRepository && m_files && m_files->GetCount() > 0;
     if (showFiles) PopulateFileListToEditor(m_files, m_peditFiles);
     m_plabelFiles->setVisible(showFiles);

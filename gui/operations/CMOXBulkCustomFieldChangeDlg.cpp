@@ -15,6 +15,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -39,7 +40,7 @@ CMOXBulkCustomFieldChangeDlg::CMOXBulkCustomFieldChangeDlg(CMOXClientDoc* doc, c
     if (g_ppixmapBulkFieldChange) setWindowIcon(*g_ppixmapBulkFieldChange);
     const CMOXFileListObj* only = files && files->GetCount() == 1 ? files->FetchMOXFileListObjAt(1) : nullptr;
     m_singleRepository = only && only->IsRepository();
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     PopulateFileListToEditor(files, m_editFiles);
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, background, true);

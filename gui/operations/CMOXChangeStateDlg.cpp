@@ -14,6 +14,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -166,7 +167,7 @@ void CMOXChangeStateDlg::InitializeCtrls() {
     BuildForm();
     setWindowTitle(Tr("Change State"));
     if (g_ppixmapChangeState) setWindowIcon(*g_ppixmapChangeState);
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, background, true);
     SetQtWidgetReadOnly(m_editFiles, background, true);

@@ -55,9 +55,28 @@ CMOXChangelistsPane::CMOXChangelistsPane(CMOXClientDoc* doc, const CZQString& ma
       m_branchFilter(branch) {
     setupUi(this);
     if (m_doc) m_browsePathMgr = &m_doc->GetBrowsePathMgr();
-    m_actions = new CMOXActions(this);
-    m_actions->setParent(this);
-    m_actions->InitializeActionGroup(CMOXActions::Changelists, this);
+    m_actions = std::make_unique<CMOXActions>(this);
+    m_actions->InitializeActionGroup(CMOXActions::Changelists, {
+        MOX_HANDLER(actionCLDetails, slotactionCLDetails),
+        MOX_HANDLER(actionCLCommitCL, slotactionCLCommitCL),
+        MOX_HANDLER(actionCLRenameCL, slotactionCLRenameCL),
+        MOX_HANDLER(actionCLRemoveCL, slotactionCLRemoveCL),
+        MOX_HANDLER(actionCLSetComment, slotactionCLSetComment),
+        MOX_HANDLER(actionCLLinkWithDefects, slotactionCLLinkWithDefects),
+        MOX_HANDLER(actionCLEditAction, slotactionCLEditAction),
+        MOX_HANDLER(actionCLMoveAction, slotactionCLMoveAction),
+        MOX_HANDLER(actionCLRemoveAction, slotactionCLRemoveAction),
+        MOX_HANDLER(actionCLDifferences, slotactionCLDifferences),
+        MOX_HANDLER(actionCLMerge, slotactionCLMerge),
+        MOX_HANDLER(actionCLGet, slotactionCLGet),
+        MOX_HANDLER(actionCLHistory, slotactionCLHistory),
+        MOX_HANDLER(actionCLViewFile, slotactionCLViewFile),
+        MOX_HANDLER(actionCLEditFile, slotactionCLEditFile),
+        MOX_HANDLER(actionCLLabel, slotactionCLLabel),
+        MOX_HANDLER(actionCLAddToCodeReview, slotAddToCodeReview),
+        MOX_HANDLER(actionCLDuplicateChanges, slotactionCLDuplicateChanges),
+        MOX_HANDLER(actionCLRollbackChanges, slotactionCLRollbackChanges),
+    });
     m_commands = {
         {m_buttonDetails, m_actions->actionCLDetails},
         {m_buttonCommit, m_actions->actionCLCommitCL},
@@ -104,9 +123,9 @@ void CMOXChangelistsPane::InitializeCtrls() {
     if (g_ppixmapChangelist) setWindowIcon(QIcon(*g_ppixmapChangelist));
 
     m_pendingMenu = new CMOXPopupMenu(this, m_doc);
-    m_pendingMenu->CreateMenu(CMOXPopupMenu::MenuPendingChangelists, m_actions);
+    m_pendingMenu->CreateMenu(CMOXPopupMenu::MenuPendingChangelists, m_actions.get());
     m_committedMenu = new CMOXPopupMenu(this, m_doc);
-    m_committedMenu->CreateMenu(CMOXPopupMenu::MenuCommittedChangelists, m_actions);
+    m_committedMenu->CreateMenu(CMOXPopupMenu::MenuCommittedChangelists, m_actions.get());
 
     m_listChangelists->m_allowSecondarySort = true;
     m_listChangelists->setRootIsDecorated(true);

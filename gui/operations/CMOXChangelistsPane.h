@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -235,7 +236,7 @@ public:
     CMOXClientDoc* GetClientDoc() const { return m_doc; }
     CMOXTreeWidget* GetTreeWidget() const { return m_listChangelists; }
     const CZQString& GetMainline() const { return m_mainline; }
-    CMOXActions* GetActions() const { return m_actions; }
+    CMOXActions* GetActions() const { return m_actions.get(); }
     bool IsInDialog() const { return m_inDialog; }
     bool IsShowingPending() const { return m_showingPending; }
     bool GetFilesChanged() const { return m_filesChanged; }
@@ -304,7 +305,8 @@ protected:
     bool m_committedOnly;
     CZQString m_branchFilter;
     CMOXBrowsePathMgr* m_browsePathMgr = nullptr;
-    CMOXActions* m_actions = nullptr;
+    // The pane's command table: this pane owns it and the commands.
+    std::unique_ptr<CMOXActions> m_actions;
     CMOXPopupMenu* m_pendingMenu = nullptr;
     CMOXPopupMenu* m_committedMenu = nullptr;
 

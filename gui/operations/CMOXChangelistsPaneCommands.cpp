@@ -5,6 +5,7 @@
 // Review in gui/changelists/CMOXChangelistsPaneReview.cpp), Rollback Changes
 // and Duplicate Changes.
 #include <cstdlib>
+#include "foundation/text/ZQShownName.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include <memory>
 #include <vector>
@@ -78,7 +79,7 @@ CZQString EncodingFor(CMOXClientDoc* doc, const CMOXFileListObj& file, QWidget* 
 void ReportMissingFile(const CMOXChangelistEvent& event, QWidget* parent) {
     CZQString text(kLookupPrefix);
     text += "The file ";
-    text += Joined(event.m_repository, event.m_name);
+    text += ZQShownName(Joined(event.m_repository, event.m_name));
     text += " was not found.";
     VRMessageBox(text, parent, QMessageBox::Warning);
 }
@@ -285,7 +286,7 @@ void CMOXChangelistsPane::slotactionCLGet() {
                 if (workDir.IsEmpty()) {
                     CZQString text;
                     text.SafeFormat("Error: Cannot %s file %s:\nNo working directory set.", "get",
-                                file->m_name.GetSafeStringPtr());
+                                ZQShownName(file->m_name).GetSafeStringPtr());
                     VRMessageBox(text, &progress, QMessageBox::NoIcon);
                     stop = true;
                     break;

@@ -21,6 +21,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -297,7 +298,7 @@ void CMOXCheckinForm::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, background, true);
     SetQtWidgetReadOnly(m_editFiles, background, true);
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     if (doc) {
         const CMOXDialogDefaults& defaults = doc->GetUserOptions().GetDialogDefaults();
         m_checkApplyCommentsToAll->setChecked(defaults.GetFlag(CMOXDialogDefaults::kCheckInApplyToAll));
@@ -556,7 +557,7 @@ void CMOXCheckInDlg::slotDoDiff() {
 
 void CMOXCheckinForm::ShowFiles() {
     if (m_recursiveMode && m_repositoryItem) {
-        m_editFiles->setText(ToQString(m_repositoryItem->m_name.IsEmpty() ? m_repositoryItem->m_repositoryPath
+        m_editFiles->setText(ToShownQString(m_repositoryItem->m_name.IsEmpty() ? m_repositoryItem->m_repositoryPath
                                                                            : m_repositoryItem->m_name) +
                              " Repository");
         return;

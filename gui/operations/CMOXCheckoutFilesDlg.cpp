@@ -16,6 +16,7 @@
 #include "comms/CMOXCommsChannel.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -112,7 +113,7 @@ void CMOXCheckoutFilesDlg::InitializeCtrls() {
         m_checkExclusiveCheckout->setChecked(true);
         m_checkExclusiveCheckout->setEnabled(false);
     }
-    m_editBranch->setText(ToQString(m_common.m_branch));
+    m_editBranch->setText(ToShownQString(m_common.m_branch));
     m_common.BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
     m_checkRecursive->setEnabled(m_common.m_repositoryMode);
     m_texteditComments->setAcceptRichText(false);

@@ -12,6 +12,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -182,8 +183,8 @@ void CMOXCopyCheckinDlg::ItemsOf(const CMOXBranchDiffResultsObj& row, const CMOX
 void CMOXCopyCheckinDlg::InitializeCtrls() {
     if (g_ppixmapCopy) setWindowIcon(*g_ppixmapCopy);
     connect(mpbtnOK, &QPushButton::clicked, this, &CMOXCopyCheckinDlg::slotDoCopyCheckin);
-    if (m_source) mpeditBranchFrom->setText(ToQString(m_source->m_name));
-    if (m_destination) mpeditBranchTo->setText(ToQString(m_destination->m_name));
+    if (m_source) mpeditBranchFrom->setText(ToShownQString(m_source->m_name));
+    if (m_destination) mpeditBranchTo->setText(ToShownQString(m_destination->m_name));
     QString sourceText, destinationText;
     bool files = false, repositories = false;
     if (m_pathForm) {

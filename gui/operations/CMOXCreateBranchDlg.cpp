@@ -19,6 +19,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -293,8 +294,8 @@ void CMOXCreateBranchDlg::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editParentBranch, background, false);
     SetQtWidgetReadOnly(m_editRepo, background, false);
-    m_editParentBranch->setText(ToQString(m_parentBranch));
-    m_editRepo->setText(ToQString(m_repositoryPath));
+    m_editParentBranch->setText(ToShownQString(m_parentBranch));
+    m_editRepo->setText(ToShownQString(m_repositoryPath));
     m_dtTimestamp->setDateTime(QDateTime::currentDateTime());
     m_dtTimestamp->setMinimumWidth(std::max(125, m_dtTimestamp->sizeHint().width()));
     if (GetClientDoc()) {
@@ -477,7 +478,7 @@ void CMOXCreateBranchDlg::UpdateRepositoryPathBasedOnTemplate(const CMOXBranchTe
     branchTemplate.GetBranchRootPath(root);
     if (SamePath(root, m_repositoryPath, branchTemplate.m_caseSensitive)) return;
     m_repositoryPath = root;
-    m_editRepo->setText(ToQString(m_repositoryPath));
+    m_editRepo->setText(ToShownQString(m_repositoryPath));
     PopulateTemplateCombo();
     slotSelectedTemplateChanged(m_comboTemplate->currentIndex());
 }

@@ -23,6 +23,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
@@ -263,7 +264,7 @@ void CMOXCreateRepositoryDlg::InitializeCtrls() {
     SetQtWidgetReadOnly(m_editParent, background, false);
     SetQtWidgetReadOnly(m_editBranch, background, false);
     m_editParent->setText(ToQString(m_parentRepository));
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     connect(m_buttonBrowse, &QPushButton::clicked, this, &CMOXCreateRepositoryDlg::slotBrowse);
     connect(m_checkInheritParent, &QCheckBox::clicked, this, &CMOXCreateRepositoryDlg::slotInheritFromParentClicked);
     connect(m_editRepoName, &QLineEdit::textChanged, this, &CMOXCreateRepositoryDlg::slotInheritFromParentClicked);

@@ -16,6 +16,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -168,7 +169,7 @@ void CMOXCreateShareDlg::InitializeCtrls() {
     SetQtWidgetReadOnly(m_peditBranch, background, true);
     m_peditBranch->setText(m_branch ? ToQString(m_branch->m_name) : QString());
     SetQtWidgetReadOnly(m_peditSourceRepo, background, true);
-    m_peditSourceRepo->setText(ToQString(m_source->m_repositoryPath));
+    m_peditSourceRepo->setText(ToShownQString(m_source->m_repositoryPath));
     VRQT_SetTextEditForComments(m_ptexteditComments);
     const CMOXFileListObj* first = m_files ? m_files->FetchMOXFileListObjAt(1) : nullptr;
     if (first && !first->IsRepository()) m_repositoryMode = false;

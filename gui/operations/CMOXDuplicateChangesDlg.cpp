@@ -54,7 +54,7 @@
 namespace {
 
 constexpr uint32_t kDefectItemType = 0x64666374u;  // "dfct"
-const QString kSelect = QStringLiteral("<Select>");
+const QString& kSelect = MOXChangeSubjectChooser::kSelect;
 constexpr int16_t kSnapshotBranchType = 2;
 constexpr uint32_t kFrozenBranchFlag = 0x1u;
 
@@ -84,6 +84,9 @@ CMOXDuplicateChangesDlg::CMOXDuplicateChangesDlg(CMOXClientDoc* doc, const CMOXB
     m_targetBranch = branch ? branch->m_name : sourceBranchName;
     setModal(true);
     BuildForm();
+    m_subjects = std::make_unique<MOXChangeSubjectChooser>(
+        *this, *m_pcomboSelectValue, [this](int index) { slotSelectByItemChanged(index); },
+        [this] { slotSelectByTypeChanged(0); });
     setWindowTitle(Tr("Duplicate Changes"));
     InitializeCtrls();
     if (selectBy == kSelectFiles && files) {
@@ -242,25 +245,12 @@ void CMOXDuplicateChangesDlg::InitializeCtrls() {
     {
         const QSignalBlocker block(m_pcomboSelectValue);
         if (m_itemId == kNoItem) m_pcomboSelectValue->addItem(kSelect);
-        switch (m_selectBy) {
-            case kSelectChangelist: PopulateChangelistCombo(); break;
-            case kSelectDefect: PopulateDefectCombo(); break;
-            case kSelectLabel: PopulateLabelCombo(false); break;
-            default: break;
-        }
+        ListSubjects();
         if (m_itemId != kNoItem) {
             int at = m_pcomboSelectValue->findData(m_itemId);
-            if (at < 0 && m_selectBy == kSelectChangelist && doc->Comms()) {
-                // Not among the first page: fetched on its own.
-                CMOXChangelistList* raw = nullptr;
-                doc->Comms()->GetSingleChangelist(raw, m_mainline, false, m_itemId, 0);
-                std::unique_ptr<CMOXChangelistList> one(raw);
-                if (one && one->GetCount() > 0)
-                    if (const CMOXChangelist* changelist = one->FetchChangelistAt(1)) {
-                        m_pcomboSelectValue->addItem(ToQString(changelist->m_name), changelist->GetDBRecordID());
-                        at = m_pcomboSelectValue->count() - 1;
-                    }
-            }
+            // Not among the first page: fetched on its own.
+            if (at < 0 && m_selectBy == kSelectChangelist)
+                at = m_subjects->AddChangelist(doc->Comms(), m_mainline, m_itemId);
             if (at >= 0) m_pcomboSelectValue->setCurrentIndex(at);
         }
     }
@@ -273,23 +263,9 @@ void CMOXDuplicateChangesDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& pa
 
 // ---------------------------------------------------------------- item lists
 
-void CMOXDuplicateChangesDlg::PopulateChangelistCombo() {
+void CMOXDuplicateChangesDlg::ListSubjects() {
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (comms && m_source) MOXListChangelistSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_source->m_name);
-}
-
-void CMOXDuplicateChangesDlg::PopulateDefectCombo() {
-    m_issues.clear();
-    CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (comms && m_source)
-        MOXListDefectSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_source->m_name, m_issues);
-}
-
-void CMOXDuplicateChangesDlg::PopulateLabelCombo(bool includeHidden) {
-    m_labels.reset();
-    CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (comms && m_source)
-        m_labels = MOXListLabelSubjects(*m_pcomboSelectValue, *comms, m_mainline, m_source->m_name, includeHidden);
+    if (m_source) m_subjects->List(m_selectBy, comms, m_mainline, m_source->m_name);
 }
 
 // ---------------------------------------------------------------- the change list
@@ -386,13 +362,7 @@ void CMOXDuplicateChangesDlg::UpdateEnabling() {
 // ---------------------------------------------------------------- choosing
 
 void CMOXDuplicateChangesDlg::slotSelectByItemChanged(int index) {
-    const QVariant data = m_pcomboSelectValue->itemData(index);
-    m_itemId = data.isValid() ? data.toUInt() : 0;
-    const int select = m_pcomboSelectValue->findText(kSelect, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (select >= 0 && select != index) {
-        const QSignalBlocker block(m_pcomboSelectValue);
-        m_pcomboSelectValue->removeItem(select);
-    }
+    m_itemId = m_subjects->Take(index);
     m_ptreeWidgetDiffList->clear();
     m_currentRow = nullptr;
     if (m_pcomboSelectValue->currentText() != kSelect) BuildAndDisplayChangesList(false);
@@ -400,30 +370,23 @@ void CMOXDuplicateChangesDlg::slotSelectByItemChanged(int index) {
 
 void CMOXDuplicateChangesDlg::slotSelectByTypeChanged(int) {
     TakeFromSelection();
-    {
-        const QSignalBlocker block(m_pcomboSelectValue);
-        m_pcomboSelectValue->clear();
-        m_pcomboSelectValue->addItem(kSelect);
-    }
+    m_subjects->Reset();
     m_ptreeWidgetDiffList->clear();
     m_currentRow = nullptr;
     m_changes.reset();
     m_selectBy = m_pcomboSelectContainer->currentData().toInt();
     {
         const QSignalBlocker block(m_pcomboSelectValue);
-        switch (m_selectBy) {
-            case kSelectChangelist: PopulateChangelistCombo(); break;
-            case kSelectDefect: PopulateDefectCombo(); break;
-            case kSelectLabel: PopulateLabelCombo(false); break;
-            default:
-                if (m_initialChanges && m_source && m_initialBranch &&
-                    m_source->GetDBRecordID() == m_initialBranch->GetDBRecordID()) {
-                    m_changes = std::make_unique<CMOXChangeObjectList>();
-                    for (uint32_t i = 1; i <= m_initialChanges->GetCount(); ++i)
-                        m_changes->AddChangeObject(m_initialChanges->FetchChangeObjectAt(i)->Clone());
-                }
-                BuildAndDisplayChangesList(false);
-                break;
+        if (m_selectBy != kSelectFiles) {
+            ListSubjects();
+        } else {
+            if (m_initialChanges && m_source && m_initialBranch &&
+                m_source->GetDBRecordID() == m_initialBranch->GetDBRecordID()) {
+                m_changes = std::make_unique<CMOXChangeObjectList>();
+                for (uint32_t i = 1; i <= m_initialChanges->GetCount(); ++i)
+                    m_changes->AddChangeObject(m_initialChanges->FetchChangeObjectAt(i)->Clone());
+            }
+            BuildAndDisplayChangesList(false);
         }
     }
     m_itemId = kNoItem;
@@ -452,145 +415,8 @@ void CMOXDuplicateChangesDlg::slotBranchToChanged() {
 
 void CMOXDuplicateChangesDlg::slotOpenBrowseForButtonClicked() {
     TakeFromSelection();
-    switch (m_pcomboSelectContainer->currentData().toInt()) {
-        case kSelectChangelist: SelectChangelist(); break;
-        case kSelectDefect: SelectDefect(); break;
-        case kSelectLabel: SelectLabel(); break;
-        default: break;
-    }
-}
-
-// The item's entry (its line and number) becomes current, appended first
-// when the list has none with that text; choosing it fetches its changes,
-// unless a change of the From branch already chose it and fetched them.
-void CMOXDuplicateChangesDlg::SelectDefectEntry(const QString& line, unsigned number, bool fetched) {
-    int at = m_pcomboSelectValue->findText(line, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (at < 0) {
-        const QSignalBlocker block(m_pcomboSelectValue);
-        m_pcomboSelectValue->addItem(line, number);
-        at = m_pcomboSelectValue->count() - 1;
-    }
-    if (at != m_pcomboSelectValue->currentIndex())
-        m_pcomboSelectValue->setCurrentIndex(at);
-    else if (!fetched)
-        slotSelectByItemChanged(at);
-}
-
-// An item chosen in the tracker's browser. Its changes are those of the
-// From branch, so when the item's files are on other branches the From
-// branch moves to the one branch that holds them, or to the one the user
-// picks among several.
-void CMOXDuplicateChangesDlg::SelectDefect() {
-    CMOXClientDoc* doc = GetClientDoc();
-    CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (!comms) return;
-    CMOXBrindelBrowser browser(doc, this, CMOXBrindelBrowser::eModeSelect);
-    browser.SetSelectModeData(kDefectItemType, &m_issues, CZQString("<Attached to Branch>"));
-    if (browser.exec() != QDialog::Accepted || browser.m_strSelectedItem.IsEmpty()) return;
-    const QString line = ToQString(browser.m_strSelectedItem);
-    const int colon = line.indexOf(':');
-    const unsigned number = colon < 0 ? 0u : line.mid(colon + 1).toUInt();
-    if (m_pcomboSelectValue->findText(line, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
-        return SelectDefectEntry(line, number, false);
-    m_itemId = number;
-    const CMOXZQDatabaseConfiguration* connection = browser.GetCurrentConnection();
-    if (!connection) {
-        VRMessageBox(CZQString("Error: Unable to determine Brindel Connection information."), this,
-                     QMessageBox::NoIcon);
-        return;
-    }
-    CAdvDynamicArray* rawIds = nullptr;
-    CAdvDynamicArray* rawCounts = nullptr;
-    const uint8_t status =
-        comms->GetBranchListForZQCoreItem(m_mainline, *connection, kDefectItemType, number, rawIds, rawCounts);
-    std::unique_ptr<CAdvDynamicArray> ids(rawIds);
-    std::unique_ptr<CAdvDynamicArray> counts(rawCounts);
-    if (status != kCmdStatusOK) {
-        MOXShowFailure(this, CZQString(), CMOXResult::Of(status));
-        return;
-    }
-    std::unique_ptr<CMOXBranch> from(m_pcomboFromBranch->GetSelectedBranch());
-    CMOXClientCacheManager* cache = doc->ClientCache();
-    CMOXBranchTreeModel* tree = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
-    CZQStringList names;
-    CAdvDynamicArray namedCounts;
-    for (uint32_t i = 1; ids && i <= ids->GetCount(); ++i) {
-        uint32_t id = 0;
-        if (!ids->FetchItemAt(i, &id)) continue;
-        if (from && id == from->GetDBRecordID()) return SelectDefectEntry(line, number, false);
-        std::unique_ptr<CMOXBranch> branch(tree ? tree->FindMOXBranchByID(id, m_mainline) : nullptr);
-        if (!branch) continue;
-        uint32_t count = 0;
-        if (counts) counts->FetchItemAt(i, &count);
-        names.AddStringToList(branch->m_name);
-        namedCounts.AddUInt32(count);
-    }
-    if (names.GetCount() == 0) {
-        CZQString text("There are no branches with files attached to the selected %DFLS_L%.");
-        QtReplaceRenamableFieldCodesInCZQString(text, doc);
-        VRMessageBox(text, this, QMessageBox::NoIcon);
-        slotSelectByTypeChanged(0);
-        return;
-    }
-    // Moving the From branch lists its items again and chooses this one
-    // when the new list holds it.
-    const CZQString before = m_source ? m_source->m_name : CZQString();
-    if (names.GetCount() != 1 ||
-        !m_pcomboFromBranch->SetSelectedBranch(*names.GetStringAt(1), m_mainline, true, true)) {
-        CMOXSelectBranchDlg pick(doc, this, names, namedCounts);
-        pick.SetDefectInfo(browser.m_strSelectedItem, browser.m_strSelectedItemSummary);
-        if (pick.exec() == QDialog::Accepted)
-            m_pcomboFromBranch->SetSelectedBranch(pick.GetSelectedBranch(), m_mainline, true, true);
-    }
-    const bool moved = m_source && m_source->m_name != before;
-    SelectDefectEntry(line, number, moved);
-}
-
-void CMOXDuplicateChangesDlg::SelectChangelist() {
-    CMOXChangelistsDlg dialog(GetClientDoc(), m_mainline, this, 0xFFFFFFFFu, false, true,
-                              m_source ? m_source->m_name : CZQString());
-    if (dialog.exec() != QDialog::Accepted || !dialog.m_selectedChangelist) return;
-    const CMOXChangelist& chosen = *dialog.m_selectedChangelist;
-    int at = m_pcomboSelectValue->findData(chosen.GetDBRecordID());
-    if (at < 0) {
-        const QSignalBlocker block(m_pcomboSelectValue);
-        m_pcomboSelectValue->addItem(ToQString(chosen.m_name), chosen.GetDBRecordID());
-        at = m_pcomboSelectValue->count() - 1;
-    }
-    if (at == m_pcomboSelectValue->currentIndex())
-        slotSelectByItemChanged(at);
-    else
-        m_pcomboSelectValue->setCurrentIndex(at);
-}
-
-void CMOXDuplicateChangesDlg::SelectLabel() {
-    CMOXLabelsDlg dialog(GetClientDoc(), this, true, m_mainline, m_source ? m_source->m_name : CZQString(), false,
-                         false);
-    if (m_labels) dialog.SetLabelList(m_labels->Clone());
-    const auto relabel = [this](bool hidden) {
-        const QSignalBlocker block(m_pcomboSelectValue);
-        const bool select = m_pcomboSelectValue->findText(kSelect) >= 0;
-        m_pcomboSelectValue->clear();
-        if (select) m_pcomboSelectValue->addItem(kSelect);
-        PopulateLabelCombo(hidden);
-    };
-    if (dialog.exec() != QDialog::Accepted) {
-        if (dialog.GetLabelsChanged()) relabel(false);
-        return;
-    }
-    const QString name = ToQString(dialog.GetSelectedLabelName());
-    int at = m_pcomboSelectValue->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (at < 0) {
-        relabel(true);
-        at = m_pcomboSelectValue->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    }
-    if (at < 0) {
-        m_pcomboSelectValue->setCurrentIndex(-1);
-    } else if (at == m_pcomboSelectValue->currentIndex()) {
-        slotSelectByItemChanged(at);
-    } else {
-        m_pcomboSelectValue->setCurrentIndex(at);
-    }
+    m_subjects->Browse(m_pcomboSelectContainer->currentData().toInt(), GetClientDoc(), m_mainline,
+                       m_source ? m_source->m_name : CZQString(), *m_pcomboFromBranch, m_itemId, false);
 }
 
 // Where the listed changes went: the same subject, or the listed files

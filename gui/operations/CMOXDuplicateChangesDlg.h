@@ -130,14 +130,9 @@ private:
     void InitializeCtrls();
     void BuildAndDisplayChangesList(bool prompt);
     void UpdateEnabling();
-    void PopulateChangelistCombo();
-    void PopulateDefectCombo();
-    void PopulateLabelCombo(bool includeHidden);
+    // The subjects of the kind on the From branch, into the value box.
+    void ListSubjects();
     void ShowHistorySelectionDlg();
-    void SelectChangelist();
-    void SelectDefect();
-    void SelectDefectEntry(const QString& line, unsigned number, bool fetched);
-    void SelectLabel();
     void TakeFromSelection();
     void RememberLast();
     void MakeVersionEditor();
@@ -149,8 +144,7 @@ private:
     std::unique_ptr<CMOXChangeObjectList> m_changes;
     int32_t m_selectBy = kSelectChangelist;
     uint32_t m_itemId = kNoItem;
-    std::unique_ptr<CMOXEnhancedLabelList> m_labels;
-    MOXDefectItemIds m_issues;  // tracker database name -> item record ids
+    std::unique_ptr<MOXChangeSubjectChooser> m_subjects;
     std::unique_ptr<CMOXChangeObjectList> m_initialChanges;
     std::unique_ptr<CMOXBranch> m_initialBranch;
     std::unique_ptr<CMOXCommonBranchRepoFileViewController> m_fromController;

@@ -20,6 +20,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -305,11 +306,11 @@ void CMOXEditLabelDlg::InitializeLists() {
 void CMOXEditLabelDlg::ShowLabel() {
     m_editName->setText(ToQString(m_label->m_name));
     m_editDescription->setText(ToQString(m_label->m_description));
-    m_editOwner->setText(ToQString(m_label->m_owner));
+    m_editOwner->setText(ToShownQString(m_label->m_owner));
     CZQString created;
     m_editCreationDate->setText(ToQString(m_label->m_created.GetShortDateLocal(created)));
     m_checkHidden->setChecked(m_label->m_hidden);
-    m_editMainline->setText(ToQString(m_label->m_mainline));
+    m_editMainline->setText(ToShownQString(m_label->m_mainline));
     slotLoadData();
     if (m_label->m_branchID == CMOXEnhancedLabel::kGlobalBranchID ||
         m_label->m_branch.BeginsWith(CZQString(kGlobalBranchPrefix), false)) {

@@ -16,6 +16,7 @@
 #include "comms/CMOXCommsChannel.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -128,7 +129,7 @@ void CMOXGetFilesDlg::InitializeCtrls() {
         location = m_common.m_defaultLocation;
     }
     m_editLocation->setText(ToQString(location));
-    m_editBranch->setText(ToQString(m_common.m_branch));
+    m_editBranch->setText(ToShownQString(m_common.m_branch));
     m_common.BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
     m_checkRecursive->setEnabled(m_common.m_repositoryMode);
 }

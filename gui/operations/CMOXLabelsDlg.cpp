@@ -191,7 +191,17 @@ void CMOXLabelsDlg::EnableCommand(QPushButton* button, QAction* entry, bool enab
 void CMOXLabelsDlg::InitializeCtrls() {
     m_labelOldLabelMsg->hide();
     m_actions.reset(new CMOXActions(this));
-    m_actions->InitializeActionGroup(CMOXActions::Labels, this);
+    m_actions->InitializeActionGroup(CMOXActions::Labels, {
+        MOX_HANDLER(actionLabelsAdd, slotAddLabel),
+        MOX_HANDLER(actionLabelsView, slotViewLabel),
+        MOX_HANDLER(actionLabelsEdit, slotEditLabel),
+        MOX_HANDLER(actionLabelsDelete, slotDeleteLabel),
+        MOX_HANDLER(actionLabelsDuplicate, slotDuplicateLabel),
+        MOX_HANDLER(actionLabelsDiff, slotDiffLabels),
+        MOX_HANDLER(actionLabelsAttach, slotAttachLabel),
+        MOX_HANDLER(actionLabelsAddToCodeReview, slotAddToCodeReview),
+        MOX_HANDLER(actionLabelsToggleHidden, slotToggleHiddenLabel),
+    });
     m_contextMenu = new CMOXPopupMenu(this, GetClientDoc());
     m_contextMenu->CreateMenu(CMOXPopupMenu::MenuLabels, m_actions.get());
     m_treewidgetLabels->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -44,6 +44,8 @@ public:
     // The size, the list's columns, Show hidden and Only mine, as the saved layout holds them; reading a
     // layout refills the list.
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
+    // The list's commands (null until the dialog is set up).
+    CMOXActions* GetActions() const { return m_actions.get(); }
 
     CMOXLabelsDlg(CMOXClientDoc* doc, QWidget* parent, bool selectMode, const CZQString& mainline,
                   const CZQString& branch, bool findResultsMode, bool noAdd);
@@ -136,6 +138,7 @@ private:
     CMOXRuleList* m_rules = nullptr;
     CZQString m_selectedName;
     uint32_t m_selectedID = kNoLabel;
+    // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_actions;
     CZQString m_mainline;
     CZQString m_branch;

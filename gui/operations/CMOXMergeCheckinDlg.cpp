@@ -13,6 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -98,9 +99,9 @@ void CMOXMergeCheckinDlg::InitializeCtrls() {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     SwapQtOkCancelButtonsOnMac(m_buttonNo, m_buttonYes);
     SwapQtOkCancelButtonsOnMac(m_buttonCancel, m_buttonNo);
-    mpeditBranch->setText(ToQString(m_branch));
+    mpeditBranch->setText(ToShownQString(m_branch));
     mpeditBranch->setEnabled(false);
-    if (m_item) mpeditFile->setText(ToQString(m_item->m_repositoryPath) + '/' + ToQString(m_item->m_name));
+    if (m_item) mpeditFile->setText(ToShownQString(m_item->m_repositoryPath) + '/' + ToShownQString(m_item->m_name));
     mpeditFile->setEnabled(false);
     VRQT_SetTextEditForComments(mpeditComments);
     mpeditComments->setPlainText(ToQString(m_comment));

@@ -17,6 +17,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -152,7 +153,7 @@ void CMOXMoveDlg::InitializeCtrls(const CZQString& preselect) {
     SetQtWidgetReadOnly(m_editBranch, background, true);
     SetQtWidgetReadOnly(m_editFileOrRepo, background, true);
     VRQT_SetTextEditForComments(m_editComments);
-    m_editBranch->setText(ToQString(m_branch->m_name));
+    m_editBranch->setText(ToShownQString(m_branch->m_name));
     PopulateFileListToEditor(m_items.get(), m_editFileOrRepo);
     m_frameChangelist->Init(Tr("Changelist options"), this);
     m_changelist->SetUp(m_mainline);

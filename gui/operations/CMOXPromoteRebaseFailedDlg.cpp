@@ -23,6 +23,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -73,23 +74,10 @@ CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(
     const CZQString& comment, bool autoMerge, bool promote, bool fileLevel, bool preview,
     const uint32_t& labelToApply, const CZQString& snapshot, const CVRDateTime& timestamp,
     const CZQString& label, uint32_t stateId, QWidget* parent)
-    : CMOXDialog(doc, promote ? kMOXDialogType_PromoteResultsDlg : kMOXDialogType_RebaseResultsDlg, parent,
-                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_strFromBranch(fromBranch),
-      m_strToBranch(toBranch),
-      m_strRepository(repository),
-      m_strComment(comment),
-      m_bAutoMerge(autoMerge),
-      m_bPromote(promote),
-      m_bFileLevel(fileLevel),
-      m_bPreview(preview),
-      m_strPromoteSnapshot(snapshot),
-      m_dtPromoteTimestamp(timestamp),
-      m_strPromoteLabel(label),
-      m_idPromoteWorkflowState(stateId),
-      m_idLabelToApply(labelToApply) {
-    Construct(parent);
-}
+    : CMOXPromoteRebaseFailedDlg(doc, promote ? kMOXDialogType_PromoteResultsDlg : kMOXDialogType_RebaseResultsDlg,
+                                 fromBranch, toBranch, repository, comment, autoMerge, promote, false, fileLevel,
+                                 preview, labelToApply, MOXBranchMoveBasis{snapshot, timestamp, label, stateId},
+                                 parent) {}
 
 CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const CZQString& fromBranch,
                                                        const CZQString& toBranch, const CZQString& repository,
@@ -98,7 +86,27 @@ CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const
                                                        const CZQString& snapshot,
                                                        const CVRDateTime& timestamp, const CZQString& label,
                                                        uint32_t stateId, QWidget* parent)
-    : CMOXDialog(doc, promote ? kMOXDialogType_PromoteResultsDlg : kMOXDialogType_RebaseResultsDlg, parent,
+    : CMOXPromoteRebaseFailedDlg(doc, promote ? kMOXDialogType_PromoteResultsDlg : kMOXDialogType_RebaseResultsDlg,
+                                 fromBranch, toBranch, repository, comment, autoMerge, promote, false, fileLevel,
+                                 preview, kNoLabel, MOXBranchMoveBasis{snapshot, timestamp, label, stateId},
+                                 parent) {}
+
+CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const CZQString& fromBranch,
+                                                       const CZQString& toBranch, const CZQString& repository,
+                                                       const CZQString& comment, bool autoMerge, bool /*promote*/,
+                                                       bool fileLevel, bool preview, uint32_t labelToApply,
+                                                       QWidget* parent)
+    : CMOXPromoteRebaseFailedDlg(doc, kMOXDialogType_DuplicateChangesResultsDlg, fromBranch, toBranch, repository,
+                                 comment, autoMerge, false, true, fileLevel, preview, labelToApply,
+                                 MOXBranchMoveBasis{}, parent) {}
+
+CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, MOXDialogType type,
+                                                       const CZQString& fromBranch, const CZQString& toBranch,
+                                                       const CZQString& repository, const CZQString& comment,
+                                                       bool autoMerge, bool promote, bool duplicate, bool fileLevel,
+                                                       bool preview, uint32_t labelToApply,
+                                                       const MOXBranchMoveBasis& basis, QWidget* parent)
+    : CMOXDialog(doc, type, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_strFromBranch(fromBranch),
       m_strToBranch(toBranch),
@@ -106,31 +114,10 @@ CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const
       m_strComment(comment),
       m_bAutoMerge(autoMerge),
       m_bPromote(promote),
+      m_bDuplicateChanges(duplicate),
       m_bFileLevel(fileLevel),
       m_bPreview(preview),
-      m_strRebaseSnapshot(snapshot),
-      m_dtRebaseTimestamp(timestamp),
-      m_strRebaseLabel(label),
-      m_idRebaseWorkflowState(stateId) {
-    Construct(parent);
-}
-
-CMOXPromoteRebaseFailedDlg::CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, const CZQString& fromBranch,
-                                                       const CZQString& toBranch, const CZQString& repository,
-                                                       const CZQString& comment, bool autoMerge, bool /*promote*/,
-                                                       bool fileLevel, bool preview, uint32_t labelToApply,
-                                                       QWidget* parent)
-    : CMOXDialog(doc, kMOXDialogType_DuplicateChangesResultsDlg, parent,
-                 Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_strFromBranch(fromBranch),
-      m_strToBranch(toBranch),
-      m_strRepository(repository),
-      m_strComment(comment),
-      m_bAutoMerge(autoMerge),
-      m_bPromote(false),
-      m_bDuplicateChanges(true),
-      m_bFileLevel(fileLevel),
-      m_bPreview(preview),
+      m_basis(basis),
       m_idLabelToApply(labelToApply) {
     Construct(parent);
 }
@@ -349,8 +336,8 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editFrom, background, true);
     SetQtWidgetReadOnly(m_editTo, background, true);
-    m_editFrom->setText(ToQString(m_strFromBranch));
-    m_editTo->setText(ToQString(m_strToBranch));
+    m_editFrom->setText(ToShownQString(m_strFromBranch));
+    m_editTo->setText(ToShownQString(m_strToBranch));
     m_editComments->setPlainText(ToQString(m_strComment));
 
     // 5. Icons.

@@ -20,6 +20,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/operations/MOXBranchMoveForm.h"
 
 class CAdvDynamicArray;
 class CMOXBrowsePathMgr;
@@ -187,14 +188,8 @@ public:
     CAdvDynamicArray* m_pReasons = nullptr;
     const CMOXChangeObjectList* m_pChangeObjects = nullptr;
     QPixmap m_pixmapAttached;
-    CZQString m_strRebaseSnapshot;
-    CVRDateTime m_dtRebaseTimestamp;
-    CZQString m_strRebaseLabel;
-    uint32_t m_idRebaseWorkflowState = 0;
-    CZQString m_strPromoteSnapshot;
-    CVRDateTime m_dtPromoteTimestamp;
-    CZQString m_strPromoteLabel;
-    uint32_t m_idPromoteWorkflowState = 0;
+    // What the move was based on, sent again by the per-file commands.
+    MOXBranchMoveBasis m_basis;
     uint32_t m_idLabelToApply = kNoLabel;
     CMOXEnhancedLabelList* m_pLabels = nullptr;
     CMOXBrowsePathMgr* m_pBrowsePathMgr = nullptr;
@@ -251,6 +246,11 @@ protected:
     CZQString GetF1HelpAlias() override;
 
 private:
+    // What the three kinds' constructors hand on.
+    CMOXPromoteRebaseFailedDlg(CMOXClientDoc* doc, MOXDialogType type, const CZQString& fromBranch,
+                               const CZQString& toBranch, const CZQString& repository, const CZQString& comment,
+                               bool autoMerge, bool promote, bool duplicate, bool fileLevel, bool preview,
+                               uint32_t labelToApply, const MOXBranchMoveBasis& basis, QWidget* parent);
     void Construct(QWidget* parent);
     void BuildForm();
     void InitializeCtrls();

@@ -157,10 +157,7 @@ void CMOXPromoteRebaseFailedDlg::DoFileOrForce(bool force) {
     ask.branch = m_bPromote ? m_strFromBranch : m_strToBranch;
     ask.other = m_bPromote ? m_strToBranch : m_strFromBranch;
     ask.repositoryPath = m_strRepository;
-    ask.basis = m_bPromote ? MOXBranchMoveBasis{m_strPromoteSnapshot, m_dtPromoteTimestamp, m_strPromoteLabel,
-                                                m_idPromoteWorkflowState}
-                           : MOXBranchMoveBasis{m_strRebaseSnapshot, m_dtRebaseTimestamp, m_strRebaseLabel,
-                                                m_idRebaseWorkflowState};
+    ask.basis = m_basis;
     ask.comments = comment;
     ask.autoMerge = force ? false : m_bAutoMerge;
     ask.brokenShareOverride = override;

@@ -31,10 +31,6 @@
 namespace {
 
 const char kNewLabel[] = "<New label>";
-const char kFilterHTML[] = "HTML Formatted (*.html *.htm)";
-const char kFilterCSV[] = "Comma Separated (*.csv)";
-const char kFilterText[] = "Tab Delimited (*.txt)";
-const char kSaveCaption[] = "Save List As";
 
 }  // namespace
 
@@ -266,42 +262,10 @@ void CMOXPromoteRebaseFailedDlg::GetListAsHTML(CZQString& out) const {
 }
 
 void CMOXPromoteRebaseFailedDlg::slotButtonSaveAs() {
-    const QString filters =
-        QStringLiteral("%1;;%2;;%3")
-            .arg(QLatin1String(kFilterHTML), QLatin1String(kFilterCSV), QLatin1String(kFilterText));
-    QString selected = QLatin1String(kFilterHTML);
-    const QString caption = QLatin1String(kSaveCaption);
-    const QFileDialog::Options options = QFileDialog::DontConfirmOverwrite;
-    QString path = m_pBrowsePathMgr ? m_pBrowsePathMgr->getSaveFileName(
-                                          CMOXBrowsePathMgr::kPromoteRebasePreviewSaveAs, this, caption,
-                                          QStringLiteral("Untitled"), filters, &selected, options)
-                                    : QFileDialog::getSaveFileName(this, caption, QStringLiteral("Untitled"),
-                                                                   filters, &selected, options);
-    if (path.isEmpty()) return;
-    CZQString fileName;
-    GetFilenameFromFullFilePathname(CZQStringFromQString(path), fileName);
-    if (!ToQString(fileName).contains(QLatin1Char('.'))) {
-        if (selected == QLatin1String(kFilterCSV))
-            path += QStringLiteral(".csv");
-        else if (selected == QLatin1String(kFilterText))
-            path += QStringLiteral(".txt");
-        else
-            path += QStringLiteral(".html");
-    }
-    const CZQString target = CZQStringFromQString(path);
-    if (CZQFile(target).Exists() &&
-        !VRMessageBoxYesNo(
-            CZQStringFromQString(path + QStringLiteral(" already exists.\nDo you want to replace it?")), this,
-            false, CZQString(kSaveCaption), QMessageBox::NoIcon))
-        return;
-    CZQString report;
-    if (selected == QLatin1String(kFilterCSV))
-        GetListAsCSV(report);
-    else if (selected == QLatin1String(kFilterText))
-        GetListAsText(report);
-    else
-        GetListAsHTML(report);
-    VRSaveReportFile(this, target, report);
+    VRSaveListAs(this, m_pBrowsePathMgr, CMOXBrowsePathMgr::kPromoteRebasePreviewSaveAs, {},
+                 {[this](CZQString& report) { GetListAsHTML(report); },
+                  [this](CZQString& report) { GetListAsCSV(report); },
+                  [this](CZQString& report) { GetListAsText(report); }});
 }
 
 void CMOXPromoteRebaseFailedDlg::slotButtonPrint() {

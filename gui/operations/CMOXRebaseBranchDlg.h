@@ -1,78 +1,39 @@
 // CMOXRebaseBranchDlg: bring the changes of a branch's parent down into the
-// branch, whole or for chosen files and repositories. Like the promote
-// dialog: Preview, the results dialog, and only its Do All sends the real
-// rebase. HandleRebase runs one rebase request (MOXRunBranchMove).
+// branch, whole or for chosen files and repositories (CMOXBranchMoveDlg
+// holds the form and the run). Its own row shows the parent branch, whose
+// snapshots and labels the basis offers.
 #pragma once
 
-#include <cstdint>
+#include "gui/operations/CMOXBranchMoveDlg.h"
 
-#include "foundation/datetime/CVRDateTime.h"
-#include "foundation/text/CZQString.h"
-#include "gui/framework/dialogs/CMOXDialog.h"
-#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/operations/MOXBranchMoveForm.h"
-
-class CAdvDynamicArray;
-class CMOXBranch;
-class CMOXEnhancedLabelList;
-class CMOXFileList;
 class QLabel;
 class QLineEdit;
 
-class CMOXRebaseBranchDlg : public CMOXDialog {
+class CMOXRebaseBranchDlg : public CMOXBranchMoveDlg {
     Q_OBJECT
 
 public:
     CMOXRebaseBranchDlg(CMOXClientDoc* doc, const CMOXBranch* branch, const CZQString& repositoryPath,
                         bool files, QWidget* parent);
-    ~CMOXRebaseBranchDlg() override;
-    // The size and the based-on section, as the saved layout holds them.
-    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
-    void SetFilesToRebase(CMOXFileList* files, bool ownsItems);
+    // The files and repositories to rebase (see SetFiles).
+    void SetFilesToRebase(CMOXFileList* files, bool ownsItems) { SetFiles(files, ownsItems); }
     // The basis fixed to the latest versions.
     void SetOnlyAllowRebaseToLatest();
 
-    bool GetForceLogoff() const { return m_bForceLogoff; }
     const CZQString& GetParentBranchName() const { return m_parentBranch; }
 
-    // As CMOXPromoteBranchDlg::HandlePromote; parent is the parent branch's
-    // name (shown, not sent) and the label id is taken by value.
-    static bool HandleRebase(bool preview, bool files, const CZQString& branch, const CZQString& parentBranch,
-                             const CZQString& repositoryPath, const CZQString& snapshot,
-                             const CVRDateTime& timestamp, const CZQString& label, unsigned stateId,
-                             const CZQString& comments, bool autoMerge, bool brokenShareOverride,
-                             bool recursive, const CMOXFileList* fileList, CMOXClientDoc* doc,
-                             QWidget* parent, bool& accepted, bool& forceLogoff, bool fromResults,
-                             unsigned labelToApply, CMOXFileList** sourceOut, CMOXFileList** destinationOut,
-                             CAdvDynamicArray** actionsOut, CAdvDynamicArray** reasonsOut);
-
-    static uint32_t m_idLabelToApply;
-
-    MOXBranchMoveForm m_form;
     QLabel* m_labelParent = nullptr;
     QLineEdit* m_editParent = nullptr;
 
-public slots:
-    void accept() override;
-    void slotButtonPreview();
-    void slotRebaseBasedOnTypeChanged(int index);
-    void slotSelectLabel();
+protected:
+    std::optional<uint32_t> ReadBranches(const CMOXBranchList& branches) override;
+    // The parent is shown by the results, never sent.
+    CZQString OtherBranch() const override { return m_parentBranch; }
+    CZQString LabelBranch() const override { return m_parentBranch; }
+    // A snapshot or label chosen, the labels read, a time not in the future.
+    bool CheckBasis() override;
 
 private:
-    void InitializeCtrls();
-    bool DoRebase(bool preview);
-    bool PopulateLabelCombo(bool includeHidden);
-    uint32_t AddHiddenLabelToCombo(const CZQString& name);
-    void ReleaseFiles();
-
-    const CMOXBranch* m_branch;
     CZQString m_parentBranch;
-    CZQString m_repositoryPath;
-    CZQString m_mainline;
-    bool m_files;
-    CMOXFileList* m_fileList = nullptr;
-    bool m_ownsItems = false;
-    CMOXEnhancedLabelList* m_labels = nullptr;
-    bool m_bForceLogoff = false;
 };

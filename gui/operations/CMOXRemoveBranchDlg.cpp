@@ -10,6 +10,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -75,7 +76,7 @@ CMOXRemoveBaseRepoDlg::~CMOXRemoveBaseRepoDlg() = default;
 void CMOXRemoveBaseRepoDlg::InitializeCtrls() {
     SetUpForm(*this, g_ppixmapRemoveMainlineBranch);
     m_labelBranch->setText(Tr("Mainline Branch:"));
-    m_peditBranch->setText(ToQString(m_mainline));
+    m_peditBranch->setText(ToShownQString(m_mainline));
     m_labelFiles->hide();
     m_peditFiles->hide();
     m_pcheckboxOption->hide();
@@ -123,9 +124,9 @@ CMOXRemoveBranchDlg::~CMOXRemoveBranchDlg() = default;
 void CMOXRemoveBranchDlg::InitializeCtrls() {
     SetUpForm(*this, g_ppixmapRemoveBranch);
     m_labelBranch->setText(Tr("From mainline branch:"));
-    m_peditBranch->setText(ToQString(m_mainline));
+    m_peditBranch->setText(ToShownQString(m_mainline));
     m_labelFiles->setText(Tr("Remove branch:"));
-    m_peditFiles->setText(ToQString(m_branch));
+    m_peditFiles->setText(ToShownQString(m_branch));
     m_pcheckboxOption->setText(Tr("&Permanently destroy branch"));
     m_pcheckboxOption->setChecked(false);
     m_pcheckboxOption->setEnabled(m_destroyAllowed);

@@ -15,6 +15,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -211,15 +212,15 @@ void CMOXRenameDlg::Init() {
     m_labelBranch->setText(Tr(kind.firstLabel));
     m_validator->SetType(CVRLineEditValidator::TypeExcludeCustomChars);
     m_validator->SetCustomCharsToRestrict(CZQString(kind.refused));
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     if (IsBranchKind()) {
         for (QWidget* hidden : {static_cast<QWidget*>(m_labelRepository), static_cast<QWidget*>(m_editRepository),
                                 static_cast<QWidget*>(m_labelCurrentName),
                                 static_cast<QWidget*>(m_editCurrentName)})
             hidden->hide();
     } else {
-        m_editRepository->setText(ToQString(m_parentPath));
-        m_editCurrentName->setText(ToQString(m_currentName));
+        m_editRepository->setText(ToShownQString(m_parentPath));
+        m_editCurrentName->setText(ToShownQString(m_currentName));
     }
     m_editComments->setAcceptRichText(false);
     for (QPushButton* button : {m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
@@ -241,7 +242,9 @@ void CMOXRenameDlg::Init() {
     }
     m_editNewName->setValidator(m_validator);
     connect(m_editNewName, &QLineEdit::textChanged, this, &CMOXRenameDlg::slotNewNameTextChanged);
-    m_editNewName->setText(ToQString(IsBranchKind() ? m_branch : m_currentName));
+    // The name as it shows: left as it is, it is no new name; whatever the
+    // user types is taken as typed.
+    m_editNewName->setText(ToShownQString(IsBranchKind() ? m_branch : m_currentName));
     m_editNewName->selectAll();
     m_editNewName->setFocus();
 }
@@ -275,7 +278,9 @@ void CMOXRenameDlg::SetEditChangelistEvent(uint32_t changelistId) {
 }
 
 void CMOXRenameDlg::ForceNewName(const CZQString& name) {
-    m_editNewName->setText(ToQString(name));
+    m_forcedNewName = name;
+    m_newNameForced = true;
+    m_editNewName->setText(ToShownQString(name));
     m_editNewName->setReadOnly(true);
     m_buttonOK->setEnabled(!name.IsEmpty());
 }
@@ -286,7 +291,7 @@ void CMOXRenameDlg::FocusNewName() {
 }
 
 void CMOXRenameDlg::accept() {
-    m_newName = Stripped(m_editNewName->text());
+    m_newName = Stripped(m_newNameForced ? ToQString(m_forcedNewName) : m_editNewName->text());
     const CZQString comment = Stripped(m_editComments->toPlainText());
     const CZQString root = FirstComponent(m_mainline);
     if (m_newName.IsEmpty()) {

@@ -128,6 +128,9 @@ private:
     CZQString m_parentPath;
     CZQString m_currentName;
     CZQString m_newName;
+    // The name ForceNewName gave (shown in its field, taken as it is).
+    CZQString m_forcedNewName;
+    bool m_newNameForced = false;
     std::unique_ptr<CMOXChangelistOptionGroup> m_changelist;
     bool m_changelistsShown = false;
     bool m_usable = true;

@@ -14,6 +14,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/changelists/CMOXChangelistDetailsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -240,9 +241,9 @@ void CMOXRollbackChangesDlg::SetChangelist(const CZQString& mainline, uint32_t c
         if (first) m_changelist.reset(first->Clone());
     }
     if (m_changelist) {
-        m_editChangelist->setText(ToQString(m_changelist->m_name));
-        m_editBranch->setText(ToQString(m_changelist->m_branch));
-        m_editUser->setText(ToQString(m_changelist->m_user));
+        m_editChangelist->setText(ToShownQString(m_changelist->m_name));
+        m_editBranch->setText(ToShownQString(m_changelist->m_branch));
+        m_editUser->setText(ToShownQString(m_changelist->m_user));
         for (QLineEdit* edit : {m_editChangelist, m_editBranch, m_editUser}) edit->setCursorPosition(0);
     }
     Refresh();

@@ -10,6 +10,8 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -103,7 +105,7 @@ void CMOXRollbackDlg::InitializeCtrls() {
     for (const auto& f : fields) {
         SetQtWidgetReadOnly(f.first, window, true);
         f.first->setEnabled(false);
-        f.first->setText(ToQString(*f.second));
+        f.first->setText(ToShownQString(*f.second));
         f.first->setCursorPosition(0);
     }
     VRQT_SetTextEditForComments(m_editComments);

@@ -12,6 +12,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -262,7 +263,7 @@ void CMOXSelectBranchTemplateDlg::InitializeCtrls() {
     setWindowTitle(TrTemplate("Select Branch Template"));
     if (g_ppixmapTemplates) setWindowIcon(*g_ppixmapTemplates);
     SetQtWidgetReadOnly(m_editParentBranch, palette().color(QPalette::Window), false);
-    m_editParentBranch->setText(ToQString(m_parentBranch));
+    m_editParentBranch->setText(ToShownQString(m_parentBranch));
     m_treeTemplates->setSortingEnabled(true);
     m_treeTemplates->setRootIsDecorated(false);
     m_treeTemplates->header()->setSortIndicatorShown(true);

@@ -10,6 +10,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -108,7 +109,7 @@ void CMOXSelectLabelFileListDlg::InitializeCtrls() {
     m_treewidgetFiles->setHeaderLabels({Tr("Repository"), Tr("Branch"), Tr("File"), Tr("Version")});
     CMOXClientDoc* doc = GetClientDoc();
     if (m_label) {
-        m_editName->setText(ToQString(m_label->m_name));
+        m_editName->setText(ToShownQString(m_label->m_name));
         m_editDescription->setText(ToQString(m_label->m_description));
         if (doc && doc->Comms()) {
             CMOXEnhancedLabelFileList* collected = nullptr;

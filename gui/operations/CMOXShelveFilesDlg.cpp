@@ -25,6 +25,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -246,12 +247,12 @@ void CMOXShelveFilesDlg::InitializeCtrls(bool showViewOption, const CMOXShelf* p
     SetQtWidgetReadOnly(m_editBranch, background, true);
     SetQtWidgetReadOnly(m_editFiles, background, true);
     // 2, 3. Branch and files.
-    if (m_branch) m_editBranch->setText(ToQString(m_branch->m_name));
+    if (m_branch) m_editBranch->setText(ToShownQString(m_branch->m_name));
     if (m_files && m_files->GetCount() > 0) {
         PopulateFileListToEditor(m_files.get(), m_editFiles);
         m_checkRecursive->hide();
     } else if (m_repository) {
-        m_editFiles->setText(ToQString(m_repository->m_repositoryPath));
+        m_editFiles->setText(ToShownQString(m_repository->m_repositoryPath));
     }
     // 4, 5. The details pane and "<New shelf>".
     CMOXClientDoc* doc = GetClientDoc();

@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -551,7 +552,7 @@ void CMOXUndoCheckoutDlg::InitializeCtrls() {
     if (g_ppixmapUndoCheckOut) setWindowIcon(*g_ppixmapUndoCheckOut);
     SetQtWidgetReadOnly(m_editBranch, palette().color(QPalette::Window), true);
     SetQtWidgetReadOnly(m_editFiles, palette().color(QPalette::Window), true);
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     PopulateFileListToEditor(m_files, m_editFiles);
     const CMOXFileListObj* only = m_files && m_files->GetCount() == 1 ? m_files->FetchMOXFileListObjAt(1) : nullptr;
     m_checkRecursive->setVisible(only && only->IsRepository());

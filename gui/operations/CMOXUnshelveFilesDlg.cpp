@@ -20,6 +20,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXBranchBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -197,7 +198,7 @@ void CMOXUnshelveFilesDlg::InitializeCtrls() {
             files.Append(file->GetFullFilePath());
         }
         m_editBranch->setText(ToQString(m_sourceBranch));
-        m_editFiles->setText(ToQString(files));
+        m_editFiles->setText(ToShownQString(files));
         ComputeLocation();
     } else {
         m_buttonOK->setEnabled(false);

@@ -19,6 +19,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -116,7 +117,7 @@ void CMOXVoidCheckoutDlg::BuildForm() {
 void CMOXVoidCheckoutDlg::SetUpControls() {
     setWindowTitle(Tr("Void Check Out"));
     if (g_ppixmapVoidCheckOut) setWindowIcon(*g_ppixmapVoidCheckOut);
-    m_peditBranch->setText(ToQString(m_branch));
+    m_peditBranch->setText(ToShownQString(m_branch));
     SetQtWidgetReadOnly(m_peditBranch, palette().color(QPalette::Window), false);
     m_treewidgetFiles->setHeaderLabels({Tr("File"), Tr("Version"), Tr("Checked Out To"), Tr("Check Out Date")});
     m_treewidgetFiles->Sort(kColumnFile, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -140,7 +141,10 @@ void CMOXVoidCheckoutDlg::PopulateUserList() {
         if (users) {
             m_listwidgetUsers->addItem(Tr(kAllUsers));
             for (const CMOXUserDetail* user : *users)
-                if (user && !user->IsMarkedForDeletion()) m_listwidgetUsers->addItem(ToQString(user->m_userName));
+                if (user && !user->IsMarkedForDeletion()) {
+                    auto* item = new QListWidgetItem(m_listwidgetUsers);
+                    SetShownName(item, user->m_userName);
+                }
         }
     }
     m_listwidgetUsers->setUpdatesEnabled(true);
@@ -155,8 +159,8 @@ void CMOXVoidCheckoutDlg::slotPopulateFileList() {
     if (selected.isEmpty() || !doc) return;
     CMOXConnectionScope connection(*doc);
     if (!connection.IsConnected()) return;
-    const bool allUsers = selected.front()->text() == Tr(kAllUsers);
-    const CZQString user = allUsers ? CZQString("*") : CZQStringFromQString(selected.front()->text());
+    const bool allUsers = selected.front()->data(kShownNameRawRole).isNull();
+    const CZQString user = allUsers ? CZQString("*") : RawNameOf(selected.front());
     CMOXBranchList* rawBranches = nullptr;
     if (doc->Comms()->GetBranchList(m_mainline, rawBranches) == kCmdStatusOK && rawBranches) {
         std::unique_ptr<CMOXBranchList> branches(rawBranches);
@@ -176,13 +180,18 @@ void CMOXVoidCheckoutDlg::slotPopulateFileList() {
             const CMOXFileListObj* entry = files->FetchMOXFileListObjAt(i);
             if (!entry || !(entry->m_flags & CMOXFileListObj::kFlagCheckedOut) || entry->IsRepository()) continue;
             auto* row = new CMOXTreeWidgetItem(m_treewidgetFiles);
-            row->setText(kColumnFile, ToQString(entry->m_repositoryPath) + "/" + ToQString(entry->m_name));
+            CZQString path = entry->m_repositoryPath;
+            path.Append("/");
+            path.Append(entry->m_name);
+            SetShownName(row, kColumnFile, path);
             const int version = static_cast<int>(std::strtol(entry->m_checkedOutVersion.GetSafeStringPtr(), nullptr, 10));
             row->setText(kColumnVersion, QString::number(version));
             row->setData(kColumnVersion, Qt::UserRole + 1, version);
             const CZQString* workDir = entry->GetCheckoutWorkDir();
-            row->setText(kColumnCheckedOutTo,
-                         allUsers ? ToQString(entry->m_checkedOutBy) : workDir ? ToQString(*workDir) : QString());
+            if (allUsers)
+                SetShownName(row, kColumnCheckedOutTo, entry->m_checkedOutBy);
+            else
+                row->setText(kColumnCheckedOutTo, workDir ? ToQString(*workDir) : QString());
             QDateTime when;
             if (GetQDateTimeLocal(entry->m_checkoutDate, when))
                 row->setText(kColumnDate, QLocale().toString(when, QLocale::ShortFormat));
@@ -210,7 +219,7 @@ void CMOXVoidCheckoutDlg::slotDoVoidCheckout() {
     CMOXConnectionScope connection(users.isEmpty() ? nullptr : doc, false, kCmdStatusGeneralError);
     uint8_t status = connection.Status();
     if (connection.IsConnected()) {
-        const bool allUsers = users.front()->text() == Tr(kAllUsers);
+        const bool allUsers = users.front()->data(kShownNameRawRole).isNull();
         const QList<QTreeWidgetItem*> rows = m_treewidgetFiles->selectedItems();
         CMOXProgressDlg progress(this, CZQString("Voiding Check Outs..."), true, g_ppixmapVoidCheckOut);
         progress.SetLabelText(CZQString("Voiding Check Outs..."));
@@ -218,10 +227,10 @@ void CMOXVoidCheckoutDlg::slotDoVoidCheckout() {
         progress.show();
         std::vector<std::pair<CZQString, CZQString>> batch;
         for (QTreeWidgetItem* row : rows) {
-            progress.SetLabelText(CZQStringFromQString(row->text(kColumnFile)));
+            progress.SetLabelText(CZQStringFromQString(row->text(kColumnFile)));  // as it shows
             QCoreApplication::processEvents();
-            batch.emplace_back(CZQStringFromQString(allUsers ? row->text(kColumnCheckedOutTo) : users.front()->text()),
-                               CZQStringFromQString(row->text(kColumnFile)));
+            batch.emplace_back(allUsers ? RawNameOf(row, kColumnCheckedOutTo) : RawNameOf(users.front()),
+                               RawNameOf(row, kColumnFile));
             if (static_cast<int>(batch.size()) == kBundleSize) {
                 m_changesMade = true;
                 status = SendBundle(*doc->Comms(), m_branch, batch);

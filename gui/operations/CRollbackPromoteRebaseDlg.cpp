@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -115,7 +116,7 @@ void CRollbackPromoteRebaseDlg::BuildForm() {
 void CRollbackPromoteRebaseDlg::InitializeControls() {
     setWindowTitle(Tr(m_promote ? "Rollback Promote" : "Rollback Rebase"));
     if (QPixmap* icon = m_promote ? g_ppixmapRollbackPromote : g_ppixmapRollbackRebase) setWindowIcon(*icon);
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     SetQtWidgetReadOnly(m_editBranch, palette().color(QPalette::Window), true);
     if (!m_promote) return;
     m_comboPromoteFrom->clear();

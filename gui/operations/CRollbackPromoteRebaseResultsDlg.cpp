@@ -1,3 +1,4 @@
+#include "foundation/text/ZQShownName.h"
 #include "gui/operations/CRollbackPromoteRebaseResultsDlg.h"
 
 #include <QCoreApplication>
@@ -473,8 +474,8 @@ void CRollbackPromoteRebaseResultsDlg::ApplyReply(const CMOXRollbackFileOutcome&
     if (status == kCmdStatusOK && outcome == kRollbackDone) return RolledBack(row);
     if (status != kCmdStatusOK && (status == kCmdStatusDataValidationError || outcome != kRollbackUnrecoverable)) {
         CZQString prefix;
-        prefix.SafeFormat("Error while rolling back %s/%s: ", record->m_repositoryPath.GetSafeStringPtr(),
-                          record->m_name.GetSafeStringPtr());
+        prefix.SafeFormat("Error while rolling back %s/%s: ", ZQShownName(record->m_repositoryPath).GetSafeStringPtr(),
+                          ZQShownName(record->m_name).GetSafeStringPtr());
         MOXShowFailure(this, prefix, CMOXResult::Of(status, reply.text));
         return;
     }

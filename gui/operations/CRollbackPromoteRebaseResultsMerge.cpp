@@ -15,6 +15,7 @@
 #include "comms/MOXPromoteRebaseRollback.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/text/ZQShownName.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -69,7 +70,7 @@ void CRollbackPromoteRebaseResultsDlg::slotMergeLocally() {
     if (workingDir.IsEmpty()) {
         CZQString question;
         question.SafeFormat("No working directory is set for path \"%s\". Would you like to set one now?",
-                            record->m_repositoryPath.GetSafeStringPtr());
+                            ZQShownName(record->m_repositoryPath).GetSafeStringPtr());
         if (VRAskBox(question, this, QMessageBox::Warning, "&Yes", "&No", nullptr,
                      CZQString("Set Working Directory?"), 0, 1) != 0)
             return;

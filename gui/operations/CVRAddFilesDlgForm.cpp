@@ -28,6 +28,7 @@
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -305,7 +306,7 @@ void CVRAddFilesDlg::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, background, false);
     SetQtWidgetReadOnly(m_editRepo, background, false);
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     m_checkRestoreIfDeleted->setChecked(true);
     m_comboFileType->clear();
     for (int i = 0; i < 10; ++i) m_comboFileType->addItem(Tr(kMOXAddFileTypeTexts[i]), kMOXAddFileTypeNumbers[i]);

@@ -17,6 +17,7 @@
 #include "comms/MOXItemChanges.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -308,7 +309,7 @@ void CVRRemoveFilesReposDlg::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editFiles, background, true);
     SetQtWidgetReadOnly(m_editBranch, background, true);
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     m_editComments->setAcceptRichText(false);
     for (QPushButton* button : {m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);

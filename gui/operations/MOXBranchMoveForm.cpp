@@ -19,6 +19,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -160,14 +161,14 @@ void MOXBranchMoveForm::FillSnapshotsAndStates(CMOXClientDoc* doc, const CMOXBra
     for (uint32_t i = 1; branches && i <= branches->GetCount(); ++i) {
         const CMOXBranch* branch = branches->FetchMOXBranchAt(i);
         if (branch && branch->m_parentBranchID == parentId && branch->m_type == kSnapshotBranchType)
-            comboSnapshot->addItem(ToQString(branch->m_name));
+            AddShownName(*comboSnapshot, branch->m_name);
     }
     if (comboSnapshot->count() > 0) comboSnapshot->setCurrentIndex(0);
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     const std::shared_ptr<CMOXStateList> states = cache ? cache->GetStateList(nullptr) : nullptr;
     for (uint32_t i = 1; states && i <= states->GetCount(); ++i)
         if (const CMOXState* state = states->FetchStateAt(i))
-            comboState->addItem(ToQString(state->GetName()), state->GetDBRecordID());
+            AddShownName(*comboState, state->GetName(), state->GetDBRecordID());
     if (comboState->count() > 0) comboState->setCurrentIndex(0);
 }
 
@@ -192,7 +193,7 @@ bool MOXBranchMoveForm::FillLabels(CMOXClientDoc* doc, const CZQString& mainline
         if (!label) continue;
         ++added;
         if (label->m_hidden && !includeHidden) continue;
-        comboLabel->addItem(ToQString(label->m_name), label->GetDBRecordID());
+        AddShownName(*comboLabel, label->m_name, label->GetDBRecordID());
     }
     if (added == 0) {
         comboLabel->addItem(QString::fromUtf8(kMOXNoLabelsForBranch), 0u);
@@ -221,13 +222,13 @@ MOXBranchMoveBasis MOXBranchMoveForm::Take() const {
             break;
         }
         case kLabel:
-            basis.label = CZQStringFromQString(comboLabel->currentText());
+            basis.label = CurrentRawName(*comboLabel);
             break;
         case kState:
             basis.stateId = comboState->currentIndex() >= 0 ? comboState->currentData().toUInt() : 0;
             break;
         case kSnapshot:
-            basis.snapshot = CZQStringFromQString(comboSnapshot->currentText());
+            basis.snapshot = CurrentRawName(*comboSnapshot);
             break;
         default:
             break;

@@ -13,9 +13,8 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/operations/CMOXPromoteBranchDlg.h"
+#include "gui/operations/CMOXBranchMoveDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
-#include "gui/operations/CMOXRebaseBranchDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
@@ -67,13 +66,12 @@ void FillMove(const MOXBranchMoveAsk& ask, CMOXBranchMove& move) {
 }
 
 // A confirmed preview hands the results' comments and label choice back to
-// the dialog that asked for it.
-template <class Dialog>
+// the promote or rebase dialog that asked for it.
 void TakeBack(QWidget* parent, const CMOXPromoteRebaseFailedDlg& results) {
-    auto* dialog = qobject_cast<Dialog*>(parent);
+    auto* dialog = qobject_cast<CMOXBranchMoveDlg*>(parent);
     if (!dialog) return;
     dialog->m_form.editComments->setPlainText(results.GetComments());
-    Dialog::m_idLabelToApply = results.IsLabelChecked() ? results.m_idLabelToApply : kNoLabel;
+    dialog->m_idLabelToApply = results.IsLabelChecked() ? results.m_idLabelToApply : kNoLabel;
 }
 
 std::unique_ptr<CMOXPromoteRebaseFailedDlg> ResultsDialog(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc,
@@ -162,10 +160,7 @@ bool MOXRunBranchMove(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* 
                                  reply.reasons.get());
             if (results->exec() == QDialog::Accepted && ask.preview) {
                 accepted = true;
-                if (promote)
-                    TakeBack<CMOXPromoteBranchDlg>(parent, *results);
-                else
-                    TakeBack<CMOXRebaseBranchDlg>(parent, *results);
+                TakeBack(parent, *results);
             }
             if (results->m_bForceLogoff) forceLogoff = true;
         } else if (status != kCmdStatusCancelled) {

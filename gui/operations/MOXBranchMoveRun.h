@@ -1,9 +1,8 @@
 // One promote or rebase run, of a whole branch or of chosen files and
 // repositories: sends the move of its kind under a progress dialog, shows
 // the per-file results (or why there are none) and hands the reply's four
-// payloads to the caller. The promote and rebase dialogs run it
-// through their HandlePromote and HandleRebase; the results dialog's
-// per-file commands run it directly.
+// payloads to the caller. The promote and rebase dialogs
+// (CMOXBranchMoveDlg) and the results dialog's per-file commands run it.
 #pragma once
 
 #include <cstdint>

@@ -5,14 +5,19 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "foundation/text/CZQString.h"
 
+class CMOXBranchComboBox;
+class CMOXClientDoc;
 class CMOXComms;
 class CMOXEnhancedLabelList;
 class QComboBox;
+class QWidget;
 
 // Tracker database name -> item record ids of the defects listed.
 using MOXDefectItemIds = std::multimap<QString, unsigned>;
@@ -26,3 +31,58 @@ void MOXListDefectSubjects(QComboBox& box, CMOXComms& comms, const CZQString& ma
 std::unique_ptr<CMOXEnhancedLabelList> MOXListLabelSubjects(QComboBox& box, CMOXComms& comms,
                                                             const CZQString& mainline, const CZQString& branch,
                                                             bool includeHidden);
+
+// The subject chooser of the track and duplicate changes dialogs: the value
+// box under the kind box, "<Select>" first until a subject is chosen, filled
+// from one branch, and the Browse button's choosers (the changelists dialog,
+// the labels dialog, the tracker's browser). The dialog keeps the branch
+// and what a choice fetches: chosen is its handler of the box's current
+// index, relist lists its current kind again.
+class MOXChangeSubjectChooser {
+public:
+    enum Kind : int32_t { kChangelist = 0, kDefect = 1, kLabel = 2 };
+    static const QString kSelect;  // "<Select>"
+
+    MOXChangeSubjectChooser(QWidget& dialog, QComboBox& values, std::function<void(int)> chosen,
+                            std::function<void()> relist);
+
+    // "<Select>" alone.
+    void Reset();
+    // The kind's subjects of the branch after what the box holds (signals
+    // blocked); other kinds list nothing.
+    void List(int32_t kind, CMOXComms* comms, const CZQString& mainline, const CZQString& branch,
+              bool includeHidden = false);
+    // The entry's subject id (0 without one); "<Select>" goes once another
+    // entry is chosen.
+    uint32_t Take(int index);
+    // Makes the entry current, choosing it again when it was current.
+    void MakeCurrent(int index);
+    // A changelist not among those listed, fetched on its own and added;
+    // its row, or -1.
+    int AddChangelist(CMOXComms* comms, const CZQString& mainline, uint32_t id);
+
+    // The Browse button for the kind: its chooser on the branch (labelNoAdd:
+    // the labels dialog without Add); a subject chosen becomes current.
+    void Browse(int32_t kind, CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch,
+                CMOXBranchComboBox& branches, uint32_t& subjectId, bool labelNoAdd);
+
+private:
+    void SelectChangelist(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch);
+    void SelectLabel(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch, bool noAdd);
+    // The defect's changes are those of the branch in branches: when its
+    // files lie on other branches, branches moves to the one that holds
+    // them, or to the one the user picks. subjectId takes the item number
+    // before the move.
+    void SelectDefect(CMOXClientDoc* doc, const CZQString& mainline, CMOXBranchComboBox& branches,
+                      uint32_t& subjectId);
+    // The defect's entry (appended when missing) becomes current; chosen
+    // again unless the branch move already chose it.
+    void ChooseDefect(const QString& line, unsigned number, bool fetched);
+
+    QWidget& m_dialog;
+    QComboBox& m_values;
+    std::function<void(int)> m_chosen;
+    std::function<void()> m_relist;
+    std::unique_ptr<CMOXEnhancedLabelList> m_labels;
+    MOXDefectItemIds m_itemIds;
+};

@@ -1,3 +1,4 @@
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/operations/MOXConfirmDestroyRepositoryDlg.h"
 
 #include <QCoreApplication>
@@ -109,7 +110,7 @@ bool MOXExcludeRepositoriesFromTemplate(CMOXClientDoc* doc, QWidget* parent, con
         if (!item || !item->IsRepository()) continue;
         const CZQString& path = item->m_repositoryPath;
         if (held->IsPathInIncludedList(path)) {
-            VRMessageBox(CZQStringFromQString(Tr(kRootNotExcluded).arg(ToQString(path))), parent,
+            VRMessageBox(CZQStringFromQString(Tr(kRootNotExcluded).arg(ToShownQString(path))), parent,
                          QMessageBox::Warning);
             all = false;
             continue;

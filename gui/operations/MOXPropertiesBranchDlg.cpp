@@ -29,6 +29,7 @@
 #include "gui/branchmaint/CMOXBranchTemplateFrame.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -584,7 +585,7 @@ uint8_t CMOXPropertiesBranchDlg::LoadProperties() {
 void CMOXPropertiesBranchDlg::SetDataOnGeneralTab() {
     if (!m_pBranch) return;
     const CMOXBranch& b = *m_pBranch;
-    m_peditBranch->setText(ToQString(b.m_name));
+    m_peditBranch->setText(ToShownQString(b.m_name));
     const bool isMainline = b.IsMainline();
     switch (b.m_type) {
         case 0:
@@ -621,7 +622,7 @@ void CMOXPropertiesBranchDlg::SetDataOnGeneralTab() {
         default:
             break;
     }
-    if (!isMainline) m_peditCreatedFrom->setText(ToQString(b.m_rootRepositoryPath));
+    if (!isMainline) m_peditCreatedFrom->setText(ToShownQString(b.m_rootRepositoryPath));
     CZQString text;
     m_peditCreatedTime->setText(ToQString(b.m_created.GetShortDateTimeLocal(text, true, false)));
     m_peditLastModified->setText(ToQString(b.m_lastModified.GetShortDateTimeLocal(text, true, false)));
@@ -630,7 +631,7 @@ void CMOXPropertiesBranchDlg::SetDataOnGeneralTab() {
         if (auto users = doc->ClientCache()->GetUserSummaryList(nullptr, false)) {
             for (const CMOXUserDetail* user : *users)
                 if (user && user->GetDBRecordID() == b.m_createdByUserID) {
-                    m_peditCreateBy->setText(ToQString(user->m_userName));
+                    m_peditCreateBy->setText(ToShownQString(user->m_userName));
                     break;
                 }
         }

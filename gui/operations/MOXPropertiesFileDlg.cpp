@@ -22,6 +22,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -361,7 +362,7 @@ void CMOXPropertiesFileDlg::InitializeCtrls() {
     pageLayout->addWidget(m_scrollCustomFields);
     connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXPropertiesFileDlg::reject);
 
-    m_editBranch->setText(ToQString(m_strBranchName));
+    m_editBranch->setText(ToShownQString(m_strBranchName));
     const QColor window = palette().color(QPalette::Window);
     for (QLineEdit* edit : {m_editBranch, m_editFile, m_editWorkingDir, m_editSize, m_editModified, m_editCheckedIn,
                             m_editVersion, m_editSharedFileOrigin})
@@ -506,7 +507,7 @@ bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
     if (first && !first->IsRepository()) {
         CZQString path;
         GetFullFilePathnameFromDirectoryAndFilename(m_pRepoItem->m_repositoryPath, first->m_name, path);
-        m_editFile->setText(ToQString(path));
+        m_editFile->setText(ToShownQString(path));
         CMOXItemProperties properties;
         const CMOXResult result = MOXGetItemProperties(*doc->Comms(), m_pRepoItem->m_repositoryPath,
                                                        m_strBranchName, first->m_name, properties);
@@ -520,7 +521,7 @@ bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
             CZQString when;
             m_editModified->setText(ToQString(m_pFileRecord->m_lastModified.GetShortDateTimeLocal(when, true)));
             m_editCheckedIn->setText(ToQString(m_pFileRecord->m_lastCheckin.GetShortDateTimeLocal(when, true)));
-            m_editVersion->setText(ToQString(m_pFileRecord->m_currentVersion));
+            m_editVersion->setText(ToShownQString(m_pFileRecord->m_currentVersion));
             if (first->m_version != m_pFileRecord->m_currentVersion) m_bRefreshNeeded = true;
 
             if (m_pCustomFieldValuesPane) {
@@ -574,7 +575,7 @@ bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
                     const CZQString* share = shares->GetStringAt(i);
                     if (!share) continue;
                     if (i == 1 && (m_pFileRecord->m_fileFlags & CRepositoryFile::kFlagShare))
-                        m_editSharedFileOrigin->setText(ToQString(*share));
+                        m_editSharedFileOrigin->setText(ToShownQString(*share));
                     else
                         (new CMOXTreeWidgetItem(m_treeSharedFiles))->setText(0, ToQString(*share));
                 }

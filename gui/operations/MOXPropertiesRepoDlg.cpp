@@ -34,6 +34,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -598,13 +599,17 @@ CMOXPropertiesRepoDlg::CMOXPropertiesRepoDlg(CMOXClientDoc* doc, const CMOXFileL
     setupUi(this);
     setWindowTitle(Tr("Info"));
     if (m_pRepoItem) GetRootFromRepoPath(m_pRepoItem->m_repositoryPath, m_strMainlineName);
-    m_pRepoActions = new CMOXActions(this);
-    m_pRepoActions->InitializeRepositoryPropertiesGroup(this);
+    m_pRepoActions = std::make_unique<CMOXActions>(this);
+    m_pRepoActions->InitializeRepositoryPropertiesGroup({
+        MOX_HANDLER(actionRepoPropRestore, slotactionRepoPropRestore),
+        MOX_HANDLER(actionRepoPropDestroy, slotactionRepoPropDestroy),
+        MOX_HANDLER(actionRepoPropHistory, slotactionRepoPropHistory),
+        MOX_HANDLER(actionRepoPropProperties, slotactionRepoPropProperties),
+    });
 }
 
 CMOXPropertiesRepoDlg::~CMOXPropertiesRepoDlg() {
     delete m_pRemovedItemsMenu;
-    delete m_pRepoActions;
     delete m_pSecurityEditInfo;
     if (m_pShadowFolders) m_pShadowFolders->EmptyListAndDeleteContents();
     delete m_pShadowFolders;
@@ -660,7 +665,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
     setWindowTitle(Tr("Info"));
     if (g_ppixmapProperties) setWindowIcon(*g_ppixmapProperties);
     const QColor window = palette().color(QPalette::Window);
-    m_peditBranch->setText(ToQString(m_strBranchName));
+    m_peditBranch->setText(ToShownQString(m_strBranchName));
     VRQT_SetTextEditForComments(m_peditComments);
     for (QLineEdit* edit : {m_peditBranch, m_peditRepo, m_peditWorkingDir, m_peditTotalFiles, m_peditAccessibleFiles,
                             m_peditRemovedFiles, m_peditTotalSubrepos, m_peditAccessibleSubrepos,
@@ -684,7 +689,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
     m_treewidgetGroups->m_swallowReturn = false;
 
     m_pRemovedItemsMenu = new CMOXPopupMenu(this, nullptr);
-    m_pRemovedItemsMenu->CreateMenu(CMOXPopupMenu::MenuRepositoryProperties, m_pRepoActions);
+    m_pRemovedItemsMenu->CreateMenu(CMOXPopupMenu::MenuRepositoryProperties, m_pRepoActions.get());
     const std::pair<QPushButton*, QAction*> commands[] = {
         {m_buttonHistory, m_pRepoActions->actionRepoPropHistory},
         {m_buttonProperties, m_pRepoActions->actionRepoPropProperties},
@@ -881,7 +886,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
         result = CMOXResult();
         const CMOXFileListObj* first = m_pRepoList->FetchMOXFileListObjAt(1);
         if (first && first->IsRepository()) {
-            m_peditRepo->setText(ToQString(m_pRepoItem->m_repositoryPath));
+            m_peditRepo->setText(ToShownQString(m_pRepoItem->m_repositoryPath));
             CZQString location, itemName;
             RequestPlace(location, itemName);
             delete m_pRepository;
@@ -1449,7 +1454,7 @@ void CMOXPropertiesRepoDlg::PopulateWorkflowDetails(const CMOXWorkflow* workflow
         m_editDefaultState->clear();
         return;
     }
-    m_editWorkflowName->setText(ToQString(workflow->GetName()));
+    m_editWorkflowName->setText(ToShownQString(workflow->GetName()));
     m_editWorkflowDescription->setText(ToQString(workflow->GetDescription()));
     CMOXClientDoc* doc = GetClientDoc();
     const std::shared_ptr<CMOXStateList> states =
@@ -1547,7 +1552,7 @@ bool CMOXPropertiesRepoDlg::AskComments(bool restore, CZQString& comment, bool& 
     if (icon) ask.setWindowIcon(*icon);
     ask.m_labelFiles->setText(Tr("Items:"));
     SetQtWidgetReadOnly(ask.m_peditBranch, ask.palette().color(QPalette::Window), true);
-    ask.m_peditBranch->setText(ToQString(m_strBranchName));
+    ask.m_peditBranch->setText(ToShownQString(m_strBranchName));
     SwapQtOkCancelButtonsOnMac(ask.m_buttonOK, ask.m_buttonCancel);
     if (restore && !onlyFiles) ask.SetOptionalCheckbox(CZQString("&Recursive restore"), true, false);
     ask.m_peditFiles->setText(entries.join(QStringLiteral(", ")));

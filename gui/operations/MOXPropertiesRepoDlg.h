@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -165,6 +166,8 @@ public:
     // The size and the three lists' columns, as the saved layout holds them.
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
+    // The removed items' commands (null until the dialog is set up).
+    CMOXActions* GetRepoActions() const { return m_pRepoActions.get(); }
     // Only the first item is used; owned: emptied and deleted with the dialog.
     void SetReposToProperties(CMOXFileList* repositories, bool owned);
 
@@ -234,7 +237,8 @@ private:
     bool m_bOwnsRepoList = false;
     CMOXZQDatabaseConfigurationList* m_pZQDatabaseConfigs = nullptr;
     CMOXPopupMenu* m_pRemovedItemsMenu = nullptr;
-    CMOXActions* m_pRepoActions = nullptr;
+    // The removed items' command table: this dialog owns it and the commands.
+    std::unique_ptr<CMOXActions> m_pRepoActions;
     CRepositorySecurityEditInfo* m_pSecurityEditInfo = nullptr;
     CRepositorySecurityEditItemList* m_pSecurityItems = nullptr;
     CMOXSecurityGroupList* m_pSecurityGroups = nullptr;

@@ -162,7 +162,14 @@ CMOXReportsDlg::CMOXReportsDlg(CMOXDocWindow* main, QWidget* parent, const CZQSt
     m_labelErrorMessage->setPalette(red);
     m_listReports->setHeaderLabels({Tr("Report Name"), Tr("Output Type"), Tr("Branch"), Tr("Repository"),
                                     Tr("Public/Private"), Tr("Owner")});
-    m_actions->InitializeActionGroup(CMOXActions::Reports, this);
+    m_actions->InitializeActionGroup(CMOXActions::Reports, {
+        MOX_HANDLER(actionReportsAdd, slotAdd),
+        MOX_HANDLER(actionReportsEdit, slotEdit),
+        MOX_HANDLER(actionReportsDelete, slotDelete),
+        MOX_HANDLER(actionReportsDuplicate, slotDuplicate),
+        MOX_HANDLER(actionReportsRun, slotRun),
+        MOX_HANDLER(actionReportsMakePlugin, slotMakePlugin),
+    });
     m_contextMenu = new CMOXPopupMenu(this, main);
     m_contextMenu->CreateMenu(CMOXPopupMenu::MenuReports, m_actions.get());
     m_listReports->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -135,6 +135,7 @@ private:
     CZQString m_currentBranch;
     CZQString m_currentRepository;
     CMOXReportList* m_reportList = nullptr;
+    // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_actions;
     CMOXPopupMenu* m_contextMenu = nullptr;
 };

@@ -132,7 +132,16 @@ CMOXCodeReviewFilePane::CMOXCodeReviewFilePane(QWidget* parent, CMOXClientDoc* d
     edit->setContext(Qt::WindowShortcut);
     connect(edit, &QShortcut::activated, this, qOverload<>(&CMOXCodeReviewFilePane::slotEditComment));
     m_actions.reset(new CMOXActions(this));
-    m_actions->InitializeCodeReviewCommentsGroup(this);
+    m_actions->InitializeCodeReviewCommentsGroup({
+        MOX_HANDLER(actionCommentAdd, slotAddComment),
+        MOX_HANDLER(actionCommentEdit, slotEditComment),
+        MOX_HANDLER(actionCommentMove, slotMoveComment),
+        MOX_HANDLER(actionCommentDelete, slotDeleteComment),
+        MOX_HANDLER(actionCommentAddress, slotAddressComment),
+        MOX_HANDLER(actionCommentAddressAll, slotAddressAllComments),
+        MOX_HANDLER(actionCommentFromVersion, slotSetVersionAsFrom),
+        MOX_HANDLER(actionCommentToVersion, slotSetVersionAsTo),
+    });
     m_commentMenu = new CMOXPopupMenu(this, doc);
     m_commentMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewComments, m_actions.get());
     // A submenu entry carries its version as the action's data.
@@ -287,8 +296,7 @@ void CMOXCodeReviewFilePane::SetClientDoc(CMOXClientDoc* doc) {
     // The difference options act on this pane's difference pane only.
     m_paneDifferencesText->InitDifferenceOptions(
         options.GetCodeReviewerDiffAlgorithmOption(), options.GetCodeReviewerDiffIgnoreCaseOption(),
-        options.GetCodeReviewerDiffIgnoreWhitespaceOption(), options.GetCodeReviewerDiffIgnoreWhitespaceAmountOption(),
-        m_paneDifferencesText);
+        options.GetCodeReviewerDiffIgnoreWhitespaceOption(), options.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
 }
 
 CMOXCodeReviewCommentSortFilterProxyModel* CMOXCodeReviewFilePane::GetCommentProxy() const {

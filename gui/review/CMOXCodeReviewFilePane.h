@@ -145,7 +145,8 @@ public:
     QWidget* m_pageHistory = nullptr;
     QWidget* m_pageMessage = nullptr;
     QLabel* m_labelMessage = nullptr;
-    // The comment commands of the list's context menu.
+    // The comment commands of the list's context menu: this pane owns the
+    // table and its commands.
     std::unique_ptr<CMOXActions> m_actions;
 
 signals:

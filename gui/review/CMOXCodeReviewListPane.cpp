@@ -178,7 +178,13 @@ void CMOXCodeReviewListPane::InitializeMenus() {
     m_columnMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewListHeader, m_headerActions.get());
     m_treeviewCodeReviews->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_listActions = std::make_unique<CMOXActions>(this);
-    m_listActions->InitializeActionGroup(CMOXActions::CodeReviewList, this);
+    m_listActions->InitializeActionGroup(CMOXActions::CodeReviewList, {
+        MOX_HANDLER(actionCRCreateCodeReview, slotCreateCodeReview),
+        MOX_HANDLER(actionCROpenCodeReview, slotOpenCodeReview),
+        MOX_HANDLER(actionCRStartCodeReview, slotStartCodeReview),
+        MOX_HANDLER(actionCRDelete, slotDelete),
+        MOX_HANDLER(actionCRAddFiles, slotAddFiles),
+    });
     m_listMenu = new CMOXPopupMenu(this, m_doc);
     m_listMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewList, m_listActions.get());
     m_treeviewCodeReviews->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -250,6 +250,7 @@ private:
     void DeleteFiles(const CMOXCodeReview& review, const CMOXCodeReviewFileListShared& files, uint32_t user);
 
     CMOXClientDoc* m_doc;
+    // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_listActions;
     CMOXPopupMenu* m_listMenu = nullptr;
     std::unique_ptr<CMOXActions> m_headerActions;

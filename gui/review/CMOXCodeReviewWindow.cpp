@@ -86,7 +86,17 @@ CMOXCodeReviewWindow::CMOXCodeReviewWindow(QWidget* parent, CMOXClientDoc* doc, 
       m_tabSplitterText("|") {
     RegisterConfigurations();
     m_fileActions = std::make_unique<CMOXActions>(this);
-    m_fileActions->InitializeActionGroup(CMOXActions::CodeReviewFiles, this);
+    m_fileActions->InitializeActionGroup(CMOXActions::CodeReviewFiles, {
+        MOX_HANDLER(actionCRFilesOpenInTabs, slotOpenFilesInTabs),
+        MOX_HANDLER(actionCRFilesOpenInWindow, slotOpenFileInWindow),
+        MOX_HANDLER(actionCRFilesOpenWithConfigured, slotOpenFilesWithConfigured),
+        MOX_HANDLER(actionCRFilesOpenWithGuiffy, slotOpenFilesWithGuiffy),
+        MOX_HANDLER(actionCRFilesOpenWithOther, slotOpenFilesWithOther),
+        MOX_HANDLER(actionCRFilesMarkAsComplete, slotMarkAsComplete),
+        MOX_HANDLER(actionCRFilesUnmarkAsComplete, slotUnmarkAsComplete),
+        MOX_HANDLER(actionCRFilesDelete, slotDeleteFiles),
+        MOX_HANDLER(actionCRFilesGoToFile, slotGoToFile),
+    });
     m_fileMenu = new CMOXPopupMenu(this, doc);
     m_fileMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewFiles, m_fileActions.get());
     m_columnActions = std::make_unique<CMOXActions>(this);

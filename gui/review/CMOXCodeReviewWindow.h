@@ -167,6 +167,7 @@ private:
     bool m_isApproved = false;
     bool m_completedColumnShown = false;
     CZQString m_tabSplitterText;
+    // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_fileActions;
     std::unique_ptr<CMOXActions> m_columnActions;
     CMOXPopupMenu* m_fileMenu = nullptr;

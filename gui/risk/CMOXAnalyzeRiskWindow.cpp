@@ -140,7 +140,16 @@ CMOXAnalyzeRiskWindow::CMOXAnalyzeRiskWindow(QWidget* parent, CMOXDocWindow* mai
     connect(m_headerMenu, &QMenu::triggered, this, &CMOXAnalyzeRiskWindow::slotCustomColumnActionClicked);
 
     m_listActions = std::make_unique<CMOXActions>(this);
-    m_listActions->InitializeActionGroup(CMOXActions::AnalyzeRisk, this);
+    m_listActions->InitializeActionGroup(CMOXActions::AnalyzeRisk, {
+        MOX_HANDLER(actionRiskHistory, slotHistory),
+        MOX_HANDLER(actionRiskReviewFile, slotReviewFile),
+        MOX_HANDLER(actionRiskAddToCodeReview, slotAddToCodeReview),
+        MOX_HANDLER(actionRiskViewCodeReviews, slotViewCodeReviews),
+        MOX_HANDLER(actionRiskView, slotView),
+        MOX_HANDLER(actionRiskBulkCustomFields, slotBulkCustomFields),
+        MOX_HANDLER(actionRiskChangeState, slotChangeState),
+        MOX_HANDLER(actionRiskProperties, slotProperties),
+    });
     m_listMenu = new CMOXPopupMenu(this, Doc());
     m_listMenu->CreateMenu(CMOXPopupMenu::MenuAnalyzeRisk, m_listActions.get());
 

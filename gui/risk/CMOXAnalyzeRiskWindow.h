@@ -161,6 +161,7 @@ private:
     CZQString GetMainlineName() const;
 
     CMOXDocWindow* m_mainWindow;
+    // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_listActions;
     CMOXPopupMenu* m_listMenu = nullptr;
     std::unique_ptr<CMOXActions> m_headerActions;

@@ -11,6 +11,7 @@
 #include "foundation/containers/LArray.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "records/CMOXEvent.h"
@@ -175,7 +176,7 @@ void CBranchHistoryDetailsDlg::ShowEventDetailsForIndex() {
     for (QWidget* widget : std::initializer_list<QWidget*>{mlblFrom, meditFrom, mlblTo, meditTo}) widget->hide();
     const CMOXEvent* event = EventAt(m_position);
     if (!event) return;
-    meditBranch->setText(ToQString(m_branch));
+    meditBranch->setText(ToShownQString(m_branch));
     CZQString action;
     switch (event->GetEventType()) {
         case kMOXEventBranchRenamed:
@@ -199,14 +200,14 @@ void CBranchHistoryDetailsDlg::ShowEventDetailsForIndex() {
     CZQString when;
     event->GetTimestamp().GetShortDateTimeLocal(when, false, false);
     meditTimestamp->setText(ToQString(when));
-    meditUser->setText(ToQString(event->GetUserName()));
+    meditUser->setText(ToShownQString(event->GetUserName()));
     meditComments->setPlainText(ToQString(event->GetComment()));
     if (event->GetEventType() == kMOXEventExportRepositoryToMainline)
         if (auto* exported = dynamic_cast<const CMOXEventExportRepositoryToMainline*>(event)) {
             for (QWidget* widget : std::initializer_list<QWidget*>{mlblFrom, meditFrom, mlblTo, meditTo})
                 widget->show();
-            meditFrom->setText(ToQString(exported->GetImportFrom()));
-            meditTo->setText(ToQString(exported->GetImportTo()));
+            meditFrom->setText(ToShownQString(exported->GetImportFrom()));
+            meditTo->setText(ToShownQString(exported->GetImportTo()));
         }
 }
 

@@ -12,6 +12,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -98,8 +99,8 @@ CChangeBranchTypeDlg::CChangeBranchTypeDlg(CMOXClientDoc* doc, QWidget* parent, 
     m_editCurrentOwner->setReadOnly(true);
     SetQtWidgetReadOnly(m_editNewName, palette().color(QPalette::Window), true);
     if (m_branch) {
-        m_editRepository->setText(ToQString(FirstText(*m_branch)));
-        m_editBranch->setText(ToQString(m_branch->m_name));
+        m_editRepository->setText(ToShownQString(FirstText(*m_branch)));
+        m_editBranch->setText(ToShownQString(m_branch->m_name));
         m_editNewName->setText(ToQString(m_branch->m_name));
     }
     FillOwners();
@@ -141,7 +142,7 @@ void CChangeBranchTypeDlg::FillOwners() {
         for (const CMOXUserDetail* user : *users)
             if (user && (user->m_active || user->GetDBRecordID() == owner))
                 m_comboOwner->addItem(ToQString(user->m_userName));
-    m_editCurrentOwner->setText(ToQString(m_currentOwner));
+    m_editCurrentOwner->setText(ToShownQString(m_currentOwner));
     for (int i = 0; i < m_comboOwner->count(); ++i)
         if (m_comboOwner->itemText(i).compare(ToQString(m_currentOwner), Qt::CaseInsensitive) == 0) {
             m_comboOwner->setCurrentIndex(i);

@@ -16,6 +16,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -161,8 +162,8 @@ void CMOXSetWorkingDirectoryDlg::InitializeCtrls() {
     SetQtWidgetReadOnly(m_editBranch, background, false);
     SetQtWidgetReadOnly(m_editRepository, background, false);
     m_editWorkingDir->setValidator(m_validator);
-    m_editBranch->setText(ToQString(m_branch));
-    m_editRepository->setText(ToQString(m_repository));
+    m_editBranch->setText(ToShownQString(m_branch));
+    m_editRepository->setText(ToShownQString(m_repository));
     m_editWorkingDir->setText(ToQString(m_workingDir));
     if (m_repository.Find("/") >= 0) {
         m_checkInherit->setChecked(m_inherited && m_inheritAllowed);

@@ -19,6 +19,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -307,8 +308,8 @@ void CMOXWorkingDirDiffDlg::InitializeCommonControls() {
     const QColor window = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, window, true);
     SetQtWidgetReadOnly(m_editRepository, window, true);
-    m_editBranch->setText(ToQString(m_pBranch->m_name));
-    m_editRepository->setText(ToQString(m_pRepository->m_repositoryPath));
+    m_editBranch->setText(ToShownQString(m_pBranch->m_name));
+    m_editRepository->setText(ToShownQString(m_pRepository->m_repositoryPath));
 
     SetIcon(m_buttonToggleView, g_ppixmapViewSelect);
     SetIcon(m_buttonDiff, g_ppixmapDifferences);
@@ -319,7 +320,19 @@ void CMOXWorkingDirDiffDlg::InitializeCommonControls() {
     SetIcon(m_buttonPrint, g_ppixmapPrint);
     m_buttonProperties->setText(QStringLiteral("Inf&o"));
     m_buttonToggleView->setFixedWidth(52);
-    m_actions->InitializeActionGroup(CMOXActions::WorkingDirDiff, this);
+    m_actions->InitializeActionGroup(CMOXActions::WorkingDirDiff, {
+        MOX_HANDLER(actionWDDiffDifferences, slotDifferences),
+        MOX_HANDLER(actionWDDiffMerge, slotMerge),
+        MOX_HANDLER(actionWDDiffViewLocal, slotViewLocal),
+        MOX_HANDLER(actionWDDiffViewServer, slotViewServer),
+        MOX_HANDLER(actionWDDiffHistory, slotHistory),
+        MOX_HANDLER(actionWDDiffProperties, slotProperties),
+        MOX_HANDLER(actionWDDiffGet, slotGet),
+        MOX_HANDLER(actionWDDiffAdd, slotAdd),
+        MOX_HANDLER(actionWDDiffCheckIn, slotCheckIn),
+        MOX_HANDLER(actionWDDiffShelve, slotShelve),
+        MOX_HANDLER(actionWDDiffRemove, slotRemove),
+    });
     m_popupMenu->CreateMenu(CMOXPopupMenu::MenuWorkingDirDiff, m_actions.get());
     m_actionViewLocal = m_actions->actionWDDiffViewLocal;
     m_actionViewServer = m_actions->actionWDDiffViewServer;

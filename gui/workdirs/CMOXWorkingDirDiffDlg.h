@@ -191,7 +191,8 @@ public:
     QAction* m_actionRenameLocal = nullptr;
     QAction* m_actionRenameServer = nullptr;
     // The dialog's own commands (group WorkingDirDiff) and the context menu
-    // of both views built from them.
+    // of both views built from them: this dialog owns the table and its
+    // commands.
     std::unique_ptr<CMOXActions> m_actions;
     CMOXPopupMenu* m_popupMenu = nullptr;
     QMenu* m_menuView = nullptr;

@@ -94,7 +94,11 @@ void CMOXRepositoryBrowser::BuildControls() {
     }
 
     m_actions = std::make_unique<CMOXActions>(this);
-    m_actions->InitializeActionGroup(CMOXActions::ZazoRepoBrowserWindow, this);
+    m_actions->InitializeActionGroup(CMOXActions::ZazoRepoBrowserWindow, {
+        MOX_HANDLER(actionCreateRepo, slotactionCreateRepo),
+        MOX_HANDLER(actionSetWorkingDir, slotactionSetWorkingDir),
+        MOX_HANDLER(actionProperties, slotactionProperties),
+    });
 
     auto* layout = new QVBoxLayout(this);
     auto* splitter = new QSplitter(Qt::Horizontal, this);

@@ -101,7 +101,8 @@ private:
     std::unique_ptr<CMOXFileListObj> m_chosenParent;
     CZQString m_branchName;
     CZQString m_mainlineName;
-    // Not a child of the dialog: the dialog deletes it.
+    // The window's command group: not a child of the dialog, which owns the
+    // table and its commands.
     std::unique_ptr<CMOXActions> m_actions;
     CMOXPopupMenu* m_menu = nullptr;
     CZQString m_project;

@@ -115,21 +115,35 @@ protected:
     CZQSocket m_b;
 };
 
+// (An encrypted body longer than a piece goes out a piece at a time, each
+// encrypted as it is sent.)
 TEST_F(SocketPairTest, SmallFramesGoOutInOneSendLargeOnesInThree) {
     m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
     struct Case {
         uint32_t keyBytes;
         std::vector<uint32_t> sends;
+        bool encrypted = false;
     } cases[] = {
-        {1980, {2027}},           // body 1,999 bytes
-        {1981, {16, 2000, 12}},   // body 2,000 bytes
+        {1980, {2027}},            // body 1,999 bytes
+        {1981, {16, 2000, 12}},    // body 2,000 bytes
+        {65517, {16, 65536, 12}},  // body 65,536 bytes
+        {65518, {16, 65537, 12}},
+        {65517, {16, 65536, 12}, true},
+        {65518, {16, 65536, 1, 12}, true},
+        {150000, {16, 65536, 65536, 18947, 12}, true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.keyBytes) + (c.encrypted ? " encrypted" : ""));
+        if (c.encrypted) Encrypt();
         m_a.sizes.clear();
         auto request = Request(c.keyBytes);
-        ASSERT_TRUE(m_a.SendRequest(request.get(), nullptr));
-        EXPECT_EQ(m_a.sizes, c.sends);
+        // Beside the receiver: the pair holds less than the longest.
+        bool sent = false;
+        std::thread sender([&] { sent = m_a.SendRequest(request.get(), nullptr); });
         auto received = Receive();
+        sender.join();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(m_a.sizes, c.sends);
         auto* rsa = dynamic_cast<CZQRequestNegotiateRSAKey*>(received.get());
         ASSERT_NE(rsa, nullptr);
         EXPECT_TRUE(rsa->m_encryptedKey.BufferCompare(request->m_encryptedKey));
@@ -823,36 +837,50 @@ uint32_t BodyLengthOf(const std::string& wire) {
 // A long file list reply is received into a file without a name, decrypted
 // and inflated as it arrives, and reads the rows that were sent; a frame one
 // byte shorter than the threshold, or a long message of another kind,
-// arrives whole as before. No file is left in the temporary folder.
+// arrives whole as before. No file is left in the temporary folder. (An
+// encrypted body goes out in pieces, each encrypted as it is sent; the
+// longest one is decrypted with its key stream made ahead.)
 TEST_F(SocketPairTest, LongFileListRepliesAreReadFromAFileWithoutAName) {
     m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    // The rows a reply of count rows holds.
+    auto rowsOf = [](uint32_t count, uint32_t& plainLength) {
+        auto reply = ListReply(count);
+        CZQReqBuffer* b = nullptr;
+        reply->ConvertRequestToBuffer(&b, true);
+        std::unique_ptr<CZQReqBuffer> plain(b);
+        plainLength = plain->GetLength();
+        std::unique_ptr<CMOXPackedFileList> sent(new CMOXPackedFileList());
+        plain->SetCursor(CZQReqBuffer::kHeaderSize + 4 + 1 + 4 + 4 + 1);
+        EXPECT_TRUE(sent->ReadFromReqBuffer(*plain));
+        return RowsOf(*sent);
+    };
     auto reply = ListReply(6000);
-    CZQReqBuffer* b = nullptr;
-    reply->ConvertRequestToBuffer(&b, true);
-    std::unique_ptr<CZQReqBuffer> plain(b);
-    ASSERT_GT(plain->GetLength(), 300u * 1024u);  // past a piece and past the kept key stream
-    std::unique_ptr<CMOXPackedFileList> sent(new CMOXPackedFileList());
-    plain->SetCursor(CZQReqBuffer::kHeaderSize + 4 + 1 + 4 + 4 + 1);
-    ASSERT_TRUE(sent->ReadFromReqBuffer(*plain));
-    const std::string rows = RowsOf(*sent);
+    uint32_t plainLength = 0;
+    const std::string rows = rowsOf(6000, plainLength);
+    ASSERT_GT(plainLength, 300u * 1024u);  // past a piece and past the kept key stream
+    uint32_t longLength = 0;
+    const std::string longRows = rowsOf(30000, longLength);
+    ASSERT_GT(longLength, 256u * 1024u + CVRCrypt_AES256::kAheadFrom);  // its key stream made ahead
     struct Case {
         bool encrypted, compressed;
         int threshold;  // relative to the frame's body length (or, ofPlain, to the plain body's)
         bool spooled;
         bool ofPlain = false;
+        uint32_t count = 6000;
     } cases[] = {
-        {false, false, 0, true}, {true, false, 0, true},  {false, true, 0, true},
-        {true, true, 0, true},   {true, false, 1, false}, {true, true, -1, true},
-        {true, true, 0, true, true}, {true, true, 1, false, true},
+        {false, false, 0, true},     {true, false, 0, true},       {false, true, 0, true},
+        {true, true, 0, true},       {true, false, 1, false},      {true, true, -1, true},
+        {true, true, 0, true, true}, {true, true, 1, false, true}, {true, false, 0, true, false, 30000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.encrypted ? "encrypted " : "") + (c.compressed ? "compressed " : "") +
-                     "threshold " + std::to_string(c.threshold) + (c.ofPlain ? " of the plain body" : ""));
+                     "threshold " + std::to_string(c.threshold) + (c.ofPlain ? " of the plain body" : "") +
+                     " rows " + std::to_string(c.count));
         // A message sent compressed keeps its compress flag: each case sends its own.
-        const std::string wire = WireOf(*ListReply(6000), c.encrypted, c.compressed);
+        const std::string wire = WireOf(*ListReply(c.count), c.encrypted, c.compressed);
         if (c.encrypted) Encrypt();
         else m_b.RemoveFlags(CZQSocketInd::kFlagEncrypted);
-        m_b.SetSpoolThreshold((c.ofPlain ? plain->GetLength() : BodyLengthOf(wire)) + c.threshold);
+        m_b.SetSpoolThreshold((c.ofPlain ? plainLength : BodyLengthOf(wire)) + c.threshold);
         std::thread sender([&] { m_a.Send(wire.data(), static_cast<uint32_t>(wire.size()), 0); });
         auto received = Receive(false, 5);
         sender.join();
@@ -864,8 +892,8 @@ TEST_F(SocketPairTest, LongFileListRepliesAreReadFromAFileWithoutAName) {
         CMOXPackedFileList* got = in->GetPackedFileList();
         ASSERT_NE(nullptr, got);
         EXPECT_EQ(c.spooled, got->IsSpooled());
-        EXPECT_EQ(6000u, got->GetCount());
-        EXPECT_TRUE(rows == RowsOf(*got));
+        EXPECT_EQ(c.count, got->GetCount());
+        EXPECT_TRUE((c.count == 6000 ? rows : longRows) == RowsOf(*got));
         EXPECT_EQ(0u, EntriesIn(m_temp.path()));
     }
 

@@ -44,9 +44,7 @@ constexpr int16_t kSpanNext[] = {9, 5, 6, 7, 8};
 constexpr int kUnitCount = sizeof(kSpanLast) / sizeof(kSpanLast[0]);
 
 QHBoxLayout* Row(QVBoxLayout* outer) {
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    QHBoxLayout* row = MOXMatchDialogRow();
     outer->addLayout(row);
     return row;
 }
@@ -76,9 +74,7 @@ CMOXCustomFieldDateTimeMatchDlg::CMOXCustomFieldDateTimeMatchDlg(QWidget* parent
     m_dateTimeFormat = m_dateFormat + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat);
     m_countValidator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeUnsignedInteger, -1);
 
-    QVBoxLayout* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(11, 11, 11, 11);
-    outer->setSpacing(6);
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
 
     QHBoxLayout* first = Row(outer);
     m_comboModifier = new QComboBox(this);

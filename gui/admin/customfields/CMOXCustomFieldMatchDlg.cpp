@@ -51,21 +51,21 @@ constexpr int kRegularExpressionIndex = 1;
 constexpr int kIntFloor = -2147483647;
 constexpr int kIntCeiling = 2147483647;
 
-QVBoxLayout* OuterLayout(QWidget* dialog) {
+}  // namespace
+
+QVBoxLayout* MOXMatchDialogLayout(QWidget* dialog) {
     auto* outer = new QVBoxLayout(dialog);
     outer->setContentsMargins(11, 11, 11, 11);
     outer->setSpacing(6);
     return outer;
 }
 
-QHBoxLayout* ValueRow() {
+QHBoxLayout* MOXMatchDialogRow() {
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     return row;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- base
 
@@ -78,9 +78,7 @@ CMOXCustomFieldMatchDlg::CMOXCustomFieldMatchDlg(QWidget* parent, CMOXClientDoc*
     setModal(true);
     setSizeGripEnabled(true);
     m_labelField = new QLabel(this);
-    m_layoutButtons = new QHBoxLayout();
-    m_layoutButtons->setSpacing(6);
-    m_layoutButtons->setContentsMargins(0, 0, 0, 0);
+    m_layoutButtons = MOXMatchDialogRow();
     m_layoutButtons->addItem(new QSpacerItem(20, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
     m_layoutButtons->addWidget(m_buttonBox);
@@ -199,8 +197,8 @@ void CMOXCustomFieldNumberMatchDlg::Build(bool offerNotSet) {
             edit->setValidator(m_intValidator);
     }
     m_labelAnd = new QLabel(Tr("and"), this);
-    QVBoxLayout* outer = OuterLayout(this);
-    m_row = ValueRow();
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
+    m_row = MOXMatchDialogRow();
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelField, m_comboModifier, m_comboComparator, m_editValue,
                                                       m_labelAnd, m_editEndValue})
         m_row->addWidget(w);
@@ -324,8 +322,8 @@ CMOXCustomFieldTextMatchDlg::CMOXCustomFieldTextMatchDlg(QWidget* parent, CMOXCl
     m_editText = new QLineEdit(this);
     m_editText->setMinimumWidth(150);
     m_checkMatchCase = new QCheckBox(Tr("&Match case"), this);
-    QVBoxLayout* outer = OuterLayout(this);
-    QHBoxLayout* row = ValueRow();
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
+    QHBoxLayout* row = MOXMatchDialogRow();
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelField, m_comboDoes, m_comboMatchKind, m_editText})
         row->addWidget(w);
     outer->addLayout(row);
@@ -393,8 +391,8 @@ CMOXCustomFieldBoolMatchDlg::CMOXCustomFieldBoolMatchDlg(QWidget* parent, CMOXCl
     : CMOXCustomFieldMatchDlg(parent, doc, title, icon, firstFlag, kMOXDialogType_CustomFieldBoolMatchDlg) {
     m_comboChoice = new QComboBox(this);
     if (standardEntries) PopulateQtComboBoxFromCharStringList(m_comboChoice, gslistComboBoolComparator);
-    QVBoxLayout* outer = OuterLayout(this);
-    QHBoxLayout* row = ValueRow();
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
+    QHBoxLayout* row = MOXMatchDialogRow();
     row->addWidget(m_labelField);
     row->addWidget(m_comboChoice);
     row->addItem(new QSpacerItem(20, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -429,8 +427,8 @@ CMOXCustomFieldComboMatchDlg::CMOXCustomFieldComboMatchDlg(QWidget* parent, CMOX
     }
     m_comboValue = new QComboBox(this);
     m_comboValue->setMinimumWidth(175);
-    QVBoxLayout* outer = OuterLayout(this);
-    m_row = ValueRow();
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
+    m_row = MOXMatchDialogRow();
     m_row->addWidget(m_labelField);
     if (m_labelIs) m_row->addWidget(m_labelIs);
     if (m_comboModifier) m_row->addWidget(m_comboModifier);

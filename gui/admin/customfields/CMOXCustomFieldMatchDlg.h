@@ -43,6 +43,12 @@ extern const char* const gslistComboIsIsNotInList[];
 extern const char* const gslistComboIsIsNotInListIsNotSet[];
 extern const char* const gslistComboEqualityComparatorPlusInList[];
 
+// The rule dialogs' layouts: the dialog's own (margins 11, spacing 6) and a
+// row of controls (no margins, spacing 6).
+class QVBoxLayout;
+QVBoxLayout* MOXMatchDialogLayout(QWidget* dialog);
+QHBoxLayout* MOXMatchDialogRow();
+
 // The history event types that event restrictions offer, in display order.
 extern const int32_t sgFilterEventTypes[];
 constexpr int kFilterEventTypeCount = 27;

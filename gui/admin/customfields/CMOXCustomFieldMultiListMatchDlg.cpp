@@ -81,12 +81,8 @@ CMOXCustomFieldMultiListMatchDlg::CMOXCustomFieldMultiListMatchDlg(QWidget* pare
     else
         SetRadioTexts("All s&tates", "&Selected states");
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(11, 11, 11, 11);
-    outer->setSpacing(6);
-    auto* top = new QHBoxLayout();
-    top->setContentsMargins(0, 0, 0, 0);
-    top->setSpacing(6);
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
+    QHBoxLayout* top = MOXMatchDialogRow();
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelField, m_comboSecondaryType, m_labelSecondary,
                                                       m_comboModifier})
         top->addWidget(w);

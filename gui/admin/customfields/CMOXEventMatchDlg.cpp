@@ -37,20 +37,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("CustomFieldMa
 
 constexpr int kRegularExpressionIndex = 1;
 
-QVBoxLayout* OuterLayout(QWidget* dialog) {
-    auto* outer = new QVBoxLayout(dialog);
-    outer->setContentsMargins(11, 11, 11, 11);
-    outer->setSpacing(6);
-    return outer;
-}
-
-QHBoxLayout* Row() {
-    auto* row = new QHBoxLayout();
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    return row;
-}
-
 // False (the user told) when the text is not a valid regular expression.
 bool CheckExpression(QWidget* dialog, const QString& text) {
     const QRegExp expression(text, Qt::CaseSensitive);
@@ -95,8 +81,8 @@ CMOXEventMatchDlg::CMOXEventMatchDlg(QWidget* parent, CMOXClientDoc* doc, const 
     m_editComment = new QLineEdit(this);
     m_checkMatchCase = new QCheckBox(Tr("Match case"), this);
 
-    QVBoxLayout* outer = OuterLayout(this);
-    QHBoxLayout* top = Row();
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
+    QHBoxLayout* top = MOXMatchDialogRow();
     top->addWidget(m_labelField);
     top->addWidget(m_comboComparator);
     top->addItem(new QSpacerItem(20, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -110,12 +96,12 @@ CMOXEventMatchDlg::CMOXEventMatchDlg(QWidget* parent, CMOXClientDoc* doc, const 
     grid->addItem(new QSpacerItem(20, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 2);
     outer->addWidget(group);
     outer->addWidget(m_checkSearchComments);
-    QHBoxLayout* comment = Row();
+    QHBoxLayout* comment = MOXMatchDialogRow();
     comment->addSpacing(20);
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelComment, m_comboDoes, m_comboMatchKind, m_editComment})
         comment->addWidget(w);
     outer->addLayout(comment);
-    QHBoxLayout* matchCase = Row();
+    QHBoxLayout* matchCase = MOXMatchDialogRow();
     matchCase->addSpacing(20);
     matchCase->addWidget(m_checkMatchCase);
     outer->addLayout(matchCase);
@@ -254,8 +240,8 @@ CMOXFileLabelMatchDlg::CMOXFileLabelMatchDlg(QWidget* parent, CMOXClientDoc* doc
     m_editPattern->setMinimumWidth(150);
     m_buttonBrowse = SmallButton(Tr("Browse"), this);
     m_checkMatchCase = new QCheckBox(Tr("Match case"), this);
-    QVBoxLayout* outer = OuterLayout(this);
-    QHBoxLayout* row = Row();
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
+    QHBoxLayout* row = MOXMatchDialogRow();
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelField, m_comboDoes, m_comboMatchKind, m_editPattern,
                                                       m_buttonBrowse})
         row->addWidget(w);
@@ -331,18 +317,18 @@ CMOXBrowseExistingLabelsDlg::CMOXBrowseExistingLabelsDlg(QWidget* parent, CMOXCl
     m_buttonOK = new QPushButton(Tr("OK"), this);
     m_buttonOK->setDefault(true);
     m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    QVBoxLayout* outer = OuterLayout(this);
-    QHBoxLayout* mainline = Row();
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
+    QHBoxLayout* mainline = MOXMatchDialogRow();
     mainline->addWidget(new QLabel(Tr("Mainline branches:"), this));
     mainline->addWidget(m_comboMainlines);
     mainline->addStretch();
     outer->addLayout(mainline);
-    QHBoxLayout* label = Row();
+    QHBoxLayout* label = MOXMatchDialogRow();
     label->addWidget(new QLabel(Tr("Existing file labels:"), this));
     label->addWidget(m_comboLabels, 1);
     outer->addLayout(label);
     outer->addStretch();
-    QHBoxLayout* buttons = Row();
+    QHBoxLayout* buttons = MOXMatchDialogRow();
     buttons->addStretch();
     buttons->addWidget(m_buttonOK);
     buttons->addWidget(m_buttonCancel);
@@ -422,12 +408,12 @@ CMOXZQItemNumberMatchDlg::CMOXZQItemNumberMatchDlg(QWidget* parent, CMOXClientDo
         edit->setValidator(m_validator);
     }
     m_labelAnd = new QLabel(Tr("and"), this);
-    QVBoxLayout* outer = OuterLayout(this);
-    QHBoxLayout* first = Row();
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
+    QHBoxLayout* first = MOXMatchDialogRow();
     first->addWidget(m_labelConnection);
     first->addWidget(m_comboConnection, 1);
     outer->addLayout(first);
-    QHBoxLayout* second = Row();
+    QHBoxLayout* second = MOXMatchDialogRow();
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelField, m_comboIs, m_comboComparator, m_editValue,
                                                       m_labelAnd, m_editEndValue})
         second->addWidget(w);
@@ -574,12 +560,12 @@ CMOXExternalIssueIdMatchDlg::CMOXExternalIssueIdMatchDlg(QWidget* parent, CMOXCl
     PopulateQtComboBoxFromCharStringList(m_comboMatchKind, gslistComboTextComparator);
     m_editPattern = new QLineEdit(this);
     m_editPattern->setMinimumWidth(150);
-    QVBoxLayout* outer = OuterLayout(this);
-    QHBoxLayout* first = Row();
+    QVBoxLayout* outer = MOXMatchDialogLayout(this);
+    QHBoxLayout* first = MOXMatchDialogRow();
     first->addWidget(new QLabel(Tr("Connection: "), this));
     first->addWidget(m_comboConnection, 1);
     outer->addLayout(first);
-    QHBoxLayout* second = Row();
+    QHBoxLayout* second = MOXMatchDialogRow();
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelField, m_comboDoes, m_comboMatchKind, m_editPattern})
         second->addWidget(w);
     outer->addLayout(second);

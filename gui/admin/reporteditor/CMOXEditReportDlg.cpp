@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <functional>
+#include <variant>
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
@@ -25,6 +26,7 @@
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
 #include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
 #include "gui/admin/customfields/CMOXEventMatchDlg.h"
+#include "gui/admin/customfields/MOXRuleMatchDialogs.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
@@ -58,11 +60,9 @@ constexpr auto kCategory = CMOXRule::kCategoryItem;
 constexpr int kNameLength = 128;
 constexpr uint32_t kBranchNone = 0xFFFFFFFFu;
 
-// The editor a fixed row opens here.
-enum class Editor {
-    kNone, kBranchRepo, kActions, kStateActions, kText, kVersion, kSize, kDate, kFileType, kShared, kUser, kState, kEvent,
-    kLabel, kItemNumber, kExternalId, kGroup
-};
+// The editor a fixed row opens: one of this dialog's own, or a rule dialog.
+enum class OwnEditor { kBranchRepo, kActions, kStateActions };
+using Editor = std::variant<OwnEditor, MOXRuleMatchKind>;
 
 struct RowSpec {
     const char* text;    // gFilterString: the row without a rule
@@ -75,45 +75,45 @@ struct RowSpec {
 };
 
 const RowSpec kRows[CMOXEditReportDlg::kRowCount] = {
-    {"in branch [branch] and in repository [repository]", "", CMOXRule::kRuleBranchRepo, 0, "", Editor::kBranchRepo,
+    {"in branch [branch] and in repository [repository]", "", CMOXRule::kRuleBranchRepo, 0, "", OwnEditor::kBranchRepo,
      true},
     {"[users] have performed [actions] in date range [dates]", "", CMOXRule::kRuleHistoryMatch, 0, "",
-     Editor::kActions, true},
+     OwnEditor::kActions, true},
     {"[users] changed state to [states] in date range [dates]", "", CMOXRule::kRuleStateHistoryMatch, 0, "",
-     Editor::kStateActions, true},
-    {"filename [does] [match] [expression]", "filename", CMOXRule::kRuleText, 4, "Filename", Editor::kText, true},
+     OwnEditor::kStateActions, true},
+    {"filename [does] [match] [expression]", "filename", CMOXRule::kRuleText, 4, "Filename", MOXRuleMatchKind::kText, true},
     {"file version [is] [equal to] [value]", "file version", CMOXRule::kRuleInteger, 10, "File version",
-     Editor::kVersion, true},
-    {"file type [is in list] [file types]", "file type", CMOXRule::kRuleRecordIDList, 5, "File type", Editor::kFileType,
+     MOXRuleMatchKind::kVersion, true},
+    {"file type [is in list] [file types]", "file type", CMOXRule::kRuleRecordIDList, 5, "File type", MOXRuleMatchKind::kFileType,
      false},
     {"last modified [is] [equal to] [date]", "last modified date", CMOXRule::kRuleDateTime, 8, "Last modified date",
-     Editor::kDate, true},
+     MOXRuleMatchKind::kDate, true},
     {"last check in [is] [equal to] [date]", "last check in date", CMOXRule::kRuleDateTime, 9, "Last checked in date",
-     Editor::kDate, true},
-    {"file size [is] [equal to] [value]", "file size", CMOXRule::kRuleInteger, 7, "File size", Editor::kSize, true},
-    {"[is] shared", "shared", CMOXRule::kRuleCheckBox, 2, "Share status", Editor::kShared, true},
+     MOXRuleMatchKind::kDate, true},
+    {"file size [is] [equal to] [value]", "file size", CMOXRule::kRuleInteger, 7, "File size", MOXRuleMatchKind::kSize, true},
+    {"[is] shared", "shared", CMOXRule::kRuleCheckBox, 2, "Share status", MOXRuleMatchKind::kShared, true},
     {"checked out by user [is in list] [users]", "checked out by user", CMOXRule::kRuleUser, 18,
-     "Checked out by user", Editor::kUser, true},
+     "Checked out by user", MOXRuleMatchKind::kUser, true},
     {"check out date [is] [equal to] [date]", "check out date", CMOXRule::kRuleDateTime, 26, "Check out date",
-     Editor::kDate, true},
+     MOXRuleMatchKind::kDate, true},
     {"check out location [does] [match] [expression]", "check out location", CMOXRule::kRuleText, 15,
-     "Check out location", Editor::kText, true},
+     "Check out location", MOXRuleMatchKind::kText, true},
     {"check out computer [does] [match] [expression]", "check out computer", CMOXRule::kRuleText, 19,
-     "Check out computer", Editor::kText, true},
-    {"state [is in list] [states]", "state", CMOXRule::kRuleRecordIDList, 11, "File state", Editor::kState, true},
+     "Check out computer", MOXRuleMatchKind::kText, true},
+    {"state [is in list] [states]", "state", CMOXRule::kRuleRecordIDList, 11, "File state", MOXRuleMatchKind::kState, true},
     {"event type [is in list] [events]", "event type", CMOXRule::kRuleEventMatch, 13, "History event type",
-     Editor::kEvent, false},
-    {"label [does] [match] [expression]", "label", CMOXRule::kRuleLabelMatch, 14, "File label", Editor::kLabel, false},
+     MOXRuleMatchKind::kEvent, false},
+    {"label [does] [match] [expression]", "label", CMOXRule::kRuleLabelMatch, 14, "File label", MOXRuleMatchKind::kLabel, false},
     {"%DFLS_L% number [is] [equal to] [%DFLS_L%] from [connection : project]", "%DFLS_L% number",
-     CMOXRule::kRuleItemNumber, 17, "%DFUS_L% number", Editor::kItemNumber, false},
+     CMOXRule::kRuleItemNumber, 17, "%DFUS_L% number", MOXRuleMatchKind::kItemNumber, false},
     {"%TCLS_L% number [is] [equal to] [%TCLS_L%] from [connection : project]", "%TCLS_L% number",
-     CMOXRule::kRuleItemNumber, 21, "%TCUS_L% number", Editor::kItemNumber, false},
+     CMOXRule::kRuleItemNumber, 21, "%TCUS_L% number", MOXRuleMatchKind::kItemNumber, false},
     {"%RQLS_L% number [is] [equal to] [%RQLS_L%] from [connection : project]", "%RQLS_L% number",
-     CMOXRule::kRuleItemNumber, 22, "%RQUS_L% number", Editor::kItemNumber, false},
+     CMOXRule::kRuleItemNumber, 22, "%RQUS_L% number", MOXRuleMatchKind::kItemNumber, false},
     {"external attachment id [does] [match] [id] from [connection]", "external attachment id",
-     CMOXRule::kRuleExternalAttachmentId, 24, "External attachment id", Editor::kExternalId, false},
+     CMOXRule::kRuleExternalAttachmentId, 24, "External attachment id", MOXRuleMatchKind::kExternalId, false},
     {"security group name [is in list] [groups]", "security group name", CMOXRule::kRuleGroupId, 25,
-     "Security group name ", Editor::kGroup, true},
+     "Security group name ", MOXRuleMatchKind::kGroup, true},
 };
 
 const char* const kDeletedFieldsWarning =
@@ -133,26 +133,15 @@ bool HasCustomFieldEditor(int32_t type) {
            type == kMOXCustomFieldTypeCheckBox;
 }
 
-// Fills the dialog from the rule shown (when of the kind), runs it and on OK
-// writes into target, or into a new rule of the kind (made).
+// The actions dialogs: filled from the rule shown, on OK written into the
+// target or into a new rule (made).
 template <class R, class D>
-bool RunRuleDialog(D& editor, CMOXRule* shown, CMOXRule* target, uint32_t field, std::unique_ptr<CMOXRule>& made,
-                   const std::function<R*()>& make) {
-    if (const R* typed = dynamic_cast<const R*>(shown)) editor.SetDataFromRule(*typed);
+bool RunActionsDialog(D& editor, const CMOXRule* shown, CMOXRule* target, std::unique_ptr<CMOXRule>& made) {
+    editor.SetDataFromRule(static_cast<const R*>(shown));
     if (editor.exec() != QDialog::Accepted) return false;
-    R* written = dynamic_cast<R*>(target);
-    if (!written) made.reset(written = make());
-    editor.GetDataIntoRule(*written, kCategory, field);
+    if (!target) made.reset(target = new R());
+    editor.GetDataIntoRule(static_cast<R*>(target));
     return true;
-}
-
-template <class R>
-std::function<R*()> Maker(uint32_t field) {
-    return [field] {
-        auto* rule = new R();
-        rule->m_fieldID = field;
-        return rule;
-    };
 }
 
 std::shared_ptr<CMOXCustomFieldList> Definitions(CMOXClientDoc* doc) {
@@ -665,7 +654,8 @@ void CMOXEditReportDlg::GetFilterRulesToDlg() {
         auto* item = new QListWidgetItem(ToQString(text), m_listFilter);
         item->setData(Qt::UserRole, row);
         // A row whose rule dialog this client lacks can only give up a rule.
-        const bool usable = kRows[row].editor != Editor::kNone || RuleOfRow(m_listRestrictions, row);
+        const bool usable =
+            kRows[row].editor != Editor(MOXRuleMatchKind::kNone) || RuleOfRow(m_listRestrictions, row);
         item->setFlags(usable ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -768,7 +758,7 @@ void CMOXEditReportDlg::UntickRow(uint32_t data) {
 
 void CMOXEditReportDlg::EditFixedRow(int row) {
     const RowSpec& spec = kRows[row];
-    if (spec.editor == Editor::kBranchRepo) return EditBranchRepoRow();
+    if (spec.editor == Editor(OwnEditor::kBranchRepo)) return EditBranchRepoRow();
     CMOXRule* rule = RuleOfRow(m_listRestrictions, row);
     bool fromRemoved = false;
     if (!rule && spec.cache) {
@@ -780,156 +770,37 @@ void CMOXEditReportDlg::EditFixedRow(int row) {
         fromRemoved = false;
     }
     CMOXClientDoc* doc = GetClientDoc();
-    const QString title = Tr("Report Restriction");
-    CZQString label(spec.label);
-    QtReplaceRenamableFieldCodesInCZQString(label, doc);
+    std::unique_ptr<CMOXRule> made;
     // A removed rule fills the dialog; the new rule keeps its record id.
     CMOXRule* target = fromRemoved ? nullptr : rule;
-    std::unique_ptr<CMOXRule> made;
-    switch (spec.editor) {
-        case Editor::kActions: {
-            CMOXReportActionFilterDlg editor(doc, this, m_eReportType == kReportTypeCodeReviewCoverage);
-            editor.SetDataFromRule(static_cast<const CMOXHistoryMatchRule*>(rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!target) made.reset(target = new CMOXHistoryMatchRule());
-            editor.GetDataIntoRule(static_cast<CMOXHistoryMatchRule*>(target));
-            m_bActionsRestrictionEdited = true;
-            break;
-        }
-        case Editor::kStateActions: {
-            CMOXReportStateActionFilterDlg editor(doc, this);
-            editor.SetDataFromRule(static_cast<const CMOXStateHistoryMatchRule*>(rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!target) made.reset(target = new CMOXStateHistoryMatchRule());
-            editor.GetDataIntoRule(static_cast<CMOXStateHistoryMatchRule*>(target));
-            m_bActionsRestrictionEdited = true;
-            break;
-        }
-        case Editor::kText: {
-            CMOXCustomFieldTextMatchDlg editor(this, doc, title, g_ppixmapReports, false);
-            editor.m_labelField->setText(ToQString(label));
-            if (rule) editor.SetDataFromRule(static_cast<CMOXTextRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!target) made.reset(target = new CMOXTextRule(spec.field));
-            editor.GetDataIntoRule(static_cast<CMOXTextRule&>(*target), kCategory, spec.field);
-            break;
-        }
-        case Editor::kVersion:
-        case Editor::kSize: {
-            CMOXCustomFieldNumberMatchDlg editor(this, doc, title, g_ppixmapReports, false, false);
-            editor.m_labelField->setText(ToQString(label));
-            if (spec.editor == Editor::kVersion)
-                editor.m_intValidator->SetFloor(1);
-            else
-                editor.SetDataDescriptorLabel(Tr("bytes"));
-            if (rule) editor.SetDataFromRule(static_cast<CMOXIntegerRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!target) made.reset(target = new CMOXIntegerRule(spec.field));
-            editor.GetDataIntoRule(static_cast<CMOXIntegerRule&>(*target), kCategory, spec.field);
-            break;
-        }
-        case Editor::kDate: {
-            CMOXCustomFieldDateTimeMatchDlg editor(this, doc, title, g_ppixmapReports, false, false, true);
-            editor.m_labelField->setText(ToQString(label));
-            if (rule) editor.SetDataFromRule(static_cast<CMOXDateTimeRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!target) made.reset(target = new CMOXDateTimeRule(spec.field));
-            editor.GetDataIntoRule(static_cast<CMOXDateTimeRule&>(*target), kCategory, spec.field);
-            break;
-        }
-        case Editor::kFileType:
-        case Editor::kState: {
-            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapReports, false, false, false, false);
-            editor.m_labelField->setText(ToQString(label));
-            if (spec.editor == Editor::kFileType) {
-                editor.AddFileTypesToSelectionList();
-            } else if (CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr) {
-                if (std::shared_ptr<CMOXStateList> states = cache->GetStateList(this)) {
-                    bool deleted = false;
-                    for (uint32_t i = 1; i <= states->GetCount(); ++i)
-                        if (const CMOXState* state = states->FetchStateAt(i)) {
-                            editor.AddToSelectionList(ToQString(state->GetName()),
-                                                      static_cast<int>(state->GetDBRecordID()),
-                                                      state->IsMarkedForDeletion());
-                            deleted = deleted || state->IsMarkedForDeletion();
-                        }
-                    if (deleted) editor.SetCheckboxTextToShowGrayedItems(Tr("&Show deleted states"), false);
-                }
-            }
-            if (!RunRuleDialog<CMOXRecordIDListRule>(editor, rule, target, spec.field, made,
-                                                     [&] { return new CMOXRecordIDListRule(spec.field); }))
-                return;
-            break;
-        }
-        case Editor::kShared: {
-            CMOXCustomFieldBoolMatchDlg editor(this, doc, title, g_ppixmapReports, false, false);
-            editor.m_labelField->setText(ToQString(label));
-            editor.AddToSelectionList(Tr("is shared"), 1);
-            editor.AddToSelectionList(Tr("is not shared"), 0);
-            if (!RunRuleDialog<CMOXCheckBoxRule>(editor, rule, target, spec.field, made,
-                                                 [&] { return new CMOXCheckBoxRule(spec.field); }))
-                return;
-            break;
-        }
-        case Editor::kUser: {
-            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapReports, false, true, false, false);
-            editor.m_labelField->setText(ToQString(label));
-            editor.AddUserListToSelectionList(false);
-            if (!RunRuleDialog<CMOXUserRule>(editor, rule, target, spec.field, made,
-                                             [&] { return new CMOXUserRule(spec.field); }))
-                return;
-            break;
-        }
-        case Editor::kEvent: {
-            CMOXEventMatchDlg editor(this, doc, title, g_ppixmapReports, false);
-            editor.m_labelField->setText(ToQString(label));
-            if (!RunRuleDialog<CMOXEventMatchRule>(editor, rule, target, spec.field, made,
-                                                   Maker<CMOXEventMatchRule>(spec.field)))
-                return;
-            break;
-        }
-        case Editor::kLabel: {
-            CMOXFileLabelMatchDlg editor(this, doc, title, g_ppixmapReports, false);
-            editor.m_labelField->setText(ToQString(label));
-            if (!RunRuleDialog<CMOXLabelMatchRule>(editor, rule, target, spec.field, made,
-                                                   Maker<CMOXLabelMatchRule>(spec.field)))
-                return;
-            break;
-        }
-        case Editor::kItemNumber: {
-            CMOXZQItemNumberMatchDlg editor(this, doc, title, g_ppixmapReports, false);
-            editor.m_labelField->setText(ToQString(label));
-            if (!RunRuleDialog<CMOXZQItemNumberRule>(editor, rule, target, spec.field, made,
-                                                     Maker<CMOXZQItemNumberRule>(spec.field)))
-                return;
-            break;
-        }
-        case Editor::kExternalId: {
-            CMOXExternalIssueIdMatchDlg editor(this, doc, title, g_ppixmapAdvancedFilter, false);
-            editor.m_labelField->setText(ToQString(label));
-            if (!RunRuleDialog<CMOXExternalAttachmentIdRule>(editor, rule, target, spec.field, made,
-                                                             Maker<CMOXExternalAttachmentIdRule>(spec.field)))
-                return;
-            break;
-        }
-        case Editor::kGroup: {
-            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapReports, false, false, false, false);
-            editor.m_labelField->setText(ToQString(label));
-            editor.AddSecurityGroupNamesToSelectionList();
-            editor.SetDataFromRule(dynamic_cast<const CMOXGroupIdRule*>(rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            auto* written = dynamic_cast<CMOXGroupIdRule*>(target);
-            if (!written) made.reset(written = new CMOXGroupIdRule(spec.field));
-            editor.GetDataIntoRule(written, kCategory, spec.field);
-            break;
-        }
-        default:
-            return;
+    if (const auto* kind = std::get_if<MOXRuleMatchKind>(&spec.editor)) {
+        CZQString label(spec.label);
+        QtReplaceRenamableFieldCodesInCZQString(label, doc);
+        MOXRuleMatchAsk ask = RuleAsk(ToQString(label), spec.field, spec.field, rule);
+        ask.target = target;
+        if (!MOXRunRuleMatchDialog(*kind, ask, made)) return;
+    } else if (std::get<OwnEditor>(spec.editor) == OwnEditor::kActions) {
+        CMOXReportActionFilterDlg editor(doc, this, m_eReportType == kReportTypeCodeReviewCoverage);
+        if (!RunActionsDialog<CMOXHistoryMatchRule>(editor, rule, target, made)) return;
+        m_bActionsRestrictionEdited = true;
+    } else {
+        CMOXReportStateActionFilterDlg editor(doc, this);
+        if (!RunActionsDialog<CMOXStateHistoryMatchRule>(editor, rule, target, made)) return;
+        m_bActionsRestrictionEdited = true;
     }
-    if (made) {
-        made->SetDBRecordID(fromRemoved ? rule->GetDBRecordID() : 0xFFFFFFFFu);
-        m_listRestrictions.AddRule(made.release());
-    }
+    AddMadeRule(std::move(made), fromRemoved ? rule : nullptr);
+}
+
+MOXRuleMatchAsk CMOXEditReportDlg::RuleAsk(const QString& label, uint32_t field, uint32_t written,
+                                           CMOXRule* rule) {
+    return MOXRuleMatchAsk(this, GetClientDoc(), Tr("Report Restriction"), g_ppixmapReports, label, field, written,
+                           rule);
+}
+
+void CMOXEditReportDlg::AddMadeRule(std::unique_ptr<CMOXRule> made, const CMOXRule* removed) {
+    if (!made) return;
+    made->SetDBRecordID(removed ? removed->GetDBRecordID() : 0xFFFFFFFFu);
+    m_listRestrictions.AddRule(made.release());
 }
 
 void CMOXEditReportDlg::EditBranchRepoRow() {
@@ -1019,82 +890,10 @@ void CMOXEditReportDlg::EditCustomFieldRow(uint32_t id) {
     }
     QString label = ToQString(field->GetName()).left(70);
     if (label.size() == 70) label += QStringLiteral("...");
-    const QString title = Tr("Report Restriction");
-    CMOXRule* target = fromRemoved ? nullptr : rule;
+    MOXRuleMatchAsk ask = RuleAsk(label, id, CMOXCustomFieldMatchDlg::kKeepFieldID, rule);
+    // A removed rule fills the dialog; the new rule keeps its record id.
+    if (fromRemoved) ask.target = nullptr;
     std::unique_ptr<CMOXRule> made;
-    switch (type) {
-        case kMOXCustomFieldTypeText: {
-            CMOXCustomFieldTextMatchDlg editor(this, doc, title, g_ppixmapReports, false);
-            editor.m_labelField->setText(label);
-            if (const auto* text = dynamic_cast<const CMOXCustomTextField*>(field))
-                editor.SetCustomFieldLengthLimit(text->m_maxLength);
-            if (rule) editor.SetDataFromRule(static_cast<CMOXTextRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!target) made.reset(target = new CMOXTextRule(id));
-            editor.GetDataIntoRule(static_cast<CMOXTextRule&>(*target), kCategory, CMOXCustomFieldMatchDlg::kKeepFieldID);
-            break;
-        }
-        case kMOXCustomFieldTypeInteger: {
-            CMOXCustomFieldNumberMatchDlg editor(this, doc, title, g_ppixmapReports, false, false);
-            editor.m_labelField->setText(label);
-            if (rule) editor.SetDataFromRule(static_cast<CMOXIntegerRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!target) made.reset(target = new CMOXIntegerRule(id));
-            editor.GetDataIntoRule(static_cast<CMOXIntegerRule&>(*target), kCategory,
-                                   CMOXCustomFieldMatchDlg::kKeepFieldID);
-            break;
-        }
-        case kMOXCustomFieldTypeDateTime: {
-            const auto* date = dynamic_cast<const CMOXCustomDateTimeField*>(field);
-            CMOXCustomFieldDateTimeMatchDlg editor(this, doc, title, g_ppixmapReports, false, true,
-                                                   date && date->IncludesTime());
-            editor.m_labelField->setText(label);
-            if (rule) editor.SetDataFromRule(static_cast<CMOXDateTimeRule&>(*rule));
-            if (editor.exec() != QDialog::Accepted) return;
-            if (!target) made.reset(target = new CMOXDateTimeRule(id));
-            editor.GetDataIntoRule(static_cast<CMOXDateTimeRule&>(*target), kCategory,
-                                   CMOXCustomFieldMatchDlg::kKeepFieldID);
-            break;
-        }
-        case kMOXCustomFieldTypeFloat: {
-            CMOXCustomFieldNumberMatchDlg editor(this, doc, title, g_ppixmapReports, false, false, true);
-            editor.m_labelField->setText(label);
-            if (!RunRuleDialog<CMOXFloatRule>(editor, rule, target, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
-                                              [&] { return new CMOXFloatRule(id); }))
-                return;
-            break;
-        }
-        case kMOXCustomFieldTypeList: {
-            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapReports, false, false, false, false);
-            editor.m_labelField->setText(label);
-            editor.AddCustomFieldListItemsToSelectionList(id);
-            if (!RunRuleDialog<CMOXListFieldRule>(editor, rule, target, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
-                                                  [&] { return new CMOXListFieldRule(id); }))
-                return;
-            break;
-        }
-        case kMOXCustomFieldTypeMOXUser: {
-            CMOXCustomFieldMultiListMatchDlg editor(this, doc, title, g_ppixmapReports, false, true, false, false);
-            editor.m_labelField->setText(label);
-            editor.AddUserListToSelectionList(false);
-            if (!RunRuleDialog<CMOXUserRule>(editor, rule, target, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
-                                             [&] { return new CMOXUserRule(id); }))
-                return;
-            break;
-        }
-        case kMOXCustomFieldTypeCheckBox: {
-            CMOXCustomFieldBoolMatchDlg editor(this, doc, title, g_ppixmapReports, false, true);
-            editor.m_labelField->setText(label);
-            if (!RunRuleDialog<CMOXCheckBoxRule>(editor, rule, target, CMOXCustomFieldMatchDlg::kKeepFieldID, made,
-                                                 [&] { return new CMOXCheckBoxRule(id); }))
-                return;
-            break;
-        }
-        default:
-            return;
-    }
-    if (made) {
-        made->SetDBRecordID(fromRemoved ? rule->GetDBRecordID() : 0xFFFFFFFFu);
-        m_listRestrictions.AddRule(made.release());
-    }
+    if (!MOXRunCustomFieldRuleDialog(*field, false, ask, made)) return;
+    AddMadeRule(std::move(made), fromRemoved ? rule : nullptr);
 }

@@ -26,6 +26,7 @@
 class CMOXClientDoc;
 class CMOXDocWindow;
 class CMOXReport;
+struct MOXRuleMatchAsk;
 class CVRQCalendarCtrl;
 class CZQDropdownData;
 class CZQStringList;
@@ -225,6 +226,11 @@ private:
     void EditFixedRow(int row);
     void EditBranchRepoRow();
     void EditCustomFieldRow(uint32_t fieldID);
+    // The rule dialogs' ask for this report's rows.
+    MOXRuleMatchAsk RuleAsk(const QString& label, uint32_t field, uint32_t written, CMOXRule* rule);
+    // A rule the dialog made joins the restrictions, with the record id of
+    // the removed rule it replaces (a new id without one).
+    void AddMadeRule(std::unique_ptr<CMOXRule> made, const CMOXRule* removed);
     void UntickRow(uint32_t data);
     void RemoveAndCacheRestrictionForRuleType(int32_t type);
     void RemoveAndCacheRestrictionForField(uint32_t field);

@@ -22,20 +22,29 @@ CMOXAdminListView::CMOXAdminListView(QWidget* parent, CMOXDocWindow* mainWindow,
                                      CMOXDocWindow* menuOwner)
     : CVRMDIWindow(parent, mainWindow, kind.dialogType), m_mainWindow(mainWindow), m_kind(kind) {
     CMOXDialogConfigurationManager::RegisterWindowMaker(kind.dialogType, &CMOXDialogConfiguration_Parts::MakeForWindow);
-    m_pActions = new CMOXActions(this);
+    m_pActions = std::make_unique<CMOXActions>(this);
     m_pContextMenu = new CMOXPopupMenu(this, menuOwner);
 }
 
 CMOXAdminListView::~CMOXAdminListView() {
     delete m_pContextMenu;
-    delete m_pActions;
+}
+
+CMOXActions::Handlers CMOXAdminListView::ContextHandlers(CMOXActions::Handler fifth) {
+    return {
+        MOX_HANDLER(actionContextView, slotactionContextView),
+        MOX_HANDLER(actionContextAdd, slotactionContextAdd),
+        MOX_HANDLER(actionContextEdit, slotactionContextEdit),
+        MOX_HANDLER(actionContextDelete, slotactionContextDelete),
+        std::move(fifth),
+    };
 }
 
 void CMOXAdminListView::SetUpList(const QStringList& columns, const std::vector<int>& widths, QPushButton* fifth,
                                   QAction* fifthAction) {
     m_buttonFifth = fifth;
     m_actionFifth = fifthAction;
-    m_pContextMenu->CreateMenu(static_cast<CMOXPopupMenu::MOXMenu>(m_kind.menu), m_pActions);
+    m_pContextMenu->CreateMenu(static_cast<CMOXPopupMenu::MOXMenu>(m_kind.menu), m_pActions.get());
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->setHeaderLabels(columns);
     for (int column = 0; column < static_cast<int>(widths.size()); ++column)

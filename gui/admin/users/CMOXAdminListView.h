@@ -17,13 +17,14 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 
-class CMOXActions;
 class CMOXDocWindow;
 class CMOXPopupMenu;
 class CMOXTreeWidget;
@@ -57,7 +58,8 @@ public:
     QPushButton* m_buttonDelete = nullptr;
     CVRQSearchLineEdit* m_editFind = nullptr;
     CMOXTreeWidget* m_tree = nullptr;
-    CMOXActions* m_pActions = nullptr;
+    // The window's command table: this window owns it and the commands.
+    std::unique_ptr<CMOXActions> m_pActions;
 
 signals:
     void signalDeleteKeyPressed();
@@ -90,6 +92,9 @@ protected:
     };
     // menuOwner: the main window the context menu reports to (null: none).
     CMOXAdminListView(QWidget* parent, CMOXDocWindow* mainWindow, const Kind& kind, CMOXDocWindow* menuOwner);
+    // The handlers of View, Add, Edit and Delete, then of the window's fifth
+    // command, for the window's group.
+    CMOXActions::Handlers ContextHandlers(CMOXActions::Handler fifth);
 
     // The shared set-up once the form is built and the window's command
     // group made: the context menu, the columns' titles and widths, the

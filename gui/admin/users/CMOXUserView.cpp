@@ -122,7 +122,7 @@ void CMOXUserView::InitializeCtrls() {
     setWindowTitle(Tr("Users"));
     setMinimumSize(600, 175);
     m_comboDisplayInactiveUsers->setChecked(true);
-    m_pActions->InitializeUser(this);
+    m_pActions->InitializeUser(ContextHandlers(MOX_HANDLER(actionContextRetrieve, slotactionContextRetrieve)));
     // Sorted by user name until the user sorts otherwise.
     m_tree->Sort(1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     SetUpList({Tr("User"), Tr("Username"), Tr("Security Groups"), Tr("Status")}, {100, 100, 120, 75},

@@ -1,3 +1,4 @@
+#include "foundation/text/ZQShownName.h"
 #include "gui/admin/workflow/CMOXEditWorkflowDlg.h"
 
 #include <QCheckBox>
@@ -607,7 +608,7 @@ void CMOXEditWorkflowDlg::slotStateRemove() {
         if (asking) {
             CZQString text;
             text.SafeFormat("The %s state will no longer be used by any workflows.\nDo you want to mark it as deleted?",
-                            state->GetName().GetSafeStringPtr());
+                            ZQShownName(state->GetName()).GetSafeStringPtr());
             CVRMessageBox box(text, this, g_ppixmapWorkflow, CVRMessageBox::MBYes, CVRMessageBox::MBYesAll,
                               CVRMessageBox::MBNo, CVRMessageBox::MBNoAll);
             const int answer = box.exec();

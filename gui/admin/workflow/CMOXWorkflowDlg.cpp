@@ -1,3 +1,4 @@
+#include "foundation/text/ZQShownName.h"
 #include "gui/admin/workflow/CMOXWorkflowDlg.h"
 
 #include <QCheckBox>
@@ -428,7 +429,7 @@ void CMOXWorkflowDlg::slotStateDelete() {
             const CZQString used = m_workflows->GetWorkflowsUsingStateString(state, kNoWorkflowLeftOut);
             if (!used.IsEmpty()) {
                 CZQString question("The ");
-                question.Append(state->GetName());
+                question.Append(ZQShownName(state->GetName()));
                 question.Append(" state is used by following workflows:\n - ");
                 question.Append(used);
                 question.Append("\n\nAre you sure you want to delete the state?");

@@ -2,7 +2,9 @@
 // escapes names (ZQShownName), so that no name passes for another.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QVariant>
 
 #include <string>
 
@@ -16,3 +18,59 @@ inline QString ToShownQString(const char* bytes, size_t n) {
 }
 
 inline QString ToShownQString(const CZQString& name) { return ToShownQString(name.GetSafeStringPtr(), name.GetLength()); }
+
+// An item of a list, table or tree (QListWidgetItem, QTableWidgetItem, a
+// QTreeWidgetItem's column) or a combo box's entry that shows a name from
+// outside: its text is the shown form, and its data under kShownNameRawRole
+// keeps the name's own bytes, which the lookups and requests made from it
+// take (RawNameOf, CurrentRawName). The role is clear of Qt::UserRole, which
+// a combo box's entries use for their own data.
+constexpr int kShownNameRawRole = Qt::UserRole + 24;
+
+inline QByteArray RawNameBytes(const CZQString& name) {
+    return QByteArray(name.GetSafeStringPtr(), static_cast<int>(name.GetLength()));
+}
+inline CZQString RawNameFromBytes(const QByteArray& bytes) {
+    CZQString name;
+    name.AppendRawBytes(bytes.constData(), bytes.size());
+    return name;
+}
+
+template <class Item>
+void SetShownName(Item* item, const CZQString& name) {
+    item->setText(ToShownQString(name));
+    item->setData(kShownNameRawRole, RawNameBytes(name));
+}
+template <class Item>
+void SetShownName(Item* item, int column, const CZQString& name) {
+    item->setText(column, ToShownQString(name));
+    item->setData(column, kShownNameRawRole, RawNameBytes(name));
+}
+template <class Item>
+CZQString RawNameOf(const Item* item) {
+    return RawNameFromBytes(item->data(kShownNameRawRole).toByteArray());
+}
+template <class Item>
+CZQString RawNameOf(const Item* item, int column) {
+    return RawNameFromBytes(item->data(column, kShownNameRawRole).toByteArray());
+}
+
+// A combo box's entry (QComboBox) showing the name, with its own data.
+template <class Combo>
+void AddShownName(Combo& box, const CZQString& name, const QVariant& data = QVariant()) {
+    box.addItem(ToShownQString(name), data);
+    box.setItemData(box.count() - 1, RawNameBytes(name), kShownNameRawRole);
+}
+// The entry of the name, or -1.
+template <class Combo>
+int FindShownName(const Combo& box, const CZQString& name) {
+    return box.findData(RawNameBytes(name), kShownNameRawRole);
+}
+// The current entry's name; an entry of the box's own words (no name kept)
+// gives its text.
+template <class Combo>
+CZQString CurrentRawName(const Combo& box) {
+    const QVariant raw = box.currentData(kShownNameRawRole);
+    if (raw.isNull()) return CZQString::fromUTF8(box.currentText().toUtf8().constData());
+    return RawNameFromBytes(raw.toByteArray());
+}

@@ -21,6 +21,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -395,6 +396,7 @@ bool CMOXDialog::OnSaveAs(CZQString& outputPath, int allowedFormats, int* chosen
 
 bool CMOXDialog::OnBrowse(QLineEdit& edit) { return VRBrowseForFolderIntoLineEdit(this, edit); }
 
+// Each path as it shows: the field is read-only.
 void CMOXDialog::PopulateFileListToEditor(const CMOXFileList* list, QLineEdit* edit) {
     if (!list || !edit || list->GetCount() == 0) return;
     const uint32_t count = list->GetCount();
@@ -402,11 +404,11 @@ void CMOXDialog::PopulateFileListToEditor(const CMOXFileList* list, QLineEdit* e
     for (uint32_t i = 1; i <= count; ++i) {
         const CMOXFileListObj* item = list->FetchMOXFileListObjAt(i);
         if (!item) continue;
-        const QString path = ToQString(item->m_repositoryPath);
+        const QString path = ToShownQString(item->m_repositoryPath);
         if (item->IsRepository()) {
             if (count == 1) parts << path;
         } else {
-            const QString name = ToQString(item->m_name);
+            const QString name = ToShownQString(item->m_name);
             parts << (path.isEmpty() ? name : path + QLatin1Char('/') + name);
         }
     }
@@ -418,7 +420,7 @@ void CMOXDialog::PopulateStringListToEditor(const CZQStringList& strings, QLineE
     if (!edit) return;
     CZQString text;
     strings.MakeCommaStringFromElements(text, false);
-    edit->setText(ToQString(text));
+    edit->setText(ToShownQString(text));
     edit->setCursorPosition(0);
 }
 

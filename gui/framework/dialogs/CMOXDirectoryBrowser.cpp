@@ -175,7 +175,13 @@ void CMOXDirectoryBrowser::InitializeCtrls(const CZQString& startFolder) {
     m_comboFilesOfType->m_resizeOnCommit = false;
     m_comboFilesOfType->setMinimumWidth(150);
 
-    m_actions.InitializeActionGroup(CMOXActions::AddFiles, this);
+    m_actions.InitializeActionGroup(CMOXActions::AddFiles, {
+        MOX_HANDLER(actionViewList, slotactionViewList),
+        MOX_HANDLER(actionViewDetails, slotactionViewDetails),
+        MOX_HANDLER(actionShowAllFiles, slotactionShowAllFiles),
+        MOX_HANDLER(actionShowSymbolicLinks, slotResetFilterOptions),
+        MOX_HANDLER(actionShowHiddenFiles, slotResetFilterOptions),
+    });
     m_viewMenu.CreateMenu(CMOXPopupMenu::MenuDirectoryBrowser, &m_actions);
     m_actions.actionViewList->setChecked(m_stackFileView->currentIndex() == 0);
     m_actions.actionViewDetails->setChecked(m_stackFileView->currentIndex() == 1);

@@ -161,6 +161,7 @@ private:
     CMOXClientDoc* m_pDoc = nullptr;
     CMOXDirectoryModel m_directoryModel;
     CMOXDirectorySortFilterModel m_proxy;
+    // The window's command group: this window owns the table and its commands.
     CMOXActions m_actions;
     CMOXPopupMenu m_viewMenu;
     DirectoryBrowserViewMode m_outsideWithShowAll = DirectoryBrowserShowNormal;

@@ -131,6 +131,49 @@ bool VRSaveReportFile(QWidget* parent, const CZQString& path, int format, const 
     return VRSaveReportFile(parent, path, report);
 }
 
+bool VRAskForListSaveAs(QWidget* parent, CMOXBrowsePathMgr* browsePaths, int browseKind,
+                        QFileDialog::Options options, CZQString& outputPath, int& format) {
+    // In the order the list windows offer them.
+    static const FormatRow kListFormats[] = {kFormats[0], kFormats[2], kFormats[1]};
+    QStringList filters;
+    for (const FormatRow& row : kListFormats) filters << QString::fromLatin1(row.filter);
+    const QString filter = filters.join(QStringLiteral(";;"));
+    QString selected = filters.first();
+    const QString caption = QStringLiteral("Save List As");
+    const QString proposed = QStringLiteral("Untitled");
+    options |= QFileDialog::DontConfirmOverwrite;
+    QString path = browsePaths ? browsePaths->getSaveFileName(browseKind, parent, caption, proposed, filter,
+                                                              &selected, options)
+                               : QFileDialog::getSaveFileName(parent, caption, proposed, filter, &selected, options);
+    if (path.isEmpty()) return false;
+    const FormatRow* chosen = &kListFormats[0];
+    for (const FormatRow& row : kListFormats)
+        if (selected == QLatin1String(row.filter)) chosen = &row;
+    if (!QFileInfo(path).fileName().contains(QLatin1Char('.'))) path += QLatin1String(chosen->extension);
+    if (QFileInfo::exists(path) &&
+        !VRMessageBoxYesNo(CZQStringFromQString(path + QStringLiteral(" already exists.\nDo you want to replace it?")),
+                           parent, false, CZQStringFromQString(caption), QMessageBox::NoIcon))
+        return false;
+    outputPath = CZQStringFromQString(path);
+    format = chosen->format;
+    return true;
+}
+
+bool VRSaveListAs(QWidget* parent, CMOXBrowsePathMgr* browsePaths, int browseKind, QFileDialog::Options options,
+                  const VRListReports& reports) {
+    CZQString path;
+    int format = 0;
+    if (!VRAskForListSaveAs(parent, browsePaths, browseKind, options, path, format)) return false;
+    CZQString report;
+    if (format == kOutputCommaSeparated)
+        reports.csv(report);
+    else if (format == kOutputTabDelimited)
+        reports.text(report);
+    else
+        reports.html(report);
+    return VRSaveReportFile(parent, path, report);
+}
+
 CZQString VRCsvField(const QString& text) {
     CZQString field = CZQStringFromQString(text);
     if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n')) ||

@@ -39,6 +39,23 @@ struct VRReportBuilders {
 };
 // The report of the chosen format, written as above.
 bool VRSaveReportFile(QWidget* parent, const CZQString& path, int format, const VRReportBuilders& builders);
+// A list window's Save As, "Save List As": HTML, comma-separated or
+// tab-delimited, proposing "Untitled" (in the kind's remembered folder with
+// browse paths, which then remember the chosen one); a name without a dot
+// gets the chosen format's extension, and an existing file is replaced only
+// when the user says so. True with the path and the format when one was
+// chosen.
+bool VRAskForListSaveAs(QWidget* parent, CMOXBrowsePathMgr* browsePaths, int browseKind,
+                        QFileDialog::Options options, CZQString& outputPath, int& format);
+// A list's report in each format, for VRSaveListAs.
+struct VRListReports {
+    std::function<void(CZQString&)> html;
+    std::function<void(CZQString&)> csv;
+    std::function<void(CZQString&)> text;  // tab-delimited
+};
+// Asks as above and writes the chosen format's report (VRSaveReportFile).
+bool VRSaveListAs(QWidget* parent, CMOXBrowsePathMgr* browsePaths, int browseKind, QFileDialog::Options options,
+                  const VRListReports& reports);
 // One cell of a report, written so that it stays one cell: comma-separated
 // cells are quoted (quotes doubled) only when they hold a comma, a quote or a
 // line end; tab-delimited cells have tabs and line ends as blanks; HTML cells

@@ -11,6 +11,7 @@
 #include "comms/MOXFileVersionToTemp.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/text/ZQShownName.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -133,7 +134,7 @@ uint8_t CMOXClientDoc::RollbackChangesWithMerge(QWidget* parent, const CZQString
         return kCmdStatusCancelled;
     CZQString question;
     question.SafeFormat("Have all merge conflicts with \"%s\" been resolved?",
-                        repoFilePath.GetSafeStringPtr());
+                        ZQShownName(repoFilePath).GetSafeStringPtr());
     if (VRAskBox(question, parent, QMessageBox::Warning, "&Yes, continue rollback", "&No, cancel rollback",
                  nullptr, CZQString(kMergeRollbackTitle), 0, 1) != 0)
         return kCmdStatusCancelled;

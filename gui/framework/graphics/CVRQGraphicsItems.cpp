@@ -1,6 +1,9 @@
 #include "gui/framework/graphics/CVRQGraphicsItems.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QLinearGradient>
+#include <QTextDocument>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -282,4 +285,51 @@ void CVRQGraphicsEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
         painter->fillPath(path, QBrush(pen().color(), Qt::SolidPattern));
     }
     painter->restore();
+}
+
+// ---------------------------------------------------------------- the client's boxes
+
+namespace {
+
+QLinearGradient BoxGradient(std::initializer_list<std::pair<double, QColor>> stops) {
+    QLinearGradient gradient(QPointF(5, 17), QPointF(70, 17));
+    for (const auto& stop : stops) gradient.setColorAt(stop.first, stop.second);
+    return gradient;
+}
+
+}  // namespace
+
+void VRQStyleDiagramBox(CVRQGraphicsRectNode& node, double width) {
+    node.SetWidth(width);
+    node.SetHeight(30);
+    node.SetTextFlags(Qt::AlignHCenter | Qt::AlignVCenter);
+    QFont font = QApplication::font();
+    font.setWeight(75);
+    font.setFamily(QStringLiteral("Arial"));
+    font.setPointSize(12);
+    node.SetFont(font);
+    node.setAcceptHoverEvents(true);
+    const QPen border(QColor(240, 197, 120), 1.5);
+    node.setPen(border);
+    node.setBrush(QBrush(Qt::white));
+    node.SetHoverPen(border);
+    node.SetHoverBrush(QBrush(BoxGradient({{0, QColor(252, 204, 141)}, {1, Qt::white}})));
+    node.SetSelectedPen(border);
+    node.SetSelectedBrush(QBrush(BoxGradient({{0, QColor(252, 181, 32)},
+                                              {0.13, QColor(252, 191, 38)},
+                                              {0.28, QColor(252, 196, 45)},
+                                              {0.45, QColor(253, 207, 53)},
+                                              {0.7, QColor(253, 223, 108)},
+                                              {1, QColor(254, 234, 165)}})));
+    node.SetRounded(true);
+    // A filled rounded box draws its own drop shadow.
+    node.SetFilled(true);
+}
+
+QString VRQPlainToolTip(const QString& text) {
+    QString clean;
+    clean.reserve(text.size());
+    for (QChar c : text)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c.unicode() >= 0x20) clean += c;
+    return Qt::convertFromPlainText(clean, Qt::WhiteSpacePre);
 }

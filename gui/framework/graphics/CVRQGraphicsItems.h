@@ -162,6 +162,16 @@ private:
     double m_cornerRadius = 0;
 };
 
+// The client's diagram box (the branch tree's and the history's nodes):
+// width by 30, centred bold Arial 12, the amber border, white, rounded and
+// filled (so with its shadow), the amber gradients when hovered and
+// selected. The text pen is the caller's.
+void VRQStyleDiagramBox(CVRQGraphicsRectNode& node, double width);
+// A tool tip that always shows as plain text (Qt shows text that looks like
+// markup as rich text, and the texts come from the server): control
+// characters but line breaks and tabs dropped.
+QString VRQPlainToolTip(const QString& text);
+
 class CVRQGraphicsEdge : public CVRQGraphicsObject {
 public:
     explicit CVRQGraphicsEdge(QGraphicsItem* parent = nullptr);

@@ -357,7 +357,7 @@ void CMOXDifferencesPaneText::SetClientDoc(CMOXClientDoc* doc) {
 }
 
 void CMOXDifferencesPaneText::InitDifferenceOptions(int algorithm, bool ignoreCase, bool ignoreWhiteSpace,
-                                                    bool ignoreWhiteSpaceAmount, QObject* receiver) {
+                                                    bool ignoreWhiteSpaceAmount) {
     m_showNotInReview = false;
     m_forceShowNotInReview = false;
     m_highlight = CMOXClientDifferencesUtils::kHighlightFollowClient;
@@ -368,7 +368,16 @@ void CMOXDifferencesPaneText::InitDifferenceOptions(int algorithm, bool ignoreCa
     m_options.m_ignoreBlankLines = false;
     if (!m_actions) {
         m_actions = std::make_unique<CMOXActions>(this);
-        m_actions->InitializeActionGroup(CMOXActions::CodeReviewDiffOptions, receiver);
+        m_actions->InitializeActionGroup(CMOXActions::CodeReviewDiffOptions, {
+            MOX_HANDLER(actionDiffShowNotInReview, slotShowDifferencesNotInReviewToggled),
+            MOX_HANDLER(actionDiffIgnoreCase, slotIgnoreCaseToggled),
+            MOX_HANDLER(actionDiffIgnoreWS, slotIgnoreWSToggled),
+            MOX_HANDLER(actionDiffIgnoreWSAmount, slotIgnoreWSAmountToggled),
+            MOX_HANDLER(actionDiffSyntaxHighlighting, slotSyntaxHighlightToggled),
+            MOX_HANDLER(actionDiffSelectFont, slotSelectFont),
+            MOX_HANDLER(actionDiffSetTabWidth, slotSetTabWidth),
+            MOX_HANDLER(actionGroupDiffAlgorithm, slotDiffAlgorithmChanged),
+        });
         m_optionsMenu = new CMOXPopupMenu(this, nullptr);
         m_optionsMenu->CreateMenu(CMOXPopupMenu::MenuCodeReviewDiffOptions, m_actions.get());
     }

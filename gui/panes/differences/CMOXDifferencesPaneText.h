@@ -62,10 +62,8 @@ public:
 
     // Applies the document's remembered view mode (without writing it back).
     void SetClientDoc(CMOXClientDoc* doc);
-    // The Options menu's actions reach the receiver's slots (this pane's
-    // own slots of the same names when the receiver is the pane).
-    void InitDifferenceOptions(int algorithm, bool ignoreCase, bool ignoreWhiteSpace, bool ignoreWhiteSpaceAmount,
-                               QObject* receiver);
+    // The Options menu's commands, handled by this pane.
+    void InitDifferenceOptions(int algorithm, bool ignoreCase, bool ignoreWhiteSpace, bool ignoreWhiteSpaceAmount);
     void SetTabWidth(int width);
     void SetFont(const QFont& font);
     void SetSyntaxHighlighting(bool on);
@@ -254,6 +252,7 @@ private:
     structEdScriptGenOptions m_options;
     int m_highlight = 0;
     int m_tabWidth = 8;
+    // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_actions;
     CMOXPopupMenu* m_optionsMenu = nullptr;
     CMOXDifferencesTextView* m_currentView = nullptr;

@@ -141,3 +141,27 @@ void CMOXAbstractHistoryPane::RestoreFilterState(const CZQString& userText, int 
 }
 
 void CMOXAbstractHistoryPane::SelectInitialEvent() { m_treeviewDetails->SelectFirstRow(); }
+
+CMOXActions::Handlers CMOXAbstractHistoryPane::HistoryHandlers() {
+    return {
+        MOX_HANDLER(actionHistoryAddToCodeReview, slotAddToCodeReview),
+        MOX_HANDLER(actionHistoryAttachToDefect, slotAttachToDefect),
+        MOX_HANDLER(actionHistoryCheckOut, slotCheckOut),
+        MOX_HANDLER(actionHistoryCreateLabel, slotCreateLabel),
+        MOX_HANDLER(actionHistoryDetails, slotDetails),
+        MOX_HANDLER(actionHistoryDifferences, slotDifferences),
+        MOX_HANDLER(actionHistoryDifferencesReport, slotDifferencesReport),
+        MOX_HANDLER(actionHistoryEditFile, slotEditFile),
+        MOX_HANDLER(actionHistoryGet, slotGet),
+        MOX_HANDLER(actionHistoryReviewChanges, slotReviewChanges),
+        MOX_HANDLER(actionHistoryRollbackFile, slotRollbackFile),
+        MOX_HANDLER(actionHistorySetState, slotSetState),
+        MOX_HANDLER(actionHistoryShowLabel, slotShowLabel),
+        MOX_HANDLER(actionHistoryTrackChanges, slotTrackChanges),
+        MOX_HANDLER(actionHistoryViewChangelist, slotViewChangelist),
+        MOX_HANDLER(actionHistoryViewCodeReviews, slotViewCodeReviews),
+        MOX_HANDLER(actionHistoryViewDefect, slotViewDefect),
+        MOX_HANDLER(actionHistoryViewFile, slotViewFile),
+        MOX_HANDLER(actionHistoryFileHistory, slotFileHistory),
+    };
+}

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "foundation/text/CZQString.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/panes/history/UiHistory.h"
 
 class CMOXClientDoc;
@@ -102,6 +103,10 @@ public:
     virtual void InitializeCtrls();
 
 protected:
+    // The handlers of the history group: the version commands reach this
+    // pane's virtual slots, as a derived pane overrides them.
+    CMOXActions::Handlers HistoryHandlers();
+
     CMOXClientDoc* m_pClientDoc;
     CZQString m_strBranch;
     CZQString m_strItemPath;

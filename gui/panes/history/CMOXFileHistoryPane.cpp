@@ -109,7 +109,7 @@ CMOXFileHistoryPane::CMOXFileHistoryPane(CMOXClientDoc* doc, QWidget* parent, bo
       m_hideDifferencesReport(hideDifferencesReport),
       m_selectVersions(selectVersions),
       m_selectOneVersion(selectOneVersion) {
-    m_actions->InitializeActionGroup(CMOXActions::History, this);
+    m_actions->InitializeActionGroup(CMOXActions::History, HistoryHandlers());
     m_sortFilterModel->setSourceModel(m_eventsModel);
     if (doc && doc->ClientCache())
         m_eventsModel->slotCustomFieldDefinitionsChanged(doc->ClientCache()->GetCustomFieldDefinitions(this).get());

@@ -75,7 +75,7 @@ void CMOXRepositoryHistoryPane::InitializeCtrls() {
     connect(m_columnMenu, &QMenu::triggered, this, &CMOXRepositoryHistoryPane::slotCustomColumnActionClicked);
     connect(header, &QWidget::customContextMenuRequested, this, &CMOXRepositoryHistoryPane::slotContextMenuHeader);
 
-    m_listActions->InitializeActionGroup(CMOXActions::History, this);
+    m_listActions->InitializeActionGroup(CMOXActions::History, HistoryHandlers());
     m_listMenu->CreateMenu(CMOXPopupMenu::MenuHistory, m_listActions.get());
     m_treeviewDetails->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_treeviewDetails, &QWidget::customContextMenuRequested, this,

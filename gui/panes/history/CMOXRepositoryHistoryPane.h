@@ -80,6 +80,7 @@ private:
 
     std::unique_ptr<CMOXActions> m_columnActions;
     CMOXPopupMenu* m_columnMenu;
+    // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_listActions;
     CMOXPopupMenu* m_listMenu;
     CMOXRepositoryHistoryController m_controller;

@@ -1,3 +1,4 @@
+#include "foundation/text/ZQShownName.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
 
 #include <QComboBox>
@@ -197,7 +198,15 @@ void CMOXShelvesPane::InitializeCtrls(const CZQString& mainline, int filter) {
     connect(tree->header(), &QWidget::customContextMenuRequested, this, &CMOXShelvesPane::slotContextMenuHeader);
 
     m_shelfActions = std::make_unique<CMOXActions>(this);
-    m_shelfActions->InitializeActionGroup(CMOXActions::Shelves, this);
+    m_shelfActions->InitializeActionGroup(CMOXActions::Shelves, {
+        MOX_HANDLER(actionShelvesShelveFiles, slotShelveFiles),
+        MOX_HANDLER(actionShelvesUnshelveFiles, slotUnshelveFiles),
+        MOX_HANDLER(actionShelvesViewFile, slotViewFile),
+        MOX_HANDLER(actionShelvesDifferences, slotDifferences),
+        MOX_HANDLER(actionShelvesCreateShelf, slotCreateShelf),
+        MOX_HANDLER(actionShelvesEditShelf, slotEditShelf),
+        MOX_HANDLER(actionShelvesDelete, slotDelete),
+    });
     m_shelfMenu = new CMOXPopupMenu(this, m_doc);
     m_shelfMenu->CreateMenu(CMOXPopupMenu::MenuShelves, m_shelfActions.get());
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -509,7 +518,7 @@ void CMOXShelvesPane::SetSelectedShelfByID(const CZQString& mainline, uint32_t s
         }
     }
     CZQString text("Cannot find a shelf for the ");
-    text += mainline;
+    text += ZQShownName(mainline);
     text += " mainline branch with ID ";
     text += CZQString(shelfId);
     text += ".";

@@ -133,6 +133,7 @@ private:
     void DropClientItems(const QMimeData& data, const CMOXShelf& shelf);
 
     CMOXClientDoc* m_doc;
+    // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_shelfActions;
     std::unique_ptr<CMOXActions> m_headerActions;
     CMOXPopupMenu* m_shelfMenu = nullptr;

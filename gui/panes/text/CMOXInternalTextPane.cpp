@@ -229,7 +229,11 @@ CMOXInternalTextPane::CMOXInternalTextPane(QWidget* parent, CMOXClientDoc* doc, 
                     &CMOXInternalTextPane::slotSaveCheckinClose);
     }
 
-    m_actions.InitializeActionGroup(CMOXActions::ViewEditDisplayOptions, this);
+    m_actions.InitializeActionGroup(CMOXActions::ViewEditDisplayOptions, {
+        MOX_HANDLER(actionDisplaySyntaxHighlighting, slotSyntaxHighlightingToggled),
+        MOX_HANDLER(actionDisplaySelectFont, slotSelectFont),
+        MOX_HANDLER(actionDisplaySetTabWidth, slotSetTabWidth),
+    });
     if (m_doc && m_actions.actionDisplaySyntaxHighlighting)
         m_actions.actionDisplaySyntaxHighlighting->setChecked(
             m_doc->GetUserOptions().GetViewerEditorUseSyntaxHighlighting());

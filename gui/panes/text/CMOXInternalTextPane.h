@@ -144,6 +144,7 @@ private:
     const CMOXFileListObj* m_file;
     CZQString m_localPath;
     CMOXSyntaxHighlighter* m_highlighter = nullptr;
+    // The window's command group: this window owns the table and its commands.
     CMOXActions m_actions;
     CMOXPopupMenu m_optionsMenu;
     int m_highlightingMode = kFollowUserOptions;

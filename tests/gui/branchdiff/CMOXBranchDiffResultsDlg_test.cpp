@@ -27,6 +27,7 @@
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -323,6 +324,13 @@ private slots:
         QVERIFY(w->m_buttonExpandAll->isEnabled());
         two->expand(top2);
         QVERIFY(one->isExpanded(top1));
+        // The trees' context menu: Expand All reaches its handler; no
+        // command is left without one.
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(*w->GetActions()), QStringList());
+        two->collapse(top2);
+        QVERIFY(w->GetActions()->actionBranchDiffExpandAll->isEnabled());
+        w->GetActions()->actionBranchDiffExpandAll->trigger();
+        QVERIFY(one->isExpanded(top1) && two->isExpanded(top2));
 
         // A click on tree 2's header sorts both trees by branch 2's values.
         two->header()->sectionClicked(2);

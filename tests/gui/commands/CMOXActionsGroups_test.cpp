@@ -1,9 +1,11 @@
 // The command groups of the windows, lists, code reviews and column headers:
 // per group the commands in order with their entries, texts, tips, icons,
-// keys, contexts and check behaviour; the slot each reaches on a receiver
-// that has it and on one that lacks it; sentinels; the entries that groups
-// share; the exclusive difference algorithms; a key that works only while its
-// widget has focus; header commands that connect nothing.
+// keys, contexts and check behaviour; the handler each row's window gives
+// run by the command, and a row given none disabled for good; handlers
+// made from a window's member functions; handlers that name no row of the
+// group refused; sentinels; the entries that groups share; the exclusive
+// difference algorithms; a key that works only while its widget has focus;
+// header commands that have no handlers.
 #include <QAction>
 #include <QActionGroup>
 #include <QLineEdit>
@@ -11,6 +13,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <memory>
 
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -19,178 +22,53 @@
 
 namespace {
 
-// Records every slot of the groups it is given as receiver.
-class SlotRecorder : public QObject {
+// What the handlers a test hands over saw: the name of each handler run, in
+// order, with its checked flag, and the command an exclusive group's
+// handler was given.
+class Seen : public QObject {
     Q_OBJECT
 
 public:
     QStringList hits;
     QList<bool> flags;
     QAction* chosen = nullptr;
-
-    void Hit(const char* slot, bool on = false, QAction* action = nullptr) {
-        hits.append(QString::fromLatin1(slot));
-        flags.append(on);
-        chosen = action;
-    }
-
-public slots:
-    void slotAdd() { Hit("slotAdd()"); }
-    void slotAddComment() { Hit("slotAddComment()"); }
-    void slotAddFiles() { Hit("slotAddFiles()"); }
-    void slotAddLabel() { Hit("slotAddLabel()"); }
-    void slotAddToCodeReview() { Hit("slotAddToCodeReview()"); }
-    void slotAddressAllComments() { Hit("slotAddressAllComments()"); }
-    void slotAddressComment() { Hit("slotAddressComment()"); }
-    void slotAttachLabel() { Hit("slotAttachLabel()"); }
-    void slotAttachToDefect() { Hit("slotAttachToDefect()"); }
-    void slotBranchDiffCollapseAll() { Hit("slotBranchDiffCollapseAll()"); }
-    void slotBranchDiffCopyTo1() { Hit("slotBranchDiffCopyTo1()"); }
-    void slotBranchDiffCopyTo2() { Hit("slotBranchDiffCopyTo2()"); }
-    void slotBranchDiffDiffReport() { Hit("slotBranchDiffDiffReport()"); }
-    void slotBranchDiffDifferences() { Hit("slotBranchDiffDifferences()"); }
-    void slotBranchDiffExpandAll() { Hit("slotBranchDiffExpandAll()"); }
-    void slotBranchDiffHistory() { Hit("slotBranchDiffHistory()"); }
-    void slotBranchDiffMergeTo1() { Hit("slotBranchDiffMergeTo1()"); }
-    void slotBranchDiffMergeTo2() { Hit("slotBranchDiffMergeTo2()"); }
-    void slotBranchDiffPromote() { Hit("slotBranchDiffPromote()"); }
-    void slotBranchDiffProperties() { Hit("slotBranchDiffProperties()"); }
-    void slotBranchDiffRebase() { Hit("slotBranchDiffRebase()"); }
-    void slotBranchDiffRemove() { Hit("slotBranchDiffRemove()"); }
-    void slotBranchDiffRename() { Hit("slotBranchDiffRename()"); }
-    void slotBranchDiffRestore() { Hit("slotBranchDiffRestore()"); }
-    void slotBranchDiffView() { Hit("slotBranchDiffView()"); }
-    void slotBulkCustomFields() { Hit("slotBulkCustomFields()"); }
-    void slotChangeState() { Hit("slotChangeState()"); }
-    void slotCheckIn() { Hit("slotCheckIn()"); }
-    void slotCheckOut() { Hit("slotCheckOut()"); }
-    void slotCreateCodeReview() { Hit("slotCreateCodeReview()"); }
-    void slotCreateLabel() { Hit("slotCreateLabel()"); }
-    void slotCreateShelf() { Hit("slotCreateShelf()"); }
-    void slotDelete() { Hit("slotDelete()"); }
-    void slotDeleteComment() { Hit("slotDeleteComment()"); }
-    void slotDeleteFiles() { Hit("slotDeleteFiles()"); }
-    void slotDeleteLabel() { Hit("slotDeleteLabel()"); }
-    void slotDetails() { Hit("slotDetails()"); }
-    void slotDiffAlgorithmChanged(QAction* action) { Hit("slotDiffAlgorithmChanged(QAction*)", false, action); }
-    void slotDiffLabels() { Hit("slotDiffLabels()"); }
-    void slotDifferences() { Hit("slotDifferences()"); }
-    void slotDifferencesReport() { Hit("slotDifferencesReport()"); }
-    void slotDuplicate() { Hit("slotDuplicate()"); }
-    void slotDuplicateLabel() { Hit("slotDuplicateLabel()"); }
-    void slotEdit() { Hit("slotEdit()"); }
-    void slotEditComment() { Hit("slotEditComment()"); }
-    void slotEditFile() { Hit("slotEditFile()"); }
-    void slotEditLabel() { Hit("slotEditLabel()"); }
-    void slotEditShelf() { Hit("slotEditShelf()"); }
-    void slotFileHistory() { Hit("slotFileHistory()"); }
-    void slotGet() { Hit("slotGet()"); }
-    void slotGoToFile() { Hit("slotGoToFile()"); }
-    void slotHistory() { Hit("slotHistory()"); }
-    void slotIgnoreCaseToggled(bool on) { Hit("slotIgnoreCaseToggled(bool)", on); }
-    void slotIgnoreWSAmountToggled(bool on) { Hit("slotIgnoreWSAmountToggled(bool)", on); }
-    void slotIgnoreWSToggled(bool on) { Hit("slotIgnoreWSToggled(bool)", on); }
-    void slotMakePlugin() { Hit("slotMakePlugin()"); }
-    void slotMarkAsComplete() { Hit("slotMarkAsComplete()"); }
-    void slotMerge() { Hit("slotMerge()"); }
-    void slotMoveComment() { Hit("slotMoveComment()"); }
-    void slotOpenCodeReview() { Hit("slotOpenCodeReview()"); }
-    void slotOpenFileInWindow() { Hit("slotOpenFileInWindow()"); }
-    void slotOpenFilesInTabs() { Hit("slotOpenFilesInTabs()"); }
-    void slotOpenFilesWithConfigured() { Hit("slotOpenFilesWithConfigured()"); }
-    void slotOpenFilesWithGuiffy() { Hit("slotOpenFilesWithGuiffy()"); }
-    void slotOpenFilesWithOther() { Hit("slotOpenFilesWithOther()"); }
-    void slotProperties() { Hit("slotProperties()"); }
-    void slotRemove() { Hit("slotRemove()"); }
-    void slotResetFilterOptions() { Hit("slotResetFilterOptions()"); }
-    void slotReviewChanges() { Hit("slotReviewChanges()"); }
-    void slotReviewFile() { Hit("slotReviewFile()"); }
-    void slotRollbackFile() { Hit("slotRollbackFile()"); }
-    void slotRun() { Hit("slotRun()"); }
-    void slotSelectFont(bool on) { Hit("slotSelectFont(bool)", on); }
-    void slotSelectProjects() { Hit("slotSelectProjects()"); }
-    void slotSetState() { Hit("slotSetState()"); }
-    void slotSetTabWidth(bool on) { Hit("slotSetTabWidth(bool)", on); }
-    void slotSetVersionAsFrom() { Hit("slotSetVersionAsFrom()"); }
-    void slotSetVersionAsTo() { Hit("slotSetVersionAsTo()"); }
-    void slotShelve() { Hit("slotShelve()"); }
-    void slotShelveFiles() { Hit("slotShelveFiles()"); }
-    void slotShowDifferencesNotInReviewToggled(bool on) { Hit("slotShowDifferencesNotInReviewToggled(bool)", on); }
-    void slotShowLabel() { Hit("slotShowLabel()"); }
-    void slotStartCodeReview() { Hit("slotStartCodeReview()"); }
-    void slotSyntaxHighlightToggled(bool on) { Hit("slotSyntaxHighlightToggled(bool)", on); }
-    void slotSyntaxHighlightingToggled(bool on) { Hit("slotSyntaxHighlightingToggled(bool)", on); }
-    void slotToggleHiddenLabel() { Hit("slotToggleHiddenLabel()"); }
-    void slotTrackChanges() { Hit("slotTrackChanges()"); }
-    void slotUnmarkAsComplete() { Hit("slotUnmarkAsComplete()"); }
-    void slotUnshelveFiles() { Hit("slotUnshelveFiles()"); }
-    void slotView() { Hit("slotView()"); }
-    void slotViewChangelist() { Hit("slotViewChangelist()"); }
-    void slotViewCodeReviews() { Hit("slotViewCodeReviews()"); }
-    void slotViewDefect() { Hit("slotViewDefect()"); }
-    void slotViewFile() { Hit("slotViewFile()"); }
-    void slotViewLabel() { Hit("slotViewLabel()"); }
-    void slotViewLocal() { Hit("slotViewLocal()"); }
-    void slotViewServer() { Hit("slotViewServer()"); }
-    void slotactionAnalyze() { Hit("slotactionAnalyze()"); }
-    void slotactionCLCommitCL() { Hit("slotactionCLCommitCL()"); }
-    void slotactionCLDetails() { Hit("slotactionCLDetails()"); }
-    void slotactionCLDifferences() { Hit("slotactionCLDifferences()"); }
-    void slotactionCLDuplicateChanges() { Hit("slotactionCLDuplicateChanges()"); }
-    void slotactionCLEditAction() { Hit("slotactionCLEditAction()"); }
-    void slotactionCLEditFile() { Hit("slotactionCLEditFile()"); }
-    void slotactionCLGet() { Hit("slotactionCLGet()"); }
-    void slotactionCLHistory() { Hit("slotactionCLHistory()"); }
-    void slotactionCLLabel() { Hit("slotactionCLLabel()"); }
-    void slotactionCLLinkWithDefects() { Hit("slotactionCLLinkWithDefects()"); }
-    void slotactionCLMerge() { Hit("slotactionCLMerge()"); }
-    void slotactionCLMoveAction() { Hit("slotactionCLMoveAction()"); }
-    void slotactionCLRemoveAction() { Hit("slotactionCLRemoveAction()"); }
-    void slotactionCLRemoveCL() { Hit("slotactionCLRemoveCL()"); }
-    void slotactionCLRenameCL() { Hit("slotactionCLRenameCL()"); }
-    void slotactionCLRollbackChanges() { Hit("slotactionCLRollbackChanges()"); }
-    void slotactionCLSetComment() { Hit("slotactionCLSetComment()"); }
-    void slotactionCLViewFile() { Hit("slotactionCLViewFile()"); }
-    void slotactionCancelProcessing() { Hit("slotactionCancelProcessing()"); }
-    void slotactionClearServerAssociation() { Hit("slotactionClearServerAssociation()"); }
-    void slotactionConfigureAnalyzeOptions() { Hit("slotactionConfigureAnalyzeOptions()"); }
-    void slotactionConnect() { Hit("slotactionConnect()"); }
-    void slotactionConnectToRDBMS() { Hit("slotactionConnectToRDBMS()"); }
-    void slotactionContextAdd() { Hit("slotactionContextAdd()"); }
-    void slotactionContextDelete() { Hit("slotactionContextDelete()"); }
-    void slotactionContextDuplicate() { Hit("slotactionContextDuplicate()"); }
-    void slotactionContextEdit() { Hit("slotactionContextEdit()"); }
-    void slotactionContextRetrieve() { Hit("slotactionContextRetrieve()"); }
-    void slotactionContextView() { Hit("slotactionContextView()"); }
-    void slotactionCreateRepo() { Hit("slotactionCreateRepo()"); }
-    void slotactionDisconnect() { Hit("slotactionDisconnect()"); }
-    void slotactionEmailTechSupport() { Hit("slotactionEmailTechSupport()"); }
-    void slotactionExit() { Hit("slotactionExit()"); }
-    void slotactionHelpAbout() { Hit("slotactionHelpAbout()"); }
-    void slotactionProperties() { Hit("slotactionProperties()"); }
-    void slotactionRepair() { Hit("slotactionRepair()"); }
-    void slotactionRepoPropDestroy() { Hit("slotactionRepoPropDestroy()"); }
-    void slotactionRepoPropHistory() { Hit("slotactionRepoPropHistory()"); }
-    void slotactionRepoPropProperties() { Hit("slotactionRepoPropProperties()"); }
-    void slotactionRepoPropRestore() { Hit("slotactionRepoPropRestore()"); }
-    void slotactionSetWorkingDir() { Hit("slotactionSetWorkingDir()"); }
-    void slotactionShowAllFiles() { Hit("slotactionShowAllFiles()"); }
-    void slotactionTavrinMOXContents() { Hit("slotactionTavrinMOXContents()"); }
-    void slotactionTavrinMOXHelp() { Hit("slotactionTavrinMOXHelp()"); }
-    void slotactionViewDetails() { Hit("slotactionViewDetails()"); }
-    void slotactionViewList() { Hit("slotactionViewList()"); }
 };
 
-// A receiver with two slots only.
-class TwoSlots : public QObject {
+// A window with member functions of its own and of its base.
+class WindowBase : public QObject {
     Q_OBJECT
 
 public:
     QStringList hits;
+    void slotFromBase() { hits.append(QStringLiteral("base")); }
+};
 
-public slots:
-    void slotGet() { hits.append(QStringLiteral("slotGet()")); }
-    void slotactionExit() { hits.append(QStringLiteral("slotactionExit()")); }
+class Window : public WindowBase {
+    Q_OBJECT
+
+public:
+    QList<bool> flags;
+    QAction* chosen = nullptr;
+
+    CMOXActions::Handlers Handlers() {
+        return {
+            MOX_HANDLER(actionDiffIgnoreCase, slotToggled),
+            MOX_HANDLER(actionDiffSelectFont, slotPlain),
+            MOX_HANDLER(actionDiffSetTabWidth, slotFromBase),
+            MOX_HANDLER(actionGroupDiffAlgorithm, slotChosen),
+        };
+    }
+
+private:
+    void slotPlain() { hits.append(QStringLiteral("plain")); }
+    void slotToggled(bool on) {
+        hits.append(QStringLiteral("toggled"));
+        flags.append(on);
+    }
+    void slotChosen(QAction* action) {
+        hits.append(QStringLiteral("chosen"));
+        chosen = action;
+    }
 };
 
 enum : unsigned { kCheck = 1, kToggle = 2 };  // checkable; reached by toggled(bool)
@@ -203,7 +81,7 @@ struct Expect {
     const char* text;
     QPixmap** icon;
     const char* tip;
-    const char* slot;  // null: reached through the algorithm group
+    const char* handler;  // the name of its handler; null: its algorithm group's
     unsigned flags = 0;
     int key = 0;
     int context = kNone;
@@ -475,6 +353,59 @@ const GroupCase kGroups[] = {
     MOX_CASE(ViewEditDisplayOptions, kViewEditDisplayOptions, 0),
 };
 
+constexpr const char* kAlgorithmHandler = "slotDiffAlgorithmChanged(QAction*)";
+
+// A handler for each row of the group whose index the filter takes (rows
+// reached through the algorithm group: one handler for the group, when the
+// filter takes the first of them), named by the row's handler column.
+template <class Take>
+CMOXActions::Handlers HandlersFor(const GroupCase& group, Seen& seen, Take take) {
+    CMOXActions::Handlers handlers;
+    bool algorithms = false;
+    for (int i = 0; i < group.count; ++i) {
+        const Expect& row = group.rows[i];
+        if (!row.handler) {
+            if (!algorithms && take(i)) {
+                CMOXActions::Handler handler;
+                handler.group = &CMOXActions::actionGroupDiffAlgorithm;
+                handler.window = &seen;
+                handler.name = kAlgorithmHandler;
+                handler.choose = [&seen](QAction* action) {
+                    seen.hits.append(QString::fromLatin1(kAlgorithmHandler));
+                    seen.flags.append(false);
+                    seen.chosen = action;
+                };
+                handlers.push_back(handler);
+            }
+            algorithms = true;
+            continue;
+        }
+        if (!take(i)) continue;
+        CMOXActions::Handler handler;
+        handler.entry = row.command ? nullptr : row.entry;
+        handler.command = row.command;
+        handler.window = &seen;
+        handler.name = row.handler;
+        const QString name = QString::fromLatin1(row.handler);
+        handler.run = [&seen, name](bool on) {
+            seen.hits.append(name);
+            seen.flags.append(on);
+        };
+        handlers.push_back(handler);
+    }
+    return handlers;
+}
+
+CMOXActions::Handlers HandlersFor(const GroupCase& group, Seen& seen) {
+    return HandlersFor(group, seen, [](int) { return true; });
+}
+
+const GroupCase& CaseOf(CMOXActions::MOXActionGroup group) {
+    for (const GroupCase& c : kGroups)
+        if (c.group == group) return c;
+    return kGroups[0];
+}
+
 struct Column {
     QAction* CMOXActions::*entry;
     const char* text;
@@ -625,8 +556,9 @@ private slots:
     void commandsAsListed() {
         for (const GroupCase& group : kGroups) {
             QObject owner;
+            Seen seen;
             CMOXActions table(&owner);
-            QVERIFY2(table.InitializeActionGroup(group.group, nullptr), group.name);
+            QVERIFY2(table.InitializeActionGroup(group.group, HandlersFor(group, seen)), group.name);
             const QList<QObject*> commands = CommandsOf(&owner);
             QCOMPARE(commands.size(), group.count);
             for (int i = 0; i < group.count; ++i) {
@@ -649,6 +581,7 @@ private slots:
             }
             const QList<QObject*> before = owner.children();
             QVERIFY2(!table.InitializeActionGroup(group.group, nullptr), group.name);
+            QVERIFY2(!table.InitializeActionGroup(group.group, HandlersFor(group, seen)), group.name);
             QCOMPARE(owner.children(), before);
         }
     }
@@ -656,7 +589,7 @@ private slots:
     void headersAsListed() {
         for (const HeaderCase& header : kHeaders) {
             QObject owner;
-            SlotRecorder receiver;
+            QObject receiver;
             CMOXActions table(&owner);
             QVERIFY2(table.InitializeActionGroup(header.group, &receiver), header.name);
             const QList<QObject*> commands = CommandsOf(&owner);
@@ -672,72 +605,168 @@ private slots:
                 QCOMPARE(action->isEnabled(), !row.disabled);
                 QVERIFY(action->icon().isNull() && action->shortcuts().isEmpty());
                 QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+                // No handler, yet not disabled for good: the list handles it.
+                QVERIFY(table.IsBuilt(action) && table.HandlerName(action).isEmpty());
                 action->setEnabled(true);
-                action->trigger();
+                QVERIFY(action->isEnabled());
             }
-            // The receiver was handed over and nothing reached it.
-            QVERIFY2(receiver.hits.isEmpty(), header.name);
+            QVERIFY2(table.NotBuiltCommands().isEmpty(), header.name);
             QVERIFY(!table.InitializeActionGroup(header.group, &receiver));
             QCOMPARE(CommandsOf(&owner), commands);
         }
     }
 
-    void slotsReached() {
+    void handlersReached() {
         for (const GroupCase& group : kGroups) {
             QObject owner;
-            SlotRecorder receiver;
+            Seen seen;
             CMOXActions table(&owner);
-            QVERIFY(table.InitializeActionGroup(group.group, &receiver));
-            // A second build names another receiver and connects nothing more.
-            SlotRecorder other;
-            QVERIFY(!table.InitializeActionGroup(group.group, &other));
+            QVERIFY(table.InitializeActionGroup(group.group, HandlersFor(group, seen)));
+            // A second build names other handlers and connects nothing more.
+            Seen other;
+            QVERIFY(!table.InitializeActionGroup(group.group, HandlersFor(group, other)));
+            QVERIFY2(table.NotBuiltCommands().isEmpty(), group.name);
             for (int i = 0; i < group.count; ++i) {
                 const Expect& row = group.rows[i];
                 QAction* action = EntryOf(table, row);
-                receiver.hits.clear();
-                receiver.flags.clear();
+                const char* handler = row.handler ? row.handler : kAlgorithmHandler;
+                QCOMPARE(table.HandlerName(CommandOf(table, row)), QString::fromLatin1(handler));
+                seen.hits.clear();
+                seen.flags.clear();
                 action->trigger();
-                const char* slot = row.slot ? row.slot : "slotDiffAlgorithmChanged(QAction*)";
-                QVERIFY2(receiver.hits == QStringList{QString::fromLatin1(slot)}, Where(group.name, i).constData());
-                if (row.flags & kToggle) QCOMPARE(receiver.flags.first(), true);
-                if (!row.slot) QCOMPARE(receiver.chosen, action);
+                QVERIFY2(seen.hits == QStringList{QString::fromLatin1(handler)}, Where(group.name, i).constData());
+                if (row.flags & kToggle) QCOMPARE(seen.flags.first(), true);
+                if (!row.handler) QCOMPARE(seen.chosen, action);
             }
             QVERIFY2(other.hits.isEmpty(), group.name);
         }
     }
 
-    // Only the commands whose slot the receiver has are connected; a null
-    // receiver connects none, and a later build with a receiver adds none.
-    void receiverWithoutTheSlots() {
+    // A row its window gives no handler is disabled for good: no enabling
+    // shows it, triggering it runs nothing, and the table lists it; the rows
+    // with one work. A group made without handlers has every row so.
+    void rowsWithoutAHandlerStayDisabled() {
         for (const GroupCase& group : kGroups) {
-            QObject owner;
-            TwoSlots receiver;
-            CMOXActions table(&owner);
-            QVERIFY(table.InitializeActionGroup(group.group, &receiver));
-            QStringList expected;
-            for (int i = 0; i < group.count; ++i) {
-                const Expect& row = group.rows[i];
-                EntryOf(table, row)->trigger();
-                const QString slot = QString::fromLatin1(row.slot);
-                if (slot == QLatin1String("slotGet()") || slot == QLatin1String("slotactionExit()")) expected.append(slot);
+            for (const bool none : {false, true}) {
+                QObject owner;
+                Seen seen;
+                CMOXActions table(&owner);
+                const auto bound = [none](int i) { return !none && i % 2 == 0; };
+                if (none)
+                    QVERIFY(table.InitializeActionGroup(group.group, nullptr));
+                else
+                    QVERIFY(table.InitializeActionGroup(group.group, HandlersFor(group, seen, bound)));
+                QList<QObject*> unbound;
+                QStringList expected;
+                int firstAlgorithm = -1;
+                for (int i = 0; i < group.count; ++i) {
+                    const Expect& row = group.rows[i];
+                    if (!row.handler && firstAlgorithm < 0) firstAlgorithm = i;
+                    const bool hasHandler = bound(row.handler ? i : firstAlgorithm);
+                    QObject* command = CommandOf(table, row);
+                    QAction* action = EntryOf(table, row);
+                    const QByteArray where = Where(group.name, i) + (none ? " (none)" : "");
+                    if (!hasHandler) unbound.append(command);
+                    QVERIFY2(table.IsBuilt(command) == hasHandler, where.constData());
+                    QVERIFY2(table.IsBuilt(action) == hasHandler, where.constData());
+                    QVERIFY2(table.HandlerName(command).isEmpty() == !hasHandler, where.constData());
+                    action->setEnabled(true);
+                    if (row.command)
+                        table.Enable(table.*row.command, true);
+                    else
+                        table.Enable(action, true);
+                    QVERIFY2(action->isEnabled() == hasHandler, where.constData());
+                    action->trigger();
+                    if (hasHandler) expected.append(QString::fromLatin1(row.handler ? row.handler : kAlgorithmHandler));
+                }
+                QCOMPARE(seen.hits, expected);
+                QCOMPARE(table.NotBuiltCommands(), unbound);
             }
-            QCOMPARE(receiver.hits, expected);
-
-            QObject unconnectedOwner;
-            CMOXActions unconnected(&unconnectedOwner);
-            QVERIFY(unconnected.InitializeActionGroup(group.group, nullptr));
-            SlotRecorder late;
-            QVERIFY(!unconnected.InitializeActionGroup(group.group, &late));
-            for (int i = 0; i < group.count; ++i) EntryOf(unconnected, group.rows[i])->trigger();
-            QVERIFY2(late.hits.isEmpty(), group.name);
         }
+    }
+
+    // Handlers made from a window's member functions (its own, private, and
+    // its base's): each reaches the member it names, with the checked flag or
+    // the chosen command; a window gone takes its connections with it.
+    void windowMembersAsHandlers() {
         QObject owner;
-        TwoSlots receiver;
         CMOXActions table(&owner);
-        QVERIFY(table.InitializeActionGroup(CMOXActions::WorkingDirDiff, &receiver));
-        table.actionWDDiffGet->trigger();
-        table.actionWDDiffMerge->trigger();
-        QCOMPARE(receiver.hits, QStringList{QStringLiteral("slotGet()")});
+        auto window = std::make_unique<Window>();
+        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewDiffOptions, window->Handlers()));
+        QCOMPARE(table.HandlerName(table.actionDiffIgnoreCase), QStringLiteral("slotToggled"));
+        QCOMPARE(table.HandlerName(table.actionDiffSetTabWidth), QStringLiteral("slotFromBase"));
+        QCOMPARE(table.HandlerName(table.actionDiffAlgorithmFast), QStringLiteral("slotChosen"));
+        table.actionDiffIgnoreCase->trigger();
+        table.actionDiffSelectFont->trigger();
+        table.actionDiffSetTabWidth->trigger();
+        table.actionDiffAlgorithmFast->trigger();
+        QCOMPARE(window->hits, (QStringList{QStringLiteral("toggled"), QStringLiteral("plain"), QStringLiteral("base"),
+                                            QStringLiteral("chosen")}));
+        QCOMPARE(window->flags, QList<bool>{true});
+        QCOMPARE(window->chosen, table.actionDiffAlgorithmFast);
+        // The rows it gives nothing are disabled.
+        QCOMPARE(table.NotBuiltCommands(),
+                 (QList<QObject*>{table.actionDiffShowNotInReview, table.actionDiffIgnoreWS, table.actionDiffIgnoreWSAmount,
+                                  table.actionDiffSyntaxHighlighting}));
+        window.reset();
+        table.actionDiffSelectFont->trigger();
+        table.actionDiffAlgorithmNormal->trigger();
+    }
+
+    // A handler must name a row of the group (or the exclusive group one
+    // joins): otherwise, as for handlers given to the main window's group or
+    // a header, nothing is made. The group's first and last rows are its own.
+    void handlersThatNameNoRowAreRefused() {
+        Seen seen;
+        const auto forEntry = [&seen](QAction* CMOXActions::*entry) {
+            CMOXActions::Handler handler;
+            handler.entry = entry;
+            handler.window = &seen;
+            handler.name = "handler";
+            handler.run = [](bool) {};
+            return handler;
+        };
+        CMOXActions::Handler forGroup;
+        forGroup.group = &CMOXActions::actionGroupDiffAlgorithm;
+        forGroup.window = &seen;
+        forGroup.choose = [](QAction*) {};
+        CMOXActions::Handler forCommand;
+        forCommand.command = &CMOXActions::actionCreateRepo;
+        forCommand.window = &seen;
+        forCommand.run = [](bool) {};
+        CMOXActions::Handler forNothing;
+        forNothing.window = &seen;
+        forNothing.run = [](bool) {};
+        const struct {
+            const char* name;
+            CMOXActions::MOXActionGroup group;
+            CMOXActions::Handlers handlers;
+            bool made;
+        } kCases[] = {
+            {"first row", CMOXActions::Reports, {forEntry(&CMOXActions::actionReportsAdd)}, true},
+            {"last row", CMOXActions::Reports, {forEntry(&CMOXActions::actionReportsMakePlugin)}, true},
+            {"another group's row", CMOXActions::Reports, {forEntry(&CMOXActions::actionLabelsAdd)}, false},
+            {"one of two names another group's row", CMOXActions::Reports,
+             {forEntry(&CMOXActions::actionReportsAdd), forEntry(&CMOXActions::actionLabelsAdd)}, false},
+            {"an entry that is a one-icon command here", CMOXActions::ZazoRepoBrowserWindow,
+             {forEntry(&CMOXActions::actionConnect)}, false},
+            {"a one-icon command", CMOXActions::ZazoRepoBrowserWindow, {forCommand}, true},
+            {"a one-icon command of another group", CMOXActions::Reports, {forCommand}, false},
+            {"an exclusive group", CMOXActions::CodeReviewDiffOptions, {forGroup}, true},
+            {"an exclusive group no row joins", CMOXActions::Reports, {forGroup}, false},
+            {"no entry at all", CMOXActions::Reports, {forNothing}, false},
+            {"the main window's group", CMOXActions::MainWindow, {forEntry(&CMOXActions::actionConnect)}, false},
+            {"the main window's group, none", CMOXActions::MainWindow, {}, false},
+            {"a header", CMOXActions::HistoryHeader, {forEntry(&CMOXActions::actionHistoryColUser)}, false},
+            {"a header, none", CMOXActions::HistoryHeader, {}, false},
+            {"outside the groups", CMOXActions::MOXActionGroup(CMOXActions::ViewEditDisplayOptions + 1), {}, false},
+        };
+        for (const auto& c : kCases) {
+            QObject owner;
+            CMOXActions table(&owner);
+            QVERIFY2(table.InitializeActionGroup(c.group, c.handlers) == c.made, c.name);
+            QVERIFY2(owner.children().isEmpty() != c.made, c.name);
+        }
     }
 
     // Only the sentinel entry decides: set alone, it stops the whole group.
@@ -766,10 +795,12 @@ private slots:
 
     void usersAndSecurityShareFourEntries() {
         QObject owner;
-        SlotRecorder users, security;
+        Seen users, security;
+        const GroupCase& userGroup = CaseOf(CMOXActions::User);
+        const GroupCase& securityGroup = CaseOf(CMOXActions::Security);
         CMOXActions table(&owner);
-        QVERIFY(table.InitializeActionGroup(CMOXActions::User, &users));
-        QVERIFY(!table.InitializeActionGroup(CMOXActions::Security, &security));
+        QVERIFY(table.InitializeActionGroup(CMOXActions::User, HandlersFor(userGroup, users)));
+        QVERIFY(!table.InitializeActionGroup(CMOXActions::Security, HandlersFor(securityGroup, security)));
         QCOMPARE(owner.children().size(), 5);
         QVERIFY(!table.actionContextDuplicate);
         table.actionContextView->trigger();
@@ -778,8 +809,8 @@ private slots:
 
         QObject otherOwner;
         CMOXActions other(&otherOwner);
-        QVERIFY(other.InitializeActionGroup(CMOXActions::Security, &security));
-        QVERIFY(!other.InitializeActionGroup(CMOXActions::User, &users));
+        QVERIFY(other.InitializeActionGroup(CMOXActions::Security, HandlersFor(securityGroup, security)));
+        QVERIFY(!other.InitializeActionGroup(CMOXActions::User, HandlersFor(userGroup, users)));
         QVERIFY(!other.actionContextRetrieve && other.actionContextDuplicate);
         QCOMPARE(otherOwner.children().size(), 5);
     }
@@ -821,9 +852,10 @@ private slots:
 
     void diffAlgorithmsAreExclusive() {
         QObject pane;
-        SlotRecorder filePane;
+        Seen filePane;
         CMOXActions table(&pane);
-        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewDiffOptions, &filePane));
+        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewDiffOptions,
+                                            HandlersFor(CaseOf(CMOXActions::CodeReviewDiffOptions), filePane)));
         QActionGroup* algorithms = table.actionGroupDiffAlgorithm;
         QVERIFY(algorithms && algorithms->isExclusive());
         QCOMPARE(algorithms->parent(), &pane);
@@ -855,9 +887,9 @@ private slots:
 
     void addFilesViewModesAndFilters() {
         QObject browser;
-        SlotRecorder receiver;
+        Seen receiver;
         CMOXActions table(&browser);
-        QVERIFY(table.InitializeActionGroup(CMOXActions::AddFiles, &receiver));
+        QVERIFY(table.InitializeActionGroup(CMOXActions::AddFiles, HandlersFor(CaseOf(CMOXActions::AddFiles), receiver)));
         table.actionViewList->trigger();
         QVERIFY(table.actionViewList->isChecked() && !table.actionViewDetails->isChecked());
         QVERIFY(!table.actionViewList->actionGroup());
@@ -876,9 +908,10 @@ private slots:
         auto* elsewhere = new QLineEdit;
         layout->addWidget(files);
         layout->addWidget(elsewhere);
-        SlotRecorder receiver;
+        Seen receiver;
         CMOXActions table(&window);
-        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewFiles, &receiver));
+        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewFiles,
+                                            HandlersFor(CaseOf(CMOXActions::CodeReviewFiles), receiver)));
         files->addAction(table.actionCRFilesOpenInTabs);
         window.show();
         window.activateWindow();

@@ -338,6 +338,28 @@ QString State(QAction* action) {
     return state;
 }
 
+// Handlers that do nothing, for the entries given and for the algorithm
+// group, so those commands are not disabled for good.
+CMOXActions::Handlers IdleHandlers(QObject* context, std::initializer_list<QAction* CMOXActions::*> entries) {
+    CMOXActions::Handlers handlers;
+    for (QAction* CMOXActions::*entry : entries) {
+        CMOXActions::Handler handler;
+        handler.entry = entry;
+        handler.window = context;
+        handler.run = [](bool) {};
+        handlers.push_back(handler);
+    }
+    return handlers;
+}
+
+CMOXActions::Handlers IdleAlgorithms(QObject* context) {
+    CMOXActions::Handler handler;
+    handler.group = &CMOXActions::actionGroupDiffAlgorithm;
+    handler.window = context;
+    handler.choose = [](QAction*) {};
+    return {handler};
+}
+
 }  // namespace
 
 class CMOXPopupMenuTest : public QObject {
@@ -407,7 +429,7 @@ private slots:
     void diffOptionChoices() {
         QWidget parent;
         CMOXActions table(&parent);
-        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewDiffOptions, nullptr));
+        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewDiffOptions, IdleAlgorithms(&parent)));
         CMOXPopupMenu menu(&parent, nullptr);
         menu.CreateMenu(CMOXPopupMenu::MenuCodeReviewDiffOptions, &table);
         QString checkable;
@@ -686,7 +708,9 @@ private slots:
         };
         QWidget parent;
         CMOXActions table(&parent);
-        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewComments, nullptr));
+        QVERIFY(table.InitializeActionGroup(
+            CMOXActions::CodeReviewComments,
+            IdleHandlers(&parent, {&CMOXActions::actionCommentFromVersion, &CMOXActions::actionCommentToVersion})));
         CMOXPopupMenu menu(&parent, nullptr);
         menu.CreateMenu(CMOXPopupMenu::MenuCodeReviewComments, &table);
         const VersionEntries entries = FindVersionEntries(menu);
@@ -711,7 +735,9 @@ private slots:
     void versionEntriesNeedAllFour() {
         QWidget parent;
         CMOXActions table(&parent), empty(&parent);
-        QVERIFY(table.InitializeActionGroup(CMOXActions::CodeReviewComments, nullptr));
+        QVERIFY(table.InitializeActionGroup(
+            CMOXActions::CodeReviewComments,
+            IdleHandlers(&parent, {&CMOXActions::actionCommentFromVersion, &CMOXActions::actionCommentToVersion})));
         CMOXPopupMenu bare(&parent, nullptr), unnamed(&parent, nullptr);
         bare.CreateMenu(CMOXPopupMenu::MenuCodeReviewComments, &empty);
         unnamed.CreateMenu(CMOXPopupMenu::MenuCodeReviewComments, &table);

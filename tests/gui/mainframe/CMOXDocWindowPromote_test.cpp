@@ -24,6 +24,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXPromoteBranchDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/CMOXRebaseBranchDlg.h"
@@ -342,6 +343,88 @@ private slots:
                              ToQString(*sent.m_items.GetStringAt(1)).startsWith("Demo/src"),
                          row.name);
             }
+        }
+    }
+
+    // Based on a label picked through Select Label: the label chosen in the
+    // labels dialog is the one in the combo and the preview searches by;
+    // hidden there first, it joins the combo all the same.
+    void labelChosenThroughSelectLabel() {
+        struct Row {
+            const char* name;
+            bool promote;
+            bool hide;
+        };
+        const Row rows[] = {
+            {"promote, label", true, false},
+            {"promote, label hidden in the labels dialog", true, true},
+            {"rebase, label", false, false},
+            {"rebase, label hidden in the labels dialog", false, true},
+        };
+        // The labels dialog picks, as the client's start-up makes it.
+        CMOXLabelsDlg::RegisterAsLabelSelector();
+        for (const Row& row : rows) {
+            Session session({"--line", "label Release Demo/src/b.txt 1"});
+            CMOXDocWindow window;
+            QVERIFY2(session.Open(window, row.promote ? "Dev" : "Feat"), session.error().c_str());
+            QString chosen;
+            const auto choose = [&](auto& d) {
+                d.m_form.comboBasis->setCurrentIndex(MOXBranchMoveForm::kLabel);
+                d.m_form.buttonSelectLabel->click();
+                chosen = d.m_form.comboLabel->currentText();
+                d.m_form.buttonPreview->click();
+                if (d.isVisible()) d.reject();
+            };
+            std::deque<tmoxqtest::Step> steps;
+            if (row.promote)
+                steps.push_back(On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) { choose(d); }));
+            else
+                steps.push_back(On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) { choose(d); }));
+            bool listed = false;
+            steps.push_back(On<CMOXLabelsDlg>([&](CMOXLabelsDlg& l) {
+                if (!l.m_checkShowHidden->isChecked()) l.m_checkShowHidden->click();
+                const auto pick = [&] {
+                    for (int i = 0; i < l.m_treewidgetLabels->topLevelItemCount(); ++i) {
+                        QTreeWidgetItem* item = l.m_treewidgetLabels->topLevelItem(i);
+                        if (item->text(CMOXLabelsDlg::kColumnName) != "Release") continue;
+                        l.m_treewidgetLabels->setCurrentItem(item);
+                        item->setSelected(true);
+                        return true;
+                    }
+                    return false;
+                };
+                listed = pick();
+                if (row.hide) {
+                    l.m_buttonToggleHidden->click();
+                    pick();
+                }
+                l.m_buttonSelect->click();
+            }));
+            // The preview's results, when there are any, are closed.
+            steps.push_back([](QWidget* modal) {
+                auto* results = qobject_cast<CMOXPromoteRebaseFailedDlg*>(modal);
+                if (results) results->reject();
+                return results != nullptr;
+            });
+            Driver driver(steps);
+            CMOXAction* command =
+                row.promote ? window.GetActions().actionPromoteBranch : window.GetActions().actionRebaseBranch;
+            const QStringList boxes = driver.Run([&] { command->m_pMenuAction->trigger(); });
+            QVERIFY2(listed, qPrintable(QString(row.name) + ": " + boxes.join(" / ")));
+            QVERIFY2(chosen == "Release", qPrintable(QString(row.name) + ": " + chosen + " / " + boxes.join(" / ")));
+            CZQString searched;
+            if (row.promote) {
+                CMOXRequestPromoteBranch sent;
+                QVERIFY2(session.LastSent(CMOXRequestPromoteBranch::kType, sent), row.name);
+                QVERIFY2(sent.m_preview, row.name);
+                searched = sent.m_labelSearch;
+            } else {
+                CMOXRequestRebaseBranch sent;
+                QVERIFY2(session.LastSent(CMOXRequestRebaseBranch::kType, sent), row.name);
+                QVERIFY2(sent.m_preview, row.name);
+                searched = sent.m_labelSearch;
+            }
+            QVERIFY2(ToQString(searched) == "Release", qPrintable(QString(row.name) + ": " + ToQString(searched)));
         }
     }
 

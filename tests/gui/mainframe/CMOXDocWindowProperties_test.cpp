@@ -42,6 +42,7 @@
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 #include "MainWindowTest.h"
 
@@ -372,13 +373,16 @@ private slots:
         }
     }
 
-    // Removed items: one restored and one destroyed from the Removed Items
-    // tab, each after its comments; the next Info lists neither, and shows
-    // the restored file among the accessible ones.
+    // Removed items: two restored and one destroyed from the Removed Items
+    // tab (by its buttons, and by its context menu's command), each after
+    // its comments; the next Info lists none of them, and shows the restored
+    // files among the accessible ones.
     void removedItemsAreRestoredAndDestroyed() {
         propertiestest::Seeded seeded({"--line", "file Demo/src/old.c text 1 86400 old\\n", "--line",
                                        "file Demo/src/gone.c text 1 86400 gone\\n", "--line",
-                                       "remove Demo/src/old.c", "--line", "remove Demo/src/gone.c"});
+                                       "file Demo/src/back.c text 1 86400 back\\n", "--line",
+                                       "remove Demo/src/old.c", "--line", "remove Demo/src/gone.c", "--line",
+                                       "remove Demo/src/back.c"});
         QVERIFY2(seeded.ok, seeded.server.error().c_str());
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
@@ -387,13 +391,15 @@ private slots:
         struct Step {
             const char* row;  // selected, then Restore or Destroy
             bool restore;
+            bool byCommand;  // the context menu's command instead of the button
             QStringList listedBefore;
             const char* accessibleBefore;
         };
         const Step steps[] = {
-            {"old.c", true, {"gone.c/file", "old.c/file"}, "1"},
-            {"gone.c", false, {"gone.c/file"}, "2"},
-            {nullptr, false, {}, "2"},
+            {"old.c", true, false, {"back.c/file", "gone.c/file", "old.c/file"}, "1"},
+            {"gone.c", false, false, {"back.c/file", "gone.c/file"}, "2"},
+            {"back.c", true, true, {"back.c/file"}, "2"},
+            {nullptr, false, false, {}, "3"},
         };
         for (const Step& step : steps) {
             window.activateWindow();
@@ -402,6 +408,7 @@ private slots:
             propertiestest::RepoShown shown;
             QStringList after, comments;
             bool restoreOn = false, historyOn = false;
+            QStringList withoutHandler{"not read"};
             mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
                 auto* info = qobject_cast<CMOXPropertiesRepoDlg*>(dialog);
                 if (!info) return;
@@ -423,7 +430,12 @@ private slots:
                         }
                     },
                     true);
-                (step.restore ? info->m_buttonRestore : info->m_buttonDestroy)->click();
+                withoutHandler = tmoxqtest::CommandsWithoutHandler(*info->GetRepoActions());
+                const CMOXActions& commands = *info->GetRepoActions();
+                if (step.byCommand)
+                    (step.restore ? commands.actionRepoPropRestore : commands.actionRepoPropDestroy)->trigger();
+                else
+                    (step.restore ? info->m_buttonRestore : info->m_buttonDestroy)->click();
                 for (int i = 0; i < info->m_treewidgetRemovedItems->topLevelItemCount(); ++i)
                     after << info->m_treewidgetRemovedItems->topLevelItem(i)->text(0);
                 info->m_buttonCancel->click();
@@ -434,6 +446,7 @@ private slots:
             QCOMPARE(shown.accessible, QString::fromUtf8(step.accessibleBefore));
             if (!step.row) continue;
             QVERIFY(restoreOn && historyOn);
+            QCOMPARE(withoutHandler, QStringList());
             const QString title = step.restore ? QStringLiteral("Restore Files / Repositories")
                                                : QStringLiteral("Destroy Files / Repositories");
             QCOMPARE(comments, (QStringList{title, QStringLiteral("Demo/src/") + QString::fromUtf8(step.row)}));

@@ -30,6 +30,7 @@
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 #include "MainWindowTest.h"
 
@@ -144,6 +145,22 @@ private slots:
             if (auto* file = qobject_cast<CMOXCodeReviewFileWindow*>(open))
                 reviewed = reviewed || file->windowTitle() == QStringLiteral("Review File - a.c");
         QVERIFY(reviewed);
+
+        // The list's context menu reaches the same handlers; the window
+        // leaves no command without one.
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(*risk->GetListActions()), QStringList());
+        risk->m_treeFiles->selectionModel()->select(
+            risk->m_treeFiles->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        {
+            QString opened;
+            mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                if (qobject_cast<CMOXChangeStateDlg*>(dialog)) opened = QStringLiteral("change state");
+                dialog->reject();
+            });
+            risk->GetListActions()->actionRiskChangeState->trigger();
+            QCOMPARE(opened, QStringLiteral("change state"));
+        }
+        QCOMPARE(Rows(*risk), (QStringList{"a.c 3 modified In Review", "b.c 1 current New"}));
 
         // The command brings the same window forward.
         command->trigger();

@@ -2,7 +2,8 @@
 // starts: the dialog opens on the view's branch with a changelist to choose
 // (nothing asked until one is chosen); a committed changelist, a defect
 // chosen in the tracker's browser and a label show the branches whose files
-// hold their changes; the list saves in the three formats, and a save that
+// hold their changes, also when Browse picks the changelist or label (here
+// and in Duplicate Changes); the list saves in the three formats, and a save that
 // cannot be written whole leaves no file. The duplicate changes dialog's
 // Track Changes opens it over the listed files.
 #include <QAction>
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QtTest>
+#include <deque>
 #include <memory>
 
 #include "MainWindowTest.h"
@@ -24,7 +26,11 @@
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/issues/CMOXTrackChangesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
+#include "gui/operations/CMOXLabelsDlg.h"
+#include "records/CMOXChangelist.h"
 #include "protocol/CMOXRequestZQItemQueries.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -194,6 +200,79 @@ private slots:
         QCOMPARE(defectTree, kTracked);
         QCOMPARE(labels, (QStringList{"<Select>", "Ship"}));
         QCOMPARE(labelTree, kTracked);
+    }
+
+    // Browse in Track Changes and in Duplicate Changes picks the subject in
+    // its chooser (the changelists dialog, the labels dialog): the value box
+    // shows it and the window lists its changes.
+    void browseChoosesTheSubjectInBothWindows() {
+        struct Row {
+            const char* name;
+            bool track;
+            int kind;  // 0 changelist, 2 label
+            const char* subject;
+        };
+        const Row rows[] = {
+            {"track, changelist", true, 0, "Fixes"},
+            {"track, label", true, 2, "Ship"},
+            {"duplicate, changelist", false, 0, "Fixes"},
+            {"duplicate, label", false, 2, "Ship"},
+        };
+        for (const Row& row : rows) {
+            Session session;
+            QVERIFY2(session.started(), session.error().c_str());
+            CMOXDocWindow window;
+            QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo/src"));
+            QString chosen;
+            QStringList listed;
+            const auto browse = [&](auto& d, QTreeWidget& list) {
+                d.m_pcomboSelectContainer->setCurrentIndex(d.m_pcomboSelectContainer->findData(row.kind));
+                d.m_buttonOpenBrowseFor->click();
+                chosen = d.m_pcomboSelectValue->currentText();
+                listed = Tree(list);
+                d.reject();
+            };
+            std::deque<tmoxqtest::Step> steps;
+            if (row.track)
+                steps.push_back(On<Dlg>([&](Dlg& d) { browse(d, *d.m_pBranchesWithChangesTree); }));
+            else
+                steps.push_back(On<CMOXDuplicateChangesDlg>(
+                    [&](CMOXDuplicateChangesDlg& d) { browse(d, *d.m_ptreeWidgetDiffList); }));
+            if (row.kind == 0)
+                steps.push_back(On<CMOXChangelistsDlg>([&](CMOXChangelistsDlg& c) {
+                    CMOXTreeWidget* tree = c.GetPane()->GetTreeWidget();
+                    if (!QTest::qWaitFor([&] { return tree->topLevelItemCount() > 0; }, 10000)) {
+                        c.reject();
+                        return;
+                    }
+                    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                        const CMOXChangelist* listedOne = CMOXChangelistsPane::ChangelistOfRow(tree->topLevelItem(i));
+                        if (listedOne && ToQString(listedOne->m_name) == row.subject)
+                            tree->setCurrentItem(tree->topLevelItem(i));
+                    }
+                    c.accept();
+                }));
+            else
+                steps.push_back(On<CMOXLabelsDlg>([&](CMOXLabelsDlg& l) {
+                    for (int i = 0; i < l.m_treewidgetLabels->topLevelItemCount(); ++i) {
+                        QTreeWidgetItem* item = l.m_treewidgetLabels->topLevelItem(i);
+                        if (item->text(CMOXLabelsDlg::kColumnName) != row.subject) continue;
+                        l.m_treewidgetLabels->setCurrentItem(item);
+                        item->setSelected(true);
+                    }
+                    l.m_buttonSelect->click();
+                }));
+            Driver driver(steps);
+            CMOXAction* command =
+                row.track ? window.GetActions().actionTrackChanges : window.GetActions().actionDuplicateChanges;
+            const QStringList shown = driver.Run([&] { command->m_pMenuAction->trigger(); });
+            QVERIFY2(driver.Done(), qPrintable(QString(row.name) + ": " + shown.join(" / ")));
+            QVERIFY2(chosen == row.subject, qPrintable(QString(row.name) + ": " + chosen));
+            if (row.track)
+                QCOMPARE(listed, kTracked);
+            else
+                QVERIFY2(!listed.filter("Demo/src/a.txt").isEmpty(), qPrintable(QString(row.name) + ": " + listed.join(";")));
+        }
     }
 
     // A save that cannot be written whole says so and leaves no file, not

@@ -583,6 +583,87 @@ private slots:
         QVERIFY2(stored.filter(":Listed again:public:demo").size() == 1, qPrintable(stored.join(" ")));
         QVERIFY2(stored.filter(":Listed files:").isEmpty(), qPrintable(stored.join(" ")));
     }
+
+    // A custom field's row opens the rule dialog of the field's type, in the
+    // report's form: numbers and lists without "is not set" (a decimal field
+    // with it), a decimal field taking decimals as typed; the rules made are
+    // those the server stores with the report.
+    void customFieldRowsOpenTheDialogOfTheirType() {
+        reportstest::Session session({"--line", "customfield 1002 2 1 EST Estimate", "--line",
+                                      "customfield 1003 3 2 RATE Rate", "--line",
+                                      "customfield 1004 4 3 KIND Kind items=Bug,Task", "--line",
+                                      "customfield 1005 5 4 OWNER Owner"});
+        QVERIFY2(session.ok(), session.error().c_str());
+        const struct {
+            uint32_t field;
+            const char* typed;  // keys into the number dialog's value; a list ticks its first entry
+            int modifiers;      // the is / is not (/ is not set) entries
+            int32_t type;
+            const char* summary;  // in the stored rule's summary
+        } table[] = {
+            {1002, "7", 2, CMOXRule::kRuleInteger, "7"},
+            {1003, "2.5", 3, CMOXRule::kRuleFloat, "2.5"},
+            {1004, nullptr, 2, CMOXRule::kRuleListField, "Bug"},
+            {1005, nullptr, 2, CMOXRule::kRuleUser, ""},
+        };
+        QList<int> modifiers;
+        std::deque<tmoxqtest::Step> steps{
+            On<CMOXReportsDlg>([](CMOXReportsDlg& d) {
+                d.m_buttonAdd->click();
+                d.reject();
+            }),
+            On<CMOXSelectReportTypeDlg>([](CMOXSelectReportTypeDlg& c) {
+                c.m_ReportTypeList->setCurrentItem(c.m_ReportTypeList->findItems("List", Qt::MatchExactly).value(0));
+                c.m_buttonOk->click();
+            }),
+            On<CMOXEditReportDlg>([&](CMOXEditReportDlg& e) {
+                for (const auto& row : table)
+                    for (int i = 0; i < e.m_listFilter->count(); ++i)
+                        if (e.m_listFilter->item(i)->data(Qt::UserRole).toUInt() == row.field) {
+                            e.m_listFilter->item(i)->setCheckState(Qt::Checked);
+                            break;
+                        }
+                e.m_editReportName->setText("By custom fields");
+                e.m_buttonOk->click();
+            })};
+        for (const auto& row : table)
+            steps.push_back([&, typed = row.typed](QWidget* modal) {
+                auto* dialog = qobject_cast<CMOXCustomFieldMatchDlg*>(modal);
+                if (!dialog) return false;
+                if (auto* number = qobject_cast<CMOXCustomFieldNumberMatchDlg*>(dialog)) {
+                    modifiers << number->m_comboModifier->count();
+                    QTest::keyClicks(number->m_editValue, typed);
+                } else if (auto* list = qobject_cast<CMOXCustomFieldMultiListMatchDlg*>(dialog)) {
+                    modifiers << list->m_comboModifier->count();
+                    if (list->m_listValues->count() > 0) list->m_listValues->item(0)->setCheckState(Qt::Checked);
+                }
+                dialog->m_buttonBox->button(QDialogButtonBox::Ok)->click();
+                return true;
+            });
+        bool done = false;
+        const QStringList shown = session.Run(session.ReportsCommand(), std::move(steps), &done);
+        QVERIFY2(done, qPrintable(shown.join("|")));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(modifiers.size(), 4);
+
+        CMOXReportList* raw = nullptr;
+        session.window().Comms()->GetReportsList(raw);
+        std::unique_ptr<CMOXReportList> reports(raw);
+        const CMOXReport* stored = nullptr;
+        for (uint32_t i = 1; reports && i <= reports->GetCount(); ++i)
+            if (ToQString(reports->FetchReportAt(i)->m_strName) == "By custom fields") stored = reports->FetchReportAt(i);
+        QVERIFY(stored);
+        for (int i = 0; i < 4; ++i) {
+            const auto& row = table[i];
+            const QString name = QString::number(row.field);
+            QCOMPARE(modifiers[i], row.modifiers);
+            const CMOXRule* rule = stored->m_listRules.FindRuleForID(0, row.field);
+            QVERIFY2(rule && rule->GetRuleType() == row.type, qPrintable(name));
+            const QString summary = ToQString(rule->GetSummaryText(CZQString("field"), false));
+            QVERIFY2(summary.contains(row.summary), qPrintable(name + ": " + summary));
+        }
+        if (reports) reports->EmptyListAndDeleteContents();
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXEditReportDlgTest)

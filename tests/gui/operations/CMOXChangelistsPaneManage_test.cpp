@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXChangelistsPane.h"
@@ -30,6 +31,7 @@
 #include "records/CMOXChangelist.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "support/qt/ChangelistActions.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
@@ -239,6 +241,30 @@ private slots:
         QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), before + 2);
         QVERIFY(ServerChangelists(s) == (std::vector<std::string>{"first:new words", "second:new words"}));
         QCOMPARE(run.spy.count(), 1);
+    }
+
+    // The context menu's commands reach the pane's handlers (Set Comment
+    // asks, Commit commits); none is left without one.
+    void contextCommandsReachTheirHandlers() {
+        Session s(kSeed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        MakeChangelist(s, "first", Action<CMOXChangelistRemoveEvent>("a.txt"));
+        PaneRun run(s);
+        const CMOXActions& commands = *run.pane.GetActions();
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(commands), QStringList());
+        QVERIFY(run.Select({"first"}));
+        QString title;
+        run.Run([&] { commands.actionCLSetComment->trigger(); },
+                {tmoxqtest::On<CGenericFilesCommentsDlg>([&](CGenericFilesCommentsDlg& d) {
+                    title = d.windowTitle();
+                    d.reject();
+                })});
+        QCOMPARE(title, QString("Set Comments"));
+        QVERIFY(commands.actionCLCommitCL->isEnabled());
+        const QStringList shown = run.Run([&] { commands.actionCLCommitCL->trigger(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY(ServerChangelists(s).empty());
     }
 
     // The Commit button: the first selected changelist with actions is

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -26,6 +27,7 @@
 #include "records/CMOXEnhancedLabel.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -390,6 +392,27 @@ private slots:
         cancel.Run([&] { dialog->m_buttonDuplicate->click(); });
         QCOMPARE(HeldLabels(s), (QStringList{"Beta", "Seeded"}));
         QVERIFY(!dialog->GetLabelsChanged());
+    }
+
+    // The context menu's commands reach the dialog's handlers, and none is
+    // left without one.
+    void contextCommandsReachTheirHandlers() {
+        Session s(Seed());
+        QVERIFY(s.ok);
+        MakeLabel(s, "Shown", false);
+        MakeLabel(s, "Hid", true);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, false);
+        CMOXActions& commands = *dialog->GetActions();
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(commands), QStringList());
+        dialog->m_checkShowHidden->click();
+        SelectRows(*dialog, {"Shown", "Hid"});
+        commands.actionLabelsDuplicate->setEnabled(true);
+        QCOMPARE(Driver({}).Run([&] { commands.actionLabelsDuplicate->trigger(); }),
+                 QStringList{"You must select one label."});
+        QVERIFY(commands.actionLabelsToggleHidden->isEnabled());
+        const QStringList shown = Driver({}).Run([&] { commands.actionLabelsToggleHidden->trigger(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(HeldLabels(s), (QStringList{"Hid", "Seeded", "Shown:hidden"}));
     }
 
     // Toggle Hidden swaps each selected label's flag on the server.

@@ -33,6 +33,7 @@
 #include "gui/workdirs/CGenerateLabeledFilesReportDlg.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -301,8 +302,9 @@ private slots:
         }
     }
 
-    // Delete asks first; a refusal keeps the report listed and the others
-    // selected are still deleted.
+    // Delete asks first (from its button or the list's context menu); a
+    // refusal keeps the report listed and the others selected are still
+    // deleted. No command of the list is left without a handler.
     void deleteReports() {
         const struct {
             const char* name;
@@ -311,7 +313,9 @@ private slots:
             const char* answer;
             QStringList left;
             int messages;
+            bool byCommand = false;
         } rows[] = {
+            {"by the context menu", {}, {"Hist"}, "&Yes", {"Activity", "Changes", "Files", "Lost"}, 1, true},
             {"two deleted", {}, {"Activity", "Hist"}, "&Yes", {"Changes", "Files", "Lost"}, 1},
             {"answered no", {}, {"Hist"}, "&No", {"Activity", "Changes", "Files", "Hist", "Lost"}, 1},
             {"refused", {"--fault", "error-type=1710"}, {"Hist", "Lost"}, "&Yes",
@@ -320,12 +324,16 @@ private slots:
         for (const auto& row : rows) {
             Session session(Seed(row.faults));
             QVERIFY2(session.ok(), session.error().c_str());
-            QStringList listed;
+            QStringList listed, withoutHandler{"not read"};
             bool done = false;
             const QStringList shown = session.Run(session.ReportsCommand(),
                                                   {On<CMOXReportsDlg>([&](CMOXReportsDlg& d) {
+                                                      withoutHandler = tmoxqtest::CommandsWithoutHandler(*d.GetActions());
                                                       Select(d.m_listReports, row.selected);
-                                                      d.m_buttonDelete->click();
+                                                      if (row.byCommand)
+                                                          d.GetActions()->actionReportsDelete->trigger();
+                                                      else
+                                                          d.m_buttonDelete->click();
                                                       for (int i = 0; i < d.m_listReports->topLevelItemCount(); ++i)
                                                           listed << d.m_listReports->topLevelItem(i)->text(0);
                                                       d.reject();
@@ -333,6 +341,7 @@ private slots:
                                                    Answer(row.answer)},
                                                   &done);
             QVERIFY2(done, row.name);
+            QCOMPARE(withoutHandler, QStringList());
             QCOMPARE(shown.size(), row.messages);
             QCOMPARE(shown.front(), QString("Are you sure you want to delete the selected reports?"));
             for (int i = 1; i < shown.size(); ++i) QVERIFY2(shown[i].startsWith("Error deleting report: "), row.name);

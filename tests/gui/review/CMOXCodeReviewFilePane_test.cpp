@@ -36,6 +36,7 @@
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "gui/review/CMOXCodeReviewTextEdit.h"
 #include "support/DevServer.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 #include "CodeReviewRecords.h"
 
@@ -350,6 +351,7 @@ private slots:
 
         // Delete, answered Yes.
         pane.m_listviewComments->setCurrentIndex(proxy->index(0, 0, pane.m_listviewComments->rootIndex()));
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(*pane.GetActions()), QStringList());
         QVERIFY(pane.GetActions()->actionCommentDelete->isEnabled());
         pane.GetActions()->actionCommentDelete->trigger();
         held = heldComments();

@@ -30,6 +30,7 @@
 #include "support/qt/DragPayloads.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -323,6 +324,7 @@ private slots:
         // A hidden Open does nothing, even through its action.
         pane.HideOpenReviewOption();
         QVERIFY(SelectRows(pane, {"Alpha"}));
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(*pane.GetListActions()), QStringList());
         pane.GetListActions()->actionCROpenCodeReview->trigger();
         QVERIFY(doc.opened.isEmpty());
     }

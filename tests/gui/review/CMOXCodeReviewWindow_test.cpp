@@ -28,6 +28,7 @@
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXCodeReview.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 #include "CodeReviewListSession.h"
 
@@ -156,6 +157,7 @@ private slots:
         QVERIFY(s.AddFile(id, "a.txt", tmoxqtest::kFileA, {1, 2, 3, 5}));
         QVERIFY(s.AddFile(id, "b.txt", tmoxqtest::kFileB, {1}));
         CMOXCodeReviewWindow window(nullptr, &s.session.doc, "Main", id);
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(*window.GetFileActions()), QStringList());
         SelectFiles(window, {"a.txt", "b.txt"});
         window.GetFileActions()->actionCRFilesOpenInTabs->trigger();
         CVRQTabWidget& tabs = *window.m_tabwidgetContent;

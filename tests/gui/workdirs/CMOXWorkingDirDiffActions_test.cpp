@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "records/MOXCloakedRepoList.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -121,7 +123,7 @@ using Slot = void (CMOXWorkingDirDiffDlg::*)();
 // Runs the slot with its button or action enabled whatever the enabling
 // rules say, so that the slot's own rules show; the dialogs it opens are
 // recorded and rejected.
-QStringList RunAction(Filled& filled, Slot slot, Openers& openers, QStringList& messages) {
+QStringList RunAction(Filled& filled, const std::function<void()>& run, Openers& openers, QStringList& messages) {
     for (QPushButton* b : {filled.dialog.m_buttonGet, filled.dialog.m_buttonCheckIn, filled.dialog.m_buttonRemove,
                            filled.dialog.m_buttonDiff, filled.dialog.m_buttonMerge, filled.dialog.m_buttonHistory,
                            filled.dialog.m_buttonProperties})
@@ -142,9 +144,12 @@ QStringList RunAction(Filled& filled, Slot slot, Openers& openers, QStringList& 
     });
     const tmoxqtest::Step no = Answer("&No");
     const tmoxqtest::Step any = [&](QWidget* modal) { return get(modal) || checkIn(modal) || no(modal); };
-    messages = Driver({any})
-                   .Run([&] { (filled.dialog.*slot)(); });
+    messages = Driver({any}).Run(run);
     return calls;
+}
+
+QStringList RunAction(Filled& filled, Slot slot, Openers& openers, QStringList& messages) {
+    return RunAction(filled, [&] { (filled.dialog.*slot)(); }, openers, messages);
 }
 
 // Selects the rows of these names in the served dialog's tree.
@@ -185,6 +190,46 @@ class CMOXWorkingDirDiffActionsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The context menu's commands reach the dialog's handlers (each enabled
+    // whatever the rules say, so the handler's own rules show); none is
+    // left without one.
+    void commandsReachTheirHandlers() {
+        const struct {
+            QAction* CMOXActions::*command;
+            QStringList selection;
+            QStringList calls;
+            QStringList messages;
+        } rows[] = {
+            {&CMOXActions::actionWDDiffGet, {"edited.txt"}, {"get several=0 location=%root", "Main/src/edited.txt"}, {}},
+            {&CMOXActions::actionWDDiffCheckIn, {"edited.txt"}, {}, {"None of the selected files can be checked in."}},
+            {&CMOXActions::actionWDDiffRemove,
+             {"local.txt", "outside"},
+             {},
+             {"You are about to delete the 2 selected files from your computer.\nThere is no undo available.\nAre "
+              "you sure you want to delete these files?"}},
+        };
+        Openers openers;
+        for (const auto& row : rows) {
+            Filled filled;
+            AddMissingRepository(filled);
+            filled.dialog.m_rights = tmoxqtest::kAllRights;
+            filled.dialog.m_rights.insert(49);
+            filled.dialog.m_countRefreshesOnly = true;
+            QCOMPARE(tmoxqtest::CommandsWithoutHandler(*filled.dialog.m_actions), QStringList());
+            filled.Select(row.selection);
+            QAction* command = (*filled.dialog.m_actions).*row.command;
+            command->setEnabled(true);
+            QStringList messages;
+            QStringList calls = RunAction(filled, [command] { command->trigger(); }, openers, messages);
+            QStringList expected;
+            for (const QString& call : row.calls)
+                expected << QString(call).replace("%root", QString::fromStdString(filled.fixture.root));
+            QVERIFY2(calls == expected, qPrintable(command->text() + ": " + calls.join('|')));
+            QVERIFY2(messages == row.messages, qPrintable(command->text() + ": " + messages.join('|')));
+            QVERIFY(tmoxtest::Exists(filled.fixture.root + "/local.txt"));
+        }
+    }
+
     void eachActionTakesItsRowsAndStops() {
         const QString noCheckIn = "None of the selected files can be checked in.";
         const struct {

@@ -28,6 +28,7 @@
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 #include "RepositorySession.h"
 
@@ -138,6 +139,7 @@ private slots:
         const QList<CMOXAction*> commands = {actions.actionCreateRepo, actions.actionSetWorkingDir,
                                              actions.actionProperties};
         for (const CMOXAction* command : commands) QVERIFY(!command->isEnabled());
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(actions), QStringList());
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
         QString shownMenu;

@@ -1,6 +1,6 @@
 // Reading back what a command table made: the owner's commands in creation
-// order, a command's menu action, and whether an icon shows an icon-set
-// picture.
+// order, a command's menu action, the commands left without a handler, and
+// whether an icon shows an icon-set picture.
 #pragma once
 
 #include <QAction>
@@ -9,8 +9,10 @@
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <QStringList>
 
 #include "gui/commands/CMOXAction.h"
+#include "gui/commands/CMOXActions.h"
 
 namespace tmoxqtest {
 
@@ -25,6 +27,15 @@ inline QList<QObject*> CommandsOf(QObject* owner) {
 inline QAction* MenuActionOf(QObject* command) {
     if (auto* dual = qobject_cast<CMOXAction*>(command)) return dual->m_pMenuAction;
     return qobject_cast<QAction*>(command);
+}
+
+// The texts of the commands of the table's groups that have no handler
+// (each disabled for good), in creation order; empty when the window gave a
+// handler for every row.
+inline QStringList CommandsWithoutHandler(const CMOXActions& table) {
+    QStringList texts;
+    for (QObject* command : table.NotBuiltCommands()) texts << MenuActionOf(command)->text();
+    return texts;
 }
 
 // True when the icon shows the picture of an icon-set global (null or an

@@ -33,6 +33,7 @@
 #include "records/CMOXSecurityGroup.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 #include "UsersWindowTest.h"
 
@@ -269,6 +270,28 @@ private slots:
         Driver keep({Answer("&No")});
         keep.Run([&] { view->m_buttonDelete->click(); });
         QVERIFY(GroupNames(*view).contains("Reviewers"));
+    }
+
+    // The context menu's commands reach the window's handlers (the base's
+    // View, Add and Edit, the window's own Duplicate); none is left without
+    // one.
+    void contextCommandsReachTheirHandlers() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXSecurityGroupView* view = OpenGroups(window);
+        QVERIFY(view);
+        const CMOXActions& commands = *view->m_pActions;
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(commands), QStringList());
+        QVERIFY(Select(*view, {"Reviewers"}));
+        QCOMPARE(userswindowtest::TitlesOpenedBy<CMOXEditSecurityGroupDlg>(
+                     {commands.actionContextView, commands.actionContextAdd, commands.actionContextEdit}),
+                 (QStringList{"View Security Group", "Add Security Group", "Edit Security Group"}));
+        QVERIFY(Select(*view, {"Reviewers"}));
+        commands.actionContextDuplicate->trigger();
+        QVERIFY(GroupNames(*view).contains("Copy of Reviewers"));
     }
 
     // View mode: OK hidden, Cancel reads "Close", a click on a command or a

@@ -23,6 +23,7 @@
 #include "records/CMOXUserDetail.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 #include "UsersWindowTest.h"
 
@@ -257,6 +258,26 @@ private slots:
         QVERIFY(dana);
         QCOMPARE(ToQString(dana->m_firstName), QString("Dane"));
         QCOMPARE(dana->GetSecurityGroups().GetCount(), 0u);
+    }
+
+    // The context menu's commands reach the window's handlers (the base's
+    // View and Edit, the window's own Retrieve); none is left without one.
+    void contextCommandsReachTheirHandlers() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        CMOXUserView* view = OpenUsers(window);
+        QVERIFY(view);
+        const CMOXActions& commands = *view->m_pActions;
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(commands), QStringList());
+        QVERIFY(Select(*view, {"Carl"}));
+        QCOMPARE(userswindowtest::TitlesOpenedBy<CMOXEditUserDetailDlg>(
+                     {commands.actionContextView, commands.actionContextEdit, commands.actionContextRetrieve}),
+                 (QStringList{"View User", "Edit User", "-"}));
+        QVERIFY(userswindowtest::TitlesOpenedBy<CMOXRetrieveUserDlg>({commands.actionContextRetrieve}) !=
+                QStringList{"-"});
     }
 
     // With View User but not Edit User, Edit works on the own row only, and

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTreeWidget>
+#include <initializer_list>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -17,6 +18,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXUserDetail.h"
+#include "support/qt/ModalSteps.h"
 #include "../../mainframe/MainWindowTest.h"
 
 namespace userswindowtest {
@@ -76,6 +78,23 @@ inline void MoveGroup(CMOXEditUserDetailDlg& d, const QString& group) {
     for (int i = 0; i < d.m_plistboxGroups->count(); ++i)
         if (d.m_plistboxGroups->item(i)->text() == group) d.m_plistboxGroups->item(i)->setSelected(true);
     d.m_pbuttonAddGroup->click();
+}
+
+// The title of the dialog each command opens (cancelled at once), the
+// commands triggered as the list's context menu does; "-" where none opens.
+template <class Dialog>
+inline QStringList TitlesOpenedBy(std::initializer_list<QAction*> commands) {
+    QStringList titles;
+    for (QAction* command : commands) {
+        QString title = QStringLiteral("-");
+        tmoxqtest::Driver driver({tmoxqtest::On<Dialog>([&](Dialog& d) {
+            title = d.windowTitle();
+            d.reject();
+        })});
+        driver.Run([command] { command->trigger(); });
+        titles << title;
+    }
+    return titles;
 }
 
 }  // namespace userswindowtest

@@ -29,6 +29,7 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXWorkingDirList.h"
 #include "support/TestSupport.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -294,6 +295,7 @@ private slots:
         Shown shown(fixture.root);
         CMOXActions* actions = shown.browser.GetActions();
         QCOMPARE(shown.browser.GetViewMenu()->actions().size(), 6);
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(*actions), QStringList());
         actions->actionViewDetails->trigger();
         QCOMPARE(shown.browser.m_stackFileView->currentIndex(), 1);
         QVERIFY(actions->actionViewDetails->isChecked() && !actions->actionViewList->isChecked());

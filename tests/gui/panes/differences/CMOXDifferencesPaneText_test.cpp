@@ -37,6 +37,7 @@
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/MessageBoxes.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -68,7 +69,7 @@ public:
         pane = new CMOXDifferencesPaneText(this);
         layout->addWidget(pane);
         pane->SetClientDoc(doc);
-        pane->InitDifferenceOptions(0, false, false, false, pane);
+        pane->InitDifferenceOptions(0, false, false, false);
         for (QComboBox* combo : {pane->m_comboLeftVersion, pane->m_comboRightVersion,
                                  pane->m_comboCombinedFromVersion, pane->m_comboCombinedToVersion,
                                  pane->m_comboSimpleVersion})
@@ -376,6 +377,7 @@ private slots:
         QVERIFY(!pane.GetActions()->actionDiffIgnoreWS->isEnabled());
         pane.SetSelectedVersions(CZQString("1"), CZQString("2"));
         QVERIFY(pane.GetActions()->actionDiffIgnoreWS->isEnabled());
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(*pane.GetActions()), QStringList());
         // An option's change asks the host to load again, split pair first.
         pane.GetActions()->actionDiffIgnoreWS->trigger();
         QCOMPARE(versions.count(), 2);

@@ -19,6 +19,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQFile.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -32,6 +33,7 @@
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -113,6 +115,33 @@ class CMOXFileHistoryCommandsTest : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    // The context menu's commands reach the pane's handlers; none is left
+    // without one.
+    void commandsReachTheirHandlers() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        const CMOXActions& commands = *pane.GetActions();
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(commands), QStringList());
+        SelectRows(pane, {0});
+        QString version;
+        tmoxqtest::Driver details({tmoxqtest::On<CMOXHistoryDetailsDlg>([&](CMOXHistoryDetailsDlg& dialog) {
+            version = dialog.m_peditVersion->text();
+            dialog.reject();
+        })});
+        QCOMPARE(details.Run([&] { commands.actionHistoryDetails->trigger(); }), QStringList());
+        QCOMPARE(version, QString("3"));
+        bool asked = false;
+        tmoxqtest::Driver report({tmoxqtest::On<CMOXDifferenceReportDlg>([&](CMOXDifferenceReportDlg& dialog) {
+            asked = true;
+            dialog.reject();
+        })});
+        commands.actionHistoryDifferencesReport->setEnabled(true);
+        report.Run([&] { commands.actionHistoryDifferencesReport->trigger(); });
+        QVERIFY(asked);
+    }
 
     void detailsWalkTheRowsAndEditTheComment() {
         Server server;

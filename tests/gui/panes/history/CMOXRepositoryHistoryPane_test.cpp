@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -24,6 +25,7 @@
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ComboTexts.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
 
@@ -188,6 +190,14 @@ private slots:
         QVERIFY(event);
         QCOMPARE(pane.event, event->GetDBRecordID());
         QCOMPARE(ToQString(path), QStringLiteral("Main/a.txt"));
+        // The context menu's View File History reaches the same handler; the
+        // pane leaves no command without one (the base's do-nothing handlers
+        // count: the pane hides those commands).
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(*pane.GetListActions()), QStringList());
+        pane.asked.clear();
+        pane.GetListActions()->actionHistoryFileHistory->setEnabled(true);
+        pane.GetListActions()->actionHistoryFileHistory->trigger();
+        QCOMPARE(pane.asked, (QStringList{"Main", "Main", "a.txt"}));
     }
 
     void dateFilterLimitsWhatIsFetched() {

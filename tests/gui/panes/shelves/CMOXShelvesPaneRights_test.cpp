@@ -23,6 +23,7 @@
 #include "support/ShelvedFile.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -93,6 +94,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(SelectShelf(pane, "S"), 10000);
             QVERIFY2(pane.m_buttonDelete->isEnabled() == row.enabled, row.name);
             QAction* command = pane.GetShelfActions()->actionShelvesDelete;
+            QCOMPARE(tmoxqtest::CommandsWithoutHandler(*pane.GetShelfActions()), QStringList());
             QVERIFY2(command && command->isEnabled() == row.enabled, row.name);
             // The button, then the tree's command; Yes to any question.
             for (const bool button : {true, false}) {

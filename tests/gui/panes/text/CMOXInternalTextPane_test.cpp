@@ -32,6 +32,7 @@
 #include "records/CMOXFileListObj.h"
 #include "support/FileSizeLimit.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -432,6 +433,7 @@ private slots:
             accepted = true;
             dialog.accept();
         })});
+        QCOMPARE(tmoxqtest::CommandsWithoutHandler(pane->GetActions()), QStringList());
         driver.Run([&] { pane->GetActions().actionDisplaySetTabWidth->trigger(); });
         QVERIFY(accepted);
         QCOMPARE(pane->GetTabWidth(), 99);
