@@ -49,7 +49,10 @@ size_t CMOXCheckinRun::IndexOf(const CZQString& serverPath) const {
 }
 
 void CMOXCheckinRun::SetStatus(size_t index, uint8_t status) {
-    if (index < m_files.size()) m_files[index].status = status;
+    if (index >= m_files.size()) return;
+    m_files[index].status = status;
+    // A file that went through after all keeps no refusal's text.
+    if (status == kCmdStatusOK) m_files[index].text = CZQString();
 }
 
 void CMOXCheckinRun::RetryLater(const CZQString& serverPath, const CZQString& mergedWith) {
@@ -147,6 +150,7 @@ void CMOXCheckinRun::Refused(const CMOXTransferEvent& event) {
         AppendLine(m_errorText, why);
         return;
     }
+    if (refusal.index < m_files.size()) m_files[refusal.index].text = why;
     if (m_cancelled) return;
     refusal.status = event.status;
     refusal.repository = event.path;

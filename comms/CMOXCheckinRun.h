@@ -38,6 +38,7 @@ class CMOXFixDefectActionList;
 struct CMOXCheckinFileResult {
     uint8_t status = kCmdStatusFileSkipped;
     CZQString version;  // the version checked in; empty when none was made
+    CZQString text;     // the server's reason when it refused the file; else empty
 };
 
 // A file the server refused, as the run saw it.

@@ -26,6 +26,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/branchtree/CMOXGraphicalBranchTreeModel.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -100,7 +101,7 @@ void CMOXGraphicalBranchTreeDetailsWidget::slotNodeSelected(const CMOXGraphicalB
     CZQString created, modified;
     branch->m_created.GetShortDateTimeLocal(created, false, false);
     branch->m_lastModified.GetShortDateTimeLocal(modified, false, false);
-    m_editBranch->setText(ToQString(branch->m_name));
+    m_editBranch->setText(ToShownQString(branch->m_name));
     m_editType->setText(ToQString(node->GetBranchType()));
     m_editPath->setText(ToQString(branch->m_rootRepositoryPath));
     m_editCreated->setText(ToQString(created));

@@ -16,6 +16,7 @@
 #include "gui/admin/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/coreqt/CoreRecordsQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/dialogs/WaitingSpinnerWidget.h"
@@ -402,15 +403,15 @@ void CMOXSourceFileDetailsPane::EnableTabsForFile(const CMOXFileListObj& file, i
 
 void CMOXSourceFileDetailsPane::FillInfo(const CMOXFileListObj& file) {
     Ui_FileDetailPropertiesPane& form = *m_infoForm;
-    form.m_editBranch->setText(ToQString(m_sourceView->GetCurrentBranchName()));
-    form.m_editFile->setText(ToQString(file.m_repositoryPath) + QLatin1Char('/') + ToQString(file.m_name));
+    form.m_editBranch->setText(ToShownQString(m_sourceView->GetCurrentBranchName()));
+    form.m_editFile->setText(ToShownQString(file.m_repositoryPath) + QLatin1Char('/') + ToShownQString(file.m_name));
     form.m_editSize->setText(QString::number(file.m_size) + tr(" bytes"));
     form.m_editVersion->setText(ToQString(file.m_version));
     form.m_editState->clear();
     if (CMOXClientCacheManager* cache = m_document->ClientCache())
         if (std::shared_ptr<CMOXStateList> states = cache->GetStateList(this))
             if (const CMOXState* state = states->FindStateWithStateID(file.m_stateID))
-                form.m_editState->setText(ToQString(state->GetName()));
+                form.m_editState->setText(ToShownQString(state->GetName()));
     form.m_editModified->setText(LocalShortDateTime(file.m_lastModified));
     form.m_editCheckedIn->setText(LocalShortDateTime(file.m_lastCheckin));
     form.m_editFileType->setText(GetDescriptionForFileTypeAsQString(enumMOXFileType(file.m_fileType), false));

@@ -97,7 +97,9 @@ void CMOXSourceViewFileContainer::focusOutEvent(QFocusEvent* event) {
 void Ui_SourceView::setupUi(QMainWindow* window) {
     window->setObjectName(QStringLiteral("SourceView"));
     window->resize(705, 350);
-    window->setMinimumSize(600, 350);
+    // As short as its rows allow: the window area above the Information pane
+    // of a main window at 960x600 is shorter than 350 (the lists scroll).
+    window->setMinimumSize(600, 0);
     m_widgetMain = new QWidget(window);
     m_widgetMain->setObjectName(QStringLiteral("m_widgetMain"));
     gridLayout_2 = new QGridLayout(m_widgetMain);

@@ -15,6 +15,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -318,20 +319,20 @@ void CMOXChangelistDetailsDlg::PopulateChangelistToDialog(const CMOXChangelist* 
         m_pAttachmentsWidget->show();
         m_buttonViewAttachment->show();
         SetNavigationEnables(isLast);
-        m_peditChangelist->setText(ToQString(displayText));
+        m_peditChangelist->setText(ToShownQString(displayText));
         m_labelFile->setText(Tr("Files:"));
         m_peditFile->setText(changelist->GetEventCount() > 0
                                  ? ToQString(m_pane->GetFilenamesForChangelistDetails(m_navigationIndex))
                                  : QString());
         m_peditFile->setCursorPosition(0);
 
-        m_peditBranch->setText(ToQString(changelist->m_branch));
+        m_peditBranch->setText(ToShownQString(changelist->m_branch));
         CZQString date;
         changelist->m_date.GetShortDateTimeLocal(date, false, false);
         m_labelAction->setText(changelist->m_pending ? Tr("Created:") : Tr("Committed:"));
         m_peditAction->setText(ToQString(date));
         m_peditAction->setCursorPosition(0);
-        m_peditUser->setText(ToQString(changelist->m_user));
+        m_peditUser->setText(ToShownQString(changelist->m_user));
         m_peditMachine->setText(ToQString(changelist->m_computer));
         CZQString comment(changelist->m_pending ? "Created " : "Committed ");
         comment += date;
@@ -391,11 +392,11 @@ void CMOXChangelistDetailsDlg::PopulateEventToDialog(const CMOXChangelist* chang
     m_buttonViewAttachment->hide();
     SetNavigationEnables(isLast);
     const bool pending = changelist ? changelist->m_pending : true;
-    m_peditChangelist->setText(ToQString(displayText));
+    m_peditChangelist->setText(ToShownQString(displayText));
     m_labelFile->setText(Tr("File:"));
-    m_peditFile->setText(ToQString(CMOXChangelistsPane::GetDisplayFileNameForEvent(event, pending)));
+    m_peditFile->setText(ToShownQString(CMOXChangelistsPane::GetDisplayFileNameForEvent(event, pending)));
     m_peditFile->setCursorPosition(0);
-    m_peditBranch->setText(ToQString(event->m_branch));
+    m_peditBranch->setText(ToShownQString(event->m_branch));
     m_peditUser->setText(changelist ? ToQString(changelist->m_user) : QString());
     m_peditMachine->setText(changelist ? ToQString(changelist->m_computer) : QString());
     m_peditComments->setPlainText(ToQString(event->GetComment()));

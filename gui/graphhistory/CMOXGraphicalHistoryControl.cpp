@@ -29,6 +29,7 @@
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CVRThumbnailQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -146,9 +147,9 @@ void CMOXGraphicalHistoryDetailsWidget::slotNodeSelected(const CMOXGraphicalHist
     m_editAction->setText(CMOXGraphicalHistoryNode::ActionText(*event));
     m_editBranch->setText(branch ? ToQString(branch->m_name) : QString());
     m_editVersion->setText(ToQString(event->GetVersion()));
-    m_editUser->setText(ToQString(event->GetUserName()));
+    m_editUser->setText(ToShownQString(event->GetUserName()));
     m_editTimestamp->setText(ToQString(when));
-    m_editChangelist->setText(ToQString(event->GetChangelistName()));
+    m_editChangelist->setText(ToShownQString(event->GetChangelistName()));
     m_editComment->setPlainText(ToQString(event->GetComment()));
     if (m_labelThumbnail->isHidden()) return;
     QPixmap picture;
@@ -380,7 +381,7 @@ void CMOXGraphicalHistoryControl::slotBranchFilterChanged() {
         if (!branch || !missing(branch)) continue;
         progress.setRange(0, static_cast<int>(count) + 1);
         progress.setValue(static_cast<int>(i));
-        progress.setLabelText(QStringLiteral("Loading %1").arg(ToQString(branch->m_name)));
+        progress.setLabelText(QStringLiteral("Loading %1").arg(ToShownQString(branch->m_name)));
         progress.repaint();
         LoadEventDataForBranch(branch);
     }
@@ -629,7 +630,7 @@ void CMOXGraphicalHistoryControl::slotActionViewFile() {
     copy->m_repositoryPath = repository;
     copy->m_name = name;
     const CZQString title = CZQStringFromQString(
-        QStringLiteral("View File: %1 (%2)").arg(ToQString(full), ToQString(branch->m_name)));
+        QStringLiteral("View File: %1 (%2)").arg(ToShownQString(full), ToShownQString(branch->m_name)));
     m_doc->LaunchEditFile(branch->m_name, copy.get(), node->GetEvent()->GetVersion(), CZQString(), true, false, this,
                           nullptr, nullptr, &title, CZQString());
 }

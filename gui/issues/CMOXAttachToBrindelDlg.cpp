@@ -18,6 +18,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/StringUtils.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -332,13 +333,13 @@ void CMOXAttachToBrindelDlg::FillSubjectFields() {
     };
     switch (m_subject) {
         case Subject::kFiles:
-            m_editBranch->setText(ToQString(m_branch));
+            m_editBranch->setText(ToShownQString(m_branch));
             PopulateFileListToEditor(m_fileList, m_editFiles);
             return;
         case Subject::kChangelist:
             if (m_changelist) {
-                m_editBranch->setText(ToQString(m_changelist->m_branch));
-                m_editFiles->setText(ToQString(m_changelist->m_name));
+                m_editBranch->setText(ToShownQString(m_changelist->m_branch));
+                m_editFiles->setText(ToShownQString(m_changelist->m_name));
             }
             return;
         case Subject::kEvents:
@@ -357,7 +358,7 @@ void CMOXAttachToBrindelDlg::FillSubjectFields() {
             break;
     }
     m_branch = mainline.IsEmpty() ? branch : mainline;
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     m_editFiles->setText(names.join(QStringLiteral(", ")));
 }
 

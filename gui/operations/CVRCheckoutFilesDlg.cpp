@@ -218,7 +218,7 @@ uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc
                                              CZQString& errorText, uint32_t changelistId,
                                              const CZQString& localFolder, bool* reportLocked,
                                              bool* reportAlreadyCheckedOut, WritableFileOperation* writable,
-                                             std::vector<uint8_t>* statuses) {
+                                             std::vector<uint8_t>* statuses, std::vector<CMOXResult>* results) {
     if (!doc || !items || branches.GetCount() == 0) return kCmdStatusClientFailure;
     CMOXConnectionScope connection(*doc);
     uint8_t status = connection.Status();
@@ -250,6 +250,8 @@ uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc
         status = result.status;
         errorText = result.text;
         if (statuses) statuses->insert(statuses->end(), checkout.Replies().begin(), checkout.Replies().end());
+        if (results)
+            results->insert(results->end(), checkout.ReplyResults().begin(), checkout.ReplyResults().end());
         checkedOut.insert(checkedOut.end(), checkout.CheckedOut().begin(), checkout.CheckedOut().end());
         if (!checkout.CancelledBundle().empty())
             CMOXUndoCheckoutDlg::UndoCheckouts(parent, doc, checkout.CancelledBundle(), run.listedMainlineId);
@@ -284,6 +286,7 @@ uint8_t CVRCheckoutFilesDlg::ProcessCheckout(QWidget* parent, CMOXClientDoc* doc
         }
         if ((item->m_flags & CMOXFileListObj::kFlagCheckedOut) && item->m_checkedOutBy.Compare(user, true) == 0) {
             if (statuses) statuses->push_back(kCmdStatusOK);
+            if (results) results->push_back(CMOXResult());
             CMOXTransferEvent mine;
             mine.kind = CMOXTransferEvent::kCheckedOut;
             mine.path = Joined(folder, item->m_name);

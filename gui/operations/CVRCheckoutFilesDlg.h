@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/operations/MOXFileOptionForms.h"
@@ -51,15 +52,18 @@ public:
     // file checked out joins it as one pending check-in event, all in one
     // call. The report switches and the writable policy are read and written
     // back where given; statuses receives one status per file in the order
-    // they become known. 255 without a document, items or branches; 76 when
-    // cancelled; else the first failure's status with its text in errorText.
+    // they become known, results the same files' results (a refusal with
+    // the server's text of it). 255 without a document, items or branches;
+    // 76 when cancelled; else the first failure's status with its text in
+    // errorText.
     static uint8_t ProcessCheckout(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg& progress,
                                    const CZQStringList& branches, CMOXFileList* items,
                                    const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,
                                    CZQString& errorText, uint32_t changelistId, const CZQString& localFolder,
                                    bool* reportLocked = nullptr, bool* reportAlreadyCheckedOut = nullptr,
                                    WritableFileOperation* writable = nullptr,
-                                   std::vector<uint8_t>* statuses = nullptr);
+                                   std::vector<uint8_t>* statuses = nullptr,
+                                   std::vector<CMOXResult>* results = nullptr);
 
     QLabel* m_labelBranch = nullptr;
     QLineEdit* m_editBranch = nullptr;

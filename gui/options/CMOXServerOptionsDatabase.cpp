@@ -30,23 +30,15 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "gui/options/MOXServerOptionsWidgets.h"
 #include "records/MOXCmdStatus.h"
+
+using namespace moxserveroptions;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("ServerOptions", text); }
-
-template <class T>
-T* Named(T* widget, const char* objectName, const char* name, const char* description) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(Tr(name));
-    widget->setAccessibleDescription(Tr(description));
-    return widget;
-}
-
 QLabel* Text(QWidget* parent, const char* objectName, const char* text, bool wrap = false) {
-    auto* label = new QLabel(Tr(text), parent);
-    label->setObjectName(QString::fromLatin1(objectName));
+    QLabel* label = Caption(parent, objectName, text, nullptr, false);
     label->setWordWrap(wrap);
     return label;
 }

@@ -1,4 +1,5 @@
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "gui/options/MOXServerOptionsWidgets.h"
 
 #include <openssl/opensslv.h>
 
@@ -34,9 +35,9 @@
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "protocol/CVRPublicKeyCrypt.h"
 
-namespace {
+using namespace moxserveroptions;
 
-QString Tr(const char* text) { return QCoreApplication::translate("ServerOptions", text); }
+namespace {
 
 struct Interval {
     const char* text;
@@ -90,11 +91,7 @@ QCheckBox* Check(QWidget* parent, const char* objectName, const char* text, cons
 }
 
 QLineEdit* Edit(QWidget* parent, const char* objectName, const char* name, const char* description) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setAccessibleName(Tr(name));
-    edit->setAccessibleDescription(Tr(description));
-    return edit;
+    return Named(new QLineEdit(parent), objectName, name, description);
 }
 
 QLabel* Label(QWidget* parent, const char* text, QWidget* buddy = nullptr) {
@@ -103,15 +100,7 @@ QLabel* Label(QWidget* parent, const char* text, QWidget* buddy = nullptr) {
     return label;
 }
 
-QWidget* Page(QTabWidget* tabs, const char* objectName, const char* title) {
-    auto* page = new QWidget(tabs);
-    page->setObjectName(QString::fromLatin1(objectName));
-    tabs->addTab(page, Tr(title));
-    return page;
-}
 
-QSpacerItem* HSpacer() { return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); }
-QSpacerItem* VSpacer() { return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding); }
 
 // A field's text as a base-10 number; 0 when it does not parse.
 int16_t Short(const QLineEdit* edit) {

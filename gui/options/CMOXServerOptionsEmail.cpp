@@ -28,26 +28,12 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "gui/options/MOXServerOptionsWidgets.h"
+
+using namespace moxserveroptions;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("ServerOptions", text); }
-
-template <class T>
-T* Named(T* widget, const char* objectName, const char* name, const char* description) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(Tr(name));
-    widget->setAccessibleDescription(Tr(description));
-    return widget;
-}
-
-QLabel* Caption(QWidget* parent, const char* objectName, const char* text, QWidget* buddy) {
-    auto* label = new QLabel(Tr(text), parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setBuddy(buddy);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
 QLineEdit* Field(QObject* owner, QWidget* parent, const char* objectName, const char* name, const char* description,
                  int maxLength, int type = CVRLineEditValidator::TypeAnyText) {
@@ -93,27 +79,27 @@ void CMOXServerOptionsDlg::BuildEmailPages() {
     grid->addWidget(m_labelAuthenticateSMTP, 1, 1, 1, 3);
     grid->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 3, 0);
     m_editSMTPHost = Field(this, group, "m_editSMTPHost", "SMTP host editable text", "Enter SMTP host", 255);
-    m_labelSMTPHost = Caption(group, "m_labelSMTPHost", "&Host:", m_editSMTPHost);
+    m_labelSMTPHost = RightCaption(group, "m_labelSMTPHost", "&Host:", m_editSMTPHost);
     grid->addWidget(m_labelSMTPHost, 2, 1);
     grid->addWidget(m_editSMTPHost, 2, 2, 1, 2);
     m_comboSMTPProtocol = Named(new QComboBox(group), "m_comboSMTPProtocol", "SMTP protocol", "select SMTP protocol");
-    m_labelSMTPProtocol = Caption(group, "m_labelSMTPProtocol", "SS&L:", m_comboSMTPProtocol);
+    m_labelSMTPProtocol = RightCaption(group, "m_labelSMTPProtocol", "SS&L:", m_comboSMTPProtocol);
     grid->addWidget(m_labelSMTPProtocol, 3, 1);
     grid->addWidget(m_comboSMTPProtocol, 3, 2);
     m_editSMTPPort = Named(new QLineEdit(group), "m_editSMTPPort", "SMTP port editable text", "enter SMTP port");
     m_editSMTPPort->setValidator(new CVRLineEditNumericRangeValidator(this, 0, 65535));
-    m_labelSMTPPort = Caption(group, "m_labelSMTPPort", "Por&t:", m_editSMTPPort);
+    m_labelSMTPPort = RightCaption(group, "m_labelSMTPPort", "Por&t:", m_editSMTPPort);
     grid->addWidget(m_labelSMTPPort, 4, 1);
     grid->addWidget(m_editSMTPPort, 4, 2);
     m_editSMTPUsername =
         Field(this, group, "m_editSMTPUsername", "SMTP username editable text", "Enter SMTP username", 128);
-    m_labelSMTPUsername = Caption(group, "m_labelSMTPUsername", "&Username:", m_editSMTPUsername);
+    m_labelSMTPUsername = RightCaption(group, "m_labelSMTPUsername", "&Username:", m_editSMTPUsername);
     grid->addWidget(m_labelSMTPUsername, 5, 1);
     grid->addWidget(m_editSMTPUsername, 5, 2, 1, 2);
     m_editSMTPPassword = Field(this, group, "m_editSMTPPassword", "SMTP password editable text",
                                "enter SMTP password", 128, CVRLineEditValidator::TypeExcludeCustomChars);
     m_editSMTPPassword->setEchoMode(QLineEdit::Password);
-    m_labelSMTPPassword = Caption(group, "m_labelSMTPPassword", "Pass&word:", m_editSMTPPassword);
+    m_labelSMTPPassword = RightCaption(group, "m_labelSMTPPassword", "Pass&word:", m_editSMTPPassword);
     grid->addWidget(m_labelSMTPPassword, 6, 1);
     grid->addWidget(m_editSMTPPassword, 6, 2, 1, 2);
     m_buttonTestSMTPConn = new QPushButton(Tr("T&est Connection"), group);
@@ -141,17 +127,19 @@ void CMOXServerOptionsDlg::BuildEmailPages() {
     auto* accountGrid = new QGridLayout(account);
     m_editNotifName = Field(this, account, "m_editNotifName", "Notification account name editable text",
                             "Enter notification account", 128);
-    accountGrid->addWidget(Caption(account, "m_labelNotifName", "Account &name:", m_editNotifName), 0, 0);
+    accountGrid->addWidget(RightCaption(account, "m_labelNotifName", "Account &name:", m_editNotifName), 0, 0);
     accountGrid->addWidget(m_editNotifName, 0, 1);
-    m_editNotifEmailAddr = Field(this, account, "m_editNotifEmailAddr",
-                                 "Notification account email address editable text",
-                                 "Enter notification account email address", 63);
-    accountGrid->addWidget(Caption(account, "m_labelNotifEmailAddr", "&Email address:", m_editNotifEmailAddr), 1, 0);
+    m_editNotifEmailAddr =
+        Field(this, account, "m_editNotifEmailAddr", "Notification account email address editable text",
+              "Enter notification account email address", 63);
+    accountGrid->addWidget(
+        RightCaption(account, "m_labelNotifEmailAddr", "&Email address:", m_editNotifEmailAddr), 1, 0);
     accountGrid->addWidget(m_editNotifEmailAddr, 1, 1);
-    m_radioAlwaysUseNofif =
-        Named(new QRadioButton(Tr("&Always use the notification email account for the return address"), account),
-              "m_radioAlwaysUseNofif", "always use the notification email account for the return address radio button",
-              "Always use the notification email account for the return address");
+    m_radioAlwaysUseNofif = Named(
+        new QRadioButton(Tr("&Always use the notification email account for the return address"), account),
+        "m_radioAlwaysUseNofif",
+        "always use the notification email account for the return address radio button",
+        "Always use the notification email account for the return address");
     accountGrid->addWidget(m_radioAlwaysUseNofif, 2, 0, 1, 2);
     m_radioUseNotifIfEmailBlank = Named(
         new QRadioButton(Tr("&Only use the notification account if the logged in user's email address is blank"),
@@ -164,7 +152,7 @@ void CMOXServerOptionsDlg::BuildEmailPages() {
     m_editNotifHyperlinkHostname = Field(this, notifications, "m_editNotifHyperlinkHostname",
                                          "Server host name to be used for file link in email editable text",
                                          "Enter server host name to be used for file link in email", 255);
-    page->addWidget(Caption(notifications, "m_labelNotifHyperlinkHostname",
+    page->addWidget(RightCaption(notifications, "m_labelNotifHyperlinkHostname",
                             "&Server host name to be used for file link in email:", m_editNotifHyperlinkHostname),
                     1, 0);
     page->addWidget(m_editNotifHyperlinkHostname, 1, 1);

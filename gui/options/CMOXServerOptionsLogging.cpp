@@ -22,21 +22,15 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "gui/options/MOXServerOptionsWidgets.h"
+
+using namespace moxserveroptions;
 
 namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("ServerOptions", text); }
 
 const char* const kLevels[] = {"No Logging", "Severe Error", "Error", "Warning", "Unusual Activity", "Information"};
 constexpr int kMailLevels = 5;
 
-template <class T>
-T* Named(T* widget, const char* objectName, const char* name, const char* description) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(Tr(name));
-    widget->setAccessibleDescription(Tr(description));
-    return widget;
-}
 
 QCheckBox* Check(QWidget* parent, const char* objectName, const char* text) {
     QString plain = Tr(text);
@@ -57,15 +51,7 @@ QSpinBox* Spin(QWidget* parent, const char* objectName, const char* name, const 
     return spin;
 }
 
-QLabel* Caption(QWidget* parent, const char* objectName, const char* text, QWidget* buddy, bool right = false) {
-    auto* label = new QLabel(Tr(text), parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setBuddy(buddy);
-    if (right) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
-QSpacerItem* HSpacer() { return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); }
 
 // The item of a stored level: past either end, the list's last item.
 int LevelIndex(const QComboBox* combo, int16_t level) {

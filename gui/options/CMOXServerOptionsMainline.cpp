@@ -29,12 +29,13 @@
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "gui/options/MOXServerOptionsWidgets.h"
 #include "gui/workdirs/CMapFileExtensionsToFileTypeDlg.h"
 #include "records/MOX_Constants.h"
 
-namespace {
+using namespace moxserveroptions;
 
-QString Tr(const char* text) { return QCoreApplication::translate("ServerOptions", text); }
+namespace {
 
 // The file types extensions can be mapped to, in row order.
 const int kListedFileTypes[] = {2, 9, 8, 3, 4, 5, 11, 10, 6};
@@ -42,13 +43,6 @@ const int kListedFileTypes[] = {2, 9, 8, 3, 4, 5, 11, 10, 6};
 const char kSeparators[] = " :;,";
 constexpr int kMaxMessage = 255;
 
-template <class T>
-T* Named(T* widget, const char* objectName, const QString& name, const QString& description) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(name);
-    widget->setAccessibleDescription(description);
-    return widget;
-}
 
 QString Plain(const char* text) {
     QString plain = Tr(text);
@@ -56,15 +50,7 @@ QString Plain(const char* text) {
     return plain;
 }
 
-QSpacerItem* HSpacer() { return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); }
-QSpacerItem* VSpacer() { return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding); }
 
-QWidget* NewPage(QTabWidget* tabs, const char* objectName, const char* title) {
-    auto* page = new QWidget(tabs);
-    page->setObjectName(QString::fromLatin1(objectName));
-    tabs->addTab(page, Tr(title));
-    return page;
-}
 
 QLabel* Example(QWidget* parent, const char* objectName, const char* text) {
     auto* label = new QLabel(Tr(text), parent);
@@ -86,13 +72,13 @@ CZQString EntriesAsStored(const QString& text) {
 
 void CMOXServerOptionsDlg::BuildMainlineListPages() {
     // Changelists
-    QWidget* changelists = NewPage(m_tabwidgetServerOptions, "m_pageChangelists", "Changelists");
+    QWidget* changelists = Page(m_tabwidgetServerOptions, "m_pageChangelists", "Changelists");
     auto* column = new QVBoxLayout(changelists);
     auto* usage = new QGroupBox(Tr("Changelist Usage"), changelists);
     usage->setObjectName(QStringLiteral("m_groupChangelists"));
     auto* usageRows = new QVBoxLayout(usage);
     auto radio = [](QWidget* parent, const char* name, const char* text) {
-        return Named(new QRadioButton(Tr(text), parent), name, Plain(text).toLower() + Tr(" radio button"),
+        return NameWidget(new QRadioButton(Tr(text), parent), name, Plain(text).toLower() + Tr(" radio button"),
                      Plain(text));
     };
     m_radioAllowChangelists = radio(usage, "m_radioAllowChangelists", "Users &can use changelists");
@@ -103,13 +89,13 @@ void CMOXServerOptionsDlg::BuildMainlineListPages() {
     column->addWidget(usage);
     const char retain[] = "&Retain historical changelist information";
     m_checkRetainHistoricChangelists =
-        Named(new QCheckBox(Tr(retain), changelists), "m_checkRetainHistoricChangelists",
+        NameWidget(new QCheckBox(Tr(retain), changelists), "m_checkRetainHistoricChangelists",
               Plain(retain).toLower() + Tr(" check box"), Plain(retain));
     column->addWidget(m_checkRetainHistoricChangelists);
     column->addItem(VSpacer());
 
     // File Names/Extensions
-    QWidget* types = NewPage(m_tabwidgetServerOptions, "m_pageFileTypes", "File Names/Extensions");
+    QWidget* types = Page(m_tabwidgetServerOptions, "m_pageFileTypes", "File Names/Extensions");
     auto* typesColumn = new QVBoxLayout(types);
     auto* intro = new QLabel(Tr("Tavrin MOX can auto-detect or ignore files based on file name or extension."), types);
     intro->setObjectName(QStringLiteral("m_labelFileTypes"));
@@ -119,7 +105,7 @@ void CMOXServerOptionsDlg::BuildMainlineListPages() {
     auto* setGrid = new QGridLayout(setTypes);
     const char listText[] = "Select a file type, click Edit, and enter the file extension that you want Tavrin MOX "
                             "to auto-detect when adding files";
-    m_treewidgetExtensionsToAutoMap = Named(new CMOXTreeWidget(setTypes, false), "m_treewidgetExtensionsToAutoMap",
+    m_treewidgetExtensionsToAutoMap = NameWidget(new CMOXTreeWidget(setTypes, false), "m_treewidgetExtensionsToAutoMap",
                                             Tr(listText) + Tr(" list"), Tr(listText));
     m_treewidgetExtensionsToAutoMap->setIndentation(0);
     m_treewidgetExtensionsToAutoMap->setHeaderLabels({Tr("Add as Type..."), Tr("File Extension")});
@@ -131,7 +117,7 @@ void CMOXServerOptionsDlg::BuildMainlineListPages() {
     listLabel->setBuddy(m_treewidgetExtensionsToAutoMap);
     setGrid->addWidget(listLabel, 0, 0, 1, 2);
     setGrid->addWidget(m_treewidgetExtensionsToAutoMap, 1, 0, 2, 1);
-    m_buttonEditExtensions = Named(new QPushButton(Tr("&Edit..."), setTypes), "m_buttonEditExtensions",
+    m_buttonEditExtensions = NameWidget(new QPushButton(Tr("&Edit..."), setTypes), "m_buttonEditExtensions",
                                    Tr("edit extensions pushbutton"), Tr("edit extensions"));
     m_buttonEditExtensions->setAutoDefault(false);
     SetQtMacSizeFix(m_buttonEditExtensions);
@@ -148,7 +134,7 @@ void CMOXServerOptionsDlg::BuildMainlineListPages() {
         auto* label = new QLabel(Tr(text), group);
         label->setObjectName(QString::fromLatin1(labelName));
         label->setWordWrap(true);
-        auto* edit = Named(new QLineEdit(group), editName, name, description);
+        auto* edit = NameWidget(new QLineEdit(group), editName, name, description);
         label->setBuddy(edit);
         rows->addWidget(label);
         rows->addWidget(edit);
@@ -175,14 +161,14 @@ void CMOXServerOptionsDlg::BuildMainlineListPages() {
         "m_labelIgnoreFilesByNameExample", "Example: _notes;$NIUninstall*$;.DS_Store");
 
     // Compliance
-    QWidget* compliance = NewPage(m_tabwidgetServerOptions, "m_pageCompliance", "Compliance");
+    QWidget* compliance = Page(m_tabwidgetServerOptions, "m_pageCompliance", "Compliance");
     auto* complianceColumn = new QVBoxLayout(compliance);
     auto* signature = new QGroupBox(Tr("Electronic Signature"), compliance);
     signature->setObjectName(QStringLiteral("groupBox_6"));
     auto* grid = new QGridLayout(signature);
     auto* retries = new QLabel(Tr("Maximum attempts before logging out a user:"), signature);
     retries->setObjectName(QStringLiteral("label_8"));
-    m_comboESigRetryLimit = Named(new QComboBox(signature), "m_comboESigRetryLimit",
+    m_comboESigRetryLimit = NameWidget(new QComboBox(signature), "m_comboESigRetryLimit",
                                   Tr("Maximim electronic signature retries combobox"),
                                   Tr("Maximum electronic signature retries allowed"));
     auto* retryRow = new QHBoxLayout();
@@ -193,24 +179,24 @@ void CMOXServerOptionsDlg::BuildMainlineListPages() {
     auto* components = new QGroupBox(Tr("Signature Components"), signature);
     components->setObjectName(QStringLiteral("groupBox_7"));
     auto* componentRows = new QVBoxLayout(components);
-    m_radioESigPasswordRequired = Named(new QRadioButton(Tr("One component required (password)"), components),
+    m_radioESigPasswordRequired = NameWidget(new QRadioButton(Tr("One component required (password)"), components),
                                         "m_radioESigPasswordRequired",
                                         Tr("One signature component reequired radiobutton"),
                                         Tr("One signature component required"));
     m_radioESigUsernameRequired =
-        Named(new QRadioButton(Tr("Two components required (username and password)"), components),
+        NameWidget(new QRadioButton(Tr("Two components required (username and password)"), components),
               "m_radioESigUsernameRequired", Tr("Two signature components required radiobutton"),
               Tr("Two signature components required."));
     componentRows->addWidget(m_radioESigPasswordRequired);
     componentRows->addWidget(m_radioESigUsernameRequired);
     grid->addWidget(components, 1, 0);
-    m_checkESigMeaningRequired = Named(new QCheckBox(Tr("Signature meaning required (Reason field)"), signature),
+    m_checkESigMeaningRequired = NameWidget(new QCheckBox(Tr("Signature meaning required (Reason field)"), signature),
                                        "m_checkESigMeaningRequired", Tr("Signature meaning is required checkbox"),
                                        Tr("Signature meaning required"));
     grid->addWidget(m_checkESigMeaningRequired, 2, 0);
     auto* messageLabel = new QLabel(Tr("Certification and testimony message:"), signature);
     messageLabel->setObjectName(QStringLiteral("label_9"));
-    m_textESigCertAndTestimony = Named(new CVRTextEdit(signature), "m_textESigCertAndTestimony",
+    m_textESigCertAndTestimony = NameWidget(new CVRTextEdit(signature), "m_textESigCertAndTestimony",
                                        Tr("Certification and testimony edit control"),
                                        Tr("Certification and testimony message"));
     m_textESigCertAndTestimony->setTabChangesFocus(true);

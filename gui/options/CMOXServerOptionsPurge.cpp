@@ -28,24 +28,14 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "gui/options/MOXServerOptionsWidgets.h"
+
+using namespace moxserveroptions;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("ServerOptions", text); }
-
-template <class T>
-T* Named(T* widget, const char* objectName, const char* name, const char* description) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(Tr(name));
-    widget->setAccessibleDescription(Tr(description));
-    return widget;
-}
-
 QLabel* Text(QWidget* parent, const char* objectName, const char* text, bool right = false) {
-    auto* label = new QLabel(Tr(text), parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    if (right) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+    return Caption(parent, objectName, text, nullptr, right);
 }
 
 // The stored weekday (1 Monday ... 7 Sunday, 0 every day) and the day list's

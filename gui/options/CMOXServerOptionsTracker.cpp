@@ -29,21 +29,14 @@
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/issues/CZQDatabaseConfigureAddEditDlg.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "gui/options/MOXServerOptionsWidgets.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 
+using namespace moxserveroptions;
+
 namespace {
-
-QString Tr(const char* text) { return QCoreApplication::translate("ServerOptions", text); }
-
-template <class T>
-T* Named(T* widget, const char* objectName, const char* name, const char* description) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(Tr(name));
-    widget->setAccessibleDescription(Tr(description));
-    return widget;
-}
 
 QPushButton* Button(QWidget* parent, const char* objectName, const char* text, const char* shortcut, const char* name,
                     const char* description) {

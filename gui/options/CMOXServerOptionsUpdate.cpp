@@ -31,31 +31,17 @@
 #include "gui/framework/widgets/CVRQClickableLabel.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/options/CMOXServerOptionsDlg.h"
+#include "gui/options/MOXServerOptionsWidgets.h"
 
 // The maker's download page for the product; a build may name another.
 #ifndef TMOX_DOWNLOAD_PAGE
 #define TMOX_DOWNLOAD_PAGE "https://www.tavrinmox.com/downloads/"
 #endif
 
+using namespace moxserveroptions;
+
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("ServerOptions", text); }
-
-template <class T>
-T* Named(T* widget, const char* objectName, const char* name, const char* description) {
-    widget->setObjectName(QString::fromLatin1(objectName));
-    widget->setAccessibleName(Tr(name));
-    widget->setAccessibleDescription(Tr(description));
-    return widget;
-}
-
-QLabel* Caption(QWidget* parent, const char* objectName, const char* text, QWidget* buddy, bool right = true) {
-    auto* label = new QLabel(Tr(text), parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setBuddy(buddy);
-    if (right) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
 
 QLineEdit* Display(QWidget* parent, const char* objectName, const char* name, const char* description) {
     auto* edit = Named(new QLineEdit(parent), objectName, name, description);
@@ -88,21 +74,24 @@ void CMOXServerOptionsDlg::BuildUpdatePages() {
         Display(results, "m_editUpdateInstalledVersion", "Installed version text", "display installed version");
     m_editUpdateAvailableVersion =
         Display(results, "m_editUpdateAvailableVersion", "Available update text", "display available update");
-    resultsGrid->addWidget(Caption(results, "m_labelUpdateLastCheck", "&Last check:", m_editUpdateLastCheck), 0, 0);
+    resultsGrid->addWidget(
+        RightCaption(results, "m_labelUpdateLastCheck", "&Last check:", m_editUpdateLastCheck), 0, 0);
     resultsGrid->addWidget(m_editUpdateLastCheck, 0, 1);
-    resultsGrid->addWidget(
-        Caption(results, "m_labelUpdateInstalledVersion", "&Installed version:", m_editUpdateInstalledVersion), 1, 0);
+    resultsGrid->addWidget(RightCaption(results, "m_labelUpdateInstalledVersion",
+                                        "&Installed version:", m_editUpdateInstalledVersion),
+                           1, 0);
     resultsGrid->addWidget(m_editUpdateInstalledVersion, 1, 1);
-    resultsGrid->addWidget(
-        Caption(results, "m_labelUpdateAvailableVersion", "&Available update:", m_editUpdateAvailableVersion), 2, 0);
+    resultsGrid->addWidget(RightCaption(results, "m_labelUpdateAvailableVersion",
+                                        "&Available update:", m_editUpdateAvailableVersion),
+                           2, 0);
     resultsGrid->addWidget(m_editUpdateAvailableVersion, 2, 1);
-    m_editUpdateReleaseNotes =
-        Named(new CVRTextEdit(results), "m_editUpdateReleaseNotes", "Release notes text", "display release notes");
+    m_editUpdateReleaseNotes = Named(new CVRTextEdit(results), "m_editUpdateReleaseNotes",
+                                     "Release notes text", "display release notes");
     m_editUpdateReleaseNotes->setReadOnly(true);
     m_editUpdateReleaseNotes->setAcceptRichText(false);
     m_editUpdateReleaseNotes->setTabChangesFocus(true);
     resultsGrid->addWidget(
-        Caption(results, "m_labelUpdateReleaseNotes", "&Release Notes:", m_editUpdateReleaseNotes, false), 3, 0, 1, 2);
+        Caption(results, "m_labelUpdateReleaseNotes", "&Release Notes:", m_editUpdateReleaseNotes), 3, 0, 1, 2);
     resultsGrid->addWidget(m_editUpdateReleaseNotes, 4, 0, 1, 2);
     auto* linkRow = new QHBoxLayout();
     m_clickLabelCorvaneURL = new CVRQClickableLabel(results);
@@ -141,7 +130,7 @@ void CMOXServerOptionsDlg::BuildUpdatePages() {
     m_spinAutoUpdateInterval->setRange(1, 52);
     m_spinAutoUpdateInterval->setSuffix(Tr(" weeks"));
     m_labelAutoUpdatePrespin =
-        Caption(group, "m_labelAutoUpdatePrespin", "&Check for updates every", m_spinAutoUpdateInterval, false);
+        Caption(group, "m_labelAutoUpdatePrespin", "&Check for updates every", m_spinAutoUpdateInterval);
     auto* intervalRow = new QHBoxLayout();
     intervalRow->addWidget(m_labelAutoUpdatePrespin);
     intervalRow->addWidget(m_spinAutoUpdateInterval);
@@ -175,9 +164,9 @@ void CMOXServerOptionsDlg::BuildUpdatePages() {
     m_editAutoUpdateReturnAddress = Named(new QLineEdit(group), "m_editAutoUpdateReturnAddress",
                                           "Email return address editable text", "Enter email return address");
     m_labelAutoUpdateSendToAddress =
-        Caption(group, "m_labelAutoUpdateSendToAddress", "Email send &to address:", m_editAutoUpdateSendToAddress);
+        RightCaption(group, "m_labelAutoUpdateSendToAddress", "Email send &to address:", m_editAutoUpdateSendToAddress);
     m_labelAutoUpdateReturnAddress =
-        Caption(group, "m_labelAutoUpdateReturnAddress", "Email &return address:", m_editAutoUpdateReturnAddress);
+        RightCaption(group, "m_labelAutoUpdateReturnAddress", "Email &return address:", m_editAutoUpdateReturnAddress);
     options->addWidget(m_labelAutoUpdateSendToAddress, 6, 1);
     options->addWidget(m_editAutoUpdateSendToAddress, 6, 2);
     options->addWidget(m_labelAutoUpdateReturnAddress, 7, 1);

@@ -16,6 +16,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -55,7 +56,7 @@ CMOXCodeReviewAddContainerDlg::CMOXCodeReviewAddContainerDlg(QWidget* parent, CM
     BuildForm();
     InitializeCtrls();
     if (review) {
-        m_editCodeReview->setText(ToQString(review->m_name));
+        m_editCodeReview->setText(ToShownQString(review->m_name));
         m_reviewID = review->GetDBRecordID();
         m_files.SetDisabledVersionsByCodeReview(m_treeFiles, m_reviewID);
     }

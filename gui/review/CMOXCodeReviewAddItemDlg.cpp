@@ -16,6 +16,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -198,10 +199,10 @@ void CMOXCodeReviewAddItemDlg::Initialize() {
     SetQtWidgetReadOnly(m_editFiles, background, true);
 
     if (m_branch) {
-        m_editBranch->setText(ToQString(m_branch->m_name));
+        m_editBranch->setText(ToShownQString(m_branch->m_name));
         m_mainline = m_branch->GetMainlineName();
     } else if (!m_mainline.IsEmpty()) {
-        m_editBranch->setText(ToQString(m_mainline));
+        m_editBranch->setText(ToShownQString(m_mainline));
     }
 
     m_checkRecursive->setVisible(m_repository != nullptr);
@@ -209,7 +210,7 @@ void CMOXCodeReviewAddItemDlg::Initialize() {
         PopulateFileListToEditor(m_files.get(), m_editFiles);
     } else if (m_repository) {
         m_labelFiles->setText(Tr("Repository:"));
-        m_editFiles->setText(ToQString(m_repository->m_repositoryPath));
+        m_editFiles->setText(ToShownQString(m_repository->m_repositoryPath));
     } else if (m_singleFile) {
         CZQString text = JoinedPath(m_singleFile->m_repositoryPath, m_singleFile->m_name);
         if (m_versions.GetCount() > 0) {
@@ -219,7 +220,7 @@ void CMOXCodeReviewAddItemDlg::Initialize() {
             text += versions;
             text += ")";
         }
-        m_editFiles->setText(ToQString(text));
+        m_editFiles->setText(ToShownQString(text));
         m_editFiles->setCursorPosition(0);
     } else if (m_labelled && m_labelled->GetCount() > 0) {
         CZQStringList entries;

@@ -52,6 +52,7 @@ constexpr uint32_t kRightDelete = 94;
 constexpr int kMinimumComboWidth = 100;
 constexpr int kShownColumnWidth = 100;
 constexpr int kColumnMenuColumns = 9;
+constexpr int kWidestDefaultColumn = 400;  // a default layout widens no column past it
 // The rule fields a file pane's own filter sends: the file and its version.
 constexpr uint32_t kFieldFileID = 14;
 constexpr uint32_t kFieldFileVersion = 10;
@@ -167,6 +168,8 @@ void CMOXCodeReviewListPane::InitializeTree() {
     for (int column = kCodeReviewColID; column < kCodeReviewColumnCount; ++column) tree->setColumnHidden(column, true);
     tree->Sort(kCodeReviewColReviewFile, Qt::AscendingOrder, kCodeReviewColStatus, Qt::AscendingOrder);
     VRQt_ResizeQTreeViewColumnsToContents(tree, -1);
+    // Each column shows its values too once the reviews came.
+    VRQt_WidenQTreeViewColumnsWhenFilled(tree, kWidestDefaultColumn);
     tree->setAcceptDrops(true);
     tree->setDropIndicatorShown(true);
 }
@@ -724,6 +727,7 @@ CZQString CMOXCodeReviewListPane::GetColumnSettingsInSaveFormat() const {
 }
 
 void CMOXCodeReviewListPane::SetColumnSettingsFromSaveFormat(const CZQString& text) {
+    VRQt_StopWideningWhenFilled(m_treeviewCodeReviews);
     CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(text, m_treeviewCodeReviews);
 }
 

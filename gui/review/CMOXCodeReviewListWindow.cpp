@@ -86,7 +86,7 @@ CMOXCodeReviewListWindow::~CMOXCodeReviewListWindow() = default;
 
 void CMOXCodeReviewListWindow::SetUpWindow() {
     setWindowIcon(ReviewIcon());
-    setCentralWidget(m_pane);
+    SetScrollingCentralWidget(m_pane);
     m_pane->m_frameSelectCancel->hide();
 }
 

@@ -28,6 +28,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
@@ -345,8 +346,8 @@ void CMOXAnalyzeRiskWindow::SetBranchRepository(const CZQString& branch, const C
         m_repository.CopyFrom(*repository);
     else
         m_repository.CopyFrom(CMOXFileListObj());
-    m_editBranch->setText(ToQString(m_branchName));
-    m_editRepository->setText(ToQString(m_repository.m_repositoryPath));
+    m_editBranch->setText(ToShownQString(m_branchName));
+    m_editRepository->setText(ToShownQString(m_repository.m_repositoryPath));
     m_controller->SetBranchRepository(m_branchName, m_repository);
     RefreshView();
 }

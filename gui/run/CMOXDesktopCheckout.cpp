@@ -93,10 +93,15 @@ CZQString CMOXDesktopCheckout::CheckedOutVersion() const {
 
 const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) {
     m_replies.clear();
+    m_replyResults.clear();
     m_checkedOut.clear();
     m_cancelledBundle.clear();
     if (!m_doc || !m_doc->Comms()) return m_result = CMOXResult::Of(kCmdStatusInvalidParameter);
-    std::vector<uint8_t>* const statuses = &m_replies;
+    // One status and one result per reply, in order.
+    const auto reply = [this](const CMOXResult& result) {
+        m_replies.push_back(result.status);
+        m_replyResults.push_back(result);
+    };
     std::vector<CMOXTransferEvent>* const checkedOut = &m_checkedOut;
     // The options as sent: the run fills in the desktop's part.
     CMOXCheckoutOptions sent = options;
@@ -140,7 +145,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
                 break;
             case CMOXTransferEvent::kCheckedOut: {
                 writeLine();
-                if (statuses) statuses->push_back(kCmdStatusOK);
+                reply(CMOXResult());
                 if (checkedOut) checkedOut->push_back(event);
                 const bool contents = event.outcome == CMOXTransferEvent::kFetched;
                 // Without contents a writable local copy is kept as it is.
@@ -153,7 +158,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
             case CMOXTransferEvent::kHeldCheckout:
                 // Checked out here already: nothing was sent, nothing logged.
                 writeLine();
-                if (statuses) statuses->push_back(kCmdStatusOK);
+                reply(CMOXResult());
                 if (checkedOut) checkedOut->push_back(event);
                 break;
             case CMOXTransferEvent::kLocalRename:
@@ -172,7 +177,6 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
                     run.AddError(TrimLineEnd(event.text));
                     break;
                 }
-                if (statuses) statuses->push_back(event.status);
                 const CZQString why = TrimLineEnd(event.text);
                 run.AddError(why);
                 // A refused check-out names its file; other refusals concern
@@ -184,6 +188,7 @@ const CMOXResult& CMOXDesktopCheckout::Run(const std::vector<CZQString>& items) 
                     serverPath += "/";
                     serverPath += refused.Mid(slash + 1, static_cast<int>(refused.GetLength()) - slash - 1);
                 }
+                reply(CMOXResult::Of(event.status, why, serverPath));
                 const CZQString text = Refusal(event.status, refused, serverPath, why, reports);
                 if (text.IsEmpty() || !run.reportFailures || policies.writable == kWritableFileSkip ||
                     run.cancelled)

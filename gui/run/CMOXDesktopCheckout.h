@@ -8,8 +8,9 @@
 //     -> each refused file reported by its status while the switches and
 //        the writable policy allow
 //     -> the activity log
-//     -> one CMOXResult, and per file: the status of every check-out reply
-//        in order and the files checked out.
+//     -> one CMOXResult, and per file: the result of every check-out reply
+//        in order (a refusal with the server's own text) and the files
+//        checked out.
 //
 // A Cancel at the question about a bundle's local copy leaves the files that
 // bundle checked out in CancelledBundle: the caller undoes them
@@ -96,6 +97,10 @@ public:
     // a file checked out or passed over), the engine's report of every file
     // checked out, and the files of a bundle whose question was cancelled.
     const std::vector<uint8_t>& Replies() const { return m_replies; }
+    // The same replies as results: a refused file's status with the server's
+    // text of its refusal and its server path; a file checked out or passed
+    // over is a plain success.
+    const std::vector<CMOXResult>& ReplyResults() const { return m_replyResults; }
     const std::vector<CMOXTransferEvent>& CheckedOut() const { return m_checkedOut; }
     const std::vector<CMOXTransferEvent>& CancelledBundle() const { return m_cancelledBundle; }
     // The version OneFile checked out; empty when none.
@@ -112,6 +117,7 @@ private:
     CMOXProgressDlg* m_progress;
     CMOXResult m_result;
     std::vector<uint8_t> m_replies;
+    std::vector<CMOXResult> m_replyResults;
     std::vector<CMOXTransferEvent> m_checkedOut;
     std::vector<CMOXTransferEvent> m_cancelledBundle;
 };

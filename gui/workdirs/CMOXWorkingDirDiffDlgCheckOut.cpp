@@ -7,6 +7,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -83,7 +84,7 @@ void CMOXWorkingDirDiffDlg::ProcessCheckOutBundle(CMOXProgressDlg* progress, boo
                     "user.");
             else
                 text = QStringLiteral("Unable to check out the following file: \n%1.");
-            text = text.arg(ToQString(member.filePath));
+            text = text.arg(ToShownQString(member.filePath));
             if (memberStatus != kCmdStatusCheckedOutByAnotherUser && memberStatus != kCmdStatusExclusivelyLocked) {
                 CZQString error = member.errorText;
                 if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(memberStatus, error);

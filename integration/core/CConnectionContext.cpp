@@ -340,6 +340,17 @@ uint8_t CConnectionContext::ConnectionPrompt(QWidget* parent, uint8_t status, bo
 
 uint8_t CConnectionContext::Disconnect(bool force) { return Comms()->ServerDisconnect(force); }
 
+CMOXConnectionScope CConnectionContext::ConnectScope(QWidget* parent, bool prompt, bool force) {
+    return CMOXConnectionScope(*Comms(), [&] { return Connect(parent, prompt, force); });
+}
+
+CMOXConnectionScope CConnectionContext::ConnectScope(const CZQString& serverAddress, int port,
+                                                     const CZQString& serverPublicKey, const CZQString& userName,
+                                                     const CZQString& password) {
+    return CMOXConnectionScope(*Comms(),
+                               [&] { return Connect(serverAddress, port, serverPublicKey, userName, password); });
+}
+
 void CConnectionContext::slotDelayedDisconnect() {
     if (QApplication::activePopupWidget()) return;
     if (Comms()->IsConnected()) Comms()->ServerDelayedDisconnect();

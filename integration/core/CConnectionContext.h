@@ -20,6 +20,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
 #include "protocol/CZQRequest.h"
 
 class CZazoTracer;
@@ -81,6 +82,16 @@ public:
                             const CZQString& userName, const CZQString& password);
     // One use of the connection given back (ServerDisconnect).
     virtual uint8_t Disconnect(bool force);
+    // Connect(parent, prompt, force) for the length of a scope: the use is
+    // given back when the scope ends (or at its Release()), and only when
+    // the connect succeeded. Every operation of the library connects so.
+    //
+    //   CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    //   if (!connection.IsConnected()) return connection.Status();
+    CMOXConnectionScope ConnectScope(QWidget* parent, bool prompt, bool force);
+    // The connect with given parameters, for the length of a scope.
+    CMOXConnectionScope ConnectScope(const CZQString& serverAddress, int port, const CZQString& serverPublicKey,
+                                     const CZQString& userName, const CZQString& password);
     // Hands the text to the host's callback; its result, -2 without one,
     // 0 for the CodeWarrior host. With a status the tracer writes the text
     // as a reported error.

@@ -489,7 +489,8 @@ void CZazoCheckInDlg::slotZazoDoDiff() {
                      this, QMessageBox::NoIcon, g_ppixmapCheckIn);
         return;
     }
-    if (m_context->Connect(this, true, false) != 0) return;
+    CMOXConnectionScope connection = m_context->ConnectScope(this, true, false);
+    if (!connection.IsConnected()) return;
     CZQString folder;
     GetDirectoryFromFullFilePathname(*path, folder);
     CZQString version;
@@ -526,7 +527,6 @@ void CZazoCheckInDlg::slotZazoDoDiff() {
         else
             diff.DoQuickDiff();
     }
-    m_context->Disconnect(false);
 }
 
 void CZazoCheckInDlg::BuildIntegrationDialog() {
@@ -539,7 +539,8 @@ void CZazoCheckInDlg::BuildIntegrationDialog() {
         if (!path || !CCommandAndControl::DetermineBranchRepositoryFile(m_context, *path, branch, repository,
                                                                         fileName, nullptr, false))
             continue;
-        if (m_context->Connect(this, true, false) != 0) continue;
+        CMOXConnectionScope connection = m_context->ConnectScope(this, true, false);
+        if (!connection.IsConnected()) continue;
         CMOXFileList* found = nullptr;
         if (m_context->Comms()->GetFileListObj(repository, branch, fileName, found) == 0 && found &&
             found->GetCount() > 0) {
@@ -571,7 +572,6 @@ void CZazoCheckInDlg::BuildIntegrationDialog() {
         }
         if (found) found->EmptyListAndDeleteContents();
         delete found;
-        m_context->Disconnect(false);
     }
 }
 

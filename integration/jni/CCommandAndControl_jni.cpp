@@ -208,7 +208,9 @@ uint8_t CCommandAndControl_jni::jniZazoCloseConnection() {
 uint8_t CCommandAndControl_jni::jniZazoTestConnection(JNIEnv*) {
     Frame frame(*this);
     if (!frame.HasContext()) return 71;
-    const uint8_t status = m_context->Connect(frame.MakeParent(), true, true);
+    // A fresh connect proves the login; the test then closes the connection
+    // as Close Connection does.
+    const uint8_t status = m_context->ConnectScope(frame.MakeParent(), true, true).Status();
     m_context->Disconnect(true);
     return status;
 }
@@ -219,13 +221,12 @@ uint8_t CCommandAndControl_jni::jniZazoOpenProject(const char* projectName, cons
     if (!frame.HasContext()) return 71;
     QWidget* parent = frame.MakeParent(windowTitle);
     m_context->SetProjectName(Text(projectName));
-    const uint8_t status = m_context->Connect(parent, true, false);
-    if (status == 0) {
+    CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
+    if (connection.IsConnected()) {
         m_context->SetLocalProjPath(Text(localFolder));
         LocalPathChecking(m_context, parent, m_context->GetLocalProjPath());
-        m_context->Disconnect(false);
     }
-    return status;
+    return connection.Status();
 }
 
 uint8_t CCommandAndControl_jni::jniZazoCloseProject() {
@@ -324,19 +325,16 @@ bool ResolveFile(CConnectionContext* context, const CZQString& path, CZQString& 
     return false;
 }
 
-// Connects (asking for the login when the saved one fails) and reads where
-// the connection goes; what the connect wrote is dropped. The connect's
-// status.
-uint8_t ConnectionDetails(CConnectionContext* context, QWidget* parent, CZQStringList& outputLines,
-                          CZQString& address, CZQString& port, CZQString& user) {
-    const uint8_t connected = context->Connect(parent, true, false);
+// Where the connection goes, read after a connect (connected or not); what
+// the connect wrote is dropped.
+void ConnectionDetails(CConnectionContext* context, CZQStringList& outputLines, CZQString& address, CZQString& port,
+                       CZQString& user) {
     context->ClearLastErrorMessages();
     outputLines.EmptyListAndDeleteContents();
     const CMOXComms& comms = *context->Comms();
     address = comms.GetServerAddress();
     port.SafeFormat("%lld", static_cast<long long>(comms.GetServerPort()));
     user = comms.GetUserName();
-    return connected;
 }
 
 void SetComment(CZazoActionOptions& options, const char* comment) {
@@ -743,17 +741,21 @@ uint8_t CCommandAndControl_jni::jniZazoFetchProjectContext(JNIEnv*, const char* 
                                                            CZQString& repository) {
     Frame frame(*this, false);
     if (!frame.HasContext()) return 71;
-    const uint8_t connected = ConnectionDetails(m_context, frame.MakeParent(), m_outputLines, address, port, user);
+    // Asks for the login when the saved one fails.
+    CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
+    ConnectionDetails(m_context, m_outputLines, address, port, user);
     CZQString path = Text(localPath);
     if (path.IsEmpty()) path = m_context->GetLocalProjPath();
-    return ResolveFolder(m_context, path, branch, repository) ? connected : 80;
+    return ResolveFolder(m_context, path, branch, repository) ? connection.Status() : 80;
 }
 
 uint8_t CCommandAndControl_jni::jniZazoFetchConnectionDetails(JNIEnv*, CZQString& address, CZQString& port,
                                                               CZQString& user) {
     Frame frame(*this, false);
     if (!frame.HasContext()) return 71;
-    return ConnectionDetails(m_context, frame.MakeParent(), m_outputLines, address, port, user);
+    CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
+    ConnectionDetails(m_context, m_outputLines, address, port, user);
+    return connection.Status();
 }
 
 
@@ -789,8 +791,9 @@ uint8_t CCommandAndControl_jni::jniZazoGetProjectWorkingDirectory(const CZQStrin
     mainline = CZQString();
     repository = CZQString();
     projectFileState = -1;
-    uint8_t status = m_context->Connect(parent, true, false);
-    if (status != 0) return status;
+    CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
+    if (!connection.IsConnected()) return connection.Status();
+    uint8_t status = 0;
     {
         CMOXRepositoryBrowser browser(parent, m_context, true, m_context->GetProjectName(), CZQString(), 1);
         if (browser.exec() == QDialog::Accepted && browser.GetChosenRepository()) {
@@ -834,7 +837,6 @@ uint8_t CCommandAndControl_jni::jniZazoGetProjectWorkingDirectory(const CZQStrin
             }
         }
     }
-    m_context->Disconnect(false);
     return status;
 }
 
@@ -843,8 +845,9 @@ uint8_t CCommandAndControl_jni::jniZazoFetchWorkingDirectory(JNIEnv*, const char
     Frame frame(*this);
     found = false;
     if (!frame.HasContext()) return 71;
-    uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
-    if (status != 0) return frame.Report(status);
+    CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return frame.Report(status);
     CZQString branch, repository;
     if (!ResolveFolder(m_context, Text(localPath), branch, repository)) return frame.Report(80);
     CMOXFileList* raw = nullptr;
@@ -865,7 +868,8 @@ uint8_t CCommandAndControl_jni::jniZazoCreateRepository(JNIEnv*, const char* loc
     if (!frame.HasContext()) return 71;
     QWidget* parent = frame.MakeParent();
     const CZQString folder = Text(localFolder);
-    uint8_t status = m_context->Connect(parent, true, false);
+    CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
     CZQString branch, repository;
     if (status == 0 && jniZazoFetchPathBranchRepository(folder.GetSafeStringPtr(), branch, repository) != 0)
         status = 80;
@@ -940,8 +944,9 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileProperties(JNIEnv*, const char* 
     Frame frame(*this);
     file = nullptr;
     if (!frame.HasContext()) return 71;
-    uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
-    if (status != 0) return frame.Report(status);
+    CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return frame.Report(status);
     const CZQString path = Text(localPath);
     CZQString foundBranch, foundRepository, itemName;
     if (!ResolveFile(m_context, path, foundBranch, foundRepository, itemName, nullptr, false))
@@ -963,8 +968,9 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileSource(JNIEnv*, const char* loca
     buffer = nullptr;
     length = 0;
     if (!frame.HasContext()) return 71;
-    uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
-    if (status != 0) return frame.Report(status);
+    CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return frame.Report(status);
     CZQString branch, repository, fileName;
     if (!DetermineBranchRepositoryFile(m_context, Text(localPath), branch, repository, fileName, nullptr, false))
         return 0;
@@ -996,8 +1002,9 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileRevisionHistory(JNIEnv*, const c
     events = nullptr;
     localVersion = CZQString();
     if (!frame.HasContext()) return 71;
-    uint8_t status = m_context->Connect(frame.MakeParent(), true, false);
-    if (status != 0) return frame.Report(status);
+    CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return frame.Report(status);
     const CZQString path = Text(localPath);
     CMOXFileHistoryQuery query;
     bool ownFile = false;
@@ -1018,8 +1025,9 @@ uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, 
     localVersion = CZQString();
     if (!frame.HasContext()) return 71;
     QWidget* parent = frame.MakeParent();
-    uint8_t status = m_context->Connect(parent, true, false);
-    if (status != 0) return frame.Report(status);
+    CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return frame.Report(status);
     const CZQString path = Text(localPath);
     CZQString branch, repository, fileName;
     bool ownFile = false;
@@ -1040,6 +1048,5 @@ uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, 
         else
             progress.setValue(progress.maximum());
     }
-    m_context->Disconnect(false);
     return frame.Report(status);
 }

@@ -84,7 +84,8 @@ uint8_t CCommandAndControl_jni::jniZazoShowAdvancedCheckin(JNIEnv*, CZazoCheckin
     // The dialog lists the repository's files as the server has them; the
     // listing connects when the host has not.
     CMOXFileList* listed = nullptr;
-    const uint8_t connected = m_context->Connect(parent, true, false);
+    CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
+    const uint8_t connected = connection.Status();
     const uint8_t fetched =
         connected != 0 ? connected
                        : m_context->Comms()->GetFileList(CMOXFileListQuery(repository, branch, true), listed, nullptr,
@@ -94,7 +95,6 @@ uint8_t CCommandAndControl_jni::jniZazoShowAdvancedCheckin(JNIEnv*, CZazoCheckin
     CZazoCheckInDlg::PromptForOptions(parent, *m_context, kConnectedAppJavaAdvancedCheckin, mainline, branch, files,
                                       result, &options, false, serverFiles.get());
     FreeFileList(serverFiles.release());
-    if (connected == 0) m_context->Disconnect(false);
     return frame.Report(fetched);
 }
 
@@ -132,7 +132,8 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
 
     // The connection the listing below needs already (the host may not
     // have opened one).
-    const uint8_t connected = m_context->Connect(parent, true, false);
+    CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
+    const uint8_t connected = connection.Status();
 
     // The check-ins: the server's entries of the files, which the check-in
     // needs; without them nothing is checked in.
@@ -189,7 +190,6 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
             attach.EmptyListAndDeleteContents();
             fix.EmptyListAndDeleteContents();
             FreeFileList(serverFiles.release());
-            if (connected == 0) m_context->Disconnect(false);
             return 76;
         }
     }
@@ -265,28 +265,29 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         if (attach.GetCount() > 0) checkin.options.attachActions = &attach;
         checkin.changelistId = options.GetChangelistID();
         checkin.fixActions = &fix;
-        std::vector<uint32_t> entries;
-        std::vector<CZQString> versions;
-        const uint8_t checkedIn =
-            zazocheckin::CheckinListedFiles(checkin, doc, *serverFiles, checkinBranches, hostFolders, entries, versions);
+        std::vector<CMOXCheckinFileResult> perFile;
+        const CMOXResult checkedIn =
+            zazocheckin::CheckinListedFiles(checkin, doc, *serverFiles, checkinBranches, hostFolders, perFile);
         CloseProgress(progress);
         // The first failure stands: a commit whose adds failed is no
         // success because its check-ins went through.
-        if (status == 0) status = checkedIn;
-        const CZQString errorText = m_context->GetLastServerErrorMessage();
-        for (uint32_t i = 1; i <= serverFiles->GetCount() && i <= entries.size(); ++i) {
-            const uint32_t entry = entries[i - 1];
+        if (status == 0) status = checkedIn.status;
+        for (uint32_t i = 1; i <= serverFiles->GetCount() && i <= perFile.size(); ++i) {
+            const CMOXCheckinFileResult& file = perFile[i - 1];
+            const uint32_t entry = file.status;
             if (entry != 0) {
+                // A refused file with the server's text of its own refusal,
+                // else the run's.
                 if (const CMOXFileListObj* item = serverFiles->FetchMOXFileListObjAt(i)) {
                     CZQString path(item->m_repositoryPath);
                     path += "/";
                     path += item->m_name;
-                    CFileActionError::ReportError(m_context, errorText, path, CFileActionError::FileCheckin,
-                                                  static_cast<uint8_t>(entry));
+                    CFileActionError::ReportError(m_context, file.text.IsEmpty() ? checkedIn.text : file.text, path,
+                                                  CFileActionError::FileCheckin, static_cast<uint8_t>(entry));
                 }
-            } else if (!versions[i - 1].IsEmpty()) {
+            } else if (!file.version.IsEmpty()) {
                 CZQString line("New Version=");
-                line += versions[i - 1];
+                line += file.version;
                 m_context->WriteToTextOut(line, kZazoTextInformation);
             }
             if (statuses) statuses->AddUInt32(entry);
@@ -314,7 +315,6 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
             if (const CMOXChangelistList* committed = pane->GetRecentlyCommitedChangelists())
                 UpdateChangedFilesList(m_context, *committed);
     }
-    if (connected == 0) m_context->Disconnect(false);
     return status;
 }
 

@@ -129,13 +129,11 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
     if (localPaths.GetCount() == 0) return 0;
     if (!context) return kStatusNoContext;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status == 0) {
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (connection.IsConnected()) {
         status = PromptForComments(parent, context, CFileActionError::FileAdd, options, mainline);
-        if (status == kCmdStatusCancelled) {
-            context->Disconnect(false);
-            return kCmdStatusCancelled;
-        }
+        if (status == kCmdStatusCancelled) return kCmdStatusCancelled;
         CZQStringList branches, repositories, fileNames, resolvedPaths;
         ProcessLocalFileList(context, parent, localPaths, nullptr, branches, &repositories, nullptr, &fileNames,
                              &resolvedPaths, false);
@@ -143,7 +141,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         status = AddFiles(context, parent, options, mainline, first ? *first : CZQString(), repositories,
                           resolvedPaths, fileNames, attachActions, fixActions);
         const CMOXResult added = context->Comms()->ResultOf(status);
-        context->Disconnect(false);
+        connection.Release();
         if (status == kCmdStatusNoSecurityAccess) MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), added);
     }
     ReportServerError(context, status);
@@ -160,13 +158,13 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
     context->ClearFileStatusesToUpdate();
     CMOXExternalIssueAttachmentList external;
     std::unique_ptr<CMOXFileList> allAdded;
-    uint8_t status = context->Connect(parent, true, false);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
     // How the add ended, its text taken as it returned.
     CMOXResult added = context->Comms()->ResultOf(status);
-    if (status == 0) {
+    if (connection.IsConnected()) {
         if (PromptForComments(parent, context, CFileActionError::FileAdd, options, mainline) ==
             kCmdStatusCancelled) {
-            context->Disconnect(false);
             external.EmptyListAndDeleteContents();
             return kCmdStatusCancelled;
         }
@@ -241,7 +239,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
                 if (const CMOXChangelistList* committed = pane->GetRecentlyCommitedChangelists())
                     UpdateChangedFilesList(context, *committed);
         }
-        context->Disconnect(false);
+        connection.Release();
         progress.close();
         dialogAttachActions.EmptyListAndDeleteContents();
         dialogFixActions.EmptyListAndDeleteContents();
@@ -270,11 +268,9 @@ uint8_t CCommandAndControl_zazo::AddRepositories(CConnectionContext* context, QW
     // The bundles go through the context's connection: a context that has
     // not been connected yet (or whose idle connection was closed) has no
     // server to send them to.
-    const uint8_t connected = context->Connect(parent, true, false);
-    if (connected != 0) return connected;
-    const uint8_t status = SendRepositoryBundles(context, parent, branch, comment, repositoryPaths, entries);
-    context->Disconnect(false);
-    return status;
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    if (!connection.IsConnected()) return connection.Status();
+    return SendRepositoryBundles(context, parent, branch, comment, repositoryPaths, entries);
 }
 
 namespace {

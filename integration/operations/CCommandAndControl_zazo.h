@@ -38,6 +38,7 @@ class CZazoDifferencesOptions;
 class CZazoGetOptions;
 class CZazoHistoryOptions;
 class CZazoPropertiesOptions;
+struct CMOXResult;
 class CZazoRemoveOptions;
 class CZazoUndoCheckoutOptions;
 class QObject;
@@ -120,13 +121,16 @@ public:
     virtual uint8_t History(CConnectionContext* context, QWidget* parent, const CZQString& localPath,
                             CZazoHistoryOptions& options, bool* changed, bool isFolder);
     // An empty file name shows the repository's history.
+    // result, when given, receives how the item's fetch ended (a failure
+    // with the server's text), as for ShowProperties.
     virtual uint8_t ShowHistory(CConnectionContext* context, QWidget* parent, bool* changed,
-                                const CZQString& branch, const CZQString& repository, const CZQString& fileName);
+                                const CZQString& branch, const CZQString& repository, const CZQString& fileName,
+                                CMOXResult* result = nullptr);
     virtual uint8_t Properties(CConnectionContext* context, QWidget* parent, const CZQString& localPath,
                                CZazoPropertiesOptions& options, bool* changed, bool isFolder);
     virtual uint8_t ShowProperties(CConnectionContext* context, QWidget* parent, bool* changed,
                                    const CZQString& branch, const CZQString& repository,
-                                   const CZQString& fileName);
+                                   const CZQString& fileName, CMOXResult* result = nullptr);
     virtual uint8_t ShowChangelists(CConnectionContext* context, QWidget* parent, const CZQString& localPath,
                                     bool* changed, bool useProjectData);
     // "LOCAL" anywhere in the first version means the local working file.
@@ -171,10 +175,12 @@ public:
     virtual uint8_t GetChangelist(CConnectionContext* context, QWidget* parent, CZazoGetOptions& options,
                                   const CZQString& mainline, uint32_t changelistId);
     // Only the last component of filePath is used. A new object owned by the
-    // caller, or null.
+    // caller, or null; result, when given, receives how the fetch ended (a
+    // failure with the server's text).
     virtual CMOXFileListObj* GetFileObject(CConnectionContext* context, const CZQString& branch,
                                            const CZQString& repositoryPath, const CZQString& filePath,
-                                           bool isFolder, const CZazoGetOptions* options);
+                                           bool isFolder, const CZazoGetOptions* options,
+                                           CMOXResult* result = nullptr);
 
     // Stamps the changelist id (unless it is the none value) on each attach
     // action and processes the pending links. Takes both lists over and

@@ -178,13 +178,12 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
     CAdvDynamicArray* statuses, CZQStringList* newVersions) {
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
     CMOXClientDoc& doc = context->GetDocument();
-    if (PromptForComments(parent, &doc, CFileActionError::FileCheckin, options, mainline) == kCancelled) {
-        context->Disconnect(false);
+    if (PromptForComments(parent, &doc, CFileActionError::FileCheckin, options, mainline) == kCancelled)
         return kCancelled;
-    }
 
     // The files as the check-in will find them: the issue links name each.
     CZQStringList branches;
@@ -207,11 +206,11 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
 
     bool ranCheckin = false;
     if (status == 0 && files && files->GetCount() > 0) {
-        CMOXZQDatabaseConfiguration connection;
-        connection.SetZQServerIP(serverAddress);
-        connection.SetZQServerPort(port);
-        connection.SetConnectionName(databaseName);
-        connection.SetZQDatabaseName(databaseName);
+        CMOXZQDatabaseConfiguration database;
+        database.SetZQServerIP(serverAddress);
+        database.SetZQServerPort(port);
+        database.SetConnectionName(databaseName);
+        database.SetZQDatabaseName(databaseName);
         CMOXAttachActionList attachActions;
         if (doc.IsVUDurIntegrationEnabled() && IsIssueTrackerFamily(context)) {
             const CZQString* firstBranch = branches.GetStringAt(1);
@@ -221,7 +220,7 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
                 const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
                 if (!item) continue;
                 auto* action = new CMOXAttachAction();
-                action->m_trackerDatabase = connection;
+                action->m_trackerDatabase = database;
                 ConstructTavrinToVIZor5QualifiedFilename(firstBranch ? *firstBranch : CZQString(),
                                                          item->m_repositoryPath, item->m_name,
                                                          action->m_qualifiedFileName);
@@ -275,7 +274,6 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
     }
     branches.EmptyListAndDeleteContents();
     files.reset();
-    context->Disconnect(false);
     // The check-in told the host its own failure.
     return ranCheckin ? status : ErrorEpilogue(context, status);
 }
@@ -287,14 +285,15 @@ uint8_t CCommandAndControl_zazo::AttachChangelist(
     const CZQString& databaseName, const CZQString& details, const CZQString& /*unused*/, bool* committed,
     uint32_t itemType, const CZQString& typeName, const CZQString& callerName) {
     if (!context) return kNoContext;
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
     CMOXClientDoc& doc = context->GetDocument();
-    CMOXZQDatabaseConfiguration connection;
-    connection.SetZQServerIP(serverAddress);
-    connection.SetZQServerPort(port);
-    connection.SetZQDatabaseName(databaseName);
-    connection.SetRSAPublicKey(serverPublicKey);
+    CMOXZQDatabaseConfiguration database;
+    database.SetZQServerIP(serverAddress);
+    database.SetZQServerPort(port);
+    database.SetZQDatabaseName(databaseName);
+    database.SetRSAPublicKey(serverPublicKey);
     CZQDropdownData* projects = nullptr;
     CZQDropdownData* keys = nullptr;
     CMOXComms* comms = doc.Comms();
@@ -306,7 +305,7 @@ uint8_t CCommandAndControl_zazo::AttachChangelist(
             uint32_t id = 0;
             CZQString name;
             if (projects->GetEntryAt(i, &id, name) && name.Compare(databaseName) == 0) {
-                connection.SetZQDatabaseID(id);
+                database.SetZQDatabaseID(id);
                 break;
             }
         }
@@ -314,11 +313,10 @@ uint8_t CCommandAndControl_zazo::AttachChangelist(
     delete projects;
     delete keys;
     const CZQString text = ZazoChangelistItemDetailsText(itemType, typeName, callerName, details);
-    CZazoSelectChangelistDlg dialog(&doc, parent, connection, itemType, typeName, secondItemId, firstItemId,
+    CZazoSelectChangelistDlg dialog(&doc, parent, database, itemType, typeName, secondItemId, firstItemId,
                                     changelistIds, changelistNames, changelistTexts, text);
     CenterQtDialog(&dialog, 150, 250);
     if (dialog.exec() == 1 && committed) *committed = dialog.AreSelectedChangelistsCommitted();
-    context->Disconnect(false);
     return ErrorEpilogue(context, status);
 }
 
@@ -326,8 +324,9 @@ uint8_t CCommandAndControl_zazo::IsChangelistCommitted(CConnectionContext* conte
                                                        const CZQString& mainline, uint32_t changelistId,
                                                        bool* committed) {
     if (!context) return kNoContext;
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
     CMOXChangelistList* raw = nullptr;
     CMOXComms* comms = context->GetDocument().Comms();
     status = comms ? comms->GetSingleChangelist(raw, mainline, false, changelistId, 1) : 11;
@@ -335,15 +334,15 @@ uint8_t CCommandAndControl_zazo::IsChangelistCommitted(CConnectionContext* conte
     const CMOXChangelist* changelist = list ? list->FetchChangelistAt(1) : nullptr;
     if (changelist && committed) *committed = !changelist->m_pending;
     list.reset();
-    context->Disconnect(false);
     return ErrorEpilogue(context, status);
 }
 
 uint8_t CCommandAndControl_zazo::CommitChangelist(CConnectionContext* context, QWidget* parent,
                                                   const CZQString& mainline, uint32_t changelistId) {
     if (!context) return kNoContext;
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
     CMOXClientDoc& doc = context->GetDocument();
     CMOXChangelistList* raw = nullptr;
     CMOXComms* comms = doc.Comms();
@@ -364,7 +363,6 @@ uint8_t CCommandAndControl_zazo::CommitChangelist(CConnectionContext* context, Q
         }
     }
     list.reset();
-    context->Disconnect(false);
     if (status == 0) return committed ? 0 : kNothingCommitted;
     return ErrorEpilogue(context, status);
 }
@@ -375,8 +373,9 @@ uint8_t CCommandAndControl_zazo::ViewChangelist(CConnectionContext* context, QWi
     if (changed) *changed = false;
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
     {
         CMOXChangelistsDlg dialog(&context->GetDocument(), mainline, parent, changelistId, true, false,
                                   CZQString());
@@ -387,7 +386,6 @@ uint8_t CCommandAndControl_zazo::ViewChangelist(CConnectionContext* context, QWi
             UpdateChangedFilesList(context, *pane->GetRecentlyCommitedChangelists());
         if (changed) *changed = dialog.WasChangeToFilesMade();
     }
-    context->Disconnect(false);
     return ErrorEpilogue(context, status);
 }
 
@@ -398,22 +396,23 @@ uint8_t CCommandAndControl_zazo::DetachChangelist(CConnectionContext* context, Q
                                                   uint16_t secondNumber, const CZQString& serverAddress,
                                                   int port, const CZQString& databaseName) {
     if (!context) return kNoContext;
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
     CMOXClientDoc& doc = context->GetDocument();
-    CMOXZQDatabaseConfiguration connection;
-    connection.SetZQServerIP(serverAddress);
-    connection.SetZQServerPort(port);
-    connection.SetZQDatabaseName(databaseName);
+    CMOXZQDatabaseConfiguration database;
+    database.SetZQServerIP(serverAddress);
+    database.SetZQServerPort(port);
+    database.SetZQDatabaseName(databaseName);
     CMOXDetachActionList detachActions;
-    const bool tracker = IsIssueTrackerFamily(context);
-    if (doc.IsVUDurIntegrationEnabled() && tracker) {
+    const bool trackerHost = IsIssueTrackerFamily(context);
+    if (doc.IsVUDurIntegrationEnabled() && trackerHost) {
         for (uint32_t i = 1; i <= changelistIds.GetCount() && i <= texts.GetCount(); ++i) {
             const CZQString* id = changelistIds.GetStringAt(i);
             const CZQString* text = texts.GetStringAt(i);
             if (!id || !text) continue;
             auto* action = new CMOXDetachAction();
-            action->m_connection = connection;
+            action->m_connection = database;
             action->m_changelistID = static_cast<uint32_t>(std::strtoul(id->GetSafeStringPtr(), nullptr, 10));
             action->m_mainline = *text;
             action->m_tableCode = itemType;
@@ -428,9 +427,8 @@ uint8_t CCommandAndControl_zazo::DetachChangelist(CConnectionContext* context, Q
         cache->GetBrindelPassword(password, false);
     }
     CMOXComms* comms = doc.Comms();
-    status = comms ? comms->DetachChangelistFromDefects(detachActions, user, password, tracker) : 11;
+    status = comms ? comms->DetachChangelistFromDefects(detachActions, user, password, trackerHost) : 11;
     detachActions.EmptyListAndDeleteContents();
-    context->Disconnect(false);
     return ErrorEpilogue(context, status);
 }
 
@@ -438,8 +436,9 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
                                                CZazoGetOptions& options, const CZQString& mainline,
                                                uint32_t changelistId) {
     if (!context) return kNoContext;
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != 0) return ErrorEpilogue(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
     CMOXClientDoc& doc = context->GetDocument();
     CMOXChangelistList* raw = nullptr;
     CMOXComms* comms = doc.Comms();
@@ -501,14 +500,14 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
         m_cachedHiddenFile = nullptr;
     }
     list.reset();
-    context->Disconnect(false);
     return status == 0 ? 0 : ErrorEpilogue(context, status);
 }
 
 CMOXFileListObj* CCommandAndControl_zazo::GetFileObject(CConnectionContext* context, const CZQString& branch,
                                                         const CZQString& repositoryPath,
                                                         const CZQString& filePath, bool isFolder,
-                                                        const CZazoGetOptions* options) {
+                                                        const CZazoGetOptions* options, CMOXResult* result) {
+    if (result) *result = CMOXResult::Of(kNoContext);
     if (!context) return nullptr;
     CZQString fileName(filePath);
     fileName.TrimRightAscii("/\\");
@@ -531,6 +530,7 @@ CMOXFileListObj* CCommandAndControl_zazo::GetFileObject(CConnectionContext* cont
     const uint8_t status =
         comms->GetFile(repository, branch, fileName, raw, nullptr, selection.label, selection.includeRemoved,
                        selection.timestamp, selection.stateId);
+    if (result) *result = comms->ResultOf(status);
     OwnedFileList list(raw);
     if (status != 0 || !list) return nullptr;
     const CMOXFileListObj* item = list->FetchMOXFileListObjAt(isFolder ? 1 : 2);

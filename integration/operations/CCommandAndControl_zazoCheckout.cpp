@@ -175,8 +175,9 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
                                                CMOXFixDefectActionList* fixActions) {
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != kOK) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQStringList branches;
@@ -220,14 +221,14 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
         bool reportAlreadyCheckedOut = options.GetInActionAnswer(1);
         WritableFileOperation writable = static_cast<WritableFileOperation>(options.GetWritableFilesAnswer());
         std::vector<uint8_t> run;
+        std::vector<CMOXResult> perFile;  // a refused file's own text with its status
         CZQString errorText;
         status = CVRCheckoutFilesDlg::ProcessCheckout(parent, &doc, progress, branches, files, *record, listText,
                                                       errorText, options.GetChangelistID(), CZQString(),
-                                                      &reportLocked, &reportAlreadyCheckedOut, &writable, &run);
-        // The run's own text of its failure, else the last one the server
-        // gave (a file refused in a run that went on).
-        outcome = CMOXResult::Of(status, status != kOK && !errorText.IsEmpty() ? errorText
-                                                                              : doc.Comms()->GetLastErrorMessage());
+                                                      &reportLocked, &reportAlreadyCheckedOut, &writable, &run,
+                                                      &perFile);
+        // The run's own text: every failure it met, as they came.
+        outcome = CMOXResult::Of(status, errorText);
         // The host's later questions for the last error read the run's text too.
         if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
         options.SetInActionAnswer(0, reportLocked);
@@ -242,10 +243,12 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
         for (uint32_t i = 1; i <= files->GetCount() && next < run.size(); ++i) {
             const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
             if (!item || item->IsRepository()) continue;
+            const CZQString text = next < perFile.size() ? perFile[next].text : CZQString();
             const uint8_t entry = run[next++];
+            // Each refused file with the server's text of its own refusal.
             if (entry != kOK && entry != kAlreadyCheckedOut)
-                CFileActionError::ReportError(context, outcome.text, ServerPathOf(*item),
-                                              CFileActionError::FileCheckout, entry);
+                CFileActionError::ReportError(context, text, ServerPathOf(*item), CFileActionError::FileCheckout,
+                                              entry);
             if (statuses) statuses->AddUInt32(entry);
         }
         progress.SetValue(progress.Maximum());
@@ -255,7 +258,7 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
     files = nullptr;
     branches.EmptyListAndDeleteContents();
 
-    context->Disconnect(false);
+    connection.Release();
     status = ZazoFinishWithResult(context, status, outcome);
     if (status == kOK) {
         if (attachActions) ProcessChangelistAttachToDefect(context, options.GetChangelistID(), attachActions, fixActions);
@@ -282,8 +285,9 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
                                               CMOXFixDefectActionList* fixActions) {
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != kOK) {
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) {
         const CMOXResult connected = context->Comms()->ResultOf(status);
         status = ZazoFinishWithResult(context, status, connected);
         if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist)
@@ -294,10 +298,8 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
     CMOXClientDoc& doc = context->GetDocument();
     // How the check-in ended, its text taken as each step returned.
     CMOXResult checkedIn;
-    if (PromptForComments(parent, &doc, CFileActionError::FileCheckin, options, mainline) == kCancelled) {
-        context->Disconnect(false);
+    if (PromptForComments(parent, &doc, CFileActionError::FileCheckin, options, mainline) == kCancelled)
         return kCancelled;
-    }
 
     CZQStringList branches;
     CMOXFileList* files = nullptr;
@@ -352,12 +354,9 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         checkin.applyCommentsToAll = options.GetApplyCommentToAll();
         checkin.fixActions = &fix;
 
-        std::vector<uint32_t> entries;
-        std::vector<CZQString> newVersions;
-        status = zazocheckin::CheckinListedFiles(checkin, doc, *files, branches, hostFolders, entries, newVersions);
-        // Taken as the run returned: a file refused in a run that went on
-        // leaves its text too.
-        checkedIn = CMOXResult::Of(status, doc.Comms()->GetLastErrorMessage());
+        std::vector<CMOXCheckinFileResult> perFile;
+        checkedIn = zazocheckin::CheckinListedFiles(checkin, doc, *files, branches, hostFolders, perFile);
+        status = checkedIn.status;
         if (progress.WasCancelled() || progress.isHidden())
             progress.reset();
         else
@@ -366,15 +365,19 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         if (status != kOK)
             CFileActionError::ReportError(context, checkedIn.text, CZQString(), CFileActionError::FileCheckin, status);
         for (uint32_t i = 1; i <= files->GetCount(); ++i) {
-            const uint32_t entry = entries[i - 1];
+            const CMOXCheckinFileResult& file = perFile[i - 1];
+            const uint32_t entry = file.status;
             const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
             if (entry != kOK) {
+                // A refused file with the server's text of its own refusal,
+                // else the run's.
                 if (item)
-                    CFileActionError::ReportError(context, checkedIn.text, ServerPathOf(*item),
-                                                  CFileActionError::FileCheckin, static_cast<uint8_t>(entry));
-            } else if (!newVersions[i - 1].IsEmpty()) {
+                    CFileActionError::ReportError(context, file.text.IsEmpty() ? checkedIn.text : file.text,
+                                                  ServerPathOf(*item), CFileActionError::FileCheckin,
+                                                  static_cast<uint8_t>(entry));
+            } else if (!file.version.IsEmpty()) {
                 CZQString line("New Version=");
-                line += newVersions[i - 1];
+                line += file.version;
                 context->WriteToTextOut(line, kZazoTextInformation);
             }
             if (statuses) statuses->AddUInt32(entry);
@@ -394,7 +397,7 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         if (options.GetShowPendingChangelists())
             ShowPendingChangelists(*this, context, parent, mainline, options.GetChangelistID());
     }
-    context->Disconnect(false);
+    connection.Release();
     status = ZazoFinishWithResult(context, status, checkedIn);
     // The box names the changelist conflict only when the host chose one.
     if (status == kAlreadyInPendingChangelist && options.GetChangelistID() != kNoChangelist)
@@ -408,8 +411,9 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
                                                  CAdvDynamicArray* statuses) {
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != kOK) return ZazoFinishWithServerText(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ZazoFinishWithServerText(context, status);
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQStringList branches;
@@ -472,6 +476,5 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
     }
     FreeList(files);
     branches.EmptyListAndDeleteContents();
-    context->Disconnect(false);
     return ZazoFinishWithServerText(context, status);
 }

@@ -93,8 +93,11 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
         return GetHistoricalFile(context, parent, *localPaths.GetStringAt(1), CZQString(), options, targetDirectory);
 
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != kOK) return ZazoFinishWithServerText(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
+    // How the get ended, its text taken as each step returned.
+    CMOXResult outcome;
 
     CZQStringList branches;
     CMOXFileList* files = nullptr;
@@ -114,6 +117,7 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 1, false,
                                         false, selection.label, selection.includeRemoved, selection.timestamp,
                                         selection.stateId);
+        outcome = context->Comms()->ResultOf(status);
         serverPaths.EmptyListAndDeleteContents();
 
         if (files && !targetDirectory.IsEmpty())
@@ -136,7 +140,7 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
         CMOXProgressDlg progress(parent, CZQString("Getting files"), true, g_ppixmapGet);
         progress.setAutoClose(false);
         status = CCommandAndControl::GetFiles(context, parent, &progress, options, branches, *files, listText,
-                                              m_cachedHiddenFile, targetDirectory.IsEmpty());
+                                              m_cachedHiddenFile, targetDirectory.IsEmpty(), &outcome);
         delete m_cachedHiddenFile;
         m_cachedHiddenFile = nullptr;
         progress.SetValue(progress.Maximum());
@@ -144,8 +148,7 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
     }
     FreeList(files);
     branches.EmptyListAndDeleteContents();
-    context->Disconnect(false);
-    return ZazoFinishWithServerText(context, status);
+    return ZazoFinishWithResult(context, status, outcome);
 }
 
 uint8_t CCommandAndControl_zazo::GetRepository(CConnectionContext* context, QWidget* parent,
@@ -206,18 +209,19 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
         CFileActionError::ReportError(context, CZQString(), localPath, CFileActionError::FileGet, kNoWorkingDirectory);
         return kNoWorkingDirectory;
     }
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != kOK) return ZazoFinishWithServerText(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQString branch, repository;
     if (!DetermineBranchRepository(context, folder, branch, repository, nullptr, false)) {
         context->WriteToTextOut(Formatted(kNoMetadataText, localPath), kZazoTextError);
-        context->Disconnect(false);
-        return ZazoFinishWithServerText(context, kNotInWorkingDirectory);
+        return kNotInWorkingDirectory;
     }
 
     CZQString fileName, repositoryFilePath, destination, localFolder;
+    CZQString errorText;  // the text of the failing step, taken as it returned
     if (qualifiedNames) {
         CZQString qualifiedBranch;
         DestructTavrinToVIZor5QualifiedFilenameWithLocalPath(localPath, qualifiedBranch, repositoryFilePath,
@@ -246,6 +250,7 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
             if (answer == CVRMessageBox::MBYes && cache) {
                 status = cache->SetWorkingDirectory(parent, branch, repository, folder, false, true, false, 1,
                                                     doc.GetUserOptions().GetAlwaysCreateLocalDir());
+                errorText = doc.Comms()->ResultOf(status).text;
                 if (status != kOK)
                     context->WriteToTextOut(Formatted(kSetWorkingDirectoryFailedText, branch, &repository),
                                             kZazoTextError);
@@ -255,7 +260,6 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
         }
     }
 
-    CZQString errorText;  // the get's own text of its failure
     if (status == kOK) {
         CMOXProgressDlg progress(parent, CZQString("Getting files"), true, g_ppixmapGet);
         progress.m_transferDirection = 2;  // receiving
@@ -268,12 +272,15 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
         const bool bySnapshot = basis == CMOXGetEventOptions::kGetByLabel ||
                                 basis == CMOXGetEventOptions::kGetByTimestamp ||
                                 basis == CMOXGetEventOptions::kGetByVersion;
-        std::unique_ptr<CMOXFileListObj> object(GetFileObject(context, branch, repository, fileName, false, &options));
+        CMOXResult fetched;
+        std::unique_ptr<CMOXFileListObj> object(
+            GetFileObject(context, branch, repository, fileName, false, &options, &fetched));
         if (object) {
             if (workingVersion.IsEmpty()) workingVersion = object->m_version;
             object.reset();
         } else if (workingVersion.IsEmpty() && bySnapshot) {
             status = kNoServerObject;
+            errorText = fetched.text;
         }
         if (status == kOK) {
             CMOXDesktopGet one(parent, &doc, &progress);
@@ -293,10 +300,9 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
         progress.close();
     }
 
-    // The get's own text, else the last the server gave; the host's later
-    // questions for the last error read the get's text too.
-    const CMOXResult outcome = CMOXResult::Of(
-        status, status != kOK && !errorText.IsEmpty() ? errorText : doc.Comms()->GetLastErrorMessage());
+    // The failing step's own text; the host's later questions for the last
+    // error read it too.
+    const CMOXResult outcome = CMOXResult::Of(status, status != kOK ? errorText : CZQString());
     if (status != kOK && !errorText.IsEmpty()) doc.Comms()->SetLastErrorMessage(errorText);
 
     if (!KeepsMetadataReader(context)) {
@@ -304,6 +310,5 @@ uint8_t CCommandAndControl_zazo::GetHistoricalFile(CConnectionContext* context, 
         m_cachedHiddenFile = nullptr;
     }
     CFileActionError::ReportError(context, outcome.text, localPath, CFileActionError::FileGet, status);
-    context->Disconnect(false);
     return ZazoFinishWithResult(context, status, outcome);
 }

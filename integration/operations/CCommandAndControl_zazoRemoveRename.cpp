@@ -135,17 +135,14 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
     if (localPaths.GetCount() == 0) return kCmdStatusOK;
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
-    const uint8_t connected = context->Connect(parent, true, false);
-    if (connected != kCmdStatusOK) return connected;
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    if (!connection.IsConnected()) return connection.Status();
 
     CZQStringList branches, repositoryFilePaths;
     ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &repositoryFilePaths, nullptr,
                          nullptr, false);
     const CZQString* first = branches.GetStringAt(1);
-    const uint8_t status =
-        RemoveFiles(context, parent, options, mainline, first ? *first : CZQString(), repositoryFilePaths);
-    context->Disconnect(false);
-    return status;
+    return RemoveFiles(context, parent, options, mainline, first ? *first : CZQString(), repositoryFilePaths);
 }
 
 uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidget* parent,
@@ -155,8 +152,9 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
     if (!context) return kNoContext;
     if (repositoryFilePaths.GetCount() == 0) return kCmdStatusOK;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != kCmdStatusOK) {
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) {
         ReportServerError(context, status);
         return status;
     }
@@ -171,7 +169,6 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
             PromptForComments(parent, &context->GetDocument(), CFileActionError::FileRemove, options, mainline);
         if (prompted == kCmdStatusCancelled) {
             items->EmptyListAndDeleteContents();
-            context->Disconnect(false);
             return prompted;
         }
         std::unique_ptr<CMOXProgressDlg> progress = RemoveProgress(parent, static_cast<int>(items->GetCount()));
@@ -187,7 +184,6 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
         const uint32_t select = options.GetChangelistID();
         ShowPendingChangelists(*this, context, parent, mainline, &select);
     }
-    context->Disconnect(false);
     ReportServerError(context, status);
     return status;
 }
@@ -198,8 +194,9 @@ uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, Q
     if (branch.IsEmpty()) return kCmdStatusInvalidParameter;
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != kCmdStatusOK) {
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) {
         ReportServerError(context, status);
         return status;
     }
@@ -214,7 +211,6 @@ uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, Q
         PromptForComments(parent, &context->GetDocument(), CFileActionError::FileRemove, options, mainline);
     if (prompted == kCmdStatusCancelled) {
         items.EmptyListAndDeleteContents();
-        context->Disconnect(false);
         return prompted;
     }
     {
@@ -225,7 +221,7 @@ uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, Q
         FinishProgress(*progress);
     }
     items.EmptyListAndDeleteContents();
-    context->Disconnect(false);
+    connection.Release();
 
     if (status == kCmdStatusOK) {
         if (options.GetShowPendingChangelists()) ShowPendingChangelists(*this, context, parent, mainline, nullptr);
@@ -240,8 +236,9 @@ uint8_t CCommandAndControl_zazo::RenameLocalFile(CConnectionContext* context, QW
                                                  const CZQString& comment) {
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != kCmdStatusOK) {
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    uint8_t status = connection.Status();
+    if (!connection.IsConnected()) {
         ReportServerError(context, status);
         return status;
     }
@@ -270,16 +267,12 @@ uint8_t CCommandAndControl_zazo::RenameLocalFile(CConnectionContext* context, QW
             const CZQString mainline = Text(repositoryText.substr(0, repositoryText.find('/')));
             CZQString workingComment = comment;
             const uint8_t prompted = PromptForComments(parent, &context->GetDocument(), workingComment, mainline);
-            if (prompted != kCmdStatusOK) {
-                context->Disconnect(false);
-                return prompted;
-            }
+            if (prompted != kCmdStatusOK) return prompted;
             CZQString newName = wanted.empty() ? CZQString() : Text(NameOf(wanted));
             status = RenameFileRepository(context, parent, branch, Text(itemPath), newName, workingComment, false);
             if (status == kCmdStatusOK && wanted.empty()) newLocalPath = newName;
         }
     }
-    context->Disconnect(false);
     ReportServerError(context, status);
     return status;
 }

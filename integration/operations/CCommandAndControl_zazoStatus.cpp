@@ -36,8 +36,10 @@ uint8_t CCommandAndControl_zazo::QueryFileStatus(CConnectionContext* context, QW
                                                  const CZQStringList& localPaths, int64_t* statuses,
                                                  bool viaCache) {
     if (!context) return kNoContext;
-    uint8_t status = context->Connect(parent, !IsSilentStatusHost(context->GetCallerApp()), false);
-    if (status == kCmdStatusOK) {
+    CMOXConnectionScope connection =
+        context->ConnectScope(parent, !IsSilentStatusHost(context->GetCallerApp()), false);
+    uint8_t status = connection.Status();
+    if (connection.IsConnected()) {
         CZQStringList branches, repositoryPaths, versions;
         ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &repositoryPaths, nullptr,
                              nullptr, true);
@@ -85,7 +87,6 @@ uint8_t CCommandAndControl_zazo::QueryFileStatus(CConnectionContext* context, QW
                                                              listedCount, statuses, true)
                           : GetStatusCache().QueryFileStatusFromBackEnd(context, branches, repositoryPaths,
                                                                         versions, listedCount, statuses);
-        context->Disconnect(false);
         if (metadataListed) statuses[metadataIndex - 1] = kMetadataFileWord;
     }
     if (status != kCmdStatusOK) {
@@ -98,15 +99,13 @@ uint8_t CCommandAndControl_zazo::QueryFileStatus(CConnectionContext* context, QW
 uint8_t CCommandAndControl_zazo::QueryDirStatus(CConnectionContext* context, QWidget* parent,
                                                 const CZQStringList& folders, int64_t* statuses, bool /*last*/) {
     if (!context) return kNoContext;
-    const uint8_t status = context->Connect(parent, true, false);
-    // A failed connect took no use of the connection: there is none to give back.
-    if (status != kCmdStatusOK) return status;
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    if (!connection.IsConnected()) return connection.Status();
     for (uint32_t i = 1; i <= folders.GetCount(); ++i) {
         const CZQString* folder = folders.GetStringAt(i);
         if (!folder || folder->IsEmpty()) continue;
         CMOXCachedClientHiddenFile metadata(*folder, false, 0);
         if (metadata.DoesHiddenFileExist()) statuses[i - 1] |= kFolderIsWorkingDirectory;
     }
-    context->Disconnect(false);
-    return status;
+    return kCmdStatusOK;
 }

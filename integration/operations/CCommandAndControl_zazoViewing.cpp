@@ -73,8 +73,10 @@ std::string Str(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s
 CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str(), static_cast<unsigned int>(s.size())); }
 
 
-void Report(CConnectionContext* context, const CZQString& name, CFileActionError::Action action, uint8_t status) {
-    CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), name, action, status);
+// A failed step's line to the host, with the step's own text.
+void Report(CConnectionContext* context, const CZQString& name, CFileActionError::Action action,
+            const CMOXResult& result) {
+    CFileActionError::ReportError(context, result.text, name, action, result.status);
 }
 
 CZQString JoinPath(const CZQString& folder, const CZQString& name) {
@@ -121,14 +123,14 @@ CZQString UnresolvedPathLine(const CZQString& path) {
 
 // The server's entries for a file (the repository first, then the file)
 // or for a repository (an empty name); 71 without a context.
-uint8_t FetchItem(CConnectionContext* context, const CZQString& branch, const CZQString& repository,
-                  const CZQString& fileName, std::unique_ptr<CMOXFileList>& list) {
+CMOXResult FetchItem(CConnectionContext* context, const CZQString& branch, const CZQString& repository,
+                     const CZQString& fileName, std::unique_ptr<CMOXFileList>& list) {
     CMOXComms* comms = context ? context->Comms() : nullptr;
-    if (!comms) return kCmdStatusMainlineInactive;
+    if (!comms) return CMOXResult::Of(kCmdStatusMainlineInactive);
     CMOXFileList* raw = nullptr;
     const uint8_t status = comms->GetFile(repository, branch, fileName, raw, nullptr, CZQString(), false, nullptr, 0);
     list.reset(raw);
-    return status;
+    return comms->ResultOf(status);
 }
 
 // The steps history and properties share: the host's path resolved and
@@ -138,32 +140,33 @@ uint8_t FetchItem(CConnectionContext* context, const CZQString& branch, const CZ
 // resolved through a pretend file inside it. A name with a "." is a file.
 uint8_t ShowItemOfPath(
     CConnectionContext* context, QWidget* parent, const CZQString& localPath, bool* changed, bool isFolder,
-    const std::function<uint8_t(const CZQString&, const CZQString&, const CZQString&)>& show) {
+    const std::function<CMOXResult(const CZQString&, const CZQString&, const CZQString&)>& show) {
     if (!context) return kCmdStatusMainlineInactive;
     if (changed) *changed = false;
     context->ClearFileStatusesToUpdate();
-    uint8_t status = context->Connect(parent, true, false);
-    if (status != kCmdStatusOK) return ZazoFinishWithServerText(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    if (!connection.IsConnected())
+        return ZazoFinishWithResult(context, connection.Status(), context->Comms()->ResultOf(connection.Status()));
     CZQString branch, repository, fileName;
     CCommandAndControl::DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, nullptr,
                                                       false);
+    CMOXResult shown;
     if (!isFolder || fileName.Find(CZQString(".")) >= 0) {
-        status = show(branch, repository, fileName);
+        shown = show(branch, repository, fileName);
     } else {
         CZQString folder = repository;
         folder += "/";
         folder += fileName;
-        status = show(branch, folder, CZQString());
-        if (status == kCmdStatusInvalidRepository) {
+        shown = show(branch, folder, CZQString());
+        if (shown.status == kCmdStatusInvalidRepository) {
             CZQString placeholder = localPath;
             placeholder += kFolderPlaceholder;
             CCommandAndControl::DetermineBranchRepositoryFile(context, placeholder, branch, repository, fileName,
                                                               nullptr, false);
-            status = show(branch, repository, CZQString());
+            shown = show(branch, repository, CZQString());
         }
     }
-    context->Disconnect(false);
-    return ZazoFinishWithServerText(context, status);
+    return ZazoFinishWithResult(context, shown.status, shown);
 }
 
 // What to annotate asked in the annotate dialog, then the annotation shown
@@ -184,13 +187,14 @@ uint8_t CCommandAndControl_zazo::Annotate(CConnectionContext* context, QWidget* 
     if (!context) return kCmdStatusMainlineInactive;
     CMOXComms* comms = context->Comms();
     if (!comms) return kCmdStatusMainlineInactive;
-    uint8_t status = context->Connect(parent, true, false);
-    const bool connected = status == kCmdStatusOK;
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    // How the annotation ended, its text taken as each step returned.
+    CMOXResult outcome = comms->ResultOf(connection.Status());
     CZQString branch, repository, fileName;
-    if (connected && DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, nullptr, false)) {
+    if (connection.IsConnected() && DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, nullptr, false)) {
         std::unique_ptr<CMOXFileList> list;
-        status = FetchItem(context, branch, repository, fileName, list);
-        const CMOXFileListObj* file = status == kCmdStatusOK && list ? list->FetchMOXFileListObjAt(2) : nullptr;
+        outcome = FetchItem(context, branch, repository, fileName, list);
+        const CMOXFileListObj* file = outcome.Ok() && list ? list->FetchMOXFileListObjAt(2) : nullptr;
         if (file && !file->IsRepository()) {
             const CZQString mainline = MainlineOf(repository);
             CMOXBranch* readBranch = nullptr;
@@ -210,10 +214,10 @@ uint8_t CCommandAndControl_zazo::Annotate(CConnectionContext* context, QWidget* 
                     CZQString relatedBranch = parentBranch->m_name;
                     CMOXFileListObj* related = nullptr;
                     uint32_t version = 0;
-                    status = comms->GetFileVersionInRelatedBranch(branch, JoinPath(repository, fileName),
-                                                                  CZQString("1"), relatedBranch, related, &version);
+                    outcome = comms->ResultOf(comms->GetFileVersionInRelatedBranch(
+                        branch, JoinPath(repository, fileName), CZQString("1"), relatedBranch, related, &version));
                     std::unique_ptr<CMOXFileListObj> relatedFile(related);
-                    if (status == kCmdStatusOK && relatedFile)
+                    if (outcome.Ok() && relatedFile)
                         AnnotateInWindow(context, parent, relatedFile.get(), relatedBranch, version);
                 }
             } else {
@@ -222,28 +226,29 @@ uint8_t CCommandAndControl_zazo::Annotate(CConnectionContext* context, QWidget* 
         }
         if (list) list->EmptyListAndDeleteContents();
     }
-    Report(context, localPath, CFileActionError::FileAnnotate, status);
-    status = ZazoFinishWithServerText(context, status);
-    // Only a connect that succeeded holds a use of the connection.
-    if (connected) context->Disconnect(false);
-    return status;
+    Report(context, localPath, CFileActionError::FileAnnotate, outcome);
+    return ZazoFinishWithResult(context, outcome.status, outcome);
 }
 
 uint8_t CCommandAndControl_zazo::History(CConnectionContext* context, QWidget* parent, const CZQString& localPath,
                                          CZazoHistoryOptions& /*options*/, bool* changed, bool isFolder) {
     return ShowItemOfPath(context, parent, localPath, changed, isFolder,
                           [&](const CZQString& branch, const CZQString& repository, const CZQString& fileName) {
-                              return ShowHistory(context, parent, changed, branch, repository, fileName);
+                              CMOXResult shown;
+                              ShowHistory(context, parent, changed, branch, repository, fileName, &shown);
+                              return shown;
                           });
 }
 
 uint8_t CCommandAndControl_zazo::ShowHistory(CConnectionContext* context, QWidget* parent, bool* changed,
                                              const CZQString& branch, const CZQString& repository,
-                                             const CZQString& fileName) {
+                                             const CZQString& fileName, CMOXResult* result) {
+    if (result) *result = CMOXResult::Of(kCmdStatusMainlineInactive);
     if (!context) return kCmdStatusMainlineInactive;
     std::unique_ptr<CMOXFileList> list;
-    const uint8_t status = FetchItem(context, branch, repository, fileName, list);
-    if (status == kCmdStatusOK && list && list->GetCount() > 0) {
+    const CMOXResult fetched = FetchItem(context, branch, repository, fileName, list);
+    if (result) *result = fetched;
+    if (fetched.Ok() && list && list->GetCount() > 0) {
         CMOXHistoryDlg dialog(context, parent, true, true, false, false);
         const CMOXFileListObj* first = list->FetchMOXFileListObjAt(1);
         std::unique_ptr<CMOXFileListObj> repositoryEntry;
@@ -256,25 +261,29 @@ uint8_t CCommandAndControl_zazo::ShowHistory(CConnectionContext* context, QWidge
         }
     }
     if (list) list->EmptyListAndDeleteContents();
-    Report(context, fileName, CFileActionError::FileHistory, status);
-    return status;
+    Report(context, fileName, CFileActionError::FileHistory, fetched);
+    return fetched.status;
 }
 
 uint8_t CCommandAndControl_zazo::Properties(CConnectionContext* context, QWidget* parent, const CZQString& localPath,
                                             CZazoPropertiesOptions& /*options*/, bool* changed, bool isFolder) {
     return ShowItemOfPath(context, parent, localPath, changed, isFolder,
                           [&](const CZQString& branch, const CZQString& repository, const CZQString& fileName) {
-                              return ShowProperties(context, parent, changed, branch, repository, fileName);
+                              CMOXResult shown;
+                              ShowProperties(context, parent, changed, branch, repository, fileName, &shown);
+                              return shown;
                           });
 }
 
 uint8_t CCommandAndControl_zazo::ShowProperties(CConnectionContext* context, QWidget* parent, bool* changed,
                                                 const CZQString& branch, const CZQString& repository,
-                                                const CZQString& fileName) {
+                                                const CZQString& fileName, CMOXResult* result) {
+    if (result) *result = CMOXResult::Of(kCmdStatusMainlineInactive);
     if (!context) return kCmdStatusMainlineInactive;
     std::unique_ptr<CMOXFileList> list;
-    const uint8_t status = FetchItem(context, branch, repository, fileName, list);
-    if (status == kCmdStatusOK && list && list->GetCount() > 0) {
+    const CMOXResult fetched = FetchItem(context, branch, repository, fileName, list);
+    if (result) *result = fetched;
+    if (fetched.Ok() && list && list->GetCount() > 0) {
         const CMOXFileListObj* first = list->FetchMOXFileListObjAt(1);
         if (!fileName.IsEmpty()) {
             CMOXPropertiesFileDlg dialog(context, first, branch, parent);
@@ -295,8 +304,8 @@ uint8_t CCommandAndControl_zazo::ShowProperties(CConnectionContext* context, QWi
         }
     }
     if (list) list->EmptyListAndDeleteContents();
-    Report(context, fileName, CFileActionError::FileProperties, status);
-    return status;
+    Report(context, fileName, CFileActionError::FileProperties, fetched);
+    return fetched.status;
 }
 
 uint8_t CCommandAndControl_zazo::ShowChangelists(CConnectionContext* context, QWidget* parent,
@@ -313,8 +322,9 @@ uint8_t CCommandAndControl_zazo::ShowChangelists(CConnectionContext* context, QW
     }
     // The window reads the changelists as it opens: a context that never
     // connected has no login for that, so the connection is held meanwhile.
-    const uint8_t status = context->Connect(parent, true, false);
-    if (status != kCmdStatusOK) return ZazoFinishWithServerText(context, status);
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    if (!connection.IsConnected())
+        return ZazoFinishWithResult(context, connection.Status(), context->Comms()->ResultOf(connection.Status()));
     {
         CMOXChangelistsDlg dialog(context, mainline, parent, CZazoActionOptions::kNoChangelist, false, false,
                                   CZQString());
@@ -323,7 +333,6 @@ uint8_t CCommandAndControl_zazo::ShowChangelists(CConnectionContext* context, QW
             if (const CMOXChangelistList* committed = pane->GetRecentlyCommitedChangelists())
                 UpdateChangedFilesList(context, *committed);
     }
-    context->Disconnect(false);
     return kCmdStatusOK;
 }
 
@@ -333,20 +342,22 @@ uint8_t CCommandAndControl_zazo::Differences(CConnectionContext* context, QWidge
     if (!context) return kCmdStatusMainlineInactive;
     const int64_t bits = options.GetHostOptionBits();
     int code = (bits & (kDiffIgnoreCase | kDiffIgnoreWhiteSpace)) ? kDiffFolderIgnoreFlags : kDiffFolderFailed;
-    uint8_t status = kCmdStatusOK;
+    // How the comparison ended, its text taken as each step returned.
+    CMOXResult outcome;
     CMOXComms* comms = context->Comms();
     CZQString branch, repository, fileName;
     bool ownFile = false;
     if (isFolder && comms && DetermineBranchRepository(context, localPath, branch, repository, nullptr, false)) {
         // The requests and the comparison window need the host's login: a
         // context that never connected has none, so connect here too.
-        status = context->Connect(parent, true, false);
-        if (status != kCmdStatusOK) {
+        CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+        if (!connection.IsConnected()) {
+            outcome = comms->ResultOf(connection.Status());
             code = kDiffConnectionFailed;
         } else {
             std::unique_ptr<CMOXFileList> list;
-            status = FetchItem(context, branch, repository, CZQString(), list);
-            const CMOXFileListObj* item = status == kCmdStatusOK && list ? list->FetchMOXFileListObjAt(1) : nullptr;
+            outcome = FetchItem(context, branch, repository, CZQString(), list);
+            const CMOXFileListObj* item = outcome.Ok() && list ? list->FetchMOXFileListObjAt(1) : nullptr;
             if (item) {
                 CMOXBranch* readBranch = nullptr;
                 uint32_t security = 0;
@@ -358,7 +369,6 @@ uint8_t CCommandAndControl_zazo::Differences(CConnectionContext* context, QWidge
                 }
             }
             if (list) list->EmptyListAndDeleteContents();
-            context->Disconnect(false);
         }
     } else if (DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, &ownFile, false)) {
         if (bits & (kDiffQuickContents | kDiffQuickChecksum | kDiffQuickTime)) {
@@ -374,8 +384,9 @@ uint8_t CCommandAndControl_zazo::Differences(CConnectionContext* context, QWidge
                 differs = timeDiffers;
             code = differs ? kDiffFileDiffers : kDiffNoDifference;
         } else {
-            status = context->Connect(parent, true, false);
-            if (status != kCmdStatusOK) {
+            CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+            if (!connection.IsConnected()) {
+                outcome = context->Comms()->ResultOf(connection.Status());
                 code = kDiffConnectionFailed;
             } else {
                 CZQString folder, localName;
@@ -413,18 +424,17 @@ uint8_t CCommandAndControl_zazo::Differences(CConnectionContext* context, QWidge
                                             encoding);
                     }
                 }
-                context->Disconnect(false);
                 code = kDiffNoDifference;
             }
         }
     } else {
         context->WriteToTextOut(UnresolvedPathLine(localPath), kZazoTextError);
-        status = kCmdStatusHiddenFileNotFound;
+        outcome = CMOXResult::Of(kCmdStatusHiddenFileNotFound);
         code = kDiffNotControlled;
     }
-    Report(context, localPath, CFileActionError::FileDifferences, status);
+    Report(context, localPath, CFileActionError::FileDifferences, outcome);
     if (returnCode) *returnCode = code;
-    return status;
+    return outcome.status;
 }
 
 uint8_t CCommandAndControl_zazo::SilentlyDiffFile(CConnectionContext* /*context*/, QWidget* /*parent*/,

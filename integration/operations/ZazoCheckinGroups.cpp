@@ -80,9 +80,9 @@ CMOXCheckinOptions EngineOptions(CMOXClientDoc& doc, const CMOXCheckInEventOptio
     return run;
 }
 
-uint8_t CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, const CMOXFileList& files,
-                           const CZQStringList& branches, const std::map<std::string, CZQString>& hostFolders,
-                           std::vector<uint32_t>& entries, std::vector<CZQString>& versions) {
+CMOXResult CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, const CMOXFileList& files,
+                              const CZQStringList& branches, const std::map<std::string, CZQString>& hostFolders,
+                              std::vector<CMOXCheckinFileResult>& results) {
     struct Group {
         CZQString branch, repository, folder;
         std::vector<CZQString> names;
@@ -106,25 +106,22 @@ uint8_t CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, cons
         groups[found->second].names.push_back(item->m_name);
         groups[found->second].positions.push_back(i);
     }
-    entries.assign(files.GetCount(), 0);
-    versions.assign(files.GetCount(), CZQString());
-    uint8_t status = 0;
+    CMOXCheckinFileResult untouched;
+    untouched.status = 0;
+    results.assign(files.GetCount(), untouched);
+    CMOXResult outcome;
     for (const Group& group : groups) {
         checkin.options.branch = group.branch;
         checkin.options.repository = group.repository;
         checkin.options.localDirectory = group.folder;
         const CMOXResult& result = checkin.Run(group.names);
-        const uint8_t one = result.status;
-        for (size_t n = 0; n < group.positions.size() && n < checkin.Files().size(); ++n) {
-            const uint32_t at = group.positions[n] - 1;
-            entries[at] = checkin.Files()[n].status;
-            versions[at] = checkin.Files()[n].version;
-        }
-        if (one != 0 && !result.text.IsEmpty()) doc.Comms()->SetLastErrorMessage(result.text);
-        if (status == 0) status = one;
-        if (one == kCmdStatusCancelled) break;
+        for (size_t n = 0; n < group.positions.size() && n < checkin.Files().size(); ++n)
+            results[group.positions[n] - 1] = checkin.Files()[n];
+        if (!result.Ok() && !result.text.IsEmpty()) doc.Comms()->SetLastErrorMessage(result.text);
+        if (outcome.Ok()) outcome = result;
+        if (result.Cancelled()) break;
     }
-    return status;
+    return outcome;
 }
 
 }  // namespace zazocheckin

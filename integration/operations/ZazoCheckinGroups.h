@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXCheckinRun.h"
+#include "comms/CMOXResult.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
@@ -43,12 +45,13 @@ CMOXCheckinOptions EngineOptions(CMOXClientDoc& doc, const CMOXCheckInEventOptio
 
 // Checks in the files of the list (its repository entries are passed
 // over), each group with the check-in's options, its branch, repository and
-// folder set. entries and versions receive one value per list item (0 and
-// empty for the items no group checked in). Returns 0, or the first group's
-// failure; the run stops after a cancelled group. The failure's text goes
-// to the document's last error message.
-uint8_t CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, const CMOXFileList& files,
-                           const CZQStringList& branches, const std::map<std::string, CZQString>& hostFolders,
-                           std::vector<uint32_t>& entries, std::vector<CZQString>& versions);
+// folder set. results receives one result per list item: its status, new
+// version and the server's text of its refusal (0 and empty for the items no
+// group checked in). Returns success, or the first group's failure with its
+// text; the run stops after a cancelled group. A failure's text goes to the
+// document's last error message too, for the host's later questions.
+CMOXResult CheckinListedFiles(CMOXDesktopCheckin& checkin, CMOXClientDoc& doc, const CMOXFileList& files,
+                              const CZQStringList& branches, const std::map<std::string, CZQString>& hostFolders,
+                              std::vector<CMOXCheckinFileResult>& results);
 
 }  // namespace zazocheckin

@@ -18,6 +18,7 @@ class CMOXClientDoc;
 class CMOXEvent;
 class CMOXFileList;
 class CMOXProgressDlg;
+struct CMOXResult;
 class CVRDateTime;
 class CZazoActionOptions;
 class CZazoAddOptions;
@@ -74,11 +75,13 @@ public:
     // client's get engine, the local copies treated as the options' writable
     // files answer says; a repository entry's missing folder is made.
     // localPaths holds the branch of each entry, or one branch for all (11
-    // when the two lists do not match). Failures are told to the host.
+    // when the two lists do not match). Failures are told to the host. The
+    // first failure's status; result, when given, receives its result (the
+    // status with the get's text), else success.
     virtual uint8_t GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
                              CZazoGetOptions& options, const CZQStringList& localPaths, CMOXFileList& serverFiles,
                              const CZQString& engineText, CMOXCachedClientHiddenFile*& hiddenFileCache,
-                             bool engineFlag) const;
+                             bool engineFlag, CMOXResult* result = nullptr) const;
 
     // Makes the action's comment meet the mainline's minimum length: 0, or
     // 76 when the user cancels. Actions as CFileActionError's.

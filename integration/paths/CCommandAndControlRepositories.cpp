@@ -103,22 +103,16 @@ bool SetWorkingDirectory(CConnectionContext* context, QWidget* parent, const CZQ
 class ConnectionUse {
 public:
     ConnectionUse(CConnectionContext* context, QWidget* parent) : m_context(context), m_parent(parent) {}
-    ~ConnectionUse() {
-        if (m_connected) m_context->Disconnect(false);
-    }
+    // The first call connects (once, success or not); true while connected.
     bool Open() {
-        if (!m_tried) {
-            m_tried = true;
-            m_connected = m_context->Connect(m_parent, true, false) == kCmdStatusOK;
-        }
-        return m_connected;
+        if (!m_scope) m_scope.reset(new CMOXConnectionScope(m_context->ConnectScope(m_parent, true, false)));
+        return m_scope->IsConnected();
     }
 
 private:
     CConnectionContext* m_context;
     QWidget* m_parent;
-    bool m_tried = false;
-    bool m_connected = false;
+    std::unique_ptr<CMOXConnectionScope> m_scope;
 };
 
 }  // namespace

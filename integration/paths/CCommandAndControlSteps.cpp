@@ -19,6 +19,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXFileListQuery.h"
+#include "comms/CMOXResult.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/containers/CZQStringList.h"
@@ -191,13 +192,17 @@ CMOXGetOptions EngineOptions(const CZazoGetOptions& options, const GetGroup& gro
 uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* parent, CMOXProgressDlg* progress,
                                      CZazoGetOptions& options, const CZQStringList& localPaths,
                                      CMOXFileList& serverFiles, const CZQString& /*engineText*/,
-                                     CMOXCachedClientHiddenFile*& /*hiddenFileCache*/, bool /*engineFlag*/) const {
+                                     CMOXCachedClientHiddenFile*& /*hiddenFileCache*/, bool /*engineFlag*/,
+                                     CMOXResult* outcome) const {
+    CMOXResult unused;
+    CMOXResult& result = outcome ? *outcome : unused;
+    result = CMOXResult::Of(kCmdStatusInvalidParameter);
     const uint32_t entries = serverFiles.GetCount();
     const uint32_t paths = localPaths.GetCount();
-    if (paths != 1 && paths != entries) return kCmdStatusInvalidParameter;
-    if (!context) return kCmdStatusInvalidParameter;
-    const uint8_t connected = context->Connect(parent, true, false);
-    if (connected != kCmdStatusOK) return connected;
+    if (paths != 1 && paths != entries) return result.status;
+    if (!context) return result.status;
+    CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
+    if (!connection.IsConnected()) return (result = context->Comms()->ResultOf(connection.Status())).status;
 
     if (progress) {
         progress->SetRange(0, static_cast<int>(entries));
@@ -248,17 +253,16 @@ uint8_t CCommandAndControl::GetFiles(CConnectionContext* context, QWidget* paren
         if (progress) progress->SetValue(progress->Value() + 1);
     }
 
-    uint8_t result = kCmdStatusOK;
+    result = CMOXResult();
     for (const GetGroup& group : bundle) {
         get.options = EngineOptions(options, group);
-        const uint8_t status = get.Run(group.names).status;
-        ReportGetFailure(context, status);
-        if (result == kCmdStatusOK) result = status;
-        if (status == kCmdStatusCancelled) break;
+        const CMOXResult& got = get.Run(group.names);
+        ReportGetFailure(context, got.status);
+        if (result.Ok()) result = got;
+        if (got.Cancelled()) break;
     }
     if (progress) progress->SetValue(progress->Maximum());
-    context->Disconnect(false);
-    return result;
+    return result.status;
 }
 
 uint8_t CCommandAndControl::PromptForComments(QWidget* parent, CMOXClientDoc* document, int action,

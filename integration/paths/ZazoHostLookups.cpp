@@ -68,9 +68,10 @@ const CMOXFileListObj* CheckedOutFile(const CMOXFileList* list, const CZQString&
 bool ZazoGetFileCheckoutUsernameInBunch(CConnectionContext* context, const char** paths, int64_t count,
                                         char** names) {
     if (!context || !names || count < 0 || (count > 0 && !paths)) return false;
-    const uint8_t connected = context->Connect(nullptr, false, false);
+    CMOXConnectionScope connection = context->ConnectScope(nullptr, false, false);
+    const uint8_t connected = connection.Status();
     bool sent = false;
-    if (connected == 0) {
+    if (connection.IsConnected()) {
         bool local = false;
         std::vector<CMOXComms::FileListAskOfBundle> asks;
         for (int64_t i = 0; i < count; ++i) {
@@ -89,7 +90,6 @@ bool ZazoGetFileCheckoutUsernameInBunch(CConnectionContext* context, const char*
             const CMOXFileListObj* item = CheckedOutFile(lists[size_t(i)].get(), asks[size_t(i)].fileName);
             if (item && names[i]) ZazoWriteHostText(item->m_checkedOutBy, names[i], local);
         }
-        context->Disconnect(false);
     }
     WriteTrace_MethodResult(context, "GetFileCheckoutUsername", connected, connected == 0, 0);
     // A bundle that could not be sent answered nothing: the names stay empty

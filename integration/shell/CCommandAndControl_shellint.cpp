@@ -120,8 +120,8 @@ uint8_t CCommandAndControl_shellint::Connect(void** context, const char* hostNam
     if (!*context) InitializeContext(context, CZQString::fromLocal8Bit(hostName ? hostName : ""), false);
     CConnectionContext* connection = ContextOf(*context);
     if (!connection) return kNoContext;
-    const uint8_t status = connection->Connect(nullptr, false, false);
-    if (status == 0) connection->Disconnect(false);
+    // The connect proves the login; its use is given back at once.
+    const uint8_t status = connection->ConnectScope(nullptr, false, false).Status();
     connection->GetDocument().SetDiffOnTop(true);
     return status;
 }

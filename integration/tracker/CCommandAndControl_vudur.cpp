@@ -191,11 +191,12 @@ uint8_t CCommandAndControl_vudur::OpenProject(CConnectionContext* context, QWidg
         comms->SetUserName(user);
         comms->SetPassword(password);
     }
-    const uint8_t status = context->Connect(nullptr, (optionFlags & 0x2) == 0, true);
-    if (status == kCancelled) return 0;
-    if (status != 0) return status;
-    LocalPathChecking(context, nullptr, path);
-    context->Disconnect(false);
+    {
+        CMOXConnectionScope connection = context->ConnectScope(nullptr, (optionFlags & 0x2) == 0, true);
+        if (connection.Status() == kCancelled) return 0;
+        if (!connection.IsConnected()) return connection.Status();
+        LocalPathChecking(context, nullptr, path);
+    }
     context->SetTextOutFunction(textOut);
     context->SetProjectName(projectName);
     context->SetLocalProjPath(path);
@@ -245,8 +246,10 @@ uint8_t CCommandAndControl_vudur::GetProjPathForVIZor5(CConnectionContext* conte
                                                 nullptr);
         if (sso && comms->IsConnected()) context->Disconnect(true);
 
-        const uint8_t status = context->Connect(parent, true, true);
-        if (status != 0) {
+        // The login is tried once; its use of the connection is not kept.
+        CMOXConnectionScope connection = context->ConnectScope(parent, true, true);
+        const uint8_t status = connection.Status();
+        if (!connection.IsConnected()) {
             CZQString message;
             if (status == 3 || status == 4) {
                 message = CZQString::fromUTF8(
@@ -259,11 +262,9 @@ uint8_t CCommandAndControl_vudur::GetProjPathForVIZor5(CConnectionContext* conte
                                   "that the Tavrin MOX Server at address " +
                                   Str(p.address) + " and port " + std::to_string(p.port) + " is running.");
             }
-            context->Disconnect(false);
             ZazoMessageBox(nullptr, message, g_ppixmapZQLogo, QMessageBox::NoIcon, QMessageBox::Ok, 0, 0);
             continue;
         }
-        context->Disconnect(false);
         break;
     }
     ConnectionParameters p(*comms);

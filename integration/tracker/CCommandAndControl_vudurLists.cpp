@@ -95,8 +95,9 @@ uint8_t CCommandAndControl_vudur::PopulateList(CConnectionContext* context, int3
                                                const CZQStringList& files, PopListFunction callback,
                                                void* callerData, int64_t* statuses, int64_t optionFlags) {
     if (!context) return kNoContext;
-    uint8_t status = context->Connect(nullptr, true, false);
-    if (status != 0) return status;
+    CMOXConnectionScope connection = context->ConnectScope(nullptr, true, false);
+    if (!connection.IsConnected()) return connection.Status();
+    uint8_t status = 0;
     const bool recursive = (optionFlags & 0x20) == 0;
     const uint32_t count = files.GetCount();
     const CZQString first = count >= 1 ? *files.GetStringAt(1) : CZQString();
@@ -150,7 +151,6 @@ uint8_t CCommandAndControl_vudur::PopulateList(CConnectionContext* context, int3
     } else {
         status = FilterGivenList(context, nullptr, callerData, command, files, statuses, callback);
     }
-    context->Disconnect(false);
     return status;
 }
 
@@ -341,8 +341,9 @@ uint8_t CCommandAndControl_vudur::PopulateChangelist(CConnectionContext* context
                                                      uint32_t changelistId, ChangelistListFunction callback,
                                                      void* callerData, int64_t) {
     if (!context) return kNoContext;
-    uint8_t status = context->Connect(nullptr, true, false);
-    if (status != 0) return status;
+    CMOXConnectionScope connection = context->ConnectScope(nullptr, true, false);
+    if (!connection.IsConnected()) return connection.Status();
+    uint8_t status = 0;
     auto list = FetchChangelist(context, mainline, changelistId, status);
     const CMOXChangelist* changelist = status == 0 && list ? list->FetchChangelistAt(1) : nullptr;
     if (changelist) {
@@ -355,20 +356,19 @@ uint8_t CCommandAndControl_vudur::PopulateChangelist(CConnectionContext* context
         }
     }
     list.reset();
-    context->Disconnect(false);
     return status;
 }
 
 uint8_t CCommandAndControl_vudur::QueryChangelist(CConnectionContext* context, QWidget*, CZQString& branch,
                                                   const CZQString& mainline, uint32_t changelistId) {
     if (!context) return kNoContext;
-    uint8_t status = context->Connect(nullptr, true, false);
-    if (status != 0) return status;
+    CMOXConnectionScope connection = context->ConnectScope(nullptr, true, false);
+    if (!connection.IsConnected()) return connection.Status();
+    uint8_t status = 0;
     auto list = FetchChangelist(context, mainline, changelistId, status);
     const CMOXChangelist* changelist = status == 0 && list ? list->FetchChangelistAt(1) : nullptr;
     if (changelist) branch = changelist->m_branch;
     list.reset();
-    context->Disconnect(false);
     return status;
 }
 

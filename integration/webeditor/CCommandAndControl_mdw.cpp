@@ -172,8 +172,9 @@ bool CCommandAndControl_mdw::SCS_Connect(void** connection, const char* siteName
     *connection = context;
     ParentWidget parent{MakeParentWidget(context)};
     context->SetProjectName(Utf8(siteName));
-    status = context->Connect(parent.widget, true, false);
-    if (status == 0) {
+    CMOXConnectionScope use = context->ConnectScope(parent.widget, true, false);
+    status = use.Status();
+    if (use.IsConnected()) {
         CZQString settings;
         if (ReadZazoDWRegistrySettings(siteName ? siteName : "", settings) && !settings.IsEmpty()) {
             HandleMOX21Format(context, parent.widget, siteName, settings);
@@ -183,7 +184,6 @@ bool CCommandAndControl_mdw::SCS_Connect(void** connection, const char* siteName
             if (DetermineBranchRepository(context, context->GetLocalProjPath(), branch, repository, nullptr, false))
                 context->SetExtProjectData(branch.GetSafeStringPtr());
         }
-        context->Disconnect(false);
     }
     return status == 0;
 }
@@ -338,8 +338,9 @@ bool CCommandAndControl_mdw::SCS_GetRootFolder(CConnectionContext* context, char
 bool CCommandAndControl_mdw::FolderListStep(CConnectionContext* context, const char* remotePath, uint8_t& status,
                                             scItemInfo* items, int32_t* folderFlags, int count, int* length) {
     ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, false, false);
-    if (status != 0) return false;
+    CMOXConnectionScope connection = context->ConnectScope(parent.widget, false, false);
+    status = connection.Status();
+    if (!connection.IsConnected()) return false;
     context->ClearLastErrorMessages();
     CMOXFileList* raw = nullptr;
     CMOXFileListQuery query(Utf8(remotePath), context->GetExtProjectData());
@@ -370,7 +371,6 @@ bool CCommandAndControl_mdw::FolderListStep(CConnectionContext* context, const c
         context->SetLastErrorMessage(
             "The branch or repository you are attempting to access is not active or does not exist.");
     }
-    context->Disconnect(false);
     return ok;
 }
 
@@ -391,8 +391,9 @@ bool CCommandAndControl_mdw::SCS_GetFolderList(CConnectionContext* context, cons
 bool CCommandAndControl_mdw::SCS_ItemExists(CConnectionContext* context, const char* remotePath, uint8_t& status) {
     if (!context) return false;
     ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, false, false);
-    if (status != 0) return false;
+    CMOXConnectionScope connection = context->ConnectScope(parent.widget, false, false);
+    status = connection.Status();
+    if (!connection.IsConnected()) return false;
     context->ClearLastErrorMessages();
     CZQString folder, name;
     SplitRemote(Utf8(remotePath), folder, name);
@@ -412,7 +413,6 @@ bool CCommandAndControl_mdw::SCS_ItemExists(CConnectionContext* context, const c
         path += item->m_name;
         exists = path == whole || item->m_repositoryPath == whole;
     }
-    context->Disconnect(false);
     return exists;
 }
 
@@ -448,8 +448,9 @@ int CCommandAndControl_mdw::SCS_GetNumCheckedOut(CConnectionContext* context, co
                                                  uint8_t& status) {
     if (!context) return -1;
     ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, false, false);
-    if (status != 0) return -1;
+    CMOXConnectionScope connection = context->ConnectScope(parent.widget, false, false);
+    status = connection.Status();
+    if (!connection.IsConnected()) return -1;
     context->ClearLastErrorMessages();
     DropCachedRecord();
     status = FetchRepositoryFile(context, Utf8(remotePath));
@@ -459,7 +460,6 @@ int CCommandAndControl_mdw::SCS_GetNumCheckedOut(CConnectionContext* context, co
         result = checkouts ? static_cast<int>(checkouts->GetCount()) : 0;
         if (result == 0) DropCachedRecord();
     }
-    context->Disconnect(false);
     return result;
 }
 
@@ -467,8 +467,9 @@ bool CCommandAndControl_mdw::SCS_GetFileCheckoutList(CConnectionContext* context
                                                      char* emails, int count, uint8_t& status) {
     if (!context) return false;
     ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, false, false);
-    if (status != 0) return false;
+    CMOXConnectionScope connection = context->ConnectScope(parent.widget, false, false);
+    status = connection.Status();
+    if (!connection.IsConnected()) return false;
     context->ClearLastErrorMessages();
     status = FetchRepositoryFile(context, Utf8(remotePath));
     if (status == 0 && m_checkoutCacheRecord) {
@@ -486,7 +487,6 @@ bool CCommandAndControl_mdw::SCS_GetFileCheckoutList(CConnectionContext* context
             if (emails) emails[static_cast<size_t>(i) * kMdwNameSlotBytes] = '\0';
         }
     }
-    context->Disconnect(false);
     return status == 0;
 }
 

@@ -174,7 +174,8 @@ bool CCommandAndControl_mdw::SCS_Put(CConnectionContext* context, const char* lo
     ParentWidget parent{MakeParentWidget(context)};
     // Each file goes its own way: a file the server holds is checked in, a
     // new one added, whatever the first file of the call is.
-    const bool connected = context->Connect(parent.widget, false, false) == 0;
+    CMOXConnectionScope connection = context->ConnectScope(parent.widget, false, false);
+    const bool connected = connection.IsConnected();
     for (int i = 0; i < count; ++i) {
         const PathPair pair(Slot(local, i), Slot(remote, i));
         if (connected && IsExistingRemoteFile(context, pair.first, pair.second))
@@ -182,7 +183,6 @@ bool CCommandAndControl_mdw::SCS_Put(CConnectionContext* context, const char* lo
         else
             AppendUnique(m_addQueue, pair);
     }
-    if (connected) context->Disconnect(false);
     status = 0;
     return true;
 }
@@ -280,8 +280,9 @@ bool CCommandAndControl_mdw::SCS_Delete(CConnectionContext* context, const char*
     if (!context) return false;
     DropHeldOptionsUnlessKind(kEventOptionsRemove);
     ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, true, false);
-    if (status != 0) return false;
+    CMOXConnectionScope connection = context->ConnectScope(parent.widget, true, false);
+    status = connection.Status();
+    if (!connection.IsConnected()) return false;
     const CZQString root = RootOf(Slot(remote, 0));
     context->ClearLastErrorMessages();
     CZQStringList paths;
@@ -297,14 +298,12 @@ bool CCommandAndControl_mdw::SCS_Delete(CConnectionContext* context, const char*
         if (answer == 0) {
             // A cancelled (or unconfirmed) remove removes nothing.
             DropHeldOptions();
-            context->Disconnect(false);
             status = 76;
             return false;
         }
     }
     status = RemoveFiles(context, parent.widget, *static_cast<CZazoRemoveOptions*>(m_heldOptions), root, branch,
                          paths);
-    context->Disconnect(false);
     return status == 0;
 }
 
@@ -337,8 +336,9 @@ bool CCommandAndControl_mdw::SCS_Rename(CConnectionContext* context, const char*
                                         uint8_t& status) {
     if (!context) return false;
     ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, true, false);
-    if (status != 0) return false;
+    CMOXConnectionScope connection = context->ConnectScope(parent.widget, true, false);
+    status = connection.Status();
+    if (!connection.IsConnected()) return false;
     context->ClearLastErrorMessages();
     const CZQString oldPath = CZQString::fromUTF8(oldRemote ? oldRemote : "");
     const CZQString newPath = CZQString::fromUTF8(newRemote ? newRemote : "");
@@ -360,7 +360,6 @@ bool CCommandAndControl_mdw::SCS_Rename(CConnectionContext* context, const char*
             result = status == 0;
         }
     }
-    context->Disconnect(false);
     return result;
 }
 
@@ -378,15 +377,15 @@ bool CCommandAndControl_mdw::SCS_NewFolder(CConnectionContext* context, const ch
     }
     const CZQString root = RootOf(path);
     ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, true, false);
-    if (status != 0) return false;
+    CMOXConnectionScope connection = context->ConnectScope(parent.widget, true, false);
+    status = connection.Status();
+    if (!connection.IsConnected()) return false;
     context->ClearLastErrorMessages();
     CZQString comment;
     if (m_heldOptions && m_heldOptions->GetKind() == kEventOptionsAdd) {
         if (m_heldOptions->IsValid()) comment = m_heldOptions->GetEventOptions()->GetComment();
     } else {
         if (!CommentDialog(context, parent.widget, root, CZQString("Create repository comment"), path, comment)) {
-            context->Disconnect(false);
             status = 76;
             return false;
         }
@@ -396,7 +395,6 @@ bool CCommandAndControl_mdw::SCS_NewFolder(CConnectionContext* context, const ch
         m_heldOptions = options;
     }
     status = CreateRepository(parent.widget, context, branch, path, CZQString(""), comment, true);
-    context->Disconnect(false);
     return status == 0 || status == 59;
 }
 
@@ -490,13 +488,13 @@ bool CCommandAndControl_mdw::SCS_AfterPut(CConnectionContext* context, uint8_t& 
 bool CCommandAndControl_mdw::StatusTest(CConnectionContext* context, const CZQStringList& paths, uint8_t& status,
                                         const std::function<bool(const std::vector<int64_t>& words)>& judge) {
     ParentWidget parent{MakeParentWidget(context)};
-    status = context->Connect(parent.widget, true, false);
-    if (status != 0) return false;
+    CMOXConnectionScope connection = context->ConnectScope(parent.widget, true, false);
+    status = connection.Status();
+    if (!connection.IsConnected()) return false;
     std::vector<int64_t> words(paths.GetCount() > 0 ? paths.GetCount() : 1, 0);
     context->ClearLastErrorMessages();
     status = QueryFileStatus(context, parent.widget, paths, words.data(), false);
     const bool result = judge(words);
-    context->Disconnect(false);
     return result;
 }
 

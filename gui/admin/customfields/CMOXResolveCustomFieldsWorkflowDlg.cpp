@@ -15,6 +15,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -181,7 +182,7 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildForm() {
 }
 
 void CMOXResolveCustomFieldsWorkflowDlg::InitializeCtrls() {
-    m_lineeditMainline->setText(ToQString(m_mainline));
+    m_lineeditMainline->setText(ToShownQString(m_mainline));
     m_lineeditMainline->setEnabled(false);
     m_treewidgetCustomFields->setColumnCount(5);
     m_treewidgetCustomFields->setHeaderLabels(

@@ -17,6 +17,7 @@
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -288,16 +289,16 @@ void CMOXExportRepositoryToMainlineDlg::SetBranchRepositorySrc(const CZQString& 
                                                                const CMOXFileListObj* repository) {
     m_srcBranch = branch;
     m_srcRepo.reset(repository ? repository->Clone() : new CMOXFileListObj());
-    m_editSrcBranch->setText(ToQString(m_srcBranch));
-    m_editSrcRepo->setText(ToQString(m_srcRepo->m_repositoryPath));
+    m_editSrcBranch->setText(ToShownQString(m_srcBranch));
+    m_editSrcRepo->setText(ToShownQString(m_srcRepo->m_repositoryPath));
 }
 
 void CMOXExportRepositoryToMainlineDlg::SetBranchRepositoryDst(const CZQString& branch,
                                                                const CMOXFileListObj* repository) {
     m_dstBranch = branch;
     m_dstRepo.reset(repository ? repository->Clone() : new CMOXFileListObj());
-    m_editDstBranch->setText(ToQString(m_dstBranch));
-    m_editDstRepo->setText(ToQString(m_dstRepo->m_repositoryPath));
+    m_editDstBranch->setText(ToShownQString(m_dstBranch));
+    m_editDstRepo->setText(ToShownQString(m_dstRepo->m_repositoryPath));
 }
 
 void CMOXExportRepositoryToMainlineDlg::GetSrcAndDestInformation(

@@ -15,6 +15,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -27,7 +28,7 @@ constexpr int kMaxDescription = 512;
 
 QString Tr(const char* text) { return QCoreApplication::translate("AddBookmark", text); }
 
-QString AlwaysGoTo(const CZQString& branch) { return Tr("Always go to %1 branch").arg(ToQString(branch)); }
+QString AlwaysGoTo(const CZQString& branch) { return Tr("Always go to %1 branch").arg(ToShownQString(branch)); }
 
 CZQString SourceViewLink(const CZQString& branch, const CZQString& path) {
     CZQString link;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
@@ -24,6 +25,51 @@ const struct {
     {209, "ShelvesWindow"},     {210, "CodeReviewsWindow"},  {211, "ViewCodeReviews"},
     {212, "ReviewFile"},        {213, "ViewUnaddressedComments"}, {214, "Reports"},
     {225, "FindInFilesWindow"},
+};
+
+// The room a sub-window takes from its place on: what is left of the area
+// below and right of it, but never less than its least size.
+QRect RoomFrom(const QMdiSubWindow& sub, const QSize& room, const QPoint& place) {
+    const QSize least = sub.minimumSizeHint().expandedTo(sub.minimumSize());
+    const QPoint at(std::max(0, std::min(place.x(), room.width() - least.width())),
+                    std::max(0, std::min(place.y(), room.height() - least.height())));
+    return QRect(at, QSize(room.width() - at.x(), room.height() - at.y()).expandedTo(least));
+}
+
+// Keeps a sub-window fitted to the room it took when the area changes size
+// (the Information pane docked after the window opened, the main window
+// resized, the area's scroll bars come or gone): while it still reaches the
+// area's right and bottom edges, it takes the room from its place again.
+class AreaFollower : public QObject {
+public:
+    AreaFollower(QMdiSubWindow* sub, const QSize& room) : QObject(sub), m_sub(sub), m_room(room) {
+        setObjectName(QStringLiteral("tmoxAreaFollower"));
+        sub->mdiArea()->viewport()->installEventFilter(this);
+    }
+    void Fitted(const QSize& room) { m_room = room; }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Resize) return QObject::eventFilter(watched, event);
+        auto* viewport = static_cast<QWidget*>(watched);
+        const QRect at = m_sub->geometry();
+        const bool reaches = at.right() + 1 >= m_room.width() && at.bottom() + 1 >= m_room.height();
+        m_room = viewport->size();
+        // Once the area has settled its scroll bars for the new size.
+        if (reaches)
+            QMetaObject::invokeMethod(
+                this,
+                [this, viewport] {
+                    if (m_sub->isMaximized() || m_sub->isMinimized()) return;
+                    m_room = viewport->size();
+                    const QRect fitted = RoomFrom(*m_sub, m_room, m_sub->pos());
+                    if (fitted != m_sub->geometry()) m_sub->setGeometry(fitted);
+                },
+                Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMdiSubWindow* m_sub;
+    QSize m_room;  // the area's size when last seen
 };
 
 }  // namespace
@@ -72,6 +118,15 @@ void CVRMDIWindow::setWindowIcon(const QIcon& icon) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowIcon(icon);
 }
 
+void CVRMDIWindow::SetScrollingCentralWidget(QWidget* pane) {
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("m_scrollPane"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(pane);
+    setCentralWidget(scroller);
+}
+
 void CVRMDIWindow::BuildDialogConfigurationIfNeeded() {
     if (!m_configuration) m_configuration = CMOXDialogConfigurationManager::BuildConfigurationObjForWindow(this);
 }
@@ -87,13 +142,20 @@ void CVRMDIWindow::show() {
     BuildDialogConfigurationIfNeeded();
     const bool saved = m_configuration && m_configuration->FindConfigurationForDialog(m_doc);
     // Opened for the first time in the window area: as much of the area as
-    // is left below and right of its place (at least its own size), so that
-    // its lists and fields show their texts.
+    // is left below and right of its place, so that its lists and fields
+    // show their texts, and no more (a window larger than the area keeps
+    // only its least size).
     if (sub && !saved && sub->mdiArea() && !sub->isMaximized()) {
         const QSize room = sub->mdiArea()->viewport()->size();
-        const QPoint at(std::max(0, std::min(sub->x(), room.width() - sub->width())),
-                        std::max(0, std::min(sub->y(), room.height() - sub->height())));
-        sub->setGeometry(QRect(at, sub->size().expandedTo(QSize(room.width() - at.x(), room.height() - at.y()))));
+        const QPoint place(std::min(sub->x(), room.width() - sub->width()),
+                           std::min(sub->y(), room.height() - sub->height()));
+        const QRect fitted = RoomFrom(*sub, room, place);
+        sub->setGeometry(fitted);
+        if (auto* follower = sub->findChild<AreaFollower*>(QStringLiteral("tmoxAreaFollower"),
+                                                           Qt::FindDirectChildrenOnly))
+            follower->Fitted(room);
+        else
+            new AreaFollower(sub, room);
     }
     RestoreLayout();
     // Focus is the main window's to settle; a host has none.

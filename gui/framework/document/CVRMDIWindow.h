@@ -70,6 +70,10 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Makes the pane the window's content inside a frameless scroll area, so
+    // that the window fits an area shorter or narrower than the pane's least
+    // size (its lists keep what height there is; the rest scrolls).
+    void SetScrollingCentralWidget(QWidget* pane);
 
 private:
     void RestoreLayout();

@@ -790,7 +790,9 @@ void CVRQMultiFunctionComboBox::changeEvent(QEvent* event) {
 QSize CVRQMultiFunctionComboBox::sizeHint() const {
     if (m_cachedHintWidth < 0 || m_cachedHintHeight < 0) {
         const QFontMetrics fm(font());
-        const int width = std::max(m_model->determineMaxItemSize(fm).width(), fm.horizontalAdvance(tr("<not set>")));
+        int width = std::max(m_model->determineMaxItemSize(fm).width(), fm.horizontalAdvance(tr("<not set>")));
+        if (m_widthForEveryEntrySelected && m_multiSelect)
+            width = std::max(width, fm.horizontalAdvance(everyEntrySelectedText()));
         const int height = std::max(fm.lineSpacing(), 14) + 2;
         const QStyleOptionComboBox opt = getStyleOption();
         const QSize size = style()
@@ -803,4 +805,25 @@ QSize CVRQMultiFunctionComboBox::sizeHint() const {
     return QSize(m_cachedHintWidth, m_cachedHintHeight);
 }
 
-QSize CVRQMultiFunctionComboBox::minimumSizeHint() const { return QWidget::minimumSizeHint(); }
+void CVRQMultiFunctionComboBox::setWidthForEveryEntrySelected(bool on) {
+    m_widthForEveryEntrySelected = on;
+    m_cachedHintWidth = m_cachedHintHeight = -1;
+    updateGeometry();
+}
+
+QString CVRQMultiFunctionComboBox::everyEntrySelectedText() const {
+    QStringList texts;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex entry = m_model->index(row, 0);
+        if (entry.data(Qt::UserRole).toUInt() != kVRQComboGroupDataId) texts << entry.data(Qt::DisplayRole).toString();
+    }
+    const bool comma = std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.contains(QLatin1Char(',')); });
+    return texts.join(comma ? QStringLiteral("; ") : QStringLiteral(", "));
+}
+
+QSize CVRQMultiFunctionComboBox::minimumSizeHint() const {
+    // Sized for every entry, it is never squeezed below that.
+    if (m_widthForEveryEntrySelected && m_multiSelect)
+        return QSize(sizeHint().width(), QWidget::minimumSizeHint().height());
+    return QWidget::minimumSizeHint();
+}

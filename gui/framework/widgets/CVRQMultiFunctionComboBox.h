@@ -17,6 +17,10 @@
 // a click outside goes back to the selection held when it opened. Only a
 // read-only box has no line edit; a box with multiple selection is always
 // read-only.
+//
+// The size hint is as wide as the longest entry; a box with multiple
+// selection over a short fixed list (a filter's choices) can ask to be as
+// wide as the text shown with every entry selected.
 #pragma once
 
 #include <QIcon>
@@ -84,6 +88,11 @@ public:
     void setFilteredTypeAhead(bool on) { m_filteredTypeAhead = on; }
     void setSizeLimit(int rows) { m_sizeLimit = rows; }
     void setMaxPreferredWidth(int width) { m_maxPreferredWidth = width; }
+    // With multiple selection, the size hint covers the text shown when
+    // every entry is selected (still within the preferred width), and a
+    // layout never makes the box narrower.
+    void setWidthForEveryEntrySelected(bool on);
+    bool widthForEveryEntrySelected() const { return m_widthForEveryEntrySelected; }
     void init(ControlMode mode, bool multiSelect, bool readOnly);
     void setValidator(const QValidator* validator);
     void setMaxLength(int length);
@@ -222,6 +231,8 @@ private:
     void commitLineEditText();
     bool moveCurrent(bool up);
     void emitChanged(unsigned dataId);
+    // The text shown with every top-level entry selected (separators left out).
+    QString everyEntrySelectedText() const;
 
     int m_entryCount = 0;
     CVRQComboBoxItemModel* m_model = nullptr;
@@ -242,6 +253,7 @@ private:
     mutable int m_cachedHintWidth = -1;
     mutable int m_cachedHintHeight = -1;
     int m_maxPreferredWidth;
+    bool m_widthForEveryEntrySelected = false;
     QIcon m_expandedIcon;
     QIcon m_collapsedIcon;
     QString m_baseAccessibleName;

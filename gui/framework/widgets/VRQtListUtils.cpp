@@ -132,11 +132,15 @@ void VRQt_WidenQTreeViewColumnsToTheirTexts(QTreeView* view, int maxWidth, int f
     }
 }
 
+namespace {
+const char* const kWaitingForRows = "tmoxWidenWhenFilled";
+}  // namespace
+
 void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int firstColumn) {
     QAbstractItemModel* model = view ? view->model() : nullptr;
     if (!model) return;
     VRQt_WidenQTreeViewColumnsToTheirTexts(view, maxWidth, firstColumn);
-    static const char* const kWaiting = "tmoxWidenWhenFilled";
+    const char* const kWaiting = kWaitingForRows;
     if (model->rowCount() > 0 || view->findChild<QObject*>(QLatin1String(kWaiting), Qt::FindDirectChildrenOnly)) return;
     // The connections' owner: gone once the columns were widened (or with
     // the view).
@@ -151,6 +155,11 @@ void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int fir
     QObject::connect(model, &QAbstractItemModel::rowsInserted, waiting, widen, Qt::QueuedConnection);
     QObject::connect(model, &QAbstractItemModel::modelReset, waiting, widen, Qt::QueuedConnection);
     QObject::connect(model, &QAbstractItemModel::layoutChanged, waiting, widen, Qt::QueuedConnection);
+}
+
+void VRQt_StopWideningWhenFilled(QTreeView* view) {
+    if (!view) return;
+    delete view->findChild<QObject*>(QLatin1String(kWaitingForRows), Qt::FindDirectChildrenOnly);
 }
 
 int VRQt_QTreeViewMissingWidth(const QTreeView* view) {

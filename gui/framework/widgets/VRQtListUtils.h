@@ -48,6 +48,9 @@ void VRQt_WidenQTreeViewColumnsToTheirTexts(QTreeView* view, int maxWidth, int f
 // The same now and, for a view whose model has no rows yet, once more when
 // its first rows come (a layout of default widths; a saved one keeps its own).
 void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int firstColumn = 0);
+// Drops the widening still waiting for the view's first rows (a saved layout
+// applied since keeps its widths).
+void VRQt_StopWideningWhenFilled(QTreeView* view);
 // How much wider the view must be to show all its shown columns without
 // scrolling (frame and vertical scroll bar counted); 0 when it does.
 int VRQt_QTreeViewMissingWidth(const QTreeView* view);

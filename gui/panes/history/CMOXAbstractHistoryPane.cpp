@@ -56,6 +56,8 @@ void CMOXAbstractHistoryPane::InitializeCtrls() {
     m_comboAdditionalEvents->AddEntry(0, CZQString("Workflow"), -1, QIcon());
     m_comboAdditionalEvents->AddEntry(1, CZQString("Custom Field"), -1, QIcon());
     m_comboAdditionalEvents->AddEntry(2, CZQString("Label"), -1, QIcon());
+    // As wide as its text with every kind of event chosen.
+    m_comboAdditionalEvents->setWidthForEveryEntrySelected(true);
 
     WireControls();
 }

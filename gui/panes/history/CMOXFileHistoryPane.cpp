@@ -260,7 +260,6 @@ void CMOXFileHistoryPane::InitializeCtrls() {
     QtReplaceRenamableFieldCodesInChildren(this, m_pClientDoc);
     m_comboFilterUser->setFixedWidth(kFilterWidth);
     m_comboFilterAction->setFixedWidth(kFilterWidth);
-    setMinimumWidth(kMinimumWidth);
     slotUpdateButtonEnables();
     RestoreColumnState();
 
@@ -471,6 +470,11 @@ void CMOXFileHistoryPane::ArrangeForRepository() {
     HideAllButTheList();
 }
 
+QSize CMOXFileHistoryPane::minimumSizeHint() const {
+    const QSize fields = CMOXAbstractHistoryPane::minimumSizeHint();
+    return QSize(std::max(kMinimumWidth, fields.width()), fields.height());
+}
+
 void CMOXFileHistoryPane::SetListOnly() {
     m_listOnly = true;
     HideAllButTheList();
@@ -479,11 +483,20 @@ void CMOXFileHistoryPane::SetListOnly() {
 void CMOXFileHistoryPane::HideAllButTheList() {
     if (!m_listOnly) return;
     m_frameFileInfo->hide();
-    for (QLayout* row : {static_cast<QLayout*>(gridLayout1), static_cast<QLayout*>(horizontalLayout_2)})
-        for (int i = 0; row && i < row->count(); ++i)
-            if (QWidget* widget = row->itemAt(i)->widget()) widget->hide();
+    // The rows' spacers go too: they kept a blank band above the list.
+    for (QLayout* row : {static_cast<QLayout*>(gridLayout1), static_cast<QLayout*>(horizontalLayout_2)}) {
+        for (int i = 0; row && i < row->count(); ++i) {
+            QLayoutItem* item = row->itemAt(i);
+            if (QWidget* widget = item->widget())
+                widget->hide();
+            else if (QSpacerItem* spacer = item->spacerItem())
+                spacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        }
+        if (row) row->invalidate();
+    }
     m_buttonSelectVersion->hide();
     m_buttonClose->hide();
+    m_frameSelectClose->hide();
 }
 
 void CMOXFileHistoryPane::ArrangeForFile() {

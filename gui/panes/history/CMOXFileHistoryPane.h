@@ -118,6 +118,9 @@ public:
     // details pane): no item fields, filters or command buttons; the
     // commands stay on the list's right-click menu.
     void SetListOnly();
+    // At least the pane's least width, and what its rows of fields need (the
+    // additional events box with its whole text, say).
+    QSize minimumSizeHint() const override;
     int GetItemVersion() const { return m_itemVersion; }
     const CZQString& GetMainline() const { return m_mainline; }
     // The after-change steps of a command that changed the server.

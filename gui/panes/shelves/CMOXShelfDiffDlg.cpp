@@ -16,6 +16,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -169,8 +170,8 @@ void CMOXShelfDiffDlg::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     for (QLineEdit* edit : {m_editShelf, m_editFile, m_editServerFile, m_editWorkingDirFile})
         SetQtWidgetReadOnly(edit, background, true);
-    m_editShelf->setText(ToQString(m_shelf.m_name));
-    m_editFile->setText(ToQString(m_file.GetFullFilePath()));
+    m_editShelf->setText(ToShownQString(m_shelf.m_name));
+    m_editFile->setText(ToShownQString(m_file.GetFullFilePath()));
     CMOXClientDoc* doc = GetClientDoc();
     if (doc && doc->ClientCache()) {
         CMOXBranchTreeModel* branches = BranchModel(doc);

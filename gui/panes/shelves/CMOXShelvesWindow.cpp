@@ -30,7 +30,7 @@ CMOXShelvesWindow::CMOXShelvesWindow(QWidget* parent, CMOXClientDoc* doc, const 
     setWindowTitle(QCoreApplication::translate("ShelvesWindow", "Shelves"));
     setWindowIcon(ShelvesIcon());
     m_pane = new CMOXShelvesPane(this, doc, mainline, filter);
-    setCentralWidget(m_pane);
+    SetScrollingCentralWidget(m_pane);
     connect(m_pane, &CMOXShelvesPane::signalGainedFocus, this, &CMOXShelvesWindow::signalGainedFocus);
     connect(m_pane, &CMOXShelvesPane::signalLostFocus, this, &CMOXShelvesWindow::signalLostFocus);
     connect(m_pane, &CMOXShelvesPane::signalRefreshNeeded, this, &CMOXShelvesWindow::signalRefreshNeeded);

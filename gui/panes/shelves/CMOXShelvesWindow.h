@@ -1,4 +1,5 @@
-// CMOXShelvesWindow: the document window "Shelves" around one shelves pane.
+// CMOXShelvesWindow: the document window "Shelves" around one shelves pane
+// (which scrolls in a window shorter than it).
 // It relays the pane's signals under the same names and forwards the main
 // window's queries to it; closing it detaches the pane's mainline chooser
 // and saves the layout under "ShelfListWindow".

@@ -7,17 +7,22 @@
 // file list's first order is the one its sort arrow shows; the file details
 // pane's History tab shows the history list alone; the lists a user opens
 // first (the file list, History, Branch Maintenance, the branch tree) show
-// each column's title and values.
+// each column's title and values, and History's additional events box its
+// text; the Shelves and Code Reviews windows fit a short window area.
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -39,9 +44,12 @@
 #include "gui/commands/CMOXAction.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
+#include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
@@ -287,6 +295,25 @@ private slots:
         QVERIFY(!history->m_comboFilterUser->isVisibleTo(details));
         QVERIFY(!history->m_buttonDiff->isVisibleTo(details));
         QVERIFY(history->m_treeviewDetails->isVisibleTo(details));
+        // The list takes the pane's whole height, no blank band above or below it.
+        const auto listSpan = [&] {
+            QWidget* list = history->m_treeviewDetails;
+            const QMargins margins = history->layout()->contentsMargins();
+            const int top = list->mapTo(history, QPoint(0, 0)).y();
+            return QStringLiteral("%1..%2 of %3..%4")
+                .arg(top)
+                .arg(top + list->height())
+                .arg(margins.top())
+                .arg(history->height() - margins.bottom());
+        };
+        const auto listFillsThePane = [&] {
+            QWidget* list = history->m_treeviewDetails;
+            const QMargins margins = history->layout()->contentsMargins();
+            const int top = list->mapTo(history, QPoint(0, 0)).y();
+            return history->isVisible() && top <= margins.top() + 1 &&
+                   top + list->height() >= history->height() - margins.bottom() - 1;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(listFillsThePane(), qPrintable(listSpan()), 5000);
         QVERIFY(!history->parentWidget() || !qobject_cast<QAbstractScrollArea*>(history->parentWidget()->parentWidget()));
         // The right-click menu keeps the commands.
         QVERIFY(history->GetContextMenu() && !history->GetContextMenu()->actions().isEmpty());
@@ -328,6 +355,15 @@ private slots:
                 (void)QTest::qWaitFor([&] { return events->model()->rowCount() == 2 && NarrowColumns(events, 400).isEmpty(); },
                                 5000);
                 narrow << NarrowColumns(events, 400);
+                // The additional events box shows its text whole with every
+                // kind of event chosen.
+                CVRQMultiFunctionComboBox* kinds = pane->m_comboAdditionalEvents;
+                for (unsigned kind : {0u, 1u, 2u}) kinds->SetSelByData(kind, true);
+                (void)QTest::qWaitFor([&] { return kinds->width() >= kinds->sizeHint().width(); }, 2000);
+                if (kinds->getStyleOption().currentText != QStringLiteral("Workflow, Custom Field, Label"))
+                    narrow << QStringLiteral("Additional events: %1 (%2 wide)")
+                                  .arg(kinds->getStyleOption().currentText)
+                                  .arg(kinds->width());
             } else if (auto* maintenance = qobject_cast<CMOXBranchMaintenanceDlg*>(dialog)) {
                 maintenanceShown = true;
                 QTreeView* branches = maintenance->m_treewidgetBranches;
@@ -372,6 +408,82 @@ private slots:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(branchTree->width() >= wanted(),
                                   qPrintable(QStringLiteral("%1 < %2").arg(branchTree->width()).arg(wanted())), 5000);
+    }
+
+    // Opened from its command into a window area shorter than the window's
+    // least height (the area above the Information pane of a main window
+    // at 960x560), the window lies within the area, its list keeps rows
+    // to show and scrolls, every button can be scrolled to, and neither
+    // the Information pane nor the main window changes size; made shorter
+    // still, the area keeps the windows it fitted inside.
+    void theWindowsFitTheArea_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Shelves") << "actionViewShelves";
+        QTest::newRow("Code Reviews") << "actionViewCodeReviews";
+    }
+    void theWindowsFitTheArea() {
+        QFETCH(QString, command);
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        LoggedIn session({"codereview Demo 2 Demo review"});
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        window.showNormal();
+        window.resize(960, 560);
+        QMdiArea* area = window.GetMDIArea();
+        QVERIFY(area && window.GetInformationWindow());
+        QTRY_VERIFY(area->viewport()->height() < 400);
+        const QSize windowSize = window.size();
+        const QSize information = window.GetInformationWindow()->size();
+        const auto areaRoom = [area] { return QRect(QPoint(0, 0), area->maximumViewportSize()); };
+        const QRect room = areaRoom();
+        CMOXActions& commands = window.GetActions();
+        CMOXAction* dual = command == "actionViewShelves" ? commands.actionViewShelves : commands.actionViewCodeReviews;
+        QTRY_VERIFY_WITH_TIMEOUT(dual->m_pMenuAction->isEnabled(), 5000);
+        dual->m_pMenuAction->trigger();
+        QMdiSubWindow* sub = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sub = area->activeSubWindow()) && qobject_cast<CVRMDIWindow*>(sub->widget()) &&
+                                     sub->widget() != session.view,
+                                 10000);
+        QTRY_VERIFY2(area->viewport()->rect().contains(sub->geometry()),
+                     qPrintable(QStringLiteral("%1x%2+%3+%4 outside %5x%6")
+                                    .arg(sub->width()).arg(sub->height()).arg(sub->x()).arg(sub->y())
+                                    .arg(area->viewport()->width()).arg(area->viewport()->height())));
+        auto* document = qobject_cast<CVRMDIWindow*>(sub->widget());
+        QWidget* pane = document->findChild<CMOXTreeView*>() ? document->findChild<CMOXTreeView*>()->parentWidget()
+                                                               : nullptr;
+        QVERIFY(pane && pane->minimumSizeHint().height() > room.height());  // the case this is about
+        auto* list = pane->findChild<CMOXTreeView*>();
+        const int row = std::max(list->sizeHintForRow(0), list->fontMetrics().height());
+        QVERIFY2(list->viewport()->height() >= 3 * row, qPrintable(QString::number(list->viewport()->height())));
+        QVERIFY(list->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+        // Every button of the pane shows inside the window, scrolled to
+        // where the window scrolls.
+        for (QPushButton* button : pane->findChildren<QPushButton*>()) {
+            if (!button->isVisibleTo(pane)) continue;
+            for (QWidget* up = button->parentWidget(); up; up = up->parentWidget())
+                if (auto* scroller = qobject_cast<QScrollArea*>(up)) scroller->ensureWidgetVisible(button);
+            QCoreApplication::processEvents();
+            const QRect at(button->mapTo(sub, QPoint(0, 0)), button->size());
+            QVERIFY2(sub->contentsRect().contains(at),
+                     qPrintable(button->text() + QStringLiteral(" at %1..%2 of %3").arg(at.top()).arg(at.bottom())
+                                                    .arg(sub->contentsRect().bottom())));
+        }
+        QCOMPARE(window.size(), windowSize);
+        QCOMPARE(window.GetInformationWindow()->size(), information);
+        // The main window made shorter: the windows fitted to the area
+        // follow it (the source view opened at login among them).
+        window.resize(960, 500);
+        QTRY_VERIFY(areaRoom().height() < room.height());
+        for (QMdiSubWindow* each : area->subWindowList())
+            QTRY_VERIFY2(area->viewport()->rect().contains(each->geometry()),
+                         qPrintable(each->windowTitle() + QStringLiteral(" %1 high at %2 in %3")
+                                                              .arg(each->height()).arg(each->y())
+                                                              .arg(area->viewport()->height())));
+        // The review's row shows its values (its status whole).
+        if (command == "actionViewCodeReviews")
+            QTRY_VERIFY2_WITH_TIMEOUT(list->model()->rowCount() > 0 && NarrowColumns(list, 400).isEmpty(),
+                                      qPrintable(NarrowColumns(list, 400).join("|")), 10000);
     }
 };
 

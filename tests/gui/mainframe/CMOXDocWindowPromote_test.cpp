@@ -367,19 +367,16 @@ private slots:
             Session session({"--line", "label Release Demo/src/b.txt 1"});
             CMOXDocWindow window;
             QVERIFY2(session.Open(window, row.promote ? "Dev" : "Feat"), session.error().c_str());
-            QString chosen;
-            const auto choose = [&](auto& d) {
+            QString chosen, title;
+            // Either dialog, through the base they share.
+            std::deque<tmoxqtest::Step> steps{On<CMOXBranchMoveDlg>([&](CMOXBranchMoveDlg& d) {
+                title = d.windowTitle();
                 d.m_form.comboBasis->setCurrentIndex(MOXBranchMoveForm::kLabel);
                 d.m_form.buttonSelectLabel->click();
                 chosen = d.m_form.comboLabel->currentText();
                 d.m_form.buttonPreview->click();
                 if (d.isVisible()) d.reject();
-            };
-            std::deque<tmoxqtest::Step> steps;
-            if (row.promote)
-                steps.push_back(On<CMOXPromoteBranchDlg>([&](CMOXPromoteBranchDlg& d) { choose(d); }));
-            else
-                steps.push_back(On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) { choose(d); }));
+            })};
             bool listed = false;
             steps.push_back(On<CMOXLabelsDlg>([&](CMOXLabelsDlg& l) {
                 if (!l.m_checkShowHidden->isChecked()) l.m_checkShowHidden->click();
@@ -411,6 +408,7 @@ private slots:
                 row.promote ? window.GetActions().actionPromoteBranch : window.GetActions().actionRebaseBranch;
             const QStringList boxes = driver.Run([&] { command->m_pMenuAction->trigger(); });
             QVERIFY2(listed, qPrintable(QString(row.name) + ": " + boxes.join(" / ")));
+            QCOMPARE(title, QString(row.promote ? "Promote Branch" : "Rebase Branch"));
             QVERIFY2(chosen == "Release", qPrintable(QString(row.name) + ": " + chosen + " / " + boxes.join(" / ")));
             CZQString searched;
             if (row.promote) {

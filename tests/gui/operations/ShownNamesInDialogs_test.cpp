@@ -4,6 +4,7 @@
 // and half a line), and where a row or an entry is read back for a request
 // the request gets the name's own bytes: the void check-out of such a file
 // voids it on the devserver, and a rename left as it shows is no rename.
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -115,6 +116,18 @@ private slots:
         // Voided on the server: the list, read again, holds no check-out.
         QCOMPARE(dialog.m_treewidgetFiles->topLevelItemCount(), 0);
         QVERIFY(dialog.WereChangesMade());
+    }
+
+    // Pictures of two of the dialogs when TMOX_SCREENSHOT_DIR is set.
+    void picture() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        CMOXRemoveBranchDlg remove(nullptr, CZQString(kHostile), "Main", nullptr, false);
+        remove.show();
+        QVERIFY(remove.grab().save(QDir(folder).filePath("remove-branch-shown-name.png")));
+        CMOXRenameDlg rename(nullptr, nullptr, false, "Main", CZQString(kHostile));
+        rename.show();
+        QVERIFY(rename.grab().save(QDir(folder).filePath("rename-branch-shown-name.png")));
     }
 };
 

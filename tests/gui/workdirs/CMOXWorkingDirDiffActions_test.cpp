@@ -190,46 +190,9 @@ class CMOXWorkingDirDiffActionsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The context menu's commands reach the dialog's handlers (each enabled
-    // whatever the rules say, so the handler's own rules show); none is
-    // left without one.
-    void commandsReachTheirHandlers() {
-        const struct {
-            QAction* CMOXActions::*command;
-            QStringList selection;
-            QStringList calls;
-            QStringList messages;
-        } rows[] = {
-            {&CMOXActions::actionWDDiffGet, {"edited.txt"}, {"get several=0 location=%root", "Main/src/edited.txt"}, {}},
-            {&CMOXActions::actionWDDiffCheckIn, {"edited.txt"}, {}, {"None of the selected files can be checked in."}},
-            {&CMOXActions::actionWDDiffRemove,
-             {"local.txt", "outside"},
-             {},
-             {"You are about to delete the 2 selected files from your computer.\nThere is no undo available.\nAre "
-              "you sure you want to delete these files?"}},
-        };
-        Openers openers;
-        for (const auto& row : rows) {
-            Filled filled;
-            AddMissingRepository(filled);
-            filled.dialog.m_rights = tmoxqtest::kAllRights;
-            filled.dialog.m_rights.insert(49);
-            filled.dialog.m_countRefreshesOnly = true;
-            QCOMPARE(tmoxqtest::CommandsWithoutHandler(*filled.dialog.m_actions), QStringList());
-            filled.Select(row.selection);
-            QAction* command = (*filled.dialog.m_actions).*row.command;
-            command->setEnabled(true);
-            QStringList messages;
-            QStringList calls = RunAction(filled, [command] { command->trigger(); }, openers, messages);
-            QStringList expected;
-            for (const QString& call : row.calls)
-                expected << QString(call).replace("%root", QString::fromStdString(filled.fixture.root));
-            QVERIFY2(calls == expected, qPrintable(command->text() + ": " + calls.join('|')));
-            QVERIFY2(messages == row.messages, qPrintable(command->text() + ": " + messages.join('|')));
-            QVERIFY(tmoxtest::Exists(filled.fixture.root + "/local.txt"));
-        }
-    }
-
+    // Each action on its rows, run by its slot or (rows naming a command) by
+    // the context menu's command, which reaches the same handler; the
+    // dialog leaves no command without one.
     void eachActionTakesItsRowsAndStops() {
         const QString noCheckIn = "None of the selected files can be checked in.";
         const struct {
@@ -237,7 +200,17 @@ private slots:
             QStringList selection;
             QStringList calls;
             QStringList messages;
+            QAction* CMOXActions::*command = nullptr;  // enabled whatever the rules say
         } rows[] = {
+            {nullptr, {"edited.txt"}, {"get several=0 location=%root", "Main/src/edited.txt"}, {},
+             &CMOXActions::actionWDDiffGet},
+            {nullptr, {"edited.txt"}, {}, {noCheckIn}, &CMOXActions::actionWDDiffCheckIn},
+            {nullptr,
+             {"local.txt", "outside"},
+             {},
+             {"You are about to delete the 2 selected files from your computer.\nThere is no undo available.\nAre "
+              "you sure you want to delete these files?"},
+             &CMOXActions::actionWDDiffRemove},
             // Get: the target is the files' repository (recursive), a lone
             // leading repository is left out; files of two repositories go
             // with their repositories and the compared repository as target.
@@ -310,10 +283,14 @@ private slots:
             filled.dialog.m_rights = tmoxqtest::kAllRights;
             filled.dialog.m_rights.insert(49);
             filled.dialog.m_countRefreshesOnly = true;
+            QCOMPARE(tmoxqtest::CommandsWithoutHandler(*filled.dialog.m_actions), QStringList());
             filled.Select(row.selection);
             const std::string before = tmoxtest::TempDir::read(filled.fixture.root + "/local.txt");
             QStringList messages;
-            QStringList calls = RunAction(filled, row.slot, openers, messages);
+            QAction* command = row.command ? (*filled.dialog.m_actions).*row.command : nullptr;
+            if (command) command->setEnabled(true);
+            QStringList calls = command ? RunAction(filled, [command] { command->trigger(); }, openers, messages)
+                                        : RunAction(filled, row.slot, openers, messages);
             for (const std::string& path : filled.dialog.m_destroyAsked)
                 calls << QString::fromStdString("destroy asked in " + path);
             QStringList expected;

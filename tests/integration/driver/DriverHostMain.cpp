@@ -28,30 +28,12 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "support/DevServer.h"
 #include "integration/support/DialogDriver.h"
+#include "integration/support/SavedDevServerLogin.h"
 
 namespace {
 
 bool SaveLogin(const std::string& port, const char* user, const char* password) {
-    const char* home = std::getenv("HOME");
-    if (!home) return false;
-    const std::string folder = std::string(home) + "/.corvane";
-    ::mkdir(folder.c_str(), 0700);
-    {
-        std::ofstream out(folder + "/vrmoxclient.conf", std::ios::binary | std::ios::trunc);
-        out << "TotalConnection:1\nConnectionName1:dev\nConnectionAddress1:127.0.0.1\n"
-               "ConnectionPublicKey1:\nConnectionPort1:"
-            << port << "\nConnectionOrder1:1\nConnectionSSO1:0\n";
-        if (!out) return false;
-    }
-    ::chmod((folder + "/vrmoxclient.conf").c_str(), 0600);
-    const CZQString address("127.0.0.1"), key;
-    const long serverPort = std::atol(port.c_str());
-    const bool save = true;
-    const CZQString name(user), secret(password);
-    return CMOXClientDoc::SetSavedConnectionConfig(nullptr, nullptr, nullptr, nullptr, nullptr, &address,
-                                                   &serverPort, &key) &&
-           CMOXClientDoc::SetSavedConnectionConfig(&save, nullptr, nullptr, &name, &secret, nullptr, nullptr,
-                                                   nullptr);
+    return zazotest::SaveDevServerLogin(static_cast<uint16_t>(std::atol(port.c_str())), user, password);
 }
 
 int Fail(const char* what) {

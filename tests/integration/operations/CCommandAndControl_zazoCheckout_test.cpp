@@ -101,14 +101,27 @@ private:
         return status;
     }
 
+    // Undoes the check-out of name, its local copy left as it is.
+    void UndoLeavingLocal(CConnectionContext& context, const char* name) {
+        CZazoUndoCheckoutOptions undo{CZQString()};
+        undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteLeave;
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/" + name});
+        m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr);
+        paths.EmptyListAndDeleteContents();
+    }
+
 private slots:
     void initTestCase() {
         m_work = m_dir.path() + "/work";
-        QVERIFY2(m_server.Start({"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main", "--line",
+        QVERIFY2(m_server.Start({"--user", "ann:pw", "--user", "bob:pw", "--user", "carol:pw", "--line",
+                                 "mainline Main", "--line",
                                  "repo Main/src", "--line", "file Main/src/a.txt text 1 0 one\\n", "--line",
                                  "file Main/src/b.txt text 1 0 bee\\n", "--line",
                                  "file Main/src/locked.txt text 1 0 mine\\n", "--line",
                                  "checkout bob Main Main/src/locked.txt exclusive /elsewhere", "--line",
+                                 "file Main/src/held.txt text 1 0 hers\\n", "--line",
+                                 "checkout carol Main Main/src/held.txt exclusive /elsewhere", "--line",
                                  "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " + m_work.toStdString()}),
                  m_server.error().c_str());
         zazotest::SaveLogin(m_server, "ann", "pw");
@@ -207,12 +220,39 @@ private slots:
         QCOMPARE(CheckedOutBy(context, "locked.txt"), QString("bob"));
         Released(context);
         // Leave b.txt as the next test expects it.
-        CZazoUndoCheckoutOptions undo{CZQString()};
-        undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteLeave;
-        CZQStringList paths;
-        zazotest::FillList(paths, {m_work + "/b.txt"});
-        m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, nullptr);
-        paths.EmptyListAndDeleteContents();
+        UndoLeavingLocal(context, "b.txt");
+        Released(context);
+    }
+
+    // Two files others hold, each refusal with its own server text: each
+    // file's error line carries the text of its own refusal, whether the
+    // run went on file by file (Skip) or past all refusals at once (Skip
+    // All); the file checked out between them is no failure.
+    void eachRefusedFileHasItsOwnText_data() {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::newRow("Skip, Skip") << QList<int>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkip};
+        QTest::newRow("Skip All") << QList<int>{CVRMessageBox::MBSkipAll};
+    }
+    void eachRefusedFileHasItsOwnText() {
+        QFETCH(QList<int>, answers);
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        GetFresh(context, "locked.txt");
+        GetFresh(context, "held.txt");
+        GetFresh(context, "b.txt");
+        TextOutRecorder::Attach(context);
+        tmoxqtest::PromptScript prompts(std::deque<int>(answers.begin(), answers.end()));
+        CAdvDynamicArray statuses;
+        CheckOut(context, {"locked.txt", "b.txt", "held.txt"}, &statuses);
+        QCOMPARE(int(prompts.asked.size()), answers.size());
+        QCOMPARE(Entries(statuses), (QList<uint32_t>{54, 0, 54}));
+        const QStringList errors = TextOutRecorder::OfKind(kZazoTextError);
+        QCOMPARE(errors.mid(0, 2),
+                 (QStringList{"Error on Check Out with file \"Main/src/locked.txt\": File is exclusively locked by bob.",
+                              "Error on Check Out with file \"Main/src/held.txt\": File is exclusively locked by carol."}));
+        QCOMPARE(CheckedOutBy(context, "b.txt"), QString("ann"));
+        Released(context);
+        UndoLeavingLocal(context, "b.txt");
         Released(context);
     }
 

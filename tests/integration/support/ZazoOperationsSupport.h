@@ -19,6 +19,7 @@
 #include "integration/operations/CCommandAndControl_zazo.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
+#include "integration/support/SavedDevServerLogin.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 
@@ -38,18 +39,7 @@ inline void FillList(CZQStringList& out, const QStringList& items) {
 // The devserver as the one saved connection, with this user's login kept,
 // so a context connects without a prompt.
 inline void SaveLogin(const tmoxtest::DevServer& server, const char* user, const char* password) {
-    const std::string port = std::to_string(server.port());
-    QVERIFY(tmoxqtest::WriteClientSettings("TotalConnection:1\nConnectionName1:dev\nConnectionAddress1:127.0.0.1\n"
-                                           "ConnectionPublicKey1:\nConnectionPort1:" + port +
-                                           "\nConnectionOrder1:1\nConnectionSSO1:0\n"));
-    const CZQString address("127.0.0.1"), key;
-    const long serverPort = server.port();
-    QVERIFY(CMOXClientDoc::SetSavedConnectionConfig(nullptr, nullptr, nullptr, nullptr, nullptr, &address,
-                                                    &serverPort, &key));
-    const bool save = true;
-    const CZQString name(user), secret(password);
-    QVERIFY(CMOXClientDoc::SetSavedConnectionConfig(&save, nullptr, nullptr, &name, &secret, nullptr, nullptr,
-                                                    nullptr));
+    QVERIFY(SaveDevServerLogin(server.port(), user, password));
 }
 
 // Makes folder a working directory of branch and repository.

@@ -21,8 +21,9 @@
 // selecting the row of that first-column text in a tree of that window when
 // --pane-row names one.
 // --page first shows the page of that title in the opened dialog's page list
-// (an options dialog's) or the tab of that title of its tab widget, before
-// any --pane-button.
+// (an options dialog's) or the tab of that title of its tab widget (or of a
+// tab widget of the main window, for a command that opens no dialog, such as
+// the file details pane's), before any --pane-button.
 // --choose COMBO=TEXT then makes TEXT current in the shown combo box of
 // that object name in the window the command opened (a subject drop-down,
 // say), before any --pane-button. The
@@ -198,10 +199,15 @@ private:
             if (auto* candidate = qobject_cast<CVRTabViewByListView*>(widget))
                 if (candidate->isVisible()) pages = candidate;
         if (!pages) {
-            // Or the tab of that title in a shown dialog's tab widget.
+            // Or the tab of that title in a shown dialog's tab widget (in the
+            // main window's, such as the file details pane's, when the
+            // command opened no dialog).
             for (QWidget* widget : QApplication::allWidgets()) {
                 auto* tabs = qobject_cast<QTabWidget*>(widget);
-                if (!tabs || !tabs->isVisible() || !tabs->window()->isModal()) continue;
+                if (!tabs || !tabs->isVisible()) continue;
+                if (!tabs->window()->isModal() && (QApplication::activeModalWidget() || !MainWindow() ||
+                                                   tabs->window() != MainWindow()))
+                    continue;
                 for (int i = 0; i < tabs->count(); ++i) {
                     if (tabs->tabText(i).remove(QLatin1Char('&')) != m_request.page) continue;
                     tabs->setCurrentIndex(i);

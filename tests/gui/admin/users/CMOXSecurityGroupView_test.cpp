@@ -276,12 +276,9 @@ private slots:
     // View, Add and Edit, the window's own Duplicate); none is left without
     // one.
     void contextCommandsReachTheirHandlers() {
-        tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
-        CMOXDocWindow window;
-        QVERIFY(LogIn(window));
-        CMOXSecurityGroupView* view = OpenGroups(window);
+        userswindowtest::DemoSession s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        CMOXSecurityGroupView* view = OpenGroups(*s.window);
         QVERIFY(view);
         const CMOXActions& commands = *view->m_pActions;
         QCOMPARE(tmoxqtest::CommandsWithoutHandler(commands), QStringList());

@@ -263,12 +263,9 @@ private slots:
     // The context menu's commands reach the window's handlers (the base's
     // View and Edit, the window's own Retrieve); none is left without one.
     void contextCommandsReachTheirHandlers() {
-        tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
-        CMOXDocWindow window;
-        QVERIFY(LogIn(window));
-        CMOXUserView* view = OpenUsers(window);
+        userswindowtest::DemoSession s;
+        QVERIFY2(s.ok, s.server.error().c_str());
+        CMOXUserView* view = OpenUsers(*s.window);
         QVERIFY(view);
         const CMOXActions& commands = *view->m_pActions;
         QCOMPARE(tmoxqtest::CommandsWithoutHandler(commands), QStringList());

@@ -30,6 +30,20 @@ inline bool LogIn(CMOXDocWindow& window) {
     return true;
 }
 
+// The seeded devserver, logged into as demo by a main window that reopens
+// no windows.
+struct DemoSession {
+    DemoSession() {
+        if (!mainwintest::StartServer(server)) return;
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        window = std::make_unique<CMOXDocWindow>();
+        ok = LogIn(*window);
+    }
+    tmoxtest::DevServer server;
+    std::unique_ptr<CMOXDocWindow> window;
+    bool ok = false;
+};
+
 // The users window opened by the Users command.
 inline CMOXUserView* OpenUsers(CMOXDocWindow& window) {
     window.GetActions().actionUsers->m_pMenuAction->trigger();

@@ -1,7 +1,8 @@
 // The multi-function combo box: its item model and filter proxy, selection
-// and the displayed text in each control mode, keys, type-ahead (the typed
-// text matched literally), the popup's placement near the screen's edges,
-// and the dismissed popup going back to the selection it opened with.
+// and the displayed text in each control mode, the width its size hint gives
+// that text, keys, type-ahead (the typed text matched literally), the popup's
+// placement near the screen's edges, and the dismissed popup going back to
+// the selection it opened with.
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -191,6 +192,64 @@ private slots:
             QVERIFY2(b.changedId->count() == row.emitted, row.name);
             QVERIFY2(b.LastId() == row.lastId, row.name);
             QCOMPARE(b.combo->GetDisplayText(), row.shown);
+        }
+    }
+
+    // At its size hint the box shows its widest text whole: the longest
+    // entry, or, asked for, the text with every entry selected, within the
+    // preferred width.
+    void sizeHintHoldsTheWidestText() {
+        struct Row {
+            const char* name;
+            Combo::ControlMode mode;
+            bool multi;
+            bool everyEntry;
+            int preferredWidth;  // -1: none
+            QStringList texts;  // data ids from 0 on ("" a separator)
+            QString widest;  // the text the hint must hold; empty: the hint is the preferred width
+        };
+        const QStringList events{"Workflow", "Custom Field", "Label"};
+        const Row rows[] = {
+            {"single, longest entry", Combo::mode_Normal, false, false, -1, events, "Custom Field"},
+            {"check boxes, longest entry", Combo::mode_Checkbox, true, false, -1, events, "Custom Field"},
+            {"check boxes, every entry", Combo::mode_Checkbox, true, true, -1, events,
+             "Workflow, Custom Field, Label"},
+            {"every entry, a comma in one", Combo::mode_Checkbox, true, true, -1, {"Smith, J", "Alpha"},
+             "Smith, J; Alpha"},
+            {"every entry, a separator left out", Combo::mode_Checkbox, true, true, -1, {"Workflow", "", "Label"},
+             "Workflow, Label"},
+            {"every entry asked, single selection", Combo::mode_Normal, false, true, -1, events, "Custom Field"},
+            {"every entry within the preferred width", Combo::mode_Checkbox, true, true, 120, events, ""},
+        };
+        for (const Row& row : rows) {
+            Box b(row.mode, row.multi, {});
+            for (int position = 1; position <= row.texts.size(); ++position) {
+                const QString& text = row.texts[position - 1];
+                if (text.isEmpty())
+                    b.combo->InsertSeparator(position);
+                else
+                    b.combo->AddEntry(position - 1, CZQString(text.toUtf8().constData()), -1, QIcon());
+            }
+            b.combo->setMaxPreferredWidth(row.preferredWidth);
+            b.combo->setWidthForEveryEntrySelected(row.everyEntry);
+            for (int position = 1; position <= row.texts.size(); ++position)
+                if (!row.texts[position - 1].isEmpty()) b.combo->SetSelByIndex(position, true);
+            if (!row.multi) b.combo->SetSelByText(CZQString(row.widest.toUtf8().constData()), true, Qt::CaseSensitive);
+            b.Show();
+            const QSize hint = b.combo->sizeHint();
+            b.combo->resize(hint);
+            if (row.widest.isEmpty()) {
+                QVERIFY2(hint.width() == row.preferredWidth, row.name);
+                continue;
+            }
+            const int field = b.combo->qawEditBoxRect().width();
+            const int wanted = b.combo->fontMetrics().horizontalAdvance(row.widest);
+            QVERIFY2(field >= wanted, qPrintable(QStringLiteral("%1: %2 < %3").arg(row.name).arg(field).arg(wanted)));
+            if (row.multi && row.everyEntry) {
+                QVERIFY2(b.combo->minimumSizeHint().width() >= hint.width(), row.name);  // a layout keeps it whole
+                QCOMPARE(b.combo->displayText(), row.widest);
+                QCOMPARE(b.combo->getStyleOption().currentText, row.widest);  // drawn whole, not elided
+            }
         }
     }
 
