@@ -413,7 +413,7 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ZazoFinishWithServerText(context, status);
+    if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
     CMOXClientDoc& doc = context->GetDocument();
 
     CZQStringList branches;
