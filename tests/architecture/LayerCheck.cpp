@@ -123,6 +123,20 @@ const std::regex& IncludeLine() {
     return line;
 }
 
+// Calls each(line number, angle brackets?, the name as spelled) for every
+// include line of root/rel.
+template <typename Each>
+void ForEachInclude(const fs::path& root, const fs::path& rel, Each each) {
+    std::ifstream in(root / rel);
+    std::string text;
+    int lineNo = 0;
+    while (std::getline(in, text)) {
+        ++lineNo;
+        std::smatch m;
+        if (std::regex_search(text, m, IncludeLine())) each(lineNo, m[1] == "<", std::string(m[2]));
+    }
+}
+
 }  // namespace
 
 const std::vector<HeaderBan>& ProductHeaderBans() {
@@ -141,23 +155,17 @@ std::vector<Violation> CheckHeaderBans(const fs::path& root, const std::vector<H
     for (const HeaderBan& ban : bans) {
         for (const fs::path& rel : SourcesBelow(root, ban.floor)) {
             const std::string file = rel.generic_string();
-            std::ifstream in(root / rel);
-            std::string text;
-            int lineNo = 0;
-            while (std::getline(in, text)) {
-                ++lineNo;
-                std::smatch m;
-                if (!std::regex_search(text, m, IncludeLine()) || m[1] == "<") continue;
-                const std::string target = Resolve(root, rel, m[2]).generic_string();
-                if (target.rfind(ban.prefix, 0) != 0) continue;
+            ForEachInclude(root, rel, [&](int lineNo, bool angle, const std::string& include) {
+                if (angle) return;
+                const std::string target = Resolve(root, rel, include).generic_string();
+                if (target.rfind(ban.prefix, 0) != 0) return;
                 const bool allowed = std::any_of(ban.except.begin(), ban.except.end(), [&](const std::string& kept) {
                     return target.rfind(kept, 0) == 0;
                 });
-                if (allowed) continue;
-                out.push_back({file, lineNo,
-                               file + ":" + std::to_string(lineNo) + ": includes \"" + std::string(m[2]) +
-                                   "\", " + ban.reason});
-            }
+                if (allowed) return;
+                out.push_back({file, lineNo, file + ":" + std::to_string(lineNo) + ": includes \"" + include + "\", " +
+                                                 ban.reason});
+            });
         }
     }
     return out;
@@ -239,24 +247,19 @@ std::vector<Violation> CheckInnerFloors(const fs::path& root, const InnerFloors&
             continue;
         }
         const std::string file = rel.generic_string();
-        std::ifstream in(root / rel);
-        std::string text;
-        int lineNo = 0;
-        while (std::getline(in, text)) {
-            ++lineNo;
-            std::smatch m;
-            if (!std::regex_search(text, m, IncludeLine()) || m[1] == "<") continue;
-            const std::string to = folderOf(Resolve(root, rel, m[2]));
-            if (to.empty() || to == from || !level.count(to)) continue;
+        ForEachInclude(root, rel, [&](int lineNo, bool angle, const std::string& include) {
+            if (angle) return;
+            const std::string to = folderOf(Resolve(root, rel, include));
+            if (to.empty() || to == from || !level.count(to)) return;
             const std::string where = file + ":" + std::to_string(lineNo);
             edges.emplace(std::make_pair(from, to), where);
             const size_t a = level[from], b = level[to];
-            if (b <= a || inner.known.count({from, to})) continue;
+            if (b <= a || inner.known.count({from, to})) return;
             out.push_back({file, lineNo,
-                           where + ": includes \"" + std::string(m[2]) + "\" of " + shown(to) + " on the " +
+                           where + ": includes \"" + include + "\" of " + shown(to) + " on the " +
                                inner.floors[b].name + " floor, but " + shown(from) + " is on the " +
                                inner.floors[a].name + " floor, which may use only " + beneath(a)});
-        }
+        });
     }
 
     for (const auto& [edge, place] : edges) {
@@ -290,7 +293,6 @@ std::vector<Violation> CheckTree(const fs::path& root, const FloorTable& floors,
     std::map<std::string, std::map<std::string, std::string>> edges;  // from -> to -> first place
     std::set<std::string> unplaced;
     size_t checked = 0;
-    const std::regex& includeLine = IncludeLine();
 
     std::vector<fs::path> files;
     std::error_code ec;
@@ -318,15 +320,7 @@ std::vector<Violation> CheckTree(const fs::path& root, const FloorTable& floors,
         }
         ++checked;
         const std::set<std::string>& allowed = floors.at(top);
-        std::ifstream in(root / rel);
-        std::string text;
-        int lineNo = 0;
-        while (std::getline(in, text)) {
-            ++lineNo;
-            std::smatch m;
-            if (!std::regex_search(text, m, includeLine)) continue;
-            const bool angle = m[1] == "<";
-            std::string include = m[2];
+        ForEachInclude(root, rel, [&](int lineNo, bool angle, const std::string& include) {
             std::string where = rel.generic_string() + ":" + std::to_string(lineNo);
             if (IsQtHeader(include)) {
                 if (!allowed.count("Qt")) {
@@ -335,27 +329,27 @@ std::vector<Violation> CheckTree(const fs::path& root, const FloorTable& floors,
                                    where + ": includes " + shown + " of Qt, but " + top +
                                        "/ may use only " + Join(allowed)});
                 }
-                continue;
+                return;
             }
-            if (angle) continue;  // a system or library header
+            if (angle) return;  // a system or library header
             fs::path target = Resolve(root, rel, include);
             if (!target.empty() && TopOf(target) == "..") {
                 out.push_back({rel.generic_string(), lineNo,
                                where + ": includes \"" + include + "\" from outside the tree"});
-                continue;
+                return;
             }
             std::string to = FloorOf(target, floors);
-            if (to == top || target.parent_path().empty()) continue;
+            if (to == top || target.parent_path().empty()) return;
             bool known = floors.count(to) || UncheckedFolders().count(TopOf(target)) ||
                          fs::is_directory(root / TopOf(target), ec);
-            if (!known) continue;  // a library's own header in quotes
+            if (!known) return;  // a library's own header in quotes
             edges[top].emplace(to, where);
             if (!allowed.count(to)) {
                 out.push_back({rel.generic_string(), lineNo,
                                where + ": includes \"" + include + "\" of " + to + "/, but " + top +
                                    "/ may use only " + Join(allowed)});
             }
-        }
+        });
     }
 
     for (const auto& [from, tos] : edges) {
