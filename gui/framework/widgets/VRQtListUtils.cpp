@@ -168,8 +168,12 @@ int VRQt_QTreeViewMissingWidth(const QTreeView* view) {
     int columns = 0;
     for (int column = 0; column < header->count(); ++column)
         if (!header->isSectionHidden(column)) columns += header->sectionSize(column);
+    // The vertical bar only when it shows, or will once the view is shown.
     const QScrollBar* bar = view->verticalScrollBar();
-    const int needed = columns + 2 * view->frameWidth() + (bar ? bar->sizeHint().width() : 0);
+    const bool barShown = bar && view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+                          (bar->isVisible() || bar->maximum() > 0 ||
+                           view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn);
+    const int needed = columns + 2 * view->frameWidth() + (barShown ? bar->sizeHint().width() : 0);
     return std::max(0, needed - view->width());
 }
 
