@@ -147,8 +147,8 @@ void CVRMDIWindow::show() {
     const bool saved = m_configuration && m_configuration->FindConfigurationForDialog(m_doc);
     // Opened for the first time in the window area: as much of the area as
     // is left below and right of its place, so that its lists and fields
-    // show their texts, and no more (a window larger than the area keeps
-    // only its least size).
+    // show their texts, and no more (a window larger than the area keeps its
+    // own size, or, when it may shrink to the area, its least size).
     if (sub && !saved && sub->mdiArea() && !sub->isMaximized()) {
         const QSize room = sub->mdiArea()->viewport()->size();
         const QPoint place(std::min(sub->x(), room.width() - sub->width()),

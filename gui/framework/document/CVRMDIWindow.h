@@ -41,7 +41,6 @@ public:
     // scrolls, or whose lists take what height there is); any other keeps its
     // own size there, so that its splitters come back as saved.
     bool MayShrinkToArea() const { return m_mayShrinkToArea; }
-    void SetMayShrinkToArea(bool may) { m_mayShrinkToArea = may; }
 
     void SetShowState(int state, const QRect& savedRect) {
         m_showState = state;
@@ -76,6 +75,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void SetMayShrinkToArea(bool may) { m_mayShrinkToArea = may; }
     // Makes the pane the window's content inside a frameless scroll area, so
     // that the window fits an area shorter or narrower than the pane's least
     // size (its lists keep what height there is; the rest scrolls).
