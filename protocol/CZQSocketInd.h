@@ -97,6 +97,9 @@ public:
     // An encrypted body longer than this goes out in pieces of this size,
     // each encrypted just before it is sent.
     static constexpr uint32_t kSendPiece = 64 * 1024;
+    // A body sent in pieces is never one that goes out in a single write
+    // (that write takes the body whole, encrypted at once).
+    static_assert(kSingleSendLimit < kSendPiece, "a body in pieces must not fit the single write");
     // Received contents are written to their file in blocks of this size.
     static constexpr uint32_t kWriteBlock = 256 * 1024;
     static constexpr uint32_t kDumpPiece = 0xFC00;
