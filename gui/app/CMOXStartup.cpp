@@ -9,6 +9,7 @@
 #include "foundation/datetime/CVRBaseDateTime.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/StringUtils.h"
+#include "gui/app/MOXDocumentParts.h"
 #include "gui/changelists/CMOXChangelistSearchDlg.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -147,6 +148,7 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CZQString folder;
     CMOXApplication::GetApplicationDirectory(folder);
     QCoreApplication::addLibraryPath(ToQString(folder));
+    MOXInstallDocumentParts();
     CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
     CMOXHistoryDlg::RegisterAsHistoryOpener();
     CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();

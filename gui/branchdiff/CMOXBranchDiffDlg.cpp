@@ -23,6 +23,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "records/CMOXBranch.h"
@@ -153,7 +154,7 @@ void CMOXBranchDiffDlg::InitializeCtrls() {
     CMOXClientCacheManager* cache = m_window ? m_window->ClientCache() : nullptr;
     if (cache) {
         m_controller = std::make_unique<CMOXCommonBranchRepoFileViewController>(
-            &cache->GetModelManager(), nullptr, nullptr, nullptr, m_comboBranch2, nullptr);
+            &cache->Part<CMOXBranchRepoFileModelManager>(), nullptr, nullptr, nullptr, m_comboBranch2, nullptr);
         m_controller->SetBranchTreeViewFilterMainline(m_mainline);
         m_controller->SetBranchTreeViewFilterOnlyIfContainsRepoPath(m_repositoryPath);
         m_controller->SetBranchTreeViewFilterUnselectableBranchName(name1);

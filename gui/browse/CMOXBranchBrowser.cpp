@@ -10,6 +10,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "records/CMOXBranch.h"
 
@@ -45,7 +46,8 @@ void CMOXBranchBrowser::InitializeCtrls(CMOXBranchTreeSortFilterModel* proxy) {
     layout->addLayout(buttons);
 
     CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr;
-    m_controller = std::make_unique<CMOXBranchViewController>(cache ? &cache->GetModelManager() : nullptr, m_treeView);
+    m_controller = std::make_unique<CMOXBranchViewController>(
+        cache ? &cache->Part<CMOXBranchRepoFileModelManager>() : nullptr, m_treeView);
     m_treeView->SetViewController(m_controller.get(), nullptr);
     if (proxy) m_controller->SetBranchSortFilterProxyModel(proxy);
     if (QAbstractItemModel* model = m_treeView->model()) m_treeView->expand(model->index(0, 0, m_treeView->rootIndex()));

@@ -17,6 +17,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRSplitter.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
@@ -92,8 +93,8 @@ void CMOXBranchRepoBrowser::BuildTrees() {
 }
 
 void CMOXBranchRepoBrowser::BuildController(const CZQString& mainline, bool f) {
-    CMOXBranchRepoFileModelManager* manager = GetClientDoc() ? &GetClientDoc()->ClientCache()->GetModelManager()
-                                                             : nullptr;
+    CMOXBranchRepoFileModelManager* manager =
+        GetClientDoc() ? &GetClientDoc()->ClientCache()->Part<CMOXBranchRepoFileModelManager>() : nullptr;
     m_controller.reset(new CMOXBranchRepoViewController(manager, m_branchTreeView, m_repoTreeView));
     m_branchTreeView->SetViewController(m_controller.get(), nullptr);
     if (!mainline.IsEmpty()) {

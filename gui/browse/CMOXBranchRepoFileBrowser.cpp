@@ -15,6 +15,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRSplitter.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
@@ -63,8 +64,9 @@ void CMOXBranchRepoFileBrowser::BuildPanes() {
     m_innerSplitter->setSizes({200, 400});
 
     CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr;
-    m_controller.reset(new CMOXCommonBranchRepoFileViewController(cache ? &cache->GetModelManager() : nullptr,
-                                                                   m_branchTreeView, m_repoTreeView, m_fileListView));
+    m_controller.reset(
+        new CMOXCommonBranchRepoFileViewController(cache ? &cache->Part<CMOXBranchRepoFileModelManager>() : nullptr,
+                                                   m_branchTreeView, m_repoTreeView, m_fileListView));
     m_branchTreeView->SetViewController(m_controller.get(), nullptr);
     m_branchTreeView->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     connect(m_controller.get(), &CMOXCommonBranchRepoFileViewController::signalRepoSelectionChanged, this,

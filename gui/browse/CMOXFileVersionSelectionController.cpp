@@ -271,7 +271,7 @@ void CMOXFileVersionSelectionController::UpdateForChangelist(const CMOXChangelis
 
 uint32_t CMOXFileVersionSelectionController::BranchIDOf(const QString& branch) const {
     CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
-    CMOXBranchTreeModel* tree = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* tree = cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     return tree ? tree->FindBranchIDByName(CZQStringFromQString(branch), m_mainlineName) : kNoID;
 }
 

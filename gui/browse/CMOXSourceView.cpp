@@ -275,7 +275,8 @@ void CMOXSourceView::InitializeCtrls(int branchTreeWidth, bool branchTreeSortAsc
     m_stackedRepoFiles->setCurrentIndex(0);
     BuildStatusBar();
     CMOXClientDoc* doc = GetClientDoc();
-    CMOXBranchRepoFileModelManager* manager = doc ? &doc->ClientCache()->GetModelManager() : nullptr;
+    CMOXBranchRepoFileModelManager* manager =
+        doc ? &doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>() : nullptr;
     m_controller.reset(new CMOXSourceViewController(manager, m_comboBranches, m_pBranchTreeView, m_pRepoTreeView,
                                                     m_pFileListView, this));
     m_pRepoTreeView->Sort(0, repoTreeSortAscending ? Qt::AscendingOrder : Qt::DescendingOrder, -1,

@@ -41,6 +41,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -455,7 +456,8 @@ const CZQString& CommitRun::MainlineId(const CMOXChangelistEvent& event) {
     CZQString mainline;
     GetRootFromRepoPath(event.m_repository, mainline);
     CMOXClientCacheManager* cache = m_doc->ClientCache();
-    const CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    const CMOXBranchTreeModel* model =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     if (model) m_mainlineId = model->FindMainlineUUIDByName(mainline);
     return m_mainlineId;
 }
@@ -721,11 +723,12 @@ void CMOXChangelistsPane::slotactionCLCommitCL() {
         slotUpdateDialogDisplay();
         ChangeToFilesWasMade();
         CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
-        const CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+        const CMOXBranchTreeModel* model =
+            cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
         std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(m_mainline, m_mainline) : nullptr);
         for (uint32_t id : reviews)
             if (branch && id != 0xFFFFFFFFu)
-                cache->GetCodeReviewListController().RefreshDataForCodeReview(m_mainline, id, this);
+                cache->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(m_mainline, id, this);
     }
     m_refreshAllowed = true;
 }

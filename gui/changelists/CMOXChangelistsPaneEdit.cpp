@@ -218,7 +218,8 @@ bool CMOXChangelistsPane::HandleEditEventMove(const CMOXChangelist& changelist,
     if (!reference || files.GetCount() == 0 || reference->m_branch.IsEmpty() || reference->m_text.IsEmpty())
         return false;
     const CZQString root = RootOf(reference->m_repository);
-    const CMOXBranchTreeModel* branches = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    const CMOXBranchTreeModel* branches =
+        m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(reference->m_branch, root) : nullptr);
     if (!branch) return false;
     CZQString comment;

@@ -11,6 +11,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
@@ -75,14 +76,15 @@ bool CMOXChangelistsPane::HandleAddChangelistFilesToCodeReview(CMOXChangelistEve
         item->m_version = event->m_version;
         items.AddMOXFileListObjToList(item, false, false);
     }
-    const CMOXBranchTreeModel* model = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    const CMOXBranchTreeModel* model =
+        m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(branchName, m_mainline) : nullptr);
     CMOXCodeReviewAddItemDlg dialog(this, m_doc, branch.get(), &items, false);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     items.EmptyListAndDeleteContents();
     if (!accepted || dialog.GetTargetReviewID() == CMOXCodeReviewAddItemDlg::kNoReview) return false;
-    m_doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(m_mainline,
-                                                                                dialog.GetTargetReviewID(), nullptr);
+    m_doc->ClientCache()->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(
+        m_mainline, dialog.GetTargetReviewID(), nullptr);
     return true;
 }
 

@@ -103,7 +103,7 @@ bool CMOXActionManager::CanUserDo(uint32_t commandId) const {
 
 uint8_t CMOXActionManager::ModelStatus() const {
     CMOXClientCacheManager* cache = m_pMainWindow ? m_pMainWindow->ClientCache() : nullptr;
-    return cache ? cache->GetModelManager().GetDisconnectStatus() : 0;
+    return cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetDisconnectStatus() : 0;
 }
 
 bool CMOXActionManager::ModelsLostServer() const {

@@ -27,7 +27,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/issues/CMOXBrindelBrowserConfiguration.h"
+#include "gui/framework/document/CMOXBrindelBrowserConfiguration.h"
 #include "gui/framework/document/CMOXBrindelIntegrationManager.h"
 #include "gui/issues/CMOXBrindelItemDetailsPane.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"

@@ -18,7 +18,7 @@
 #include "gui/framework/widgets/CVRQTreeWidgetItem.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
-#include "gui/issues/CMOXBrindelBrowserConfiguration.h"
+#include "gui/framework/document/CMOXBrindelBrowserConfiguration.h"
 #include "gui/framework/document/CMOXBrindelIntegrationManager.h"
 #include "gui/issues/CMOXBrindelItemDetailsPane.h"
 #include "gui/issues/CMOXExternalIssueFixDlg.h"

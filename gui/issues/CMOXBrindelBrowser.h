@@ -30,6 +30,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/document/CMOXBrindelBrowserConfiguration.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "records/CMOXZQDbConfigSecurityMapping.h"
 #include "records/CMOXZQDefectColumns.h"
@@ -52,7 +53,7 @@ class QStackedWidget;
 class QTabWidget;
 class QTreeWidgetItem;
 
-class CMOXBrindelBrowser : public CMOXDialog {
+class CMOXBrindelBrowser : public CMOXDialog, public CMOXBrindelBrowserState {
     Q_OBJECT
 
 public:
@@ -94,15 +95,15 @@ public:
     CZQString GetF1HelpAlias() override;
 
     // Remembered state, defects, test cases, requirements in that order.
-    void SetDefaultFilters(const CZQString& defect, const CZQString& testCase, const CZQString& requirement);
+    void SetDefaultFilters(const CZQString& defect, const CZQString& testCase, const CZQString& requirement) override;
     // The defect text only while the added-items entry is not showing.
-    void GetCurrentFilters(CZQString& defect, CZQString& testCase, CZQString& requirement) const;
+    void GetCurrentFilters(CZQString& defect, CZQString& testCase, CZQString& requirement) const override;
     void SetDefaultColumns(const CMOXZQDefectColumnUserSettings& defect, const CMOXZQDefectColumnUserSettings& testCase,
-                           const CMOXZQDefectColumnUserSettings& requirement);
+                           const CMOXZQDefectColumnUserSettings& requirement) override;
     // Types without remembered columns leave their out value unchanged.
     void GetDefaultColumnsWithCurrentSort(CMOXZQDefectColumnUserSettings& defect,
                                           CMOXZQDefectColumnUserSettings& testCase,
-                                          CMOXZQDefectColumnUserSettings& requirement) const;
+                                          CMOXZQDefectColumnUserSettings& requirement) const override;
 
     // Go to items by number: the type's go-to numbers (each once, ascending).
     void GetGoToFilterIDsForItemType(uint32_t itemType, CAdvDynamicArray& numbers) const;

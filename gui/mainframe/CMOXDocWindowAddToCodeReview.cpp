@@ -32,7 +32,7 @@ void CMOXDocWindow::slotactionAddToCodeReview() {
         }
         if (dialog && dialog->exec() == QDialog::Accepted &&
             dialog->GetTargetReviewID() != CMOXCodeReviewAddItemDlg::kNoReview)
-            ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(
+            ClientCache()->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(
                 dialog->GetMainlineName(), dialog->GetTargetReviewID(), nullptr);
         SetRefreshIsAllowed(true);
     }

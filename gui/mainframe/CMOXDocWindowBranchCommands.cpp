@@ -28,6 +28,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXRepoTreeModel.h"
@@ -123,7 +124,7 @@ void CMOXDocWindow::slotactionCloak() {
             }
         }
         SetRefreshIsAllowed(true);
-        CMOXBranchRepoFileModelManager& models = ClientCache()->GetModelManager();
+        CMOXBranchRepoFileModelManager& models = ClientCache()->Part<CMOXBranchRepoFileModelManager>();
         if (changedOnDisk) {
             models.RefreshAllBranches();
             if (CMOXBranchTreeModel* tree = models.GetBranchTreeModel()) tree->RefreshCloakingForAllBranches();

@@ -39,7 +39,7 @@ void CMOXDocWindow::slotactionCreateBranch() {
     if (accepted) {
         CZQString mainline;
         GetRootFromRepoPath(path, mainline);
-        ClientCache()->GetModelManager().RefreshAllBranches();
+        ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
         // The mainline's list is read again even when its time stamp did not
         // move, so that the new branch is there to select.
         slotactionRefreshMainline(mainline, false);

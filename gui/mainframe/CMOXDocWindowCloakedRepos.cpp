@@ -10,6 +10,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/MOXCloakedRepoList.h"
 
@@ -19,7 +20,7 @@ void CMOXDocWindow::slotactionCloakedRepositories() {
         settings.Init();
         // Another window or process may have changed the list meanwhile.
         const bool reloaded = GetCloakedRepoList().RefreshCache(settings);
-        CMOXBranchRepoFileModelManager& models = ClientCache()->GetModelManager();
+        CMOXBranchRepoFileModelManager& models = ClientCache()->Part<CMOXBranchRepoFileModelManager>();
         CMOXBranchTreeModel* tree = models.GetBranchTreeModel();
         CZQStringList mainlines;
         if (tree) tree->GetMainlineNames(mainlines);

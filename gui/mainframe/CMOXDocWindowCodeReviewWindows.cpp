@@ -66,7 +66,7 @@ void CMOXDocWindow::OpenCodeReviewFile(const CZQString& mainline, uint32_t revie
     CMOXCodeReviewWindow* window = OpenCodeReviewWindow(mainline, reviewID, true);
     CMOXClientCacheManager* cache = ClientCache();
     if (!window || !cache) return;
-    const CMOXCodeReviewFile* file = cache->GetCodeReviewListController().GetModel().FindCodeReviewFileInModel(
+    const CMOXCodeReviewFile* file = cache->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewFileInModel(
         mainline, reviewID, fileID, byBranchFileID);
     if (file) window->OpenCodeReviewFileInTab(file, true);
 }

@@ -67,7 +67,7 @@ void CMOXDocWindow::slotactionExportRepoToMainline() {
     }
     SetRefreshIsAllowed(true);
     if (exported) {
-        ClientCache()->GetModelManager().RefreshAllBranches();
+        ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
         RefreshOpenWindows();
         if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
             // The name box keeps its text when the existing-mainline option
@@ -77,7 +77,7 @@ void CMOXDocWindow::slotactionExportRepoToMainline() {
             else {
                 // The destination branch's repository tree is fetched at once
                 // so that the repository can be selected in it.
-                CMOXBranchRepoFileModelManager& manager = ClientCache()->GetModelManager();
+                CMOXBranchRepoFileModelManager& manager = ClientCache()->Part<CMOXBranchRepoFileModelManager>();
                 manager.SetForceSynchronousFetch(true);
                 view->SetSelectionTo(MainlineOf(destinationRepository), destination, destinationRepository);
                 manager.SetForceSynchronousFetch(false);

@@ -14,6 +14,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
@@ -62,7 +63,7 @@ void CMOXDocWindow::ViewMOXCreateBaseRepository() {
     }
     SetRefreshIsAllowed(true);
     if (created.IsEmpty()) return;
-    ClientCache()->GetModelManager().RefreshAllBranches();
+    ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
     const int slash = created.ReverseFind('/');
     const CZQString last = slash < 0 ? created : created.Mid(slash + 1, static_cast<int>(created.GetLength()) - slash - 1);
     if (CMOXSourceView* view = GetActiveSourceViewWindow()) view->SetDefaultBranchSelection(last, last);

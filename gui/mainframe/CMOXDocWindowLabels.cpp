@@ -67,7 +67,7 @@ void CMOXDocWindow::slotactionManageLabels() {
                 changed = dialog.GetLabelsChanged();
             }
             if (changed) {
-                ClientCache()->GetModelManager().RefreshAllBranches();
+                ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
                 slotactionRefreshViews();
             }
         }

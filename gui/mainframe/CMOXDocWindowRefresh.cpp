@@ -26,6 +26,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 
 namespace {
@@ -92,7 +93,7 @@ void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
         VRMessageBox(connected.text, this, QMessageBox::NoIcon);
     } else if (status == kCmdStatusOK) {
         ClientCache()->GetFiltersCustomFieldsUserSummaryList(this);
-        ClientCache()->GetModelManager().RefreshAllBranches();
+        ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
         RefreshOpenWindows();
         UpdateChangelistsPaneWithNewMainline(true);
     }
@@ -130,7 +131,7 @@ void CMOXDocWindow::slotactionRefreshMainline(const CZQString& mainline, bool cl
         if (clearCache) ClientCache()->GetClientCache().ClearCache();
         if (CMOXConnectionScope connection(*this); connection.IsConnected()) {
             ClientCache()->GetFiltersCustomFieldsUserSummaryList(this);
-            ClientCache()->GetModelManager().RefreshMainline(mainline);
+            ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshMainline(mainline);
             RefreshOpenWindows();
         }
     }
@@ -154,7 +155,7 @@ void CMOXDocWindow::slotactionAutoRefresh() {
             // The source views: only the branches of their selected
             // repositories are asked after, and only what moved is fetched
             // again.
-            ClientCache()->GetModelManager().SoftRefreshSelectedRepositories();
+            ClientCache()->Part<CMOXBranchRepoFileModelManager>().SoftRefreshSelectedRepositories();
             for (const QPointer<CVRMDIWindow>& window : GuardedWindows(GetWindowList(QMdiArea::StackingOrder))) {
                 if (!window) continue;
                 const MOXDialogType kind = window->GetDialogType();
@@ -176,7 +177,8 @@ void CMOXDocWindow::slotactionAutoRefresh() {
 void CMOXDocWindow::RefreshBranch(const CZQString& mainline, const CZQString& branch) {
     if (mainline.IsEmpty() || branch.IsEmpty()) return;
     CMOXConnectionScope connection(*this, true);
-    if (connection.IsConnected()) ClientCache()->GetModelManager().RefreshBranchesRepositories(mainline, branch);
+    if (connection.IsConnected())
+        ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshBranchesRepositories(mainline, branch);
 }
 
 void CMOXDocWindow::TrimActivityLog() {

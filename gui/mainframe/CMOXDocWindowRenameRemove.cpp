@@ -14,6 +14,7 @@
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/operations/CMOXRemoveBranchDlg.h"
 #include "gui/operations/CMOXRenameDlg.h"
+#include "gui/panes/shelves/CMOXShelvesController.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
@@ -185,7 +186,7 @@ void CMOXDocWindow::slotactionRemoveBranch() {
                     if (parent) parentName = parent->m_name;
                 }
                 slotactionRefreshMainline(mainline, false);
-                ClientCache()->GetModelManager().RefreshAllBranches();
+                ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
                 if (!parentName.IsEmpty() && GetActiveSourceViewWindow() == view)
                     view->SetDefaultBranchSelection(mainline, parentName);
             }
@@ -212,8 +213,8 @@ void CMOXDocWindow::slotactionRemoveBaseRepo() {
                 }
                 SetRefreshIsAllowed(true);
                 if (accepted) {
-                    ClientCache()->GetShelvesController().ClearShelvesForMainline(mainline);
-                    ClientCache()->GetModelManager().RefreshAllBranches();
+                    ClientCache()->Part<CMOXShelvesController>().ClearShelvesForMainline(mainline);
+                    ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
                     slotactionRefreshViews();
                     if (GetActiveSourceViewWindow() == view) view->SetDefaultBranchSelection();
                 }

@@ -53,7 +53,8 @@ void CMOXDocWindow::RefreshAfterRollback(CMOXSourceView& view, const CZQString& 
         for (const CZQString& branch : {first, second}) {
             if (branch.IsEmpty()) continue;
             CMOXConnectionScope connection(*this, true);
-            if (connection.IsConnected()) ClientCache()->GetModelManager().RefreshBranchesRepositories(mainline, branch);
+            if (connection.IsConnected())
+                ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshBranchesRepositories(mainline, branch);
         }
     }
     RefreshActivityLog();

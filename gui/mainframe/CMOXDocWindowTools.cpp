@@ -7,6 +7,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/workdirs/CEditWorkingDirectoriesDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXWorkingDirList.h"
@@ -31,7 +32,7 @@ void CMOXDocWindow::slotactionEditWorkingDirectories() {
         }
         SetRefreshIsAllowed(true);
         if (changed) {
-            ClientCache()->GetModelManager().RefreshAllBranches();
+            ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
             RefreshActivityLog();
             // The working directory texts of the views' status bars, and the
             // main window's for the active view's repository.

@@ -137,6 +137,44 @@ void CMOXBranchRepoFileModelManager::EmptyModel() {
     if (m_branchTreeModel) m_branchTreeModel->EmptyModel();
 }
 
+void CMOXBranchRepoFileModelManager::InitializeFrom(CMOXBranchListList* branchLists,
+                                                    CVRDateTimeList* mainlineTimestamps) {
+    if (m_branchTreeModel) {
+        m_branchTreeModel->CacheInitializationTempObjects(branchLists, mainlineTimestamps);
+    } else {
+        delete branchLists;
+        delete mainlineTimestamps;
+    }
+    InitializeStructure();
+}
+
+void CMOXBranchRepoFileModelManager::RefreshCloakingForAllBranches() {
+    if (m_branchTreeModel) m_branchTreeModel->RefreshCloakingForAllBranches();
+}
+
+CMOXBranch* CMOXBranchRepoFileModelManager::FindBranchByName(const CZQString& branch, const CZQString& mainline) const {
+    return m_branchTreeModel ? m_branchTreeModel->FindMOXBranchByName(branch, mainline) : nullptr;
+}
+
+CMOXBranch* CMOXBranchRepoFileModelManager::FindBranchByID(uint32_t id, const CZQString& mainline) const {
+    return m_branchTreeModel ? m_branchTreeModel->FindMOXBranchByID(id, mainline) : nullptr;
+}
+
+CZQString CMOXBranchRepoFileModelManager::FindBranchNameByID(uint32_t id, const CZQString& mainline) const {
+    return m_branchTreeModel ? m_branchTreeModel->FindBranchNameByID(id, mainline) : CZQString();
+}
+
+bool CMOXBranchRepoFileModelManager::HasRepositoryRow(const CZQString& branch, const CZQString& repositoryPath) const {
+    return m_branchTreeModel && m_branchTreeModel->FindModelItemForRepo(branch, repositoryPath);
+}
+
+const CMOXFileListObj* CMOXBranchRepoFileModelManager::FindRepository(const CZQString& branch,
+                                                                      const CZQString& repositoryPath) const {
+    const CMOXRepoTreeModelItem* item =
+        m_branchTreeModel ? m_branchTreeModel->FindModelItemForRepo(branch, repositoryPath) : nullptr;
+    return item ? item->GetRepository() : nullptr;
+}
+
 CMOXBranch* CMOXBranchRepoFileModelManager::FindMOXBranchFromIndex(const QModelIndex& index) const {
     if (!index.isValid()) return nullptr;
     const auto* item = static_cast<const CMOXBranchTreeModelItem*>(index.data(Qt::UserRole).value<void*>());

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "comms/MOXBrowseBundles.h"
+#include "gui/framework/document/CMOXDocumentParts.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/MOXCmdStatusMetaType.h"
 #include "records/CMOXBaseUserOptions.h"
@@ -82,7 +83,7 @@ private:
     CMOXRepoTreeTopmostModelItem* m_tree;
 };
 
-class CMOXBranchRepoFileModelManager : public QObject {
+class CMOXBranchRepoFileModelManager : public QObject, public CMOXBranchStructure {
     Q_OBJECT
 
 public:
@@ -106,6 +107,16 @@ public:
     void InitializeStructure();
     void EmptyModel();
 
+    // ---- the branch tree as the document reads it ----
+    void InitializeFrom(CMOXBranchListList* branchLists, CVRDateTimeList* mainlineTimestamps) override;
+    void ClearForLogout() override { EmptyModel(); }
+    void RefreshCloakingForAllBranches() override;
+    CMOXBranch* FindBranchByName(const CZQString& branch, const CZQString& mainline) const override;
+    CMOXBranch* FindBranchByID(uint32_t id, const CZQString& mainline) const override;
+    CZQString FindBranchNameByID(uint32_t id, const CZQString& mainline) const override;
+    bool HasRepositoryRow(const CZQString& branch, const CZQString& repositoryPath) const override;
+    const CMOXFileListObj* FindRepository(const CZQString& branch, const CZQString& repositoryPath) const override;
+
     // Clones the caller owns, or null.
     CMOXBranch* FindMOXBranchFromIndex(const QModelIndex& index) const;
     CMOXBranch* FindMOXBranchParent(const CMOXBranch* branch) const;
@@ -128,7 +139,7 @@ public:
     // exchange inside an update bracket.
     void RefreshAllBranches();
     // Reloads one mainline's branch list (a row is added for an unknown one).
-    void RefreshMainline(const CZQString& mainline);
+    void RefreshMainline(const CZQString& mainline) override;
     // 255 without document, comms object or time.
     CmdStatus GetBranchListForMainline(const CZQString& mainline, CMOXBranchList*& list, CVRDateTime* time);
     void BeginUpdateBranchTreeModel();

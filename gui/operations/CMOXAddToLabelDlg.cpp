@@ -428,8 +428,9 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
         CMOXClientCacheManager* cache = doc->ClientCache();
         const bool workingDir = m_radioWorkingDirVersion->isChecked();
         uint32_t branchId = kNoLabelId;
-        if (workingDir && cache && cache->GetModelManager().GetBranchTreeModel())
-            branchId = cache->GetModelManager().GetBranchTreeModel()->FindBranchIDByName(m_branch, m_mainline);
+        if (workingDir && cache && cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel())
+            branchId = cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()->FindBranchIDByName(
+                m_branch, m_mainline);
         list->Sort();
         bool cloakedRemoved = false, skipped = false;
         if (workingDir && m_checkRecursive->isChecked() && list->GetCount() > 0) {
@@ -441,7 +442,7 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
             }
         }
         const MOXComparisonMethod method =
-            cache ? cache->GetModelManager().GetComparisonMethod() : kCompareByTimestamp;
+            cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetComparisonMethod() : kCompareByTimestamp;
         std::unique_ptr<CMOXCachedClientHiddenFile> reader;
         CZQString readerRepository, readerFolder;
         const uint32_t count = list->GetCount();

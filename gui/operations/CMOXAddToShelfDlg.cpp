@@ -32,6 +32,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
@@ -327,7 +328,7 @@ CZQString CMOXAddToShelfDlg::ThisComputer() const {
 
 CZQString CMOXAddToShelfDlg::BranchName(uint32_t branchId, const CZQString& mainline) const {
     CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr;
-    CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* model = cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     return model ? model->FindBranchNameByID(branchId, mainline) : CZQString();
 }
 

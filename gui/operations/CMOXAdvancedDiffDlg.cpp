@@ -752,7 +752,8 @@ void CMOXAdvancedDiffDlg::FinishMerge(const CMOXFileListObj* record) {
             files.AddMOXFileListObjToList(record->Clone(), false, false);
             CZQString mainline;
             GetRootFromRepoPath(m_filePath, mainline);
-            const CMOXBranchTreeModel* branchesModel = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+            const CMOXBranchTreeModel* branchesModel =
+                doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
             const CZQString mainlineId = branchesModel ? branchesModel->FindMainlineUUIDByName(mainline) : CZQString();
             CMOXCachedClientHiddenFile* cache = nullptr;
             CMOXUndoCheckoutDlg::ProcessUndoCheckout(this, doc, branches, &files, cache, mainlineId,

@@ -142,7 +142,7 @@ void CMOXBranchTemplateFrame::setupFrame(CMOXClientDoc* doc, const CZQString& br
 
 uint32_t CMOXBranchTemplateFrame::ArchiveIdOf(const CZQString& path) const {
     CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
-    CMOXBranchTreeModel* tree = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* tree = cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     const CMOXRepoTreeModelItem* item = tree ? tree->FindModelItemForRepo(m_branch, path) : nullptr;
     return item && item->GetRepository() ? item->GetRepository()->m_archiveID : kNoArchiveId;
 }
@@ -264,7 +264,7 @@ uint8_t CMOXBranchTemplateFrame::submitTemplateChanges() {
         CZQString root;
         if (m_currentTemplate && m_currentTemplate->IsValid()) m_currentTemplate->GetBranchRootPath(root);
         if (root.IsEmpty()) {
-            CMOXBranchTreeModel* tree = cache->GetModelManager().GetBranchTreeModel();
+            CMOXBranchTreeModel* tree = cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
             if (const CMOXBranch* branch = tree ? tree->FindMOXBranchByName(m_branch, MainlineName()) : nullptr)
                 root = branch->m_rootRepositoryPath;
         }

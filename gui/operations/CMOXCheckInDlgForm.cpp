@@ -30,9 +30,11 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCheckinForm.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
+#include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
@@ -497,7 +499,8 @@ void CMOXCheckinForm::SetFilesToCheckin(const CMOXFileList* list) {
                 const std::shared_ptr<CMOXMainlineOptions> options =
                     doc->ClientCache()->GetMainlineOptions(Mainline(), true, this);
                 withoutCheckout = options && options->GetAllowCheckinWithoutCheckout();
-                CMOXBranchTreeModel* branches = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+                CMOXBranchTreeModel* branches =
+                    doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
                 if (branches) branchId = branches->FindBranchIDByName(m_branch, Mainline());
             }
             CZQString folder;
@@ -587,7 +590,8 @@ int CMOXCheckInDlg::exec() {
     }
     ShowFiles();
     if (!ApplyRepositoryPolicies()) return 0;
-    CMOXBranchTreeModel* branches = doc ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* branches =
+        doc ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     if (branches && branches->FindBranchIDByName(m_branch, Mainline()) != 0xFFFFFFFFu &&
         !doc->ClientCache()->CanUserDo(Repository(), m_branch, kMOXChangeStateCommand)) {
         m_widgetWorkflow->setEnabled(false);
@@ -795,8 +799,8 @@ void CMOXCheckInDlg::accept() {
     if (status == kCmdStatusOK || status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusCancelled ||
         status == kCmdStatusCannotEditHiddenFile || status == CMOXTransferEngine::kStatusCheckedInWithMessage) {
         if (codeReview != 0xFFFFFFFFu && doc->ClientCache())
-            doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(Mainline(), codeReview,
-                                                                                      nullptr);
+            doc->ClientCache()->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(Mainline(), codeReview,
+                                                                                              nullptr);
         QDialog::accept();
     } else if (status == kCmdStatusNotLoggedIn) {
         m_sessionEnded = true;

@@ -137,7 +137,8 @@ int CMOXCheckoutFilesDlg::exec() {
         return 1;
     }
     CMOXClientDoc* doc = GetClientDoc();
-    CMOXBranchTreeModel* branches = doc ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* branches =
+        doc ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     if (m_common.m_fileList && branches) {
         const uint32_t branchId = branches->FindBranchIDByName(m_common.m_branch, m_common.GetMainlineName());
         bool anySet = branchId == 0xFFFFFFFFu;

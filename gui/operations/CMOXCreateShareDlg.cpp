@@ -25,6 +25,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
@@ -161,8 +162,8 @@ void CMOXCreateShareDlg::InitializeCtrls() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !m_source) return;
     if (doc->ClientCache())
-        m_treeController.reset(
-            new CMOXRepoTreeViewController(&doc->ClientCache()->GetModelManager(), m_ptreeviewDestination, this));
+        m_treeController.reset(new CMOXRepoTreeViewController(
+            &doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>(), m_ptreeviewDestination, this));
     setWindowTitle(Tr("Share Files"));
     if (g_ppixmapShare) setWindowIcon(*g_ppixmapShare);
     const QColor background = palette().color(QPalette::Window);

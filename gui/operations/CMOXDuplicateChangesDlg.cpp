@@ -193,7 +193,7 @@ void CMOXDuplicateChangesDlg::InitializeCtrls() {
     CMOXClientCacheManager* cache = doc->ClientCache();
     if (cache) {
         m_fromController = std::make_unique<CMOXCommonBranchRepoFileViewController>(
-            &cache->GetModelManager(), nullptr, nullptr, nullptr, m_pcomboFromBranch, nullptr);
+            &cache->Part<CMOXBranchRepoFileModelManager>(), nullptr, nullptr, nullptr, m_pcomboFromBranch, nullptr);
         m_fromController->SetBranchTreeViewFilterMainline(m_mainline);
         m_fromController->SetBranchTreeViewFilterOptions(false, false, true, true, false, false);
         if (m_source) {
@@ -203,7 +203,7 @@ void CMOXDuplicateChangesDlg::InitializeCtrls() {
             m_source.reset(m_pcomboFromBranch->GetSelectedBranch());
         }
         m_toController = std::make_unique<CMOXCommonBranchRepoFileViewController>(
-            &cache->GetModelManager(), nullptr, nullptr, nullptr, m_pcomboToBranch, nullptr);
+            &cache->Part<CMOXBranchRepoFileModelManager>(), nullptr, nullptr, nullptr, m_pcomboToBranch, nullptr);
         m_toController->SetBranchTreeViewFilterMainline(m_mainline);
         m_toController->SetBranchTreeViewFilterOptions(false, true, true, true, true, false);
         if (m_source) m_toController->SetBranchTreeViewFilterOnlyIfContainsRepoPath(m_source->m_rootRepositoryPath);

@@ -133,8 +133,8 @@ void CMOXEditBranchTemplateFrame::setupFrameEditBranch(CMOXClientDoc* doc, const
 void CMOXEditBranchTemplateFrame::Initialize() {
     if (m_doc) {
         if (m_controller) m_controller->ClearAllChecksAndMarks();
-        m_controller.reset(
-            new CMOXRepoTreeViewController(&m_doc->ClientCache()->GetModelManager(), m_pRepoTreeView, this));
+        m_controller.reset(new CMOXRepoTreeViewController(&m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>(),
+                                                          m_pRepoTreeView, this));
     }
     m_editedRecord.reset();
     m_parentRecord.reset();
@@ -157,7 +157,8 @@ void CMOXEditBranchTemplateFrame::Initialize() {
             m_parentRecord.reset(fetch(m_parentBranch));
         } else {
             m_editedRecord.reset(fetch(m_branch));
-            CMOXBranchTreeModel* tree = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+            CMOXBranchTreeModel* tree =
+                m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
             if (m_editedRecord && tree) {
                 std::unique_ptr<CMOXBranch> parent(
                     tree->FindMOXBranchByID(m_editedRecord->m_parentBranchID, m_editedRecord->m_rootRepositoryPath));
@@ -207,13 +208,15 @@ void CMOXEditBranchTemplateFrame::Initialize() {
 }
 
 uint32_t CMOXEditBranchTemplateFrame::RepositoryIdOn(const CZQString& branch, const CZQString& path) const {
-    CMOXBranchTreeModel* tree = m_doc ? m_doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* tree =
+        m_doc ? m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     const CMOXRepoTreeModelItem* item = tree ? tree->FindModelItemForRepo(branch, path) : nullptr;
     return item && item->GetRepository() ? item->GetRepository()->m_archiveID : kNoID;
 }
 
 const CMOXRepoTreeModelItem* CMOXEditBranchTemplateFrame::EditedBranchItem(const CZQString& path) const {
-    CMOXBranchTreeModel* tree = m_doc ? m_doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* tree =
+        m_doc ? m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     return tree && IsEditMode() ? tree->FindModelItemForRepo(m_branch, path) : nullptr;
 }
 
@@ -332,7 +335,8 @@ bool CMOXEditBranchTemplateFrame::PromptForChanges(const CMOXBranchTemplate& old
     copy.CopyFrom(newTemplate);
     normalizeRenamedRepositories(oldTemplate, copy);
     bool result = true;
-    CMOXBranchRepoFileModelManager* manager = m_doc ? &m_doc->ClientCache()->GetModelManager() : nullptr;
+    CMOXBranchRepoFileModelManager* manager =
+        m_doc ? &m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>() : nullptr;
     CMOXBranchTreeModelItem* branchItem =
         manager && m_editedRecord ? manager->FindBranchModelItemForBranch(m_editedRecord.get()) : nullptr;
     if (branchItem && branchItem->GetTopmostRepoTreeModelItem()) {
@@ -378,7 +382,7 @@ bool CMOXEditBranchTemplateFrame::showRebaseDlg(QWidget* parent) {
     if (!m_editedRecord) return result;
     CMOXRebaseBranchDlg dialog(m_doc, m_editedRecord.get(), m_mainline, false, parent ? parent : this);
     if (dialog.exec() == QDialog::Accepted) {
-        m_doc->ClientCache()->GetModelManager().RefreshMainline(m_mainline);
+        m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshMainline(m_mainline);
         result = true;
     }
     return result;

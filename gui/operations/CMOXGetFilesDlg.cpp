@@ -308,7 +308,8 @@ uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalF
         // when told the location is it, so it is told only when it is.
         CZQString workDir;
         CMOXClientDoc* doc = GetClientDoc();
-        CMOXBranchTreeModel* branches = doc ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+        CMOXBranchTreeModel* branches =
+            doc ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
         const uint32_t branchId =
             branches ? branches->FindBranchIDByName(m_common.m_branch, m_mainline) : 0xFFFFFFFFu;
         locationIsWorkingDirectory =

@@ -64,7 +64,8 @@ CZQString FirstComponent(const CZQString& repository) {
 }
 
 const CMOXBranchTreeModel* BranchModel(CMOXClientDoc* doc) {
-    return doc && doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+    return doc && doc->ClientCache() ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()
+                                     : nullptr;
 }
 
 }  // namespace

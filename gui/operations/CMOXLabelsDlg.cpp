@@ -662,7 +662,8 @@ void CMOXLabelsDlg::slotAddToCodeReview() {
     if (picker.exec() != QDialog::Accepted || files->GetCount() == 0) return;
     // Files of one branch usually come together: each new branch name is
     // looked up once.
-    const CMOXBranchTreeModel* branches = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    const CMOXBranchTreeModel* branches =
+        doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     CZQString lastBranch;
     uint32_t lastID = 0xFFFFFFFFu;
     bool looked = false;
@@ -678,8 +679,8 @@ void CMOXLabelsDlg::slotAddToCodeReview() {
     }
     CMOXCodeReviewAddItemDlg dialog(this, doc, files.get(), label->m_mainline);
     if (dialog.exec() != QDialog::Accepted || dialog.GetTargetReviewID() == CMOXCodeReviewAddItemDlg::kNoReview) return;
-    doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(label->m_mainline,
-                                                                              dialog.GetTargetReviewID(), nullptr);
+    doc->ClientCache()->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(
+        label->m_mainline, dialog.GetTargetReviewID(), nullptr);
 }
 
 void CMOXLabelsDlg::slotDeleteLabel() {

@@ -150,7 +150,8 @@ void CMOXMergeCheckinDlg::slotCancel() {
         files.AddMOXFileListObjToList(const_cast<CMOXFileListObj*>(m_item), false, false);
         CZQString mainlineId;
         CMOXClientCacheManager* cache = doc->ClientCache();
-        const CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+        const CMOXBranchTreeModel* model =
+            cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
         if (model) mainlineId = model->FindMainlineUUIDByName(m_mainline);
         CMOXCachedClientHiddenFile* metadata = nullptr;
         CMOXUndoCheckoutDlg::ProcessUndoCheckout(this, doc, branches, &files, metadata, mainlineId,

@@ -26,6 +26,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 
@@ -137,7 +138,7 @@ CZQString CMOXMoveDlg::CommonRepository() const {
 void CMOXMoveDlg::InitializeCtrls(const CZQString& preselect) {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !m_branch || !m_items || !m_items->GetCount()) return;
-    m_treeController.reset(new CMOXRepoTreeViewController(&doc->ClientCache()->GetModelManager(),
+    m_treeController.reset(new CMOXRepoTreeViewController(&doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>(),
                                                           m_treeviewDestinationRepo));
     const CMOXFileListObj* first = m_items->FetchMOXFileListObjAt(1);
     if (IsRepositoryMove()) {

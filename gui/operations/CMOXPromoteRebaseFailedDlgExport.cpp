@@ -16,6 +16,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
@@ -176,7 +177,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonAttach() {
 void CMOXPromoteRebaseFailedDlg::slotAddToCodeReview() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
-    CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    CMOXBranchTreeModel* model = doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(m_strToBranch, m_strMainline)
                                              : nullptr);
     if (!branch) return;
@@ -186,7 +187,7 @@ void CMOXPromoteRebaseFailedDlg::slotAddToCodeReview() {
         CMOXCodeReviewAddItemDlg dialog(this, doc, branch.get(), &shared, false);
         if (dialog.exec() == QDialog::Accepted &&
             dialog.GetTargetReviewID() != CMOXCodeReviewAddItemDlg::kNoReview)
-            doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(
+            doc->ClientCache()->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(
                 m_strMainline, dialog.GetTargetReviewID(), nullptr);
     }
     // The items are the dialog's rows, not the list's.

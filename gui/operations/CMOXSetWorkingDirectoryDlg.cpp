@@ -298,7 +298,7 @@ CMOXResult CMOXSetWorkingDirectoryDlg::SetDirectory(const CZQString& fullPath, b
 
 CMOXResult CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
     CMOXClientDoc* doc = GetClientDoc();
-    const CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    const CMOXBranchTreeModel* model = doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     const CMOXRepoTreeModelItem* node = model ? model->FindModelItemForRepo(m_branch, m_repository) : nullptr;
     if (!node || !node->GetRepository()) return CMOXResult();
     // The get dialog's defaults, into the working folders the server now

@@ -249,7 +249,7 @@ void CMOXTrackChangesDlg::InitializeCtrls() {
         CVRChangeCursor cursor(Qt::WaitCursor);
         if (cache) {
             m_controller = std::make_unique<CMOXCommonBranchRepoFileViewController>(
-                &cache->GetModelManager(), nullptr, nullptr, nullptr, m_pcomboBranch, nullptr);
+                &cache->Part<CMOXBranchRepoFileModelManager>(), nullptr, nullptr, nullptr, m_pcomboBranch, nullptr);
             m_controller->SetBranchTreeViewFilterMainline(m_mainline);
             m_controller->SetBranchTreeViewFilterOptions(doc->GetUserOptions().GetShowHiddenBranches(),
                                                          doc->GetUserOptions().GetHideSnapshotBranches(), true,

@@ -27,6 +27,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/run/CMOXDesktopTransfer.h"
@@ -658,7 +659,8 @@ bool CMOXUndoCheckoutDlg::BuildFinalFileList(QWidget* parent) {
         CreateLocalDirectories(parent);
     }
     if (listed && m_files && m_mainlineId.IsEmpty() && m_files->GetCount() > 0 && doc && doc->ClientCache()) {
-        if (const CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel()) {
+        if (const CMOXBranchTreeModel* model =
+                doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()) {
             const CMOXFileListObj* first = m_files->FetchMOXFileListObjAt(1);
             const std::string path = first ? S(first->m_repositoryPath) : std::string();
             const std::string root = path.substr(0, path.find('/'));

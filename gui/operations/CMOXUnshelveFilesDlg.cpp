@@ -188,7 +188,7 @@ void CMOXUnshelveFilesDlg::InitializeCtrls() {
             if (m_sourceBranch.IsEmpty()) {
                 m_targetBranchId = file->m_branchID;
                 GetRootFromRepoPath(file->m_repositoryPath, m_mainline);
-                CMOXBranchTreeModel* model = cache->GetModelManager().GetBranchTreeModel();
+                CMOXBranchTreeModel* model = cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
                 std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByID(file->m_branchID, m_mainline)
                                                          : nullptr);
                 m_sourceBranch = !branch || (branch->m_flags & CMOXBranch::kFlagRestricted) ? CZQString(kRestricted)
@@ -242,7 +242,7 @@ bool CMOXUnshelveFilesDlg::FindValidBranchToUnshelveToRecursively(const CMOXBran
 
 int CMOXUnshelveFilesDlg::exec() {
     CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr;
-    CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* model = cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     if (m_editLocation->text().isEmpty() && cache &&
         !FindValidBranchToUnshelveToRecursively(model ? model->FindMainlineModelItemByName(m_mainline) : nullptr)) {
         VRMessageBox("Cannot unshelve files: You must have working directories set in a branch for all files being "

@@ -15,6 +15,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
@@ -251,7 +252,8 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
     // A metadata file made or switched names the mainline by its unique id,
     // as the branch model knows it (one branch, so one mainline per run).
     if (!entries.empty() && doc->ClientCache()) {
-        if (const CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel()) {
+        if (const CMOXBranchTreeModel* model =
+                doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()) {
             CZQString mainline;
             GetRootFromRepoPath(entries.front().repository, mainline);
             add.mainlineId = model->FindMainlineUUIDByName(mainline);

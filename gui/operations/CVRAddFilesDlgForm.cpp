@@ -26,6 +26,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/ZQFillPlaceholders.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -408,7 +409,7 @@ constexpr uint32_t kSetCustomFieldValues = 68;
 bool CVRAddFilesDlg::MaySetCustomFieldValues() const {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->ClientCache()) return false;
-    CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    CMOXBranchTreeModel* model = doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     CZQString mainline = m_mainline;
     if (mainline.IsEmpty()) GetRootFromRepoPath(m_repository, mainline);
     const std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(m_branch, mainline) : nullptr);

@@ -12,6 +12,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXBranchMoveDlg.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
@@ -91,7 +92,7 @@ std::unique_ptr<CMOXPromoteRebaseFailedDlg> ResultsDialog(const MOXBranchMoveAsk
 void ReportNoFiles(const MOXBranchMoveAsk& ask, CMOXClientDoc* doc, QWidget* parent) {
     bool snapshot = false;
     CMOXBranchTreeModel* model =
-        doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+        doc->ClientCache() ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     if (ask.kind == MOXBranchMoveKind::kPromote && model) {
         std::unique_ptr<CMOXBranch> branch(model->FindMOXBranchByName(ask.branch, ask.repositoryPath));
         snapshot = branch && branch->m_type == kSnapshotType;

@@ -15,6 +15,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/operations/CMOXSelectBranchDlg.h"
@@ -235,7 +236,7 @@ void MOXChangeSubjectChooser::SelectDefect(CMOXClientDoc* doc, const CZQString& 
     }
     std::unique_ptr<CMOXBranch> selected(branches.GetSelectedBranch());
     CMOXClientCacheManager* cache = doc->ClientCache();
-    CMOXBranchTreeModel* tree = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* tree = cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     CZQStringList names;
     CAdvDynamicArray namedCounts;
     for (uint32_t i = 1; ids && i <= ids->GetCount(); ++i) {

@@ -87,7 +87,8 @@ uint32_t MOXConfirmDestroyRepositoryDlg::GetSelectedRadio() const {
 }
 
 bool MOXIsTemplatedBranch(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch) {
-    CMOXBranchTreeModel* tree = doc ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* tree =
+        doc ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     std::unique_ptr<CMOXBranch> record(tree ? tree->FindMOXBranchByName(branch, mainline) : nullptr);
     return record && (record->m_flags & CMOXBranch::kFlagTemplated) != 0;
 }

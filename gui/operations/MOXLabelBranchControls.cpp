@@ -6,6 +6,7 @@
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "records/CMOXBranch.h"
 
@@ -16,7 +17,7 @@ std::unique_ptr<CMOXCommonBranchRepoFileViewController> MOXBindLabelBranchCombo(
                                                                                 const CZQString& mainline) {
     if (!doc) return nullptr;
     auto controller = std::make_unique<CMOXCommonBranchRepoFileViewController>(
-        &doc->ClientCache()->GetModelManager(), nullptr, nullptr, nullptr, combo, nullptr);
+        &doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>(), nullptr, nullptr, nullptr, combo, nullptr);
     controller->SetBranchTreeViewFilterMainline(mainline);
     // Hidden branches shown, snapshots kept, only the mainline's branches.
     controller->SetBranchTreeViewFilterOptions(true, false, true, true, false, false);

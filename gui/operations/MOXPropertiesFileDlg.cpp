@@ -20,6 +20,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/CZQGrowString.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -336,7 +337,8 @@ uint8_t CMOXPropertiesFileDlg::FindBranch(uint32_t& id, bool& frozen) {
     CMOXClientDoc* doc = GetClientDoc();
     CZQString mainline;
     GetRootFromRepoPath(m_pRepoItem->m_repositoryPath, mainline);
-    CMOXBranchTreeModel* model = doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* model =
+        doc->ClientCache() ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     std::unique_ptr<CMOXBranch> found(model ? model->FindMOXBranchByName(m_strBranchName, mainline) : nullptr);
     if (!found) {
         CMOXBranch* asked = nullptr;

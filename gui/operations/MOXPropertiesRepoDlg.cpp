@@ -21,6 +21,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CGenericListSelectDlg.h"
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
@@ -707,7 +708,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
     m_buttonOK->setEnabled(false);
 
     if (doc && doc->ClientCache()) {
-        CMOXBranchTreeModel* model = doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+        CMOXBranchTreeModel* model = doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
         std::unique_ptr<CMOXBranch> found(model ? model->FindMOXBranchByName(m_strBranchName, m_strMainlineName)
                                                 : nullptr);
         if (found) {

@@ -25,6 +25,7 @@
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/reports/CMOXSelectExternalReportsDlg.h"
 #include "gui/reports/CMOXSelectReportTypeDlg.h"
@@ -245,7 +246,8 @@ void CMOXReportsDlg::slotRefresh() {
         const bool securityReports = HasRight(kCmdViewSecurityGroup);
         CMOXClientCacheManager* cache = m_main->ClientCache();
         const std::shared_ptr<CMOXCustomFieldList> fields = cache ? cache->GetCustomFieldDefinitions(nullptr) : nullptr;
-        CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+        CMOXBranchTreeModel* model =
+            cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
         for (uint32_t i = 1; i <= m_reportList->GetCount(); ++i) {
             CMOXReport* report = m_reportList->FetchNonConstReportAt(i);
             if (!report) continue;

@@ -53,7 +53,8 @@ constexpr uint32_t kFilterMineUnapproved = 1;
 
 uint32_t ReviewFilterFor(CMOXClientDoc* doc) {
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-    const bool others = cache && cache->GetCodeReviewListController().GetModel().CanCurrentUserEditOthersReviews();
+    const bool others =
+        cache && cache->Part<CMOXCodeReviewListController>().GetModel().CanCurrentUserEditOthersReviews();
     return others ? kFilterAllUnapproved : kFilterMineUnapproved;
 }
 
@@ -396,7 +397,7 @@ void CMOXCodeReviewAddItemDlg::AcceptFileList() {
         CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr;
         const CMOXFileListObj* first = m_files->FetchMOXFileListObjAt(1);
         if (m_bAllowExistingFile && cache && first &&
-            cache->GetCodeReviewListController().GetModel().FindCodeReviewFileInModelForFile(
+            cache->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewFileInModelForFile(
                 m_mainline, m_targetReviewID, first->m_recordID, false)) {
             QDialog::accept();
             return;

@@ -52,7 +52,7 @@ CMOXCodeReviewCommentDlg::CMOXCodeReviewCommentDlg(QWidget* parent, CMOXClientDo
         setWindowTitle(Tr("Comment - ") + author + QStringLiteral(" - ") + ToQString(date));
         if (g_ppixmapComment) setWindowIcon(*g_ppixmapComment);
         const CMOXCodeReview* review =
-            cache ? cache->GetCodeReviewListController().GetModel().FindCodeReviewInModel(m_mainline, m_reviewID)
+            cache ? cache->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewInModel(m_mainline, m_reviewID)
                   : nullptr;
         const uint32_t me = CurrentUserID();
         bool author_ = false;

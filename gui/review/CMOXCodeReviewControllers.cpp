@@ -10,6 +10,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewCommentItemDelegate.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
@@ -44,7 +45,8 @@ CMOXCodeReviewListController::~CMOXCodeReviewListController() = default;
 uint32_t CMOXCodeReviewListController::CurrentUserID() const { return m_model.GetCurrentUserID(); }
 
 CMOXBranch* CMOXCodeReviewListController::LookUpMainline(const CZQString& mainline) const {
-    CMOXBranchTreeModel* branches = m_cacheManager ? m_cacheManager->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* branches =
+        m_cacheManager ? m_cacheManager->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     return branches && !mainline.IsEmpty() ? branches->FindMOXBranchByName(mainline, mainline) : nullptr;
 }
 

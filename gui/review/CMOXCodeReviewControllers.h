@@ -19,6 +19,7 @@
 #include <QModelIndexList>
 #include <cstdint>
 
+#include "gui/framework/document/CMOXDocumentParts.h"
 #include "gui/framework/widgets/models/CVRQAbstractController.h"
 #include "gui/review/CMOXCodeReviewHistoryModel.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
@@ -28,7 +29,7 @@ class CMOXClientCacheManager;
 class CZQString;
 class QWidget;
 
-class CMOXCodeReviewListController : public CVRQAbstractController {
+class CMOXCodeReviewListController : public CVRQAbstractController, public CMOXCachePart {
 public:
     // The manager is not owned.
     explicit CMOXCodeReviewListController(CMOXClientCacheManager* cacheManager);
@@ -67,6 +68,7 @@ public:
     void ClearCodeReviewListForMainline(const CZQString& mainline);
     // Empties the model (at logout); the views stay registered.
     void ClearModel();
+    void ClearForLogout() override { ClearModel(); }
 
     // ---- comments ----
     // The review file id is the record id of the file that holds the
@@ -114,7 +116,7 @@ private:
 // its history; later ones only re-root the view unless the review was
 // queued by ForceUpdateForCodeReview, and a fetch only adds new events. A
 // failed fetch is silent: the view keeps what it showed.
-class CMOXCodeReviewHistoryController : public CVRQAbstractController {
+class CMOXCodeReviewHistoryController : public CVRQAbstractController, public CMOXCachePart {
 public:
     // The manager is not owned.
     explicit CMOXCodeReviewHistoryController(CMOXClientCacheManager* cacheManager) : m_cacheManager(cacheManager) {}
@@ -136,6 +138,7 @@ public:
     void ClearHistoryForCodeReview(const CZQString& mainline, uint32_t reviewID);
     // Empties the cached code review histories (at logout).
     void ClearModel() { m_model.InitializeModel(); }
+    void ClearForLogout() override { ClearModel(); }
 
 private:
     CMOXClientCacheManager* m_cacheManager;

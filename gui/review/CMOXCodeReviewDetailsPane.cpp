@@ -69,8 +69,8 @@ CMOXCodeReviewDetailsPane::CMOXCodeReviewDetailsPane(QWidget* parent) : QWidget(
 
 CMOXCodeReviewDetailsPane::~CMOXCodeReviewDetailsPane() {
     if (!m_doc) return;
-    m_doc->ClientCache()->GetCodeReviewListController().UnregisterView(m_treeviewFiles);
-    m_doc->ClientCache()->GetCodeReviewHistoryController().UnregisterView(m_treeviewHistory);
+    m_doc->ClientCache()->Part<CMOXCodeReviewListController>().UnregisterView(m_treeviewFiles);
+    m_doc->ClientCache()->Part<CMOXCodeReviewHistoryController>().UnregisterView(m_treeviewHistory);
 }
 
 void CMOXCodeReviewDetailsPane::BuildForm() {
@@ -162,11 +162,11 @@ void CMOXCodeReviewDetailsPane::Init(CMOXClientDoc* doc, int32_t mode) {
     }
     FillUsers();
     CMOXClientCacheManager* cache = doc->ClientCache();
-    cache->GetCodeReviewListController().RegisterViewForCodeReviewFiles(m_treeviewFiles);
+    cache->Part<CMOXCodeReviewListController>().RegisterViewForCodeReviewFiles(m_treeviewFiles);
     for (int column : {kCodeReviewColID, kCodeReviewColAuthors, kCodeReviewColDueDate, kCodeReviewColNotes,
                        kCodeReviewColCompleted})
         m_treeviewFiles->header()->hideSection(column);
-    cache->GetCodeReviewHistoryController().RegisterView(m_treeviewHistory);
+    cache->Part<CMOXCodeReviewHistoryController>().RegisterView(m_treeviewHistory);
     SetViewMode(mode);
 }
 
@@ -281,7 +281,7 @@ void CMOXCodeReviewDetailsPane::ShowReviewInViews(const CZQString& mainline, uin
     if (auto* files = qobject_cast<CMOXCodeReviewFileListSortFilterProxyModel*>(m_treeviewFiles->model())) {
         files->m_mainlineName = mainline;
         files->m_reviewID = reviewID;
-        CMOXCodeReviewListController& controller = cache->GetCodeReviewListController();
+        CMOXCodeReviewListController& controller = cache->Part<CMOXCodeReviewListController>();
         if (!controller.RefreshDataForView(m_treeviewFiles, false)) {
             // A review listed without its files yet: fetch them.
             const auto* item = dynamic_cast<const CMOXCodeReviewModelItem*>(
@@ -295,7 +295,7 @@ void CMOXCodeReviewDetailsPane::ShowReviewInViews(const CZQString& mainline, uin
     if (auto* history = qobject_cast<CMOXCodeReviewHistorySortFilterProxyModel*>(m_treeviewHistory->model())) {
         history->m_mainlineName = mainline;
         history->m_reviewID = reviewID;
-        if (!cache->GetCodeReviewHistoryController().RefreshDataForView(m_treeviewHistory, false))
+        if (!cache->Part<CMOXCodeReviewHistoryController>().RefreshDataForView(m_treeviewHistory, false))
             RebuildKeepingRoot(m_treeviewHistory, history);
     }
 }

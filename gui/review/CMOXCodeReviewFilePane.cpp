@@ -36,6 +36,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXListView.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/panes/differences/CMOXDifferencesPaneText.h"
 #include "gui/panes/image/CMOXDifferencesPaneImage.h"
@@ -173,7 +174,7 @@ CMOXCodeReviewFilePane::~CMOXCodeReviewFilePane() {
     StopWatchingMove();
     ClearHistoryParts();
     if (m_doc && m_doc->ClientCache())
-        m_doc->ClientCache()->GetCodeReviewListController().UnregisterView(m_listviewComments);
+        m_doc->ClientCache()->Part<CMOXCodeReviewListController>().UnregisterView(m_listviewComments);
     // The version boxes' views go before the controller they are registered with.
     for (QAbstractItemView* view : m_paneDifferencesText->findChildren<QAbstractItemView*>())
         m_versions.UnregisterView(view);
@@ -277,7 +278,7 @@ void CMOXCodeReviewFilePane::SetClientDoc(CMOXClientDoc* doc) {
     m_versions.SetClientDoc(doc);
     CreateHistoryParts();
     if (CMOXClientCacheManager* cache = doc->ClientCache()) {
-        cache->GetCodeReviewListController().RegisterViewForCodeReviewComments(m_listviewComments);
+        cache->Part<CMOXCodeReviewListController>().RegisterViewForCodeReviewComments(m_listviewComments);
         if (m_listviewComments->selectionModel())
             connect(m_listviewComments->selectionModel(), &QItemSelectionModel::currentChanged, this,
                     &CMOXCodeReviewFilePane::slotCommentSelectionChanged);
@@ -558,7 +559,8 @@ uint32_t CMOXCodeReviewFilePane::CurrentUserID() const {
 
 const CMOXCodeReview* CMOXCodeReviewFilePane::LookUpReview() const {
     CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
-    return cache ? cache->GetCodeReviewListController().GetModel().FindCodeReviewInModel(m_mainlineName, m_reviewID)
+    return cache ? cache->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewInModel(m_mainlineName,
+                                                                                                m_reviewID)
                  : nullptr;
 }
 
@@ -627,7 +629,7 @@ bool CMOXCodeReviewFilePane::UpdateCommentsProxy() {
             proxy->m_fileName = m_branchFile->m_name;
         }
     }
-    CMOXCodeReviewListController& controller = m_doc->ClientCache()->GetCodeReviewListController();
+    CMOXCodeReviewListController& controller = m_doc->ClientCache()->Part<CMOXCodeReviewListController>();
     if (!controller.RefreshDataForView(m_listviewComments, proxy->IsBranchFileMode())) proxy->InvalidateModelMappings();
     m_listviewComments->setRootIndex(proxy->mapFromSource(proxy->GetSourceRootIndex()));
     proxy->sort(0, Qt::AscendingOrder);
@@ -718,7 +720,7 @@ void CMOXCodeReviewFilePane::slotAddComment() {
 
 std::unique_ptr<CMOXBranch> CMOXCodeReviewFilePane::CopyOfPaneBranch() const {
     if (!m_doc) return nullptr;
-    CMOXBranchTreeModel* branches = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    CMOXBranchTreeModel* branches = m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByID(m_branchID, m_mainlineName) : nullptr);
     if (branch) return branch;
     CMOXComms* comms = m_doc->Comms();
@@ -757,7 +759,7 @@ uint32_t CMOXCodeReviewFilePane::AddBranchFileToReview() {
     }
     if (accepted) m_reviewID = chosen;
     if (m_reviewID == kNone) return kNone;
-    CMOXCodeReviewListController& controller = m_doc->ClientCache()->GetCodeReviewListController();
+    CMOXCodeReviewListController& controller = m_doc->ClientCache()->Part<CMOXCodeReviewListController>();
     controller.RefreshDataForCodeReview(m_mainlineName, m_reviewID, nullptr);
     const CMOXCodeReviewFile* added =
         controller.GetModel().FindCodeReviewFileInModelForFile(m_mainlineName, m_reviewID, m_branchFile->m_recordID,
@@ -788,7 +790,7 @@ void CMOXCodeReviewFilePane::AddComment_Private(unsigned version, CMOXCodeReview
     if (fileID == kNone) return;
     const CMOXCodeReviewFile* target =
         m_reviewFile ? m_reviewFile.get()
-                     : m_doc->ClientCache()->GetCodeReviewListController().GetModel().FindCodeReviewFileInModel(
+                     : m_doc->ClientCache()->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewFileInModel(
                            m_mainlineName, m_reviewID, fileID);
     const CMOXCodeReview* review = LookUpReview();
     const bool mayAddress = review && IsAuthor(*review, CurrentUserID());
@@ -808,7 +810,7 @@ void CMOXCodeReviewFilePane::AddComment_Private(unsigned version, CMOXCodeReview
     m_listviewComments->selectionModel()->clearSelection();
     if (!m_branchFile) return RefreshReview();
     // From now on the pane shows the review file the branch file became.
-    CMOXCodeReviewListController& controller = m_doc->ClientCache()->GetCodeReviewListController();
+    CMOXCodeReviewListController& controller = m_doc->ClientCache()->Part<CMOXCodeReviewListController>();
     controller.RefreshDataForCodeReview(m_mainlineName, m_reviewID, nullptr);
     const CMOXCodeReviewFile* added = controller.GetModel().FindCodeReviewFileInModelForFile(
         m_mainlineName, m_reviewID, m_branchFile->m_recordID, true);
@@ -1063,10 +1065,11 @@ void CMOXCodeReviewFilePane::slotNextComment() {
 
 void CMOXCodeReviewFilePane::RefreshReview() {
     if (!m_doc) return;
-    m_doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(m_mainlineName, m_reviewID, nullptr);
+    m_doc->ClientCache()->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(m_mainlineName, m_reviewID,
+                                                                                        nullptr);
     if (m_reviewFile) {
         const CMOXCodeReviewFile* fresh =
-            m_doc->ClientCache()->GetCodeReviewListController().GetModel().FindCodeReviewFileInModel(
+            m_doc->ClientCache()->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewFileInModel(
                 m_mainlineName, m_reviewID, m_reviewFile->GetDBRecordID());
         if (fresh) m_reviewFile.reset(fresh->Clone());
     }
@@ -1075,7 +1078,7 @@ void CMOXCodeReviewFilePane::RefreshReview() {
 
 void CMOXCodeReviewFilePane::slotAddressComment() {
     if (!m_doc || !m_buttonMarkAddressed->isEnabled()) return;
-    m_doc->ClientCache()->GetCodeReviewListController().MarkReviewCommentAddressed(
+    m_doc->ClientCache()->Part<CMOXCodeReviewListController>().MarkReviewCommentAddressed(
         m_mainlineName, GetCodeReviewFileID(), m_listviewComments->currentIndex(), this);
     RefreshReview();
 }
@@ -1086,8 +1089,8 @@ void CMOXCodeReviewFilePane::slotAddressAllComments() {
     if (!m_doc || !proxy || !m_buttonAddressAll->isEnabled()) return;
     QModelIndexList rows;
     for (int row = 0; row < proxy->rowCount(root); ++row) rows << proxy->index(row, 0, root);
-    m_doc->ClientCache()->GetCodeReviewListController().MarkAllCommentsAddressed(m_mainlineName,
-                                                                                GetCodeReviewFileID(), rows, this);
+    m_doc->ClientCache()->Part<CMOXCodeReviewListController>().MarkAllCommentsAddressed(
+        m_mainlineName, GetCodeReviewFileID(), rows, this);
     RefreshReview();
 }
 

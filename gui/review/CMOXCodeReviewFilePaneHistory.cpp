@@ -39,7 +39,7 @@ constexpr uint8_t kStatusBranchNotFound = kCmdStatusBranchNotFound;
 
 CMOXBranchTreeModel* BranchesOf(CMOXClientDoc* doc) {
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-    return cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    return cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void CMOXCodeReviewFilePane::SetupHistoryPane(const CMOXCodeReviewFile& file) {
         return;
     }
     const CZQString mainlineID = branches->FindMainlineUUIDByName(m_historyBranch->GetMainlineName());
-    m_historyFile.reset(cache->GetModelManager().GetFileListObjFromDataStore_Safe(
+    m_historyFile.reset(cache->Part<CMOXBranchRepoFileModelManager>().GetFileListObjFromDataStore_Safe(
         ToQString(mainlineID), m_historyBranch->GetDBRecordID(), file.m_branchFile));
     if (m_historyFile) {
         SetupHistoryPane();

@@ -14,6 +14,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "records/CMOXCodeReview.h"
@@ -212,7 +213,8 @@ void CMOXCodeReviewFileVersionListController::SetCodeReviewFile(const CZQString&
 
 CZQString CMOXCodeReviewFileVersionListController::BranchNameOf(unsigned branchID) const {
     CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
-    CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* branches =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     return branches ? branches->FindBranchNameByID(branchID, m_mainline) : CZQString();
 }
 
@@ -258,8 +260,8 @@ std::map<unsigned, const CMOXEvent*> CMOXCodeReviewFileVersionListController::Ev
 void CMOXCodeReviewFileVersionListController::UpdateDataForCodeReviewFile() {
     CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
     const CMOXCodeReviewFile* file =
-        cache ? cache->GetCodeReviewListController().GetModel().FindCodeReviewFileInModel(m_mainline, m_reviewID,
-                                                                                          m_reviewFileID)
+        cache ? cache->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewFileInModel(m_mainline, m_reviewID,
+                                                                                                 m_reviewFileID)
               : nullptr;
     if (!file) return;
     m_fileID = file->m_branchFile;

@@ -50,7 +50,7 @@ CMOXCodeReviewFileWindow::CMOXCodeReviewFileWindow(QWidget* parent, CMOXCodeRevi
     QString title = Tr("Code Review File");
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     if (cache) {
-        const CMOXCodeReviewListModel& model = cache->GetCodeReviewListController().GetModel();
+        const CMOXCodeReviewListModel& model = cache->Part<CMOXCodeReviewListController>().GetModel();
         if (const CMOXCodeReview* review = model.FindCodeReviewInModel(pane->GetMainlineName(), pane->GetCodeReviewID()))
             title += QStringLiteral(" - ") + ToShownQString(review->m_name);
         if (const CMOXCodeReviewFile* file = model.FindCodeReviewFileInModel(

@@ -16,6 +16,7 @@
 #include "gui/framework/coreqt/CoreRecordsQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "records/CMOXBranch.h"
@@ -481,7 +482,7 @@ void CMOXCodeReviewFileModelItem::BuildCachedData(CMOXClientCacheManager* cacheM
         m_branch = kRestricted;
         CZQString mainline;
         GetRootFromRepoPath(m_file->m_repository, mainline);
-        if (CMOXBranchTreeModel* branches = cacheManager->GetModelManager().GetBranchTreeModel()) {
+        if (CMOXBranchTreeModel* branches = cacheManager->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()) {
             std::unique_ptr<CMOXBranch> branch(branches->FindMOXBranchByID(m_file->m_branch, mainline));
             if (branch && !(branch->m_flags & CMOXBranch::kFlagRestricted)) m_branch = ToQString(branch->m_name);
         }
@@ -637,7 +638,7 @@ void CMOXCodeReviewCommentModelItem::BuildCachedData(CMOXClientCacheManager* cac
     if (c.m_branch != kNoBranch && proxy && cacheManager) {
         CZQString mainline = proxy->m_mainlineName;
         if (mainline.IsEmpty()) GetRootFromRepoPath(proxy->m_repositoryPath, mainline);
-        CMOXBranchTreeModel* branches = cacheManager->GetModelManager().GetBranchTreeModel();
+        CMOXBranchTreeModel* branches = cacheManager->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
         const CZQString name = branches ? branches->FindBranchNameByID(c.m_branch, mainline) : CZQString();
         if (!name.IsEmpty()) m_context += " (" + ToQString(name) + ")";
     }

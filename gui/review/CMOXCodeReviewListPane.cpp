@@ -29,6 +29,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
@@ -100,7 +101,7 @@ CMOXCodeReviewListPane::CMOXCodeReviewListPane(QWidget* parent, CMOXClientDoc* d
 
 CMOXCodeReviewListPane::~CMOXCodeReviewListPane() {
     if (m_doc && m_doc->ClientCache())
-        m_doc->ClientCache()->GetCodeReviewListController().UnregisterView(m_treeviewCodeReviews);
+        m_doc->ClientCache()->Part<CMOXCodeReviewListController>().UnregisterView(m_treeviewCodeReviews);
     const int results = FindResultsEntry();
     if (results >= 0) delete FilterOfEntry(m_comboFilter, results);
 }
@@ -115,8 +116,8 @@ void CMOXCodeReviewListPane::InitializeCtrls(const CZQString& mainline, uint32_t
     setMinimumSize(650, 350);
     CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
     if (cache)
-        m_branchController = new CMOXCommonBranchRepoFileViewController(&cache->GetModelManager(), nullptr, nullptr,
-                                                                        nullptr, m_comboMainline, this);
+        m_branchController = new CMOXCommonBranchRepoFileViewController(
+            &cache->Part<CMOXBranchRepoFileModelManager>(), nullptr, nullptr, nullptr, m_comboMainline, this);
     m_comboMainline->SetDisplayCurrentAsSelected(true);
     m_comboMainline->SetShowMainlinesOnly();
     if (mainline.IsEmpty() || !m_comboMainline->SetSelectedBranch(mainline, mainline, true, false))
@@ -134,7 +135,7 @@ void CMOXCodeReviewListPane::InitializeCtrls(const CZQString& mainline, uint32_t
         }
         m_comboFilter->addItem(Tr(kAdvancedFind));
         m_comboFilter->setCurrentIndex(select);
-        cache->GetCodeReviewListController().RegisterView(m_treeviewCodeReviews);
+        cache->Part<CMOXCodeReviewListController>().RegisterView(m_treeviewCodeReviews);
     }
     if (CMOXCodeReviewListSortFilterProxyModel* proxy = GetProxy()) proxy->m_mainlineName = GetMainlineName();
     InitializeTree();
@@ -377,7 +378,7 @@ void CMOXCodeReviewListPane::slotMainlineChanged() {
 
 void CMOXCodeReviewListPane::ViewContextChanged() {
     if (m_doc && m_doc->ClientCache()) {
-        CMOXCodeReviewListController& controller = m_doc->ClientCache()->GetCodeReviewListController();
+        CMOXCodeReviewListController& controller = m_doc->ClientCache()->Part<CMOXCodeReviewListController>();
         controller.ForceUpdateForMainline(GetMainlineName());
         // A list of the view's own (a file pane's) is not under the shared
         // mainline, so only a forced refresh fetches it again.
@@ -412,7 +413,7 @@ void CMOXCodeReviewListPane::slotAboutToExpandCodeReview(const QModelIndex& inde
     if (!item->HasChildren() || item->ChildCount() > 0) return;
     std::unique_ptr<CMOXBranch> mainline(SelectedMainline());
     if (!mainline) return;
-    m_doc->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(
+    m_doc->ClientCache()->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(
         *mainline, item->GetCodeReview()->GetDBRecordID(), m_treeviewCodeReviews);
 }
 
@@ -676,8 +677,8 @@ void CMOXCodeReviewListPane::SetSelectedCodeReviewByID(const CZQString& mainline
     bool selected = false;
     if (m_doc && m_doc->ClientCache() && proxy && mainline.Compare(GetMainlineName()) == 0) {
         const QModelIndex source =
-            m_doc->ClientCache()->GetCodeReviewListController().GetModel().FindModelIndexForCodeReview(mainline,
-                                                                                                        reviewID);
+            m_doc->ClientCache()->Part<CMOXCodeReviewListController>().GetModel().FindModelIndexForCodeReview(mainline,
+                                                                                                              reviewID);
         const QModelIndex index = proxy->mapFromSource(source);
         if (index.isValid()) {
             m_treeviewCodeReviews->SelectItemAndEnsureVisible(index);
@@ -692,7 +693,7 @@ void CMOXCodeReviewListPane::SetSelectedFileForCodeReviewID(const CZQString& mai
                                                            uint32_t branchFileID) {
     CMOXCodeReviewListSortFilterProxyModel* proxy = GetProxy();
     if (m_doc && m_doc->ClientCache() && proxy) {
-        const CMOXCodeReviewListModel& model = m_doc->ClientCache()->GetCodeReviewListController().GetModel();
+        const CMOXCodeReviewListModel& model = m_doc->ClientCache()->Part<CMOXCodeReviewListController>().GetModel();
         const auto find = [&] {
             const CMOXCodeReviewFileModelItem* file =
                 model.FindCodeReviewFileModelItem(mainline, reviewID, branchFileID, true);

@@ -22,6 +22,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
@@ -206,7 +207,8 @@ void CMOXCodeReviewListPane::slotDroppedData(const QMimeData* data, const QModel
         return Warn("Error adding files to code review: You cannot add the files because they are in a different "
                     "mainline branch.",
                     this);
-    const CMOXBranchTreeModel* branches = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    const CMOXBranchTreeModel* branches =
+        m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(branchName, mainline) : nullptr);
     const auto& addItems = GetOpeners().addItems;
     if (!branch || !addItems) return;

@@ -29,6 +29,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
@@ -65,7 +66,7 @@ public:
         CMOXClientDoc* doc = m_dialog.GetClientDoc();
         CMOXCodeReviewFileListShared known;
         if (doc && doc->ClientCache())
-            doc->ClientCache()->GetCodeReviewListController().GetModel().GetCodeReviewFileListForCodeReview(
+            doc->ClientCache()->Part<CMOXCodeReviewListController>().GetModel().GetCodeReviewFileListForCodeReview(
                 m_dialog.m_mainline, review.GetDBRecordID(), known);
         if (known.GetCount() > 0 || !review.m_hasFiles || !doc)
             return CMOXCodeReviewReportFormatter::BuildReviewStatus(review.m_status, &known);
@@ -116,7 +117,8 @@ public:
         CZQString mainline;
         GetRootFromRepoPath(file.m_repository, mainline);
         const CMOXBranchTreeModel* tree =
-            doc && doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+            doc && doc->ClientCache() ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()
+                                      : nullptr;
         // The model hands back a copy.
         std::unique_ptr<CMOXBranch> branch(tree ? tree->FindMOXBranchByID(file.m_branch, mainline) : nullptr);
         if (!branch || (branch->m_flags & CMOXBranch::kFlagRestricted)) return CZQString("<restricted>");

@@ -169,8 +169,8 @@ CMOXCodeReviewWindow::~CMOXCodeReviewWindow() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     if (!cache) return;
-    cache->GetCodeReviewListController().UnregisterView(m_treeviewFiles);
-    cache->GetCodeReviewHistoryController().UnregisterView(m_treeviewHistory);
+    cache->Part<CMOXCodeReviewListController>().UnregisterView(m_treeviewFiles);
+    cache->Part<CMOXCodeReviewHistoryController>().UnregisterView(m_treeviewHistory);
 }
 
 void CMOXCodeReviewWindow::BuildForm() {
@@ -255,7 +255,7 @@ void CMOXCodeReviewWindow::InitializeForDocument() {
     }
     m_comboFilterFiles->setCurrentIndex(0);
 
-    cache->GetCodeReviewListController().RegisterViewForCodeReviewFiles(m_treeviewFiles);
+    cache->Part<CMOXCodeReviewListController>().RegisterViewForCodeReviewFiles(m_treeviewFiles);
     if (CMOXCodeReviewFileListSortFilterProxyModel* proxy = GetFileProxy()) {
         proxy->m_mainlineName = m_mainlineName;
         proxy->m_reviewID = m_reviewID;
@@ -311,7 +311,7 @@ void CMOXCodeReviewWindow::InitializeForDocument() {
     if (!m_completedColumnShown && m_columnActions->actionCRColCompleted)
         m_columnActions->actionCRColCompleted->setVisible(false);
 
-    cache->GetCodeReviewHistoryController().RegisterView(m_treeviewHistory);
+    cache->Part<CMOXCodeReviewHistoryController>().RegisterView(m_treeviewHistory);
     if (auto* history = qobject_cast<CMOXCodeReviewHistorySortFilterProxyModel*>(m_treeviewHistory->model())) {
         history->m_mainlineName = m_mainlineName;
         history->m_reviewID = m_reviewID;
@@ -326,7 +326,7 @@ const CMOXCodeReview* CMOXCodeReviewWindow::LookUpReview() const {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     if (!cache) return nullptr;
-    return cache->GetCodeReviewListController().GetModel().FindCodeReviewInModel(m_mainlineName, m_reviewID);
+    return cache->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewInModel(m_mainlineName, m_reviewID);
 }
 
 uint32_t CMOXCodeReviewWindow::CurrentUserID() const {
@@ -355,8 +355,8 @@ uint32_t CMOXCodeReviewWindow::GetAssignedFileCountForCurrentUser() const {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     if (!cache) return 0;
-    return cache->GetCodeReviewListController().GetModel().GetAssignedFileCountForCurrentUser(m_mainlineName,
-                                                                                               m_reviewID);
+    return cache->Part<CMOXCodeReviewListController>().GetModel().GetAssignedFileCountForCurrentUser(m_mainlineName,
+                                                                                                     m_reviewID);
 }
 
 // ---------------------------------------------------------------- selection
@@ -422,7 +422,7 @@ void CMOXCodeReviewWindow::slotFileFilterChanged(int index) {
     proxy->m_fileFilter = filter;
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-    if (!cache || !cache->GetCodeReviewListController().RefreshDataForView(m_treeviewFiles, false))
+    if (!cache || !cache->Part<CMOXCodeReviewListController>().RefreshDataForView(m_treeviewFiles, false))
         proxy->InvalidateFilter();
     m_treeviewFiles->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     slotFileSelectionChanged();
@@ -498,7 +498,7 @@ void CMOXCodeReviewWindow::RefreshView() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     if (!cache) return;
-    CMOXCodeReviewListController& controller = cache->GetCodeReviewListController();
+    CMOXCodeReviewListController& controller = cache->Part<CMOXCodeReviewListController>();
     if (!controller.RefreshDataForView(m_treeviewFiles, true)) return;
     const bool completed = CompletedColumnApplies();
     if (completed != m_completedColumnShown) {
@@ -506,7 +506,7 @@ void CMOXCodeReviewWindow::RefreshView() {
         m_treeviewFiles->setColumnHidden(kCodeReviewColCompleted, !completed);
     }
     PopulatePropertiesTab();
-    cache->GetCodeReviewHistoryController().ForceUpdateForCodeReview(m_mainlineName, m_reviewID);
+    cache->Part<CMOXCodeReviewHistoryController>().ForceUpdateForCodeReview(m_mainlineName, m_reviewID);
     slotTabChanged();
     for (int index = m_tabwidgetContent->count() - 1; index >= 2; --index) {
         CMOXCodeReviewFilePane* pane = FilePaneAt(index);
@@ -613,7 +613,7 @@ void CMOXCodeReviewWindow::slotTabChanged() {
     if (current == 1) {
         CMOXClientDoc* doc = GetClientDoc();
         CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-        if (!cache || !cache->GetCodeReviewHistoryController().RefreshDataForView(m_treeviewHistory, false))
+        if (!cache || !cache->Part<CMOXCodeReviewHistoryController>().RefreshDataForView(m_treeviewHistory, false))
             if (auto* history = qobject_cast<CVRQAbstractSortFilterProxyModel*>(m_treeviewHistory->model()))
                 history->InvalidateFilter();
         return;

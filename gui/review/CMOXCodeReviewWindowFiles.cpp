@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/panes/differences/CMOXClientDifferencesUtils.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
@@ -92,7 +93,7 @@ void CMOXCodeReviewWindow::OpenWith_Private(int32_t kind, const CZQString& progr
     const std::shared_ptr<CMOXMainlineOptions> options = cache->GetMainlineOptions(m_mainlineName, true, nullptr);
     CMOXCodeReviewFileListShared files;
     GetSelectedCodeReviewFiles(files);
-    CMOXBranchTreeModel* branches = cache->GetModelManager().GetBranchTreeModel();
+    CMOXBranchTreeModel* branches = cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     for (uint32_t i = 1; i <= files.GetCount(); ++i) {
         const CMOXCodeReviewFile& file = *files.FetchCodeReviewFileAtNonConst(i);
         uint32_t oldest = 0, newest = 0;
@@ -282,7 +283,7 @@ void CMOXCodeReviewWindow::slotGoToFile() {
     const CMOXCodeReviewFile& file = *files.FetchCodeReviewFileAtNonConst(1);
     CZQString mainline;
     GetRootFromRepoPath(file.m_repository, mainline);
-    CMOXBranchTreeModel* branches = cache->GetModelManager().GetBranchTreeModel();
+    CMOXBranchTreeModel* branches = cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     const CZQString branch = branches ? branches->FindBranchNameByID(file.m_branch, mainline) : CZQString();
     CMOXComms* comms = doc->Comms();
     CZQString path = file.m_repository;

@@ -10,6 +10,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/risk/CMOXAnalyzeRiskSortFilterProxyModel.h"
 #include "records/CMOXAnalyzeRiskFileList.h"
@@ -39,7 +40,8 @@ void CMOXAnalyzeRiskController::SetBranchRepository(const CZQString& branch, con
     m_branch = branch;
     m_repository = repository.m_repositoryPath;
     CMOXClientCacheManager* cache = m_mainWindow ? m_mainWindow->ClientCache() : nullptr;
-    CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* branches =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     if (!branches) return;
     CZQString mainline;
     GetRootFromRepoPath(m_repository, mainline);

@@ -11,6 +11,7 @@
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXFileListModel.h"
 #include "gui/risk/CMOXAnalyzeRiskSortFilterProxyModel.h"
 #include "gui/workdirs/CMOXFileListShared.h"
@@ -110,7 +111,7 @@ int CMOXAnalyzeRiskModel::GetFileStatus(const CZQString& fullPath, const CZQStri
     if (!doc) return eStatusUnknown;
     CMOXClientCacheManager* cache = doc->ClientCache();
     const MOXComparisonMethod method =
-        cache ? cache->GetModelManager().GetComparisonMethod() : kCompareByTimestamp;
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetComparisonMethod() : kCompareByTimestamp;
     return StatusForDifference(CMOXClientDoc::GetFileDifferences(metadata, fullPath, version, method, false));
 }
 

@@ -334,7 +334,8 @@ CZQString CMOXAnalyzeRiskWindow::GetMainlineName() const {
 
 CMOXBranch* CMOXAnalyzeRiskWindow::GetBranchRecord() const {
     CMOXClientCacheManager* cache = m_mainWindow ? m_mainWindow->ClientCache() : nullptr;
-    CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* branches =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     return branches ? branches->FindMOXBranchByName(m_branchName, m_repository.m_repositoryPath) : nullptr;
 }
 
@@ -673,13 +674,15 @@ void CMOXAnalyzeRiskWindow::slotContextMenuView(const QPoint& point) {
 CMOXFileListObj* CMOXAnalyzeRiskWindow::GetRepoObjectForFile(const CMOXFileListObj& file) const {
     if (file.m_parentID == m_repository.m_recordID && IsRepositorySet()) return m_repository.Clone();
     CMOXClientCacheManager* cache = m_mainWindow ? m_mainWindow->ClientCache() : nullptr;
-    CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* branches =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     if (!branches) return nullptr;
     std::unique_ptr<CMOXBranch> branch(branches->FindMOXBranchByName(m_branchName, file.m_repositoryPath));
     CMOXBranchTreeModelItem* item = branch ? branches->FindModelItemForBranch(branch.get()) : nullptr;
     CMOXRepoTreeTopmostModelItem* topmost = item ? item->GetTopmostRepoTreeModelItem() : nullptr;
     if (!topmost) return nullptr;
-    CMOXRepoTreeModelItem* node = cache->GetModelManager().FindRepoTreeModelItem(topmost, file.m_repositoryPath);
+    CMOXRepoTreeModelItem* node =
+        cache->Part<CMOXBranchRepoFileModelManager>().FindRepoTreeModelItem(topmost, file.m_repositoryPath);
     return node && node->GetRepository() ? node->GetRepository()->Clone() : nullptr;
 }
 
@@ -780,8 +783,8 @@ void CMOXAnalyzeRiskWindow::slotAddToCodeReview() {
         if (dialog.exec() == QDialog::Accepted) review = dialog.GetTargetReviewID();
     }
     if (review != CMOXCodeReviewAddItemDlg::kNoReview && m_mainWindow && m_mainWindow->ClientCache())
-        m_mainWindow->ClientCache()->GetCodeReviewListController().RefreshDataForCodeReview(GetMainlineName(), review,
-                                                                                             nullptr);
+        m_mainWindow->ClientCache()->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(GetMainlineName(),
+                                                                                                   review, nullptr);
 }
 
 void CMOXAnalyzeRiskWindow::slotViewCodeReviews() {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QIcon>
 #include <QLineEdit>
 #include <map>
 #include <memory>

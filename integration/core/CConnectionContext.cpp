@@ -8,6 +8,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/text/PasswordScrambler.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/panes/differences/CMOXTextDiffDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -167,7 +168,7 @@ void CConnectionContext::AfterFreshConnect(bool readServerOptions) {
     StartDelayedDisconnectTimer();
     Comms()->SetDelayedDisconnectMode(true);
     ClientCache()->GetMainlineOptionsList(nullptr);
-    ClientCache()->GetModelManager().RefreshAllBranches();
+    ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
     if (readServerOptions) GetSavedOptionsForConnectedServer(nullptr);
 }
 

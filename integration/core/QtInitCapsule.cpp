@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "gui/app/MOXDocumentParts.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
@@ -76,8 +77,10 @@ void QtInitCapsule::init(bool owns, bool) {
     // their screen), the hosted layouts and commands.
     MOXSetHostedLibrary(true);
     // The dialogs the host dialogs reach through openers ("<New changelist>",
-    // attach, labels, code reviews, the comparison) are the desktop client's.
+    // attach, labels, code reviews, the comparison) are the desktop client's,
+    // and so are the connection's parts and the windows a document opens.
     ZazoRegisterDialogOpeners();
+    MOXInstallDocumentParts();
     if (isinit()) {
         if (gIconUses == 0) MOXLoadAllResources();
         ++gIconUses;

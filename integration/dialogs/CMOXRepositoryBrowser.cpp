@@ -154,7 +154,7 @@ void CMOXRepositoryBrowser::BuildControls() {
 
     CMOXClientDoc* doc = GetClientDoc();
     CMOXBranchRepoFileModelManager* manager =
-        doc && doc->ClientCache() ? &doc->ClientCache()->GetModelManager() : nullptr;
+        doc && doc->ClientCache() ? &doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>() : nullptr;
     m_controller = new CMOXBranchRepoViewController(manager, m_branchTree, m_repoTree, nullptr);
     m_branchTree->SetViewController(m_controller, nullptr);
     m_branchTree->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -314,7 +314,7 @@ void CMOXRepositoryBrowser::slotactionCreateRepo() {
     dialog.SetDefaultRepositoryName(DefaultRepositoryName());
     dialog.SetDefaultRepositoryWorkingPath(m_defaultWorkingPath);
     if (dialog.exec() == QDialog::Accepted && doc->ClientCache()) {
-        doc->ClientCache()->GetModelManager().RefreshAllBranches();
+        doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
         // The parent shows its new child.
         if (m_controller && m_controller->GetSelectedRepoModelItem()) m_controller->RefreshSelectedRepository(true);
     }

@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
@@ -509,9 +510,10 @@ void CZazoCheckInDlg::slotZazoDoDiff() {
         m_context->Comms()->GetRepository(repository, branch, raw);
         std::unique_ptr<CMOXFileList> objects(raw);
         const CMOXFileListObj* object = objects ? objects->FetchMOXFileListObjAt(1) : nullptr;
-        CMOXBranchTreeModel* model = m_context->ClientCache()
-                                         ? m_context->ClientCache()->GetModelManager().GetBranchTreeModel()
-                                         : nullptr;
+        CMOXBranchTreeModel* model =
+            m_context->ClientCache()
+                ? m_context->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()
+                : nullptr;
         const std::unique_ptr<CMOXBranch> properties(
             object && model ? model->FindMOXBranchByName(branch, MOXMainlineOf(repository)) : nullptr);
         if (object && properties) {

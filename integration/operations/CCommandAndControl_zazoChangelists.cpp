@@ -16,6 +16,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/run/CMOXDesktopGet.h"
@@ -82,7 +83,7 @@ using OwnedFileList = std::unique_ptr<CMOXFileList, ListDeleter>;
 bool WorkingFolderOf(CMOXClientDoc& doc, const CMOXChangelistEvent& event, CZQString& folder) {
     CMOXClientCacheManager* cache = doc.ClientCache();
     if (!cache) return false;
-    CMOXBranchTreeModel* model = cache->GetModelManager().GetBranchTreeModel();
+    CMOXBranchTreeModel* model = cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     const uint32_t branchId =
         model ? model->FindBranchIDByName(event.m_branch, event.m_repository) : kNoChangelist;
     return cache->GetLocalWorkingDirectory(event.m_repository, false, branchId, folder) && !folder.IsEmpty();

@@ -205,7 +205,7 @@ uint8_t CCommandAndControl_zazo::Annotate(CConnectionContext* context, QWidget* 
                 // A snapshot's versions are its parent branch's: annotate there.
                 std::unique_ptr<CMOXBranch> parentBranch;
                 if (CMOXClientCacheManager* cache = context->ClientCache()) {
-                    CMOXBranchRepoFileModelManager& models = cache->GetModelManager();
+                    CMOXBranchRepoFileModelManager& models = cache->Part<CMOXBranchRepoFileModelManager>();
                     models.InitializeStructure();
                     models.RefreshMainline(mainline);
                     parentBranch.reset(models.FindMOXBranchParent(branchRecord.get()));

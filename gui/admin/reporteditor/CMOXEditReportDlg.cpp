@@ -37,6 +37,7 @@
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/admin/reporteditor/CMOXReportActionFilterDlg.h"
 #include "gui/admin/reporteditor/CMOXReportStateActionFilterDlg.h"
@@ -831,7 +832,8 @@ void CMOXEditReportDlg::EditBranchRepoRow() {
             } else if (CMOXClientCacheManager* cache = doc->ClientCache()) {
                 CZQString mainline;
                 GetMainlineBranchFromFullRepoPath(shown->m_repository, mainline);
-                if (const CMOXBranchTreeModel* tree = cache->GetModelManager().GetBranchTreeModel()) {
+                if (const CMOXBranchTreeModel* tree =
+                        cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()) {
                     std::unique_ptr<CMOXBranch> branch(tree->FindMOXBranchByID(shown->m_branchID, mainline));
                     if (branch) picker.SetCurrentBranch(branch->m_name, mainline);
                 }

@@ -19,6 +19,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/workdirs/CAddEditShadowFolderDlg.h"
 #include "records/CMOXBranch.h"
@@ -52,7 +53,7 @@ QPixmap BranchPixmap(CMOXClientDoc* doc, const CShadowFolderStub& record) {
         name = CZQStringFromQString(repository.section(QLatin1Char('/'), 0, 0));
     }
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
-    CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* model = cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByName(name, record.m_repository) : nullptr);
     if (branch) return CMOXBranchTreeModel::GetPixmapForBranch(*branch);
     return g_ppixmapBranchError ? *g_ppixmapBranchError : QPixmap();

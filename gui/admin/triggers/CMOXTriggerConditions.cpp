@@ -269,7 +269,8 @@ void CMOXTriggerConditions::PickBranchAndRepository(QWidget* parent, CMOXClientD
                 if (all) all->setChecked(true);
             }
         } else if (doc && doc->ClientCache()) {
-            if (const CMOXBranchTreeModel* tree = doc->ClientCache()->GetModelManager().GetBranchTreeModel()) {
+            if (const CMOXBranchTreeModel* tree =
+                    doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()) {
                 std::unique_ptr<CMOXBranch> branch(
                     tree->FindMOXBranchByID(trigger.m_branchID, trigger.m_repositoryPath));
                 if (branch) picker.SetCurrentBranch(branch->m_name, branch->GetMainlineName());

@@ -18,6 +18,7 @@
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CVRRadioListDelegate.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"
@@ -596,7 +597,9 @@ void CMOXTriggerEditDlg::RebuildPreConditions() {
         } else {
             branch = Tr("<Invalid Branch>");
             const CMOXBranchTreeModel* tree =
-                doc && doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+                doc && doc->ClientCache()
+                    ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()
+                    : nullptr;
             if (tree) {
                 CZQString mainline;
                 GetMainlineBranchFromFullRepoPath(trigger.m_repositoryPath, mainline);

@@ -8,6 +8,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"
@@ -101,7 +102,8 @@ QString CMOXTriggerEditDlg::GetSummaryTextForTrigger(CMOXClientDoc* doc, const C
             if (doc) {
                 QString branch = QStringLiteral("<Invalid Branch>");
                 const CMOXBranchTreeModel* tree =
-                    doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+                    doc->ClientCache() ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()
+                                       : nullptr;
                 if (tree) {
                     CZQString mainline;
                     GetMainlineBranchFromFullRepoPath(trigger->m_repositoryPath, mainline);

@@ -32,6 +32,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTextEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXNewSecurity.h"
@@ -826,7 +827,8 @@ void CMOXEditSecurityGroupDlg::PopulateBranchRepoSecurityPage() {
     if (m_pDetail && m_bBranchSecurityPresent) {
         const bool seesRestricted = SeesRestrictedBranches();
         const CMOXBranchTreeModel* model =
-            doc && doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+            doc && doc->ClientCache() ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()
+                                      : nullptr;
         auto& overrides = m_pDetail->GetOverrides();
         for (uint32_t i = 1; i <= overrides.GetCount(); ++i) {
             auto* entry = overrides.FetchItemAt(i);
@@ -1043,7 +1045,8 @@ void CMOXEditSecurityGroupDlg::slotBranchRepoAdd() {
     if (!m_pDetail) return;
     CMOXClientDoc* doc = GetClientDoc();
     const CMOXBranchTreeModel* model =
-        doc && doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+        doc && doc->ClientCache() ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()
+                                  : nullptr;
     const QList<QTreeWidgetItem*> selected = m_listBranchRepoList->selectedItems();
     if (m_branchPageRepository.IsEmpty() && !selected.isEmpty())
         if (const auto* entry = OverrideOf(selected.first())) {

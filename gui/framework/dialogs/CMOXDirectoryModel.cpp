@@ -8,7 +8,6 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXMainlineOptions.h"
@@ -32,8 +31,8 @@ bool IsReadableRegularFile(const CZQString& path) {
     return info.isFile() && !info.isSymLink() && info.isReadable();
 }
 
-CMOXBranchTreeModel* BranchTreeOf(CMOXClientDoc* doc) {
-    return doc && doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+const CMOXBranchStructure* BranchTreeOf(CMOXClientDoc* doc) {
+    return doc && doc->ClientCache() ? doc->ClientCache()->BranchStructure() : nullptr;
 }
 
 }  // namespace
@@ -116,17 +115,17 @@ CZQString CMOXDirectorySortFilterModel::ClientIdentity() const {
 void CMOXDirectorySortFilterModel::MappedBranchAndRepository(const CZQString& folder, CMOXWorkingDirList& dirs,
                                                              CZQString& branch, CZQString& repository) {
     CMOXWorkingDirListObj* mapping = dirs.FindMOXWorkingDirListObjByLocalPath(folder, ClientIdentity());
-    CMOXBranchTreeModel* tree = BranchTreeOf(m_pDoc);
+    const CMOXBranchStructure* tree = BranchTreeOf(m_pDoc);
     if (!mapping || !tree) return;
     CZQString mainline;
     GetMainlineBranchFromFullRepoPath(mapping->m_repositoryPath, mainline);
-    std::unique_ptr<CMOXBranch> record(tree->FindMOXBranchByID(mapping->m_branchId, mainline));
+    std::unique_ptr<CMOXBranch> record(tree->FindBranchByID(mapping->m_branchId, mainline));
     if (!record) return;
     branch = record->m_name;
     repository = mapping->m_repositoryPath;
     if (folder == mapping->m_localDirectory) return;
     const CZQString below = MOXRepositoryForSubfolder(folder, mapping->m_localDirectory, repository);
-    if (!tree->FindModelItemForRepo(branch, below)) return;
+    if (!tree->HasRepositoryRow(branch, below)) return;
     const bool caseSensitive = (record->m_flags & CMOXBranch::kFlagCaseSensitive) != 0;
     CMOXWorkingDirListObj* own = dirs.FindMOXWorkingDirListObj(below, caseSensitive, mapping->m_branchId,
                                                                ClientIdentity());
@@ -253,7 +252,7 @@ bool CMOXDirectorySortFilterModel::OutsideFileDisabled(const FileState& state) c
     CZQString folder = state.folder;
     CMOXWorkingDirList::NormalizeWorkingDir(folder);
     CMOXWorkingDirListObj* mapping = dirs->FindMOXWorkingDirListObjByLocalPath(folder, ClientIdentity());
-    CMOXBranchTreeModel* tree = BranchTreeOf(m_pDoc);
+    const CMOXBranchStructure* tree = BranchTreeOf(m_pDoc);
     if (!mapping || !tree) return true;
     CZQString mainline;
     GetMainlineBranchFromFullRepoPath(mapping->m_repositoryPath, mainline);
@@ -263,7 +262,7 @@ bool CMOXDirectorySortFilterModel::OutsideFileDisabled(const FileState& state) c
         return true;
     if (folder == mapping->m_localDirectory) return true;
     const CZQString below = MOXRepositoryForSubfolder(folder, mapping->m_localDirectory, mapping->m_repositoryPath);
-    return tree->FindModelItemForRepo(branch, below) != nullptr;
+    return tree->HasRepositoryRow(branch, below);
 }
 
 Qt::ItemFlags CMOXDirectorySortFilterModel::flags(const QModelIndex& index) const {

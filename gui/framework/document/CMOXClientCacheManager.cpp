@@ -1,6 +1,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 
 #include <QMetaObject>
+#include <QtGlobal>
 #include <memory>
 
 #include "comms/MOXUserSummaries.h"
@@ -47,17 +48,29 @@ CMOXClientCacheManager::CMOXClientCacheManager(CMOXClientDoc* clientDoc)
 
 CMOXClientCacheManager::CMOXClientCacheManager(CMOXClientDoc* clientDoc,
                                                const CMOXAsyncCommsManager::Settings& asyncSettings)
-    : m_comms(this),
-      m_syntaxHighlighterFactory(clientDoc),
-      m_shelvesController(this),
-      m_asyncComms(&m_comms, *this, ForThisBuild(asyncSettings)),
-      m_modelManager(clientDoc, this),
-      m_codeReviewListController(this),
-      m_codeReviewHistoryController(this) {}
+    : m_comms(this), m_syntaxHighlighterFactory(clientDoc), m_asyncComms(&m_comms, *this, ForThisBuild(asyncSettings)) {
+    for (const auto& maker : CMOXDocumentParts::CacheParts()) {
+        std::unique_ptr<CMOXCachePart> part = maker.second(clientDoc, this);
+        if (!part) continue;
+        if (!m_branchStructure) m_branchStructure = dynamic_cast<CMOXBranchStructure*>(part.get());
+        m_parts.emplace_back(maker.first, std::move(part));
+    }
+}
 
 // The asynchronous service stops its thread and waits for its queries as it
-// ends, before the connection it copies from goes.
-CMOXClientCacheManager::~CMOXClientCacheManager() { m_asyncComms.RequestStop(); }
+// ends, before the connection it copies from goes; the parts go first, the
+// last made first.
+CMOXClientCacheManager::~CMOXClientCacheManager() {
+    m_asyncComms.RequestStop();
+    m_branchStructure = nullptr;
+    while (!m_parts.empty()) m_parts.pop_back();
+}
+
+CMOXCachePart& CMOXClientCacheManager::PartOf(const std::type_info& kind) {
+    for (auto& part : m_parts)
+        if (part.first == std::type_index(kind)) return *part.second;
+    qFatal("no connection part %s was installed at start", kind.name());
+}
 
 void CMOXClientCacheManager::Post(std::function<void()> call) {
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
@@ -85,13 +98,12 @@ uint8_t CMOXClientCacheManager::InitialServerConnect(bool force, CMOXUserOptions
         delete mainlineTimestamps;
         return status;
     }
-    if (CMOXBranchTreeModel* model = m_modelManager.GetBranchTreeModel())
-        model->CacheInitializationTempObjects(branchLists, mainlineTimestamps);
-    else {
+    if (m_branchStructure) {
+        m_branchStructure->InitializeFrom(branchLists, mainlineTimestamps);
+    } else {
         delete branchLists;
         delete mainlineTimestamps;
     }
-    m_modelManager.InitializeStructure();
     ApplyDefaultUserOptionsWanted(options, ownedDefaults.get(), DefaultsWanted(options));
     return status;
 }
@@ -128,11 +140,8 @@ bool CMOXClientCacheManager::ApplyDefaultUserOptionsWanted(CMOXUserOptions& opti
 
 void CMOXClientCacheManager::LogoutAndClearCache() {
     m_comms.ClearLoggedOn();
-    m_shelvesController.ClearModel();
-    m_codeReviewListController.ClearModel();
-    m_codeReviewHistoryController.ClearModel();
+    for (auto& part : m_parts) part.second->ClearForLogout();
     m_brindelBrowserConfiguration.Reset();
-    m_modelManager.EmptyModel();
     m_cache.ClearCache();
 }
 
@@ -565,11 +574,10 @@ bool CMOXClientCacheManager::CanUserDo(uint32_t command) {
 
 bool CMOXClientCacheManager::CanUserDo(const CZQString& repository, const CZQString& branch, uint32_t command) {
     const std::shared_ptr<CMOXNewSecurity> security = GetSecurity(nullptr, false);
-    CMOXBranchTreeModel* model = m_modelManager.GetBranchTreeModel();
-    if (!security || !model) return false;
+    if (!security || !m_branchStructure) return false;
     CZQString mainline;
     GetMainlineBranchFromFullRepoPath(repository, mainline);
-    std::unique_ptr<CMOXBranch> found(model->FindMOXBranchByName(branch, mainline));
+    std::unique_ptr<CMOXBranch> found(m_branchStructure->FindBranchByName(branch, mainline));
     return found && security->CanUserDo(repository, found->GetDBRecordID(), command);
 }
 

@@ -1,11 +1,12 @@
 // CMOXClientCacheManager: the owner of one document's connection and of its
 // cached server data. It makes the communications object (whose cache
 // target it is), the asynchronous query service (started at once, stopped
-// when the manager ends), the shared branch, repository and file models,
-// the shelves and code review controllers, the issue-tracker browser state
-// and the syntax highlighter factory. It runs the first connect and the
-// reconnects, applies the server's default user options at most once per
-// connection, and empties everything at logout. Its writes drop the
+// when the manager ends), the issue-tracker browser state, the syntax
+// highlighter factory and the connection's parts the floors above install
+// (CMOXDocumentParts.h: the shared branch, repository and file models, the
+// shelves and code review controllers; Part<T>() hands one out). It runs
+// the first connect and the reconnects, applies the server's default user
+// options at most once per connection, and empties everything at logout. Its writes drop the
 // categories they change; it checks comments against the mainline's rules
 // and holds the built-in code review filters.
 //
@@ -25,15 +26,16 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
 
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
+#include "gui/framework/document/CMOXBrindelBrowserConfiguration.h"
 #include "gui/framework/document/CMOXClientCache.h"
+#include "gui/framework/document/CMOXDocumentParts.h"
 #include "gui/framework/views/CMOXSyntaxHighlighterFactory.h"
-#include "gui/issues/CMOXBrindelBrowserConfiguration.h"
-#include "gui/models/CMOXBranchRepoFileModelManager.h"
-#include "gui/panes/shelves/CMOXShelvesController.h"
-#include "gui/review/CMOXCodeReviewControllers.h"
 
 class CAdvDynamicArray;
 class CMOXAnalyzeRiskFileList;
@@ -88,11 +90,14 @@ public:
 
     CMOXComms& GetComms() { return m_comms; }
     CMOXAsyncCommsManager& GetAsyncCommsManager() { return m_asyncComms; }
-    CMOXBranchRepoFileModelManager& GetModelManager() { return m_modelManager; }
     CMOXSyntaxHighlighterFactory& GetSyntaxHighlighterFactory() { return m_syntaxHighlighterFactory; }
-    CMOXShelvesController& GetShelvesController() { return m_shelvesController; }
-    CMOXCodeReviewListController& GetCodeReviewListController() { return m_codeReviewListController; }
-    CMOXCodeReviewHistoryController& GetCodeReviewHistoryController() { return m_codeReviewHistoryController; }
+    // The connection's part of that kind (CMOXDocumentParts.h).
+    template <class T>
+    T& Part() {
+        return static_cast<T&>(PartOf(typeid(T)));
+    }
+    // The part that holds the branch tree; null when none was installed.
+    CMOXBranchStructure* BranchStructure() const { return m_branchStructure; }
     CMOXBrindelBrowserConfiguration& GetBrindelBrowserConfiguration() { return m_brindelBrowserConfiguration; }
     CMOXClientCache& GetClientCache() { return m_cache; }
     // The communications object's logged-in flag.
@@ -115,8 +120,8 @@ public:
     // when defaults were applied.
     bool ApplyDefaultUserOptionsWanted(CMOXUserOptions& options, const CMOXDefaultUserOptions* defaults,
                                        eDefaultUserOptionsWanted wanted);
-    // Clears the logged-in flag and empties the controllers, the branch
-    // model and the cache.
+    // Clears the logged-in flag and empties the connection's parts, the
+    // tracker browser's state and the cache.
     void LogoutAndClearCache();
     // The mainline options and the security are read again on their next use.
     void ResetCacheForActivatedMainline() override;
@@ -302,6 +307,8 @@ signals:
     void signalSecurityChanged();
 
 private:
+    // The installed part of that kind; stops the program when there is none.
+    CMOXCachePart& PartOf(const std::type_info& kind);
     // The asynchronous service's completions run on this object's thread.
     void Post(std::function<void()> call) override;
     // 2 when the options say defaults were applied to them before, else 1.
@@ -327,10 +334,9 @@ private:
     CMOXClientCache m_cache;
     CMOXComms m_comms;
     CMOXSyntaxHighlighterFactory m_syntaxHighlighterFactory;
-    CMOXShelvesController m_shelvesController;
     CMOXAsyncCommsManager m_asyncComms;
-    CMOXBranchRepoFileModelManager m_modelManager;
-    CMOXCodeReviewListController m_codeReviewListController;
-    CMOXCodeReviewHistoryController m_codeReviewHistoryController;
     CMOXBrindelBrowserConfiguration m_brindelBrowserConfiguration;
+    // In the order made; freed in the reverse order as the manager ends.
+    std::vector<std::pair<std::type_index, std::unique_ptr<CMOXCachePart>>> m_parts;
+    CMOXBranchStructure* m_branchStructure = nullptr;
 };

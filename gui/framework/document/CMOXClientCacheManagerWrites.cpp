@@ -63,7 +63,7 @@ uint8_t CMOXClientCacheManager::EditBranchTemplate(const CZQString& mainline, co
                                                    const CMOXBranchTemplate* branchTemplate) {
     const uint8_t status = DropOnSuccess(m_comms.EditBranchTemplate(mainline, branch, branchId, rootPath, branchTemplate),
                                          {Cache::kMainlineSlot});
-    if (status == CMOXCommsStatus::kOK) m_modelManager.RefreshMainline(mainline);
+    if (status == CMOXCommsStatus::kOK && m_branchStructure) m_branchStructure->RefreshMainline(mainline);
     return status;
 }
 

@@ -18,8 +18,8 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXDocumentParts.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
-#include "gui/panes/history/CMOXAnnotateResults.h"
 #include "records/CMOXAnnotationLine.h"
 
 bool CMOXClientDoc::LaunchAnnotateResultsWindow(QWidget* parent, const CZQString& branch, const CZQString& filePath,
@@ -50,8 +50,9 @@ bool CMOXClientDoc::LaunchAnnotateResultsWindow(QWidget* parent, const CZQString
         MOXShowFailure(parent, CZQString("Error creating annotation: "), result);
         return false;
     }
-    auto* window = new CMOXAnnotateResultsWindow(nullptr, this);
-    window->SetAnnotationData(branch, filePath, ownedLines.release(), ownedEvents.release());
+    const auto& make = CMOXDocumentParts::GetOpeners().makeAnnotateResults;
+    QWidget* window = make ? make(*this, branch, filePath, ownedLines.release(), ownedEvents.release()) : nullptr;
+    if (!window) return false;
     if (!hosted) {
         window->show();
         return true;

@@ -204,8 +204,7 @@ bool CMOXClientDoc::GetSavedOptions(CZQRegistry* given) {
     m_settings.applicationDirectoryPath =
         store->GetProperty(kApplicationDirectoryPathKey, value, 0) ? Unquoted(value) : CZQString();
     if (m_cloakedRepos.RefreshCache(*store))
-        if (CMOXBranchTreeModel* model = m_cacheManager->GetModelManager().GetBranchTreeModel())
-            model->RefreshCloakingForAllBranches();
+        if (CMOXBranchStructure* tree = m_cacheManager->BranchStructure()) tree->RefreshCloakingForAllBranches();
     if (store->GetProperty(kXcodeIgnoredFilesKey, value, 0) && !value.IsEmpty())
         BuildXcodeIgnoredFileListFromRegistryString(&value);
     m_settings.araxisMergeAvailable = true;

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDialog>
 #include <QMessageBox>
 #include <QString>
 #include <algorithm>
@@ -26,8 +27,8 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXDocumentParts.h"
 #include "gui/framework/views/CMOXViewGraphicDlg.h"
-#include "gui/issues/CMOXViewZQDefectDlg.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -141,10 +142,10 @@ void CMOXClientDoc::LaunchMOXViewZQDefectDlg(QWidget* parent, uint32_t recordID,
     QBuffer data(&dataBytes);
     forms.open(QIODevice::ReadOnly);
     data.open(QIODevice::ReadOnly);
-    CMOXViewZQDefectDlg dialog(parent, this);
-    if (dialog.InitializeUI(&forms, &data)) {
+    const auto& make = CMOXDocumentParts::GetOpeners().makeItemView;
+    if (std::unique_ptr<QDialog> dialog = make ? make(*this, parent, &forms, &data) : nullptr) {
         wait.UnsetOverrideCursor();
-        dialog.exec();
+        dialog->exec();
     }
 }
 

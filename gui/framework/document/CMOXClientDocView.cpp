@@ -29,10 +29,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/views/CMOXViewGraphicDlg.h"
 #include "gui/framework/views/QFreeImageHandler.h"
-#include "gui/run/CMOXDesktopCheckout.h"
-#include "gui/run/CMOXDesktopGet.h"
-#include "gui/panes/text/CMOXEditFileDlg.h"
-#include "gui/panes/text/CMOXInternalTextPane.h"
+#include "gui/framework/document/CMOXDocumentParts.h"
 #include "protocol/CZQRequestFileTransfer.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXShelf.h"
@@ -199,9 +196,8 @@ void CMOXClientDoc::DisplayInternalTextView(QWidget* parent, const QString& text
                                             const CMOXFileListObj* file, const CZQString& path,
                                             bool convertedFromLocal, CZQFile::fileBOM bom, bool* checkedOut,
                                             const CZQString& title) {
-    CMOXEditFileDlg dialog(parent, this, view, branch, file, path, convertedFromLocal, bom, checkedOut, title);
-    dialog.GetPane()->setText(text);
-    dialog.exec();
+    if (const auto& show = CMOXDocumentParts::GetOpeners().showInternalText)
+        show(*this, parent, text, view, branch, file, path, convertedFromLocal, bom, checkedOut, title);
 }
 
 bool CMOXClientDoc::OpenLocalTextFile(const CZQString& path, const CZQString& title, bool view, QWidget* parent) {
@@ -312,18 +308,22 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
         if (!(checkedOut && *checkedOut) && !mine) {
             CMOXProgressDlg progress(parent, CZQString("Check Out"), true);
             progress.hide();
-            CMOXDesktopCheckout checkout(parent, this, &progress);
-            checkout.options.branch = branch;
-            checkout.options.version = editVersion;
-            checkout.options.comment = kCheckoutComment;
-            checkout.options.localDirectory = CheckoutFolderOf(localPath);
-            const CMOXResult& outcome = checkout.OneFile(repositoryFilePath);
+            CMOXEditFileStep step;
+            step.repositoryFilePath = repositoryFilePath;
+            step.branch = branch;
+            step.version = editVersion;
+            step.comment = kCheckoutComment;
+            step.localDirectory = CheckoutFolderOf(localPath);
+            const auto& checkOut = CMOXDocumentParts::GetOpeners().checkOutForEdit;
+            CZQString checkedOutVersion;
+            const CMOXResult outcome = checkOut ? checkOut(*this, parent, &progress, step, checkedOutVersion)
+                                                : CMOXResult::Of(kCmdStatusClientFailure);
             status = outcome.status;
             errorText = outcome.text;
             if (status == kCmdStatusCancelled) return false;
             if (status == kCmdStatusAlreadyCheckedOut) status = kCmdStatusOK;
             checkOutMade = status == kCmdStatusOK;
-            if (!checkout.CheckedOutVersion().IsEmpty()) editVersion = checkout.CheckedOutVersion();
+            if (!checkedOutVersion.IsEmpty()) editVersion = checkedOutVersion;
         }
         if (status == kCmdStatusOK) {
             struct stat st;
@@ -331,12 +331,13 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
             if (isLink || ::access(localPath.GetSafeStringPtr(), R_OK) == 0) {
                 if (!isLink && zq_is_chmod_readonly(localPath)) zq_chmod_readwrite(localPath);
             } else {
-                CMOXDesktopGet get(parent, this);
-                get.options.branch = branch;
-                get.options.version = editVersion;
-                get.options.fileDate = kFileDateCurrent;
-                get.options.editable = true;
-                const CMOXResult& got = get.OneFile(repositoryFilePath, localPath, kWritableFilePrompt, false);
+                CMOXEditFileStep step;
+                step.repositoryFilePath = repositoryFilePath;
+                step.branch = branch;
+                step.version = editVersion;
+                step.localPath = localPath;
+                const auto& getFile = CMOXDocumentParts::GetOpeners().getForEdit;
+                const CMOXResult got = getFile ? getFile(*this, parent, step) : CMOXResult::Of(kCmdStatusClientFailure);
                 status = got.status;
                 errorText = got.text;
             }

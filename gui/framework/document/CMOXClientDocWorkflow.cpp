@@ -12,8 +12,6 @@
 #include "comms/CMOXItemValues.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/models/CMOXRepoTreeModel.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
@@ -130,9 +128,8 @@ CMOXStateList* CMOXClientDoc::GetValidStatesForRepo(const CZQString& branch, con
                                                     int* initialIndex) {
     std::unique_ptr<CMOXStateList> list(new CMOXStateList());
     CMOXClientCacheManager* cache = ClientCache();
-    CMOXBranchTreeModel* model = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
-    const CMOXRepoTreeModelItem* item = model ? model->FindModelItemForRepo(branch, repositoryPath) : nullptr;
-    const CMOXFileListObj* repository = item ? item->GetRepository() : nullptr;
+    const CMOXBranchStructure* tree = cache ? cache->BranchStructure() : nullptr;
+    const CMOXFileListObj* repository = tree ? tree->FindRepository(branch, repositoryPath) : nullptr;
     const std::shared_ptr<CMOXStateList> states = repository ? cache->GetStateList(nullptr) : nullptr;
     const std::shared_ptr<CMOXWorkflowList> workflows = states ? cache->GetWorkflowList(nullptr) : nullptr;
     const CMOXWorkflow* workflow = workflows ? RowWorkflow(*repository, *workflows) : nullptr;

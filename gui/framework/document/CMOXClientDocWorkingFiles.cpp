@@ -9,7 +9,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/framework/document/CMOXDocumentParts.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
@@ -67,10 +67,10 @@ uint8_t CMOXClientDoc::GetWorkingDirForFile(const CZQString& branch, const CZQSt
             result = CMOXResult::Of(kCmdStatusCancelled);
             break;
         }
-        CMOXSetWorkingDirectoryDlg dialog(this, branch, entry->m_repositoryPath, folder ? *folder : CZQString(),
-                                          (entry->m_flags & kFlagInheritedWorkingDir) != 0, true, CZQString(),
-                                          nullptr, parent, false);
-        if (dialog.exec() != QDialog::Accepted) result = CMOXResult::Of(kCmdStatusCancelled);
+        const auto& setFolder = CMOXDocumentParts::GetOpeners().setWorkingFolder;
+        if (!setFolder || !setFolder(*this, parent, branch, entry->m_repositoryPath, folder ? *folder : CZQString(),
+                                     (entry->m_flags & kFlagInheritedWorkingDir) != 0))
+            result = CMOXResult::Of(kCmdStatusCancelled);
     }
     MOXShowFailure(parent, CZQString("Error determining working directory: "), result);
     return result.status;

@@ -22,6 +22,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
@@ -92,7 +93,8 @@ bool CMOXFileHistoryPane::CanUserCheckOutFile() const {
         item->m_checkedOutBy.Compare(m_pClientDoc->Comms()->GetUserName(), true) == 0)
         return false;
     CMOXClientCacheManager* cache = m_pClientDoc ? m_pClientDoc->ClientCache() : nullptr;
-    const CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    const CMOXBranchTreeModel* branches =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(m_eventsModel->GetBranch(), m_mainline)
                                                 : nullptr);
     if (!branch || (branch->m_flags & CMOXBranch::kFlagFrozen)) return false;
@@ -170,7 +172,8 @@ void CMOXFileHistoryPane::slotUpdateButtonEnables() {
         return;
     }
     CMOXClientCacheManager* cache = m_pClientDoc->ClientCache();
-    const CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    const CMOXBranchTreeModel* branches =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(m_eventsModel->GetBranch(), m_mainline)
                                                 : nullptr);
     if (!branch) return;
@@ -439,7 +442,9 @@ void CMOXFileHistoryPane::slotEditFile() {
         CMOXFileList files;
         files.AddMOXFileListObjToList(item->Clone(), false, false);
         const CMOXBranchTreeModel* model =
-            m_pClientDoc->ClientCache() ? m_pClientDoc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+            m_pClientDoc->ClientCache()
+                ? m_pClientDoc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()
+                : nullptr;
         const CZQString mainlineId = model ? model->FindMainlineUUIDByName(m_mainline) : CZQString();
         CMOXCachedClientHiddenFile* hidden = nullptr;
         const uint8_t status = CMOXUndoCheckoutDlg::ProcessUndoCheckout(

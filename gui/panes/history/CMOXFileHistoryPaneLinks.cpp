@@ -20,6 +20,7 @@
 #include "gui/framework/document/CMOXBrindelLibrarySessionManager.h"
 #include "gui/issues/CMOXExternalIssueViewDetailsDlg.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
@@ -77,7 +78,8 @@ void AddUnique(CAdvDynamicArray& list, uint32_t value) { list.AddItemIfUnique(&v
 
 std::unique_ptr<CMOXBranch> CMOXFileHistoryPane::FindPaneBranch() const {
     CMOXClientCacheManager* cache = m_pClientDoc ? m_pClientDoc->ClientCache() : nullptr;
-    const CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    const CMOXBranchTreeModel* branches =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     if (!branches || !m_eventsModel) return nullptr;
     return std::unique_ptr<CMOXBranch>(branches->FindMOXBranchByName(m_eventsModel->GetBranch(), m_mainline));
 }
@@ -112,7 +114,7 @@ void CMOXFileHistoryPane::AddSelectionToCodeReview() {
     // The history itself did not change: it is not fetched again.
     m_changesMade = true;
     if (CMOXClientCacheManager* cache = m_pClientDoc->ClientCache())
-        cache->GetCodeReviewListController().RefreshDataForCodeReview(m_mainline, review, nullptr);
+        cache->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(m_mainline, review, nullptr);
     emit signalChangeMade();
 }
 
@@ -303,7 +305,8 @@ void CMOXFileHistoryPane::ShowSelectionLabels() {
         const CMOXFileListObj* repository = m_eventsModel->GetRepository();
         const CZQString path = repository ? repository->m_repositoryPath : CZQString();
         CMOXClientCacheManager* cache = m_pClientDoc->ClientCache();
-        const CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+        const CMOXBranchTreeModel* branches =
+            cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
         std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(response->m_branch, path)
                                                     : nullptr);
         if (branch) place->m_branchID = branch->GetDBRecordID();

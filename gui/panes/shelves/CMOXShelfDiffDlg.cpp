@@ -25,6 +25,7 @@
 #include "gui/framework/widgets/CMOXHierarchicalComboBox.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
@@ -35,7 +36,8 @@
 namespace {
 
 CMOXBranchTreeModel* BranchModel(CMOXClientDoc* doc) {
-    return doc && doc->ClientCache() ? doc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
+    return doc && doc->ClientCache() ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()
+                                     : nullptr;
 }
 
 QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name, const char* accessible, const char* description) {
@@ -195,8 +197,9 @@ void CMOXShelfDiffDlg::InitializeCtrls() {
         }
         m_editServerFile->setText(ToQString(serverText));
 
-        m_branchController = new CMOXCommonBranchRepoFileViewController(&doc->ClientCache()->GetModelManager(),
-                                                                        nullptr, nullptr, nullptr, m_comboBranches, this);
+        m_branchController =
+            new CMOXCommonBranchRepoFileViewController(&doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>(),
+                                                       nullptr, nullptr, nullptr, m_comboBranches, this);
         m_branchController->ReplaceBranchTreeViewSortFilter(
             new CMOXBranchTreeSortFilterModel_UnshelveBranch(this, doc, &m_oneFile, mainline));
         m_branchController->SetBranchTreeViewFilterOptions(true, false, true, false, false, false);

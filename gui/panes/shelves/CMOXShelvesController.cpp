@@ -5,6 +5,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/panes/shelves/CMOXShelvesSortFilterProxyModel.h"
 #include "records/CMOXBranch.h"
@@ -33,7 +34,7 @@ void CMOXShelvesController::RegisterView(QAbstractItemView* view) {
 QModelIndex CMOXShelvesController::UpdateDataForView(QAbstractItemView* view) {
     auto* proxy = view ? qobject_cast<CMOXShelvesSortFilterProxyModel*>(view->model()) : nullptr;
     if (!proxy || !m_cacheManager) return QModelIndex();
-    CMOXBranchTreeModel* branches = m_cacheManager->GetModelManager().GetBranchTreeModel();
+    CMOXBranchTreeModel* branches = m_cacheManager->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     if (!branches || proxy->mainlineName.IsEmpty()) return QModelIndex();
     std::unique_ptr<CMOXBranch> mainline(branches->FindMOXBranchByName(proxy->mainlineName, proxy->mainlineName));
     if (!mainline) return QModelIndex();

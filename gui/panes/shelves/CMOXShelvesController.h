@@ -7,12 +7,13 @@
 #pragma once
 
 #include "foundation/text/CZQString.h"
+#include "gui/framework/document/CMOXDocumentParts.h"
 #include "gui/framework/widgets/models/CVRQAbstractController.h"
 #include "gui/panes/shelves/CMOXShelvesModel.h"
 
 class CMOXClientCacheManager;
 
-class CMOXShelvesController : public CVRQAbstractController {
+class CMOXShelvesController : public CVRQAbstractController, public CMOXCachePart {
     Q_OBJECT
 
 public:
@@ -33,6 +34,7 @@ public:
     void ClearShelvesForMainline(const CZQString& mainline);
     // Empties the model.
     void ClearModel();
+    void ClearForLogout() override { ClearModel(); }
 
 private:
     CMOXClientCacheManager* m_cacheManager;

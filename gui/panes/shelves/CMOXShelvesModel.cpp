@@ -4,6 +4,7 @@
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/panes/shelves/CMOXShelvesSortFilterProxyModel.h"
 #include "records/CMOXBranch.h"
@@ -148,7 +149,8 @@ void CMOXShelfModelItem::SetShelfObject(CMOXShelf* record, CMOXClientCacheManage
         }
     }
     const auto* mainline = dynamic_cast<const CMOXMainlineRootModelItem*>(GetParent());
-    CMOXBranchTreeModel* branches = cache ? cache->GetModelManager().GetBranchTreeModel() : nullptr;
+    CMOXBranchTreeModel* branches =
+        cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
     if (!cache || !mainline || !mainline->mainlineBranch) return;
     for (uint32_t i = 1; i <= shelf->m_files.GetCount() && branchText.isEmpty(); ++i) {
         const CMOXShelfFile* file = shelf->m_files.FetchMOXShelfFileAt(i);

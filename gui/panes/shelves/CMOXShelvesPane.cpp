@@ -27,6 +27,7 @@
 #include "gui/framework/widgets/CMOXHierarchicalComboBox.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/panes/shelves/CMOXShelfListShared.h"
 #include "gui/panes/shelves/CMOXShelvesController.h"
@@ -81,7 +82,8 @@ CMOXShelvesPane::CMOXShelvesPane(QWidget* parent, CMOXClientDoc* doc, const CZQS
 }
 
 CMOXShelvesPane::~CMOXShelvesPane() {
-    if (m_doc && m_doc->ClientCache()) m_doc->ClientCache()->GetShelvesController().UnregisterView(m_treeviewShelves);
+    if (m_doc && m_doc->ClientCache())
+        m_doc->ClientCache()->Part<CMOXShelvesController>().UnregisterView(m_treeviewShelves);
     delete m_branchController;
 }
 
@@ -159,9 +161,9 @@ void CMOXShelvesPane::InitializeCtrls(const CZQString& mainline, int filter) {
     setMinimumSize(650, 350);
     CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
     if (cache) {
-        cache->GetShelvesController().RegisterView(m_treeviewShelves);
-        m_branchController = new CMOXCommonBranchRepoFileViewController(&cache->GetModelManager(), nullptr, nullptr,
-                                                                        nullptr, m_comboMainline, this);
+        cache->Part<CMOXShelvesController>().RegisterView(m_treeviewShelves);
+        m_branchController = new CMOXCommonBranchRepoFileViewController(
+            &cache->Part<CMOXBranchRepoFileModelManager>(), nullptr, nullptr, nullptr, m_comboMainline, this);
     }
     m_comboMainline->SetDisplayCurrentAsSelected(true);
     m_comboMainline->SetShowMainlinesOnly();
@@ -294,7 +296,7 @@ void CMOXShelvesPane::slotFilterChanged() {
 
 void CMOXShelvesPane::ViewContextChanged() {
     if (m_doc && m_doc->ClientCache()) {
-        CMOXShelvesController& controller = m_doc->ClientCache()->GetShelvesController();
+        CMOXShelvesController& controller = m_doc->ClientCache()->Part<CMOXShelvesController>();
         if (!controller.RefreshDataForView(m_treeviewShelves, false))
             if (CMOXShelvesSortFilterProxyModel* proxy = GetProxy()) proxy->InvalidateFilter();
     }
@@ -312,7 +314,7 @@ void CMOXShelvesPane::SelectShelfRow(const QModelIndex& source) {
 
 void CMOXShelvesPane::RefreshView(const CZQString& mainline, const CZQString& shelfName) {
     if (!m_doc || !m_doc->ClientCache()) return;
-    CMOXShelvesController& controller = m_doc->ClientCache()->GetShelvesController();
+    CMOXShelvesController& controller = m_doc->ClientCache()->Part<CMOXShelvesController>();
     if (mainline.IsEmpty() || shelfName.IsEmpty()) {
         const CZQString selected = GetMainlineName();
         if (selected.IsEmpty()) return;
@@ -511,7 +513,7 @@ void CMOXShelvesPane::SetSelectedShelfByID(const CZQString& mainline, uint32_t s
         // before they were fetched.
         slotMainlineChanged(false);
         const QModelIndex source =
-            m_doc->ClientCache()->GetShelvesController().GetModel().FindModelIndexForShelfID(mainline, shelfId);
+            m_doc->ClientCache()->Part<CMOXShelvesController>().GetModel().FindModelIndexForShelfID(mainline, shelfId);
         if (source.isValid() && proxy->mapFromSource(source).isValid()) {
             SelectShelfRow(source);
             return;

@@ -22,6 +22,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXHierarchicalComboBox.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXAddToShelfDlg.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
@@ -30,6 +31,7 @@
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
 #include "gui/panes/shelves/CMOXShelfListShared.h"
+#include "gui/panes/shelves/CMOXShelvesModel.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
 #include "gui/panes/shelves/CMOXShelvesSortFilterProxyModel.h"
 #include "records/CMOXBranch.h"
@@ -246,7 +248,7 @@ void CMOXShelvesPane::DropLocalFiles(const QMimeData& data, const CMOXShelf& she
 }
 
 void CMOXShelvesPane::DropClientItems(const QMimeData& data, const CMOXShelf& shelf) {
-    CMOXBranchTreeModel* branches = m_doc->ClientCache()->GetModelManager().GetBranchTreeModel();
+    CMOXBranchTreeModel* branches = m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     std::unique_ptr<CMOXBranch> branch;
     for (uint32_t i = 1; branches && !branch && i <= shelf.m_files.GetCount(); ++i) {
         const CMOXShelfFile* file = shelf.m_files.FetchMOXShelfFileAt(i);

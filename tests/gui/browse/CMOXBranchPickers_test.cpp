@@ -242,7 +242,7 @@ private slots:
 
     void theBrowsersOKFollowsTheSelection() {
         CMOXClientDoc doc;
-        SeedBranches(doc.ClientCache()->GetModelManager());
+        SeedBranches(doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>());
         CMOXBranchBrowser browser(nullptr, &doc, nullptr);
         QCOMPARE(browser.windowTitle(), QStringLiteral("Tavrin MOX Branch Browser"));
         QCOMPARE(browser.GetDialogType(), kMOXDialogType_BranchBrowserDlg);

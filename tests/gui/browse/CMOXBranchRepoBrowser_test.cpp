@@ -47,7 +47,7 @@ struct Session {
         doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
         return true;
     }
-    CMOXBranchRepoFileModelManager& Manager() { return doc.ClientCache()->GetModelManager(); }
+    CMOXBranchRepoFileModelManager& Manager() { return doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>(); }
 
     tmoxtest::DevServer server;
     CMOXClientDoc doc;

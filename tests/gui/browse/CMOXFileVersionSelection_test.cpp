@@ -343,7 +343,7 @@ private slots:
         picker.controller.UpdateForLabel(1, false);
         QCOMPARE(picker.controller.GetModel().rowCount(), 60);
         // Files of a branch the branch tree does not know are left out.
-        session.doc.ClientCache()->GetModelManager().EmptyModel();
+        session.doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().EmptyModel();
         picker.controller.UpdateForLabel(1, true);
         QCOMPARE(picker.controller.GetModel().rowCount(), 0);
     }

@@ -26,6 +26,7 @@
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
@@ -405,7 +406,7 @@ private slots:
         doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
         QCOMPARE(doc.ClientCache()->InitialServerConnect(true, doc.GetUserOptions(), 0, CZQString()), uint8_t(0));
         CMOXTreeView branches(nullptr, false);
-        CMOXBranchViewController controller(&doc.ClientCache()->GetModelManager(), &branches);
+        CMOXBranchViewController controller(&doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>(), &branches);
         QVERIFY(controller.SetSelectedBranch("Alpha", "Alpha", true, false));
         Setup setup(&doc);
         setup.view.m_controller = &controller;

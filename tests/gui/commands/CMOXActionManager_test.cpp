@@ -601,7 +601,7 @@ private slots:
         s.view.Show(kBaseline, 0);
         s.view.files = {kText2};
         s.view.focus = FixtureView::kFiles;
-        CMOXBranchRepoFileModelManager& models = s.window.ClientCache()->GetModelManager();
+        CMOXBranchRepoFileModelManager& models = s.window.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
         emit s.view.signalFileSelectionChanged();
         QVERIFY(!Enabled(s.actions, kFileSet).isEmpty());
         models.ReportServerFailure(kCmdStatusServerNotFound);

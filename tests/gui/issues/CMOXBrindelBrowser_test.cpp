@@ -31,7 +31,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
-#include "gui/issues/CMOXBrindelBrowserConfiguration.h"
+#include "gui/framework/document/CMOXBrindelBrowserConfiguration.h"
 #include "gui/issues/CMOXBrindelItemDetailsPane.h"
 #include "gui/issues/CMOXGoToZQItemDlg.h"
 #include "records/CMOXExternalIssueItem.h"

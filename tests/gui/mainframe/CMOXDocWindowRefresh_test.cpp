@@ -201,7 +201,7 @@ private slots:
         CMOXDocWindow main;
         QVERIFY(tmoxqtest::LogInToDevServer(main, server));
         main.SetRefreshIsAllowed(true);
-        CMOXBranchRepoFileModelManager& manager = main.ClientCache()->GetModelManager();
+        CMOXBranchRepoFileModelManager& manager = main.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
         manager.SetForceSynchronousFetch(true);
         CMOXTreeView branches(nullptr, false);
         CMOXTreeView repositories(nullptr, false);

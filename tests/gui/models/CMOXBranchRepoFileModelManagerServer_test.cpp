@@ -92,7 +92,7 @@ struct Panes {
 // A devserver with the seed above and a document logged on to it.
 struct Session {
     bool Start() { return server.Start(ServerArgs(record)) && LogOn(doc, server); }
-    CMOXBranchRepoFileModelManager& Manager() { return doc.ClientCache()->GetModelManager(); }
+    CMOXBranchRepoFileModelManager& Manager() { return doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>(); }
     size_t Trees() const { return record.Count(CMOXRequestGetRepositoryTree::kType); }
 
     tmoxtest::RequestRecord record;

@@ -107,7 +107,7 @@ struct Session {
         Manager().SetForceSynchronousFetch(true);
         return true;
     }
-    CMOXBranchRepoFileModelManager& Manager() { return doc.ClientCache()->GetModelManager(); }
+    CMOXBranchRepoFileModelManager& Manager() { return doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>(); }
     // Requests of a type since the last call, per type.
     size_t Sent(uint16_t type) {
         const size_t now = record.Count(type);

@@ -31,7 +31,9 @@ struct FileListSession {
         Manager().SetForceSynchronousFetch(true);
         return true;
     }
-    CMOXBranchRepoFileModelManager& Manager() { return doc.ClientCache()->GetModelManager(); }
+    CMOXBranchRepoFileModelManager& Manager() {
+        return doc.ClientCache()->template Part<CMOXBranchRepoFileModelManager>();
+    }
 
     tmoxtest::RequestRecord record;
     tmoxtest::DevServer server;

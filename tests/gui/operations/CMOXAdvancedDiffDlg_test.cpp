@@ -178,7 +178,7 @@ private slots:
         QVERIFY(s.ok);
         QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
         s.doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-        s.doc.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+        s.doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
         const tmoxqtest::ScriptTool tool;
         tmoxqtest::UseTool(s.doc, "*.txt", true, CMOXDiffMergeSettings::kSelectedApplication,
                            tool.Template(" %1 %2"));

@@ -5,6 +5,7 @@
 // each basis with the request's fields as sent, a listed template and one
 // built in the template editor at OK (Cancel there keeps the dialog open),
 // a refusal by the server that keeps the dialog open, and the saved layout.
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXCreateBranchDlg.h"
 
 #include <QCheckBox>
@@ -54,8 +55,8 @@ struct Created : Session {
         ok = ok && tmoxqtest::LogInToDevServer(doc, server, user);
         if (ok) {
             doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-            doc.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
-            doc.ClientCache()->GetModelManager().RefreshAllBranches();
+            doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
+            doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
         }
         setUp = record.All(CMOXRequestAddBranch::kType).size();
     }

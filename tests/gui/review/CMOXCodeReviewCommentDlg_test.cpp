@@ -43,7 +43,7 @@ struct Session {
         Refresh();
     }
     CMOXComms& Comms() { return *doc.Comms(); }
-    CMOXCodeReviewListController& Controller() { return doc.ClientCache()->GetCodeReviewListController(); }
+    CMOXCodeReviewListController& Controller() { return doc.ClientCache()->Part<CMOXCodeReviewListController>(); }
     void Refresh() {
         Controller().RefreshDataForCodeReview(kMain, reviewID, nullptr);
         CMOXCodeReviewFileListShared files;

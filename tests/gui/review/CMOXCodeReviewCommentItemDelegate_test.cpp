@@ -24,7 +24,7 @@ namespace {
 // connection's controller.
 struct CommentList {
     explicit CommentList(std::initializer_list<CMOXCodeReviewComment*> comments) {
-        CMOXCodeReviewListController& controller = offline.Cache()->GetCodeReviewListController();
+        CMOXCodeReviewListController& controller = offline.Cache()->Part<CMOXCodeReviewListController>();
         std::unique_ptr<CMOXCodeReview> review(Review(1, "R", 2));
         std::unique_ptr<CMOXCodeReviewFileList> files(Files({File(5, "Main", "a.c", 2, {}, comments)}));
         controller.GetModel().UpdateCodeReview(*Mainline("Main"), *review, *files);
@@ -40,7 +40,7 @@ struct CommentList {
         root = proxy->mapFromSource(proxy->GetSourceRootIndex());
         view.setRootIndex(root);
     }
-    ~CommentList() { offline.Cache()->GetCodeReviewListController().UnregisterView(&view); }
+    ~CommentList() { offline.Cache()->Part<CMOXCodeReviewListController>().UnregisterView(&view); }
     QModelIndex Row(int row) const { return proxy->index(row, 0, root); }
     QStyleOptionViewItem Option(const QModelIndex& index) const {
         QStyleOptionViewItem option;

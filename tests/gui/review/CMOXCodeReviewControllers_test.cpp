@@ -37,7 +37,7 @@ struct Session {
         ok = server.Start(args) && tmoxqtest::LogInToDevServer(doc, server);
     }
     CMOXComms& Comms() { return *doc.Comms(); }
-    CMOXCodeReviewListController& Controller() { return doc.ClientCache()->GetCodeReviewListController(); }
+    CMOXCodeReviewListController& Controller() { return doc.ClientCache()->Part<CMOXCodeReviewListController>(); }
     CMOXCodeReviewListModel& Model() { return Controller().GetModel(); }
     const CMOXNamedFilter* BuiltIn(uint32_t id) {
         filters = doc.ClientCache()->GetCodeReviewFilterList();
@@ -118,7 +118,7 @@ class CMOXCodeReviewListControllerTest : public QObject {
 private slots:
     void viewsAndTheirProxies() {
         OfflineDoc offline;
-        CMOXCodeReviewListController& controller = offline.Cache()->GetCodeReviewListController();
+        CMOXCodeReviewListController& controller = offline.Cache()->Part<CMOXCodeReviewListController>();
         QTreeView plain;
         controller.RegisterView(&plain);
         controller.RegisterViewForCodeReviewFiles(&plain);

@@ -89,7 +89,7 @@ struct Session {
              Comms().AddFileToCodeReview(kMain, reviewID, 0, 0xFFFFFFFFu, kMain, "c.png", Ids({1, 2})) == 0;
     }
     CMOXComms& Comms() { return *doc.Comms(); }
-    CMOXCodeReviewListController& Controller() { return doc.ClientCache()->GetCodeReviewListController(); }
+    CMOXCodeReviewListController& Controller() { return doc.ClientCache()->Part<CMOXCodeReviewListController>(); }
     // The review file of the name, fetched again into the model.
     const CMOXCodeReviewFile* FileNamed(const char* name) {
         Controller().RefreshDataForCodeReview(kMain, reviewID, nullptr);

@@ -47,7 +47,8 @@ struct ReviewVersions {
         std::unique_ptr<CMOXCodeReviewFileList> files(Files({File(5, "Main", "a.c", 2, {{kAnn, false}}, {}, versions)}));
         files->FetchCodeReviewFileAtNonConst(1)->m_reviewers.FetchCodeReviewFileReviewerByIDNonConst(kAnn)
             ->m_lastCompletedVersion = completed;
-        offline.Cache()->GetCodeReviewListController().GetModel().UpdateCodeReview(*Mainline("Main"), *review, *files);
+        offline.Cache()->Part<CMOXCodeReviewListController>().GetModel().UpdateCodeReview(*Mainline("Main"), *review,
+                                                                                          *files);
         controller.RegisterComboBox(&box);
         controller.SetCodeReviewFile("Main", 1, 5);
         controller.RefreshDataForView(box.view(), true);

@@ -203,7 +203,7 @@ private slots:
     // Each view shows one review's events; no review shows nothing.
     void proxyShowsOneReview() {
         OfflineDoc offline;
-        CMOXCodeReviewHistoryController& controller = offline.Cache()->GetCodeReviewHistoryController();
+        CMOXCodeReviewHistoryController& controller = offline.Cache()->Part<CMOXCodeReviewHistoryController>();
         auto one = Events({Event(1, 0, "ann"), Event(2, 8, "ann")});
         auto two = Events({Event(3, 13, "Carl")});
         controller.GetModel().UpdateHistoryForCodeReview("Main", 1, *one);
@@ -237,7 +237,8 @@ private slots:
         QVERIFY(s.ok);
         const uint32_t id = s.MakeReview("r1", CMOXCodeReview::kWorkInProgress);
         QVERIFY(s.AddFile(id, "a.txt", tmoxqtest::kFileA, {1}));
-        CMOXCodeReviewHistoryController& controller = s.session.doc.ClientCache()->GetCodeReviewHistoryController();
+        CMOXCodeReviewHistoryController& controller =
+            s.session.doc.ClientCache()->Part<CMOXCodeReviewHistoryController>();
         HistoryView view(controller);
         QVERIFY(view.Show("Main", id));
         QStringList actions = view.Actions();
@@ -267,7 +268,8 @@ private slots:
         QVERIFY(s.ok);
         const uint32_t id = s.MakeReview("r1", CMOXCodeReview::kWorkInProgress);
         QVERIFY(s.AddFile(id, "a.txt", tmoxqtest::kFileA, {1}));
-        CMOXCodeReviewHistoryController& controller = s.session.doc.ClientCache()->GetCodeReviewHistoryController();
+        CMOXCodeReviewHistoryController& controller =
+            s.session.doc.ClientCache()->Part<CMOXCodeReviewHistoryController>();
         HistoryView view(controller);
         const QStringList boxes = tmoxqtest::MessagesDuring([&]() { view.Show("Main", id); });
         QVERIFY(boxes.isEmpty());

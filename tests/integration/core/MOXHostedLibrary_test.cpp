@@ -98,7 +98,7 @@ private slots:
         Hosted hosted(true);
         CConnectionContext context(CZQString("Eclipse"), false);
         QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
-        CMOXBranchRepoFileModelManager& models = context.ClientCache()->GetModelManager();
+        CMOXBranchRepoFileModelManager& models = context.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
         QVERIFY(models.GetBranchTreeModel());
         models.RefreshBranchesRepositories(CZQString("Demo"), CZQString("Demo"));
         const QModelIndex index = models.GetBranchTreeModel()->FindIndexForBranch(CZQString("Demo"), CZQString("Demo"));

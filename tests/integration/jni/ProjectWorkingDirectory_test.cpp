@@ -65,7 +65,7 @@ private slots:
         zazotest::SaveLogin(server, "ann", "pw");
         CCommandAndControl_jni adapter;
         QVERIFY(adapter.jniZazoInitialize(host.toUtf8().constData(), 0, 0));
-        adapter.GetContext()->ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+        adapter.GetContext()->ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
         std::deque<tmoxqtest::Step> steps = {On<CMOXRepositoryBrowser>([](CMOXRepositoryBrowser& shown) {
             shown.activateWindow();
             if (!QTest::qWaitForWindowActive(&shown) ||

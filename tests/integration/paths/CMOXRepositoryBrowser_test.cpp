@@ -159,7 +159,7 @@ private slots:
     void fixAssociatesTheFolder() {
         Session s;
         QVERIFY2(s.Start(Seed()), s.server.error().c_str());
-        s.context->ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+        s.context->ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
         s.context->SetProjectName("web");
         QTemporaryDir root;
         const QString folder = root.path() + "/web";
@@ -203,7 +203,7 @@ private slots:
     void aRepositoryRemovedMeanwhileIsRefused() {
         Session s;
         QVERIFY2(s.Start(Seed()), s.server.error().c_str());
-        s.context->ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+        s.context->ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
         QTemporaryDir root;
         bool stayed = false;
         Driver driver({Answer("Fix"), On<CMOXRepositoryBrowser>([&](CMOXRepositoryBrowser& browser) {
@@ -235,7 +235,7 @@ private slots:
         Session s;
         QVERIFY2(s.Start(Seed({"mainline Second MID-2", "repo Second/old", "workdir ann Main Main/web /work/web"})),
                  s.server.error().c_str());
-        s.context->ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+        s.context->ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
         CMOXRepositoryBrowser browser(nullptr, s.context.get(), false, CZQString(), CZQString(), 0);
         QString refusedMainline;
         Driver driver({On<CMOXRepositoryBrowser>([&](CMOXRepositoryBrowser& shown) {
@@ -288,7 +288,7 @@ private slots:
         const QByteArray name = user.toUtf8();
         QVERIFY2(s.Start(Seed({"group Plain fay -"}), name.constData(), rights ? "pw" : "fay"),
                  s.server.error().c_str());
-        s.context->ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+        s.context->ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
         s.context->SetProjectName("Main:Main/site");
         QTemporaryDir root;
         const QString folder = root.path() + "/site", libFolder = root.path() + "/lib";

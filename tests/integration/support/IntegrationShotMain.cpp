@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tmox-integration-shot: could not connect\n");
                 result = 2;
             } else if (dialog == "browser") {
-                context.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
+                context.ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
                 CMOXRepositoryBrowser browser(nullptr, &context, allowCreate, CZQString(project.c_str()),
                                               CZQString(localPath.c_str()), 1);
                 result = browser.exec();

@@ -79,8 +79,8 @@ struct OperationSession {
     bool LogInWithBranches() {
         if (!ok || !LogInToDevServer(doc, server)) return false;
         doc.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-        doc.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
-        doc.ClientCache()->GetModelManager().RefreshAllBranches();
+        doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
+        doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
         return true;
     }
     CMOXGetOptions GetOptions() const {

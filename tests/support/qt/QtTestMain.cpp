@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "gui/app/MOXDocumentParts.h"
 #include "support/TestSupport.h"
 
 namespace tmoxqtest {
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
         // Qt took the environment's locale for the C library; the core expects
         // UTF-8 text and C number formats, as in the other test programs.
         std::setlocale(LC_ALL, "C.UTF-8");
+        // The documents the tests make have their parts, as in the client.
+        MOXInstallDocumentParts();
         QStringList rest;
         for (int i = 2; i < argc; ++i) rest << QString::fromLocal8Bit(argv[i]);
         if (argc >= 2) {

@@ -36,6 +36,7 @@
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
 #include "UsersWindowTest.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 
 namespace {
 
@@ -135,8 +136,8 @@ void ChooseCategory(CMOXEditSecurityGroupDlg& d, const QString& name) {
 // The branch model filled at once, as the pickers and branch rows need it.
 void LoadBranches(CMOXDocWindow& window) {
     window.AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
-    window.ClientCache()->GetModelManager().SetForceSynchronousFetch(true);
-    window.ClientCache()->GetModelManager().RefreshAllBranches();
+    window.ClientCache()->Part<CMOXBranchRepoFileModelManager>().SetForceSynchronousFetch(true);
+    window.ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
 }
 
 // The picker of a repository of the mainline Demo, for all its branches.

@@ -21,6 +21,7 @@
 #include "records/CMOXRule.h"
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/MessageBoxes.h"
@@ -298,7 +299,7 @@ private slots:
             const uint8_t status = manager.EditBranchTemplate("Main", row.branch, 0, "Main", nullptr);
             QVERIFY2((status == 0) == row.ok, row.branch);
             QVERIFY2((manager.GetClientCache().GetMainlineNames() == nullptr) == row.ok, row.branch);
-            CMOXBranchTreeModel* model = manager.GetModelManager().GetBranchTreeModel();
+            CMOXBranchTreeModel* model = manager.Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
             QVERIFY(model && model->FindMainlineModelItemByName(CZQString("Main")));
         }
         QCOMPARE(doc.Comms()->GetUseCount(), 0);

@@ -141,7 +141,7 @@ private slots:
                  server.error().c_str());
         CMOXClientDoc doc;
         QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
-        CMOXBranchRepoFileModelManager& manager = doc.ClientCache()->GetModelManager();
+        CMOXBranchRepoFileModelManager& manager = doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
         manager.SetForceSynchronousFetch(true);
         CMOXRepoTreeModelItem* item = manager.GetBranchTreeModel()->FindModelItemForRepo(CZQString("Main"), CZQString("Main/src/lib"));
         QVERIFY(item);

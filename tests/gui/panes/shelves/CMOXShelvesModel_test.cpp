@@ -317,7 +317,7 @@ private slots:
     // the current user, and empties the model at ClearModel.
     void controllerRegistersTreeViews() {
         OfflineDoc offline;
-        CMOXShelvesController& controller = offline.doc.ClientCache()->GetShelvesController();
+        CMOXShelvesController& controller = offline.doc.ClientCache()->Part<CMOXShelvesController>();
         CMOXTreeView tree(nullptr, true);
         QTreeView plain;
         controller.RegisterView(&plain);

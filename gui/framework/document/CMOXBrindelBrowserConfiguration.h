@@ -4,12 +4,32 @@
 // of the three item types and their columns with their sort. The
 // connection's cache manager owns it; logout forgets the connection and the
 // filters but keeps the columns. Memory only, never written to a file.
+// The browser (gui/issues/CMOXBrindelBrowser) shows and hands back the
+// filters and columns through CMOXBrindelBrowserState.
 #pragma once
 
 #include "foundation/text/CZQString.h"
 #include "records/CMOXZQDefectColumns.h"
 
-class CMOXBrindelBrowser;
+// What a tracker item browser shows that its configuration remembers: the
+// filter names and the columns of the defect, test case and requirement
+// lists.
+class CMOXBrindelBrowserState {
+public:
+    virtual void SetDefaultFilters(const CZQString& defect, const CZQString& testCase,
+                                   const CZQString& requirement) = 0;
+    virtual void GetCurrentFilters(CZQString& defect, CZQString& testCase, CZQString& requirement) const = 0;
+    virtual void SetDefaultColumns(const CMOXZQDefectColumnUserSettings& defect,
+                                   const CMOXZQDefectColumnUserSettings& testCase,
+                                   const CMOXZQDefectColumnUserSettings& requirement) = 0;
+    // Types without remembered columns leave their out value unchanged.
+    virtual void GetDefaultColumnsWithCurrentSort(CMOXZQDefectColumnUserSettings& defect,
+                                                  CMOXZQDefectColumnUserSettings& testCase,
+                                                  CMOXZQDefectColumnUserSettings& requirement) const = 0;
+
+protected:
+    ~CMOXBrindelBrowserState() = default;
+};
 
 class CMOXBrindelBrowserConfiguration {
 public:
@@ -26,10 +46,10 @@ public:
     void SetLastConnection(const CZQString& connection, const CZQString& repository);
 
     // Nothing for a null browser.
-    void RestoreLastFilters(CMOXBrindelBrowser* browser) const;
-    void SaveLastFilters(CMOXBrindelBrowser* browser);
-    void RestoreColumns(CMOXBrindelBrowser* browser) const;
-    void SaveColumns(CMOXBrindelBrowser* browser);
+    void RestoreLastFilters(CMOXBrindelBrowserState* browser) const;
+    void SaveLastFilters(CMOXBrindelBrowserState* browser);
+    void RestoreColumns(CMOXBrindelBrowserState* browser) const;
+    void SaveColumns(CMOXBrindelBrowserState* browser);
 
     // Forgets the connection, its repository and the filter names.
     void Reset();

@@ -1,11 +1,8 @@
-#include "gui/issues/CMOXBrindelBrowserConfiguration.h"
-
-#include "gui/issues/CMOXBrindelBrowser.h"
+#include "gui/framework/document/CMOXBrindelBrowserConfiguration.h"
 
 bool CMOXBrindelBrowserConfiguration::GetLastConnection(CZQString& connection, const CZQString& repository,
                                                         const bool& mayChange) const {
-    if (!connection.IsEmpty() && !(repository == m_lastRepository) && !(connection == m_lastConnection))
-        return false;
+    if (!connection.IsEmpty() && !(repository == m_lastRepository) && !(connection == m_lastConnection)) return false;
     if (mayChange) connection = m_lastConnection;
     return connection == m_lastConnection;
 }
@@ -15,19 +12,19 @@ void CMOXBrindelBrowserConfiguration::SetLastConnection(const CZQString& connect
     m_lastRepository = repository;
 }
 
-void CMOXBrindelBrowserConfiguration::RestoreLastFilters(CMOXBrindelBrowser* browser) const {
+void CMOXBrindelBrowserConfiguration::RestoreLastFilters(CMOXBrindelBrowserState* browser) const {
     if (browser) browser->SetDefaultFilters(m_defectFilter, m_testCaseFilter, m_requirementFilter);
 }
 
-void CMOXBrindelBrowserConfiguration::SaveLastFilters(CMOXBrindelBrowser* browser) {
+void CMOXBrindelBrowserConfiguration::SaveLastFilters(CMOXBrindelBrowserState* browser) {
     if (browser) browser->GetCurrentFilters(m_defectFilter, m_testCaseFilter, m_requirementFilter);
 }
 
-void CMOXBrindelBrowserConfiguration::RestoreColumns(CMOXBrindelBrowser* browser) const {
+void CMOXBrindelBrowserConfiguration::RestoreColumns(CMOXBrindelBrowserState* browser) const {
     if (browser) browser->SetDefaultColumns(m_defectColumns, m_testCaseColumns, m_requirementColumns);
 }
 
-void CMOXBrindelBrowserConfiguration::SaveColumns(CMOXBrindelBrowser* browser) {
+void CMOXBrindelBrowserConfiguration::SaveColumns(CMOXBrindelBrowserState* browser) {
     if (browser) browser->GetDefaultColumnsWithCurrentSort(m_defectColumns, m_testCaseColumns, m_requirementColumns);
 }
 
