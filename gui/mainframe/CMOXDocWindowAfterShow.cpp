@@ -20,7 +20,7 @@
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
 #include "gui/admin/news/CMOXWhatsNewDlg.h"
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/commands/CMOXGUIPopupMenu.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"

@@ -12,7 +12,7 @@
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/changelists/CMOXChangelistTreeWidgetItem.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/MOXIconSet.h"

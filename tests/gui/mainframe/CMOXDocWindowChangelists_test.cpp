@@ -11,7 +11,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"

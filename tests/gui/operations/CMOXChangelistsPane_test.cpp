@@ -25,7 +25,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
