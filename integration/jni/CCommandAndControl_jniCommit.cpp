@@ -87,10 +87,11 @@ uint8_t CCommandAndControl_jni::jniZazoShowAdvancedCheckin(JNIEnv*, CZazoCheckin
     CMOXFileList* listed = nullptr;
     CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
     const uint8_t connected = connection.Status();
-    const uint8_t fetched =
+    // The listing's own result (or the connect's), taken as it returned.
+    const CMOXResult fetched = m_context->Comms()->ResultOf(
         connected != 0 ? connected
                        : m_context->Comms()->GetFileList(CMOXFileListQuery(repository, branch, true), listed, nullptr,
-                                                         nullptr);
+                                                         nullptr));
     std::unique_ptr<CMOXFileList> serverFiles(listed);
     int result = 0;
     CZazoCheckInDlg::PromptForOptions(parent, *m_context, kConnectedAppJavaAdvancedCheckin, mainline, branch, files,

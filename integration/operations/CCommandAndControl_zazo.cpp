@@ -53,11 +53,6 @@ bool MakesAddOptionsValid(const CZQString& caller) {
 
 bool IsIssueTrackerCaller(const CZQString& caller) { return caller.Find(CZQString("Corvane BrindelPro")) >= 0; }
 
-// A failed operation's own text goes to the host as an error.
-void ReportServerError(CConnectionContext* context, uint8_t& status, const CMOXResult& result) {
-    if (status == 0) return;
-    if (!result.text.IsEmpty()) context->WriteToTextOut(result.text, kZazoTextError, &status);
-}
 
 // A repository path without its trailing "\" and "/".
 CZQString WithoutTrailingSeparators(CZQString path) {
@@ -145,8 +140,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         connection.Release();
         if (status == kCmdStatusNoSecurityAccess) MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), added);
     }
-    ReportServerError(context, status, added);
-    return status;
+    return ZazoFinishWithResult(context, status, added);
 }
 
 uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* parent, CZazoAddOptions& options,
@@ -239,7 +233,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         dialogAttachActions.EmptyListAndDeleteContents();
         dialogFixActions.EmptyListAndDeleteContents();
     }
-    ReportServerError(context, status, added);
+    status = ZazoFinishWithResult(context, status, added);
     if (allAdded) {
         allAdded->EmptyListAndDeleteContents();
         allAdded.reset();

@@ -17,6 +17,7 @@
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
+#include "integration/operations/ZazoOperationFrame.h"
 #include "integration/options/CZazoRemoveOptions.h"
 #include "integration/paths/ZazoHostText.h"
 #include "records/CMOXEventOptions.h"
@@ -50,16 +51,9 @@ void TrimSeparators(std::string& path) {
     while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
 }
 
-// A failed operation's own text, to the host as an error.
-void ReportServerError(CConnectionContext* context, uint8_t& status, const CMOXResult& result) {
-    if (status == kCmdStatusOK) return;
-    if (!result.text.IsEmpty()) context->WriteToTextOut(result.text, kZazoTextError, &status);
-}
-
 // A connect that failed, with the connect's text.
 uint8_t ConnectFailed(CConnectionContext* context, uint8_t status) {
-    ReportServerError(context, status, context->Comms()->ResultOf(status));
-    return status;
+    return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
 }
 
 // The remove event options the engine gets: the option set's own, or a
@@ -192,8 +186,7 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
         const uint32_t select = options.GetChangelistID();
         ShowPendingChangelists(*this, context, parent, mainline, &select);
     }
-    ReportServerError(context, status, outcome);
-    return status;
+    return ZazoFinishWithResult(context, status, outcome);
 }
 
 uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, QWidget* parent,
@@ -234,8 +227,7 @@ uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, Q
         if (options.GetShowPendingChangelists()) ShowPendingChangelists(*this, context, parent, mainline, nullptr);
         return kCmdStatusOK;
     }
-    ReportServerError(context, status, outcome);
-    return status;
+    return ZazoFinishWithResult(context, status, outcome);
 }
 
 uint8_t CCommandAndControl_zazo::RenameLocalFile(CConnectionContext* context, QWidget* parent,
@@ -280,8 +272,7 @@ uint8_t CCommandAndControl_zazo::RenameLocalFile(CConnectionContext* context, QW
             if (status == kCmdStatusOK && wanted.empty()) newLocalPath = newName;
         }
     }
-    ReportServerError(context, status, renamed);
-    return status;
+    return ZazoFinishWithResult(context, status, renamed);
 }
 
 uint8_t CCommandAndControl_zazo::RenameFileRepository(CConnectionContext* context, QWidget* parent,

@@ -7,7 +7,9 @@
 #include "records/MOXCmdStatus.h"
 
 uint8_t ZazoFinishWithResult(CConnectionContext* context, uint8_t status, const CMOXResult& result) {
-    if (status != 0 && context && !result.text.IsEmpty()) context->WriteToTextOut(result.text, kZazoTextError, &status);
+    if (!context) return status;
+    context->SetLastReported(CMOXResult::Of(status, status != 0 ? result.text : CZQString(), result.path));
+    if (status != 0 && !result.text.IsEmpty()) context->WriteToTextOut(result.text, kZazoTextError, &status);
     return status;
 }
 

@@ -17,7 +17,8 @@ class CZQStringList;
 // A non-zero status with the operation's own result: its text, taken where
 // the failure happened, goes to the host's text output as an error (the
 // status is the caller's, which the host output may have changed since);
-// returns the status as the host output leaves it.
+// returns the status as the host output leaves it. The context keeps the
+// result as the last one reported.
 uint8_t ZazoFinishWithResult(CConnectionContext* context, uint8_t status, const CMOXResult& result);
 
 // One error line per file an add refused, each with its own refusal's text
