@@ -16,7 +16,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "integration/core/CFileActionError.h"

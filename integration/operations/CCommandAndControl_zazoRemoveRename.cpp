@@ -11,7 +11,7 @@
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/operations/CVRRemoveFilesReposDlg.h"
 #include "integration/core/CConnectionContext.h"

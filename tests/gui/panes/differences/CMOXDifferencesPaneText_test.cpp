@@ -27,7 +27,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/panes/differences/CMOXClientDifferencesUtils.h"
-#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "records/CMOXCodeReview.h"
