@@ -26,8 +26,8 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
-#include "gui/operations/CMOXChangelistsPane.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/review/CMOXCodeReviewFileVersionList.h"
+#include "gui/panes/differences/CMOXCodeReviewFileVersionList.h"
 
 #include <QBrush>
 #include <QComboBox>
