@@ -9,6 +9,7 @@
 #include "gui/issues/CMOXViewZQDefectDlg.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
+#include "gui/panes/differences/CMOXCodeReviewFileVersionList.h"
 #include "gui/panes/history/CMOXAnnotateResults.h"
 #include "gui/panes/shelves/CMOXShelvesController.h"
 #include "gui/panes/text/CMOXEditFileDlg.h"
@@ -100,6 +101,12 @@ void MOXInstallDocumentParts() {
         openers.makeItemView = &MakeItemView;
         openers.setWorkingFolder = &SetWorkingFolder;
         CMOXDocumentParts::SetOpeners(std::move(openers));
+        CMOXCodeReviewFileVersionListController::SetReviewFileFinder(
+            [](CMOXClientCacheManager& cache, const CZQString& mainline, uint32_t reviewID, uint32_t fileID) {
+                return static_cast<const CMOXCodeReviewFile*>(
+                    cache.Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewFileInModel(mainline, reviewID,
+                                                                                                   fileID));
+            });
         return true;
     }();
     (void)installed;

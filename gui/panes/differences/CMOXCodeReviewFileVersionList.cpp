@@ -16,7 +16,6 @@
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/review/CMOXCodeReviewControllers.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
@@ -257,12 +256,23 @@ std::map<unsigned, const CMOXEvent*> CMOXCodeReviewFileVersionListController::Ev
     return events;
 }
 
+namespace {
+
+CMOXCodeReviewFileVersionListController::ReviewFileFinder& Finder() {
+    static CMOXCodeReviewFileVersionListController::ReviewFileFinder finder;
+    return finder;
+}
+
+}  // namespace
+
+void CMOXCodeReviewFileVersionListController::SetReviewFileFinder(ReviewFileFinder finder) {
+    Finder() = std::move(finder);
+}
+
 void CMOXCodeReviewFileVersionListController::UpdateDataForCodeReviewFile() {
     CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
     const CMOXCodeReviewFile* file =
-        cache ? cache->Part<CMOXCodeReviewListController>().GetModel().FindCodeReviewFileInModel(m_mainline, m_reviewID,
-                                                                                                 m_reviewFileID)
-              : nullptr;
+        cache && Finder() ? Finder()(*cache, m_mainline, m_reviewID, m_reviewFileID) : nullptr;
     if (!file) return;
     m_fileID = file->m_branchFile;
     m_branch = BranchNameOf(file->m_branch);

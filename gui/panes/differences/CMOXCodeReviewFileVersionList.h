@@ -12,6 +12,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <map>
 
 #include "foundation/text/CZQString.h"
@@ -19,7 +21,9 @@
 #include "gui/framework/widgets/models/CVRQAbstractModel.h"
 #include "gui/framework/widgets/models/CVRQAbstractSortFilterProxyModel.h"
 
+class CMOXClientCacheManager;
 class CMOXClientDoc;
+class CMOXCodeReviewFile;
 class CMOXEvent;
 class CMOXEventList;
 class CMOXFileListObj;
@@ -96,6 +100,13 @@ public:
     static constexpr unsigned kNone = 0xFFFFFFFFu;
 
     explicit CMOXCodeReviewFileVersionListController(CMOXClientDoc* doc) : m_doc(doc) {}
+
+    // The review file as the connection's code review list holds it, or
+    // null; installed at start (gui/app/MOXDocumentParts.cpp). Without one a
+    // review file lists nothing.
+    using ReviewFileFinder = std::function<const CMOXCodeReviewFile*(
+        CMOXClientCacheManager& cache, const CZQString& mainline, uint32_t reviewID, uint32_t fileID)>;
+    static void SetReviewFileFinder(ReviewFileFinder finder);
 
     // Only a first, non-null document is taken.
     void SetClientDoc(CMOXClientDoc* doc);
