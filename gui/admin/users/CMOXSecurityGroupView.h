@@ -60,7 +60,6 @@ protected:
 private:
     void BuildForm();
     void InitializeCtrls();
-    void ReportFailure(uint8_t status, const char* prefix);
 
     CMOXSecurityGroupList* m_pGroups = nullptr;
 };
