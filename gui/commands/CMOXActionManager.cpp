@@ -15,7 +15,7 @@
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "gui/review/CMOXCodeReviewWindow.h"

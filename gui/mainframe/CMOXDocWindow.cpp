@@ -33,7 +33,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDockWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXPluginFolderCheck.h"
 
 const char* const g_cpszStatusConnecting = "Connecting...";

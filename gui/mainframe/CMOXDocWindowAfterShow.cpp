@@ -28,7 +28,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 
 void CMOXDocWindow::SetTimerIntervals(int minuteMs, int disconnectCheckMs) {

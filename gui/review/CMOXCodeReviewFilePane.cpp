@@ -44,7 +44,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
-#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXFileListObj.h"

@@ -21,7 +21,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXVoidCheckoutDlg.h"
 #include "protocol/CMOXRequestDatabaseAdmin.h"
 #include "records/CMOXBranch.h"

@@ -15,7 +15,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDiffMergeSettings.h"

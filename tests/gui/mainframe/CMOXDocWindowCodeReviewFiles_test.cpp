@@ -22,7 +22,7 @@
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
-#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "records/CMOXCodeReview.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"

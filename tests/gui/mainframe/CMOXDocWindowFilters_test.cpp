@@ -110,6 +110,9 @@ class CMOXDocWindowFiltersTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The source view reaches the filter editor through its opener.
+    void init() { CMOXFilterEditDlg::RegisterAsAdvancedFilterEditor(); }
+
     // Filters... > Add...: a private filter of one restriction is stored on
     // the server as the user's own and offered in the source view's filter
     // box, where it lists its file.

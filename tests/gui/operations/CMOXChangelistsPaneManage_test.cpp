@@ -21,7 +21,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"

@@ -5,7 +5,7 @@
 // paging at the page size and one past it, the search with its 2000-results
 // notice, the enabling of the commands per selection, the view state kept
 // across a refresh, the visible buttons of each form, and one picture.
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 
 #include <QAction>
 #include <QApplication>

@@ -34,7 +34,7 @@
 #include "gui/review/CMOXCodeReviewCommentDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
-#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "support/DevServer.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"

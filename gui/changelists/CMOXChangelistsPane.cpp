@@ -1,4 +1,4 @@
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 
 #include <QAction>
 #include <QComboBox>
