@@ -30,7 +30,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CVRMDIWindow.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "records/CMOXPluginFolderCheck.h"

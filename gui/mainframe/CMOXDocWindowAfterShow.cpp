@@ -26,7 +26,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/framework/dialogs/MOXIconSet.h"

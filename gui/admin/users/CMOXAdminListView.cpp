@@ -14,12 +14,12 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/MOXCmdStatus.h"
 
-CMOXAdminListView::CMOXAdminListView(QWidget* parent, CMOXDocWindow* mainWindow, const Kind& kind,
-                                     CMOXDocWindow* menuOwner)
+CMOXAdminListView::CMOXAdminListView(QWidget* parent, MOXMainWindowHost* mainWindow, const Kind& kind,
+                                     MOXMainWindowHost* menuOwner)
     : CVRMDIWindow(parent, mainWindow, kind.dialogType), m_mainWindow(mainWindow), m_kind(kind) {
     CMOXDialogConfigurationManager::RegisterWindowMaker(kind.dialogType, &CMOXDialogConfiguration_Parts::MakeForWindow);
     m_pActions = std::make_unique<CMOXActions>(this);

@@ -25,7 +25,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXPopupMenu;
 class CMOXTreeWidget;
 class CVRQSearchLineEdit;
@@ -91,7 +91,7 @@ protected:
         bool fitEmptyColumns;
     };
     // menuOwner: the main window the context menu reports to (null: none).
-    CMOXAdminListView(QWidget* parent, CMOXDocWindow* mainWindow, const Kind& kind, CMOXDocWindow* menuOwner);
+    CMOXAdminListView(QWidget* parent, MOXMainWindowHost* mainWindow, const Kind& kind, MOXMainWindowHost* menuOwner);
     // The handlers of View, Add, Edit and Delete, then of the window's fifth
     // command, for the window's group.
     CMOXActions::Handlers ContextHandlers(CMOXActions::Handler fifth);
@@ -123,7 +123,7 @@ protected:
     // two or more, else every row in list order.
     std::vector<QTreeWidgetItem*> DialogRows() const;
 
-    CMOXDocWindow* m_mainWindow;
+    MOXMainWindowHost* m_mainWindow;
     CMOXPopupMenu* m_pContextMenu = nullptr;
     QPushButton* m_buttonFifth = nullptr;
     QAction* m_actionFifth = nullptr;

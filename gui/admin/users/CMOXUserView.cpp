@@ -31,7 +31,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXUserDetail.h"
@@ -68,7 +68,7 @@ void ReportFailure(CMOXComms* comms, uint8_t status, const char* prefix, QWidget
 
 }  // namespace
 
-CMOXUserView::CMOXUserView(QWidget* parent, CMOXDocWindow* mainWindow)
+CMOXUserView::CMOXUserView(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CMOXAdminListView(parent, mainWindow, {kMOXDialogType_UserListWindow, CMOXPopupMenu::MenuUsers, true, false},
                         mainWindow) {
     BuildForm();
@@ -82,12 +82,12 @@ CMOXUserView::~CMOXUserView() {
     delete m_pGroups;
 }
 
-CVRMDIWindow* CMOXUserView::Make(QWidget* parent, CMOXDocWindow* mainWindow) {
+CVRMDIWindow* CMOXUserView::Make(QWidget* parent, MOXMainWindowHost* mainWindow) {
     if (!mainWindow) return nullptr;
     auto* window = new CMOXUserView(parent, mainWindow);
     const CZQString columns = mainWindow->GetWindowDefaults().userColumns;
     if (!columns.IsEmpty()) window->SetColumnSettingsFromSaveFormat(columns);
-    connect(window, &CVRMDIWindow::signalWasClosed, mainWindow, [mainWindow, window]() {
+    connect(window, &CVRMDIWindow::signalWasClosed, mainWindow->HostWindow(), [mainWindow, window]() {
         mainWindow->GetWindowDefaults().userColumns = window->GetColumnSettingsInSaveFormat();
     });
     return window;
