@@ -14,7 +14,7 @@
 #include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "gui/review/CMOXCodeReviewWindow.h"

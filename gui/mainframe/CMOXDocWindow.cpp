@@ -22,7 +22,8 @@
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
 #include "gui/admin/news/CMOXWhatsNewDlg.h"
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/mainframe/CMOXGUIPopupMenu.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -31,8 +32,9 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/widgets/CMOXActivityLog.h"
+#include "gui/mainframe/CMOXActionsMainWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXPluginFolderCheck.h"
 
 const char* const g_cpszStatusConnecting = "Connecting...";
@@ -54,10 +56,17 @@ QWidget* MakeInformationPage(QWidget* pane) {
     return page;
 }
 
+// The window's action manager, the window's own command rows installed on
+// the command tables first (the manager's table builds its group from them).
+CMOXActionManager* NewActionManager(CMOXDocWindow* window) {
+    MOXMainWindowCommands::Install();
+    return new CMOXActionManager(window);
+}
+
 }  // namespace
 
 CMOXDocWindow::CMOXDocWindow()
-    : QMainWindow(nullptr, Qt::Window | Qt::MacWindowToolBarButtonHint), m_actionManager(new CMOXActionManager(this)) {
+    : QMainWindow(nullptr, Qt::Window | Qt::MacWindowToolBarButtonHint), m_actionManager(NewActionManager(this)) {
     Init();
     ScanReportPlugins();
 }

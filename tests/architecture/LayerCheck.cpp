@@ -185,26 +185,14 @@ const InnerFloors& GuiFloors() {
         },
         // Still to be taken away, each an include against the floors or the
         // second way of a pair on one floor, waiting for a callback or an
-        // interface in the lower folder: the folders that take the main window
-        // or its command table, the document's own controllers and windows,
-        // the panes that open dialogs, the changelists pane split in two.
+        // interface in the lower folder: the document's own controllers and
+        // windows, the panes that open dialogs, the changelists pane split in
+        // two.
         {
-            {"admin", "commands"},
-            {"branchdiff", "commands"},
-            {"browse", "commands"}, {"browse", "filters"}, {"browse", "panes"},
-            {"commands", "mainframe"},
-            {"framework", "commands"}, {"framework", "issues"}, {"framework", "models"},
+            {"browse", "panes"},
+            {"framework", "issues"}, {"framework", "models"},
             {"framework", "operations"}, {"framework", "panes"}, {"framework", "review"}, {"framework", "run"},
-            {"issues", "operations"},
             {"models", "browse"},
-            {"operations", "changelists"}, {"operations", "commands"},
-            {"options", "commands"},
-            {"panes", "changelists"}, {"panes", "commands"}, {"panes", "issues"},
-            {"panes", "operations"}, {"panes", "review"},
-            {"reports", "commands"},
-            {"review", "commands"},
-            {"risk", "commands"},
-            {"workdirs", "commands"},
         },
     };
     return gui;
