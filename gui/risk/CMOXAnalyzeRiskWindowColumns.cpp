@@ -18,7 +18,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/risk/CMOXAnalyzeRiskController.h"
 #include "gui/risk/CMOXAnalyzeRiskModel.h"
 #include "gui/risk/CMOXAnalyzeRiskSortFilterProxyModel.h"

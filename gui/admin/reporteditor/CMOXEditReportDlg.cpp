@@ -36,7 +36,7 @@
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/admin/reporteditor/CMOXReportActionFilterDlg.h"
 #include "gui/admin/reporteditor/CMOXReportStateActionFilterDlg.h"
@@ -159,7 +159,7 @@ CMOXRule* RuleOfRow(const CMOXRuleList& list, int row) {
 
 // ---------------------------------------------------------------- construction
 
-CMOXEditReportDlg::CMOXEditReportDlg(CMOXDocWindow* mainWindow, QWidget* parent, const CZQString& branch,
+CMOXEditReportDlg::CMOXEditReportDlg(MOXMainWindowHost* mainWindow, QWidget* parent, const CZQString& branch,
                                      const CZQString& repository, bool quickReport, CMOXReport* report,
                                      int32_t reportType)
     : CMOXDialog(mainWindow, kMOXDialogType_EditReportDlg, parent, kWindowFlags),
@@ -182,7 +182,7 @@ CMOXEditReportDlg::~CMOXEditReportDlg() {
     delete m_pStylesheets;
 }
 
-CMOXReport* CMOXEditReportDlg::RunEditor(CMOXDocWindow* mainWindow, QWidget* parent, const CZQString& branch,
+CMOXReport* CMOXEditReportDlg::RunEditor(MOXMainWindowHost* mainWindow, QWidget* parent, const CZQString& branch,
                                          const CZQString& repository, bool quickReport, CMOXReport* report,
                                          int32_t reportType) {
     CMOXEditReportDlg editor(mainWindow, parent, branch, repository, quickReport, report, reportType);

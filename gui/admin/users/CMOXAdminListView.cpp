@@ -17,12 +17,12 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/MOXCmdStatus.h"
 
-CMOXAdminListView::CMOXAdminListView(QWidget* parent, CMOXDocWindow* mainWindow, const Kind& kind,
-                                     CMOXDocWindow* menuOwner)
+CMOXAdminListView::CMOXAdminListView(QWidget* parent, MOXMainWindowHost* mainWindow, const Kind& kind,
+                                     MOXMainWindowHost* menuOwner)
     : CVRMDIWindow(parent, mainWindow, kind.dialogType), m_mainWindow(mainWindow), m_kind(kind) {
     CMOXDialogConfigurationManager::RegisterWindowMaker(kind.dialogType, &CMOXDialogConfiguration_Parts::MakeForWindow);
     m_pActions = std::make_unique<CMOXActions>(this);
@@ -181,10 +181,10 @@ bool CMOXAdminListView::eventFilter(QObject* watched, QEvent* event) {
 
 CZQString CMOXAdminListView::GetColumnSettingsInSaveFormat() const { return MOXGetAdminListColumnText(*m_tree); }
 
-CVRMDIWindow* CMOXAdminListView::WithSavedColumns(CMOXAdminListView* window, CMOXDocWindow* mainWindow,
+CVRMDIWindow* CMOXAdminListView::WithSavedColumns(CMOXAdminListView* window, MOXMainWindowHost* mainWindow,
                                                   CZQString& saved) {
     if (!saved.IsEmpty() || window->m_kind.fitEmptyColumns) window->SetColumnSettingsFromSaveFormat(saved);
-    connect(window, &CVRMDIWindow::signalWasClosed, mainWindow,
+    connect(window, &CVRMDIWindow::signalWasClosed, mainWindow->HostWindow(),
             [&saved, window]() { saved = window->GetColumnSettingsInSaveFormat(); });
     return window;
 }

@@ -29,7 +29,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 
 class CMOXClientCacheManager;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXPopupMenu;
 class CMOXTreeWidget;
 class CVRQSearchLineEdit;
@@ -102,7 +102,7 @@ protected:
         QPixmap** textIcon;
     };
     // menuOwner: the main window the context menu reports to (null: none).
-    CMOXAdminListView(QWidget* parent, CMOXDocWindow* mainWindow, const Kind& kind, CMOXDocWindow* menuOwner);
+    CMOXAdminListView(QWidget* parent, MOXMainWindowHost* mainWindow, const Kind& kind, MOXMainWindowHost* menuOwner);
     // The handlers of View, Add, Edit and Delete, then of the window's fifth
     // command, for the window's group.
     CMOXActions::Handlers ContextHandlers(CMOXActions::Handler fifth);
@@ -137,7 +137,7 @@ protected:
     // The main window's maker's part: the window given its connection's
     // saved column text (saved: where the main window keeps it), which it
     // gets back when the window closes.
-    static CVRMDIWindow* WithSavedColumns(CMOXAdminListView* window, CMOXDocWindow* mainWindow, CZQString& saved);
+    static CVRMDIWindow* WithSavedColumns(CMOXAdminListView* window, MOXMainWindowHost* mainWindow, CZQString& saved);
     // Copies of the dialog rows' records (recordOf: a row's record), for a
     // view or edit dialog; made under the wait cursor.
     template <class List, class Record>
@@ -163,7 +163,7 @@ protected:
     // two or more, else every row in list order.
     std::vector<QTreeWidgetItem*> DialogRows() const;
 
-    CMOXDocWindow* m_mainWindow;
+    MOXMainWindowHost* m_mainWindow;
     CMOXPopupMenu* m_pContextMenu = nullptr;
     QPushButton* m_buttonFifth = nullptr;
     QAction* m_actionFifth = nullptr;

@@ -25,7 +25,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXSecurity.h"
 #include "records/CMOXSecurityGroup.h"
@@ -48,7 +48,7 @@ QIcon GroupsIcon() {
 
 }  // namespace
 
-CMOXSecurityGroupView::CMOXSecurityGroupView(QWidget* parent, CMOXDocWindow* mainWindow)
+CMOXSecurityGroupView::CMOXSecurityGroupView(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CMOXAdminListView(parent, mainWindow,
                         {kMOXDialogType_SecurityGroupListWindow, CMOXPopupMenu::MenuSecurityGroups, false, true,
                          &g_ppixmapSecurityGroups, &g_ppixmapSecurityGroups},
@@ -63,7 +63,7 @@ CMOXSecurityGroupView::~CMOXSecurityGroupView() {
     delete m_pGroups;
 }
 
-CVRMDIWindow* CMOXSecurityGroupView::Make(QWidget* parent, CMOXDocWindow* mainWindow) {
+CVRMDIWindow* CMOXSecurityGroupView::Make(QWidget* parent, MOXMainWindowHost* mainWindow) {
     if (!mainWindow) return nullptr;
     return WithSavedColumns(new CMOXSecurityGroupView(parent, mainWindow), mainWindow,
                             mainWindow->GetWindowDefaults().groupColumns);

@@ -32,7 +32,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXUserDetail.h"
@@ -59,7 +59,7 @@ QIcon UsersIcon() {
 
 }  // namespace
 
-CMOXUserView::CMOXUserView(QWidget* parent, CMOXDocWindow* mainWindow)
+CMOXUserView::CMOXUserView(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CMOXAdminListView(parent, mainWindow,
                         {kMOXDialogType_UserListWindow, CMOXPopupMenu::MenuUsers, true, false, &g_ppixmapUsers,
                          nullptr},
@@ -75,7 +75,7 @@ CMOXUserView::~CMOXUserView() {
     delete m_pGroups;
 }
 
-CVRMDIWindow* CMOXUserView::Make(QWidget* parent, CMOXDocWindow* mainWindow) {
+CVRMDIWindow* CMOXUserView::Make(QWidget* parent, MOXMainWindowHost* mainWindow) {
     if (!mainWindow) return nullptr;
     return WithSavedColumns(new CMOXUserView(parent, mainWindow), mainWindow,
                             mainWindow->GetWindowDefaults().userColumns);

@@ -218,7 +218,7 @@ public:
     bool InitializeActionGroup(MOXActionGroup group, const Handlers& handlers);
 
     // The main window's group as every table builds it: the rows are the
-    // main window's own (gui/commands/CMOXActionsMainWindow.cpp), which
+    // main window's own (gui/mainframe/CMOXActionsMainWindow.cpp), which
     // installs them when the program loads; null takes them away again.
     static void InstallMainWindowGroup(const MOXActionGroups::MainGroup* group);
 

@@ -1,4 +1,4 @@
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 
 void CMOXActivityLog::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);

@@ -1,4 +1,4 @@
-#include "gui/commands/CMOXGUIPopupMenu.h"
+#include "gui/mainframe/CMOXGUIPopupMenu.h"
 
 #include <QAction>
 #include <QMenuBar>

@@ -1,4 +1,4 @@
-#include "gui/mainframe/MOXQMacAddressLineEdit.h"
+#include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

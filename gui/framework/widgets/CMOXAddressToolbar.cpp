@@ -1,4 +1,4 @@
-#include "gui/mainframe/CMOXAddressToolbar.h"
+#include "gui/framework/widgets/CMOXAddressToolbar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +16,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXHyperlink.h"
 
 namespace {
@@ -93,18 +93,20 @@ void CMOXAddressLineEdit::contextMenuEvent(QContextMenuEvent* event) {
 
 // ---- CMOXAddressToolbar ----
 
-CMOXAddressToolbar::CMOXAddressToolbar(CMOXDocWindow* docWindow, QMainWindow* mainWindow)
-    : QFrame(mainWindow), m_docWindow(docWindow) {
+CMOXAddressToolbar::CMOXAddressToolbar(MOXMainWindowHost* docWindow, QMainWindow* mainWindow)
+    : QFrame(mainWindow), m_docWindow(docWindow), m_docWindowAlive(docWindow ? docWindow->HostWindow() : nullptr) {
     Init(true, mainWindow);
 }
 
-CMOXAddressToolbar::CMOXAddressToolbar(CMOXDocWindow* docWindow, QWidget* customToolbar)
-    : QFrame(customToolbar), m_docWindow(docWindow) {
+CMOXAddressToolbar::CMOXAddressToolbar(MOXMainWindowHost* docWindow, QWidget* customToolbar)
+    : QFrame(customToolbar), m_docWindow(docWindow), m_docWindowAlive(docWindow ? docWindow->HostWindow() : nullptr) {
     Init(false, nullptr);
 }
 
-CMOXAddressToolbar::CMOXAddressToolbar(CMOXDocWindow* docWindow)
-    : QFrame(docWindow), m_docWindow(docWindow) {
+CMOXAddressToolbar::CMOXAddressToolbar(MOXMainWindowHost* docWindow)
+    : QFrame(docWindow ? docWindow->HostWindow() : nullptr),
+      m_docWindow(docWindow),
+      m_docWindowAlive(docWindow ? docWindow->HostWindow() : nullptr) {
     Init(false, nullptr);
 }
 
@@ -179,12 +181,14 @@ void CMOXAddressToolbar::slotHandleGoToAddress() {
     if (text.startsWith(QLatin1String("//"))) text.prepend(QStringLiteral("tmox:"));
     if (text.isEmpty()) return;
     if (text.startsWith(QLatin1String("tmox://"))) {
-        if (m_docWindow) m_docWindow->GotoHyperlinkAddress(CZQStringFromQString(text), false, false, false, false);
+        if (MOXMainWindowHost* window = DocWindow())
+            window->GotoHyperlinkAddress(CZQStringFromQString(text), false, false, false, false);
         return;
     }
     if (StartsWithNoCase(text, "zerodedu://") || StartsWithNoCase(text, "www.") || StartsWithNoCase(text, "http://") ||
         StartsWithNoCase(text, "https://")) {
-        if (m_docWindow) m_docWindow->OpenBrowserToAddress(CZQStringFromQString(text), m_docWindow);
+        if (MOXMainWindowHost* window = DocWindow())
+            window->OpenBrowserToAddress(CZQStringFromQString(text), window->HostWindow());
         return;
     }
     VRMessageBox(CZQString("Invalid address: Expecting URL format of: \"tmox://server:port//branch//repository\"."),

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "gui/mainframe/MOXQMacAddressLineEdit.h"
+#include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {

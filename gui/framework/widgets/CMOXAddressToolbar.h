@@ -8,9 +8,9 @@
 #include <QFrame>
 #include <QPointer>
 
-#include "gui/mainframe/MOXQMacAddressLineEdit.h"
+#include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class QMainWindow;
 class QMenu;
 class QPushButton;
@@ -51,11 +51,11 @@ class CMOXAddressToolbar : public QFrame {
 
 public:
     // In a Qt tool bar of its own ("toolbarAddress", hidden) in the main window.
-    CMOXAddressToolbar(CMOXDocWindow* docWindow, QMainWindow* mainWindow);
+    CMOXAddressToolbar(MOXMainWindowHost* docWindow, QMainWindow* mainWindow);
     // Inside a tool bar widget of another kind.
-    CMOXAddressToolbar(CMOXDocWindow* docWindow, QWidget* customToolbar);
+    CMOXAddressToolbar(MOXMainWindowHost* docWindow, QWidget* customToolbar);
     // The native tool bar's address item ("frameAddress").
-    explicit CMOXAddressToolbar(CMOXDocWindow* docWindow);
+    explicit CMOXAddressToolbar(MOXMainWindowHost* docWindow);
 
     // Shows a client link; any other text empties the field.
     void SetAddressToolbarText(const QString& text);
@@ -77,10 +77,13 @@ public slots:
 
 private:
     void Init(bool ownToolBar, QMainWindow* mainWindow);
+    // The main window while it lives, else null.
+    MOXMainWindowHost* DocWindow() const { return m_docWindowAlive ? m_docWindow : nullptr; }
 
     bool m_dragMode = false;
     QToolBar* m_toolBar = nullptr;
     CMOXAddressLineEdit* m_lineEdit = nullptr;
     QPushButton* m_goButton = nullptr;
-    QPointer<CMOXDocWindow> m_docWindow;
+    MOXMainWindowHost* m_docWindow = nullptr;
+    QPointer<QMainWindow> m_docWindowAlive;
 };

@@ -3,7 +3,7 @@
 // slot it makes, bound at compile time so a misspelt or missing slot does not
 // compile. The command table builds the group from these rows (installed on
 // it when the program loads, and again by the action manager).
-#include "gui/commands/CMOXActionsMainWindow.h"
+#include "gui/mainframe/CMOXActionsMainWindow.h"
 
 #include <iterator>
 
