@@ -27,6 +27,7 @@
 #include "integration/jni/CCommandAndControl_jni.h"
 #include "integration/jni/CCommandAndControl_jniFrame.h"
 #include "integration/operations/ZazoCheckinGroups.h"
+#include "integration/operations/ZazoOperationFrame.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -225,18 +226,13 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
             progress.reset();
         else
             progress.show();
-        std::vector<uint8_t> added;
+        std::vector<CMOXResult> added;  // each file's own result, its refusal's text
         status = CVRAddFilesDlg::AddFilesToServer(parent, &doc, addBranch ? *addBranch : branch, mainline,
                                                   addRepositories, addPaths, addNames, add,
                                                   options.GetChangelistID(), progress, &attach, nullptr, nullptr,
                                                   true, &added, nullptr, &fix, nullptr);
         CloseProgress(progress);
-        const CZQString errorText = m_context->GetLastServerErrorMessage();
-        for (size_t i = 0; i < added.size(); ++i) {
-            const CZQString* path = addPaths.GetStringAt(static_cast<uint32_t>(i + 1));
-            if (added[i] == 0 || added[i] == 52 || !path) continue;
-            CFileActionError::ReportError(m_context, errorText, *path, CFileActionError::FileAdd, added[i]);
-        }
+        ZazoReportRefusedAdds(m_context, added);
     }
 
     if (checkingIn && serverFiles) {
