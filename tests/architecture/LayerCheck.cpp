@@ -186,8 +186,7 @@ const InnerFloors& GuiFloors() {
         // Still to be taken away, each an include against the floors or the
         // second way of a pair on one floor, waiting for a callback or an
         // interface in the lower folder: the document's own controllers and
-        // windows, the panes that open dialogs, the changelists pane split in
-        // two.
+        // windows, the models that show their views.
         {
             {"browse", "panes"},
             {"framework", "issues"}, {"framework", "models"},
