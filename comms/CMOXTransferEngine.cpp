@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "comms/CMOXLookAhead.h"
+#include "comms/CMOXMetadataWriters.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/containers/ZQByteTotal.h"
 #include "foundation/files/CZQFile.h"
@@ -463,7 +464,14 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     if (folder.IsEmpty() || !m_options.metadataFiles) return nullptr;
     if (m_metadata && m_metadata->GetWorkingDir() == folder) return m_metadata.get();
     if (m_metadata) m_metadata->LastFlushNext();
-    FlushMetadata();
+    if (m_metadata && m_writeAside) {
+        if (!m_writers) m_writers.reset(new CMOXMetadataWriters());
+        m_writers->Write(std::move(m_metadata));
+    } else {
+        FlushMetadata();
+    }
+    // A folder whose rewrite is under way is read again once it is done.
+    if (m_writers && m_writers->Writing(folder)) WaitForWriters();
     auto made = m_newMetadata.find(Std(folder));
     if (made != m_newMetadata.end()) {
         m_metadata = std::move(made->second);
@@ -510,10 +518,20 @@ int CMOXTransferEngine::KeptDescriptorOf(const CZQString& folder) const {
 bool CMOXTransferEngine::FlushMetadata() {
     errno = 0;
     if (!m_metadata || m_metadata->Flush()) return true;
-    // A folder that cannot be written (a full disk, a quota) is named with its cause.
     const int error = errno;
+    return MetadataFailed(m_metadata->GetWorkingDir(), error);
+}
+
+bool CMOXTransferEngine::MetadataFailed(const CZQString& folder, int error) {
+    // A folder that cannot be written (a full disk, a quota) is named with its cause.
     if (!FolderCannotBeWritten(error)) return MetadataNotWritten();
-    return MetadataNotWritten(" in " + Printable(Std(m_metadata->GetWorkingDir())) + " (" + CauseOf(error) + ")");
+    return MetadataNotWritten(" in " + Printable(Std(folder)) + " (" + CauseOf(error) + ")");
+}
+
+bool CMOXTransferEngine::WaitForWriters() {
+    if (!m_writers) return true;
+    const CMOXMetadataWriters::Failure failure = m_writers->Wait();
+    return !failure.failed || MetadataFailed(failure.folder, failure.error);
 }
 
 bool CMOXTransferEngine::CreateMetadataWithLines(const CZQString& folder, const CZQString& branch,
@@ -1897,6 +1915,10 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
 
 bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted) {
     bool ok = true;
+    // In a walk, a folder's metadata file is rewritten beside the placing
+    // of the next folders' files (its own are placed by then); every
+    // rewrite is done before anything else happens, a failure told then.
+    m_writeAside = m_lookAhead != nullptr;
     for (size_t from = 0, to = 0; from < accepted.size() && !Stopping(); from = to) {
         const CZQString& dir = m_pending[accepted[from].first].metadataDir;
         for (to = from + 1; to < accepted.size() && m_pending[accepted[to].first].metadataDir == dir; ++to) {
@@ -1904,6 +1926,8 @@ bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXReques
         m_bundleMetadataDir = dir;
         if (!PlaceFolder(accepted, from, to)) ok = false;
     }
+    m_writeAside = false;
+    if (!WaitForWriters()) ok = false;
     return ok;
 }
 

@@ -64,6 +64,7 @@ class CMOXFileList;
 class CMOXFileListObj;
 class CMOXRequestGetFileListResp;
 class CMOXLookAhead;
+class CMOXMetadataWriters;
 class CMOXPackedFileList;
 class CMOXRequestAddFile;
 class CMOXRequestAddFileResp;
@@ -1040,6 +1041,10 @@ private:
     bool MetadataNotWritten(const std::string& where = std::string());
     // Writes the queued lines of the current folder.
     bool FlushMetadata();
+    // A metadata file of folder not written (error: errno then): said once.
+    bool MetadataFailed(const CZQString& folder, int error);
+    // Waits for the rewrites handed to m_writers; false when one failed (said).
+    bool WaitForWriters();
     // A folder this run made gets its metadata file with the first lines
     // written there (see Metadata), or at the end of the run: one write per
     // folder. False for a header value that cannot be stored.
@@ -1195,6 +1200,10 @@ private:
     CZQString m_bundleMetadataDir;
     std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
     std::map<std::string, std::unique_ptr<CMOXHiddenFileBatch>> m_newMetadata;  // folder -> its file to make
+    // While PlaceAll places a walk's files, a batch left behind goes to
+    // m_writers (made when first needed) instead of being flushed here.
+    bool m_writeAside = false;
+    std::unique_ptr<CMOXMetadataWriters> m_writers;
     // Folders with files queued, as the walk opened them: their batches
     // reach them through these descriptors (kept open by the first).
     std::unordered_map<std::string, std::pair<std::shared_ptr<void>, int>> m_placeFolders;
