@@ -1010,9 +1010,35 @@ private:
     bool m_replyShort = false;
     // Places the accepted members of a bundle, folder by folder; see SendBundle.
     bool PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted);
-    // Places accepted[from, to), members of one folder.
+    // What goes into a folder's journal before its files are placed: the
+    // staging names of the files that replace others and of the metadata
+    // file's temporary (asked for with Spare), and the lines the files are
+    // to have (intents; empty when none were written). PlaceAll writes a
+    // later folder's ahead, on a thread of its own, through the folder's
+    // kept descriptor (scope, kept open by keeper) while the files before
+    // it are placed.
+    struct FolderJournal {
+        bool ahead = false;    // written ahead (else by PlaceFolder)
+        bool written = false;  // the lines were written ahead
+        bool opened = false;   // its descriptor was opened for it (kept in m_placeFolders)
+        CZQString folder;
+        std::vector<std::string> intents;
+        std::shared_ptr<void> keeper;
+        std::unique_ptr<ZQTempJournal::Folder> scope;
+    };
+    // The folders ahead of the one being placed whose journals are written.
+    static constexpr size_t kJournalsAhead = 4;
+    // The lines the files of accepted[from, to) are to have once placed.
+    std::vector<std::string> IntendedLines(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted,
+                                           size_t from, size_t to) const;
+    // Asks for the staging names of the files of accepted[from, to) that
+    // replace others, and of the temporary of metadataFile (when given).
+    void SpareNames(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted, size_t from, size_t to,
+                    const CZQString* metadataFile) const;
+    // Places accepted[from, to), members of one folder (its journal written
+    // ahead when journal says so).
     bool PlaceFolder(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted, size_t from,
-                     size_t to);
+                     size_t to, FolderJournal* journal = nullptr);
     // placed: whether the file was renamed into place. beforePlacing is
     // called just before, with the time the placed file keeps (whole seconds;
     // timeKnown false when it is not known yet); false stops the placing.

@@ -79,7 +79,9 @@ TEST(MetadataWritersTest, EveryBatchWrittenBeforeWaitReturnsAndTheFirstFailureNa
             CVRDateTime when;
             when.SetDateTimeFromSeconds(5000 + i);
             ASSERT_TRUE(batch->Queue("new.txt", 100 + i, when, "2", 3, 4));
-            if (removed.count(i)) ASSERT_EQ(0, std::system(("rm -rf '" + folders[i] + "'").c_str()));
+            if (removed.count(i)) {
+                ASSERT_EQ(0, std::system(("rm -rf '" + folders[i] + "'").c_str()));
+            }
             writers.Write(std::move(batch));
         }
         const CMOXMetadataWriters::Failure failure = writers.Wait();
