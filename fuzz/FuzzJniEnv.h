@@ -1,9 +1,11 @@
 // A stand-in for the Java VM's JNIEnv, so that natives run inside a fuzz
-// target without a VM. The functions natives call (classes, fields, methods,
-// strings, object arrays, local references, exceptions) are answered from
-// the fuzz input, one answer after another: a lookup or an allocation fails
-// now and then (with its exception pending, as a VM throws), a field holds
-// what the input says. Every other function of the table ends the run.
+// target without a VM. The functions natives call (classes, fields, static
+// int fields, methods, strings, object arrays, byte array regions, local and
+// global references, exceptions) are answered from the fuzz input, one
+// answer after another: a lookup or an allocation fails now and then (with
+// its exception pending, as a VM throws), a field holds what the input says.
+// There is no VM to ask for (GetJavaVM fails). Every other function of the
+// table ends the run.
 //
 // It holds natives to the rules a VM checks only in part, and ends the run
 // (a trap, with a line on standard error) when one is broken: no call but
@@ -11,7 +13,8 @@
 // exception is pending; no reference used after it was deleted, or where
 // another kind is wanted (a string where a class is wanted); a field read and
 // written through its own type, a method called as it was looked up; array
-// indexes inside the array; every GetStringChars released, with the
+// indexes and regions inside the array; a global reference deleted as one;
+// every GetStringChars released, with the
 // characters it gave out (which, as a VM's, end with no NUL).
 #pragma once
 
@@ -22,10 +25,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace fuzzjni {
@@ -70,7 +76,34 @@ public:
         if (b < 32) return nullptr;
         std::u16string text(b % 48, u'\0');
         for (auto& unit : text) unit = static_cast<char16_t>(Byte() | (Byte() << 8));
+        if (TextFilter()) TextFilter()(text);
         return static_cast<jstring>(Make(Ref::kString, "java/lang/String", text));
+    }
+    // Null one time in eight; else an array of up to seven strings (each
+    // null or not, as String gives them).
+    jobjectArray Strings() {
+        if (Byte() < 32) return nullptr;
+        jobject array = Make(Ref::kArray, "java/lang/String", u"");
+        const int count = Byte() % 8;
+        for (int i = 0; i < count; ++i) {
+            jobject text = String();
+            reinterpret_cast<Ref*>(array)->elements.push_back(text);
+        }
+        return static_cast<jobjectArray>(array);
+    }
+    // The interfaces of the natives' classes: the stand-in knows no class
+    // hierarchy, so an object of any class may be stored where one of these
+    // is wanted (the target names them).
+    static std::set<std::string>& Interfaces() {
+        static std::set<std::string> interfaces;
+        return interfaces;
+    }
+    // What the target makes of every string the input gives (arguments and
+    // field values) before a native sees it: a target whose natives touch
+    // files keeps their paths inside its own folder here.
+    static std::function<void(std::u16string&)>& TextFilter() {
+        static std::function<void(std::u16string&)> filter;
+        return filter;
     }
     // Null one time in eight; else an object of a class the native learns
     // only through GetObjectClass.
@@ -95,6 +128,7 @@ private:
         std::u16string text;
         std::vector<jobject> elements;
         bool deleted = false;
+        bool global = false;
     };
     struct Member {
         std::string name, signature;
@@ -173,6 +207,7 @@ private:
         if (type == "Ljava/lang/String;") {
             std::u16string text(Byte() % 48, u'\0');
             for (auto& unit : text) unit = static_cast<char16_t>(Byte() | (Byte() << 8));
+            if (TextFilter()) TextFilter()(text);
             return Make(Ref::kString, "java/lang/String", text);
         }
         if (type[0] == '[') {
@@ -194,7 +229,8 @@ private:
                           : type[0] == '['             ? ref.kind == Ref::kArray
                                                        : ref.kind == Ref::kObject;
         const std::string wanted = type[0] == 'L' ? type.substr(1, type.size() - 2) : ref.className;
-        if (!fits || (!ref.className.empty() && ref.kind == Ref::kObject && ref.className != wanted))
+        if (!fits || (!ref.className.empty() && ref.kind == Ref::kObject && ref.className != wanted &&
+                      !Interfaces().count(wanted)))
             Broken("a value of another class stored", where);
     }
 
@@ -379,6 +415,73 @@ private:
         if (!object) return;
         Self("DeleteLocalRef").Use(object, "DeleteLocalRef").deleted = true;
     }
+    static jobject AllocObject(JNIEnv*, jclass cls) {
+        Env& e = Self("AllocObject");
+        e.NotPending("AllocObject");
+        const Ref& c = e.Use(cls, Ref::kClass, "AllocObject");
+        return e.Thrown() ? nullptr : e.Make(Ref::kObject, c.className, u"");
+    }
+    static jfieldID GetStaticFieldID(JNIEnv*, jclass cls, const char* name, const char* signature) {
+        Env& e = Self("GetStaticFieldID");
+        e.NotPending("GetStaticFieldID");
+        e.Use(cls, Ref::kClass, "GetStaticFieldID");
+        if (e.Thrown()) return nullptr;
+        return reinterpret_cast<jfieldID>(const_cast<Member*>(&e.Intern(name, signature, true, "GetStaticFieldID")));
+    }
+    static jint GetStaticIntField(JNIEnv*, jclass cls, jfieldID id) {
+        Env& e = Self("GetStaticIntField");
+        e.NotPending("GetStaticIntField");
+        e.Use(cls, Ref::kClass, "GetStaticIntField");
+        if (!FieldOf(id, "I", "GetStaticIntField").isStatic) Broken("an instance field read as static", "GetStaticIntField");
+        return static_cast<jint>(e.Word());
+    }
+    static void CallVoidMethodA(JNIEnv*, jobject object, jmethodID id, const jvalue*) {
+        ForCall(object, id, 'V', "CallVoidMethodA").Thrown();
+    }
+    static void CallStaticVoidMethodV(JNIEnv*, jclass cls, jmethodID id, va_list) {
+        Env& e = Self("CallStaticVoidMethod");
+        e.NotPending("CallStaticVoidMethod");
+        e.Use(cls, Ref::kClass, "CallStaticVoidMethod");
+        MethodOf(id, true, 'V', "CallStaticVoidMethod");
+        e.Thrown();
+    }
+    // No virtual machine stands behind the environment: a native that asks
+    // for one gets the VM's failure.
+    static jint GetJavaVM(JNIEnv*, JavaVM** vm) {
+        Self("GetJavaVM");
+        if (vm) *vm = nullptr;
+        return JNI_ERR;
+    }
+    // A global reference is one more reference to the same value, alive
+    // until DeleteGlobalRef.
+    static jobject NewGlobalRef(JNIEnv*, jobject object) {
+        Env& e = Self("NewGlobalRef");
+        e.NotPending("NewGlobalRef");
+        if (!object) return nullptr;
+        const Ref& value = e.Use(object, "NewGlobalRef");
+        jobject copy = e.Make(value.kind, value.className, value.text);
+        reinterpret_cast<Ref*>(copy)->elements = value.elements;
+        reinterpret_cast<Ref*>(copy)->global = true;
+        return copy;
+    }
+    static void DeleteGlobalRef(JNIEnv*, jobject object) {
+        if (!object) return;
+        Ref& ref = Self("DeleteGlobalRef").Use(object, "DeleteGlobalRef");
+        if (!ref.global) Broken("a local reference deleted as a global one", "DeleteGlobalRef");
+        ref.deleted = true;
+    }
+    // A primitive array stands as its length (its elements are not kept):
+    // the region must lie inside it, and every byte given is read.
+    static void SetByteArrayRegion(JNIEnv*, jbyteArray array, jsize start, jsize length, const jbyte* bytes) {
+        Env& e = Self("SetByteArrayRegion");
+        e.NotPending("SetByteArrayRegion");
+        const Ref& ref = e.Use(array, Ref::kArray, "SetByteArrayRegion");
+        if (start < 0 || length < 0 || static_cast<size_t>(start) + static_cast<size_t>(length) > ref.elements.size())
+            Broken("a region outside the array", "SetByteArrayRegion");
+        if (length > 0 && !bytes) Broken("null bytes", "SetByteArrayRegion");
+        volatile jbyte sum = 0;
+        for (jsize i = 0; i < length; ++i) sum = static_cast<jbyte>(sum + bytes[i]);
+    }
     static jboolean ExceptionCheck(JNIEnv*) { return Self("ExceptionCheck").m_pending ? JNI_TRUE : JNI_FALSE; }
     static jthrowable ExceptionOccurred(JNIEnv*) {
         Env& e = Self("ExceptionOccurred");
@@ -394,8 +497,8 @@ private:
         JNINativeInterface_ t;
         // Every slot first ends the run; the answered ones are set after.
         void (*unanswered)() = Unanswered;
-        void** slots = reinterpret_cast<void**>(&t);
-        for (size_t i = 0; i < sizeof t / sizeof(void*); ++i) std::memcpy(&slots[i], &unanswered, sizeof(void*));
+        void** entries = reinterpret_cast<void**>(&t);
+        for (size_t i = 0; i < sizeof t / sizeof(void*); ++i) std::memcpy(&entries[i], &unanswered, sizeof(void*));
         t.GetObjectClass = GetObjectClass;
         t.FindClass = FindClass;
         t.GetFieldID = GetFieldID;
@@ -427,6 +530,15 @@ private:
         t.ExceptionOccurred = ExceptionOccurred;
         t.ExceptionDescribe = ExceptionDescribe;
         t.ExceptionClear = ExceptionClear;
+        t.AllocObject = AllocObject;
+        t.GetStaticFieldID = GetStaticFieldID;
+        t.GetStaticIntField = GetStaticIntField;
+        t.CallVoidMethodA = CallVoidMethodA;
+        t.CallStaticVoidMethodV = CallStaticVoidMethodV;
+        t.GetJavaVM = GetJavaVM;
+        t.NewGlobalRef = NewGlobalRef;
+        t.DeleteGlobalRef = DeleteGlobalRef;
+        t.SetByteArrayRegion = SetByteArrayRegion;
         return t;
     }
 
@@ -440,5 +552,74 @@ private:
     std::vector<std::unique_ptr<Member>> m_members;
     std::map<const jchar*, jstring> m_pinned;
 };
+
+// ---- calling natives with the input's arguments ----
+
+template <class T>
+T Arg(Env& e);
+template <>
+inline jstring Arg<jstring>(Env& e) {
+    return e.String();
+}
+template <>
+inline jobject Arg<jobject>(Env& e) {
+    return e.Object();
+}
+template <>
+inline jobjectArray Arg<jobjectArray>(Env& e) {
+    return e.Strings();
+}
+template <>
+inline jint Arg<jint>(Env& e) {
+    return static_cast<jint>(e.Word());
+}
+template <>
+inline jboolean Arg<jboolean>(Env& e) {
+    return e.Byte() & 1 ? JNI_TRUE : JNI_FALSE;
+}
+template <>
+inline jdouble Arg<jdouble>(Env& e) {
+    const uint64_t bits = e.Long();
+    jdouble value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// The receiver of an instance native is an object of the input; a static
+// native's is its class.
+template <class S>
+S Receiver(Env& e, const char* className);
+template <>
+inline jobject Receiver<jobject>(Env& e, const char*) {
+    return e.Object();
+}
+template <>
+inline jclass Receiver<jclass>(Env& e, const char* className) {
+    return e.Class(className);
+}
+
+struct Native {
+    const char* name;
+    std::function<void(Env&, JNIEnv*, const char*)> call;
+};
+
+// The call of a native with its receiver and arguments read from the input
+// in their order; with an environment, its result and what it leaves are
+// checked.
+template <class R, class S, class... A>
+std::function<void(Env&, JNIEnv*, const char*)> Caller(R (*native)(JNIEnv*, S, A...), const char* className) {
+    return [native, className](Env& e, JNIEnv* env, const char* name) {
+        S self = Receiver<S>(e, className);
+        std::tuple<A...> args{Arg<A>(e)...};
+        if constexpr (std::is_void_v<R>) {
+            std::apply([&](A... a) { native(env, self, a...); }, args);
+        } else {
+            const R result = std::apply([&](A... a) { return native(env, self, a...); }, args);
+            if constexpr (std::is_convertible_v<R, jobject>)
+                if (env) e.CheckResult(result, name);
+        }
+        if (env) e.CheckReturned(name);
+    };
+}
 
 }  // namespace fuzzjni

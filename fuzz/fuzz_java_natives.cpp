@@ -16,9 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <tuple>
-#include <type_traits>
 #include <vector>
 
 #include "fuzz/FuzzJniEnv.h"
@@ -122,58 +119,11 @@ JNIEXPORT jobject JNICALL Java_com_corvane_tavrinmox_api_TMOXAPI_retrieveUser(JN
 
 namespace {
 
-template <class T>
-T Arg(fuzzjni::Env& e);
-template <>
-jstring Arg<jstring>(fuzzjni::Env& e) {
-    return e.String();
-}
-template <>
-jobject Arg<jobject>(fuzzjni::Env& e) {
-    return e.Object();
-}
-template <>
-jint Arg<jint>(fuzzjni::Env& e) {
-    return static_cast<jint>(e.Word());
-}
-template <>
-jboolean Arg<jboolean>(fuzzjni::Env& e) {
-    return e.Byte() & 1 ? JNI_TRUE : JNI_FALSE;
-}
-template <>
-jdouble Arg<jdouble>(fuzzjni::Env& e) {
-    const uint64_t bits = e.Long();
-    jdouble value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+#define TMOX_NATIVE(name) \
+    fuzzjni::Native{#name, fuzzjni::Caller(&Java_com_corvane_tavrinmox_api_TMOXAPI_##name, "")}
 
-struct Native {
-    const char* name;
-    std::function<void(fuzzjni::Env&, JNIEnv*, const char*)> call;
-};
-
-// The call of a native with arguments read from the input in their order.
-template <class R, class... A>
-std::function<void(fuzzjni::Env&, JNIEnv*, const char*)> Caller(R (*native)(JNIEnv*, jobject, A...)) {
-    return [native](fuzzjni::Env& e, JNIEnv* env, const char* name) {
-        jobject self = e.Object();
-        std::tuple<A...> args{Arg<A>(e)...};
-        if constexpr (std::is_void_v<R>) {
-            std::apply([&](A... a) { native(env, self, a...); }, args);
-        } else {
-            const R result = std::apply([&](A... a) { return native(env, self, a...); }, args);
-            if constexpr (std::is_convertible_v<R, jobject>)
-                if (env) e.CheckResult(result, name);
-        }
-        if (env) e.CheckReturned(name);
-    };
-}
-
-#define TMOX_NATIVE(name) Native{#name, Caller(&Java_com_corvane_tavrinmox_api_TMOXAPI_##name)}
-
-const std::vector<Native>& Natives() {
-    static const std::vector<Native> natives = {
+const std::vector<fuzzjni::Native>& Natives() {
+    static const std::vector<fuzzjni::Native> natives = {
     TMOX_NATIVE(disconnect),
     TMOX_NATIVE(getLastError),
     TMOX_NATIVE(getFile),
@@ -282,7 +232,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     if (!ready || size < 2 || size > (1u << 12)) return 0;
-    const Native& native = Natives()[data[0] % Natives().size()];
+    const fuzzjni::Native& native = Natives()[data[0] % Natives().size()];
     fuzzjni::Env e(data + 2, size - 2);
     native.call(e, data[1] == 0 ? nullptr : e.env(), native.name);
     return 0;

@@ -12,24 +12,17 @@
 // working directory of each path as "branch::repository" and of its two
 // halves. Every value stays in its range and every text in the host's
 // buffer, ended by a NUL.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzQtApplication.h"
+#include "fuzz/FuzzDevServerSite.h"
 #include "integration/entry/TavrinMOXSCCIHelpers.h"
 #include "integration/entry/TavrinMOXShell.h"
-#include "integration/support/SavedDevServerLogin.h"
-#include "records/CMOXClientHiddenFile.h"
-#include "support/DevServer.h"
 
 namespace {
 
@@ -37,13 +30,7 @@ void Check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-void Fail(const char* what) {
-    std::fprintf(stderr, "fuzz_shell_paths: %s\n", what);
-    std::abort();
-}
-
 struct Setup {
-    tmoxtest::DevServer server;
     std::string work;
     void* context = nullptr;
 };
@@ -51,30 +38,15 @@ struct Setup {
 // The devserver, the saved login, the working directory and the context.
 Setup& Connected() {
     static Setup* setup = [] {
-        fuzzqt::Application("fuzz_shell_paths");
+        fuzzsite::Plan plan;
+        plan.lines = {"mainline Main MID-1", "repo Main/src", "file Main/src/a.c text 1 1000 a",
+                      "file Main/src/b.c text 1 1000 b", "file Main/src/\xC3\xA9.c text 1 1000 e",
+                      "checkout bob Main Main/src/b.c shared /tmp/bob"};
+        plan.files = {{"a.c", "a.c"}, {"b.c", "b.c"}, {"\xC3\xA9.c", "\xC3\xA9.c"}};
         auto* made = new Setup;
-        const std::string home = std::getenv("HOME");
-        made->work = home + "/app";
-        ::mkdir(made->work.c_str(), 0700);
-        char host[256] = "";
-        ::gethostname(host, sizeof host - 1);
-        if (!made->server.Start({"--user", "ann:pw", "--user", "bob:pw", "--line", "mainline Main MID-1", "--line",
-                                 "repo Main/src", "--line", "file Main/src/a.c text 1 1000 a", "--line",
-                                 "file Main/src/b.c text 1 1000 b", "--line", "file Main/src/\xC3\xA9.c text 1 1000 e",
-                                 "--line", "checkout bob Main Main/src/b.c shared /tmp/bob", "--line",
-                                 std::string("workdiron ") + host + " ann Main Main/src " + made->work}))
-            Fail(made->server.error().c_str());
-        if (!zazotest::SaveDevServerLogin(made->server.port(), "ann", "pw")) Fail("the login was not saved");
-        CMOXClientHiddenFile metadata{CZQString::fromUTF8(made->work.c_str())};
-        if (!metadata.CreateHiddenFile(CZQString("Main"), CZQString("Main/src"), CZQString("MID-1"),
-                                       CMOXClientHiddenFile::kNoId))
-            Fail("the working directory was not made");
-        for (const char* name : {"a.c", "b.c", "\xC3\xA9.c"}) {
-            std::ofstream file(made->work + "/" + name, std::ios::binary);
-            file << name;
-        }
+        made->work = fuzzsite::Start("fuzz_shell_paths", plan).work;
         if (TSI_Connect(&made->context, "Mac OS X Finder Integration") != 0 || !made->context)
-            Fail("TSI_Connect did not connect");
+            fuzzsite::Fail("fuzz_shell_paths", "TSI_Connect did not connect");
         fuzzqt::KeptForTheRun().push_back([made] {
             TSI_Disconnect(made->context);
             TSI_UnInit(made->context);

@@ -17,7 +17,7 @@
 #include "foundation/containers/LArray.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXPluginAction;
 class CZQReqBuffer;
 class CZQRegistry;
@@ -34,7 +34,7 @@ public:
     // command a menu offers under a text (null when none), and a command's
     // text as its description gives it.
     struct PluginHost {
-        CMOXPluginAction* (*find)(CMOXDocWindow* window, Menu menu, const CZQString& text);
+        CMOXPluginAction* (*find)(MOXMainWindowHost* window, Menu menu, const CZQString& text);
         CZQString (*text)(const CMOXPluginAction* action);
     };
     // Once, by the desktop client; null takes it away again.
@@ -45,7 +45,7 @@ public:
     CMOXContextMenuItems();
     // Desktop client: the main window's record. Reads the user's settings
     // file, finding the plug-in commands it names.
-    explicit CMOXContextMenuItems(CMOXDocWindow* window);
+    explicit CMOXContextMenuItems(MOXMainWindowHost* window);
     CMOXContextMenuItems(const CMOXContextMenuItems&) = delete;
     CMOXContextMenuItems& operator=(const CMOXContextMenuItems&) = delete;
     virtual ~CMOXContextMenuItems();
@@ -100,7 +100,7 @@ public:
     const LArray& GetRepositoryItems() const { return m_repository; }
     const LArray& GetFileItems() const { return m_file; }
 
-    CMOXDocWindow* GetMainWindow() const { return m_window; }
+    MOXMainWindowHost* GetMainWindow() const { return m_window; }
     // A menu's plug-in commands in list order (not owned), and the one an
     // item number names: null below 100 or beyond the list.
     std::vector<CMOXPluginAction*>& GetPluginActions(Menu menu) { return m_plugins[menu]; }
@@ -118,6 +118,6 @@ private:
     LArray m_branch;
     LArray m_repository;
     LArray m_file;
-    CMOXDocWindow* m_window = nullptr;
+    MOXMainWindowHost* m_window = nullptr;
     std::vector<CMOXPluginAction*> m_plugins[3];
 };

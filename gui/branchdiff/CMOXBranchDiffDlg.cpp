@@ -22,7 +22,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
@@ -51,7 +51,7 @@ CZQString MainlineOf(const CZQString& path) {
 
 }  // namespace
 
-CMOXBranchDiffDlg::CMOXBranchDiffDlg(CMOXDocWindow* window, const CMOXBranch* branch1,
+CMOXBranchDiffDlg::CMOXBranchDiffDlg(MOXMainWindowHost* window, const CMOXBranch* branch1,
                                      const CZQString& repositoryPath, QWidget* parent, Qt::SortOrder order,
                                      bool hideSnapshotBranches, bool showHiddenBranches)
     : CMOXDialog(window, kMOXDialogType_BranchDiff, parent, kWindowFlags),

@@ -18,7 +18,7 @@ class CMOXBranch;
 class CMOXBranchBrowser;
 class CMOXBranchComboBox;
 class CMOXCommonBranchRepoFileViewController;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CZQFile;
 class QCheckBox;
 class QLabel;
@@ -31,7 +31,7 @@ class CMOXBranchDiffDlg : public CMOXDialog {
 public:
     // Branch 1 stays the caller's and must not be null; an empty path
     // means branch 1's repository path.
-    CMOXBranchDiffDlg(CMOXDocWindow* window, const CMOXBranch* branch1, const CZQString& repositoryPath,
+    CMOXBranchDiffDlg(MOXMainWindowHost* window, const CMOXBranch* branch1, const CZQString& repositoryPath,
                       QWidget* parent, Qt::SortOrder order, bool hideSnapshotBranches, bool showHiddenBranches);
     ~CMOXBranchDiffDlg() override;
 
@@ -75,7 +75,7 @@ private:
     void InitializeCtrls();
     void DropBranch2();
 
-    CMOXDocWindow* m_window;
+    MOXMainWindowHost* m_window;
     bool m_ownsBranch2 = true;
     const CMOXBranch* m_branch1;
     CMOXBranch* m_branch2 = nullptr;

@@ -44,7 +44,7 @@
 #include "gui/framework/views/CVRQDifferencesTextEdit.h"
 #include "gui/framework/widgets/CMOXNinjaSplitter.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchDiffResultsObj.h"
@@ -133,7 +133,7 @@ bool KeyValue(const QString& text, const char* key, long& value) {
 
 }  // namespace
 
-CMOXBranchDiffResultsDlg::CMOXBranchDiffResultsDlg(CMOXDocWindow* window, const CMOXBranch* branch1,
+CMOXBranchDiffResultsDlg::CMOXBranchDiffResultsDlg(MOXMainWindowHost* window, const CMOXBranch* branch1,
                                                    const CMOXBranch* branch2, const CZQString& repository,
                                                    bool recursive, CMOXBranchDiffResultsList* results,
                                                    QWidget* parent)

@@ -29,7 +29,7 @@ class CMOXBranchDiffTreeModel;
 class CMOXBranchDiffTreeModelItem;
 class CMOXBranchDiffTreeSortFilterModel;
 class CMOXBranchDiffTreeView;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXFileListObj;
 class CMOXPopupMenu;
 class CVRQDifferencesScrollBar;
@@ -50,7 +50,7 @@ class CMOXBranchDiffResultsDlg : public CMOXDialog {
 public:
     // Branch 2 and the results become the window's; branch 1 stays the
     // caller's. Without a document window nothing is asked of the server.
-    CMOXBranchDiffResultsDlg(CMOXDocWindow* window, const CMOXBranch* branch1, const CMOXBranch* branch2,
+    CMOXBranchDiffResultsDlg(MOXMainWindowHost* window, const CMOXBranch* branch1, const CMOXBranch* branch2,
                              const CZQString& repository, bool recursive, CMOXBranchDiffResultsList* results,
                              QWidget* parent);
     ~CMOXBranchDiffResultsDlg() override;
@@ -215,7 +215,7 @@ private:
     std::vector<CMOXBranchDiffTreeModelItem*> SelectedItems(bool expandRepositories) const;
     const CMOXBranch* BranchOf(int side) const { return side == 1 ? m_branch1 : side == 2 ? m_branch2.get() : nullptr; }
 
-    CMOXDocWindow* m_window;
+    MOXMainWindowHost* m_window;
     const CMOXBranch* m_branch1;
     std::unique_ptr<CMOXBranch> m_branch2;
     CZQString m_repository;

@@ -37,7 +37,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/views/CVRQDifferencesTextEdit.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXCopyCheckinDlg.h"
 #include "gui/operations/CMOXPromoteBranchDlg.h"

@@ -37,7 +37,7 @@
 #include "gui/framework/graphics/CVRQGraphicsNavigator.h"
 #include "gui/framework/graphics/CVRQGraphicsView.h"
 #include "gui/framework/widgets/CVRQTabWidget.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXBranch.h"
 
 // The title strip's images live in the static library.
@@ -407,7 +407,7 @@ void Ui::GraphicalBranchTree::setupUi(QMainWindow* window) {
     window->setWindowTitle(QStringLiteral("MainWindow"));
 }
 
-CMOXGraphicalBranchTreeWindow::CMOXGraphicalBranchTreeWindow(QWidget* parent, CMOXDocWindow* mainWindow,
+CMOXGraphicalBranchTreeWindow::CMOXGraphicalBranchTreeWindow(QWidget* parent, MOXMainWindowHost* mainWindow,
                                                              uint32_t branchID, const CZQString& mainline)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_GraphicalBranchTreeWindow) {
     RegisterConfiguration();
@@ -422,12 +422,12 @@ CMOXGraphicalBranchTreeWindow::CMOXGraphicalBranchTreeWindow(QWidget* parent, CM
     // Branch Info and Branch Differences are the main window's; while it has
     // no handler for one, that command stays disabled here too.
     bool info = false, diff = false;
-    if (mainWindow) {
-        info = mainWindow->metaObject()->indexOfSlot("slotactionBranchProperties()") >= 0 &&
-               connect(m_pGraphicalBranchTreeControl, SIGNAL(signalBranchProperties()), mainWindow,
+    if (QObject* window = mainWindow ? mainWindow->HostWindow() : nullptr) {
+        info = window->metaObject()->indexOfSlot("slotactionBranchProperties()") >= 0 &&
+               connect(m_pGraphicalBranchTreeControl, SIGNAL(signalBranchProperties()), window,
                        SLOT(slotactionBranchProperties()));
-        diff = mainWindow->metaObject()->indexOfSlot("slotactionBranchDiff()") >= 0 &&
-               connect(m_pGraphicalBranchTreeControl, SIGNAL(signalBranchDiff()), mainWindow,
+        diff = window->metaObject()->indexOfSlot("slotactionBranchDiff()") >= 0 &&
+               connect(m_pGraphicalBranchTreeControl, SIGNAL(signalBranchDiff()), window,
                        SLOT(slotactionBranchDiff()));
     }
     m_pGraphicalBranchTreeControl->SetBranchCommandsAvailable(info, diff);
@@ -455,7 +455,7 @@ void CMOXGraphicalBranchTreeWindow::DeclareLayoutParts(std::vector<CMOXLayoutPar
 void CMOXGraphicalBranchTreeWindow::show() {
     CVRMDIWindow::show();
     m_pGraphicalBranchTreeControl->InitAfterShow();
-    auto* main = dynamic_cast<CMOXDocWindow*>(GetClientDoc());
+    auto* main = dynamic_cast<MOXMainWindowHost*>(GetClientDoc());
     BuildDialogConfigurationIfNeeded();
     const bool saved = GetConfiguration() && GetConfiguration()->FindConfigurationForDialog(GetClientDoc());
     if (!saved && main && main->IsDockedUIMode())

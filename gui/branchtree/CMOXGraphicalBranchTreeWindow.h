@@ -28,7 +28,7 @@
 
 class CMOXBranchList;
 class CMOXClientDoc;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXGraphicalBranchTreeNode;
 class CVRQGraphicsGridView;
 class CVRQGraphicsNode;
@@ -145,7 +145,7 @@ class CMOXGraphicalBranchTreeWindow : public CVRMDIWindow, public Ui::GraphicalB
     Q_OBJECT
 
 public:
-    CMOXGraphicalBranchTreeWindow(QWidget* parent, CMOXDocWindow* mainWindow, uint32_t branchID,
+    CMOXGraphicalBranchTreeWindow(QWidget* parent, MOXMainWindowHost* mainWindow, uint32_t branchID,
                                   const CZQString& mainline);
     ~CMOXGraphicalBranchTreeWindow() override;
 

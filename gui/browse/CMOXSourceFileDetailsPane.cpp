@@ -28,7 +28,7 @@
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "records/CRepositoryFile.h"
 #include "records/CMOXBranch.h"
@@ -220,12 +220,11 @@ void CMOXSourceFileDetailsPane::BuildPane() {
     m_stacks[kTabHistory]->addWidget(m_fileHistoryPane);
     connect(m_fileHistoryPane, &CMOXFileHistoryPane::signalChangeMade, this,
             &CMOXSourceFileDetailsPane::slotHistoryMadeChanges);
-    if (auto* window = dynamic_cast<CMOXDocWindow*>(m_document))
+    if (auto* window = dynamic_cast<MOXMainWindowHost*>(m_document))
     {
-        connect(window, &CMOXDocWindow::signalRestoreHistoryColumns, m_fileHistoryPane,
-                &CMOXFileHistoryPane::slotRestoreColumnState);
-        connect(window, &CMOXDocWindow::signalUpdateIssueTrackingInfo, m_fileHistoryPane,
-                &CMOXFileHistoryPane::slotUpdateIssueTrackingInfo);
+        CMOXFileHistoryPane* pane = m_fileHistoryPane;
+        window->OnRestoreHistoryColumns(pane, [pane] { pane->slotRestoreColumnState(); });
+        window->OnIssueTrackingInfoChanged(pane, [pane] { pane->slotUpdateIssueTrackingInfo(); });
     }
 
     // Check Out.

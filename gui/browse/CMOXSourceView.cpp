@@ -38,7 +38,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXFileListSortFilterModel.h"
@@ -235,13 +235,13 @@ void CMOXSourceViewController::UndoRecursiveSettingIfNeeded(bool branchChanged) 
 CMOXSourceView::CMOXSourceView(QWidget* parent, CMOXClientDoc* doc)
     : CVRMDIWindow(parent, doc, kMOXDialogType_SourceView) {}
 
-CMOXSourceView::CMOXSourceView(QWidget* parent, CMOXDocWindow* mainWindow, int branchTreeWidth,
+CMOXSourceView::CMOXSourceView(QWidget* parent, MOXMainWindowHost* mainWindow, int branchTreeWidth,
                                bool branchTreeSortAscending, int repoTreeWidth, bool repoTreeSortAscending,
                                int fileListPaneHeight)
     : CMOXSourceView(parent, mainWindow, mainWindow, branchTreeWidth, branchTreeSortAscending, repoTreeWidth,
                      repoTreeSortAscending, fileListPaneHeight) {}
 
-CMOXSourceView::CMOXSourceView(QWidget* parent, CMOXClientDoc* doc, CMOXDocWindow* mainWindow, int branchTreeWidth,
+CMOXSourceView::CMOXSourceView(QWidget* parent, CMOXClientDoc* doc, MOXMainWindowHost* mainWindow, int branchTreeWidth,
                                bool branchTreeSortAscending, int repoTreeWidth, bool repoTreeSortAscending,
                                int fileListPaneHeight)
     : CVRMDIWindow(parent, doc, kMOXDialogType_SourceView), m_mainWindow(mainWindow) {
@@ -342,11 +342,9 @@ void CMOXSourceView::BuildStatusBar() {
     }
     bool shown = true;
     if (m_mainWindow) {
-        connect(m_mainWindow, &CMOXDocWindow::signalUpdateStatusBarLoginText, this,
-                &CMOXSourceView::slotUpdateStatusBarLoginText);
-        connect(m_mainWindow, &CMOXDocWindow::signalShowStatusBarMessage, statusbar,
-                [this](const QString& text) { statusbar->showMessage(text); });
-        connect(m_mainWindow, &CMOXDocWindow::signalShowSourceViewStatusBars, this, &CMOXSourceView::slotShowStatusBar);
+        m_mainWindow->OnStatusBarLoginText(this, [this](const QString& text) { slotUpdateStatusBarLoginText(text); });
+        m_mainWindow->OnStatusBarMessage(statusbar, [this](const QString& text) { statusbar->showMessage(text); });
+        m_mainWindow->OnSourceViewStatusBarsShown(this, [this](bool shown) { slotShowStatusBar(shown); });
         // Docked, the main window shows the texts in its own status bar.
         shown = m_mainWindow->IsShowingStatusbar() && !m_mainWindow->IsDockedUIMode();
     }
@@ -473,7 +471,7 @@ void CMOXSourceView::ConnectErrorsAndSelection() {
         connect(cache, &CMOXClientCacheManager::signalUpdateFilterCombo, this, &CMOXSourceView::slotUpdateFilterCombo);
     }
     if (m_mainWindow)
-        connect(m_mainWindow, &CMOXDocWindow::signalSetUpdatesEnabled, this, &CMOXSourceView::slotSetUpdatesEnabled);
+        m_mainWindow->OnUpdatesEnabled(this, [this](bool enabled) { slotSetUpdatesEnabled(enabled); });
 
     connect(m_splitterMain, &QSplitter::splitterMoved, this, &CMOXSourceView::slotResizeHeaders);
     connect(m_pBranchTreeView, &QTreeView::expanded, this, &CMOXSourceView::slotTreeViewBranchExpanded);
@@ -1016,7 +1014,7 @@ bool CMOXSourceView::HandleKeyPressEvent(QKeyEvent* event) {
         return true;
     }
     if (!m_mainWindow) return false;
-    QCoreApplication::sendEvent(m_mainWindow, event);
+    QCoreApplication::sendEvent(m_mainWindow->HostWindow(), event);
     return true;
 }
 
@@ -1102,7 +1100,7 @@ void CMOXSourceView::RunTreeMenu(CMOXPopupMenu* menu, QWidget* tree, const QPoin
     if (!view->hasFocus()) view->setFocus(Qt::MouseFocusReason);
     slotFocusInViewEvent();
     menu->exec(view->viewport()->mapToGlobal(pos));
-    if (m_mainWindow) m_mainWindow->statusBar()->clearMessage();
+    if (m_mainWindow) m_mainWindow->HostWindow()->statusBar()->clearMessage();
 }
 
 void CMOXSourceView::slotContextMenuBranchTreeView(const QPoint& pos) {
@@ -1120,7 +1118,7 @@ void CMOXSourceView::slotContextMenuFileListView(const QPoint& pos) {
         m_stateMenu->setEnabled(change && change->isEnabled());
     }
     m_fileMenu->exec(pos);
-    if (m_mainWindow) m_mainWindow->statusBar()->clearMessage();
+    if (m_mainWindow) m_mainWindow->HostWindow()->statusBar()->clearMessage();
 }
 
 // ---------------------------------------------------------------- status bar

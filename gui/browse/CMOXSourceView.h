@@ -42,7 +42,7 @@ class CMOXBranchComboBox;
 class CMOXBranchTreeView;
 class CMOXComboBox;
 class CMOXCustomFieldList;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXFileList;
 class CMOXFileListObj;
 class CMOXNamedFilter;
@@ -147,17 +147,17 @@ public:
     void RestoreBranchRepoFileSplitter(const CZQString& segment);
     // The widths and height come from an earlier source view of the main
     // window; out-of-range values give the defaults.
-    CMOXSourceView(QWidget* parent, CMOXDocWindow* mainWindow, int branchTreeWidth, bool branchTreeSortAscending,
+    CMOXSourceView(QWidget* parent, MOXMainWindowHost* mainWindow, int branchTreeWidth, bool branchTreeSortAscending,
                    int repoTreeWidth, bool repoTreeSortAscending, int fileListPaneHeight);
     // A view of the document without a main window (the main window's
     // signals, texts and commands are then left out).
-    CMOXSourceView(QWidget* parent, CMOXClientDoc* doc, CMOXDocWindow* mainWindow, int branchTreeWidth,
+    CMOXSourceView(QWidget* parent, CMOXClientDoc* doc, MOXMainWindowHost* mainWindow, int branchTreeWidth,
                    bool branchTreeSortAscending, int repoTreeWidth, bool repoTreeSortAscending,
                    int fileListPaneHeight);
     ~CMOXSourceView() override;
 
     virtual CMOXCommonBranchRepoFileViewController* GetController() const { return m_controller.get(); }
-    CMOXDocWindow* GetMainWindow() const { return m_mainWindow; }
+    MOXMainWindowHost* GetMainWindow() const { return m_mainWindow; }
 
     // ---- selection (copies the caller owns, or null) ----
     virtual CMOXBranch* GetSelectedBranch() const;
@@ -379,7 +379,7 @@ private:
     void RunTreeMenu(CMOXPopupMenu* menu, QWidget* tree, const QPoint& pos);
     bool IsActiveSourceView() const;
 
-    CMOXDocWindow* m_mainWindow = nullptr;
+    MOXMainWindowHost* m_mainWindow = nullptr;
     std::unique_ptr<CMOXSourceViewController> m_controller;
     QLabel* m_loginLabel = nullptr;
     QLabel* m_selectionLabel = nullptr;

@@ -27,7 +27,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
@@ -170,9 +170,10 @@ void CMOXSourceView::DropLocalFiles(const QMimeData* data) {
     m_mainWindow->SetFilesToBeAdded(paths);
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
-    QPointer<CMOXDocWindow> mainWindow(m_mainWindow);
-    connect(timer, &QTimer::timeout, this, [timer, mainWindow] {
-        if (mainWindow) mainWindow->slotDoDragAndDropAddFiles();
+    MOXMainWindowHost* host = m_mainWindow;
+    QPointer<QMainWindow> mainWindow(host->HostWindow());
+    connect(timer, &QTimer::timeout, this, [timer, mainWindow, host] {
+        if (mainWindow) host->slotDoDragAndDropAddFiles();
         timer->deleteLater();
     });
     timer->start(kAddTimerMs);

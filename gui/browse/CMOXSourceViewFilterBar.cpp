@@ -14,7 +14,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXNamedFilter.h"
 
 namespace {

@@ -7,13 +7,12 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActionsMainWindow.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/mainframe/CMOXActivityLog.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
@@ -46,12 +45,13 @@ bool Remove(List& list, Item* item) {
 
 }  // namespace
 
-CMOXActionManager::CMOXActionManager(CMOXDocWindow* mainWindow)
-    : QObject(mainWindow), m_pMainWindow(mainWindow), m_enableVariables(mainWindow) {
+CMOXActionManager::CMOXActionManager(MOXMainWindowHost* mainWindow)
+    : QObject(mainWindow ? mainWindow->HostWindow() : nullptr),
+      m_pMainWindow(mainWindow),
+      m_enableVariables(mainWindow) {
     MOXLoadToolbarResources(true);
     m_pActions = new CMOXActions(this);
-    MOXMainWindowCommands::Install();
-    m_pActions->InitializeActionGroup(CMOXActions::MainWindow, mainWindow);
+    m_pActions->InitializeActionGroup(CMOXActions::MainWindow, mainWindow ? mainWindow->HostWindow() : nullptr);
     m_pActions->actionViewActivityLog->setChecked(true);
     m_pActions->actionViewPendingChangelists->setChecked(true);
     m_pActions->actionStatusBar->setChecked(true);
@@ -391,7 +391,7 @@ void CMOXActionManager::PopulateAddressBarText(QMainWindow* window) {
     if (!toolbars) return;
     const QString text = ToQString(link);
     if (window) toolbars->SetAddressToolbarTextInQMainWindow(text, window);
-    toolbars->SetAddressToolbarTextInQMainWindow(text, m_pMainWindow);
+    toolbars->SetAddressToolbarTextInQMainWindow(text, m_pMainWindow->HostWindow());
 }
 
 void CMOXActionManager::HandleSourceViewLink(CMOXSourceView* view, CZQString& link) {
@@ -464,7 +464,7 @@ void CMOXActionManager::SetIsDockedMode(bool docked) {
 
 void CMOXActionManager::UpdateMacToolbarCommandEnabling() {
     if (!m_pMainWindow) return;
-    QMainWindow* target = m_pMainWindow;
+    QMainWindow* target = m_pMainWindow->HostWindow();
     if (!m_pMainWindow->IsDockedUIMode()) {
         QMainWindow* sourceView = m_pMainWindow->GetActiveSourceView();
         target = sourceView && sourceView == m_pMainWindow->GetActiveQMainWindow() ? sourceView : nullptr;

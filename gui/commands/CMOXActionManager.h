@@ -28,7 +28,7 @@ class CMOXChangelistsPane;
 class CMOXCodeReviewListWindow;
 class CMOXCodeReviewWindow;
 class CMOXShelvesWindow;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXSourceView;
 class CZQString;
 class QMainWindow;
@@ -37,7 +37,7 @@ class CMOXActionManager : public QObject {
     Q_OBJECT
 
 public:
-    explicit CMOXActionManager(CMOXDocWindow* mainWindow);
+    explicit CMOXActionManager(MOXMainWindowHost* mainWindow);
     ~CMOXActionManager() override;
 
     CMOXActions* GetActions() const { return m_pActions; }
@@ -165,7 +165,7 @@ private:
     void SetSecurityCommands();
     void DisableSecurityCommands();
 
-    CMOXDocWindow* m_pMainWindow;
+    MOXMainWindowHost* m_pMainWindow;
     CMOXActions* m_pActions = nullptr;
     CMOXActionEnableVariables m_enableVariables;
     QList<CMOXSourceView*> m_sourceViews;

@@ -8,7 +8,7 @@
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"

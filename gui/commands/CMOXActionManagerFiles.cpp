@@ -4,7 +4,7 @@
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"

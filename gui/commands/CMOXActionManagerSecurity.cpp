@@ -4,7 +4,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXOptions.h"
 
 namespace {

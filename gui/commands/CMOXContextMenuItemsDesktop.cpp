@@ -11,7 +11,7 @@
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
 #include "records/CMOXContextMenuItems.h"
 
@@ -19,7 +19,7 @@ namespace {
 
 using Menu = CMOXContextMenuItems::Menu;
 
-CMOXPluginAction* FindInWindow(CMOXDocWindow* window, Menu menu, const CZQString& text) {
+CMOXPluginAction* FindInWindow(MOXMainWindowHost* window, Menu menu, const CZQString& text) {
     if (!window) return nullptr;
     switch (menu) {
     case CMOXContextMenuItems::kBranchMenu:
@@ -69,7 +69,7 @@ QAction* CommandOf(Menu menu, int32_t item, const CMOXActions& a) {
 
 }  // namespace
 
-CMOXContextMenuItems::CMOXContextMenuItems(CMOXDocWindow* window) : CMOXContextMenuItems() {
+CMOXContextMenuItems::CMOXContextMenuItems(MOXMainWindowHost* window) : CMOXContextMenuItems() {
     m_window = window;
     InstallPluginHost(&kHost);
     CMOXPopupMenu::InstallPluginEntry(&EntryOf);

@@ -8,8 +8,8 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/commands/CVRQToolbarCustomizeDlg.h"
 #include "gui/framework/document/CVRMDIWindow.h"
-#include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/mainframe/CMOXAddressToolbar.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
+#include "gui/framework/widgets/CMOXAddressToolbar.h"
 
 const char* const g_cpszToolbarIdentifierPrefix = "com.corvane.MOX.";
 const char* const g_cpszSourceViewToolbarIdentifier = "com.corvane.MOX.SourceView";
@@ -24,8 +24,10 @@ QString Prefixed(const QString& rest) { return QString::fromUtf8(g_cpszToolbarId
 
 }  // namespace
 
-CMOXQToolbarManager::CMOXQToolbarManager(CMOXDocWindow* mainWindow, CMOXActions* commands)
-    : CVRQToolbarManager(mainWindow), m_mainWindow(mainWindow), m_commands(commands) {
+CMOXQToolbarManager::CMOXQToolbarManager(MOXMainWindowHost* mainWindow, CMOXActions* commands)
+    : CVRQToolbarManager(mainWindow ? mainWindow->HostWindow() : nullptr),
+      m_mainWindow(mainWindow),
+      m_commands(commands) {
     if (!commands) return;
     for (int id = CMOXActions::kFirstCustomToolbarId; id <= CMOXActions::kLastCustomToolbarId; ++id) {
         QAction* action = commands->GetActionForCustomToolbar(CMOXActions::MOXCustomToolbarActions(id));
@@ -64,7 +66,7 @@ QString CMOXQToolbarManager::GetIdentifierForQMainWindow(QMainWindow* window) {
         default: return QString();
         }
     }
-    if (qobject_cast<CMOXDocWindow*>(window)) return QString::fromUtf8(g_cpszSourceViewToolbarIdentifier);
+    if (dynamic_cast<MOXMainWindowHost*>(window)) return QString::fromUtf8(g_cpszSourceViewToolbarIdentifier);
     return QString();
 }
 

@@ -19,7 +19,7 @@
 #include "gui/commands/CVRQToolbarManager.h"
 
 class CMOXActions;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 
 extern const char* const g_cpszToolbarIdentifierPrefix;          // "com.corvane.MOX."
 extern const char* const g_cpszSourceViewToolbarIdentifier;      // "com.corvane.MOX.SourceView"
@@ -31,7 +31,7 @@ class CMOXQToolbarManager : public CVRQToolbarManager {
     Q_OBJECT
 
 public:
-    CMOXQToolbarManager(CMOXDocWindow* mainWindow, CMOXActions* commands);
+    CMOXQToolbarManager(MOXMainWindowHost* mainWindow, CMOXActions* commands);
     ~CMOXQToolbarManager() override;
 
     QString GetIdentifierForQMainWindow(QMainWindow* window) override;
@@ -54,7 +54,7 @@ public:
     static const QStringList& DefaultCommandItems();
 
 private:
-    CMOXDocWindow* m_mainWindow;
+    MOXMainWindowHost* m_mainWindow;
     CMOXActions* m_commands;
     QHash<CVRQMacToolbar*, CVRQMacToolbarItem*> m_addressItems;
 };

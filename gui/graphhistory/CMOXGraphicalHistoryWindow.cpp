@@ -11,7 +11,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CVRQTabWidget.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXFileListObj.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 
@@ -40,7 +40,7 @@ void Ui::GraphicalHistory::setupUi(QMainWindow* window) {
     window->setWindowTitle(QStringLiteral("Graphical History"));
 }
 
-CMOXGraphicalHistoryWindow::CMOXGraphicalHistoryWindow(QWidget* parent, CMOXDocWindow* mainWindow,
+CMOXGraphicalHistoryWindow::CMOXGraphicalHistoryWindow(QWidget* parent, MOXMainWindowHost* mainWindow,
                                                        const CMOXFileListObj* file, uint32_t branchID,
                                                        const CZQString& mainline)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_GraphicalHistoryWindow) {
@@ -104,7 +104,7 @@ void CMOXGraphicalHistoryWindow::PerformDiffAction() {
 void CMOXGraphicalHistoryWindow::show() {
     CVRMDIWindow::show();
     if (m_GraphicalHistoryControl) m_GraphicalHistoryControl->InitAfterShown();
-    auto* main = dynamic_cast<CMOXDocWindow*>(GetClientDoc());
+    auto* main = dynamic_cast<MOXMainWindowHost*>(GetClientDoc());
     BuildDialogConfigurationIfNeeded();
     const bool saved = GetConfiguration() && GetConfiguration()->FindConfigurationForDialog(GetClientDoc());
     if (!saved && main && main->IsDockedUIMode())

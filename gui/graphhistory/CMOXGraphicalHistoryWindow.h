@@ -13,7 +13,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryControl.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXFileListObj;
 class QGridLayout;
 class QPushButton;
@@ -35,7 +35,7 @@ class CMOXGraphicalHistoryWindow : public CVRMDIWindow, public Ui::GraphicalHist
     Q_OBJECT
 
 public:
-    CMOXGraphicalHistoryWindow(QWidget* parent, CMOXDocWindow* mainWindow, const CMOXFileListObj* file,
+    CMOXGraphicalHistoryWindow(QWidget* parent, MOXMainWindowHost* mainWindow, const CMOXFileListObj* file,
                                uint32_t branchID, const CZQString& mainline);
     ~CMOXGraphicalHistoryWindow() override;
 

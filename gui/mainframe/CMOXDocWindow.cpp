@@ -22,7 +22,7 @@
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
 #include "gui/admin/news/CMOXWhatsNewDlg.h"
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/commands/CMOXGUIPopupMenu.h"
+#include "gui/mainframe/CMOXGUIPopupMenu.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -31,7 +31,8 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CVRMDIWindow.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
+#include "gui/mainframe/CMOXActionsMainWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXPluginFolderCheck.h"
@@ -55,10 +56,17 @@ QWidget* MakeInformationPage(QWidget* pane) {
     return page;
 }
 
+// The window's action manager, the window's own command rows installed on
+// the command tables first (the manager's table builds its group from them).
+CMOXActionManager* NewActionManager(CMOXDocWindow* window) {
+    MOXMainWindowCommands::Install();
+    return new CMOXActionManager(window);
+}
+
 }  // namespace
 
 CMOXDocWindow::CMOXDocWindow()
-    : QMainWindow(nullptr, Qt::Window | Qt::MacWindowToolBarButtonHint), m_actionManager(new CMOXActionManager(this)) {
+    : QMainWindow(nullptr, Qt::Window | Qt::MacWindowToolBarButtonHint), m_actionManager(NewActionManager(this)) {
     Init();
     ScanReportPlugins();
 }

@@ -24,7 +24,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/admin/login/CMOXBookmarkInformation.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
-#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXReport.h"
 #include "records/CVRReportPluginInfo.h"
 
@@ -67,7 +67,7 @@ extern const char* const g_cpszStatusConnectCancelled; // "Connect cancelled."
 extern const char* const g_cpszStatusNotConnected;     // "Not connected."
 
 class CVRReportClientPluginInfo;
-class CMOXDocWindow : public QMainWindow, public CMOXClientDoc {
+class CMOXDocWindow : public QMainWindow, public MOXMainWindowHost {
     Q_OBJECT
 
 public:
@@ -82,14 +82,15 @@ public:
     void showToolTip(const QString& text);
 
     // ---- state shared with the other windows ----
-    void SetRefreshIsAllowed(bool allowed) { m_refreshAllowed = allowed; }
+    QMainWindow* HostWindow() override { return this; }
+    void SetRefreshIsAllowed(bool allowed) override { m_refreshAllowed = allowed; }
     bool IsRefreshAllowed() const { return m_refreshAllowed; }
     // Whether a timer or link may run now: refresh allowed, no popup and no
     // modal widget active.
     bool MayRunTimerWork() const;
-    bool IsDockedUIMode() const { return m_dockedUIMode; }
+    bool IsDockedUIMode() const override { return m_dockedUIMode; }
     bool IsShowingActivityLog() const { return m_showActivityLog; }
-    bool IsShowingStatusbar() const { return m_showStatusbar; }
+    bool IsShowingStatusbar() const override { return m_showStatusbar; }
     bool IsShowingPendingChangelists() const { return m_showPendingChangelists; }
     QMdiArea* GetMDIArea() const { return m_mdiArea; }
     CMOXDockWidget* GetInformationWindow() const { return m_informationWindow; }
@@ -97,9 +98,9 @@ public:
     CMOXActivityLog* GetActivityLogPane() const { return m_activityLogPane; }
     CMOXPopupMenu* GetActivityLogMenu() const { return m_activityLogMenu; }
     CMOXChangelistsPane* GetChangelistsPane() const { return m_changelistsPane; }
-    CMOXActionManager& GetActionManager() { return *m_actionManager; }
+    CMOXActionManager& GetActionManager() override { return *m_actionManager; }
     // The main window's command table (the action manager's).
-    CMOXActions& GetActions() const;
+    CMOXActions& GetActions() const override;
     QLabel* GetLoginLabel() const { return m_loginLabel; }
     QTimer* GetAutoRefreshTimer() const { return m_autoRefreshTimer; }
     QTimer* GetDelayedDisconnectTimer() const { return m_delayedDisconnectTimer; }
@@ -125,7 +126,7 @@ public:
     // Stores the pending changelists pane's columns under "ChangelistsPane",
     // keeping the version and size of the string saved before.
     void SaveColumnSettingsFromChangelistsPane();
-    void AdjustMinimumSizesForMaximizedWindow(bool resizeIfSmaller);
+    void AdjustMinimumSizesForMaximizedWindow(bool resizeIfSmaller) override;
 
     // ---- login and connect (0 or the failing status) ----
     // The first connect of a login with the connection's parameters,
@@ -150,7 +151,7 @@ public:
     bool ViewMOXServerOptions(bool);
     uint8_t CheckForAutomaticClientUpdate(uint8_t status, CZQString& message);
     void CheckInitialSetup();
-    void SetStatusLoginText(const CZQString& userName);
+    void SetStatusLoginText(const CZQString& userName) override;
     // The connection parts of a link: the server (its saved key when it is
     // a saved connection) and the user, whose password is asked for. The
     // saved login (password, single sign-on, external authentication) goes
@@ -188,11 +189,21 @@ public:
     // set, logs in to the link's server or as its user first (asking before
     // it leaves another login); nothing while the window is not ready.
     void GotoHyperlinkAddress(const CZQString& link, bool ignoreServerAndUser, bool newSourceView,
-                              bool reopenGoToLocation, bool branchOnly);
+                              bool reopenGoToLocation, bool branchOnly) override;
     // The Go To Location dialog until it yields a link (navigated to), a web
     // address (the browser) or nothing; the location prefills each pass.
-    void ViewMOXGoToLocation(const CZQString& location);
+    void ViewMOXGoToLocation(const CZQString& location) override;
     const CZQString& GetStartupLink() const { return m_commandLineLink; }
+
+    // The notices below, connected for the windows that know the main
+    // window as its host.
+    QMetaObject::Connection OnStatusBarLoginText(QObject* receiver,
+                                                 std::function<void(const QString&)> slot) override;
+    QMetaObject::Connection OnStatusBarMessage(QObject* receiver, std::function<void(const QString&)> slot) override;
+    QMetaObject::Connection OnSourceViewStatusBarsShown(QObject* receiver, std::function<void(bool)> slot) override;
+    QMetaObject::Connection OnUpdatesEnabled(QObject* receiver, std::function<void(bool)> slot) override;
+    QMetaObject::Connection OnRestoreHistoryColumns(QObject* receiver, std::function<void()> slot) override;
+    QMetaObject::Connection OnIssueTrackingInfoChanged(QObject* receiver, std::function<void()> slot) override;
 
 public slots:
     void slotactionGoToLocation();
@@ -223,7 +234,7 @@ signals:
 public slots:
     void slotactionExit();
     void slotactionConnect();
-    void slotactionDisconnect();
+    void slotactionDisconnect() override;
     void slotactionDelayedDisconnect();
     void slotactionViewActivityLog();
     void slotactionViewPendingChangelists();
@@ -238,7 +249,7 @@ public slots:
     void slotInformationPaneClosed();
     void slotNewsAndInfoClosed();
     void slotWhatsNewClosed();
-    void slotSetStatusWorkDirText(const QString& text);
+    void slotSetStatusWorkDirText(const QString& text) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -346,16 +357,9 @@ public:
         QRect rect;
     };
     RestorePlacement& GetRestorePlacement() { return m_restorePlacement; }
-    // The connected server's defaults of the other window kinds: the column,
-    // analysis and filter texts their windows save (stored as they are), the
-    // shelves filter option and the code review list's filter id.
-    struct WindowDefaults {
-        CZQString userColumns, groupColumns, shelfColumns, codeReviewListColumns;
-        CZQString analyzeRiskFileListColumns, analyzeRiskAnalysis, analyzeRiskFilter, branchDiffSettings;
-        uint32_t shelfFilterOption = 0;
-        uint32_t codeReviewFilterID = 0;
-    };
-    WindowDefaults& GetWindowDefaults() { return m_windowDefaults; }
+    // The connected server's defaults of the other window kinds
+    // (MOXMainWindowHost::WindowDefaults).
+    WindowDefaults& GetWindowDefaults() override { return m_windowDefaults; }
     // The per-server layout (CMOXDocWindowSavedWindows.cpp): the open
     // windows' state copied into the window defaults and the restore
     // placement; the server's window defaults read; its saved windows
@@ -381,17 +385,17 @@ public:
 
     // Finders: the first open window of the kind in stacking order, or null.
     virtual CVRMDIWindow* GetAnySourceView();
-    virtual CVRMDIWindow* GetSecurityGroupView();
-    virtual CVRMDIWindow* GetUserView();
+    CVRMDIWindow* GetSecurityGroupView() override;
+    CVRMDIWindow* GetUserView() override;
     virtual CVRMDIWindow* GetShelvesWindow();
     virtual CVRMDIWindow* GetWhatsNewDlg();
     virtual CVRMDIWindow* GetAnalyzeRiskWindow();
     virtual CVRMDIWindow* GetFindInFilesWindow();
     // The active document window (remembered as the last active view), else
     // null; the same or the last active view; the active source view.
-    virtual CVRMDIWindow* GetActiveView();
-    virtual QMainWindow* GetActiveQMainWindow();
-    virtual CVRMDIWindow* GetActiveSourceView();
+    CVRMDIWindow* GetActiveView() override;
+    QMainWindow* GetActiveQMainWindow() override;
+    CVRMDIWindow* GetActiveSourceView() override;
     void GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const override;
     virtual void activateWindow();
 
@@ -406,13 +410,13 @@ public:
     // list is empty says so and closes (null then).
     // (CMOXDocWindowCodeReviews.cpp)
     CVRMDIWindow* ViewMOXCodeReviews(bool refresh, const CZQString& mainline, const CZQString& branch,
-                                     const CMOXFileListObj* file);
+                                     const CMOXFileListObj* file) override;
     CVRMDIWindow* ViewAnalyzeRisk();
     // The review file window of a branch file, for reviewing it or for its
     // unaddressed comments: an open one for the same file and mode is
     // brought forward; a new one that cannot load the file closes (null).
     // (CMOXDocWindowCodeReviewFiles.cpp)
-    CVRMDIWindow* OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file, bool unaddressed);
+    CVRMDIWindow* OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file, bool unaddressed) override;
     CVRMDIWindow* OpenViewUnaddressedCommentsWindow(uint32_t branchID, const CMOXFileListObj& file) {
         return OpenReviewFileWindow(branchID, file, true);
     }
@@ -430,8 +434,8 @@ public:
 
     // The last report run: a copy kept (none for null); each Get a new copy
     // the caller owns, or null.
-    void SaveCopyOfLastReportRun(const CMOXReport* report);
-    CMOXReport* GetCopyOfLastReportRun() const;
+    void SaveCopyOfLastReportRun(const CMOXReport* report) override;
+    CMOXReport* GetCopyOfLastReportRun() const override;
 
     // ---- refresh ----
     // Past 50000 bytes, the log keeps its whole lines from the first line
@@ -443,13 +447,13 @@ public:
     // Views shown again, then the log scrolled to its end.
     void RefreshActivityLog();
     // The document's adders, and the line shown in the activity log at once.
-    void AddActivityLogLine(const CZQString& line);
-    void AddActivityLogLine(const char* line);
-    void AddActivityLogBlankLine();
+    void AddActivityLogLine(const CZQString& line) override;
+    void AddActivityLogLine(const char* line) override;
+    void AddActivityLogBlankLine() override;
     void RefreshChangelistsPane();
     // While pending changelists are shown: the pane refreshed for the active
     // source view's mainline (when it has one) or, with force, always.
-    void UpdateChangelistsPaneWithNewMainline(bool force);
+    void UpdateChangelistsPaneWithNewMainline(bool force) override;
 
 signals:
     void signalSetUpdatesEnabled(bool enabled);
@@ -476,7 +480,7 @@ public slots:
     void slotactionViewCodeReviewsForFile();
     void slotactionReviewFile();
     void slotactionViewUnaddressedComments();
-    void slotSetStatusSelectionText(const QString& text);
+    void slotSetStatusSelectionText(const QString& text) override;
     // Empties the log and its pane; the next blank line adds nothing.
     void slotactionClearActivityLog();
     void slotContextMenuActivityLog(const QPoint& point);
@@ -484,7 +488,7 @@ public slots:
     void slotSecurityChanged();
 
     void slotactionSoftRefresh();
-    void slotactionHardRefresh();
+    void slotactionHardRefresh() override;
     void slotactionRefreshMainline(const CZQString& mainline, bool clearCache);
     void slotactionRefreshViews();
     void slotactionAutoRefresh();
@@ -551,22 +555,22 @@ public:
     static void SplitDefaultBranch(const CZQString& value, CZQString& mainline, CZQString& branch);
 
     int GetNumberSelectedRepos();
-    int GetNumberSelectedFiles();
+    int GetNumberSelectedFiles() override;
     // New objects the caller owns, or null.
     CMOXFileList* GetAllSelected();
     CMOXFileListObj* GetCurrentChosenRepo();
-    CMOXFileListObj* Get1SelectedFile(bool onlyIfSingle);
+    CMOXFileListObj* Get1SelectedFile(bool onlyIfSingle) override;
     CZQString GetCurrentChosenBranch();
-    uint32_t GetCurrentChosenBranchID();
-    int16_t GetCurrentChosenBranchType();
+    uint32_t GetCurrentChosenBranchID() override;
+    int16_t GetCurrentChosenBranchType() override;
     // The view's own item, or null.
     const CMOXFileListObj* GetTopmostRepository();
 
     // Local files dropped on a source view, kept until the add runs.
-    void SetFilesToBeAdded(const QStringList& paths) { m_filesToBeAdded = paths; }
+    void SetFilesToBeAdded(const QStringList& paths) override { m_filesToBeAdded = paths; }
     const QStringList& GetFilesToBeAdded() const { return m_filesToBeAdded; }
-    int GetLastDragAndDropPromptRow() const { return m_lastDragAndDropPromptRow; }
-    void SetLastDragAndDropPromptRow(int row) { m_lastDragAndDropPromptRow = row; }
+    int GetLastDragAndDropPromptRow() const override { return m_lastDragAndDropPromptRow; }
+    void SetLastDragAndDropPromptRow(int row) override { m_lastDragAndDropPromptRow = row; }
 
 public slots:
     // "&New Source Tree": a new source view, connecting first.
@@ -672,7 +676,7 @@ public slots:
     // lists. (CMOXDocWindowRollback.cpp)
     void slotactionRollbackPromote();
     void slotactionRollbackRebase();
-    void slotDoDragAndDropAddFiles();
+    void slotDoDragAndDropAddFiles() override;
     // Shelve Files: the shelve files dialog over the active source view's
     // selection (the focused repository tree's repository, else the selected
     // files); the repository refreshed after it, and the shelves window
@@ -790,14 +794,14 @@ public:
     void ViewMOXCreateShare(const CMOXFileList* files, const CMOXFileListObj* destination);
     // The change-state dialog for the files given (the caller's) or the
     // selection, the state preset unless 0xFFFFFFFF.
-    void ViewMOXChangeState(const CMOXFileList* files, uint32_t stateId);
+    void ViewMOXChangeState(const CMOXFileList* files, uint32_t stateId) override;
     // The selected repository's working directory (repository), else the
     // selected files in their working directory (the folder itself without
     // files), shown in the file manager; the refusals say why.
     void ViewMOXOpenWorkingDirectory(bool repository);
     // Views (view) or edits the one selected file; the launch's result. The
     // source view's double-click calls it too.
-    bool ViewMOXEditFile(bool view);
+    bool ViewMOXEditFile(bool view) override;
     // The one selected file's local copy (got first when missing) opened
     // with the application the desktop associates with it.
     void OpenLocalFile();
@@ -911,8 +915,8 @@ private:
     // (CMOXDocWindowModes.cpp, CMOXDocWindowAdmin.cpp, CMOXDocWindowHelp.cpp,
     // CMOXDocWindowUpgrade.cpp)
 public:
-    // The maker's support mail ("mailto:") and web pages of the Help menu.
-    static const char* const kSupportMailAddress;
+    // The maker's web pages of the Help menu (the support mail is the
+    // host's kSupportMailAddress).
     static const char* const kHomePageAddress;
     static const char* const kDownloadPageAddress;
     static const char* const kIntegrationsPageAddress;
@@ -931,7 +935,7 @@ public:
     // Generated reports in a preview window that owns the file and removes
     // it when closed; an HTML code review report goes to the browser when
     // the user wishes so.
-    void DisplayLabeledFilesReport(CZQFile* report);
+    void DisplayLabeledFilesReport(CZQFile* report) override;
     void DisplayCodeReviewReport(CZQFile* report);
     // Registers the code review report display of the code review panes.
     static void RegisterAsCodeReviewReportDisplay();
@@ -1014,13 +1018,13 @@ public:
     // Runs one report without showing the reports dialog: a quick report
     // name ("QuickReport_History", ...), a record id or a report name; its
     // output is shown as after a run from the dialog.
-    void RunReport(const CZQString& report);
+    void RunReport(const CZQString& report) override;
     // The output types of the server's report plug-in as (code, name), the
     // choose-at-run-time entry first when asked and there are several;
     // false when the server does not know the plug-in.
-    bool GetOutputTypesForGUID(const CZQString& guid, CZQDropdownData& types, bool chooseAtRuntime);
+    bool GetOutputTypesForGUID(const CZQString& guid, CZQDropdownData& types, bool chooseAtRuntime) override;
     // The client's own plug-in folder: "plugins" beside the program.
-    CZQString GetDefaultPluginPath() const;
+    CZQString GetDefaultPluginPath() const override;
 
 public slots:
     void slotactionReports();
@@ -1046,7 +1050,7 @@ public:
     // A record for one library (its GUID, path and capabilities), or null
     // when it does not load.
     static CVRReportClientPluginInfo* ScanReportPlugin(const CZQString& libraryPath);
-    const CVRReportClientPluginInfo* GetClientPluginInfoByGUID(const CZQString& guid) const;
+    const CVRReportClientPluginInfo* GetClientPluginInfoByGUID(const CZQString& guid) const override;
     const CVRReportPluginInfoList& GetReportPlugins() const;
     // "clientreports" beside the program, ending in "/"; tests name their
     // own folder (an empty name goes back to the program's).
@@ -1055,10 +1059,10 @@ public:
     // The plug-in's editor for a report (none: a new report): prepared from
     // the report's stored text, sent to the server, run with its answer.
     // Silent when the plug-in has no editor or anything fails.
-    void OpenExternalReportEditor(const CZQString& guid, const CMOXExternalReport* report);
+    void OpenExternalReportEditor(const CZQString& guid, const CMOXExternalReport* report) override;
     // A report that needs its parameters asked on the client: the plug-in
     // prepares the request, the server answers, the plug-in takes it.
-    void RunExternalReportWithParams(const CZQString& guid, const CZQString& parameters);
+    void RunExternalReportWithParams(const CZQString& guid, const CZQString& parameters) override;
 
 private:
     std::unique_ptr<CVRReportPluginInfoList> m_reportPlugins;
@@ -1103,19 +1107,19 @@ public:
     // action in no context menu passes), the context lookups by text (the
     // first plug-in in load order that offers it) and the rules applied to
     // one snapshot of the current selection.
-    bool ValidateContextMenuPluginActions(CMOXPluginAction* action);
-    CMOXPluginAction* FindBranchContextMenuPluginAction(const CZQString& text) const;
-    CMOXPluginAction* FindRepositoryContextMenuPluginAction(const CZQString& text) const;
-    CMOXPluginAction* FindFileContextMenuPluginAction(const CZQString& text) const;
-    void UpdateEnablingAndVisibilityForPlugins();
+    bool ValidateContextMenuPluginActions(CMOXPluginAction* action) override;
+    CMOXPluginAction* FindBranchContextMenuPluginAction(const CZQString& text) const override;
+    CMOXPluginAction* FindRepositoryContextMenuPluginAction(const CZQString& text) const override;
+    CMOXPluginAction* FindFileContextMenuPluginAction(const CZQString& text) const override;
+    void UpdateEnablingAndVisibilityForPlugins() override;
     // Every source view rebuilds its right-click menus.
     void RebuildCustomContextMenus();
-    const QList<CMOXGuiPlugin*>& GetGuiPlugins() const { return m_guiPlugins; }
+    const QList<CMOXGuiPlugin*>& GetGuiPlugins() const override { return m_guiPlugins; }
 
 public slots:
     // A file written later (a report's menu plug-in): loaded unless a plug-in
     // of the same path, letter case ignored, is loaded already.
-    void LoadNewPlugin(const CZQString& path);
+    void LoadNewPlugin(const CZQString& path) override;
 
 private:
     QList<CMOXGuiPlugin*> m_guiPlugins;
@@ -1124,7 +1128,7 @@ private:
 public:
     // Made in Init after the command table; it builds the window's toolbar
     // and one for each new document window.
-    CMOXQToolbarManager* GetToolbarManager() const { return m_toolbarManager; }
+    CMOXQToolbarManager* GetToolbarManager() const override { return m_toolbarManager; }
 
 private:
     CMOXQToolbarManager* m_toolbarManager = nullptr;

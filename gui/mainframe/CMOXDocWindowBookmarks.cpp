@@ -12,7 +12,7 @@
 #include "gui/admin/login/CMOXManageBookmarksDlg.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
-#include "gui/commands/CMOXGUIPopupMenu.h"
+#include "gui/mainframe/CMOXGUIPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"

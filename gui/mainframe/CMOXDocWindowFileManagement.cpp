@@ -19,7 +19,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"

@@ -24,7 +24,6 @@
 #include "records/MOX_Constants.h"
 
 // The maker's addresses the Help menu opens.
-const char* const CMOXDocWindow::kSupportMailAddress = "mailto:support@vorlane.com";
 const char* const CMOXDocWindow::kHomePageAddress = "https://www.vorlane.com";
 const char* const CMOXDocWindow::kDownloadPageAddress = "https://www.vorlane.com/tavrinmox/download";
 const char* const CMOXDocWindow::kIntegrationsPageAddress = "https://www.vorlane.com/tavrinmox/integrations";

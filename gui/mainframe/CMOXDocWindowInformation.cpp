@@ -6,7 +6,7 @@
 #include <QTextCursor>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 

@@ -28,7 +28,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/changelists/CMOXChangelistsPane.h"

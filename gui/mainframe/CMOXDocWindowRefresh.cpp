@@ -22,7 +22,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/document/CVRMDIWindow.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"

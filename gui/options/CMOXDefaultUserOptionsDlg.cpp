@@ -124,7 +124,7 @@ constexpr int kLeaveLocalFile = 2;
 
 }  // namespace
 
-CMOXDefaultUserOptionsDlg::CMOXDefaultUserOptionsDlg(CMOXDocWindow* window, QWidget* parent)
+CMOXDefaultUserOptionsDlg::CMOXDefaultUserOptionsDlg(MOXMainWindowHost* window, QWidget* parent)
     : CMOXUserOptionsDlg(window, parent) {
     SetDialogType(kMOXDialogType_DefaultUserOptionsDlg);
     InitializeControls();

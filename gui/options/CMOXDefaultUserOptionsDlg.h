@@ -25,7 +25,7 @@ class CMOXDefaultUserOptionsDlg : public CMOXUserOptionsDlg {
 public:
     static constexpr int kGroupCount = 35;
 
-    CMOXDefaultUserOptionsDlg(CMOXDocWindow* window, QWidget* parent);
+    CMOXDefaultUserOptionsDlg(MOXMainWindowHost* window, QWidget* parent);
     ~CMOXDefaultUserOptionsDlg() override;
 
     void SetDefaultUserOptions(const CMOXDefaultUserOptions& options);

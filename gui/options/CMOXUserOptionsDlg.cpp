@@ -25,7 +25,7 @@
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void CheckValue(const std::vector<QAbstractButton*>& radios, int64_t value) {
 
 }  // namespace
 
-CMOXUserOptionsDlg::CMOXUserOptionsDlg(CMOXDocWindow* window, QWidget* parent)
+CMOXUserOptionsDlg::CMOXUserOptionsDlg(MOXMainWindowHost* window, QWidget* parent)
     : CMOXDialog(window, kMOXDialogType_UserOptionsDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_window(window) {

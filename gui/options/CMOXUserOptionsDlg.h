@@ -29,7 +29,7 @@
 class CMOXGuiPlugin;
 class CMOXPluginAction;
 class QSpacerItem;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXTreeWidget;
 class CVRTabViewByListView;
 class QAbstractButton;
@@ -319,7 +319,7 @@ class CMOXUserOptionsDlg : public CMOXDialog, public Ui_UserOptions {
     Q_OBJECT
 
 public:
-    CMOXUserOptionsDlg(CMOXDocWindow* window, QWidget* parent);
+    CMOXUserOptionsDlg(MOXMainWindowHost* window, QWidget* parent);
     ~CMOXUserOptionsDlg() override;
 
     // The size, as the saved layout "UserOptionsDlg" holds it.
@@ -590,7 +590,7 @@ private:
     void DisableRequiredLaterPages();
     std::vector<QAbstractButton*> ProxyRadios() const;
 
-    CMOXDocWindow* m_window;
+    MOXMainWindowHost* m_window;
     CVRTabViewByListView* m_pages = nullptr;
     bool m_finderState = false;
     CMOXPluginDirectoryList m_pluginDirs;

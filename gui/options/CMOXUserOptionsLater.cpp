@@ -31,7 +31,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/options/MOXDesktopServices.h"
 #include "gui/plugins/CMOXGuiPlugin.h"

@@ -21,7 +21,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CVRQListWidgetItem.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
 #include "records/CMOXContextMenuItems.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/plugins/CMOXPluginCommand.h"
 #include "gui/plugins/CMOXXMLPluginParser.h"
 
@@ -25,8 +25,8 @@ void CMOXPluginMenu::EnableItem(bool enable) { setEnabled(enable); }
 
 // ---------------------------------------------------------------- action
 
-CMOXPluginAction::CMOXPluginAction(CMOXDocWindow* window, const QString& text, QIcon* icon)
-    : QAction(text, window), m_window(window), m_icon(icon) {
+CMOXPluginAction::CMOXPluginAction(MOXMainWindowHost* window, const QString& text, QIcon* icon)
+    : QAction(text, window ? window->HostWindow() : nullptr), m_window(window), m_icon(icon) {
     if (m_icon) setIcon(*m_icon);
     SetItemStatus(kPluginStatusLoadedWithErrors);
     if (text.isEmpty()) {
@@ -100,7 +100,7 @@ void CMOXPluginAction::slotActionTriggered() {
 
 // ---------------------------------------------------------------- plug-in
 
-CMOXGuiPlugin::CMOXGuiPlugin(CMOXDocWindow* window, const CZQString& path) : m_path(path) {
+CMOXGuiPlugin::CMOXGuiPlugin(MOXMainWindowHost* window, const CZQString& path) : m_path(path) {
     QFile file(ToQString(path));
     if (!file.open(QIODevice::ReadOnly)) {
         m_status = kPluginStatusInvalidFormat;

@@ -16,7 +16,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/plugins/CMOXPluginItem.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXPluginCommand;
 
 // A menu a description adds; parentless, deleted only by its plug-in. Its
@@ -48,7 +48,7 @@ public:
 
     // Takes the icon (may be null); an empty text makes the action invalid
     // and hidden.
-    CMOXPluginAction(CMOXDocWindow* window, const QString& text, QIcon* icon);
+    CMOXPluginAction(MOXMainWindowHost* window, const QString& text, QIcon* icon);
     ~CMOXPluginAction() override;
 
     void ShowItem(bool show) override;
@@ -98,7 +98,7 @@ private:
     }
     bool IsPlaced() const;
 
-    CMOXDocWindow* m_window;
+    MOXMainWindowHost* m_window;
     bool m_inMainMenu = false;
     uint8_t m_contextFlags = 0;
     CMOXPluginCommand* m_command = nullptr;
@@ -108,7 +108,7 @@ private:
 class CMOXGuiPlugin {
 public:
     // Reads and parses the file (an absolute native path).
-    CMOXGuiPlugin(CMOXDocWindow* window, const CZQString& path);
+    CMOXGuiPlugin(MOXMainWindowHost* window, const CZQString& path);
     CMOXGuiPlugin(const CMOXGuiPlugin&) = delete;
     CMOXGuiPlugin& operator=(const CMOXGuiPlugin&) = delete;
     virtual ~CMOXGuiPlugin();

@@ -151,7 +151,7 @@ void CMOXPluginCommand::ResetStatus() {
         m_status = 3;
 }
 
-void CMOXPluginCommand::Exec(CMOXDocWindow* window) {
+void CMOXPluginCommand::Exec(MOXMainWindowHost* window) {
     if (window) {
         CMOXPluginEnvironment snapshot(window, false);
         CMOXPluginSelection selection;

@@ -14,7 +14,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 
 // Where an output goes.
 enum ResponseLocation { kResponseMessageBox = 1, kResponseActivityLog = 2 };
@@ -87,7 +87,7 @@ public:
 
     // Runs the command with the current selection of the window; the status
     // is recomputed afterwards.
-    void Exec(CMOXDocWindow* window);
+    void Exec(MOXMainWindowHost* window);
 
     const CZQString& GetCommandLine() const { return m_commandLine; }
     const CZQString& GetProgram() const { return m_program; }

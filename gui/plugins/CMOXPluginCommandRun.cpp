@@ -10,7 +10,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/plugins/CMOXPluginCommand.h"
 
 const char* const kPluginLaunchError =
@@ -77,17 +77,19 @@ CZQString JoinNames(const CZQStringList& names) {
 // The main window's own boxes, log and refresh.
 class WindowTarget : public CMOXPluginResponseTarget {
 public:
-    explicit WindowTarget(CMOXDocWindow* window) : m_window(window) {}
+    explicit WindowTarget(MOXMainWindowHost* window) : m_window(window) {}
     void HardRefresh() override {
         if (m_window) m_window->slotactionHardRefresh();
     }
-    void ShowMessage(const CZQString& text) override { VRMessageBox(text, m_window, QMessageBox::NoIcon); }
+    void ShowMessage(const CZQString& text) override {
+        VRMessageBox(text, m_window ? m_window->HostWindow() : nullptr, QMessageBox::NoIcon);
+    }
     void AddActivityLogLine(const CZQString& text) override {
         if (m_window) m_window->AddActivityLogLine(text);
     }
 
 private:
-    CMOXDocWindow* m_window;
+    MOXMainWindowHost* m_window;
 };
 
 }  // namespace
@@ -212,7 +214,7 @@ CMOXPluginRunOutcome MOXStartPluginProgram(const CZQString& program, const CZQSt
 }
 
 void MOXRunPluginCommand(const CMOXPluginCommand& command, const CMOXPluginSelection& selection,
-                         CMOXDocWindow* window, CMOXPluginResponseTarget& target) {
+                         MOXMainWindowHost* window, CMOXPluginResponseTarget& target) {
     CZQString reportId;
     if (command.GetRunReportReportID(reportId)) {
         if (window) window->RunReport(reportId);
@@ -234,7 +236,7 @@ void MOXRunPluginCommand(const CMOXPluginCommand& command, const CMOXPluginSelec
 }
 
 void MOXRunPluginCommand(const CMOXPluginCommand& command, const CMOXPluginSelection& selection,
-                         CMOXDocWindow* window) {
+                         MOXMainWindowHost* window) {
     if (!window) return;
     WindowTarget target(window);
     MOXRunPluginCommand(command, selection, window, target);

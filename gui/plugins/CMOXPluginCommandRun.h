@@ -17,7 +17,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXPluginCommand;
 class CMOXPluginCommandResponseList;
 class CVRProcess;
@@ -109,8 +109,8 @@ extern const char* const kPluginLaunchError;
 // when it does not start or does not end in time, and the responses when it
 // ends. Without a window nothing runs.
 void MOXRunPluginCommand(const CMOXPluginCommand& command, const CMOXPluginSelection& selection,
-                         CMOXDocWindow* window);
+                         MOXMainWindowHost* window);
 // The same with the target of the responses and the launch error given; the
 // window (for a stored report) may be null then.
 void MOXRunPluginCommand(const CMOXPluginCommand& command, const CMOXPluginSelection& selection,
-                         CMOXDocWindow* window, CMOXPluginResponseTarget& target);
+                         MOXMainWindowHost* window, CMOXPluginResponseTarget& target);

@@ -3,7 +3,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/plugins/CMOXPluginCommandRun.h"
 #include "records/CMOXFileListObj.h"
@@ -42,7 +42,7 @@ CZQString LastComponent(const CZQString& path) {
 
 CMOXPluginEnvironment::CMOXPluginEnvironment() = default;
 
-CMOXPluginEnvironment::CMOXPluginEnvironment(CMOXDocWindow* window, bool rulesOnly) {
+CMOXPluginEnvironment::CMOXPluginEnvironment(MOXMainWindowHost* window, bool rulesOnly) {
     if (!window) return;
     CMOXComms* comms = window->Comms();
     auto* view = dynamic_cast<CMOXSourceView*>(window->GetActiveView());

@@ -11,7 +11,7 @@
 #include "foundation/text/CVRComparisonString.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXPluginSelection;
 
 // A snapshot of the active source view and the connection. The rules need
@@ -21,7 +21,7 @@ class CMOXPluginSelection;
 class CMOXPluginEnvironment {
 public:
     // A null window gives an empty snapshot.
-    CMOXPluginEnvironment(CMOXDocWindow* window, bool rulesOnly);
+    CMOXPluginEnvironment(MOXMainWindowHost* window, bool rulesOnly);
     CMOXPluginEnvironment();
     CMOXPluginEnvironment(const CMOXPluginEnvironment&) = delete;
     CMOXPluginEnvironment& operator=(const CMOXPluginEnvironment&) = delete;

@@ -12,7 +12,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
 #include "gui/plugins/CMOXPluginCommand.h"
 
@@ -54,8 +54,8 @@ void SeparateFromBuiltInEntries(QMenu* menu) {
     if (!menu->actions().isEmpty() && !EndsWithPluginAction(menu)) menu->addSeparator();
 }
 
-QMenuBar* MenuBarOf(CMOXDocWindow* window) {
-    return window ? qobject_cast<QMenuBar*>(window->menuWidget()) : nullptr;
+QMenuBar* MenuBarOf(MOXMainWindowHost* window) {
+    return window ? qobject_cast<QMenuBar*>(window->HostWindow()->menuWidget()) : nullptr;
 }
 
 // Replaces the first "%s" and the first "%n" of the template in one pass.
@@ -134,8 +134,8 @@ bool MOXAppendPluginErrorLogLine(const QString& logPath, const QString& line) {
 
 // ---------------------------------------------------------------- parser
 
-CMOXXMLPluginParser::CMOXXMLPluginParser(CMOXGuiPlugin* plugin, CMOXDocWindow* window, QBuffer* buffer)
-    : CMOXXMLDataParser(window, buffer), m_plugin(plugin), m_window(window) {}
+CMOXXMLPluginParser::CMOXXMLPluginParser(CMOXGuiPlugin* plugin, MOXMainWindowHost* window, QBuffer* buffer)
+    : CMOXXMLDataParser(window ? window->HostWindow() : nullptr, buffer), m_plugin(plugin), m_window(window) {}
 
 CMOXXMLPluginParser::~CMOXXMLPluginParser() = default;
 

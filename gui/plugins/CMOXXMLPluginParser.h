@@ -17,7 +17,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/issues/CMOXXMLDataParser.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXGuiPlugin;
 class CMOXPluginAction;
 class CMOXPluginCommand;
@@ -49,7 +49,7 @@ public:
     static constexpr int kNoLowerBound = -2147483647;
     static constexpr int kNoUpperBound = 2147483647;
 
-    CMOXXMLPluginParser(CMOXGuiPlugin* plugin, CMOXDocWindow* window, QBuffer* buffer);
+    CMOXXMLPluginParser(CMOXGuiPlugin* plugin, MOXMainWindowHost* window, QBuffer* buffer);
     ~CMOXXMLPluginParser() override;
 
     // The load status (0 to 5).
@@ -92,7 +92,7 @@ private:
 
     double m_version = 1.0;
     CMOXGuiPlugin* m_plugin;
-    CMOXDocWindow* m_window;
+    MOXMainWindowHost* m_window;
     QString m_logPath;
     bool m_logChosen = false;
 };

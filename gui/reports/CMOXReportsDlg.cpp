@@ -24,7 +24,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/reports/CMOXSelectExternalReportsDlg.h"
@@ -142,7 +142,7 @@ MOXReportEditor& CMOXReportsDlg::ReportEditor() {
     return editor;
 }
 
-CMOXReportsDlg::CMOXReportsDlg(CMOXDocWindow* main, QWidget* parent, const CZQString& branch,
+CMOXReportsDlg::CMOXReportsDlg(MOXMainWindowHost* main, QWidget* parent, const CZQString& branch,
                                const CZQString& repository)
     : CMOXDialog(main, kMOXDialogType_ReportsDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),

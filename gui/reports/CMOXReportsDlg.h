@@ -17,7 +17,7 @@
 
 class CMOXActions;
 class CMOXBranchRepoRule;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXPopupMenu;
 class CMOXReport;
 class CMOXReportList;
@@ -54,7 +54,7 @@ public:
 // The report editor: shows report (a copy it owns, or null for a new one)
 // of the type, in quick mode for a quick report; on OK the edited report
 // (the caller owns it), null when cancelled.
-using MOXReportEditor = std::function<CMOXReport*(CMOXDocWindow* main, QWidget* parent, const CZQString& branch,
+using MOXReportEditor = std::function<CMOXReport*(MOXMainWindowHost* main, QWidget* parent, const CZQString& branch,
                                                   const CZQString& repository, bool quick, CMOXReport* report,
                                                   int32_t type)>;
 
@@ -68,7 +68,7 @@ public:
     static constexpr uint32_t kCmdEditOthersPrivateReports = 75;
     static constexpr uint32_t kCmdViewSecurityGroup = 22;
 
-    CMOXReportsDlg(CMOXDocWindow* main, QWidget* parent, const CZQString& branch, const CZQString& repository);
+    CMOXReportsDlg(MOXMainWindowHost* main, QWidget* parent, const CZQString& branch, const CZQString& repository);
     ~CMOXReportsDlg() override;
 
     // The editor that Add, Edit and quick reports open (the report editor,
@@ -131,7 +131,7 @@ private:
     CZQString SummaryOf(const CMOXReport* report) const;
     bool HasRight(uint32_t command) const;
 
-    CMOXDocWindow* m_main;
+    MOXMainWindowHost* m_main;
     CZQString m_currentBranch;
     CZQString m_currentRepository;
     CMOXReportList* m_reportList = nullptr;

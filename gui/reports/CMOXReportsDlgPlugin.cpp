@@ -12,7 +12,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/reports/CMOXReportsDlg.h"
 #include "records/CMOXReport.h"
 
@@ -89,7 +89,7 @@ void CMOXReportsDlg::slotMakePlugin() {
         return;
     const QByteArray text =
         MakePluginFileText(report->m_strName, report->GetDBRecordID(), comms->GetServerAddress(),
-                           comms->GetServerPort(), CMOXDocWindow::kSupportMailAddress + std::strlen("mailto:"));
+                           comms->GetServerPort(), MOXMainWindowHost::kSupportMailAddress + std::strlen("mailto:"));
     CZQString tempPath, finalPath;
     const int fd = CZQFile::OpenReplacement(CZQStringFromQString(path), tempPath, finalPath, -1, false);
     bool written = fd >= 0;

@@ -16,7 +16,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtLaunchUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/reports/CMOXReportsDlg.h"
 #include "gui/reports/CMOXSelectExternalReportsDlg.h"
 #include "gui/reports/CMOXSelectReportTypeDlg.h"

@@ -16,7 +16,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/plugins/CVRReportClientPluginLoader.h"
 #include "records/CMOXExternalReportInfo.h"
 #include "records/CMOXReport.h"
@@ -140,7 +140,7 @@ void Ui::SelectExternalReportOutputType::setupUi(QDialog* dialog) {
 
 // ---------------------------------------------------------------- external reports
 
-CMOXSelectExternalReportsDlg::CMOXSelectExternalReportsDlg(CMOXDocWindow* main, QWidget* parent,
+CMOXSelectExternalReportsDlg::CMOXSelectExternalReportsDlg(MOXMainWindowHost* main, QWidget* parent,
                                                            const CZQString& guid)
     : CMOXDialog(main, kMOXDialogType_SelectExternalReportsDlg, parent, kFlags), m_main(main), m_guid(guid) {
     setModal(true);
@@ -267,7 +267,7 @@ void CMOXSelectExternalReportsDlg::OnCreate() {
 
 // ---------------------------------------------------------------- output type
 
-CMOXSelectExternalReportOutputTypeDlg::CMOXSelectExternalReportOutputTypeDlg(CMOXDocWindow* main, QWidget* parent,
+CMOXSelectExternalReportOutputTypeDlg::CMOXSelectExternalReportOutputTypeDlg(MOXMainWindowHost* main, QWidget* parent,
                                                                              const CZQDropdownData& types,
                                                                              uint32_t preselected)
     : CMOXDialog(main, kMOXDialogType_SelectExternalReportOutputTypeDlg, parent, kFlags), m_selected(preselected) {

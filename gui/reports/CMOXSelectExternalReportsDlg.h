@@ -11,7 +11,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXExternalReportInfoList;
 class CMOXTreeWidget;
 class CZQDropdownData;
@@ -43,7 +43,7 @@ class CMOXSelectExternalReportsDlg : public CMOXDialog, public Ui::SelectExterna
     Q_OBJECT
 
 public:
-    CMOXSelectExternalReportsDlg(CMOXDocWindow* main, QWidget* parent, const CZQString& guid);
+    CMOXSelectExternalReportsDlg(MOXMainWindowHost* main, QWidget* parent, const CZQString& guid);
     ~CMOXSelectExternalReportsDlg() override;
 
     void SetInstructionsText();
@@ -61,7 +61,7 @@ public slots:
     void OnCreate();
 
 private:
-    CMOXDocWindow* m_main;
+    MOXMainWindowHost* m_main;
     CZQString m_guid;
     std::unique_ptr<CMOXExternalReportInfoList> m_reports;
 };
@@ -70,7 +70,7 @@ class CMOXSelectExternalReportOutputTypeDlg : public CMOXDialog, public Ui::Sele
     Q_OBJECT
 
 public:
-    CMOXSelectExternalReportOutputTypeDlg(CMOXDocWindow* main, QWidget* parent, const CZQDropdownData& types,
+    CMOXSelectExternalReportOutputTypeDlg(MOXMainWindowHost* main, QWidget* parent, const CZQDropdownData& types,
                                           uint32_t preselected);
 
     void PopulateOutputList(const CZQDropdownData& types, uint32_t preselected);

@@ -23,7 +23,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXFileListObj.h"
@@ -94,9 +94,10 @@ void CMOXCodeReviewFilePane::CreateHistoryParts() {
     layout->addWidget(m_historyPane);
     connect(m_historyPane, &CMOXFileHistoryPane::signalChangeMade, this,
             &CMOXCodeReviewFilePane::signalChangeInHistoryPane);
-    if (auto* window = dynamic_cast<CMOXDocWindow*>(m_doc))
-        connect(window, &CMOXDocWindow::signalUpdateIssueTrackingInfo, m_historyPane,
-                &CMOXFileHistoryPane::slotUpdateIssueTrackingInfo);
+    if (auto* window = dynamic_cast<MOXMainWindowHost*>(m_doc)) {
+        CMOXFileHistoryPane* pane = m_historyPane;
+        window->OnIssueTrackingInfoChanged(pane, [pane] { pane->slotUpdateIssueTrackingInfo(); });
+    }
 }
 
 void CMOXCodeReviewFilePane::ClearHistoryParts() {

@@ -9,7 +9,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/risk/CMOXAnalyzeRiskSortFilterProxyModel.h"
@@ -19,7 +19,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 
-CMOXAnalyzeRiskController::CMOXAnalyzeRiskController(CMOXDocWindow* mainWindow) : m_mainWindow(mainWindow) {
+CMOXAnalyzeRiskController::CMOXAnalyzeRiskController(MOXMainWindowHost* mainWindow) : m_mainWindow(mainWindow) {
     CMOXClientCacheManager* cache = m_mainWindow ? m_mainWindow->ClientCache() : nullptr;
     if (!cache) return;
     const std::shared_ptr<CMOXCustomFieldList> fields = cache->GetCustomFieldDefinitions(nullptr);

@@ -15,7 +15,7 @@
 #include "gui/risk/CMOXAnalyzeRiskModel.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXFileListObj;
 
 class CMOXAnalyzeRiskController : public CVRQAbstractController {
@@ -26,7 +26,7 @@ public:
 
     // Without a main window nothing is fetched and there are no custom
     // field columns.
-    explicit CMOXAnalyzeRiskController(CMOXDocWindow* mainWindow);
+    explicit CMOXAnalyzeRiskController(MOXMainWindowHost* mainWindow);
     ~CMOXAnalyzeRiskController() override;
 
     CMOXAnalyzeRiskModel& GetModel() { return m_model; }
@@ -59,7 +59,7 @@ public:
 
 private:
     CMOXAnalyzeRiskModel m_model;
-    CMOXDocWindow* m_mainWindow;
+    MOXMainWindowHost* m_mainWindow;
     bool m_analyze = false;
     CZQString m_branch;
     CZQString m_repository;

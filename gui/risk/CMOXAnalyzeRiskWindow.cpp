@@ -38,7 +38,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/models/CMOXRepoTreeModel.h"
@@ -112,7 +112,7 @@ CMOXAnalyzeRiskWindow::ButtonRows CMOXAnalyzeRiskWindow::ButtonActions() const {
              {m_buttonViewCodeReviews, m_listActions->actionRiskViewCodeReviews}}};
 }
 
-CMOXAnalyzeRiskWindow::CMOXAnalyzeRiskWindow(QWidget* parent, CMOXDocWindow* mainWindow)
+CMOXAnalyzeRiskWindow::CMOXAnalyzeRiskWindow(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_AnalyzeRiskWindow), m_mainWindow(mainWindow) {
     CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_AnalyzeRiskWindow,
                                                         &CMOXDialogConfiguration_Parts::MakeForWindow);

@@ -28,7 +28,7 @@ class CMOXAnalyzeRiskController;
 class CMOXAnalyzeRiskFileListObj;
 class CMOXAnalyzeRiskSortFilterProxyModel;
 class CMOXComboBox;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXExternalIssueConnectionList;
 class CMOXFileListShared;
 class CMOXNamedFilterList;
@@ -54,7 +54,7 @@ public:
     static const char* const NOT_FILTERED;
     static const char* const ALL_FILES;
 
-    CMOXAnalyzeRiskWindow(QWidget* parent, CMOXDocWindow* mainWindow);
+    CMOXAnalyzeRiskWindow(QWidget* parent, MOXMainWindowHost* mainWindow);
     ~CMOXAnalyzeRiskWindow() override;
 
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
@@ -165,7 +165,7 @@ private:
     class CMOXBranch* GetBranchRecord() const;
     CZQString GetMainlineName() const;
 
-    CMOXDocWindow* m_mainWindow;
+    MOXMainWindowHost* m_mainWindow;
     // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_listActions;
     CMOXPopupMenu* m_listMenu = nullptr;

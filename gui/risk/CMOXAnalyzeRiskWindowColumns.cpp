@@ -18,7 +18,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/risk/CMOXAnalyzeRiskController.h"
 #include "gui/risk/CMOXAnalyzeRiskModel.h"
 #include "gui/risk/CMOXAnalyzeRiskSortFilterProxyModel.h"
@@ -51,7 +51,7 @@ bool CMOXAnalyzeRiskWindow::IsDetailsColumnVisible(int column) const {
 }
 
 void CMOXAnalyzeRiskWindow::BuildCustomContextMenuForHeader() {
-    if (!m_headerActions->actionRiskColIcon) m_headerActions->InitializeActionGroup(CMOXActions::AnalyzeRiskHeader, this);
+    if (!m_headerActions->actionRiskColIcon) m_headerActions->InitializeActionGroup(CMOXActions::AnalyzeRiskHeader);
     m_headerMenu->clear();
     m_headerMenu->CreateMenu(CMOXPopupMenu::MenuAnalyzeRiskHeader, m_headerActions.get());
     CMOXClientCacheManager* cache = m_mainWindow ? m_mainWindow->ClientCache() : nullptr;

@@ -4,6 +4,7 @@
 // None lets an exception out.
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -20,6 +21,9 @@
 // The Java hosts' adapter, where this library has it (weak: resolved only
 // when the Java natives are linked in). One process serves one family.
 extern void* g_pcommandcontroljnimacosx __attribute__((weak, visibility("hidden")));
+
+// The host's text output is called with the context's own type.
+static_assert(std::is_same_v<ZQTextOutFunction, CConnectionContext::TextOutFunction>);
 
 namespace {
 
@@ -57,10 +61,25 @@ std::unique_ptr<CZQStringList> Files(const char** files, int64_t count) {
     return list;
 }
 
-// The host's callbacks answer one byte; the context's readers ignore it.
-template <class To, class From>
-To Callback(From f) {
-    return reinterpret_cast<To>(reinterpret_cast<void (*)()>(f));
+// The host's list callbacks answer a bool, the context's lists call a
+// function answering a long: each host callback is reached through one of
+// these, of the context's type, with the host's function and data as its
+// data (a call through another function type would be undefined).
+struct HostList {
+    ZQListFunction function;
+    void* data;
+};
+long CallHostList(void* host, bool include, long status, const char* path) {
+    const auto* list = static_cast<const HostList*>(host);
+    return list->function(list->data, include, status, path) ? 1 : 0;
+}
+struct HostChangelist {
+    ZQChangelistFunction function;
+    void* data;
+};
+long CallHostChangelist(void* host, const char* first, const char* second) {
+    const auto* list = static_cast<const HostChangelist*>(host);
+    return list->function(list->data, first, second) ? 1 : 0;
 }
 
 // The text's bytes, at most limit of them, never ending inside a character.
@@ -177,7 +196,7 @@ TMOX_SCCI_EXPORT int64_t ZQOpenProject(void* context, void*, char* user, int64_t
         CZQString aux = BufferText(auxProjectPath, auxProjectPathLength);
         const uint8_t status =
             a.OpenProject(Context(context), nullptr, u, p, Text(localProjectPath), aux, Text(comment),
-                          reinterpret_cast<CConnectionContext::TextOutFunction>(textOut), options);
+                          textOut, options);
         CopyBack(u, user, userLength);
         CopyBack(p, projectName, projectNameLength);
         CopyBack(aux, auxProjectPath, auxProjectPathLength);
@@ -276,10 +295,10 @@ TMOX_SCCI_EXPORT int64_t ZQQueryInfo(void* context, const char** files, int64_t 
 TMOX_SCCI_EXPORT int64_t ZQPopulateList(void* context, int32_t command, const char** files, int64_t count,
                                         ZQListFunction callback, void* callerData, int64_t* statuses,
                                         int64_t options) {
+    HostList host{callback, callerData};
     return Run(context, "PL", [&](CCommandAndControl_vudur& a) {
-        return a.PopulateList(Context(context), command, *Files(files, count),
-                              Callback<CConnectionContext::PopListFunction>(callback), callerData, statuses,
-                              options);
+        return a.PopulateList(Context(context), command, *Files(files, count), callback ? &CallHostList : nullptr,
+                              &host, statuses, options);
     });
 }
 
@@ -373,10 +392,10 @@ TMOX_SCCI_EXPORT int64_t ZQAttachChangelist(void* context, void*, char* ids, cha
 
 TMOX_SCCI_EXPORT int64_t ZQPopulateChangelist(void* context, const char* mainline, int64_t changelistId,
                                               ZQChangelistFunction callback, void* callerData, int64_t options) {
+    HostChangelist host{callback, callerData};
     return Run(context, "CI", [&](CCommandAndControl_vudur& a) {
         return a.PopulateChangelist(Context(context), Text(mainline), static_cast<uint32_t>(changelistId),
-                                    Callback<CConnectionContext::ChangelistListFunction>(callback),
-                                    callerData, options);
+                                    callback ? &CallHostChangelist : nullptr, &host, options);
     });
 }
 

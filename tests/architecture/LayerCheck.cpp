@@ -185,23 +185,11 @@ const InnerFloors& GuiFloors() {
         },
         // Still to be taken away, each an include against the floors or the
         // second way of a pair on one floor, waiting for a callback or an
-        // interface in the lower folder: the folders that take the main window
-        // or its command table, the document's own controllers and windows,
-        // the panes that open dialogs, the changelists pane split in two.
+        // interface in the lower folder: the document's own controllers and
+        // windows, the models that show their views.
         {
-            {"admin", "mainframe"},
-            {"branchdiff", "mainframe"},
-            {"branchtree", "mainframe"},
-            {"browse", "mainframe"}, {"browse", "panes"},
-            {"commands", "mainframe"},
-            {"graphhistory", "mainframe"},
+            {"browse", "panes"},
             {"models", "browse"},
-            {"options", "mainframe"},
-            {"panes", "mainframe"},
-            {"plugins", "mainframe"},
-            {"reports", "mainframe"},
-            {"review", "mainframe"},
-            {"risk", "mainframe"},
         },
     };
     return gui;

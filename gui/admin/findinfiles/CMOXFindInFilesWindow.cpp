@@ -41,7 +41,7 @@
 #include "gui/framework/views/CVRQFileTextEdit.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFindInFilesFileMatch.h"
@@ -96,7 +96,7 @@ W* Plain(W* widget) {
 
 }  // namespace
 
-CMOXFindInFilesWindow::CMOXFindInFilesWindow(QWidget* parent, CMOXDocWindow* mainWindow)
+CMOXFindInFilesWindow::CMOXFindInFilesWindow(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_FindInFilesWindow), m_mainWindow(mainWindow) {
     Registered();
     setAttribute(Qt::WA_DeleteOnClose);
@@ -118,7 +118,7 @@ CMOXFindInFilesWindow::~CMOXFindInFilesWindow() {
     delete m_previewHighlighter;
 }
 
-CVRMDIWindow* CMOXFindInFilesWindow::Make(QWidget* parent, CMOXDocWindow* mainWindow) {
+CVRMDIWindow* CMOXFindInFilesWindow::Make(QWidget* parent, MOXMainWindowHost* mainWindow) {
     return mainWindow ? new CMOXFindInFilesWindow(parent, mainWindow) : nullptr;
 }
 

@@ -21,7 +21,7 @@
 
 class CMOXBranch;
 class CMOXBrowsePathMgr;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXFileListObj;
 class CMOXFindInFilesFileMatchList;
 class CMOXFindInFilesLineMatch;
@@ -53,11 +53,11 @@ public:
     // Preview copies larger than this are not shown.
     static constexpr qint64 kMaxPreviewBytes = 10485760;
 
-    CMOXFindInFilesWindow(QWidget* parent, CMOXDocWindow* mainWindow);
+    CMOXFindInFilesWindow(QWidget* parent, MOXMainWindowHost* mainWindow);
     ~CMOXFindInFilesWindow() override;
 
     // The maker the main window registers for its find-in-files command.
-    static CVRMDIWindow* Make(QWidget* parent, CMOXDocWindow* mainWindow);
+    static CVRMDIWindow* Make(QWidget* parent, MOXMainWindowHost* mainWindow);
 
     // Copies of both are kept (either may be null).
     void SetSearchLocation(const CMOXBranch* branch, const CMOXFileListObj* repository);
@@ -202,7 +202,7 @@ private:
     void RememberColumnWidths();
     void RestoreColumnWidths();
 
-    CMOXDocWindow* m_mainWindow;
+    MOXMainWindowHost* m_mainWindow;
     CMOXBranch* m_searchBranch = nullptr;
     CMOXFileListObj* m_searchRepository = nullptr;
     CMOXFindInFilesTreeModel* m_resultsModel = nullptr;

@@ -27,7 +27,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/views/CMOXSyntaxHighlighterFactory.h"
 #include "gui/framework/views/CVRQFileTextEdit.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFindInFilesFileMatch.h"
 

@@ -9,7 +9,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/views/CVRQtWebView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ CZQString MOXNewsPageVersion(const CZQString& html) {
     return version.IsEmpty() ? CZQString("2011") : version;
 }
 
-CMOXNewsAndInfoDlg::CMOXNewsAndInfoDlg(QWidget* parent, CMOXDocWindow* mainWindow, bool onLogin)
+CMOXNewsAndInfoDlg::CMOXNewsAndInfoDlg(QWidget* parent, MOXMainWindowHost* mainWindow, bool onLogin)
     : CMOXWebPageWindow(parent, mainWindow, kMOXDialogType_NewsAndInfoDlg, QSize(874, 428)), m_onLogin(onLogin) {
     InitializeCtrls();
 }

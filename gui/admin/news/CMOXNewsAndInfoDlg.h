@@ -14,7 +14,7 @@ class CMOXNewsAndInfoDlg : public CMOXWebPageWindow {
     Q_OBJECT
 
 public:
-    CMOXNewsAndInfoDlg(QWidget* parent, CMOXDocWindow* mainWindow, bool onLogin);
+    CMOXNewsAndInfoDlg(QWidget* parent, MOXMainWindowHost* mainWindow, bool onLogin);
 
     void SetHtml(const CZQString& html);
     // Fetches the page again; a failure warns and keeps the page shown.

@@ -9,9 +9,9 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/views/CVRQtWebView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 
-CMOXWebPageWindow::CMOXWebPageWindow(QWidget* parent, CMOXDocWindow* mainWindow, MOXDialogType type,
+CMOXWebPageWindow::CMOXWebPageWindow(QWidget* parent, MOXMainWindowHost* mainWindow, MOXDialogType type,
                                      const QSize& firstSize)
     : CVRMDIWindow(parent, mainWindow, type), m_mainWindow(mainWindow), m_firstSize(firstSize) {
     CMOXDialogConfigurationManager::RegisterWindowMaker(type, &CMOXDialogConfiguration_Parts::MakeForWindow);

@@ -9,7 +9,7 @@
 
 #include "gui/framework/document/CVRMDIWindow.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CVRQtWebView;
 class QVBoxLayout;
 
@@ -26,7 +26,7 @@ public slots:
     void show() override;
 
 protected:
-    CMOXWebPageWindow(QWidget* parent, CMOXDocWindow* mainWindow, MOXDialogType type, const QSize& firstSize);
+    CMOXWebPageWindow(QWidget* parent, MOXMainWindowHost* mainWindow, MOXDialogType type, const QSize& firstSize);
     // The borderless frame, the program icon, the title and the web view;
     // the layout takes what a window adds below the view.
     QVBoxLayout* BuildFrame(const QString& title);
@@ -35,7 +35,7 @@ protected:
     virtual void PlaceAtFirstShow() {}
     void keyPressEvent(QKeyEvent* event) override;
 
-    CMOXDocWindow* m_mainWindow;
+    MOXMainWindowHost* m_mainWindow;
     CVRQtWebView* m_webView = nullptr;
 
 private:

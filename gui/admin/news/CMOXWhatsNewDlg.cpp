@@ -8,9 +8,9 @@
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/views/CVRQtWebView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 
-CMOXWhatsNewDlg::CMOXWhatsNewDlg(QWidget* parent, CMOXDocWindow* mainWindow, const CZQString& pagePath)
+CMOXWhatsNewDlg::CMOXWhatsNewDlg(QWidget* parent, MOXMainWindowHost* mainWindow, const CZQString& pagePath)
     : CMOXWebPageWindow(parent, mainWindow, kMOXDialogType_WhatsNewDlg, QSize(700, 410)), m_pagePath(pagePath) {
     BuildFrame(QStringLiteral("What's New"));
     Refresh();
@@ -21,7 +21,8 @@ void CMOXWhatsNewDlg::Refresh() { m_webView->load(QUrl::fromLocalFile(ToQString(
 void CMOXWhatsNewDlg::PlaceAtFirstShow() {
     // Over the main window, centred, as a window of its own: never over the
     // main window's menus in a screen corner.
-    const QWidget* over = m_mainWindow && m_mainWindow->isVisible() ? static_cast<const QWidget*>(m_mainWindow) : nullptr;
+    const QWidget* main = m_mainWindow ? m_mainWindow->HostWindow() : nullptr;
+    const QWidget* over = main && main->isVisible() ? main : nullptr;
     QScreen* screen = QGuiApplication::screenAt(over ? over->frameGeometry().center() : frameGeometry().center());
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;

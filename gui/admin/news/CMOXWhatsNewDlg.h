@@ -9,7 +9,7 @@ class CMOXWhatsNewDlg : public CMOXWebPageWindow {
     Q_OBJECT
 
 public:
-    CMOXWhatsNewDlg(QWidget* parent, CMOXDocWindow* mainWindow, const CZQString& pagePath);
+    CMOXWhatsNewDlg(QWidget* parent, MOXMainWindowHost* mainWindow, const CZQString& pagePath);
 
     // Loads the page file into the view.
     void Refresh() override;

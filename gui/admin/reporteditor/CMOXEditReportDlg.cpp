@@ -36,7 +36,7 @@
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/admin/reporteditor/CMOXReportActionFilterDlg.h"
@@ -160,7 +160,7 @@ CMOXRule* RuleOfRow(const CMOXRuleList& list, int row) {
 
 // ---------------------------------------------------------------- construction
 
-CMOXEditReportDlg::CMOXEditReportDlg(CMOXDocWindow* mainWindow, QWidget* parent, const CZQString& branch,
+CMOXEditReportDlg::CMOXEditReportDlg(MOXMainWindowHost* mainWindow, QWidget* parent, const CZQString& branch,
                                      const CZQString& repository, bool quickReport, CMOXReport* report,
                                      int32_t reportType)
     : CMOXDialog(mainWindow, kMOXDialogType_EditReportDlg, parent, kWindowFlags),
@@ -183,7 +183,7 @@ CMOXEditReportDlg::~CMOXEditReportDlg() {
     delete m_pStylesheets;
 }
 
-CMOXReport* CMOXEditReportDlg::RunEditor(CMOXDocWindow* mainWindow, QWidget* parent, const CZQString& branch,
+CMOXReport* CMOXEditReportDlg::RunEditor(MOXMainWindowHost* mainWindow, QWidget* parent, const CZQString& branch,
                                          const CZQString& repository, bool quickReport, CMOXReport* report,
                                          int32_t reportType) {
     CMOXEditReportDlg editor(mainWindow, parent, branch, repository, quickReport, report, reportType);

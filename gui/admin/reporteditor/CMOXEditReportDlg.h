@@ -24,7 +24,7 @@
 #include "records/structDiffReportOptions.h"
 
 class CMOXClientDoc;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXReport;
 struct MOXRuleMatchAsk;
 class CVRQCalendarCtrl;
@@ -57,13 +57,13 @@ public:
 
     // Takes report (null for a new one); a report of another type than the
     // one asked for serves as a template and is deleted.
-    CMOXEditReportDlg(CMOXDocWindow* mainWindow, QWidget* parent, const CZQString& branch,
+    CMOXEditReportDlg(MOXMainWindowHost* mainWindow, QWidget* parent, const CZQString& branch,
                       const CZQString& repository, bool quickReport, CMOXReport* report, int32_t reportType);
     ~CMOXEditReportDlg() override;
 
     // The editor as the reports dialog runs it: the finished report (the
     // caller owns it), or null when cancelled.
-    static CMOXReport* RunEditor(CMOXDocWindow* mainWindow, QWidget* parent, const CZQString& branch,
+    static CMOXReport* RunEditor(MOXMainWindowHost* mainWindow, QWidget* parent, const CZQString& branch,
                                  const CZQString& repository, bool quickReport, CMOXReport* report,
                                  int32_t reportType);
 
@@ -238,7 +238,7 @@ private:
 
     bool WriteMembers();
 
-    CMOXDocWindow* m_pDocWindow = nullptr;
+    MOXMainWindowHost* m_pDocWindow = nullptr;
     int32_t m_eReportType;
     bool m_bQuickReport;
     bool m_bEditExisting = false;

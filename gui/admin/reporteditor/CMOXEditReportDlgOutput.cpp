@@ -27,7 +27,7 @@
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "gui/framework/widgets/CVRQListWidgetItem.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/panes/history/CMOXDifferenceReportDlg.h"
 #include "gui/plugins/CVRReportClientPluginLoader.h"
 #include "records/CMOXBranchRepoRule.h"

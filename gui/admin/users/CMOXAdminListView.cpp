@@ -4,22 +4,25 @@
 #include <QPushButton>
 #include <memory>
 
+#include "comms/CMOXComms.h"
 #include "gui/admin/users/MOXAdminListColumns.h"
 #include "gui/admin/users/MOXAdminListWindow.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/MOXCmdStatus.h"
 
-CMOXAdminListView::CMOXAdminListView(QWidget* parent, CMOXDocWindow* mainWindow, const Kind& kind,
-                                     CMOXDocWindow* menuOwner)
+CMOXAdminListView::CMOXAdminListView(QWidget* parent, MOXMainWindowHost* mainWindow, const Kind& kind,
+                                     MOXMainWindowHost* menuOwner)
     : CVRMDIWindow(parent, mainWindow, kind.dialogType), m_mainWindow(mainWindow), m_kind(kind) {
     CMOXDialogConfigurationManager::RegisterWindowMaker(kind.dialogType, &CMOXDialogConfiguration_Parts::MakeForWindow);
     m_pActions = std::make_unique<CMOXActions>(this);
@@ -177,6 +180,57 @@ bool CMOXAdminListView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 CZQString CMOXAdminListView::GetColumnSettingsInSaveFormat() const { return MOXGetAdminListColumnText(*m_tree); }
+
+CVRMDIWindow* CMOXAdminListView::WithSavedColumns(CMOXAdminListView* window, MOXMainWindowHost* mainWindow,
+                                                  CZQString& saved) {
+    if (!saved.IsEmpty() || window->m_kind.fitEmptyColumns) window->SetColumnSettingsFromSaveFormat(saved);
+    connect(window, &CVRMDIWindow::signalWasClosed, mainWindow->HostWindow(),
+            [&saved, window]() { saved = window->GetColumnSettingsInSaveFormat(); });
+    return window;
+}
+
+// ---------------------------------------------------------------- changes
+
+void CMOXAdminListView::RefreshBoth() {
+    CVRChangeCursor wait(Qt::WaitCursor);
+    RefreshView();
+    RefreshOtherWindow();
+}
+
+void CMOXAdminListView::RunRecordDialog(std::unique_ptr<QDialog> dialog, bool edited) {
+    const int result = dialog->exec();
+    dialog.reset();
+    if (edited || result == QDialog::Accepted) RefreshBoth();
+}
+
+void CMOXAdminListView::ReportFailure(uint8_t status, const char* prefix) {
+    CMOXComms* comms = m_mainWindow ? m_mainWindow->Comms() : nullptr;
+    const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
+    if (!result.text.IsEmpty())
+        VRMessageBox(result.text, this, QMessageBox::NoIcon, m_kind.textIcon ? *m_kind.textIcon : nullptr);
+    else
+        MOXShowFailure(this, CZQString(prefix), result, m_kind.icon ? *m_kind.icon : nullptr);
+}
+
+void CMOXAdminListView::DeleteSelected(
+    const char* question, const std::function<void(CMOXClientCacheManager& cache)>& remove) {
+    if (!m_mainWindow || !m_buttonDelete->isEnabled()) return;
+    if (VRAskBox(CZQString(question), this, QMessageBox::Warning, "&Yes", "&No", nullptr, CZQString(kMOXProductName),
+                 0, 1) != 0)
+        return;
+    CMOXClientCacheManager* cache = m_mainWindow->ClientCache();
+    CMOXComms* comms = m_mainWindow->Comms();
+    if (!cache || !comms) return;
+    {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        if (m_mainWindow->ServerConnect(false) != kCmdStatusOK) return;
+    }
+    m_mainWindow->SetRefreshIsAllowed(false);
+    remove(*cache);
+    RefreshBoth();
+    m_mainWindow->SetRefreshIsAllowed(true);
+    comms->ServerDisconnect(false);
+}
 
 void CMOXAdminListView::SetColumnSettingsFromSaveFormat(const CZQString& text) {
     MOXSetAdminListColumnText(*m_tree, text);

@@ -14,22 +14,27 @@
 // command (CMOXUserView, CMOXSecurityGroupView).
 #pragma once
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 
-class CMOXDocWindow;
+class CMOXClientCacheManager;
+class MOXMainWindowHost;
 class CMOXPopupMenu;
 class CMOXTreeWidget;
 class CVRQSearchLineEdit;
 class QAction;
+class QPixmap;
 class QPushButton;
 class QString;
 class QTreeWidgetItem;
@@ -87,11 +92,17 @@ protected:
         // A double click without a row opens the add dialog even when View
         // and Edit are disabled.
         bool addWithoutRights;
-        // Saved column text that is empty fits the columns to their contents.
+        // Saved column text that is empty fits the columns to their contents;
+        // otherwise the window's maker leaves the list as the window built it.
         bool fitEmptyColumns;
+        // The pictures of the window's failure messages: a status's own text
+        // shows under icon, the server's error text under textIcon (null:
+        // none).
+        QPixmap** icon;
+        QPixmap** textIcon;
     };
     // menuOwner: the main window the context menu reports to (null: none).
-    CMOXAdminListView(QWidget* parent, CMOXDocWindow* mainWindow, const Kind& kind, CMOXDocWindow* menuOwner);
+    CMOXAdminListView(QWidget* parent, MOXMainWindowHost* mainWindow, const Kind& kind, MOXMainWindowHost* menuOwner);
     // The handlers of View, Add, Edit and Delete, then of the window's fifth
     // command, for the window's group.
     CMOXActions::Handlers ContextHandlers(CMOXActions::Handler fifth);
@@ -117,13 +128,42 @@ protected:
     virtual void ReportRefreshFailure(uint8_t status) = 0;
     // The other administration window of the connection refreshed.
     virtual void RefreshOtherWindow() = 0;
+    // After a change: under the wait cursor, this window's list filled again,
+    // then the other window's.
+    void RefreshBoth();
+    // A failed command told: the server's error text in a plain box when
+    // there is one, else the status's own text after the prefix.
+    void ReportFailure(uint8_t status, const char* prefix);
+    // The main window's maker's part: the window given its connection's
+    // saved column text (saved: where the main window keeps it), which it
+    // gets back when the window closes.
+    static CVRMDIWindow* WithSavedColumns(CMOXAdminListView* window, MOXMainWindowHost* mainWindow, CZQString& saved);
+    // Copies of the dialog rows' records (recordOf: a row's record), for a
+    // view or edit dialog; made under the wait cursor.
+    template <class List, class Record>
+    std::unique_ptr<List> DialogCopies(Record* (*recordOf)(const QTreeWidgetItem*), bool (List::*add)(Record*)) const {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        auto copies = std::make_unique<List>();
+        for (QTreeWidgetItem* row : DialogRows())
+            if (const Record* record = recordOf(row)) (copies.get()->*add)(record->Clone());
+        return copies;
+    }
+    // A record dialog (view, edit or add) run to its end and gone, then
+    // both windows refreshed when it edited (edit mode) or was accepted.
+    void RunRecordDialog(std::unique_ptr<QDialog> dialog, bool edited);
+    // Delete's frame around the window's removal of the selected records:
+    // the question asked, the connection held (the wait cursor while it is
+    // made) and the main window's refreshes held off while remove runs,
+    // then both windows refreshed.
+    void DeleteSelected(const char* question,
+                        const std::function<void(CMOXClientCacheManager& cache)>& remove);
     // The first selected row's record id (kNoRecord for none).
     uint32_t FirstSelectedId() const;
     // The rows to hand a view or edit dialog: the selection when it holds
     // two or more, else every row in list order.
     std::vector<QTreeWidgetItem*> DialogRows() const;
 
-    CMOXDocWindow* m_mainWindow;
+    MOXMainWindowHost* m_mainWindow;
     CMOXPopupMenu* m_pContextMenu = nullptr;
     QPushButton* m_buttonFifth = nullptr;
     QAction* m_actionFifth = nullptr;

@@ -25,7 +25,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXSecurity.h"
 #include "records/CMOXSecurityGroup.h"
@@ -48,9 +48,10 @@ QIcon GroupsIcon() {
 
 }  // namespace
 
-CMOXSecurityGroupView::CMOXSecurityGroupView(QWidget* parent, CMOXDocWindow* mainWindow)
+CMOXSecurityGroupView::CMOXSecurityGroupView(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CMOXAdminListView(parent, mainWindow,
-                        {kMOXDialogType_SecurityGroupListWindow, CMOXPopupMenu::MenuSecurityGroups, false, true},
+                        {kMOXDialogType_SecurityGroupListWindow, CMOXPopupMenu::MenuSecurityGroups, false, true,
+                         &g_ppixmapSecurityGroups, &g_ppixmapSecurityGroups},
                         nullptr) {
     BuildForm();
     InitializeCtrls();
@@ -62,14 +63,10 @@ CMOXSecurityGroupView::~CMOXSecurityGroupView() {
     delete m_pGroups;
 }
 
-CVRMDIWindow* CMOXSecurityGroupView::Make(QWidget* parent, CMOXDocWindow* mainWindow) {
+CVRMDIWindow* CMOXSecurityGroupView::Make(QWidget* parent, MOXMainWindowHost* mainWindow) {
     if (!mainWindow) return nullptr;
-    auto* window = new CMOXSecurityGroupView(parent, mainWindow);
-    window->SetColumnSettingsFromSaveFormat(mainWindow->GetWindowDefaults().groupColumns);
-    connect(window, &CVRMDIWindow::signalWasClosed, mainWindow, [mainWindow, window]() {
-        mainWindow->GetWindowDefaults().groupColumns = window->GetColumnSettingsInSaveFormat();
-    });
-    return window;
+    return WithSavedColumns(new CMOXSecurityGroupView(parent, mainWindow), mainWindow,
+                            mainWindow->GetWindowDefaults().groupColumns);
 }
 
 void CMOXSecurityGroupView::BuildForm() {
@@ -115,15 +112,6 @@ bool CMOXSecurityGroupView::RecordIdOf(const QTreeWidgetItem* row, uint32_t& id)
     const CMOXSecurityGroup* group = GroupOf(row);
     if (group) id = group->GetDBRecordID();
     return group != nullptr;
-}
-
-void CMOXSecurityGroupView::ReportFailure(uint8_t status, const char* prefix) {
-    CMOXComms* comms = m_mainWindow ? m_mainWindow->Comms() : nullptr;
-    const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
-    if (!result.text.IsEmpty())
-        VRMessageBox(result.text, this, QMessageBox::NoIcon, g_ppixmapSecurityGroups);
-    else
-        MOXShowFailure(this, CZQString(prefix), result, g_ppixmapSecurityGroups);
 }
 
 // ---------------------------------------------------------------- filling
@@ -215,25 +203,14 @@ void CMOXSecurityGroupView::ReportRefreshFailure(uint8_t status) {
 }
 
 void CMOXSecurityGroupView::OpenViewEditDlg(bool edit, uint32_t recordId) {
-    auto copies = std::make_unique<CMOXSecurityGroupList>();
-    int mode = CMOXEditSecurityGroupDlg::kViewModeView;
-    {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        for (QTreeWidgetItem* row : DialogRows())
-            if (const CMOXSecurityGroup* group = GroupOf(row)) copies->AddMOXSecurityGroupToList(group->Clone());
-        if (edit && CanUserDo(kEditGroup)) mode = CMOXEditSecurityGroupDlg::kViewModeEdit;
-    }
-    int result = 0;
-    {
-        CMOXEditSecurityGroupDlg dialog(this, m_mainWindow, static_cast<CMOXEditSecurityGroupDlg::eViewMode>(mode),
-                                        copies.release(), recordId);
-        result = dialog.exec();
-    }
-    if (mode == CMOXEditSecurityGroupDlg::kViewModeEdit || result == QDialog::Accepted) {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        RefreshOtherWindow();
-        RefreshView();
-    }
+    using Dialog = CMOXEditSecurityGroupDlg;
+    const bool editing = edit && CanUserDo(kEditGroup);
+    std::unique_ptr<CMOXSecurityGroupList> copies =
+        DialogCopies(&GroupOf, &CMOXSecurityGroupList::AddMOXSecurityGroupToList);
+    RunRecordDialog(std::make_unique<CMOXEditSecurityGroupDlg>(this, m_mainWindow,
+                                                              editing ? Dialog::kViewModeEdit : Dialog::kViewModeView,
+                                                              copies.release(), recordId),
+                    editing);
 }
 
 void CMOXSecurityGroupView::RefreshOtherWindow() {
@@ -242,44 +219,27 @@ void CMOXSecurityGroupView::RefreshOtherWindow() {
 
 void CMOXSecurityGroupView::slotactionContextAdd() {
     if (!m_mainWindow || !m_buttonAdd->isEnabled()) return;
-    int result = 0;
-    {
-        CMOXEditSecurityGroupDlg dialog(this, m_mainWindow, CMOXEditSecurityGroupDlg::kViewModeAdd, nullptr,
-                                        kNoRecord);
-        result = dialog.exec();
-    }
-    if (result != QDialog::Accepted) return;
-    CVRChangeCursor wait(Qt::WaitCursor);
-    RefreshView();
-    RefreshOtherWindow();
+    RunRecordDialog(std::make_unique<CMOXEditSecurityGroupDlg>(this, m_mainWindow,
+                                                              CMOXEditSecurityGroupDlg::kViewModeAdd, nullptr, kNoRecord),
+                    false);
 }
 
 void CMOXSecurityGroupView::slotactionContextDelete() {
-    if (!m_mainWindow || !m_buttonDelete->isEnabled()) return;
-    const CZQString question(
+    const char* question =
         "Are you sure you want to delete the selected security groups?\n"
-        "There is no undo available.");
-    if (VRAskBox(question, this, QMessageBox::Warning, "&Yes", "&No", nullptr, CZQString(kMOXProductName), 0, 1) != 0)
-        return;
-    CMOXClientCacheManager* cache = m_mainWindow->ClientCache();
-    CMOXComms* comms = m_mainWindow->Comms();
-    if (!cache || !comms) return;
-    CVRChangeCursor wait(Qt::WaitCursor);
-    if (m_mainWindow->ServerConnect(false) != kCmdStatusOK) return;
-    m_mainWindow->SetRefreshIsAllowed(false);
-    // Names first: a failure's message box runs events, and the rows stay
-    // as they are until the list is refilled.
-    std::vector<CZQString> names;
-    for (QTreeWidgetItem* row : m_tree->selectedItems())
-        if (const CMOXSecurityGroup* group = GroupOf(row)) names.push_back(group->m_name);
-    for (const CZQString& name : names) {
-        const uint8_t status = cache->RemoveSecurityGroup(name);
-        if (status != kCmdStatusOK) ReportFailure(status, "Error removing security group: ");
-    }
-    RefreshView();
-    RefreshOtherWindow();
-    m_mainWindow->SetRefreshIsAllowed(true);
-    comms->ServerDisconnect(false);
+        "There is no undo available.";
+    DeleteSelected(question, [this](CMOXClientCacheManager& cache) {
+        CVRChangeCursor wait(Qt::WaitCursor);
+        // Names first: a failure's message box runs events, and the rows
+        // stay as they are until the list is refilled.
+        std::vector<CZQString> names;
+        for (QTreeWidgetItem* row : m_tree->selectedItems())
+            if (const CMOXSecurityGroup* group = GroupOf(row)) names.push_back(group->m_name);
+        for (const CZQString& name : names) {
+            const uint8_t status = cache.RemoveSecurityGroup(name);
+            if (status != kCmdStatusOK) ReportFailure(status, "Error removing security group: ");
+        }
+    });
 }
 
 void CMOXSecurityGroupView::slotactionContextDuplicate() {
@@ -291,12 +251,10 @@ void CMOXSecurityGroupView::slotactionContextDuplicate() {
     CMOXComms* comms = m_mainWindow->Comms();
     if (group && cache && comms && m_mainWindow->ServerConnect(false) == kCmdStatusOK) {
         const uint8_t status = cache->DuplicateSecurityGroup(group->GetDBRecordID());
-        if (status != kCmdStatusOK) {
+        if (status != kCmdStatusOK)
             ReportFailure(status, "Error duplicating security group: ");
-        } else {
-            RefreshView();
-            RefreshOtherWindow();
-        }
+        else
+            RefreshBoth();
         comms->ServerDisconnect(false);
     }
     m_mainWindow->SetRefreshIsAllowed(true);

@@ -16,7 +16,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/admin/users/CMOXAdminListView.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXSecurityGroup;
 class CMOXSecurityGroupList;
 class QPushButton;
@@ -26,11 +26,11 @@ class CMOXSecurityGroupView : public CMOXAdminListView {
     Q_OBJECT
 
 public:
-    CMOXSecurityGroupView(QWidget* parent, CMOXDocWindow* mainWindow);
+    CMOXSecurityGroupView(QWidget* parent, MOXMainWindowHost* mainWindow);
     ~CMOXSecurityGroupView() override;
     // The main window's maker: the window with the saved column text of its
     // connection, which it gets back when the window closes.
-    static CVRMDIWindow* Make(QWidget* parent, CMOXDocWindow* mainWindow);
+    static CVRMDIWindow* Make(QWidget* parent, MOXMainWindowHost* mainWindow);
 
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
     void PopulateList() override;
@@ -60,7 +60,6 @@ protected:
 private:
     void BuildForm();
     void InitializeCtrls();
-    void ReportFailure(uint8_t status, const char* prefix);
 
     CMOXSecurityGroupList* m_pGroups = nullptr;
 };

@@ -32,7 +32,7 @@
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXUserDetail.h"
@@ -57,20 +57,12 @@ QIcon UsersIcon() {
     return icon;
 }
 
-// The last error text in a plain box when there is one, else the status's
-// own text after the prefix.
-void ReportFailure(CMOXComms* comms, uint8_t status, const char* prefix, QWidget* parent) {
-    const CMOXResult result = comms ? comms->ResultOf(status) : CMOXResult::Of(status);
-    if (!result.text.IsEmpty())
-        VRMessageBox(result.text, parent, QMessageBox::NoIcon);
-    else
-        MOXShowFailure(parent, CZQString(prefix), result, g_ppixmapUsers);
-}
-
 }  // namespace
 
-CMOXUserView::CMOXUserView(QWidget* parent, CMOXDocWindow* mainWindow)
-    : CMOXAdminListView(parent, mainWindow, {kMOXDialogType_UserListWindow, CMOXPopupMenu::MenuUsers, true, false},
+CMOXUserView::CMOXUserView(QWidget* parent, MOXMainWindowHost* mainWindow)
+    : CMOXAdminListView(parent, mainWindow,
+                        {kMOXDialogType_UserListWindow, CMOXPopupMenu::MenuUsers, true, false, &g_ppixmapUsers,
+                         nullptr},
                         mainWindow) {
     BuildForm();
     InitializeCtrls();
@@ -83,15 +75,10 @@ CMOXUserView::~CMOXUserView() {
     delete m_pGroups;
 }
 
-CVRMDIWindow* CMOXUserView::Make(QWidget* parent, CMOXDocWindow* mainWindow) {
+CVRMDIWindow* CMOXUserView::Make(QWidget* parent, MOXMainWindowHost* mainWindow) {
     if (!mainWindow) return nullptr;
-    auto* window = new CMOXUserView(parent, mainWindow);
-    const CZQString columns = mainWindow->GetWindowDefaults().userColumns;
-    if (!columns.IsEmpty()) window->SetColumnSettingsFromSaveFormat(columns);
-    connect(window, &CVRMDIWindow::signalWasClosed, mainWindow, [mainWindow, window]() {
-        mainWindow->GetWindowDefaults().userColumns = window->GetColumnSettingsInSaveFormat();
-    });
-    return window;
+    return WithSavedColumns(new CMOXUserView(parent, mainWindow), mainWindow,
+                            mainWindow->GetWindowDefaults().userColumns);
 }
 
 void CMOXUserView::BuildForm() {
@@ -261,30 +248,17 @@ uint8_t CMOXUserView::RefreshRecord(QTreeWidgetItem* row) {
 }
 
 void CMOXUserView::ReportRefreshFailure(uint8_t status) {
-    ReportFailure(m_mainWindow->Comms(), status, "Error updating users: ", this);
+    ReportFailure(status, "Error updating users: ");
 }
 
 void CMOXUserView::OpenViewEditDlg(bool edit, uint32_t recordId) {
-    auto copies = std::make_unique<CMOXUserDetailList>();
-    int mode = CMOXEditUserDetailDlg::kViewModeView;
-    {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        for (QTreeWidgetItem* row : DialogRows())
-            if (const CMOXUserDetail* user = UserOf(row)) copies->AddMOXUserDetailToList(user->Clone());
-        if (edit && (CanUserDo(kEditUser) || CurrentRowIsOwnEditableRecord()))
-            mode = CMOXEditUserDetailDlg::kViewModeEdit;
-    }
-    int result = 0;
-    {
-        CMOXEditUserDetailDlg dialog(this, m_mainWindow, static_cast<CMOXEditUserDetailDlg::eViewMode>(mode),
-                                     copies.release(), recordId);
-        result = dialog.exec();
-    }
-    if (mode == CMOXEditUserDetailDlg::kViewModeEdit || result == QDialog::Accepted) {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        RefreshView();
-        RefreshOtherWindow();
-    }
+    using Dialog = CMOXEditUserDetailDlg;
+    const bool editing = edit && (CanUserDo(kEditUser) || CurrentRowIsOwnEditableRecord());
+    std::unique_ptr<CMOXUserDetailList> copies = DialogCopies(&UserOf, &CMOXUserDetailList::AddMOXUserDetailToList);
+    RunRecordDialog(std::make_unique<CMOXEditUserDetailDlg>(this, m_mainWindow,
+                                                           editing ? Dialog::kViewModeEdit : Dialog::kViewModeView,
+                                                           copies.release(), recordId),
+                    editing);
 }
 
 void CMOXUserView::RefreshOtherWindow() {
@@ -293,60 +267,45 @@ void CMOXUserView::RefreshOtherWindow() {
 
 void CMOXUserView::slotactionContextAdd() {
     if (!m_mainWindow || !m_buttonAdd->isEnabled()) return;
-    CMOXEditUserDetailDlg dialog(this, m_mainWindow, CMOXEditUserDetailDlg::kViewModeAdd, nullptr, kNoRecord);
-    if (dialog.exec() != QDialog::Accepted) return;
-    CVRChangeCursor wait(Qt::WaitCursor);
-    RefreshView();
-    RefreshOtherWindow();
+    RunRecordDialog(std::make_unique<CMOXEditUserDetailDlg>(this, m_mainWindow, CMOXEditUserDetailDlg::kViewModeAdd,
+                                                           nullptr, kNoRecord),
+                    false);
 }
 
 void CMOXUserView::slotactionContextDelete() {
-    if (!m_mainWindow || !m_buttonDelete->isEnabled()) return;
-    const CZQString question(
+    const char* question =
         "Deleting a user can result in the loss of some historic information.\n\n"
-        "Are you sure you want to delete the selected users?");
-    if (VRAskBox(question, this, QMessageBox::Warning, "&Yes", "&No", nullptr, CZQString(kMOXProductName), 0, 1) != 0)
-        return;
-    CMOXClientCacheManager* cache = m_mainWindow->ClientCache();
-    CMOXComms* comms = m_mainWindow->Comms();
-    if (!cache || !comms) return;
-    {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        if (m_mainWindow->ServerConnect(false) != kCmdStatusOK) return;
-    }
-    m_mainWindow->SetRefreshIsAllowed(false);
-    CMOXProgressDlg progress(this, CZQString("Deleting users"), true, g_ppixmapUsers);
-    const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
-    const int count = selected.size();
-    int done = 0;
-    bool cancelled = false;
-    for (QTreeWidgetItem* row : selected) {
-        if (const CMOXUserDetail* user = UserOf(row)) {
-            const CZQString name = user->m_userName;
-            const uint8_t status = cache->RemoveUser(name);
-            if (status != kCmdStatusOK) {
-                ReportFailure(comms, status, "Error removing users: ", this);
-                break;
+        "Are you sure you want to delete the selected users?";
+    DeleteSelected(question, [this](CMOXClientCacheManager& cache) {
+        CMOXProgressDlg progress(this, CZQString("Deleting users"), true, g_ppixmapUsers);
+        const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
+        const int count = selected.size();
+        int done = 0;
+        bool cancelled = false;
+        for (QTreeWidgetItem* row : selected) {
+            if (const CMOXUserDetail* user = UserOf(row)) {
+                const CZQString name = user->m_userName;
+                const uint8_t status = cache.RemoveUser(name);
+                if (status != kCmdStatusOK) {
+                    ReportFailure(status, "Error removing users: ");
+                    break;
+                }
+            }
+            ++done;
+            if (count >= 3) {
+                progress.setRange(0, count);
+                progress.setValue(done);
+                if (progress.wasCanceled()) {
+                    cancelled = true;
+                    break;
+                }
             }
         }
-        ++done;
-        if (count >= 3) {
-            progress.setRange(0, count);
-            progress.setValue(done);
-            if (progress.wasCanceled()) {
-                cancelled = true;
-                break;
-            }
-        }
-    }
-    if (cancelled || !progress.isVisible())
-        progress.reset();
-    else
-        progress.setValue(progress.maximum());
-    RefreshView();
-    RefreshOtherWindow();
-    m_mainWindow->SetRefreshIsAllowed(true);
-    comms->ServerDisconnect(false);
+        if (cancelled || !progress.isVisible())
+            progress.reset();
+        else
+            progress.setValue(progress.maximum());
+    });
 }
 
 void CMOXUserView::slotactionContextRetrieve() {

@@ -17,7 +17,7 @@
 #include "foundation/text/CZQString.h"
 #include "gui/admin/users/CMOXAdminListView.h"
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXSecurityGroupList;
 class CMOXUserDetail;
 class CMOXUserDetailList;
@@ -31,11 +31,11 @@ class CMOXUserView : public CMOXAdminListView {
 public:
     static constexpr uint32_t kPlaceholderUserId = 0xFFFFFFFBu;
 
-    CMOXUserView(QWidget* parent, CMOXDocWindow* mainWindow);
+    CMOXUserView(QWidget* parent, MOXMainWindowHost* mainWindow);
     ~CMOXUserView() override;
     // The main window's maker: the window with the saved column text of its
     // connection, which it gets back when the window closes.
-    static CVRMDIWindow* Make(QWidget* parent, CMOXDocWindow* mainWindow);
+    static CVRMDIWindow* Make(QWidget* parent, MOXMainWindowHost* mainWindow);
 
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
     void PopulateList() override;

@@ -14,7 +14,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 
 namespace {
 
@@ -117,14 +117,15 @@ void MOXRestoreAdminListSelection(CMOXTreeWidget& tree, const MOXAdminListSelect
     }
 }
 
-void MOXShowAdminListMenu(CMOXTreeWidget& tree, CMOXPopupMenu& menu, const QPoint& point, CMOXDocWindow* mainWindow) {
+void MOXShowAdminListMenu(CMOXTreeWidget& tree, CMOXPopupMenu& menu, const QPoint& point,
+                          MOXMainWindowHost* mainWindow) {
     QTreeWidgetItem* row = tree.itemAt(point);
     if (row && !row->isSelected()) {
         tree.clearSelection();
         row->setSelected(true);
     }
     menu.exec(tree.viewport()->mapToGlobal(point));
-    if (mainWindow && mainWindow->statusBar()) mainWindow->statusBar()->clearMessage();
+    if (mainWindow && mainWindow->HostWindow()->statusBar()) mainWindow->HostWindow()->statusBar()->clearMessage();
 }
 
 bool MOXIsAdminListDeleteKey(const QObject* watched, const QWidget* tree, const QEvent* event) {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CMOXPopupMenu;
 class CMOXTreeWidget;
 class CVRQSearchLineEdit;
@@ -72,7 +72,8 @@ void MOXRestoreAdminListSelection(CMOXTreeWidget& tree, const MOXAdminListSelect
 
 // The right-click menu at a point of the list: a row outside the selection
 // becomes the selection first; the status bar's hint is cleared after.
-void MOXShowAdminListMenu(CMOXTreeWidget& tree, CMOXPopupMenu& menu, const QPoint& point, CMOXDocWindow* mainWindow);
+void MOXShowAdminListMenu(CMOXTreeWidget& tree, CMOXPopupMenu& menu, const QPoint& point,
+                          MOXMainWindowHost* mainWindow);
 
 // True for the Delete key pressed in the list.
 bool MOXIsAdminListDeleteKey(const QObject* watched, const QWidget* tree, const QEvent* event);

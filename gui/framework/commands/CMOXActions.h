@@ -203,12 +203,14 @@ public:
     }
 
     // Creates the commands of one group; false when the group exists already
-    // (its sentinel entry is set) or is outside the groups. The main window's
-    // group connects only to a receiver that is the main window
-    // (CMOXDocWindow), and is refused while no rows are installed for it; a
-    // header group ignores the receiver; any other group made this way has
-    // no handlers, so every one of its commands is disabled for good.
-    bool InitializeActionGroup(MOXActionGroup group, QObject* receiver);
+    // (its sentinel entry is set) or is outside the groups. The receiver is
+    // the main window's group's alone: that group connects only to a
+    // receiver that is the main window (CMOXDocWindow), and is refused while
+    // no rows are installed for it. A column header's group connects nothing
+    // (the list owning the header handles its menu), and is made with the
+    // group alone; any other group made this way has no handlers, so every
+    // one of its commands is disabled for good.
+    bool InitializeActionGroup(MOXActionGroup group, QObject* receiver = nullptr);
     // Creates a window's group with the handlers the window gives: each row
     // with a handler reaches it, each row without one is disabled for good.
     // False, creating nothing, when the group exists already, is the main
@@ -216,38 +218,36 @@ public:
     bool InitializeActionGroup(MOXActionGroup group, const Handlers& handlers);
 
     // The main window's group as every table builds it: the rows are the
-    // main window's own (gui/commands/CMOXActionsMainWindow.cpp), which
+    // main window's own (gui/mainframe/CMOXActionsMainWindow.cpp), which
     // installs them when the program loads; null takes them away again.
     static void InstallMainWindowGroup(const MOXActionGroups::MainGroup* group);
 
     // One initialiser per group; InitializeActionGroup dispatches to them.
-    // The header groups take a receiver like the main window's and connect
-    // nothing.
     bool InitializeMainWindowGroup(QObject* receiver);
     bool InitializeZazoRepoBrowserWindowGroup(const Handlers& handlers);
     bool InitializeUser(const Handlers& handlers);
     bool InitializeHistoryGroup(const Handlers& handlers);
-    bool InitializeHistoryHeaderGroup(QObject* receiver);
+    bool InitializeHistoryHeaderGroup();
     bool InitializeChangelistsGroup(const Handlers& handlers);
     bool InitializeRepositoryPropertiesGroup(const Handlers& handlers);
-    bool InitializeListViewHeaderGroup(QObject* receiver);
+    bool InitializeListViewHeaderGroup();
     bool InitializeMOXAnalyzerGroup(const Handlers& handlers);
     bool InitializeStarTeam2TMOXGroup(const Handlers& handlers);
     bool InitializeBranchDiffGroup(const Handlers& handlers);
     bool InitializeAddFilesGroup(const Handlers& handlers);
-    bool InitializeAnnotateHeaderGroup(QObject* receiver);
+    bool InitializeAnnotateHeaderGroup();
     bool InitializeShelvesGroup(const Handlers& handlers);
-    bool InitializeShelvesHeaderGroup(QObject* receiver);
+    bool InitializeShelvesHeaderGroup();
     bool InitializeSecurityGroup(const Handlers& handlers);
     bool InitializeLabelsGroup(const Handlers& handlers);
     bool InitializeWorkingDirDiffGroup(const Handlers& handlers);
     bool InitializeCodeReviewListGroup(const Handlers& handlers);
-    bool InitializeCodeReviewListHeaderGroup(QObject* receiver);
+    bool InitializeCodeReviewListHeaderGroup();
     bool InitializeCodeReviewFilesGroup(const Handlers& handlers);
-    bool InitializeCodeReviewFilesHeaderGroup(QObject* receiver);
+    bool InitializeCodeReviewFilesHeaderGroup();
     bool InitializeCodeReviewCommentsGroup(const Handlers& handlers);
     bool InitializeAnalyzeRiskGroup(const Handlers& handlers);
-    bool InitializeAnalyzeRiskHeaderGroup(QObject* receiver);
+    bool InitializeAnalyzeRiskHeaderGroup();
     bool InitializeReportsGroup(const Handlers& handlers);
     bool InitializeCodeReviewDiffOptionsGroup(const Handlers& handlers);
     bool InitializeViewEditDisplayOptionsGroup(const Handlers& handlers);

@@ -118,30 +118,30 @@ const Row kAnalyzeRiskHeader[] = {
 
 }  // namespace
 
-bool CMOXActions::InitializeHistoryHeaderGroup(QObject*) {
+bool CMOXActions::InitializeHistoryHeaderGroup() {
     return BuildGroup(MakeHeader(kHistoryHeader), {});
 }
 
-bool CMOXActions::InitializeListViewHeaderGroup(QObject*) {
+bool CMOXActions::InitializeListViewHeaderGroup() {
     return BuildGroup(MakeHeader(kListViewHeader), {});
 }
 
-bool CMOXActions::InitializeAnnotateHeaderGroup(QObject*) {
+bool CMOXActions::InitializeAnnotateHeaderGroup() {
     return BuildGroup(MakeHeader(kAnnotateHeader), {});
 }
 
-bool CMOXActions::InitializeShelvesHeaderGroup(QObject*) {
+bool CMOXActions::InitializeShelvesHeaderGroup() {
     return BuildGroup(MakeHeader(kShelvesHeader), {});
 }
 
-bool CMOXActions::InitializeCodeReviewListHeaderGroup(QObject*) {
+bool CMOXActions::InitializeCodeReviewListHeaderGroup() {
     return BuildGroup(MakeHeader(kCodeReviewListHeader), {});
 }
 
-bool CMOXActions::InitializeCodeReviewFilesHeaderGroup(QObject*) {
+bool CMOXActions::InitializeCodeReviewFilesHeaderGroup() {
     return BuildGroup(MakeHeader(kCodeReviewFilesHeader), {});
 }
 
-bool CMOXActions::InitializeAnalyzeRiskHeaderGroup(QObject*) {
+bool CMOXActions::InitializeAnalyzeRiskHeaderGroup() {
     return BuildGroup(MakeHeader(kAnalyzeRiskHeader), {});
 }

@@ -5,7 +5,7 @@
 // CMOXPopupMenus parented to the widget the menu was made for, not to the
 // menu. CreateMenu connects nothing and enables nothing. The main window's
 // menu-bar builder, CMOXGUIPopupMenu, is the main window's own
-// (gui/commands/CMOXGUIPopupMenu.h).
+// (gui/mainframe/CMOXGUIPopupMenu.h).
 #pragma once
 
 #include <QList>

@@ -210,7 +210,7 @@ bool CMOXAnnotateTreeView::eventFilter(QObject* watched, QEvent* event) {
 void CMOXAnnotateTreeView::BuildCustomContextMenuForHeader() {
     if (!m_headerActions) {
         m_headerActions.reset(new CMOXActions(this));
-        m_headerActions->InitializeActionGroup(CMOXActions::AnnotateHeader, nullptr);
+        m_headerActions->InitializeActionGroup(CMOXActions::AnnotateHeader);
         MapLogicalIndexesToActions();
     }
     if (!m_headerMenu) {

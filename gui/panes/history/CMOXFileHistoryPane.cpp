@@ -866,7 +866,7 @@ void CMOXFileHistoryPane::SelectInitialEvent() {
 void CMOXFileHistoryPane::BuildCustomContextMenuForHeader() {
     if (!m_headerActions) {
         m_headerActions.reset(new CMOXActions(this));
-        m_headerActions->InitializeActionGroup(CMOXActions::HistoryHeader, nullptr);
+        m_headerActions->InitializeActionGroup(CMOXActions::HistoryHeader);
     }
     if (!m_headerMenu) {
         m_headerMenu = new CMOXPopupMenu(this, m_pClientDoc);

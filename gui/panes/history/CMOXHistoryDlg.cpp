@@ -11,7 +11,7 @@
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXRepositoryHistoryPane.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/CMOXFileListObj.h"
 
 namespace {
@@ -81,9 +81,8 @@ void CMOXHistoryDlg::InitHistoryPaneForFile() {
     connect(pane->m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(pane->m_buttonSelectVersion, &QPushButton::clicked, this, &QDialog::accept);
     pane->m_buttonSelectVersion->setVisible(m_selectVersions);
-    if (auto* window = dynamic_cast<CMOXDocWindow*>(GetClientDoc()))
-        connect(window, &CMOXDocWindow::signalUpdateIssueTrackingInfo, pane,
-                &CMOXFileHistoryPane::slotUpdateIssueTrackingInfo);
+    if (auto* window = dynamic_cast<MOXMainWindowHost*>(GetClientDoc()))
+        window->OnIssueTrackingInfoChanged(pane, [pane] { pane->slotUpdateIssueTrackingInfo(); });
 }
 
 bool CMOXHistoryDlg::SetItemToHistory(const CZQString& branch, bool expandParentBranch,

@@ -68,7 +68,7 @@ CMOXRepositoryHistoryPane::~CMOXRepositoryHistoryPane() {
 void CMOXRepositoryHistoryPane::InitializeCtrls() {
     CMOXAbstractHistoryPane::InitializeCtrls();
 
-    m_columnActions->InitializeActionGroup(CMOXActions::HistoryHeader, nullptr);
+    m_columnActions->InitializeActionGroup(CMOXActions::HistoryHeader);
     m_columnMenu->CreateMenu(CMOXPopupMenu::MenuHistoryHeader, m_columnActions.get());
     QHeaderView* header = m_treeviewDetails->header();
     header->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -28,7 +28,7 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/views/CVRQtWebView.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "records/MOX_Constants.h"
 
 namespace {
@@ -315,7 +315,7 @@ void Ui_PreviewView::retranslateUi(QMainWindow* PreviewView) {
 
 // ---------------------------------------------------------------- the window
 
-CMOXPreviewView::CMOXPreviewView(QWidget* parent, CMOXDocWindow* mainWindow, const char* title, CZQFile* file,
+CMOXPreviewView::CMOXPreviewView(QWidget* parent, MOXMainWindowHost* mainWindow, const char* title, CZQFile* file,
                                  bool html, bool wordWrap, bool ownsFile, bool removeOnClose, uint16_t fileType)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_PreviewView),
       m_report(file, html, wordWrap, ownsFile, removeOnClose, fileType,

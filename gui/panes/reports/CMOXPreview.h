@@ -24,7 +24,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 
 class CMOXBrowsePathMgr;
-class CMOXDocWindow;
+class MOXMainWindowHost;
 class CVRQtWebView;
 class CZQFile;
 class QHBoxLayout;
@@ -141,7 +141,7 @@ class CMOXPreviewView : public CVRMDIWindow, public Ui::PreviewView {
     Q_OBJECT
 
 public:
-    CMOXPreviewView(QWidget* parent, CMOXDocWindow* mainWindow, const char* title, CZQFile* file, bool html,
+    CMOXPreviewView(QWidget* parent, MOXMainWindowHost* mainWindow, const char* title, CZQFile* file, bool html,
                     bool wordWrap, bool ownsFile, bool removeOnClose, uint16_t fileType);
     // The size and the place, as the saved layout holds them.
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;

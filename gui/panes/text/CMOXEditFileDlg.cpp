@@ -7,7 +7,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/panes/text/CMOXInternalTextPane.h"
 #include "records/CMOXFileListObj.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -46,9 +46,9 @@ CMOXEditFileDlg::CMOXEditFileDlg(QWidget* parent, CMOXClientDoc* doc, bool readO
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pane);
     connect(m_pane, &CMOXInternalTextPane::signalCloseClicked, this, &CMOXEditFileDlg::close);
-    if (auto* window = dynamic_cast<CMOXDocWindow*>(doc))
-        connect(m_pane, &CMOXInternalTextPane::signalForceServerDisconnectAndLogoff, window,
-                &CMOXDocWindow::slotactionDisconnect, Qt::QueuedConnection);
+    if (auto* window = dynamic_cast<MOXMainWindowHost*>(doc))
+        connect(m_pane, &CMOXInternalTextPane::signalForceServerDisconnectAndLogoff, window->HostWindow(),
+                [window] { window->slotactionDisconnect(); }, Qt::QueuedConnection);
     m_pane->m_bLocal8BitText = local8Bit;
     m_pane->m_iFileBOM = bom;
 }

@@ -995,6 +995,83 @@ TEST_F(GetTest, BundlesSpanFoldersAndEachFolderRecordsItsOwnFiles) {
     }
 }
 
+// An update of one file in each of many folders, their files in one bundle
+// (more folders than the rewrites and journals the placing keeps under way
+// beside it): each folder's metadata file records its own placed file at
+// the new version (a later get places none of them again), a copy the user
+// edited (left writable) keeps its bytes and is not recorded at the new
+// version, and no folder is left with a temporary or a journal.
+TEST_F(GetTest, AnUpdateAcrossManyFoldersRecordsEachPlacedFileAndKeepsTheUsersEdits) {
+    const int kFolders = 14;
+    auto folder = [](int i) { return std::string("d") + (i < 10 ? "0" : "") + std::to_string(i); };
+    auto seed = [&](bool changed) {
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                         "workdir ann Main Main " + m_work.path()};
+        for (int i = 0; i < kFolders; ++i) {
+            const std::string repo = "Main/" + folder(i);
+            args.insert(args.end(), {"--line", "file " + repo + "/x.txt text 1 1000 first\n", "--line",
+                                     "file " + repo + "/y.txt text 1 1000 stays\n"});
+            if (changed) args.insert(args.end(), {"--line", "file " + repo + "/x.txt text 2 2000 second\n"});
+        }
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    };
+    // The version the folder's line of x.txt records ("" when none).
+    auto recorded = [&](int i) {
+        const std::string meta = tmoxtest::TempDir::read(m_work.file(folder(i)) + "/.MyMOXServerInfo");
+        const size_t at = meta.find("\nx.txt;");
+        if (at == std::string::npos) return std::string();
+        const size_t crcEnd = meta.find(';', at + 7);
+        return meta.substr(crcEnd + 1, meta.find(';', crcEnd + 1) - crcEnd - 1);
+    };
+    seed(false);
+    auto r = Get({"/", "-pMain", "-bMain", "-r"});
+    m_server.Stop();
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    // Every third folder's copy is the user's own work: edited, writable.
+    const std::string edited = "the user's own words\n";
+    auto editedHere = [](int i) { return i % 3 == 1; };
+    for (int i = 0; i < kFolders; ++i) {
+        if (!editedHere(i)) continue;
+        const std::string path = m_work.file(folder(i) + "/x.txt");
+        ::chmod(path.c_str(), 0644);
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(nullptr, f);
+        std::fputs(edited.c_str(), f);
+        std::fclose(f);
+    }
+    seed(true);
+    r = Get({"/", "-pMain", "-bMain", "-r", "-wskip"});
+    m_server.Stop();
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    std::vector<ino_t> placed(kFolders, 0);
+    for (int i = 0; i < kFolders; ++i) {
+        SCOPED_TRACE(folder(i));
+        const std::string x = tmoxtest::TempDir::read(m_work.file(folder(i) + "/x.txt"));
+        EXPECT_EQ(editedHere(i) ? edited : std::string("second\n"), x);
+        EXPECT_EQ(!editedHere(i), recorded(i) == "2") << recorded(i);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(m_work.file(folder(i) + "/x.txt").c_str(), &st));
+        placed[i] = st.st_ino;
+        const std::vector<std::string> names = tmoxtest::Names(m_work.file(folder(i)));
+        EXPECT_EQ((std::set<std::string>{".MyMOXServerInfo", "x.txt", "y.txt"}),
+                  std::set<std::string>(names.begin(), names.end()));
+    }
+    // No placed file is placed again: each one's line is there.
+    seed(true);
+    r = Get({"/", "-pMain", "-bMain", "-r", "-wskip"});
+    m_server.Stop();
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    for (int i = 0; i < kFolders; ++i) {
+        SCOPED_TRACE(folder(i));
+        struct stat st;
+        ASSERT_EQ(0, ::stat(m_work.file(folder(i) + "/x.txt").c_str(), &st));
+        EXPECT_EQ(placed[i], st.st_ino);
+        EXPECT_EQ(!editedHere(i), recorded(i) == "2") << recorded(i);
+        EXPECT_EQ(editedHere(i) ? edited : std::string("second\n"),
+                  tmoxtest::TempDir::read(m_work.file(folder(i) + "/x.txt")));
+    }
+}
+
 TEST_F(GetTest, ADroppedConnectionEndsTheRunWithOneMessage) {
     // Five bundles of 20,000-byte files; the connection dies in the second.
     Start({"--line", "gen Main/many f 200 20000", "--line", "workdir ann Main Main/many " + m_work.path() + "/many",

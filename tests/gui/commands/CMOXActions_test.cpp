@@ -11,7 +11,7 @@
 #include <QtTest>
 
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/commands/CMOXActionsMainWindow.h"
+#include "gui/mainframe/CMOXActionsMainWindow.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"

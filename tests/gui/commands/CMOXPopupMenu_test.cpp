@@ -14,11 +14,11 @@
 #include <memory>
 #include <vector>
 
-#include "gui/commands/CMOXGUIPopupMenu.h"
+#include "gui/mainframe/CMOXGUIPopupMenu.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXContextMenuItems.h"
 #include "support/qt/ClientDocSupport.h"

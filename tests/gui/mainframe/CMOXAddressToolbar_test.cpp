@@ -11,7 +11,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/mainframe/CMOXAddressToolbar.h"
+#include "gui/framework/widgets/CMOXAddressToolbar.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"

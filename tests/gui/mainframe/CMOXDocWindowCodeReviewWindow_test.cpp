@@ -21,7 +21,7 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/mainframe/MOXQMacAddressLineEdit.h"
+#include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 #include "gui/review/CMOXCodeReviewDetailsPane.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"

@@ -8,7 +8,7 @@
 #include <QtTest>
 
 #include "gui/framework/commands/CMOXActions.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "support/qt/QtTestMain.h"

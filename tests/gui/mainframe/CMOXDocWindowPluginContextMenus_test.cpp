@@ -19,7 +19,7 @@
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/plugins/CMOXGuiPlugin.h"

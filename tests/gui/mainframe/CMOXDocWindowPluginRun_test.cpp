@@ -9,7 +9,7 @@
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/mainframe/CMOXActivityLog.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/plugins/CMOXPluginCommandRun.h"
 #include "support/DevServer.h"

@@ -33,7 +33,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/mainframe/MOXQMacAddressLineEdit.h"
+#include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAddToShelfDlg.h"

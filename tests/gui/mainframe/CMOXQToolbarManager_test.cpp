@@ -11,7 +11,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/mainframe/MOXQMacAddressLineEdit.h"
+#include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 #include "support/qt/QtTestMain.h"
 #include "DocumentWindowTest.h"
 #include "MainWindowTest.h"

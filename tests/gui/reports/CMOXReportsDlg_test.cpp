@@ -462,7 +462,7 @@ private slots:
                              "--line", "report list eve private Other 0 Demo"},
                             "eve");
             QVERIFY2(session.ok(), session.error().c_str());
-            CMOXReportsDlg::ReportEditor() = [](CMOXDocWindow*, QWidget*, const CZQString&, const CZQString&, bool,
+            CMOXReportsDlg::ReportEditor() = [](MOXMainWindowHost*, QWidget*, const CZQString&, const CZQString&, bool,
                                                 CMOXReport* report, int32_t) { return report; };
             bool add = false, remove = false, edit = false, duplicate = false, run = false, menuRemove = false;
             bool done = false;
@@ -517,7 +517,7 @@ private slots:
         Session session(Seed());
         QVERIFY2(session.ok(), session.error().c_str());
         int32_t editedType = -1;
-        CMOXReportsDlg::ReportEditor() = [&](CMOXDocWindow*, QWidget*, const CZQString&, const CZQString&, bool quick,
+        CMOXReportsDlg::ReportEditor() = [&](MOXMainWindowHost*, QWidget*, const CZQString&, const CZQString&, bool quick,
                                              CMOXReport* report, int32_t type) -> CMOXReport* {
             delete report;
             if (quick) return nullptr;

@@ -146,6 +146,29 @@ private slots:
         for (int64_t status : project.statuses) QCOMPARE(status, int64_t(1));
     }
 
+    // The host's list callbacks are called as the host declares them (a
+    // call through another function type is undefined, which the fuzzing's
+    // sanitizer found), with the host's own data, and their answer stops
+    // nothing: a callback that answers false still gets every file and
+    // every changelist entry.
+    void listCallbacksKeepTheHostsTypes() {
+        ZQListFunction refusing = [](void* data, bool include, int64_t status, const char* path) {
+            RecordListEntry(data, include, status, path);
+            return false;
+        };
+        ListRecord project;
+        QCOMPARE(ZQ(ZQPopulateList)(m_context, 0, nullptr, 0, refusing, &project, nullptr, 0), int64_t(0));
+        project.included.sort();
+        QCOMPARE(project.included, (QStringList{"Main/src/a.c", "Main/src/b.c"}));
+        ZQChangelistFunction refusingEntries = [](void* data, const char* first, const char* second) {
+            RecordChangelistEntry(data, first, second);
+            return false;
+        };
+        QStringList entries;
+        QCOMPARE(ZQ(ZQPopulateChangelist)(m_context, "Main", 2, refusingEntries, &entries, 0), int64_t(0));
+        QCOMPARE(entries, QStringList{"Main::Main/src/a.c@1"});
+    }
+
     // The status words of files the tracker gives by local path, by its
     // qualified name or both in one list (the project folder holds a
     // metadata file): each is under version control and not checked out,
