@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "records/CMOXCodeReviewEvent.h"
 
@@ -82,10 +83,10 @@ void CMOXCodeReviewEventModelItem::SetEventObject(CMOXCodeReviewEvent* event) {
         CZQString first(bytes.substr(0, cut).c_str());
         first += " ";
         first += kEllipsis;
-        m_notesText = ToQString(first);
-        m_notesToolTip = ToQString(notes);
+        m_notesText = ToShownQText(first, false);
+        m_notesToolTip = ToShownQText(notes, true);
     } else {
-        m_notesText = ToQString(notes);
+        m_notesText = ToShownQText(notes, false);
     }
     CZQString text;
     if (event->m_timestamp.IsDateTimeSet()) m_timeText = ToQString(event->m_timestamp.GetShortDateTimeLocal(text));
