@@ -81,9 +81,8 @@ void CMOXCodeReviewEventModelItem::SetEventObject(CMOXCodeReviewEvent* event) {
     else if (const size_t feed = bytes.find('\n'); feed < cut) cut = feed;
     if (cut != std::string::npos) {
         CZQString first(bytes.substr(0, cut).c_str());
-        first += " ";
-        first += kEllipsis;
-        m_notesText = ToShownQText(first, false);
+        // The notes' first line as it shows, then the client's own mark.
+        m_notesText = ToShownQText(first, false) + QStringLiteral(" ") + QString::fromUtf8(kEllipsis);
         m_notesToolTip = ToShownQText(notes, true);
     } else {
         m_notesText = ToShownQText(notes, false);

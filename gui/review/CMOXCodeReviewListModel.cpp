@@ -316,12 +316,12 @@ void CMOXCodeReviewModelItem::BuildCachedData(CMOXClientCacheManager* cacheManag
     CZQString line(m_review->m_notes);
     bool cut = line.TruncateAtFoundChar('\r', false, false);
     cut = line.TruncateAtFoundChar('\n', false, false) || cut;
+    // The notes' first line as it shows, then the client's own mark.
+    m_notesLine = ToShownQText(line, false);
     if (cut) {
-        line += " ";
-        line += kEllipsis;
+        m_notesLine += QStringLiteral(" ") + QString::fromUtf8(kEllipsis);
         m_notesTooltip = ToShownQText(m_review->m_notes, true);
     }
-    m_notesLine = ToShownQText(line, false);
     if (m_review->m_dueDate.IsDateTimeSet()) {
         CZQString date;
         m_review->m_dueDate.GetShortDateLocal(date);
