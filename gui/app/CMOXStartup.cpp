@@ -11,6 +11,8 @@
 #include "foundation/text/StringUtils.h"
 #include "gui/changelists/CMOXChangelistSearchDlg.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/changelists/CMOXChangelistDetailsDlg.h"
+#include "gui/filters/CMOXFilterEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/UserOptionsQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -20,6 +22,7 @@
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/issues/CMOXFixEventDlg.h"
+#include "gui/issues/MOXFileHistoryIssueCommands.h"
 #include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
@@ -34,6 +37,8 @@
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/operations/CMOXRollbackDlg.h"
 #include "gui/operations/CMOXSelectBranchDlg.h"
+#include "gui/operations/MOXFileHistoryLabelCommands.h"
+#include "gui/operations/MOXPaneOperationOpeners.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
@@ -46,6 +51,7 @@
 #include "gui/review/CMOXCodeReviewListDlg.h"
 #include "gui/review/CMOXCodeReviewReportDlg.h"
 #include "gui/review/CMOXCodeReviewStartDlg.h"
+#include "gui/review/MOXFileHistoryReviewCommands.h"
 #include "platform/qt/QtLinkEvents.h"
 #include "records/CMOXUserOptions.h"
 
@@ -160,6 +166,9 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener();
     CMOXLabelsDlg::RegisterAsLabelSelector();
     CMOXChangelistsDlg::RegisterAsChangelistsViewer();
+    CMOXChangelistsDlg::RegisterAsChangelistChooser();
+    CMOXChangelistDetailsDlg::RegisterAsDetailsViewer();
+    CMOXFilterEditDlg::RegisterAsAdvancedFilterEditor();
     CMOXChangelistSearchDlg::RegisterAsChangelistSearchOpener();
     CMOXAttachToBrindelDlg::RegisterAsAttachOpener();
     CMOXFixEventDlg::RegisterAsFixEventEditor();
@@ -169,7 +178,10 @@ int MOXRunDesktopClient(CMOXApplication& app) {
     CMOXRenameDlg::RegisterAsRenameOnServerOpener();
     CMOXRollbackDlg::RegisterAsHistoryRollbackOpener();
     CMOXTrackChangesDlg::RegisterAsHistoryTrackChangesOpener();
-    CMOXFileHistoryPane::RegisterReviewIssueLabelCommands();
+    MOXRegisterFileHistoryReviewCommands();
+    MOXRegisterFileHistoryIssueCommands();
+    MOXRegisterFileHistoryLabelCommands();
+    MOXRegisterPaneOperationDialogs();
     CMOXClientDoc::SetAraxisRunner(&CMOXClientDoc::RunScriptedAraxis);
     CMOXSelectBranchDlg::RegisterAsBranchPicker();
     CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);

@@ -6,10 +6,10 @@
 #include "gui/browse/CMOXSourceFileDetailsPane.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/browse/MOXNamedFilterOrder.h"
-#include "gui/filters/CMOXFilterEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -171,11 +171,10 @@ void CMOXSourceView::slotDoAdvancedFilter() {
     if (!start) start.reset(new CMOXNamedFilter());
     // The dialog's recursive box starts as the view's.
     start->m_recursive = m_checkRecursive->isChecked();
-    CMOXFilterEditDlg dialog(GetClientDoc(), true, start.get(), this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    std::unique_ptr<CMOXNamedFilter> result = dialog.TakeResultFilter();
+    CMOXFilterEditResult edited = CMOXOperationDialogs::EditAdvancedFilter(GetClientDoc(), this, start.get());
+    std::unique_ptr<CMOXNamedFilter> result = std::move(edited.filter);
     if (!result) return;
-    if (dialog.IsAdvancedFind()) {
+    if (edited.advancedFind) {
         CVRChangeCursor wait(Qt::WaitCursor);
         AppendAdvancedFindToComboBox(result.get());
         {

@@ -17,13 +17,15 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQTreeWidgetItem.h"
+#include "gui/framework/widgets/MOXChangelistEventRows.h"
 #include "gui/framework/document/CMOXBrindelIntegrationManager.h"
 #include "gui/issues/CMOXExternalIssueViewDetailsDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -242,6 +244,19 @@ int CMOXChangelistDetailsDlg::exec() {
     return CMOXDialog::exec();
 }
 
+void CMOXChangelistDetailsDlg::RegisterAsDetailsViewer() {
+    CMOXOperationDialogs::SetChangelistDetailsViewer([](CMOXClientDoc* doc, QWidget* parent,
+                                                        const CMOXChangelist& changelist,
+                                                        const CMOXChangelistEvent* event, bool last) {
+        CMOXChangelistDetailsDlg dialog(doc, parent);
+        if (event)
+            dialog.PopulateEventToDialog(&changelist, event, BuildDisplayText(changelist), last);
+        else
+            dialog.PopulateChangelistToDialog(&changelist, BuildDisplayText(changelist), last);
+        dialog.exec();
+    });
+}
+
 CZQString CMOXChangelistDetailsDlg::BuildDisplayText(const CMOXChangelist& changelist) {
     CZQString text(changelist.m_name);
     text += " (ID #";
@@ -394,7 +409,7 @@ void CMOXChangelistDetailsDlg::PopulateEventToDialog(const CMOXChangelist* chang
     const bool pending = changelist ? changelist->m_pending : true;
     m_peditChangelist->setText(ToShownQString(displayText));
     m_labelFile->setText(Tr("File:"));
-    m_peditFile->setText(ToShownQString(CMOXChangelistsPane::GetDisplayFileNameForEvent(event, pending)));
+    m_peditFile->setText(ToShownQString(MOXChangelistEventShownPath(event, pending)));
     m_peditFile->setCursorPosition(0);
     m_peditBranch->setText(ToShownQString(event->m_branch));
     m_peditUser->setText(changelist ? ToShownQString(changelist->m_user) : QString());

@@ -88,6 +88,10 @@ public:
     void PopulateEventToDialog(const CMOXChangelist* changelist, const CMOXChangelistEvent* event,
                                const CZQString& displayText, bool isLast);
 
+    // Registers the dialog as the changelist details viewer of the dialogs
+    // and panes that show one changelist or action outside the pane.
+    static void RegisterAsDetailsViewer();
+
     // The changelist's name, " (ID #", its record id, ")".
     static CZQString BuildDisplayText(const CMOXChangelist& changelist);
     // The value of the first "key: value;" entry of an attach action's

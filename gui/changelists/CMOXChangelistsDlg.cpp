@@ -7,7 +7,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 
 namespace {
@@ -82,6 +82,25 @@ void CMOXChangelistsDlg::RegisterAsChangelistsViewer() {
             dialog.updateSelection(selected);
             dialog.exec();
         });
+}
+
+void CMOXChangelistsDlg::RegisterAsChangelistChooser() {
+    CMOXOperationDialogs::SetChangelistShower(
+        [](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t changelist) {
+            CMOXChangelistsDlg dialog(doc, mainline, parent, changelist, false, false, CZQString());
+            CMOXTreeWidget* tree = dialog.GetPane() ? dialog.GetPane()->GetTreeWidget() : nullptr;
+            if (!tree || tree->topLevelItemCount() == 0) return false;
+            dialog.exec();
+            return true;
+        });
+    CMOXOperationDialogs::SetCommittedChangelistChooser([](CMOXClientDoc* doc, QWidget* parent,
+                                                           const CZQString& mainline, const CZQString& branch,
+                                                           const CMOXChangelistChosen& chosen) {
+        CMOXChangelistsDlg dialog(doc, mainline, parent, kMOXNoChangelist, false, true, branch);
+        if (dialog.exec() != QDialog::Accepted || !dialog.m_selectedChangelist) return false;
+        if (chosen) chosen(*dialog.m_selectedChangelist);
+        return true;
+    });
 }
 
 void CMOXDialogConfiguration_ChangelistsDlg::BuildCurrentConfigurationUsingCMOXTreeWidget(CMOXTreeWidget* tree,

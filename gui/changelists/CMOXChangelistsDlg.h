@@ -41,6 +41,10 @@ public:
     // Registers the dialog as the file dialogs' changelists viewer (the
     // manager with one changelist selected).
     static void RegisterAsChangelistsViewer();
+    // Registers the dialog as the file history's changelist shower (the
+    // manager opened on one changelist) and as the committed changelist
+    // chooser of the dialogs that pick a changelist as their subject.
+    static void RegisterAsChangelistChooser();
 
     // Set by accept to the record of the pane's current row when that is a
     // changelist row, else of the first selected changelist row; null

@@ -44,7 +44,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"
 #include "gui/run/CMOXDesktopGet.h"
 #include "records/CMOXBranch.h"

@@ -8,7 +8,8 @@
 
 #include "gui/changelists/CMOXChangelistDetailsDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/framework/widgets/MOXChangelistEventRows.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 
@@ -107,7 +108,7 @@ CZQString CMOXChangelistsPane::GetFilenamesForChangelistDetails(int index) const
         const CMOXChangelistEvent* event = EventOfRow(rows[i]);
         if (!event) continue;
         if (!first) names += ", ";
-        names += GetDisplayFileNameForEvent(event, pending);
+        names += MOXChangelistEventShownPath(event, pending);
         first = false;
     }
     return names;

@@ -22,7 +22,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"

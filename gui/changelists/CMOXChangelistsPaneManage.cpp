@@ -22,7 +22,7 @@
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"

@@ -7,6 +7,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActionsMainWindow.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -14,7 +15,7 @@
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "gui/review/CMOXCodeReviewWindow.h"
@@ -49,6 +50,7 @@ CMOXActionManager::CMOXActionManager(CMOXDocWindow* mainWindow)
     : QObject(mainWindow), m_pMainWindow(mainWindow), m_enableVariables(mainWindow) {
     MOXLoadToolbarResources(true);
     m_pActions = new CMOXActions(this);
+    MOXMainWindowCommands::Install();
     m_pActions->InitializeActionGroup(CMOXActions::MainWindow, mainWindow);
     m_pActions->actionViewActivityLog->setChecked(true);
     m_pActions->actionViewPendingChangelists->setChecked(true);

@@ -21,7 +21,7 @@
 #include <initializer_list>
 
 #include "gui/commands/CMOXActionEnableVariables.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 
 class CMOXActivityLog;
 class CMOXChangelistsPane;

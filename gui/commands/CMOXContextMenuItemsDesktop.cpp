@@ -4,11 +4,11 @@
 #include <QAction>
 #include <QIcon>
 
-#include "gui/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXAction.h"
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXActionsGroups.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActionsGroups.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -35,6 +35,8 @@ CMOXPluginAction* FindInWindow(CMOXDocWindow* window, Menu menu, const CZQString
 CZQString TextOf(const CMOXPluginAction* action) { return CZQStringFromQString(action->text()); }
 
 const CMOXContextMenuItems::PluginHost kHost{&FindInWindow, &TextOf};
+
+QAction* EntryOf(CMOXPluginAction* action) { return action; }
 
 CMOXPopupMenu::MOXMenu KindOf(Menu menu) {
     return menu == CMOXContextMenuItems::kBranchMenu       ? CMOXPopupMenu::MenuBranchTree
@@ -70,6 +72,7 @@ QAction* CommandOf(Menu menu, int32_t item, const CMOXActions& a) {
 CMOXContextMenuItems::CMOXContextMenuItems(CMOXDocWindow* window) : CMOXContextMenuItems() {
     m_window = window;
     InstallPluginHost(&kHost);
+    CMOXPopupMenu::InstallPluginEntry(&EntryOf);
     ReadUserSettings();
 }
 

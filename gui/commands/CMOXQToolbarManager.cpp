@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/commands/CVRQToolbarCustomizeDlg.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"

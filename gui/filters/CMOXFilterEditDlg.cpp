@@ -23,6 +23,7 @@
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -153,6 +154,18 @@ int CMOXFilterEditDlg::exec() {
 }
 
 std::unique_ptr<CMOXNamedFilter> CMOXFilterEditDlg::TakeResultFilter() { return std::move(m_result); }
+
+void CMOXFilterEditDlg::RegisterAsAdvancedFilterEditor() {
+    CMOXOperationDialogs::SetAdvancedFilterEditor(
+        [](CMOXClientDoc* doc, QWidget* parent, const CMOXNamedFilter* start) {
+            CMOXFilterEditResult result;
+            CMOXFilterEditDlg dialog(doc, true, start, parent);
+            if (dialog.exec() != QDialog::Accepted) return result;
+            result.filter = dialog.TakeResultFilter();
+            result.advancedFind = dialog.IsAdvancedFind();
+            return result;
+        });
+}
 
 bool CMOXFilterEditDlg::IsRowEditable(int row) { return row >= 0 && row < kRowCount && kRows[row].editor != Editor::kNone; }
 

@@ -56,6 +56,10 @@ public:
     bool IsAdvancedFind() const { return m_advancedFind; }
     const CMOXNamedFilter& WorkingFilter() const { return *m_filter; }
 
+    // Registers the dialog in advanced find mode as the source view's
+    // Advanced filter editor.
+    static void RegisterAsAdvancedFilterEditor();
+
     // "Filter applies to files and ..." over the filter's rules.
     static QString GetSummaryTextForFilter(CMOXClientDoc* doc, const CMOXNamedFilter* filter);
     // One rule's sentence with its field's label.

@@ -24,7 +24,7 @@
 #include "gui/issues/CMOXExternalIssueFixDlg.h"
 #include "gui/issues/CMOXExternalIssueViewDetailsDlg.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/framework/widgets/MOXChangelistEventRows.h"
 #include "protocol/CAttachItemIdentifierList.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
@@ -141,8 +141,8 @@ bool CMOXAttachToBrindelDlg::AddChangelistEventToTreeView(QTreeWidgetItem* paren
     if (!parent || !event || (event->GetType() != 1 && event->GetType() != 5)) return false;
     auto* row = new CMOXTreeWidgetItem(parent, static_cast<QTreeWidgetItem*>(nullptr));
     const bool pending = m_changelist && m_changelist->m_pending;
-    row->setText(0, ToQString(CMOXChangelistsPane::GetDisplayFileNameForEvent(event, pending)));
-    if (const QPixmap* icon = CMOXChangelistsPane::GetDisplayIconForEvent(event)) row->setIcon(0, QIcon(*icon));
+    row->setText(0, ToQString(MOXChangelistEventShownPath(event, pending)));
+    if (const QPixmap* icon = MOXChangelistEventIcon(event)) row->setIcon(0, QIcon(*icon));
     return true;
 }
 

@@ -22,7 +22,8 @@
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
 #include "gui/admin/news/CMOXWhatsNewDlg.h"
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/commands/CMOXGUIPopupMenu.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -32,7 +33,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDockWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXPluginFolderCheck.h"
 
 const char* const g_cpszStatusConnecting = "Connecting...";

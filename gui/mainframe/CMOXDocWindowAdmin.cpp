@@ -17,7 +17,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXVoidCheckoutDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/MOXCmdStatus.h"

@@ -20,7 +20,7 @@
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
 #include "gui/admin/news/CMOXWhatsNewDlg.h"
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/commands/CMOXGUIPopupMenu.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"
@@ -28,7 +28,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 
 void CMOXDocWindow::SetTimerIntervals(int minuteMs, int disconnectCheckMs) {

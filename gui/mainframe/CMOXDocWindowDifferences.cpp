@@ -18,7 +18,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"

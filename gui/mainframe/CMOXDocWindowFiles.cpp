@@ -28,7 +28,7 @@
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXBreakShareDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"

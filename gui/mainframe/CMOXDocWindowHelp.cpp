@@ -17,7 +17,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/panes/reports/CMOXPreview.h"
 #include "gui/review/CMOXCodeReviewListPane.h"
 #include "records/MOXCmdStatus.h"

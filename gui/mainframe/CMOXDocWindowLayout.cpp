@@ -14,7 +14,7 @@
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXOptions.h"
 #include "records/MOXCmdStatus.h"

@@ -11,7 +11,7 @@
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/commands/NativeWindowUtils.h"
 #include "gui/framework/document/CVRMDIWindow.h"

@@ -26,7 +26,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 
 namespace {
 

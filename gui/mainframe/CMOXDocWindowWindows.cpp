@@ -13,7 +13,7 @@
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/commands/CMOXGUIPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/commands/NativeWindowUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"

@@ -14,7 +14,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
-#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
@@ -288,12 +288,13 @@ void CMOXCodeReviewAddContainerDlg::slotSelect() {
     CMOXClientDoc* doc = GetClientDoc();
     const int type = GetSourceType();
     if (type == CMOXContainerListModel::kChangelist) {
-        CMOXChangelistsDlg chooser(doc, m_mainline, this, 0xFFFFFFFFu, false, true, CZQString());
-        if (chooser.exec() != QDialog::Accepted || !chooser.m_selectedChangelist) return;
-        const uint32_t id = chooser.m_selectedChangelist->GetDBRecordID();
-        if (SelectSourceRow(kContainerRoleRecordID, id)) return;
-        m_containers.UpdateForSingleChangelist(chooser.m_selectedChangelist);
-        SelectSourceRow(kContainerRoleRecordID, id);
+        CMOXOperationDialogs::ChooseCommittedChangelist(
+            doc, this, m_mainline, CZQString(), [this](const CMOXChangelist& chosen) {
+                const uint32_t id = chosen.GetDBRecordID();
+                if (SelectSourceRow(kContainerRoleRecordID, id)) return;
+                m_containers.UpdateForSingleChangelist(&chosen);
+                SelectSourceRow(kContainerRoleRecordID, id);
+            });
     } else if (type == CMOXContainerListModel::kLabel) {
         if (!doc || !doc->Comms()) return;
         CMOXEnhancedLabelList* labels = nullptr;

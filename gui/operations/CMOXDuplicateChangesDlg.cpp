@@ -21,7 +21,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/browse/CMOXBranchComboBox.h"
-#include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"

@@ -12,11 +12,11 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "gui/changelists/CMOXChangelistDetailsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -303,10 +303,7 @@ void CMOXRollbackChangesDlg::slotViewDetails() {
     const CMOXChangelistEvent* event =
         m_controller.GetChangelistEventForIndex(m_treeEvents->GetFirstSelectedModelIndex());
     if (!event || !m_changelist) return;
-    CMOXChangelistDetailsDlg details(GetClientDoc(), this);
-    details.PopulateEventToDialog(m_changelist.get(), event,
-                                  CMOXChangelistDetailsDlg::BuildDisplayText(*m_changelist), false);
-    details.exec();
+    CMOXOperationDialogs::ShowChangelistDetails(GetClientDoc(), this, *m_changelist, event, false);
 }
 
 bool CMOXRollbackChangesDlg::CurrentItemOf(const CMOXChangelistEvent*& event, CZQString& name,

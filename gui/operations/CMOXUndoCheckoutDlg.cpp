@@ -302,7 +302,7 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
                                                  bool makeWritable, bool checkLocal, bool listOwnsItems,
                                                  bool* getFlag, bool* askLocations, bool allowCancel,
                                                  CAdvDynamicArray* results, WritableFileOperation* localAnswer,
-                                                 bool removeFromChangelist) {
+                                                 bool removeFromChangelist, std::vector<CMOXResult>* itemResults) {
     const bool flag = getFlag ? *getFlag : true;
     auto finish = [&](uint8_t status) {
         if (getFlag) *getFlag = flag;
@@ -343,6 +343,8 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
     if (localAnswer) run.localAnswer = *localAnswer;
     if (branches.GetStringAt(1)) run.branch = *branches.GetStringAt(1);
     run.results.assign(files->GetCount(), -1);
+    // The server's text of each refused file, by the file's place.
+    std::vector<CZQString> refusals(files->GetCount());
 
     CMOXComms& comms = *doc->Comms();
     CMOXUncheckoutOptions options;
@@ -357,7 +359,12 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
     options.useProxy = !noProxy;
     if (!noProxy && comms.GetProxyUserOption() != 0) options.proxyName = comms.GetSpecificProxyName();
     options.nextFile = [&run](CMOXUndoFile& file) { return run.NextFile(file); };
-    options.bundleAnswered = [&run](const std::vector<CMOXUndoAnswer>& answers) {
+    options.bundleAnswered = [&run, &refusals](const std::vector<CMOXUndoAnswer>& answers) {
+        for (const CMOXUndoAnswer& answer : answers) {
+            if (answer.file.index < 1) continue;
+            if (answer.file.index > refusals.size()) refusals.resize(answer.file.index);
+            refusals[answer.file.index - 1] = answer.status == kCmdStatusOK ? CZQString() : answer.errorText;
+        }
         if (ExecuteBundledRequest(run.BoxParent(), run.doc, answers, &run.results) != kCmdStatusOK)
             run.refused = true;
     };
@@ -392,11 +399,11 @@ uint8_t CMOXUndoCheckoutDlg::ProcessUndoCheckout(QWidget* parent, CMOXClientDoc*
         if (run.refused) status = kCmdStatusSelectionPartlyFailed;
         else if (engineStatus != kCmdStatusOK && engineStatus != kCmdStatusCancelled) status = engineStatus;
     }
-    if (results) {
-        for (int64_t entry : run.results) {
-            if (entry < 0) break;
-            results->AddUInt32(static_cast<uint32_t>(entry));
-        }
+    for (size_t i = 0; i < run.results.size() && run.results[i] >= 0; ++i) {
+        if (results) results->AddUInt32(static_cast<uint32_t>(run.results[i]));
+        if (itemResults)
+            itemResults->push_back(CMOXResult::Of(static_cast<uint8_t>(run.results[i]),
+                                                  i < refusals.size() ? refusals[i] : CZQString()));
     }
     // The run wrote metadata files the caller's cache may hold.
     delete cache;

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "comms/CMOXResult.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
@@ -105,7 +106,9 @@ public:
     // removeFromChangelist: the files also leave their pending changelists.
     // results, when given, receives one entry per item, in list order, up
     // to where the run stopped: the server's status for a file sent, else
-    // 0. The caller's metadata cache is let go of (deleted, null).
+    // 0; itemResults, when given, the same entries as results (a refused
+    // file's status with the server's text of its refusal). The caller's
+    // metadata cache is let go of (deleted, null).
     // 0; 16 without a document, list or branch; 18 when the server refused
     // a file (shown); 76 after Cancel in a question; else the failing
     // status of the connect, an exchange or a get.
@@ -114,7 +117,8 @@ public:
                                        const CZQString& mainlineId, FileOverwriteOperation overwrite,
                                        bool makeWritable, bool checkLocal, bool listOwnsItems, bool* getFlag,
                                        bool* askLocations, bool allowCancel, CAdvDynamicArray* results,
-                                       WritableFileOperation* localAnswer, bool removeFromChangelist);
+                                       WritableFileOperation* localAnswer, bool removeFromChangelist,
+                                       std::vector<CMOXResult>* itemResults = nullptr);
 
     // Undoes the check-outs of the engine's reports of checked-out files,
     // leaving the local files as they are (the cancel of a check-out

@@ -87,14 +87,17 @@ struct AddRun {
     bool switchRefused = false;                 // No to it ends the run at once
     std::map<std::string, size_t> positions{};  // local path -> file index
     std::vector<int> statuses{};                // per file index, -1 while unanswered
+    std::vector<CZQString> texts{};             // per file index, the server's text of a refusal
 
     bool Several() const { return progress.Maximum() > 1; }
     void Step() {
         if (progress.Value() < progress.Maximum()) progress.SetValue(progress.Value() + 1);
     }
-    void Set(const CZQString& path, uint8_t status) {
+    void Set(const CZQString& path, uint8_t status, const CZQString& text = CZQString()) {
         const auto it = positions.find(Slashed(path));
-        if (it != positions.end()) statuses[it->second] = status;
+        if (it == positions.end()) return;
+        statuses[it->second] = status;
+        texts[it->second] = text;
     }
     bool Cancelled() {
         progress.ProcessEvents();
@@ -116,7 +119,7 @@ struct AddRun {
     // The question for a refused file and what the run does after it.
     CMOXAddAnswer Refused(uint8_t status, const CZQString& path, const CZQString& serverText) {
         if (cancelled) return CMOXAddAnswer::kStop;
-        Set(path, status);
+        Set(path, status, serverText);
         Step();
         const std::string shown = Slashed(path);
         std::string why = Std(serverText);
@@ -209,7 +212,7 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
                                          const CMOXAddEventOptions& options, uint32_t changelistId,
                                          CMOXProgressDlg& progress, const CMOXAttachActionList* attachActions,
                                          bool* reportExisting, bool* reportRemoved, bool allowCancel,
-                                         std::vector<uint8_t>* statuses, bool* reportOtherErrors,
+                                         std::vector<CMOXResult>* results, bool* reportOtherErrors,
                                          const CMOXFixDefectActionList* fixActions,
                                          const CMOXExternalIssueAttachmentList* externalAttachments) {
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
@@ -238,6 +241,7 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
         entries.push_back(CMOXAddEntry{Z(path), Z(ParentOf(path)), *repository, branch});
     }
     run.statuses.assign(files.GetCount(), -1);
+    run.texts.assign(files.GetCount(), CZQString());
 
     CMOXAddOptions add;
     add.getAfterAdd = run.getAfterAdd;
@@ -336,10 +340,14 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
                 attachment->m_files.CopyFrom(&added);
         doc->ProcessExternalIssueAttachments(&attachments, target, &progress, changelistId, 0);
     }
-    if (statuses) {
-        statuses->clear();
-        for (int value : run.statuses)
-            if (value >= 0) statuses->push_back(static_cast<uint8_t>(value));
+    if (results) {
+        results->clear();
+        for (size_t i = 0; i < run.statuses.size(); ++i) {
+            if (run.statuses[i] < 0) continue;
+            const CZQString* file = files.GetStringAt(static_cast<uint32_t>(i + 1));
+            results->push_back(CMOXResult::Of(static_cast<uint8_t>(run.statuses[i]), run.texts[i],
+                                              file ? *file : CZQString()));
+        }
     }
     doc->AddActivityLogBlankLine();
     return status;

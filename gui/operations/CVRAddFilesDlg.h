@@ -34,6 +34,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "comms/CMOXResult.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -215,18 +216,19 @@ public:
     // event of that pending changelist, all sent in one call at the end.
     // The report flags (null counts as true) switch the questions about
     // existing files or repositories, removed files of the same name and
-    // other failures, and are written back. statuses, when given, receives
-    // one status per file handled, in file order (a retried file's entry is
-    // its retry's status). Returns 0, 76 when
+    // other failures, and are written back. results, when given, receives
+    // one result per file handled, in file order (a retried file's entry is
+    // its retry's): its status, the server's text of a refusal and the file
+    // as given in files. Returns 0, 76 when
     // cancelled, or the failing step's status; after No to the folder
-    // question 76 with the flags and statuses left as they were.
+    // question 76 with the flags and results left as they were.
     static uint8_t AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
                                     const CZQString& mainline, const CZQStringList& repositories,
                                     const CZQStringList& files, const CZQStringList& names,
                                     const CMOXAddEventOptions& options, uint32_t changelistId,
                                     CMOXProgressDlg& progress, const CMOXAttachActionList* attachActions,
                                     bool* reportExisting, bool* reportRemoved, bool allowCancel,
-                                    std::vector<uint8_t>* statuses, bool* reportOtherErrors,
+                                    std::vector<CMOXResult>* results, bool* reportOtherErrors,
                                     const CMOXFixDefectActionList* fixActions = nullptr,
                                     const CMOXExternalIssueAttachmentList* externalAttachments = nullptr);
 };

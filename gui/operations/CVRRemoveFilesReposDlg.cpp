@@ -118,7 +118,8 @@ uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc
                                                   const CMOXRemoveEventOptions& options,
                                                   uint32_t changelistId, CMOXProgressDlg* progress,
                                                   bool* stopOnErrors, bool cancelAllowed,
-                                                  CAdvDynamicArray* results, CMOXResult* outcome) {
+                                                  CAdvDynamicArray* results, CMOXResult* outcome,
+                                                  std::vector<CMOXResult>* itemResults) {
     CMOXResult ended;
     const auto done = [&](uint8_t status) {
         if (outcome) *outcome = status == ended.status ? ended : CMOXResult::Of(status);
@@ -174,6 +175,10 @@ uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc
             ended = removed;
         }
         if (results) results->AddUInt32(recorded);
+        if (itemResults) {
+            itemResults->push_back(removed);
+            itemResults->back().status = recorded;
+        }
         if (progress) progress->setValue(i);
     }
     if (events && result == 0) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
@@ -48,11 +49,14 @@ public:
     // results: one status per visited item is appended. 255 without a
     // document or items. outcome, when given, receives the status returned
     // with the text of the removal or changelist step that failed (listed
-    // when an item's refusal box already told it).
+    // when an item's refusal box already told it); itemResults, when given,
+    // receives the same visited items' results (a refusal with the server's
+    // text of it).
     static uint8_t HandleRemoveFiles(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
                                      const CMOXFileList* items, const CMOXRemoveEventOptions& options,
                                      uint32_t changelistId, CMOXProgressDlg* progress, bool* stopOnErrors,
-                                     bool cancelAllowed, CAdvDynamicArray* results, CMOXResult* outcome = nullptr);
+                                     bool cancelAllowed, CAdvDynamicArray* results, CMOXResult* outcome = nullptr,
+                                     std::vector<CMOXResult>* itemResults = nullptr);
     // Removes one item as event describes it (its repository and name set
     // from the item); status 255 without an item or a document.
     static CMOXResult HandleFileOnRemove(CMOXClientDoc* doc, const CMOXFileListObj* item,

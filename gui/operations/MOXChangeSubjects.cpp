@@ -7,7 +7,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/browse/CMOXBranchComboBox.h"
-#include "gui/changelists/CMOXChangelistsDlg.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -152,16 +152,16 @@ void MOXChangeSubjectChooser::Browse(int32_t kind, CMOXClientDoc* doc, const CZQ
 
 void MOXChangeSubjectChooser::SelectChangelist(CMOXClientDoc* doc, const CZQString& mainline,
                                                const CZQString& branch) {
-    CMOXChangelistsDlg dialog(doc, mainline, &m_dialog, 0xFFFFFFFFu, false, true, branch);
-    if (dialog.exec() != QDialog::Accepted || !dialog.m_selectedChangelist) return;
-    const CMOXChangelist& chosen = *dialog.m_selectedChangelist;
-    int at = m_values.findData(chosen.GetDBRecordID());
-    if (at < 0) {
-        const QSignalBlocker block(m_values);
-        m_values.addItem(ToQString(chosen.m_name), chosen.GetDBRecordID());
-        at = m_values.count() - 1;
-    }
-    MakeCurrent(at);
+    const auto offer = [this](const CMOXChangelist& chosen) {
+        int at = m_values.findData(chosen.GetDBRecordID());
+        if (at < 0) {
+            const QSignalBlocker block(m_values);
+            m_values.addItem(ToQString(chosen.m_name), chosen.GetDBRecordID());
+            at = m_values.count() - 1;
+        }
+        MakeCurrent(at);
+    };
+    CMOXOperationDialogs::ChooseCommittedChangelist(doc, &m_dialog, mainline, branch, offer);
 }
 
 void MOXChangeSubjectChooser::SelectLabel(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch,

@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXActionsGroups.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActionsGroups.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"

@@ -22,7 +22,7 @@
 #include "comms/CMOXResult.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
-#include "gui/review/CMOXCodeReviewFileVersionList.h"
+#include "gui/panes/differences/CMOXCodeReviewFileVersionList.h"
 
 class CMOXAbstractAsyncCommsQuery;
 class CMOXActions;

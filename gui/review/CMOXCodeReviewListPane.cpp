@@ -13,8 +13,8 @@
 #include <QSpacerItem>
 
 #include "gui/browse/CMOXBranchComboBox.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"

@@ -12,7 +12,7 @@
 #include "comms/MOXTemporaryFileOwner.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"

@@ -13,7 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"

@@ -399,7 +399,6 @@ const CZQString& CConnectionContext::GetExtProjectData() const { return m_extPro
 void CConnectionContext::SetTextOutFunction(TextOutFunction function) { m_textOut = function; }
 void CConnectionContext::SetLastErrorMessage(const char* text) { m_lastErrorMessage = text ? text : ""; }
 const CZQString& CConnectionContext::GetLastErrorMessage() const { return m_lastErrorMessage; }
-const CZQString& CConnectionContext::GetLastServerErrorMessage() { return Comms()->GetLastErrorMessage(); }
 
 void CConnectionContext::SetFileStatusesToUpdate(const CZQStringList& files) {
     m_fileStatusesToUpdate.EmptyListAndDeleteContents();
@@ -411,6 +410,7 @@ void CConnectionContext::ClearFileStatusesToUpdate() { m_fileStatusesToUpdate.Em
 
 void CConnectionContext::ClearLastErrorMessages() {
     m_lastErrorMessage = "";
+    m_lastReported = CMOXResult();
     Comms()->SetLastErrorMessage(CZQString());
 }
 

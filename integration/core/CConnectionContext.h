@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include "comms/CMOXResult.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -113,7 +114,10 @@ public:
     virtual void SetTextOutFunction(TextOutFunction function);
     virtual void SetLastErrorMessage(const char* text);
     virtual const CZQString& GetLastErrorMessage() const;
-    virtual const CZQString& GetLastServerErrorMessage();
+    // The result the last operation ended with as it told the host (its
+    // failure's own text); a plain success after ClearLastErrorMessages.
+    void SetLastReported(const CMOXResult& result) { m_lastReported = result; }
+    const CMOXResult& GetLastReported() const { return m_lastReported; }
     virtual void SetFileStatusesToUpdate(const CZQStringList& files);
     virtual CZQStringList& GetFileStatusesToUpdate();
     virtual void ClearFileStatusesToUpdate();
@@ -162,6 +166,7 @@ private:
     CZQString m_extProjectData;
     CZQString m_localProjPath;
     CZQString m_lastErrorMessage;
+    CMOXResult m_lastReported;
     CZQStringList m_fileStatusesToUpdate;
     QTimer* m_delayedDisconnectTimer = nullptr;
     int m_delayedDisconnectInterval = 60000;

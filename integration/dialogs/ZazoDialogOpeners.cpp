@@ -1,10 +1,13 @@
 #include "integration/dialogs/ZazoDialogOpeners.h"
 
+#include "gui/changelists/CMOXChangelistDetailsDlg.h"
+#include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
+#include "gui/operations/MOXPaneOperationOpeners.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"
 #include "gui/review/CMOXCodeReviewListDlg.h"
 
@@ -17,6 +20,9 @@ void ZazoRegisterDialogOpeners() {
         CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator();
         CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector();
         CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener();
+        CMOXChangelistsDlg::RegisterAsChangelistChooser();
+        CMOXChangelistDetailsDlg::RegisterAsDetailsViewer();
+        MOXRegisterPaneOperationDialogs();
         return true;
     }();
     (void)registered;

@@ -124,13 +124,18 @@ QWidget* CCommandAndControl_jni::Frame::MakeParent(const CZQString& title) {
     return m_capsule.widget;
 }
 
-uint8_t CCommandAndControl_jni::Frame::Report(uint8_t status) {
+uint8_t CCommandAndControl_jni::Frame::Report(const CMOXResult& result) {
     CConnectionContext* context = m_adapter.m_context;
-    if (status != 0 && context && !context->GetLastServerErrorMessage().IsEmpty()) {
-        const CZQString message = context->GetLastServerErrorMessage();
-        context->WriteToTextOut(message, kZazoTextError, &status);
-    }
-    return status;
+    if (!result.Ok() && context && !result.text.IsEmpty())
+        context->WriteToTextOut(result.text, kZazoTextError, &result.status);
+    return result.status;
+}
+
+uint8_t CCommandAndControl_jni::Frame::ReportOperation(uint8_t status) {
+    CConnectionContext* context = m_adapter.m_context;
+    if (status == 0 || !context) return status;
+    const CMOXResult& reported = context->GetLastReported();
+    return Report(CMOXResult::Of(status, reported.Ok() ? CZQString() : reported.text));
 }
 
 void CCommandAndControl_jni::Frame::DeleteParent() {
@@ -248,12 +253,12 @@ void CCommandAndControl_jni::GetUpdatedFilesList(CZQStringList& list) {
     if (m_context) list.AddStringListToList(m_context->GetFileStatusesToUpdate());
 }
 
-bool CCommandAndControl_jni::BuildErrorMessage(const CZQString& format, uint8_t status, bool force) {
-    if (status == 0) return true;
+bool CCommandAndControl_jni::BuildErrorMessage(const CZQString& format, const CMOXResult& result, bool force) {
+    if (result.Ok()) return true;
     if (!m_context) return false;
     if (!force && !m_context->GetLastErrorMessage().IsEmpty()) return true;
-    CZQString error = m_context->GetLastServerErrorMessage();
-    if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, error);
+    CZQString error = result.text;
+    if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, error);
     if (error.IsEmpty()) return false;
     // The format is the host's own text with one "%s"; only that one is
     // filled, whatever else it holds.
@@ -423,7 +428,7 @@ uint8_t CCommandAndControl_jni::jniZazoPostProject(const CZQStringList& files, c
         DetermineMainlineBranch(m_context, files, mainline, branch);
         status = AddFiles(m_context, parent, options, mainline, files, nullptr, nullptr);
     }
-    return frame.Report(status);
+    return frame.ReportOperation(status);
 }
 
 uint8_t CCommandAndControl_jni::jniZazoPullProject(JNIEnv* env, const char* localFolder, jobject listener) {
@@ -459,7 +464,7 @@ uint8_t CCommandAndControl_jni::jniZazoPullProject(bool forceFetch, bool makeWri
         items.AddStringToList(folder);
         status = GetFiles(m_context, parent, options, items, CZQString());
     }
-    return frame.Report(status);
+    return frame.ReportOperation(status);
 }
 
 // ---- file operations ----------------------------------------------------------
@@ -503,7 +508,7 @@ uint8_t CCommandAndControl_jni::jniZazoAdd(JNIEnv*, const CZQStringList& files, 
                                            repository, files, result, &options);
         if (const auto stop = StopAfter(result)) return *stop;
     }
-    return frame.Report(AddFiles(m_context, parent, options, mainline, files, nullptr, nullptr));
+    return frame.ReportOperation(AddFiles(m_context, parent, options, mainline, files, nullptr, nullptr));
 }
 
 uint8_t CCommandAndControl_jni::jniZazoRemoveFiles(JNIEnv*, const CZQStringList& files, const char* comment,
@@ -521,7 +526,7 @@ uint8_t CCommandAndControl_jni::jniZazoRemoveFiles(JNIEnv*, const CZQStringList&
                                                    CVRRemoveFilesReposDlg::kRemoveFiles, false, result, &options);
         if (const auto stop = StopAfter(result, true)) return *stop;
     }
-    return frame.Report(RemoveFiles(m_context, parent, options, place.mainline, files));
+    return frame.ReportOperation(RemoveFiles(m_context, parent, options, place.mainline, files));
 }
 
 uint8_t CCommandAndControl_jni::jniZazoGet(JNIEnv*, const CZQStringList& files, bool prompt, bool folders) {
@@ -539,7 +544,7 @@ uint8_t CCommandAndControl_jni::jniZazoGet(JNIEnv*, const CZQStringList& files, 
         const auto* get = static_cast<CMOXGetEventOptions*>(options.GetEventOptions());
         if (folders && get && get->m_recursive) options.SetHostOptionBits(2);
     }
-    return frame.Report(GetFiles(m_context, parent, options, files, CZQString()));
+    return frame.ReportOperation(GetFiles(m_context, parent, options, files, CZQString()));
 }
 
 uint8_t CCommandAndControl_jni::jniZazoGetHistoricalFile(JNIEnv*, const char* path, const char* version,
@@ -557,7 +562,7 @@ uint8_t CCommandAndControl_jni::jniZazoGetHistoricalFile(JNIEnv*, const char* pa
                                            place.branch, files, result, &options, false);
         if (const auto stop = StopAfter(result, true)) return *stop;
     }
-    return frame.Report(
+    return frame.ReportOperation(
         GetHistoricalFile(m_context, parent, Text(path), Text(version), options, CZQString()));
 }
 
@@ -578,7 +583,7 @@ uint8_t CCommandAndControl_jni::jniZazoCheckout(JNIEnv*, const CZQStringList& fi
         const auto* checkout = static_cast<CMOXCheckOutEventOptions*>(options.GetEventOptions());
         if (folders && checkout && checkout->m_recursive) options.SetHostOptionBits(2);
     }
-    return frame.Report(CheckoutFiles(m_context, parent, options, files, local, nullptr, nullptr, nullptr));
+    return frame.ReportOperation(CheckoutFiles(m_context, parent, options, files, local, nullptr, nullptr, nullptr));
 }
 
 uint8_t CCommandAndControl_jni::jniZazoCheckin(JNIEnv*, const CZQStringList& files, const char* comment,
@@ -604,7 +609,7 @@ uint8_t CCommandAndControl_jni::jniZazoCheckin(JNIEnv*, const CZQStringList& fil
         if (const auto stop = StopAfter(result)) return *stop;
         if (folders && options.GetRecursive()) options.SetHostOptionBits(2);
     }
-    return frame.Report(CheckinFiles(m_context, parent, options, mainline, files, nullptr, nullptr, nullptr));
+    return frame.ReportOperation(CheckinFiles(m_context, parent, options, mainline, files, nullptr, nullptr, nullptr));
 }
 
 uint8_t CCommandAndControl_jni::jniZazoUncheckout(JNIEnv*, const CZQStringList& files, bool prompt, bool folders) {
@@ -624,7 +629,7 @@ uint8_t CCommandAndControl_jni::jniZazoUncheckout(JNIEnv*, const CZQStringList& 
         const auto* undo = options.GetUndoCheckOutOptions();
         if (folders && undo && undo->m_firstFlag) options.SetHostOptionBits(2);
     }
-    return frame.Report(UncheckoutFiles(m_context, parent, options, files, nullptr));
+    return frame.ReportOperation(UncheckoutFiles(m_context, parent, options, files, nullptr));
 }
 
 uint8_t CCommandAndControl_jni::jniZazoFetchFileStatus(JNIEnv*, const CZQStringList& files, int64_t* statuses) {
@@ -707,7 +712,7 @@ uint8_t CCommandAndControl_jni::jniZazoHistory(JNIEnv*, const CZQStringList& fil
     const CZQString* first = files.GetStringAt(1);
     if (!first) return 11;
     CZazoHistoryOptions options(StoredDefaults(m_context));
-    return frame.Report(History(m_context, parent, *first, options, &refresh, false));
+    return frame.ReportOperation(History(m_context, parent, *first, options, &refresh, false));
 }
 
 uint8_t CCommandAndControl_jni::jniZazoProperties(JNIEnv*, const CZQStringList& files) {
@@ -718,7 +723,7 @@ uint8_t CCommandAndControl_jni::jniZazoProperties(JNIEnv*, const CZQStringList& 
     if (!first) return 11;
     CZazoPropertiesOptions options(StoredDefaults(m_context));
     bool changed = false;
-    return frame.Report(Properties(m_context, parent, *first, options, &changed, false));
+    return frame.ReportOperation(Properties(m_context, parent, *first, options, &changed, false));
 }
 
 uint8_t CCommandAndControl_jni::jniZazoChangelists(JNIEnv*, const char* path) {
@@ -847,19 +852,19 @@ uint8_t CCommandAndControl_jni::jniZazoFetchWorkingDirectory(JNIEnv*, const char
     if (!frame.HasContext()) return 71;
     CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return frame.Report(status);
+    if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
     CZQString branch, repository;
-    if (!ResolveFolder(m_context, Text(localPath), branch, repository)) return frame.Report(80);
+    if (!ResolveFolder(m_context, Text(localPath), branch, repository)) return frame.Report(CMOXResult::Of(80));
     CMOXFileList* raw = nullptr;
-    status = m_context->Comms()->GetFile(repository, branch, CZQString(""), raw, nullptr, CZQString(), false,
-                                         nullptr, 0);
+    const CMOXResult listed = m_context->Comms()->ResultOf(m_context->Comms()->GetFile(
+        repository, branch, CZQString(""), raw, nullptr, CZQString(), false, nullptr, 0));
     std::unique_ptr<CMOXFileList> answer(raw);
     const CMOXFileListObj* first = answer ? answer->FetchMOXFileListObjAt(1) : nullptr;
-    if (status == 0 && first) {
+    if (listed.Ok() && first) {
         found = true;
         workingDir = MOXRepositoryWorkingDir(*first);
     }
-    return frame.Report(status);
+    return frame.Report(listed);
 }
 
 uint8_t CCommandAndControl_jni::jniZazoCreateRepository(JNIEnv*, const char* localFolder, const char* comment,
@@ -870,9 +875,13 @@ uint8_t CCommandAndControl_jni::jniZazoCreateRepository(JNIEnv*, const char* loc
     const CZQString folder = Text(localFolder);
     CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
+    // How the creation ended, its text taken as each step returned.
+    CMOXResult outcome = m_context->Comms()->ResultOf(status);
     CZQString branch, repository;
-    if (status == 0 && jniZazoFetchPathBranchRepository(folder.GetSafeStringPtr(), branch, repository) != 0)
+    if (status == 0 && jniZazoFetchPathBranchRepository(folder.GetSafeStringPtr(), branch, repository) != 0) {
         status = 80;
+        outcome = CMOXResult::Of(status);
+    }
     if (status == 0) {
         const QString path = QString::fromUtf8(repository.GetSafeStringPtr());
         const CZQString mainline = CZQString::fromUTF8(path.section(QLatin1Char('/'), 0, 0).toUtf8().constData());
@@ -892,13 +901,16 @@ uint8_t CCommandAndControl_jni::jniZazoCreateRepository(JNIEnv*, const char* loc
                 dialog.m_peditBranch->setReadOnly(true);
             }
             dialog.HideOptionalCheckbox();
-            if (dialog.exec() == QDialog::Accepted)
+            if (dialog.exec() == QDialog::Accepted) {
                 dialog.GetCommentsText(text);
-            else
+            } else {
                 status = 76;
+                outcome = CMOXResult::Of(status);
+            }
         }
         if (status == 0) {
             status = CreateRepository(parent, &m_context->GetDocument(), branch, repository, folder, text, true);
+            outcome = m_context->Comms()->ResultOf(status);
             if (status == 0) {
                 CMOXClientHiddenFile metadata{folder};
                 metadata.CreateHiddenFile(branch, repository, CZQString(""), CMOXClientHiddenFile::kNoId);
@@ -907,8 +919,8 @@ uint8_t CCommandAndControl_jni::jniZazoCreateRepository(JNIEnv*, const char* loc
     }
     if (status == kCmdStatusRepositoryAlreadyExists &&
         !QString::fromUtf8(m_ideName.GetSafeStringPtr()).startsWith(QLatin1String("eclipse"), Qt::CaseInsensitive))
-        status = 0;
-    return frame.Report(status);
+        outcome = CMOXResult::Of(kCmdStatusOK);
+    return frame.Report(outcome);
 }
 
 namespace {
@@ -946,11 +958,11 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileProperties(JNIEnv*, const char* 
     if (!frame.HasContext()) return 71;
     CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return frame.Report(status);
+    if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
     const CZQString path = Text(localPath);
     CZQString foundBranch, foundRepository, itemName;
     if (!ResolveFile(m_context, path, foundBranch, foundRepository, itemName, nullptr, false))
-        return frame.Report(80);
+        return frame.Report(CMOXResult::Of(80));
     CMOXItemProperties properties;
     const CMOXResult result =
         MOXGetItemProperties(*m_context->Comms(), foundRepository, foundBranch, itemName, properties);
@@ -959,7 +971,7 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileProperties(JNIEnv*, const char* 
         branch = foundBranch;
         repository = foundRepository;
     }
-    return frame.Report(result.status);
+    return frame.Report(result);
 }
 
 uint8_t CCommandAndControl_jni::jniZazoFetchFileSource(JNIEnv*, const char* localPath, const char* version,
@@ -970,15 +982,14 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileSource(JNIEnv*, const char* loca
     if (!frame.HasContext()) return 71;
     CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return frame.Report(status);
+    if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
     CZQString branch, repository, fileName;
     if (!DetermineBranchRepositoryFile(m_context, Text(localPath), branch, repository, fileName, nullptr, false))
         return 0;
     MOXFetchedVersion fetchedVersion;
-    status = MOXFetchFileVersion(*m_context->Comms(), branch, ServerPath(repository, fileName),
-                                 m_context->GetDocument().GetEOLFormat(), Text(version), fetchedVersion)
-                 .status;
-    if (status == 0) {
+    CMOXResult outcome = MOXFetchFileVersion(*m_context->Comms(), branch, ServerPath(repository, fileName),
+                                             m_context->GetDocument().GetEOLFormat(), Text(version), fetchedVersion);
+    if (outcome.Ok()) {
         const CZQString temporary = fetchedVersion.path;
         QFile fetched(QString::fromUtf8(temporary.GetSafeStringPtr()));
         if (fetched.open(QIODevice::ReadOnly)) {
@@ -987,13 +998,13 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileSource(JNIEnv*, const char* loca
                 CZQString message;
                 message.SafeFormat("The file is too large for the host to read: %s", localPath ? localPath : "");
                 m_context->WriteToTextOut(message, kZazoTextError);
-                status = kCmdStatusGeneralError;
+                outcome = CMOXResult::Of(kCmdStatusGeneralError);
             }
             fetched.close();
         }
         zq_remove(temporary);
     }
-    return frame.Report(status);
+    return frame.Report(outcome);
 }
 
 uint8_t CCommandAndControl_jni::jniZazoFetchFileRevisionHistory(JNIEnv*, const char* localPath,
@@ -1004,17 +1015,17 @@ uint8_t CCommandAndControl_jni::jniZazoFetchFileRevisionHistory(JNIEnv*, const c
     if (!frame.HasContext()) return 71;
     CMOXConnectionScope connection = m_context->ConnectScope(frame.MakeParent(), true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return frame.Report(status);
+    if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
     const CZQString path = Text(localPath);
     CMOXFileHistoryQuery query;
     bool ownFile = false;
     if (!ResolveFile(m_context, path, query.branch, query.repositoryPath, query.fileName, &ownFile, true))
-        return frame.Report(80);
+        return frame.Report(CMOXResult::Of(80));
     if (ownFile) localVersion = LocalVersion(path);
     std::unique_ptr<CMOXFileHistory> history;
     const CMOXResult result = MOXGetFileHistory(*m_context->Comms(), query, history);
     if (result.Ok() && history) events = history->m_events.release();
-    return frame.Report(result.status);
+    return frame.Report(result);
 }
 
 uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, CMOXAnnotationLineList*& lines,
@@ -1027,26 +1038,28 @@ uint8_t CCommandAndControl_jni::jniZazoAnnotate(JNIEnv*, const char* localPath, 
     QWidget* parent = frame.MakeParent();
     CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return frame.Report(status);
+    if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
     const CZQString path = Text(localPath);
     CZQString branch, repository, fileName;
     bool ownFile = false;
+    // How the annotation ended, its text taken as the exchange returned.
+    CMOXResult outcome;
     if (!ResolveFile(m_context, path, branch, repository, fileName, &ownFile, false)) {
-        status = 80;
+        outcome = CMOXResult::Of(80);
     } else {
         if (ownFile) localVersion = LocalVersion(path);
         CMOXAnnotationParameters parameters(1);
         CVRProgressDlg progress(parent, CZQString("Annotate"), CZQString(), true, nullptr, g_ppixmapMain, true);
         progress.show();
-        status = m_context->Comms()->GenerateAnnotationData(branch, ServerPath(repository, fileName), &parameters,
-                                                            lines, events, &progress);
+        outcome = m_context->Comms()->ResultOf(m_context->Comms()->GenerateAnnotationData(
+            branch, ServerPath(repository, fileName), &parameters, lines, events, &progress));
         // A cancelled exchange ends without an answer: the host hears that
         // the user cancelled, not that the server failed.
-        if (status != 0 && progress.wasCanceled()) status = kCmdStatusCancelled;
+        if (!outcome.Ok() && progress.wasCanceled()) outcome = CMOXResult::Of(kCmdStatusCancelled);
         if (progress.wasCanceled() || !progress.isVisible())
             progress.reset();
         else
             progress.setValue(progress.maximum());
     }
-    return frame.Report(status);
+    return frame.Report(outcome);
 }

@@ -61,7 +61,9 @@ public:
     uint8_t jniZazoCloseProject();
     void RunClient();
     void GetUpdatedFilesList(CZQStringList& list);
-    bool BuildErrorMessage(const CZQString& format, uint8_t status, bool force);
+    // The context's last error message made from the host's format (one
+    // "%s") and the failure's own text (else its status's standard text).
+    bool BuildErrorMessage(const CZQString& format, const CMOXResult& result, bool force);
     void BeginQtInit();
     void EndQtInit();
     void EndQtInit2(QWidgetCapsule* capsule);

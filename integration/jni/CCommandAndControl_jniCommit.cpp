@@ -16,7 +16,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "integration/core/CFileActionError.h"
@@ -27,6 +27,7 @@
 #include "integration/jni/CCommandAndControl_jni.h"
 #include "integration/jni/CCommandAndControl_jniFrame.h"
 #include "integration/operations/ZazoCheckinGroups.h"
+#include "integration/operations/ZazoOperationFrame.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -86,10 +87,11 @@ uint8_t CCommandAndControl_jni::jniZazoShowAdvancedCheckin(JNIEnv*, CZazoCheckin
     CMOXFileList* listed = nullptr;
     CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
     const uint8_t connected = connection.Status();
-    const uint8_t fetched =
+    // The listing's own result (or the connect's), taken as it returned.
+    const CMOXResult fetched = m_context->Comms()->ResultOf(
         connected != 0 ? connected
                        : m_context->Comms()->GetFileList(CMOXFileListQuery(repository, branch, true), listed, nullptr,
-                                                         nullptr);
+                                                         nullptr));
     std::unique_ptr<CMOXFileList> serverFiles(listed);
     int result = 0;
     CZazoCheckInDlg::PromptForOptions(parent, *m_context, kConnectedAppJavaAdvancedCheckin, mainline, branch, files,
@@ -225,18 +227,13 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
             progress.reset();
         else
             progress.show();
-        std::vector<uint8_t> added;
+        std::vector<CMOXResult> added;  // each file's own result, its refusal's text
         status = CVRAddFilesDlg::AddFilesToServer(parent, &doc, addBranch ? *addBranch : branch, mainline,
                                                   addRepositories, addPaths, addNames, add,
                                                   options.GetChangelistID(), progress, &attach, nullptr, nullptr,
                                                   true, &added, nullptr, &fix, nullptr);
         CloseProgress(progress);
-        const CZQString errorText = m_context->GetLastServerErrorMessage();
-        for (size_t i = 0; i < added.size(); ++i) {
-            const CZQString* path = addPaths.GetStringAt(static_cast<uint32_t>(i + 1));
-            if (added[i] == 0 || added[i] == 52 || !path) continue;
-            CFileActionError::ReportError(m_context, errorText, *path, CFileActionError::FileAdd, added[i]);
-        }
+        ZazoReportRefusedAdds(m_context, added);
     }
 
     if (checkingIn && serverFiles) {

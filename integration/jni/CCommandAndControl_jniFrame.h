@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 #include "integration/jni/CCommandAndControl_jni.h"
 #include "integration/jni/QWidgetCapsule.h"
@@ -21,9 +22,12 @@ public:
     bool HasContext() const { return m_adapter.m_context != nullptr; }
     QWidget* MakeParent(const CZQString& title);
     QWidget* MakeParent() { return MakeParent(m_adapter.m_ideName); }
-    // The frame's closing step: on failure the server's error text goes to
-    // the host. Returns status.
-    uint8_t Report(uint8_t status);
+    // The frame's closing step: on failure the result's own text goes to
+    // the host. Returns the status.
+    uint8_t Report(const CMOXResult& result);
+    // The same after one of the operations, with the result it ended with
+    // as it told the host (the context's last reported one).
+    uint8_t ReportOperation(uint8_t status);
 
 private:
     void DeleteParent();

@@ -17,12 +17,13 @@
 #include "gui/framework/document/CMOXClientCache.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CVRAddFilesDlg.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/core/QtInitCapsule.h"
 #include "integration/core/ZazoHostKinds.h"
+#include "integration/operations/ZazoOperationFrame.h"
 #include "integration/options/CZazoAddOptions.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCachedClientHiddenFile.h"
@@ -52,12 +53,6 @@ bool MakesAddOptionsValid(const CZQString& caller) {
 
 bool IsIssueTrackerCaller(const CZQString& caller) { return caller.Find(CZQString("Corvane BrindelPro")) >= 0; }
 
-// A failed operation's server text goes to the host as an error.
-void ReportServerError(CConnectionContext* context, uint8_t& status) {
-    if (status == 0) return;
-    const CZQString text = context->GetLastServerErrorMessage();
-    if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
-}
 
 // A repository path without its trailing "\" and "/".
 CZQString WithoutTrailingSeparators(CZQString path) {
@@ -131,6 +126,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
+    CMOXResult added = context->Comms()->ResultOf(status);
     if (connection.IsConnected()) {
         status = PromptForComments(parent, context, CFileActionError::FileAdd, options, mainline);
         if (status == kCmdStatusCancelled) return kCmdStatusCancelled;
@@ -140,12 +136,11 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         const CZQString* first = branches.GetStringAt(1);
         status = AddFiles(context, parent, options, mainline, first ? *first : CZQString(), repositories,
                           resolvedPaths, fileNames, attachActions, fixActions);
-        const CMOXResult added = context->Comms()->ResultOf(status);
+        added = context->Comms()->ResultOf(status);
         connection.Release();
         if (status == kCmdStatusNoSecurityAccess) MOXShowFailure(parent, CZQString(kAddFilesErrorPrefix), added);
     }
-    ReportServerError(context, status);
-    return status;
+    return ZazoFinishWithResult(context, status, added);
 }
 
 uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* parent, CZazoAddOptions& options,
@@ -203,11 +198,11 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         }
         bool askWhenExists = options.GetAskWhenExists();
         bool askWhenDeletedExists = options.GetAskWhenDeletedExists();
-        std::vector<uint8_t> statuses;
+        std::vector<CMOXResult> perFile;  // each file's own result, its refusal's text
         status = CVRAddFilesDlg::AddFilesToServer(parent, context, branch, mainline, repositories, localPaths,
                                                   fileNames, *eventOptions, options.GetChangelistID(), progress,
                                                   &dialogAttachActions, &askWhenExists, &askWhenDeletedExists,
-                                                  options.GetCancelAllowed(), &statuses, nullptr,
+                                                  options.GetCancelAllowed(), &perFile, nullptr,
                                                   &dialogFixActions, &external);
         added = context->Comms()->ResultOf(status);
         options.SetAskWhenExists(askWhenExists);
@@ -219,13 +214,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         defaults.reset();
 
         // A file that already holds the state asked for (52) is no failure.
-        const CZQString errorText = context->GetLastServerErrorMessage();
-        for (size_t i = 0; i < statuses.size(); ++i) {
-            const uint8_t fileStatus = statuses[i];
-            const CZQString* path = localPaths.GetStringAt(static_cast<uint32_t>(i + 1));
-            if (fileStatus == 0 || fileStatus == kCmdStatusAlreadyCheckedOut || !path) continue;
-            CFileActionError::ReportError(context, errorText, *path, CFileActionError::FileAdd, fileStatus);
-        }
+        ZazoReportRefusedAdds(context, perFile);
         progress.setValue(progress.maximum());
 
         if (attachActions && status == 0)
@@ -244,7 +233,7 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         dialogAttachActions.EmptyListAndDeleteContents();
         dialogFixActions.EmptyListAndDeleteContents();
     }
-    ReportServerError(context, status);
+    status = ZazoFinishWithResult(context, status, added);
     if (allAdded) {
         allAdded->EmptyListAndDeleteContents();
         allAdded.reset();

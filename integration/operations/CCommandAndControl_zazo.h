@@ -86,9 +86,12 @@ public:
     virtual uint8_t RenameLocalFile(CConnectionContext* context, QWidget* parent, const CZQString& localPath,
                                     CZQString& newLocalPath, const CZQString& comment);
     // newName: in, the new name or empty; out, the name entered in the dialog.
+    // result, when given, receives how the rename ended (a refusal with the
+    // server's text of it).
     virtual uint8_t RenameFileRepository(CConnectionContext* context, QWidget* parent, const CZQString& branch,
                                          const CZQString& repositoryPath, CZQString& newName,
-                                         const CZQString& comment, bool isRepository);
+                                         const CZQString& comment, bool isRepository,
+                                         CMOXResult* result = nullptr);
 
     // --- Get -----------------------------------------------------------------
     using CCommandAndControl::GetFiles;

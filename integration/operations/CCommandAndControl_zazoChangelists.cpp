@@ -17,7 +17,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/run/CMOXDesktopGet.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
@@ -48,13 +48,14 @@ bool IsIssueTrackerFamily(CConnectionContext* context) {
     return ZazoHostName::ContainsExact(context->GetCallerApp(), kIssueTrackerHost);
 }
 
-// The server's text goes to the host when the operation failed.
-uint8_t ErrorEpilogue(CConnectionContext* context, uint8_t status) {
-    if (status != 0) {
-        const CZQString& text = context->GetLastServerErrorMessage();
-        if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
-    }
-    return status;
+// The failed step's own text goes to the host.
+uint8_t ErrorEpilogue(CConnectionContext* context, const CMOXResult& result) {
+    return ZazoFinishWithResult(context, result.status, result);
+}
+
+// A connect that failed, with the connect's text.
+uint8_t ConnectFailed(CConnectionContext* context, uint8_t status) {
+    return ErrorEpilogue(context, context->Comms()->ResultOf(status));
 }
 
 CZQString RepositoryPath(const CZQString& repository, const CZQString& name) {
@@ -180,7 +181,7 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
+    if (!connection.IsConnected()) return ConnectFailed(context, status);
     CMOXClientDoc& doc = context->GetDocument();
     if (PromptForComments(parent, &doc, CFileActionError::FileCheckin, options, mainline) == kCancelled)
         return kCancelled;
@@ -189,6 +190,7 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
     CZQStringList branches;
     OwnedFileList files;
     CZQString listText;
+    CMOXResult listed;  // the server listing's own result
     if (options.GetHostOptionBits() & 0x1) {
         files.reset(new CMOXFileList());
         ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
@@ -200,6 +202,7 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
         CMOXFileList* fetched = nullptr;
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, fetched, listText,
                                         0, true, false, CZQString(), false, nullptr, 0);
+        listed = context->Comms()->ResultOf(status);
         files.reset(fetched);
         serverPaths.EmptyListAndDeleteContents();
     }
@@ -275,7 +278,7 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
     branches.EmptyListAndDeleteContents();
     files.reset();
     // The check-in told the host its own failure.
-    return ranCheckin ? status : ErrorEpilogue(context, status);
+    return ranCheckin ? status : ErrorEpilogue(context, listed);
 }
 
 uint8_t CCommandAndControl_zazo::AttachChangelist(
@@ -287,7 +290,7 @@ uint8_t CCommandAndControl_zazo::AttachChangelist(
     if (!context) return kNoContext;
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
+    if (!connection.IsConnected()) return ConnectFailed(context, status);
     CMOXClientDoc& doc = context->GetDocument();
     CMOXZQDatabaseConfiguration database;
     database.SetZQServerIP(serverAddress);
@@ -317,7 +320,7 @@ uint8_t CCommandAndControl_zazo::AttachChangelist(
                                     changelistIds, changelistNames, changelistTexts, text);
     CenterQtDialog(&dialog, 150, 250);
     if (dialog.exec() == 1 && committed) *committed = dialog.AreSelectedChangelistsCommitted();
-    return ErrorEpilogue(context, status);
+    return status;
 }
 
 uint8_t CCommandAndControl_zazo::IsChangelistCommitted(CConnectionContext* context, QWidget* parent,
@@ -326,15 +329,16 @@ uint8_t CCommandAndControl_zazo::IsChangelistCommitted(CConnectionContext* conte
     if (!context) return kNoContext;
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
+    if (!connection.IsConnected()) return ConnectFailed(context, status);
     CMOXChangelistList* raw = nullptr;
     CMOXComms* comms = context->GetDocument().Comms();
-    status = comms ? comms->GetSingleChangelist(raw, mainline, false, changelistId, 1) : 11;
+    const CMOXResult fetched =
+        comms ? comms->ResultOf(comms->GetSingleChangelist(raw, mainline, false, changelistId, 1)) : CMOXResult::Of(11);
     OwnedChangelists list(raw);
     const CMOXChangelist* changelist = list ? list->FetchChangelistAt(1) : nullptr;
     if (changelist && committed) *committed = !changelist->m_pending;
     list.reset();
-    return ErrorEpilogue(context, status);
+    return ErrorEpilogue(context, fetched);
 }
 
 uint8_t CCommandAndControl_zazo::CommitChangelist(CConnectionContext* context, QWidget* parent,
@@ -342,11 +346,13 @@ uint8_t CCommandAndControl_zazo::CommitChangelist(CConnectionContext* context, Q
     if (!context) return kNoContext;
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
+    if (!connection.IsConnected()) return ConnectFailed(context, status);
     CMOXClientDoc& doc = context->GetDocument();
     CMOXChangelistList* raw = nullptr;
     CMOXComms* comms = doc.Comms();
-    status = comms ? comms->GetSingleChangelist(raw, mainline, true, changelistId, 0) : 11;
+    const CMOXResult fetched =
+        comms ? comms->ResultOf(comms->GetSingleChangelist(raw, mainline, true, changelistId, 0)) : CMOXResult::Of(11);
+    status = fetched.status;
     OwnedChangelists list(raw);
     bool committed = false;
     if (status == 0 && list) {
@@ -364,7 +370,7 @@ uint8_t CCommandAndControl_zazo::CommitChangelist(CConnectionContext* context, Q
     }
     list.reset();
     if (status == 0) return committed ? 0 : kNothingCommitted;
-    return ErrorEpilogue(context, status);
+    return ErrorEpilogue(context, fetched);
 }
 
 uint8_t CCommandAndControl_zazo::ViewChangelist(CConnectionContext* context, QWidget* parent,
@@ -375,7 +381,7 @@ uint8_t CCommandAndControl_zazo::ViewChangelist(CConnectionContext* context, QWi
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
+    if (!connection.IsConnected()) return ConnectFailed(context, status);
     {
         CMOXChangelistsDlg dialog(&context->GetDocument(), mainline, parent, changelistId, true, false,
                                   CZQString());
@@ -386,7 +392,7 @@ uint8_t CCommandAndControl_zazo::ViewChangelist(CConnectionContext* context, QWi
             UpdateChangedFilesList(context, *pane->GetRecentlyCommitedChangelists());
         if (changed) *changed = dialog.WasChangeToFilesMade();
     }
-    return ErrorEpilogue(context, status);
+    return status;
 }
 
 uint8_t CCommandAndControl_zazo::DetachChangelist(CConnectionContext* context, QWidget* parent,
@@ -398,7 +404,7 @@ uint8_t CCommandAndControl_zazo::DetachChangelist(CConnectionContext* context, Q
     if (!context) return kNoContext;
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
+    if (!connection.IsConnected()) return ConnectFailed(context, status);
     CMOXClientDoc& doc = context->GetDocument();
     CMOXZQDatabaseConfiguration database;
     database.SetZQServerIP(serverAddress);
@@ -427,9 +433,11 @@ uint8_t CCommandAndControl_zazo::DetachChangelist(CConnectionContext* context, Q
         cache->GetBrindelPassword(password, false);
     }
     CMOXComms* comms = doc.Comms();
-    status = comms ? comms->DetachChangelistFromDefects(detachActions, user, password, trackerHost) : 11;
+    const CMOXResult detached =
+        comms ? comms->ResultOf(comms->DetachChangelistFromDefects(detachActions, user, password, trackerHost))
+              : CMOXResult::Of(11);
     detachActions.EmptyListAndDeleteContents();
-    return ErrorEpilogue(context, status);
+    return ErrorEpilogue(context, detached);
 }
 
 uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWidget* parent,
@@ -438,11 +446,14 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
     if (!context) return kNoContext;
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) return ErrorEpilogue(context, status);
+    if (!connection.IsConnected()) return ConnectFailed(context, status);
     CMOXClientDoc& doc = context->GetDocument();
     CMOXChangelistList* raw = nullptr;
     CMOXComms* comms = doc.Comms();
-    status = comms ? comms->GetSingleChangelist(raw, mainline, false, changelistId, 1) : 11;
+    // How the get ended, its text taken as each step returned.
+    CMOXResult outcome =
+        comms ? comms->ResultOf(comms->GetSingleChangelist(raw, mainline, false, changelistId, 1)) : CMOXResult::Of(11);
+    status = outcome.status;
     OwnedChangelists list(raw);
     const CMOXGetEventOptions* get = options.IsValid() ? options.GetGetOptions() : nullptr;
     const CMOXGetEventOptions defaults;
@@ -461,12 +472,13 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
             CZQString text;
             status = FetchFileListForBranch(context, changelist->m_branch, serverPaths, fetched, text, 1,
                                             false, false, CZQString(), false, nullptr, 0);
+            outcome = comms->ResultOf(status);
             OwnedFileList items(fetched);
             if (status == 0 && items && items->GetCount() > 0) {
                 CZQStringList branch;
                 branch.AddStringToList(changelist->m_branch);
                 status = CCommandAndControl::GetFiles(context, parent, &progress, options, branch, *items,
-                                                      text, m_cachedHiddenFile, true);
+                                                      text, m_cachedHiddenFile, true, &outcome);
                 branch.EmptyListAndDeleteContents();
             }
             serverPaths.EmptyListAndDeleteContents();
@@ -477,6 +489,7 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
                 if (!event) continue;
                 if (event->GetType() == kEventOptionsRemove) {
                     status = kFileRemoved;
+                    outcome = CMOXResult::Of(status);
                     continue;
                 }
                 CZQString localPath;
@@ -490,9 +503,9 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
                 get.options.fileDate = static_cast<FileDate>(choices.m_fileTimestamp);
                 get.options.editable = choices.m_makeWritable;
                 get.options.force = choices.m_forceFetch;
-                status = get.OneFile(RepositoryPath(event->m_repository, event->m_name), localPath,
-                                     static_cast<WritableFileOperation>(choices.m_writableFileOperation), false)
-                             .status;
+                outcome = get.OneFile(RepositoryPath(event->m_repository, event->m_name), localPath,
+                                      static_cast<WritableFileOperation>(choices.m_writableFileOperation), false);
+                status = outcome.status;
                 progress.setValue(progress.maximum());
             }
         }
@@ -500,7 +513,7 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
         m_cachedHiddenFile = nullptr;
     }
     list.reset();
-    return status == 0 ? 0 : ErrorEpilogue(context, status);
+    return status == 0 ? 0 : ErrorEpilogue(context, outcome);
 }
 
 CMOXFileListObj* CCommandAndControl_zazo::GetFileObject(CConnectionContext* context, const CZQString& branch,

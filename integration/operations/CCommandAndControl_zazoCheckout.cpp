@@ -23,7 +23,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/operations/CVRCheckoutFilesDlg.h"
@@ -102,15 +102,16 @@ private:
 
 // The host's statuses of one run: every entry appended to the caller's
 // array when one was given; each failure but the ones that say the state
-// already holds reported for its item.
+// already holds reported for its item, with the text of its own refusal.
 void ReportStatuses(CConnectionContext* context, const CMOXFileList& files, const CAdvDynamicArray& statuses,
-                    CFileActionError::Action action, uint8_t skipped, CAdvDynamicArray* out) {
+                    const std::vector<CMOXResult>& perItem, CFileActionError::Action action, uint8_t skipped,
+                    CAdvDynamicArray* out) {
     for (uint32_t i = 1; i <= statuses.GetCount(); ++i) {
         const uint32_t entry = statuses.GetUInt32At(i);
         const CMOXFileListObj* item = files.FetchMOXFileListObjAt(i);
+        const CZQString text = i <= perItem.size() ? perItem[i - 1].text : CZQString();
         if (item && entry != kOK && entry != skipped)
-            CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), ServerPathOf(*item), action,
-                                          static_cast<uint8_t>(entry));
+            CFileActionError::ReportError(context, text, ServerPathOf(*item), action, static_cast<uint8_t>(entry));
         if (out) out->AddUInt32(entry);
     }
 }
@@ -415,6 +416,8 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
     uint8_t status = connection.Status();
     if (!connection.IsConnected()) return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
     CMOXClientDoc& doc = context->GetDocument();
+    // How the undo ended, its text taken as each step returned.
+    CMOXResult undone;
 
     CZQStringList branches;
     CMOXFileList* files = nullptr;
@@ -430,6 +433,7 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
                                         false, CZQString(), false, nullptr, 0);
+        undone = doc.Comms()->ResultOf(status);
         serverPaths.EmptyListAndDeleteContents();
     }
 
@@ -449,19 +453,22 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
         files = nullptr;  // the dialog's now
         if (!dialog.BuildFinalFileList(parent)) {
             status = kCancelled;
+            undone = CMOXResult::Of(status);
         } else {
             RunRecord<CMOXUndoCheckOutEventOptions> record(options.IsValid(), options.GetUndoCheckOutOptions());
             bool firstAnswer = options.GetInActionAnswer(0);
             bool secondAnswer = options.GetInActionAnswer(1);
             WritableFileOperation localAnswer = static_cast<WritableFileOperation>(options.GetLocalFileAnswer());
             CAdvDynamicArray run;
+            std::vector<CMOXResult> perFile;  // a refused file's own text with its status
             // The undo works on the dialog's final list, which the dialog keeps.
             auto* finalList = const_cast<CMOXFileList*>(dialog.GetFiles());
             status = CMOXUndoCheckoutDlg::ProcessUndoCheckout(
                 parent, &doc, branches, finalList, m_cachedHiddenFile, dialog.GetMainlineId(),
                 static_cast<FileOverwriteOperation>(record->m_localFileOption), record->m_secondFlag, true, true,
                 &firstAnswer, &secondAnswer, options.GetCancelAllowed(), &run, &localAnswer,
-                dialog.GetRemoveFromChangelist());
+                dialog.GetRemoveFromChangelist(), &perFile);
+            undone = doc.Comms()->ResultOf(status);
             options.SetInActionAnswer(0, firstAnswer);
             options.SetInActionAnswer(1, secondAnswer);
             options.SetLocalFileAnswer(localAnswer);
@@ -470,11 +477,12 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
                 m_cachedHiddenFile = nullptr;
             }
             if (finalList)
-                ReportStatuses(context, *finalList, run, CFileActionError::FileUncheckout, kNotCheckedOut, statuses);
+                ReportStatuses(context, *finalList, run, perFile, CFileActionError::FileUncheckout, kNotCheckedOut,
+                               statuses);
         }
         dialog.close();
     }
     FreeList(files);
     branches.EmptyListAndDeleteContents();
-    return ZazoFinishWithServerText(context, status);
+    return ZazoFinishWithResult(context, status, undone);
 }

@@ -4,17 +4,20 @@
 // else the rename dialog. Nothing local is touched: the host refreshes.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/operations/CVRRemoveFilesReposDlg.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
+#include "integration/operations/ZazoOperationFrame.h"
 #include "integration/options/CZazoRemoveOptions.h"
 #include "integration/paths/ZazoHostText.h"
 #include "records/CMOXEventOptions.h"
@@ -48,11 +51,9 @@ void TrimSeparators(std::string& path) {
     while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
 }
 
-// The server error text of a failed operation, to the host as an error.
-void ReportServerError(CConnectionContext* context, uint8_t& status) {
-    if (status == kCmdStatusOK) return;
-    const CZQString text = context->GetLastServerErrorMessage();
-    if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
+// A connect that failed, with the connect's text.
+uint8_t ConnectFailed(CConnectionContext* context, uint8_t status) {
+    return ZazoFinishWithResult(context, status, context->Comms()->ResultOf(status));
 }
 
 // The remove event options the engine gets: the option set's own, or a
@@ -75,17 +76,18 @@ std::unique_ptr<CMOXProgressDlg> RemoveProgress(QWidget* parent, int count) {
 }
 
 // Runs the remove engine over the list with the option set's settings; the
-// set's show-errors answer comes back as the engine leaves it.
+// set's show-errors answer comes back as the engine leaves it. outcome gets
+// how the run ended, perItem each visited item's result.
 uint8_t RunRemoveEngine(CConnectionContext* context, QWidget* parent, CZazoRemoveOptions& options,
                         const CZQString& branch, const CMOXFileList& items, CMOXProgressDlg& progress,
-                        CAdvDynamicArray& statuses) {
+                        CAdvDynamicArray& statuses, CMOXResult& outcome, std::vector<CMOXResult>& perItem) {
     std::unique_ptr<CMOXRemoveEventOptions> made;
     const CMOXRemoveEventOptions& events = RemoveEventOptions(options, made);
     bool showErrors = options.GetShowErrors();
     const uint8_t status =
         CVRRemoveFilesReposDlg::HandleRemoveFiles(parent, &context->GetDocument(), branch, &items, events,
                                                   options.GetChangelistID(), &progress, &showErrors,
-                                                  options.GetCancelAllowed(), &statuses);
+                                                  options.GetCancelAllowed(), &statuses, &outcome, &perItem);
     options.SetShowErrors(showErrors);
     if (progress.wasCanceled() || !progress.isVisible())
         progress.reset();
@@ -94,18 +96,18 @@ uint8_t RunRemoveEngine(CConnectionContext* context, QWidget* parent, CZazoRemov
     return status;
 }
 
-// One error line per item the engine did not remove (52, already checked
-// out, is no failure here).
+// One error line per item the engine did not remove, with the text of its
+// own refusal (52, already checked out, is no failure here).
 void ReportRemoveFailures(CConnectionContext* context, const CMOXFileList& items, const CAdvDynamicArray& statuses,
-                          bool repositoryPaths) {
-    const CZQString errorText = context->GetLastServerErrorMessage();
+                          const std::vector<CMOXResult>& perItem, bool repositoryPaths) {
     for (uint32_t i = 1; i <= statuses.GetCount(); ++i) {
         const uint32_t entry = statuses.GetUInt32At(i);
         const CMOXFileListObj* item = items.FetchMOXFileListObjAt(i);
         if (entry == kCmdStatusOK || entry == kCmdStatusAlreadyCheckedOut || !item) continue;
         std::string path = Bytes(item->m_repositoryPath) + "/" + Bytes(item->m_name);
         if (repositoryPaths) TrimSeparators(path);
-        CFileActionError::ReportError(context, errorText, Text(path), CFileActionError::FileRemove,
+        const CZQString text = i <= perItem.size() ? perItem[i - 1].text : CZQString();
+        CFileActionError::ReportError(context, text, Text(path), CFileActionError::FileRemove,
                                       static_cast<uint8_t>(entry));
     }
 }
@@ -154,15 +156,14 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) {
-        ReportServerError(context, status);
-        return status;
-    }
+    if (!connection.IsConnected()) return ConnectFailed(context, status);
 
     CMOXFileList* fetched = nullptr;
     CZQString text;
     status = FetchFileListForBranch(context, branch, repositoryFilePaths, fetched, text, 0, false, false,
                                     CZQString(), false, nullptr, 0);
+    // How the removal ended, its text taken as each step returned.
+    CMOXResult outcome = context->Comms()->ResultOf(status);
     std::unique_ptr<CMOXFileList> items(fetched);
     if (items && status == kCmdStatusOK && items->GetCount() > 0) {
         const uint8_t prompted =
@@ -173,8 +174,9 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
         }
         std::unique_ptr<CMOXProgressDlg> progress = RemoveProgress(parent, static_cast<int>(items->GetCount()));
         CAdvDynamicArray statuses;
-        status = RunRemoveEngine(context, parent, options, branch, *items, *progress, statuses);
-        ReportRemoveFailures(context, *items, statuses, false);
+        std::vector<CMOXResult> perItem;
+        status = RunRemoveEngine(context, parent, options, branch, *items, *progress, statuses, outcome, perItem);
+        ReportRemoveFailures(context, *items, statuses, perItem, false);
         FinishProgress(*progress);
     }
     if (items) items->EmptyListAndDeleteContents();
@@ -184,8 +186,7 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
         const uint32_t select = options.GetChangelistID();
         ShowPendingChangelists(*this, context, parent, mainline, &select);
     }
-    ReportServerError(context, status);
-    return status;
+    return ZazoFinishWithResult(context, status, outcome);
 }
 
 uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, QWidget* parent,
@@ -196,10 +197,7 @@ uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, Q
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) {
-        ReportServerError(context, status);
-        return status;
-    }
+    if (!connection.IsConnected()) return ConnectFailed(context, status);
 
     CMOXFileList items;
     auto* item = new CMOXFileListObj();
@@ -213,11 +211,13 @@ uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, Q
         items.EmptyListAndDeleteContents();
         return prompted;
     }
+    CMOXResult outcome;
     {
         std::unique_ptr<CMOXProgressDlg> progress = RemoveProgress(parent, 1);
         CAdvDynamicArray statuses;
-        status = RunRemoveEngine(context, parent, options, branch, items, *progress, statuses);
-        ReportRemoveFailures(context, items, statuses, true);
+        std::vector<CMOXResult> perItem;
+        status = RunRemoveEngine(context, parent, options, branch, items, *progress, statuses, outcome, perItem);
+        ReportRemoveFailures(context, items, statuses, perItem, true);
         FinishProgress(*progress);
     }
     items.EmptyListAndDeleteContents();
@@ -227,8 +227,7 @@ uint8_t CCommandAndControl_zazo::RemoveRepository(CConnectionContext* context, Q
         if (options.GetShowPendingChangelists()) ShowPendingChangelists(*this, context, parent, mainline, nullptr);
         return kCmdStatusOK;
     }
-    ReportServerError(context, status);
-    return status;
+    return ZazoFinishWithResult(context, status, outcome);
 }
 
 uint8_t CCommandAndControl_zazo::RenameLocalFile(CConnectionContext* context, QWidget* parent,
@@ -238,12 +237,11 @@ uint8_t CCommandAndControl_zazo::RenameLocalFile(CConnectionContext* context, QW
     context->ClearFileStatusesToUpdate();
     CMOXConnectionScope connection = context->ConnectScope(parent, true, false);
     uint8_t status = connection.Status();
-    if (!connection.IsConnected()) {
-        ReportServerError(context, status);
-        return status;
-    }
+    if (!connection.IsConnected()) return ConnectFailed(context, status);
 
     CZQString branch, repository, fileName;
+    // The rename's own result; the steps before it write their own lines.
+    CMOXResult renamed;
     if (!DetermineBranchRepositoryFile(context, localPath, branch, repository, fileName, nullptr, false)) {
         // Formatted into the host's buffer size, cut at a character.
         const std::string message = [&] {
@@ -269,21 +267,23 @@ uint8_t CCommandAndControl_zazo::RenameLocalFile(CConnectionContext* context, QW
             const uint8_t prompted = PromptForComments(parent, &context->GetDocument(), workingComment, mainline);
             if (prompted != kCmdStatusOK) return prompted;
             CZQString newName = wanted.empty() ? CZQString() : Text(NameOf(wanted));
-            status = RenameFileRepository(context, parent, branch, Text(itemPath), newName, workingComment, false);
+            status = RenameFileRepository(context, parent, branch, Text(itemPath), newName, workingComment, false,
+                                          &renamed);
             if (status == kCmdStatusOK && wanted.empty()) newLocalPath = newName;
         }
     }
-    ReportServerError(context, status);
-    return status;
+    return ZazoFinishWithResult(context, status, renamed);
 }
 
 uint8_t CCommandAndControl_zazo::RenameFileRepository(CConnectionContext* context, QWidget* parent,
                                                       const CZQString& branch, const CZQString& repositoryPath,
                                                       CZQString& newName, const CZQString& comment,
-                                                      bool isRepository) {
+                                                      bool isRepository, CMOXResult* result) {
+    if (result) *result = CMOXResult::Of(kNoContext);
     if (!context) return kNoContext;
     context->ClearFileStatusesToUpdate();
     uint8_t status = kCmdStatusOK;
+    CMOXResult renamed;
     if (!newName.IsEmpty()) {
         std::string path = Bytes(repositoryPath);
         TrimSeparators(path);
@@ -295,6 +295,7 @@ uint8_t CCommandAndControl_zazo::RenameFileRepository(CConnectionContext* contex
                                                        parentPath.c_str(), currentName.c_str(),
                                                        newName.GetSafeStringPtr(), comment.GetSafeStringPtr(),
                                                        CMOXRenameDlg::eRenameFile);
+        renamed = context->Comms()->ResultOf(status);
         if (status != kCmdStatusOK && status != kCmdStatusSharedRenameInChangelist) {
             CZQString line(kErrorRenamingFile), standard;
             MOXGetDefaultErrorTextForCmdStatus(status, standard);
@@ -305,7 +306,7 @@ uint8_t CCommandAndControl_zazo::RenameFileRepository(CConnectionContext* contex
         CMOXRenameDlg dialog(parent, &context->GetDocument(), branch, repositoryPath, isRepository);
         if (dialog.exec() == QDialog::Accepted) newName = dialog.GetNewName();
     }
-    CFileActionError::ReportError(context, context->GetLastServerErrorMessage(), repositoryPath,
-                                  CFileActionError::FileRename, status);
+    CFileActionError::ReportError(context, renamed.text, repositoryPath, CFileActionError::FileRename, status);
+    if (result) *result = renamed;
     return status;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "comms/CMOXComms.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
@@ -39,6 +40,8 @@ uint8_t CCommandAndControl_zazo::QueryFileStatus(CConnectionContext* context, QW
     CMOXConnectionScope connection =
         context->ConnectScope(parent, !IsSilentStatusHost(context->GetCallerApp()), false);
     uint8_t status = connection.Status();
+    // How the query ended, its text taken as the step returned.
+    CMOXResult queried = context->Comms()->ResultOf(status);
     if (connection.IsConnected()) {
         CZQStringList branches, repositoryPaths, versions;
         ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &repositoryPaths, nullptr,
@@ -84,16 +87,12 @@ uint8_t CCommandAndControl_zazo::QueryFileStatus(CConnectionContext* context, QW
 
         const long listedCount = static_cast<long>(count);
         status = viaCache ? GetStatusCache().QueryFileStatus(context, branches, repositoryPaths, versions,
-                                                             listedCount, statuses, true)
+                                                             listedCount, statuses, true, &queried)
                           : GetStatusCache().QueryFileStatusFromBackEnd(context, branches, repositoryPaths,
-                                                                        versions, listedCount, statuses);
+                                                                        versions, listedCount, statuses, &queried);
         if (metadataListed) statuses[metadataIndex - 1] = kMetadataFileWord;
     }
-    if (status != kCmdStatusOK) {
-        const CZQString text = context->GetLastServerErrorMessage();
-        if (!text.IsEmpty()) context->WriteToTextOut(text, kZazoTextError, &status);
-    }
-    return status;
+    return ZazoFinishWithResult(context, status, queried);
 }
 
 uint8_t CCommandAndControl_zazo::QueryDirStatus(CConnectionContext* context, QWidget* parent,

@@ -19,7 +19,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "gui/panes/history/CMOXAnnotateDlg.h"

@@ -2,16 +2,22 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "integration/core/CConnectionContext.h"
+#include "integration/core/CFileActionError.h"
 #include "records/CMOXEventOptions.h"
-
-uint8_t ZazoFinishWithServerText(CConnectionContext* context, uint8_t status) {
-    if (!context) return status;
-    return ZazoFinishWithResult(context, status, CMOXResult::Of(status, context->GetLastServerErrorMessage()));
-}
+#include "records/MOXCmdStatus.h"
 
 uint8_t ZazoFinishWithResult(CConnectionContext* context, uint8_t status, const CMOXResult& result) {
-    if (status != 0 && context && !result.text.IsEmpty()) context->WriteToTextOut(result.text, kZazoTextError, &status);
+    if (!context) return status;
+    context->SetLastReported(CMOXResult::Of(status, status != 0 ? result.text : CZQString(), result.path));
+    if (status != 0 && !result.text.IsEmpty()) context->WriteToTextOut(result.text, kZazoTextError, &status);
     return status;
+}
+
+void ZazoReportRefusedAdds(CConnectionContext* context, const std::vector<CMOXResult>& perFile) {
+    for (const CMOXResult& file : perFile) {
+        if (file.Ok() || file.status == kCmdStatusAlreadyCheckedOut || file.path.IsEmpty()) continue;
+        CFileActionError::ReportError(context, file.text, file.path, CFileActionError::FileAdd, file.status);
+    }
 }
 
 ZazoGetSelection ZazoSelectionOfGet(const CMOXGetEventOptions* get) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
@@ -13,13 +14,16 @@ class CMOXGetEventOptions;
 class CVRDateTime;
 class CZQStringList;
 
-// A non-zero status with a server error text sends that text to the host's
-// text output as an error; returns the status as the host output leaves it.
-uint8_t ZazoFinishWithServerText(CConnectionContext* context, uint8_t status);
-// The same with the operation's own result: its text, taken where the
-// failure happened, goes to the host (the status is the caller's, which the
-// host output may have changed since).
+// A non-zero status with the operation's own result: its text, taken where
+// the failure happened, goes to the host's text output as an error (the
+// status is the caller's, which the host output may have changed since);
+// returns the status as the host output leaves it. The context keeps the
+// result as the last one reported.
 uint8_t ZazoFinishWithResult(CConnectionContext* context, uint8_t status, const CMOXResult& result);
+
+// One error line per file an add refused, each with its own refusal's text
+// (52, a file that already holds the state asked for, is no failure).
+void ZazoReportRefusedAdds(CConnectionContext* context, const std::vector<CMOXResult>& perFile);
 
 // The label, moment or workflow state a get names; all unset without one.
 struct ZazoGetSelection {

@@ -24,18 +24,22 @@ int64_t ZazoStatusWordFromServer(int64_t callerWord, bool failed, uint32_t serve
 
 uint8_t CZazoStatusCache::QueryFileStatus(CConnectionContext* context, const CZQStringList& branches,
                                           const CZQStringList& paths, const CZQStringList& texts, long count,
-                                          int64_t* status, bool /*useCache*/) {
-    return QueryFileStatusFromBackEnd(context, branches, paths, texts, count, status);
+                                          int64_t* status, bool /*useCache*/, CMOXResult* result) {
+    return QueryFileStatusFromBackEnd(context, branches, paths, texts, count, status, result);
 }
 
 uint8_t CZazoStatusCache::QueryFileStatusFromBackEnd(CConnectionContext* context, const CZQStringList& branches,
                                                      const CZQStringList& paths, const CZQStringList& texts,
-                                                     long count, int64_t* status) {
+                                                     long count, int64_t* status, CMOXResult* result) {
+    const auto ended = [result](const CMOXResult& outcome) {
+        if (result) *result = outcome;
+        return outcome.status;
+    };
     const uint32_t pathCount = paths.GetCount();
     if ((branches.GetCount() != 1 && branches.GetCount() != pathCount) || count < 0 ||
         static_cast<uint64_t>(count) != pathCount)
-        return 11;
-    if (!context || !context->Comms() || (count > 0 && !status)) return 11;
+        return ended(CMOXResult::Of(11));
+    if (!context || !context->Comms() || (count > 0 && !status)) return ended(CMOXResult::Of(11));
     const bool branchPerFile = branches.GetCount() == pathCount;
 
     // The asks in the host's order, each with its position in the list.
@@ -57,11 +61,11 @@ uint8_t CZazoStatusCache::QueryFileStatusFromBackEnd(CConnectionContext* context
     }
 
     std::vector<CMOXHostFileStatus> answers;
-    const uint8_t result = MOXQueryHostFileStatus(*context->Comms(), asks, answers).status;
-    if (result != 0) return result;
+    const CMOXResult queried = MOXQueryHostFileStatus(*context->Comms(), asks, answers);
+    if (!queried.Ok()) return ended(queried);
     for (const CMOXHostFileStatus& answer : answers) {
         if (answer.position >= static_cast<uint64_t>(count)) continue;
         status[answer.position] = ZazoStatusWordFromServer(status[answer.position], answer.failed, answer.flags);
     }
-    return result;
+    return ended(queried);
 }

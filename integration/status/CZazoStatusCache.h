@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "comms/CMOXResult.h"
+
 class CConnectionContext;
 class CZQStringList;
 
@@ -42,13 +44,15 @@ class CZazoStatusCache {
 public:
     // The flag is not consulted: every question goes to the server.
     uint8_t QueryFileStatus(CConnectionContext* context, const CZQStringList& branches, const CZQStringList& paths,
-                            const CZQStringList& texts, long count, int64_t* status, bool useCache);
+                            const CZQStringList& texts, long count, int64_t* status, bool useCache,
+                            CMOXResult* result = nullptr);
     // branches: one name for all files or one per file; paths: one server
     // path (repository path and file name) per file; texts may be shorter.
     // 11 without a request when the lengths do not fit; else the query's
     // status. The words of files without a branch, and all words when the
-    // query fails, stay as the caller set them.
+    // query fails, stay as the caller set them. result, when given,
+    // receives the status with the query's own text of a failure.
     uint8_t QueryFileStatusFromBackEnd(CConnectionContext* context, const CZQStringList& branches,
                                        const CZQStringList& paths, const CZQStringList& texts, long count,
-                                       int64_t* status);
+                                       int64_t* status, CMOXResult* result = nullptr);
 };

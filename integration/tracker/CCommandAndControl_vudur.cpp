@@ -250,13 +250,15 @@ uint8_t CCommandAndControl_vudur::GetProjPathForVIZor5(CConnectionContext* conte
         CMOXConnectionScope connection = context->ConnectScope(parent, true, true);
         const uint8_t status = connection.Status();
         if (!connection.IsConnected()) {
+            // The connect's own text, taken as it returned.
+            const CMOXResult connected = comms->ResultOf(status);
             CZQString message;
             if (status == 3 || status == 4) {
                 message = CZQString::fromUTF8(
                     "The username or password you entered is not valid. Please enter a valid username and "
                     "password.");
-            } else if (!context->GetLastServerErrorMessage().IsEmpty()) {
-                message = Bounded(Str(context->GetLastServerErrorMessage()));
+            } else if (!connected.text.IsEmpty()) {
+                message = Bounded(Str(connected.text));
             } else {
                 message = Bounded("A connection to the Tavrin MOX Server could not be established.\nPlease verify "
                                   "that the Tavrin MOX Server at address " +

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
-#include "gui/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "records/CMOXAuditLogEvent.h"

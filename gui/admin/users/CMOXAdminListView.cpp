@@ -6,8 +6,8 @@
 
 #include "gui/admin/users/MOXAdminListColumns.h"
 #include "gui/admin/users/MOXAdminListWindow.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "foundation/text/CZQString.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 

@@ -240,6 +240,45 @@ T& Opener() {
 
 }  // namespace
 
+void CMOXOperationDialogs::SetChangelistShower(CMOXChangelistShower shower) {
+    Opener<CMOXChangelistShower>() = std::move(shower);
+}
+
+bool CMOXOperationDialogs::ShowChangelist(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                          uint32_t changelist) {
+    return Opener<CMOXChangelistShower>() && Opener<CMOXChangelistShower>()(doc, parent, mainline, changelist);
+}
+
+void CMOXOperationDialogs::SetCommittedChangelistChooser(CMOXCommittedChangelistChooser chooser) {
+    Opener<CMOXCommittedChangelistChooser>() = std::move(chooser);
+}
+
+bool CMOXOperationDialogs::ChooseCommittedChangelist(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                                     const CZQString& branch, const CMOXChangelistChosen& chosen) {
+    return Opener<CMOXCommittedChangelistChooser>() &&
+           Opener<CMOXCommittedChangelistChooser>()(doc, parent, mainline, branch, chosen);
+}
+
+void CMOXOperationDialogs::SetChangelistDetailsViewer(CMOXChangelistDetailsViewer viewer) {
+    Opener<CMOXChangelistDetailsViewer>() = std::move(viewer);
+}
+
+void CMOXOperationDialogs::ShowChangelistDetails(CMOXClientDoc* doc, QWidget* parent, const CMOXChangelist& changelist,
+                                                 const CMOXChangelistEvent* event, bool last) {
+    if (Opener<CMOXChangelistDetailsViewer>())
+        Opener<CMOXChangelistDetailsViewer>()(doc, parent, changelist, event, last);
+}
+
+void CMOXOperationDialogs::SetAdvancedFilterEditor(CMOXAdvancedFilterEditor editor) {
+    Opener<CMOXAdvancedFilterEditor>() = std::move(editor);
+}
+
+CMOXFilterEditResult CMOXOperationDialogs::EditAdvancedFilter(CMOXClientDoc* doc, QWidget* parent,
+                                                              const CMOXNamedFilter* start) {
+    if (!Opener<CMOXAdvancedFilterEditor>()) return CMOXFilterEditResult();
+    return Opener<CMOXAdvancedFilterEditor>()(doc, parent, start);
+}
+
 void CMOXOperationDialogs::SetLabelSelector(CMOXLabelSelector selector) {
     Opener<CMOXLabelSelector>() = std::move(selector);
 }

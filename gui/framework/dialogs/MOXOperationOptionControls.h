@@ -29,6 +29,7 @@
 
 class CAdvDynamicArray;
 class CMOXChangelist;
+class CMOXChangelistEvent;
 class CMOXChangelistEventList;
 class CMOXChangelistList;
 class CMOXClientDoc;
@@ -38,6 +39,7 @@ class CMOXEnhancedLabelList;
 class CMOXExternalIssueAttachmentList;
 class CMOXFileList;
 class CMOXFileListObj;
+class CMOXNamedFilter;
 class CMOXProgressiveDisclosureControl;
 class CMOXRuleList;
 class CMOXStateList;
@@ -75,6 +77,32 @@ using CMOXNewChangelistOpener = std::function<CMOXNewChangelistResult(const CMOX
 // The changelists window for a mainline with one changelist selected.
 using CMOXChangelistsViewer =
     std::function<void(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected)>;
+// The changelists dialog listing the mainline's changelists with one
+// selected, shown only when that changelist is listed: whether it was shown.
+using CMOXChangelistShower =
+    std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t changelist)>;
+// The changelists dialog as a chooser of one of a mainline's committed
+// changelists (of branch, when given): chosen sees the record while the
+// dialog still holds it. True when one was chosen.
+using CMOXChangelistChosen = std::function<void(const CMOXChangelist& changelist)>;
+using CMOXCommittedChangelistChooser =
+    std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& branch,
+                       const CMOXChangelistChosen& chosen)>;
+// The changelist details dialog on a changelist, or on one of its events
+// when event is given; last disables its Next.
+using CMOXChangelistDetailsViewer =
+    std::function<void(CMOXClientDoc* doc, QWidget* parent, const CMOXChangelist& changelist,
+                       const CMOXChangelistEvent* event, bool last)>;
+
+// The filter editor in advanced find mode, starting from a copy of start:
+// the filter made (null when not accepted) and whether it is applied as an
+// advanced find (false: the user saved it as a named filter instead).
+struct CMOXFilterEditResult {
+    std::unique_ptr<CMOXNamedFilter> filter;
+    bool advancedFind = false;
+};
+using CMOXAdvancedFilterEditor =
+    std::function<CMOXFilterEditResult(CMOXClientDoc* doc, QWidget* parent, const CMOXNamedFilter* start)>;
 
 // The labels dialog in select mode: whether it was accepted, whether labels
 // were changed in it, and the label chosen. It takes the copy of the list.
@@ -210,6 +238,17 @@ public:
     static CMOXNewChangelistResult OpenNewChangelist(const CMOXNewChangelistRequest& request);
     static void SetChangelistsViewer(CMOXChangelistsViewer viewer);
     static void ShowChangelists(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected);
+    // Without an opener: nothing shown, nothing chosen.
+    static void SetChangelistShower(CMOXChangelistShower shower);
+    static bool ShowChangelist(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t changelist);
+    static void SetCommittedChangelistChooser(CMOXCommittedChangelistChooser chooser);
+    static bool ChooseCommittedChangelist(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                          const CZQString& branch, const CMOXChangelistChosen& chosen);
+    static void SetChangelistDetailsViewer(CMOXChangelistDetailsViewer viewer);
+    static void ShowChangelistDetails(CMOXClientDoc* doc, QWidget* parent, const CMOXChangelist& changelist,
+                                      const CMOXChangelistEvent* event, bool last);
+    static void SetAdvancedFilterEditor(CMOXAdvancedFilterEditor editor);
+    static CMOXFilterEditResult EditAdvancedFilter(CMOXClientDoc* doc, QWidget* parent, const CMOXNamedFilter* start);
     // Without an opener: not accepted, nothing chosen or made.
     static void SetLabelSelector(CMOXLabelSelector selector);
     static CMOXLabelChoice SelectLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,

@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "foundation/text/CZQString.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/panes/history/UiHistory.h"
 
 class CMOXClientDoc;

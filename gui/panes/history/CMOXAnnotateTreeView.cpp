@@ -14,8 +14,8 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/MOXIconSet.h"

@@ -28,6 +28,7 @@
 class CMOXActions;
 class CMOXCustomFieldList;
 class CMOXBranch;
+class CMOXEvent;
 class CMOXEventList;
 class CMOXHistoryEventsModel;
 class CMOXHistoryEventsModelItem;
@@ -59,10 +60,19 @@ public:
     };
     static void SetOpener(OpenerKind kind, Command command);
     static bool HasOpener(OpenerKind kind);
-    // Add to Code Review, Review Changes, View Code Reviews, Attach To, View
-    // Attached and Show Labels as openers (registered at start).
-    // (CMOXFileHistoryPaneLinks.cpp)
-    static void RegisterReviewIssueLabelCommands();
+    // What those commands read of the pane (CMOXFileHistoryPaneLinks.cpp):
+    // a row's event and history response (null for none), the record of
+    // the branch the item is on (null when unknown), the item's name, and
+    // the branch of the version Show Labels showed last, which View Code
+    // Reviews lists on.
+    static const CMOXEvent* EventAt(const QModelIndex& index);
+    static const CMOXFileHistory* ResponseAt(const QModelIndex& index);
+    std::unique_ptr<CMOXBranch> FindPaneBranch() const;
+    const CZQString& GetItemName() const { return m_itemName; }
+    CZQString& EventBranch() { return m_eventBranch; }
+    // A command changed the server, not the history: the pane counts a
+    // change and says so, without fetching the history again.
+    void ChangeMadeElsewhere();
 
     CMOXFileHistoryPane(CMOXClientDoc* doc, QWidget* parent, bool changesAllowed, bool hideDifferencesReport,
                         bool selectVersions, bool selectOneVersion);
@@ -184,18 +194,6 @@ public slots:
 
 private:
     static std::array<Command, kOpenerCount>& Openers();
-    // The commands of RegisterReviewIssueLabelCommands; Attach To answers
-    // whether an attachment was made.
-    std::unique_ptr<CMOXBranch> FindPaneBranch() const;
-    void AddSelectionToCodeReview();
-    // Review Changes: the selected version, or the changes between the two
-    // selected, in the review changes dialog.
-    void ReviewSelectionChanges();
-    void ViewSelectionCodeReviews();
-    bool AttachSelectionToIssue();
-    void ViewSelectionAttachment();
-    void ViewExternalAttachment(const CMOXEvent& event);
-    void ShowSelectionLabels();
 
     struct CommandLook {
         QPushButton* button;

@@ -12,9 +12,8 @@
 #include "comms/CMOXItemValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "gui/changelists/CMOXChangelistsDlg.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -23,13 +22,8 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/operations/CMOXAddToLabelDlg.h"
-#include "gui/operations/CMOXChangeStateDlg.h"
-#include "gui/operations/CMOXCheckoutFilesDlg.h"
-#include "gui/operations/CMOXGetFilesDlg.h"
-#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "gui/framework/dialogs/MOXPaneOperationDialogs.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
-#include "gui/operations/CMOXChangelistsPane.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDetailsDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
@@ -37,11 +31,11 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXFileListObj.h"
-#include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXOptions.h"
 #include "records/CRepositoryFile.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOXOptionEnums.h"
 
 namespace {
@@ -56,6 +50,22 @@ const CMOXEvent* EventOf(const QModelIndex& index) {
 
 const CMOXFileHistory* ResponseOf(const QModelIndex& index) {
     return static_cast<const CMOXFileHistory*>(index.data(kHistoryRoleResponse).value<void*>());
+}
+
+// One version of the history's file, as the operation dialogs take it.
+CMOXFileVersionRequest VersionRequest(CMOXClientDoc* doc, QWidget* parent, const CMOXFileListObj* item,
+                                      const CMOXEvent& event, const CMOXFileHistory& response,
+                                      const CZQString& mainline) {
+    CMOXFileVersionRequest request;
+    request.doc = doc;
+    request.parent = parent;
+    request.branch = response.m_branch;
+    request.mainline = mainline;
+    request.path = response.m_fullPath;
+    request.version = event.GetVersion();
+    request.localFolder = response.m_workingDirectory;
+    request.item = item;
+    return request;
 }
 
 bool IsRemoval(const CMOXEvent& event) {
@@ -290,10 +300,9 @@ void CMOXFileHistoryPane::slotGet() {
     const CMOXEvent* event = nullptr;
     const CMOXFileHistory* response = nullptr;
     if (!m_pClientDoc || !FirstRow(false, event, response)) return;
-    CMOXGetFilesDlg dialog(m_pClientDoc, response->m_branch, response->m_fullPath, event->GetVersion(),
-                           response->m_workingDirectory, this);
-    dialog.SetHistoricalFileListObj(m_eventsModel->GetItem());
-    m_changesMade = dialog.exec() == QDialog::Accepted;
+    const CMOXFileVersionRequest request =
+        VersionRequest(m_pClientDoc, this, m_eventsModel->GetItem(), *event, *response, CZQString());
+    m_changesMade = CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().getVersion, request);
     if (!m_changesMade) return;
     emit signalChangeMade();
     activateWindow();
@@ -310,14 +319,12 @@ void CMOXFileHistoryPane::slotCheckOut() {
     }
     CZQString mainline;
     GetRootFromRepoPath(response->m_fullPath, mainline);
-    bool cancelled = false;
-    {
-        CMOXCheckoutFilesDlg dialog(m_pClientDoc, response->m_branch, mainline, response->m_fullPath,
-                                    event->GetVersion(), response->m_workingDirectory, this);
-        dialog.SetHistoricalFileListObj(m_eventsModel->GetItem());
-        m_changesMade = dialog.exec() == QDialog::Accepted;
-        cancelled = dialog.GetCheckoutCancelled();
-    }
+    const CMOXFileVersionRequest request =
+        VersionRequest(m_pClientDoc, this, m_eventsModel->GetItem(), *event, *response, mainline);
+    const CMOXFileVersionOutcome outcome =
+        CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().checkOutVersion, request);
+    m_changesMade = outcome.accepted;
+    const bool cancelled = outcome.cancelled;
     if (!m_changesMade) return;
     GetHistoryToPane(true, nullptr);
     m_checkoutDone = !cancelled;
@@ -331,23 +338,11 @@ void CMOXFileHistoryPane::slotCreateLabel() {
     const CMOXEvent* event = nullptr;
     const CMOXFileHistory* response = nullptr;
     if (!m_pClientDoc || !FirstRow(true, event, response)) return;
-    bool accepted = false;
-    {
-        CMOXAddToLabelDlg dialog(m_pClientDoc, response->m_branch, response->m_fullPath, event->GetVersion(), this);
-        CZQString mainline;
-        GetRootFromRepoPath(response->m_repositoryPath, mainline);
-        CMOXEnhancedLabelList* labels = nullptr;
-        bool pending = false;
-        const uint8_t status = m_pClientDoc->Comms()
-                                   ? m_pClientDoc->Comms()->GetEnhancedLabelList(labels, pending, mainline,
-                                                                                 response->m_branch, CZQString())
-                                   : 255;
-        if (status == 0 && labels)
-            dialog.SetLabelList(labels);
-        else
-            delete labels;
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
+    CZQString mainline;
+    GetRootFromRepoPath(response->m_repositoryPath, mainline);
+    const CMOXFileVersionRequest request =
+        VersionRequest(m_pClientDoc, this, m_eventsModel->GetItem(), *event, *response, mainline);
+    const bool accepted = CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().labelVersion, request);
     m_changesMade = accepted;
     if (accepted) ChangesMade();
 }
@@ -441,12 +436,15 @@ void CMOXFileHistoryPane::slotEditFile() {
         const CMOXBranchTreeModel* model =
             m_pClientDoc->ClientCache() ? m_pClientDoc->ClientCache()->GetModelManager().GetBranchTreeModel() : nullptr;
         const CZQString mainlineId = model ? model->FindMainlineUUIDByName(m_mainline) : CZQString();
-        CMOXCachedClientHiddenFile* hidden = nullptr;
-        const uint8_t status = CMOXUndoCheckoutDlg::ProcessUndoCheckout(
-            this, m_pClientDoc, branches, &files, hidden, mainlineId, kFileOverwriteLeave, false, false, true, nullptr,
-            nullptr, false, nullptr, nullptr, false);
+        CMOXUndoCheckoutRequest request;
+        request.doc = m_pClientDoc;
+        request.parent = this;
+        request.branches = &branches;
+        request.files = &files;
+        request.mainlineId = mainlineId;
+        const CMOXPaneOperationDialogs::UndoCheckout& undo = CMOXPaneOperationDialogs::Get().undoCheckout;
+        const uint8_t status = undo ? undo(request) : static_cast<uint8_t>(kCmdStatusGeneralError);
         files.EmptyListAndDeleteContents();
-        delete hidden;
         if (status != 0) mine = false;
     }
     m_pClientDoc->LaunchEditFile(response->m_branch, item, event->GetVersion(), local, false, false, this, &mine,
@@ -468,9 +466,7 @@ void CMOXFileHistoryPane::slotViewChangelist() {
     if (!event || !response || !HasChangelist(event->GetChangelistID())) return;
     CZQString mainline;
     GetRootFromRepoPath(response->m_fullPath, mainline);
-    CMOXChangelistsDlg dialog(m_pClientDoc, mainline, this, event->GetChangelistID(), false, false, CZQString());
-    CMOXTreeWidget* tree = dialog.GetPane() ? dialog.GetPane()->GetTreeWidget() : nullptr;
-    if (tree && tree->topLevelItemCount() > 0) dialog.exec();
+    CMOXOperationDialogs::ShowChangelist(m_pClientDoc, this, mainline, event->GetChangelistID());
 }
 
 void CMOXFileHistoryPane::slotSetState() {
@@ -494,19 +490,18 @@ void CMOXFileHistoryPane::slotSetState() {
         VRMessageBox(CZQString("Error getting file property: Server returned NULL value."), this, QMessageBox::NoIcon);
         return;
     }
-    uint32_t state = CMOXChangeStateDlg::kNoState;
-    if (!properties.file->GetVersions().GetStateIDForLocalVersion(version, state))
-        state = CMOXChangeStateDlg::kNoState;
+    CMOXSetStateRequest request;
+    if (!properties.file->GetVersions().GetStateIDForLocalVersion(version, request.versionState))
+        request.versionState = CMOXSetStateRequest().versionState;
     CMOXFileList files;
     files.AddMOXFileListObjToList(repository->Clone(), false, false);
     files.AddMOXFileListObjToList(item->Clone(), false, false);
-    bool accepted = false;
-    {
-        CMOXChangeStateDlg dialog(m_pClientDoc, this, m_strBranch, &files, CMOXChangeStateDlg::kNoState);
-        dialog.m_versionText = version;
-        dialog.m_versionStateId = state;
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
+    request.doc = m_pClientDoc;
+    request.parent = this;
+    request.branch = m_strBranch;
+    request.files = &files;
+    request.version = version;
+    const bool accepted = CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().setState, request);
     files.EmptyListAndDeleteContents();
     m_changesMade = accepted;
     if (accepted) ChangesMade();

@@ -15,11 +15,11 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "gui/changelists/CMOXChangelistDetailsDlg.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
@@ -286,9 +286,7 @@ bool CMOXRepositoryHistoryPane::RunChangelistDialog(const CZQString& mainline, u
     }
     const CMOXChangelist* changelist = list ? list->FetchChangelistAt(1) : nullptr;
     if (!changelist) return false;
-    CMOXChangelistDetailsDlg dialog(m_pClientDoc, this);
-    dialog.PopulateChangelistToDialog(changelist, CMOXChangelistDetailsDlg::BuildDisplayText(*changelist), true);
-    dialog.exec();
+    CMOXOperationDialogs::ShowChangelistDetails(m_pClientDoc, this, *changelist, nullptr, true);
     return false;
 }
 

@@ -22,7 +22,6 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
-#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -30,8 +29,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/operations/CMOXAddToShelfDlg.h"
-#include "gui/operations/CMOXUnshelveFilesDlg.h"
+#include "gui/framework/dialogs/MOXPaneOperationDialogs.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
 #include "gui/panes/shelves/CMOXShelfListShared.h"
@@ -449,12 +447,12 @@ void CMOXShelfDetailsPane::slotSelectNone() {
 
 void CMOXShelfDetailsPane::slotShelveFiles() {
     if (!m_shelf) return;
-    std::unique_ptr<CMOXAddToShelfDlg> dialog;
-    {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        dialog = std::make_unique<CMOXAddToShelfDlg>(this, m_doc, m_mainline, *m_shelf, nullptr);
-    }
-    if (dialog->exec() == QDialog::Accepted && dialog->WasShelved()) {
+    CMOXAddToShelfRequest request;
+    request.doc = m_doc;
+    request.parent = this;
+    request.mainline = m_mainline;
+    request.shelf = m_shelf.get();
+    if (CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().addToShelf, request)) {
         m_bFilesChanged = true;
         RefreshShelfDetails();
     }
@@ -467,12 +465,14 @@ void CMOXShelfDetailsPane::slotUnshelveFiles() {
     for (QTreeWidgetItem* row : rows)
         if (auto* file = static_cast<CMOXShelfFile*>(row->data(0, kFileRole).value<void*>())) files.AddMOXShelfFile(file);
     if (files.GetCount() == 0) return;
-    bool changed = false;
-    {
-        CMOXUnshelveFilesDlg dialog(this, m_doc, m_shelf.get(), &files);
-        changed = dialog.exec() == QDialog::Accepted && dialog.IsShelfChanged();
-    }
-    if (changed) {
+    CMOXUnshelveRequest request;
+    request.doc = m_doc;
+    request.parent = this;
+    request.shelf = m_shelf.get();
+    request.files = &files;
+    const CMOXUnshelveOutcome outcome =
+        CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().unshelve, request);
+    if (outcome.accepted && outcome.shelfChanged) {
         m_bFilesChanged = true;
         RefreshShelfDetails();
     }

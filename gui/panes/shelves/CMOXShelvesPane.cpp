@@ -14,8 +14,8 @@
 
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"

@@ -13,7 +13,6 @@
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -23,9 +22,7 @@
 #include "gui/framework/widgets/CMOXHierarchicalComboBox.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/operations/CMOXAddToShelfDlg.h"
-#include "gui/operations/CMOXShelveFilesDlg.h"
-#include "gui/operations/CMOXUnshelveFilesDlg.h"
+#include "gui/framework/dialogs/MOXPaneOperationDialogs.h"
 #include "gui/panes/shelves/CMOXEditShelfDlg.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
@@ -99,12 +96,12 @@ void CMOXShelvesPane::slotViewFile() {
 void CMOXShelvesPane::slotShelveFiles() {
     const CMOXShelf* shelf = GetSingleSelectedShelf();
     if (!shelf || !m_buttonShelveFiles->isEnabled()) return;
-    std::unique_ptr<CMOXAddToShelfDlg> dialog;
-    {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        dialog = std::make_unique<CMOXAddToShelfDlg>(this, m_doc, GetMainlineName(), *shelf, nullptr);
-    }
-    if (dialog->exec() == QDialog::Accepted && dialog->WasShelved()) emit signalRefreshNeeded();
+    CMOXAddToShelfRequest request;
+    request.doc = m_doc;
+    request.parent = this;
+    request.mainline = GetMainlineName();
+    request.shelf = shelf;
+    if (CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().addToShelf, request)) emit signalRefreshNeeded();
 }
 
 void CMOXShelvesPane::slotUnshelveFiles() {
@@ -117,9 +114,15 @@ void CMOXShelvesPane::slotUnshelveFiles() {
     std::unique_ptr<CMOXShelf> shelfCopy(shelf->Clone());
     bool accepted = false, changed = false;
     {
-        CMOXUnshelveFilesDlg dialog(this, m_doc, shelfCopy.get(), fileCopy.get());
-        accepted = dialog.exec() == QDialog::Accepted;
-        changed = dialog.IsShelfChanged();
+        CMOXUnshelveRequest request;
+        request.doc = m_doc;
+        request.parent = this;
+        request.shelf = shelfCopy.get();
+        request.files = fileCopy.get();
+        const CMOXUnshelveOutcome outcome =
+            CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().unshelve, request);
+        accepted = outcome.accepted;
+        changed = outcome.shelfChanged;
     }
     if (accepted || changed) emit signalRefreshNeeded();
 }
@@ -237,12 +240,14 @@ void CMOXShelvesPane::DropLocalFiles(const QMimeData& data, const CMOXShelf& she
     if (paths.GetCount() == 0) return;
     window()->activateWindow();
     window()->raise();
-    std::unique_ptr<CMOXAddToShelfDlg> dialog;
-    {
-        CVRChangeCursor wait(Qt::WaitCursor);
-        dialog = std::make_unique<CMOXAddToShelfDlg>(this, m_doc, GetMainlineName(), shelf, &paths);
-    }
-    if (dialog->exec() == QDialog::Accepted && dialog->WasShelved()) RefreshView(CZQString(), CZQString());
+    CMOXAddToShelfRequest request;
+    request.doc = m_doc;
+    request.parent = this;
+    request.mainline = GetMainlineName();
+    request.shelf = &shelf;
+    request.paths = &paths;
+    if (CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().addToShelf, request))
+        RefreshView(CZQString(), CZQString());
 }
 
 void CMOXShelvesPane::DropClientItems(const QMimeData& data, const CMOXShelf& shelf) {
@@ -282,14 +287,16 @@ void CMOXShelvesPane::DropClientItems(const QMimeData& data, const CMOXShelf& sh
                      this, QMessageBox::Warning);
         return;
     }
-    std::unique_ptr<CMOXShelveFilesDlg> dialog;
+    CMOXShelveRequest request;
+    request.doc = m_doc;
+    request.parent = this;
+    request.mainline = mainline;
+    request.branch = branch.get();
     if (items.GetCount() == 1 && first->IsRepository())
-        dialog = std::make_unique<CMOXShelveFilesDlg>(this, m_doc, mainline, branch.get(), first, false, &shelf);
+        request.repository = first;
     else
-        dialog = std::make_unique<CMOXShelveFilesDlg>(this, m_doc, mainline, branch.get(), false, &items, false, &shelf);
-    if (dialog->exec() == QDialog::Accepted && dialog->m_bShelfChanged) {
-        CZQString used;
-        dialog->ViewShelfOptionChecked(used);
-        RefreshView(mainline, used);
-    }
+        request.items = &items;
+    request.presetShelf = &shelf;
+    const CMOXShelveOutcome outcome = CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().shelve, request);
+    if (outcome.changed) RefreshView(mainline, outcome.viewShelf);
 }

@@ -28,7 +28,7 @@
 #include "gui/framework/views/CMOXSyntaxHighlighterFactory.h"
 #include "gui/framework/views/CVRQFileTextEdit.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
-#include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/framework/dialogs/MOXPaneOperationDialogs.h"
 #include "gui/panes/text/CMOXSetTabWidthDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
@@ -395,15 +395,18 @@ void CMOXInternalTextPane::slotSaveCheckinClose() {
     if (!slotSave() || !m_file || !m_doc) return;
     CZQString mainline;
     GetRootFromRepoPath(m_file->m_repositoryPath, mainline);
-    CMOXCheckInDlg dialog(this, m_doc, m_branch, nullptr, false, mainline);
-    CMOXFileList files;
-    files.AddMOXFileListObjToList(m_file->Clone(), false, false);
-    dialog.SetFilesToCheckin(&files);
-    files.EmptyListAndDeleteContents();
-    if (dialog.exec() == QDialog::Accepted) {
-        if (m_keptCheckedOut) *m_keptCheckedOut = dialog.GetKeptCheckedOut();
+    CMOXCheckinFileRequest request;
+    request.doc = m_doc;
+    request.parent = this;
+    request.branch = m_branch;
+    request.mainline = mainline;
+    request.file = m_file;
+    const CMOXCheckinFileOutcome outcome =
+        CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().checkInFile, request);
+    if (outcome.accepted) {
+        if (m_keptCheckedOut) *m_keptCheckedOut = outcome.keptCheckedOut;
         slotClose();
-    } else if (dialog.GetSessionEnded()) {
+    } else if (outcome.sessionEnded) {
         emit signalCloseClicked();
         emit signalForceServerDisconnectAndLogoff();
     }

@@ -24,8 +24,8 @@
 #include <memory>
 
 #include "foundation/text/CZQString.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 
 class CMOXClientDoc;
 class CMOXFileListObj;

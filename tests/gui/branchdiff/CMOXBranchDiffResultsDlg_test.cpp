@@ -19,7 +19,7 @@
 #include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
 #include "gui/branchdiff/CMOXBranchDiffTreeSortFilterModel.h"
 #include "gui/branchdiff/CMOXBranchDiffTreeView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "../mainframe/MainWindowTest.h"

@@ -25,7 +25,7 @@
 #include "gui/branchtree/CMOXGraphicalBranchTreeModel.h"
 #include "gui/branchtree/CMOXGraphicalBranchTreeWindow.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/graphics/CVRQGraphicsView.h"
 #include "gui/framework/graphics/CVRQGraphicsBanners.h"

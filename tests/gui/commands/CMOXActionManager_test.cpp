@@ -22,7 +22,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/mainframe/MOXQMacAddressLineEdit.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXRepoTreeModel.h"

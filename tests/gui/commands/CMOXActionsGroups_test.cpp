@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"

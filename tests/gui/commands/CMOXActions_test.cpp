@@ -11,7 +11,8 @@
 #include <QtTest>
 
 #include "gui/commands/CMOXActionManager.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/commands/CMOXActionsMainWindow.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -280,6 +281,21 @@ private slots:
             QCOMPARE(spy.count(), 1);
             QCOMPARE(window.GetActions().actionStatusBar->isChecked(), shown);
         }
+    }
+
+    // The main window's rows come from the main window's commands: taken
+    // away, a table refuses the group and makes nothing; installed again,
+    // it builds the group as before.
+    void mainGroupNeedsItsRows() {
+        QObject owner;
+        CMOXActions table(&owner);
+        CMOXActions::InstallMainWindowGroup(nullptr);
+        QVERIFY(!table.InitializeActionGroup(CMOXActions::MainWindow, nullptr));
+        QVERIFY(!table.actionConnect);
+        QVERIFY(owner.children().isEmpty());
+        MOXMainWindowCommands::Install();
+        QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, nullptr));
+        QVERIFY(table.actionConnect && table.actionPreferences);
     }
 
     void tableDeletedCommandsStay() {

@@ -14,8 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/commands/CMOXGUIPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"

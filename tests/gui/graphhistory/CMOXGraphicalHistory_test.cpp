@@ -23,7 +23,7 @@
 #include "../mainframe/MainWindowTest.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/graphics/CVRQGraphicsBanners.h"
 #include "gui/framework/graphics/CVRQGraphicsGridModel.h"

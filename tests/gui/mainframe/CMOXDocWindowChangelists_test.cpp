@@ -11,11 +11,11 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDiffMergeSettings.h"

@@ -13,7 +13,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXListView.h"
@@ -22,7 +22,7 @@
 #include "gui/review/CMOXCodeReviewFilePane.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
-#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "records/CMOXCodeReview.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"

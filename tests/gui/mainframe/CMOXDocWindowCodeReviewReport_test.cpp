@@ -18,7 +18,7 @@
 #include "MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"

@@ -16,7 +16,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/browse/CMOXSourceView.h"

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/review/CMOXCodeReviewListPane.h"

@@ -20,7 +20,7 @@
 #include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/browse/CMOXSourceFileDetailsPane.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"

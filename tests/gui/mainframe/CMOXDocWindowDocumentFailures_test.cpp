@@ -14,8 +14,8 @@
 
 #include "gui/browse/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXMoveDlg.h"
 #include "gui/panes/history/CMOXAnnotateDlg.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "gui/admin/login/CMOXChangePasswordDlg.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/options/CMOXServerOptionsDlg.h"

@@ -31,7 +31,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXActivityLog.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -46,6 +46,7 @@
 #include "gui/operations/CMOXCreateShareDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
+#include "gui/operations/MOXPaneOperationOpeners.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/views/CVRQFileTextEdit.h"
 #include "gui/panes/text/CMOXEditFileDlg.h"
@@ -145,6 +146,10 @@ class CMOXDocWindowFileCommandsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The edit window's Save, Check In and Close reaches the check-in
+    // dialog through its opener.
+    void init() { MOXRegisterPaneOperationDialogs(); }
+
     // Add Label from the file list labels the selected file with the label
     // chosen; Break Shares from a shared file's repository breaks its share.
     void labelAndBreakShares() {

@@ -20,7 +20,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/mainframe/CMOXDocWindow.h"

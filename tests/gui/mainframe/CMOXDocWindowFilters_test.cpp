@@ -18,8 +18,8 @@
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/filters/CMOXFilterEditDlg.h"
 #include "gui/filters/CMOXFiltersDlg.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
@@ -110,6 +110,9 @@ class CMOXDocWindowFiltersTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The source view reaches the filter editor through its opener.
+    void init() { CMOXFilterEditDlg::RegisterAsAdvancedFilterEditor(); }
+
     // Filters... > Add...: a private filter of one restriction is stored on
     // the server as the user's own and offered in the source view's filter
     // box, where it lists its file.

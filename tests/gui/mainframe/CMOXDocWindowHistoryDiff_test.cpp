@@ -14,8 +14,8 @@
 #include <string>
 
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"

@@ -17,7 +17,7 @@
 
 #include "foundation/records/CVREvent.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"

@@ -12,7 +12,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/admin/login/CMOXChangePasswordDlg.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "protocol/CMOXRequestLogon.h"

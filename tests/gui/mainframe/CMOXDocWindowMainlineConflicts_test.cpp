@@ -22,7 +22,7 @@
 #include "gui/admin/customfields/CMOXResolveCustomFieldsWorkflowDlg.h"
 #include "gui/admin/database/CMOXAddExistingBaseRepoDlg.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"

@@ -10,7 +10,7 @@
 
 #include "DocumentWindowTest.h"
 #include "MainWindowTest.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/commands/CVRQToolbarCustomizeDlg.h"
 #include "gui/commands/NativeWindowUtils.h"

@@ -26,8 +26,8 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"

@@ -18,8 +18,8 @@
 #include <ctime>
 
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXChangeStateDlg.h"

@@ -17,7 +17,7 @@
 
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXFileListModel.h"
 #include "gui/operations/CMOXGetFilesDlg.h"

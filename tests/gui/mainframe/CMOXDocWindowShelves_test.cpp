@@ -30,7 +30,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/MOXQMacAddressLineEdit.h"
@@ -40,6 +40,7 @@
 #include "gui/operations/CMOXShelveFilesDlg.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
+#include "gui/operations/MOXPaneOperationOpeners.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/panes/shelves/CMOXEditShelfDlg.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
@@ -189,6 +190,9 @@ class CMOXDocWindowShelvesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The shelves panes reach the shelving dialogs through their openers.
+    void init() { MOXRegisterPaneOperationDialogs(); }
+
     // Shelve Files on one selected file shelves it into a new shelf; on the
     // focused repository tree, the repository's 32 modified files go in two
     // bundles; Cancel shelves nothing.
@@ -281,6 +285,9 @@ class CMOXDocWindowShelvesWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The shelves panes reach the shelving dialogs through their openers.
+    void init() { MOXRegisterPaneOperationDialogs(); }
+
     // Shelve Files with "View Shelves window" opens the window at the new
     // shelf; from the window's commands a shelved file is viewed and
     // compared, the shelf unshelved, a file and then the shelf deleted; a

@@ -13,7 +13,7 @@
 #include <QtTest>
 
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/panes/differences/CMOXClientDifferencesUtils.h"

@@ -19,15 +19,15 @@
 #include "MainWindowTest.h"
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "records/CMOXChangelist.h"
@@ -111,6 +111,9 @@ class CMOXDocWindowTrackChangesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Browse for a changelist reaches the changelists dialog through its opener.
+    void init() { CMOXChangelistsDlg::RegisterAsChangelistChooser(); }
+
     // A changelist: "<Select>" asks nothing; choosing "Fixes" tracks it; the
     // list saves as HTML, comma-separated and tab-delimited text.
     void changelistTrackedAndSaved() {

@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/views/CMOXViewGraphicPane.h"
 #include "gui/framework/views/CVRQFileTextEdit.h"

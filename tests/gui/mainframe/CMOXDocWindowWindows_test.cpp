@@ -16,8 +16,8 @@
 
 #include "DocumentWindowTest.h"
 #include "MainWindowTest.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/mainframe/CMOXDocWindow.h"

@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/MOXQMacAddressLineEdit.h"

@@ -22,7 +22,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXViewZQDefectDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXExternalIssueAttachment.h"

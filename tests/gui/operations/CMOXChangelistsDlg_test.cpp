@@ -19,7 +19,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXChangelist.h"
 #include "support/qt/ModalSteps.h"

@@ -28,7 +28,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"

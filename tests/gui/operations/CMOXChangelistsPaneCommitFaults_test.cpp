@@ -17,7 +17,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXChangelist.h"
 #include "support/TestSupport.h"
 #include "support/qt/ChangelistActions.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestChangelistQueue.h"
 #include "records/CMOXChangelist.h"

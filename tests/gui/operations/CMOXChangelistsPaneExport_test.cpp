@@ -3,7 +3,7 @@
 // only action rows selected, cells holding separators and markup), the file
 // chosen and its extension by filter, an existing file kept or replaced, an
 // unwritable path, and the printed report.
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 
 #include <QPushButton>
 #include <QRadioButton>

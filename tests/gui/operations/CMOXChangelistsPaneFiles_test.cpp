@@ -26,7 +26,7 @@
 #include "records/CMOXFileListObj.h"
 #include "records/MOX_Constants.h"
 #include "support/qt/ScriptTool.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/panes/text/CMOXEditFileDlg.h"
 #include "records/CMOXChangelist.h"
 #include "support/qt/ClientDocSupport.h"

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXChangelistRenameDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"

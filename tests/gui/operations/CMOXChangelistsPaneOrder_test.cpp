@@ -8,7 +8,7 @@
 
 #include "gui/changelists/CMOXChangelistTreeWidgetItem.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXChangelist.h"
 #include "support/qt/QtTestMain.h"
 

@@ -13,7 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "protocol/CMOXRequestChangelist.h"

@@ -5,7 +5,7 @@
 // paging at the page size and one past it, the search with its 2000-results
 // notice, the enabling of the commands per selection, the view state kept
 // across a refresh, the visible buttons of each form, and one picture.
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +25,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/coreqt/CZQStringQt.h"

@@ -25,7 +25,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXPromoteRebaseFailedDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"

@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXRollbackChangesPreviewModel.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestGetFile.h"

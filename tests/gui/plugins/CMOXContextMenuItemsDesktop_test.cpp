@@ -8,8 +8,8 @@
 
 #include "PluginTestSupport.h"
 #include "foundation/files/CZQRegistry.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "records/CMOXContextMenuItems.h"
 #include "records/CMOXDefaultUserOptions.h"

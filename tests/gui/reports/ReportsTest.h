@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXReport.h"

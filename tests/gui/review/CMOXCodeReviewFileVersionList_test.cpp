@@ -2,7 +2,7 @@
 // lists, grey for versions not under review, italics up to the user's last
 // completed version, comment icons by comment state, the unaddressed-only
 // box, newest first when sorted, and the event comment's tool-tip line.
-#include "gui/review/CMOXCodeReviewFileVersionList.h"
+#include "gui/panes/differences/CMOXCodeReviewFileVersionList.h"
 
 #include <QBrush>
 #include <QComboBox>

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "CodeReviewListSession.h"
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/review/CMOXCodeReviewCreateDlg.h"

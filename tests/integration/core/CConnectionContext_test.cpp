@@ -267,10 +267,10 @@ private slots:
             QVERIFY(status == 3 || status == 4);
             QCOMPARE(messages, QStringList());
             QVERIFY(!context.GetLastErrorMessage().IsEmpty());
-            QCOMPARE(Q(context.GetLastErrorMessage()), Q(context.GetLastServerErrorMessage()));
+            QCOMPARE(Q(context.GetLastErrorMessage()), Q(context.Comms()->GetLastErrorMessage()));
             context.ClearLastErrorMessages();
             QVERIFY(context.GetLastErrorMessage().IsEmpty());
-            QVERIFY(context.GetLastServerErrorMessage().IsEmpty());
+            QVERIFY(context.Comms()->GetLastErrorMessage().IsEmpty());
         }
         CConnectionContext quiet(CZQString("Eclipse"), true);
         QVERIFY(quiet.OperatingSilently());
@@ -355,9 +355,11 @@ private slots:
         QCOMPARE(Q(context.GetExtProjectData()), QString("opaque;data"));
         context.SetLastErrorMessage("mine");
         context.Comms()->SetLastErrorMessage(CZQString("server's"));
-        QCOMPARE(Q(context.GetLastServerErrorMessage()), QString("server's"));
+        QCOMPARE(Q(context.Comms()->GetLastErrorMessage()), QString("server's"));
+        context.SetLastReported(CMOXResult::Of(16, CZQString("refused")));
         context.ClearLastErrorMessages();
-        QVERIFY(context.GetLastErrorMessage().IsEmpty() && context.GetLastServerErrorMessage().IsEmpty());
+        QVERIFY(context.GetLastErrorMessage().IsEmpty() && context.Comms()->GetLastErrorMessage().IsEmpty());
+        QVERIFY(context.GetLastReported().Ok() && context.GetLastReported().text.IsEmpty());
         CZQStringList files;
         files.AddStringToList("a.c");
         files.AddStringToList("b.c");

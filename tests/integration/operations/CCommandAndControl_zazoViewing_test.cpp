@@ -24,7 +24,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/MOXPropertiesFileDlg.h"

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <deque>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -451,6 +452,59 @@ private slots:
         for (const QString& path : QStringList{first, second}.mid(0, lines))
             expected << "Error on Add with file \"" + path + "\": General error";
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), expected);
+    }
+
+    // Two files refused for two reasons (a deny trigger on each of their
+    // repositories, each with its own message): each file's error line
+    // carries its own refusal's text, whether the run went on file by file
+    // (Skip) or past all refusals at once (Skip All); a file added between
+    // them is no failure.
+    void eachRefusedFileHasItsOwnText_data() {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::newRow("Skip, Skip") << QList<int>{CVRMessageBox::MBSkip, CVRMessageBox::MBSkip};
+        QTest::newRow("Skip All") << QList<int>{CVRMessageBox::MBSkipAll};
+    }
+    void eachRefusedFileHasItsOwnText() {
+        QFETCH(QList<int>, answers);
+        AddFixture f;
+        QVERIFY(f.Start({"--line", "repo Demo/doc", "--line",
+                         "trigger NoTop 3 before deny=Nothing\\x20new\\x20at\\x20the\\x20top. repository=Demo",
+                         "--line",
+                         "trigger NoSrc 3 before deny=Sources\\x20are\\x20frozen. repository=Demo/src"}));
+        QDir().mkpath(f.Folder() + "/src");
+        QDir().mkpath(f.Folder() + "/doc");
+        const QString top = f.Write("top.txt", "top\n");
+        const QString doc = f.Write("doc/guide.txt", "guide\n");
+        const QString source = f.Write("src/main.c", "main\n");
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        CZQStringList repositories, locals, names;
+        FillList(repositories, {"Demo", "Demo/doc", "Demo/src"});
+        FillList(locals, {top, doc, source});
+        FillList(names, {"top.txt", "guide.txt", "main.c"});
+        std::deque<int> script(answers.begin(), answers.end());
+        QStringList asked;
+        CMOXDesktopPrompt::SetHook(
+            [&](const CZQString& text, const std::vector<CVRMessageBox::ButtonId>&, const CZQString&) {
+                asked << Q(text);
+                const int answer = script.empty() ? int(CVRMessageBox::MBCancel) : script.front();
+                if (!script.empty()) script.pop_front();
+                return answer;
+            });
+        uint8_t status = 255;
+        const QStringList boxes = Driver({}).Run([&]() {
+            status = adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), CZQString("Demo"),
+                                      repositories, locals, names, nullptr, nullptr);
+        });
+        CMOXDesktopPrompt::SetHook(nullptr);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        QCOMPARE(int(status), 0);
+        QCOMPARE(asked.size(), answers.size());
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError),
+                 (QStringList{"Error on Add with file \"" + top + "\": Nothing new at the top.",
+                              "Error on Add with file \"" + source + "\": Sources are frozen."}));
+        QVERIFY(!f.InMetadata("top.txt"));
+        QCOMPARE(f.UseCount(), f.baseline);
     }
 
     void aFailedConnectIsNotReleased() {

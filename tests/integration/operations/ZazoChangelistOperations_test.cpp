@@ -14,7 +14,7 @@
 #include "foundation/text/StringUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/core/ZazoRequestFactory.h"
 #include "integration/dialogs/CZazoSelectChangelistDlg.h"

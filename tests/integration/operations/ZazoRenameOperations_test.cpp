@@ -92,6 +92,48 @@ private slots:
         QCOMPARE(s.UseCount(), s.restingUseCount);
     }
 
+    // A failure after an earlier one tells only its own text: a rename
+    // refused by the server (the name is taken) leaves its text as the
+    // connection's last, and the move to another folder that follows, or a
+    // file outside every working directory, writes its own line alone.
+    void aLaterFailureDoesNotRepeatTheEarlierText_data() {
+        QTest::addColumn<QString>("secondPath");  // the local file of the second rename
+        QTest::addColumn<QString>("secondWanted");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a move") << "work/b.txt" << "other/b2.txt" << 15
+                                << "Tavrin MOX does not support moving files between repositories.";
+        QTest::newRow("no working directory")
+            << "elsewhere/b.txt" << "" << int(kCmdStatusHiddenFileNotFound)
+            << "Unable to determine a repository for %1 because of missing hidden file.";
+    }
+    void aLaterFailureDoesNotRepeatTheEarlierText() {
+        QFETCH(QString, secondPath);
+        QFETCH(QString, secondWanted);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        ServerSession s;
+        QVERIFY(s.Start({kSeedB, kSeedC}));
+        const std::string local = s.dir.write("work/b.txt", kLocalText);
+        const QString root = QString::fromStdString(s.dir.path()) + "/";
+        CZQString taken = Z(root + "work/c.txt");
+        QCOMPARE(int(s.operations.RenameLocalFile(s.context.get(), nullptr, Z(QString::fromStdString(local)), taken,
+                                                  CZQString("tidy"))),
+                 151);
+        QVERIFY(!s.context->Comms()->GetLastErrorMessage().IsEmpty());
+        const std::string second = s.dir.write(secondPath.toStdString(), kLocalText);
+        CZQString wanted = secondWanted.isEmpty() ? CZQString() : Z(root + secondWanted);
+        TextOutRecorder::Lines().clear();
+        QCOMPARE(int(s.operations.RenameLocalFile(s.context.get(), nullptr, Z(QString::fromStdString(second)),
+                                                  wanted, CZQString("tidy"))),
+                 status);
+        const QString own = line.contains("%1") ? line.arg(QString::fromStdString(second)) : line;
+        QCOMPARE(TextOutRecorder::OfKind(3), QStringList{own});
+        QCOMPARE(s.ServerWord("Main/src/b.txt"), int64_t(0x1));
+        QCOMPARE(tmoxtest::TempDir::read(second), std::string(kLocalText));
+        QCOMPARE(s.UseCount(), s.restingUseCount);
+    }
+
     // No new path: the user names the file in the rename dialog and the host
     // gets the name back; a cancelled dialog renames nothing and answers 0.
     void renameByDialog_data() {

@@ -8,7 +8,7 @@
 #include <QTreeWidgetItem>
 
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXChangelist.h"
 
 namespace tmoxqtest {

@@ -11,8 +11,8 @@
 #include <QPixmap>
 #include <QStringList>
 
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 
 namespace tmoxqtest {
 

@@ -12,8 +12,8 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/database/CMOXDestroyMainlineDlg.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "protocol/CMOXRequestBaseRepository.h"

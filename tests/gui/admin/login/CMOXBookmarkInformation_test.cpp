@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "gui/admin/login/CMOXBookmarkInformation.h"
-#include "gui/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "records/CMOXAuditLogEvent.h"

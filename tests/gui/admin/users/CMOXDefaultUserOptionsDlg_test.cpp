@@ -15,8 +15,8 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/options/CMOXDefaultUserOptionsDlg.h"
-#include "gui/commands/CMOXAction.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXDefaultUserOptions.h"

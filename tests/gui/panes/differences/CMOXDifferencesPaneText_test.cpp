@@ -21,13 +21,13 @@
 #include <algorithm>
 #include <string>
 
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/panes/differences/CMOXClientDifferencesUtils.h"
-#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "records/CMOXCodeReview.h"
@@ -278,6 +278,12 @@ private slots:
         QCOMPARE(pane.m_editCombinedDiff->textCursor().block().text(), QStringLiteral("four"));
         QVERIFY(!pane.m_buttonNextChange->isEnabled());
         QVERIFY(pane.m_buttonPrevChange->isEnabled());
+        // Previous Change walks back to the first.
+        QTest::mouseClick(pane.m_buttonPrevChange, Qt::LeftButton);
+        QCOMPARE(moved.count(), 3);
+        QCOMPARE(moved.at(2).at(0).toUInt(), 2u);
+        QVERIFY(pane.m_buttonNextChange->isEnabled());
+        QVERIFY(!pane.m_buttonPrevChange->isEnabled());
 
         // The user's pick speaks; no version file stays behind.
         pane.m_comboCombinedFromVersion->setCurrentIndex(1);

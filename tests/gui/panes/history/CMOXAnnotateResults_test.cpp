@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/views/CVRQHyperlinkLabel.h"

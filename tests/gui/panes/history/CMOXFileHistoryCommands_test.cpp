@@ -19,7 +19,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQFile.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"

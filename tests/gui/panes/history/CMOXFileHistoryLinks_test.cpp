@@ -17,13 +17,16 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/issues/MOXFileHistoryIssueCommands.h"
 #include "gui/operations/CMOXLabelsDlg.h"
+#include "gui/operations/MOXFileHistoryLabelCommands.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "gui/review/CMOXCodeReviewAddItemDlg.h"
 #include "gui/review/CMOXCodeReviewFileDlg.h"
 #include "gui/review/CMOXCodeReviewCommentDlg.h"
 #include "gui/review/CMOXCodeReviewFilePane.h"
+#include "gui/review/MOXFileHistoryReviewCommands.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include <QTextEdit>
@@ -96,7 +99,9 @@ class CMOXFileHistoryLinksTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(MOXLoadAllResources());
-        CMOXFileHistoryPane::RegisterReviewIssueLabelCommands();
+        MOXRegisterFileHistoryReviewCommands();
+        MOXRegisterFileHistoryIssueCommands();
+        MOXRegisterFileHistoryLabelCommands();
     }
 
     void addToCodeReviewHandsEachVersionOnceWithItsAuthor() {

@@ -15,6 +15,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/operations/CMOXChangeStateDlg.h"
+#include "gui/operations/MOXPaneOperationOpeners.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
 #include "records/CMOXFileListObj.h"
@@ -83,7 +84,10 @@ class CMOXFileHistoryStateTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+    void initTestCase() {
+        QVERIFY(MOXLoadAllResources());
+        MOXRegisterPaneOperationDialogs();
+    }
 
     // The newest version is in the file's state, the older ones in the
     // default state; without the properties the column stays empty.

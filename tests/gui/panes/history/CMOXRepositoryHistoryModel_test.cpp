@@ -11,8 +11,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CVRQMultiFunctionComboBox.h"
 #include "gui/framework/document/CMOXClientDoc.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/panes/shelves/CMOXShelvesModel.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"

@@ -179,11 +179,10 @@ public:
     void EnableDetailsAction(bool enable);
     const CMOXChangelistList* GetRecentlyCommitedChangelists() const { return m_recentlyCommitted; }
 
-    // Display texts and icons of an action. The two text helpers return one
-    // static string each, overwritten by the next call (main thread only).
-    static const CZQString& GetDisplayFileNameForEvent(const CMOXChangelistEvent* event, bool useLocalPathForAdd);
+    // An action's comment on one line, in one static string overwritten by
+    // the next call (main thread only); its path and icon are in
+    // gui/framework/widgets/MOXChangelistEventRows.h.
     static const CZQString& GetCommentsDisplayString(const CMOXChangelistEvent* event);
-    static const QPixmap* GetDisplayIconForEvent(const CMOXChangelistEvent* event);
     // The two pictures side by side (2 pixels apart) on a masked background.
     static void MakeChangelistColumnPixmap(QPixmap& result, const QPixmap* first, const QPixmap* second);
 

@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QActionGroup>
 
-#include "gui/commands/CMOXActionsGroups.h"
+#include "gui/framework/commands/CMOXActionsGroups.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 
 using namespace MOXActionGroups;

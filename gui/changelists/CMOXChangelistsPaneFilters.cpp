@@ -17,7 +17,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXRule.h"

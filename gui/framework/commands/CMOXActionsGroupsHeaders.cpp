@@ -5,7 +5,7 @@
 // that must stay visible have their command disabled.
 #include <QAction>
 
-#include "gui/commands/CMOXActionsGroups.h"
+#include "gui/framework/commands/CMOXActionsGroups.h"
 #include "protocol/VRLoginUtils.h"
 
 using namespace MOXActionGroups;

@@ -31,13 +31,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "gui/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXAction.h"
 
 class QAction;
 class QActionGroup;
 
 namespace MOXActionGroups {
 struct Group;
+struct MainGroup;
 }
 
 class CMOXActions : public QObject {
@@ -204,15 +205,20 @@ public:
     // Creates the commands of one group; false when the group exists already
     // (its sentinel entry is set) or is outside the groups. The main window's
     // group connects only to a receiver that is the main window
-    // (CMOXDocWindow); a header group ignores the receiver; any other group
-    // made this way has no handlers, so every one of its commands is
-    // disabled for good.
+    // (CMOXDocWindow), and is refused while no rows are installed for it; a
+    // header group ignores the receiver; any other group made this way has
+    // no handlers, so every one of its commands is disabled for good.
     bool InitializeActionGroup(MOXActionGroup group, QObject* receiver);
     // Creates a window's group with the handlers the window gives: each row
     // with a handler reaches it, each row without one is disabled for good.
     // False, creating nothing, when the group exists already, is the main
     // window's or a header, or a handler names no row of the group.
     bool InitializeActionGroup(MOXActionGroup group, const Handlers& handlers);
+
+    // The main window's group as every table builds it: the rows are the
+    // main window's own (gui/commands/CMOXActionsMainWindow.cpp), which
+    // installs them when the program loads; null takes them away again.
+    static void InstallMainWindowGroup(const MOXActionGroups::MainGroup* group);
 
     // One initialiser per group; InitializeActionGroup dispatches to them.
     // The header groups take a receiver like the main window's and connect

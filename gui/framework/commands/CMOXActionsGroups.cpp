@@ -1,4 +1,4 @@
-#include "gui/commands/CMOXActionsGroups.h"
+#include "gui/framework/commands/CMOXActionsGroups.h"
 
 #include <QAction>
 #include <QActionGroup>

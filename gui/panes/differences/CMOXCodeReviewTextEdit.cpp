@@ -1,4 +1,4 @@
-#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "gui/review/CMOXCodeReviewFileVersionList.h"
+#include "gui/panes/differences/CMOXCodeReviewFileVersionList.h"
 
 #include <QBrush>
 #include <QComboBox>
@@ -16,7 +16,6 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/review/CMOXCodeReviewControllers.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"

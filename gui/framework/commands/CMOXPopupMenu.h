@@ -3,11 +3,9 @@
 // taken from a command table: the menus hold no commands of their own, so a
 // command's state shows alike wherever it is carried. Submenus are
 // CMOXPopupMenus parented to the widget the menu was made for, not to the
-// menu. CreateMenu connects nothing and enables nothing.
-//
-// CMOXGUIPopupMenu: the main window's menu-bar builder. It keeps the ten bar
-// menus, so the main window, the bookmark list and the plug-in loader reach
-// them later.
+// menu. CreateMenu connects nothing and enables nothing. The main window's
+// menu-bar builder, CMOXGUIPopupMenu, is the main window's own
+// (gui/commands/CMOXGUIPopupMenu.h).
 #pragma once
 
 #include <QList>
@@ -18,8 +16,7 @@
 class CMOXActions;
 class CMOXClientDoc;
 class CMOXContextMenuItems;
-class CMOXDocWindow;
-class QMenuBar;
+class CMOXPluginAction;
 
 class CMOXPopupMenu : public QMenu {
     Q_OBJECT
@@ -73,7 +70,17 @@ public:
         MenuStarTeamConvert,
     };
 
+    // The title of the Tools menu's submenu of the issue-tracker integration.
+    static constexpr char kIntegrationMenuTitle[] = "&Issue Tracking Integration";
+
     CMOXPopupMenu(QWidget* parent, CMOXClientDoc* doc);
+
+    // The menu entry of a plug-in command a user's layout names: the plug-in
+    // commands are the desktop's, which installs this with the main
+    // window's layout record; until then a layout's plug-in items are left
+    // out. Null takes it away again.
+    using PluginEntry = QAction* (*)(CMOXPluginAction* command);
+    static void InstallPluginEntry(PluginEntry entry);
 
     // Appends the entries of the kind to the target (the menu itself in the
     // two-argument form); false, adding nothing, for a null table or target
@@ -121,36 +128,4 @@ private:
     void AddSourceViewEntries(MOXMenu kind, const CMOXActions& a, CMOXPopupMenu* target);
     void AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActions& a, CMOXPopupMenu* target,
                            bool defaultMenu);
-};
-
-class CMOXGUIPopupMenu : public CMOXPopupMenu {
-    Q_OBJECT
-
-public:
-    explicit CMOXGUIPopupMenu(CMOXDocWindow* docWindow);
-
-    // Builds the bar of the ten menus, parentless (the main window sets it
-    // as its own); null, building nothing, for a null table. The View and
-    // Window menus tell the main window before they show.
-    QMenuBar* CreateMainMenu(CMOXActions* actions);
-
-    // The bar's menu of the issue-tracker integration: the Tools menu's
-    // "&Issue Tracking Integration" submenu, retitled and shown for the
-    // active tracker plug-in. Null before the bar exists.
-    CMOXPopupMenu* GetIntegrationMenu() const { return m_pIntegrationMenu; }
-
-    CMOXDocWindow* m_pDocWindow;
-    CMOXPopupMenu* m_pFileMenu = nullptr;
-    CMOXPopupMenu* m_pEditMenu = nullptr;
-    CMOXPopupMenu* m_pViewMenu = nullptr;
-    CMOXPopupMenu* m_pActivitiesMenu = nullptr;
-    CMOXPopupMenu* m_pRepositoryMenu = nullptr;
-    CMOXPopupMenu* m_pBranchMenu = nullptr;
-    CMOXPopupMenu* m_pBookmarksMenu = nullptr;
-    CMOXPopupMenu* m_pToolsMenu = nullptr;
-    CMOXPopupMenu* m_pWindowMenu = nullptr;
-    CMOXPopupMenu* m_pHelpMenu = nullptr;
-
-private:
-    CMOXPopupMenu* m_pIntegrationMenu = nullptr;
 };

@@ -4,7 +4,7 @@
 // key sequence (empty unless a row gives one) and a status tip.
 #include <QAction>
 
-#include "gui/commands/CMOXActionsGroups.h"
+#include "gui/framework/commands/CMOXActionsGroups.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 
 using namespace MOXActionGroups;

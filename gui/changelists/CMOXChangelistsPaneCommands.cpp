@@ -21,7 +21,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
 #include "gui/run/CMOXDesktopGet.h"
 #include "gui/operations/CMOXRollbackChangesDlg.h"

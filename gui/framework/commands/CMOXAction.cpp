@@ -1,4 +1,4 @@
-#include "gui/commands/CMOXAction.h"
+#include "gui/framework/commands/CMOXAction.h"
 
 #include <QAction>
 

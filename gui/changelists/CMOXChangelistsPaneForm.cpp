@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the commented-line records and the icon each state draws, the margin's
 // digits and icon column, clicks on icons, tool-tips over the underlined
 // text, and "Add Comment..." in the context menu.
-#include "gui/review/CMOXCodeReviewTextEdit.h"
+#include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 
 #include <QAction>
 #include <QApplication>

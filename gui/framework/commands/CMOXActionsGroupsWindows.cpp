@@ -3,7 +3,7 @@
 // empty key sequence and a status tip and keeps the default shortcut context.
 #include <QAction>
 
-#include "gui/commands/CMOXActionsGroups.h"
+#include "gui/framework/commands/CMOXActionsGroups.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 
 using namespace MOXActionGroups;

@@ -1,16 +1,13 @@
-#include "gui/commands/CMOXPopupMenu.h"
+#include "gui/framework/commands/CMOXPopupMenu.h"
 
 #include <QAction>
-#include <QMenuBar>
 #include <cstddef>
 #include <iterator>
 
-#include "gui/commands/CMOXActions.h"
-#include "gui/commands/CMOXActionsGroups.h"
+#include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActionsGroups.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/plugins/CMOXGuiPlugin.h"
 #include "records/CMOXContextMenuItems.h"
 
 namespace {
@@ -33,27 +30,6 @@ struct Entries {
         return *this;
     }
 };
-
-struct BarMenu {
-    CMOXPopupMenu::MOXMenu kind;
-    const char* title;
-    CMOXPopupMenu* CMOXGUIPopupMenu::*field;
-};
-
-const BarMenu kBarMenus[] = {
-    {CMOXPopupMenu::MenuFile, "&File", &CMOXGUIPopupMenu::m_pFileMenu},
-    {CMOXPopupMenu::MenuEdit, "&Edit", &CMOXGUIPopupMenu::m_pEditMenu},
-    {CMOXPopupMenu::MenuView, "&View", &CMOXGUIPopupMenu::m_pViewMenu},
-    {CMOXPopupMenu::MenuActivities, "&Activities", &CMOXGUIPopupMenu::m_pActivitiesMenu},
-    {CMOXPopupMenu::MenuRepository, "&Repository", &CMOXGUIPopupMenu::m_pRepositoryMenu},
-    {CMOXPopupMenu::MenuBranch, "&Branch", &CMOXGUIPopupMenu::m_pBranchMenu},
-    {CMOXPopupMenu::MenuBookmarks, "Bookmar&ks", &CMOXGUIPopupMenu::m_pBookmarksMenu},
-    {CMOXPopupMenu::MenuTools, "&Tools", &CMOXGUIPopupMenu::m_pToolsMenu},
-    {CMOXPopupMenu::MenuWindow, "&Window", &CMOXGUIPopupMenu::m_pWindowMenu},
-    {CMOXPopupMenu::MenuHelp, "&Help", &CMOXGUIPopupMenu::m_pHelpMenu},
-};
-
-const char kIntegrationMenuTitle[] = "&Issue Tracking Integration";
 
 // One numbered item of a source-view menu: a command of the main window's
 // table; an item that is neither (a submenu, or one of two entries) is
@@ -113,7 +89,14 @@ const int32_t kDefaultFileList[] = {3, 5, 4, 26, 6, 12, 0, 10, 25, 11, 22, 28, 0
 // The state submenu: item 18 of the file list menu.
 constexpr int32_t kStateItem = 18;
 
+CMOXPopupMenu::PluginEntry& InstalledPluginEntry() {
+    static CMOXPopupMenu::PluginEntry entry = nullptr;
+    return entry;
+}
+
 }  // namespace
+
+void CMOXPopupMenu::InstallPluginEntry(PluginEntry entry) { InstalledPluginEntry() = entry; }
 
 CMOXPopupMenu::CMOXPopupMenu(QWidget* parent, CMOXClientDoc* doc)
     : QMenu(parent), m_pParentWidget(parent), m_pDoc(doc) {}
@@ -301,8 +284,9 @@ void CMOXPopupMenu::AddSourceViewItem(MOXMenu kind, int32_t item, const CMOXActi
         const CMOXContextMenuItems::Menu menuOfKind = kind == MenuBranchTree       ? CMOXContextMenuItems::kBranchMenu
                                                       : kind == MenuRepositoryTree ? CMOXContextMenuItems::kRepositoryMenu
                                                                                    : CMOXContextMenuItems::kFileMenu;
-        if (m_pContextMenuItems)
-            if (CMOXPluginAction* action = m_pContextMenuItems->GetPluginAction(menuOfKind, item)) menu << action;
+        if (m_pContextMenuItems && InstalledPluginEntry())
+            if (CMOXPluginAction* action = m_pContextMenuItems->GetPluginAction(menuOfKind, item))
+                menu << InstalledPluginEntry()(action);
         return;
     }
     if (item < 1 || item > count) return;
@@ -601,27 +585,4 @@ void CMOXPopupMenu::UpdateCodeReviewCommentVersionItems(int16_t layout, const QL
         fromCommand->setVisible(false);
         fromEntry->setVisible(false);
     }
-}
-
-CMOXGUIPopupMenu::CMOXGUIPopupMenu(CMOXDocWindow* docWindow)
-    : CMOXPopupMenu(docWindow, nullptr), m_pDocWindow(docWindow) {}
-
-QMenuBar* CMOXGUIPopupMenu::CreateMainMenu(CMOXActions* actions) {
-    if (!actions) return nullptr;
-    auto* bar = new QMenuBar(nullptr);
-    for (const BarMenu& entry : kBarMenus) {
-        auto* menu = new CMOXGUIPopupMenu(m_pDocWindow);
-        this->*entry.field = menu;
-        CreateMenu(entry.kind, actions, menu);
-        menu->setTitle(QString::fromLatin1(entry.title));
-        bar->addMenu(menu);
-        if (entry.kind == MenuView)
-            connect(menu, &QMenu::aboutToShow, m_pDocWindow, &CMOXDocWindow::slotUpdateViewMenu);
-        else if (entry.kind == MenuWindow)
-            connect(menu, &QMenu::aboutToShow, m_pDocWindow, &CMOXDocWindow::slotUpdateWindowMenu);
-    }
-    for (QAction* action : m_pToolsMenu->actions())
-        if (action->menu() && action->text() == QLatin1String(kIntegrationMenuTitle))
-            m_pIntegrationMenu = static_cast<CMOXPopupMenu*>(action->menu());
-    return bar;
 }

@@ -5,13 +5,14 @@
 // set, makes every row's command with the owner as parent, and then
 // connects each row of a window's group to the handler its window gave,
 // disabling for good each row given none. A header's rows have no handlers
-// and stay as made.
+// and stay as made. The main window's rows have a form of their own
+// (MainRow): each names the slot it calls, fixed where the row is written.
 #pragma once
 
 #include <QIcon>
 #include <cstddef>
 
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 
 class QPixmap;
 
@@ -61,5 +62,42 @@ constexpr Group MakeHeader(const Row (&rows)[N]) {
 
 // The icon of an icon-set global; null for no global or an unloaded one.
 QIcon IconOf(QPixmap** slot);
+
+// One row of the main window's group: the command's pointer (a two-icon
+// command or a plain action), handler, texts, icons, up to two keys
+// (QKeySequence text, null for none), check behaviour and the exclusive
+// group it joins. The rows are the main window's own (gui/commands/), which
+// installs them on the table (CMOXActions::InstallMainWindowGroup).
+struct MainRow {
+    enum Kind { Dual, Icon, Text, Separator };
+    Kind kind;
+    CMOXAction* CMOXActions::*dual;
+    QAction* CMOXActions::*plain;
+    const char* name;  // the member's name, the action's object name
+    // A call of one of the main window's slots on the window the table
+    // connects to; null: the handler is not built yet, and the command
+    // stays disabled.
+    void (*handler)(QObject& window);
+    const char* handlerName;  // the slot's name, for the table's listings
+    const char* text;
+    const char* tip;
+    QPixmap** icon;
+    QPixmap** toolbarIcon;
+    const char* key;
+    const char* secondKey;
+    bool checkable;
+    QActionGroup* CMOXActions::*group;
+};
+
+// The main window's group: its rows in creation order, the main window a
+// receiver is (null for any other receiver, and for none: only the main
+// window gets the commands' connections), and whether a row with a handler
+// can work yet (null: every one can).
+struct MainGroup {
+    const MainRow* rows;
+    std::size_t count;
+    QObject* (*windowOf)(QObject* receiver);
+    bool (*ready)(const MainRow& row);
+};
 
 }  // namespace MOXActionGroups

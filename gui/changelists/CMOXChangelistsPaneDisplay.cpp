@@ -10,9 +10,8 @@
 
 #include <algorithm>
 
-#include "foundation/files/ZQPathHelpers.h"
 #include "gui/changelists/CMOXChangelistTreeWidgetItem.h"
-#include "gui/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -20,7 +19,8 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/operations/CMOXChangelistsPane.h"
+#include "gui/framework/widgets/MOXChangelistEventRows.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXMainlineOptions.h"
@@ -223,13 +223,13 @@ void CMOXChangelistsPane::AddChangelistRows(const CMOXChangelistList& list) {
                 actionText += event->m_version;
                 actionText += ")";
             }
-            const QString path = ToShownQString(GetDisplayFileNameForEvent(event, changelist->m_pending));
+            const QString path = ToShownQString(MOXChangelistEventShownPath(event, changelist->m_pending));
             const QString comment = ToShownQText(GetCommentsDisplayString(event), false);
             auto* child = new CMOXChangelistTreeWidgetItem(
                 row, QStringList{path, QString(), QString(), ToQString(actionText), comment});
             child->setData(0, Qt::UserRole,
                            QVariant::fromValue(static_cast<void*>(const_cast<CMOXChangelistEvent*>(event))));
-            if (const QPixmap* icon = GetDisplayIconForEvent(event)) child->setIcon(0, QIcon(*icon));
+            if (const QPixmap* icon = MOXChangelistEventIcon(event)) child->setIcon(0, QIcon(*icon));
             if (marked && g_ppixmapListWarning) child->setIcon(kColumnBranch, QIcon(*g_ppixmapListWarning));
 
             const bool eventInReview = EventInCodeReview(*event);
@@ -245,36 +245,12 @@ void CMOXChangelistsPane::AddChangelistRows(const CMOXChangelistList& list) {
     }
 }
 
-const CZQString& CMOXChangelistsPane::GetDisplayFileNameForEvent(const CMOXChangelistEvent* event,
-                                                                 bool useLocalPathForAdd) {
-    static CZQString s_name;
-    s_name = "";
-    if (!event) return s_name;
-    if (useLocalPathForAdd && event->GetType() == kEventOptionsAdd) {
-        s_name = static_cast<const CMOXChangelistAddEvent*>(event)->m_localFilePath;
-        return s_name;
-    }
-    GetFullFilePathnameFromDirectoryAndFilename(event->m_repository, event->m_name, s_name, '/');
-    return s_name;
-}
-
 const CZQString& CMOXChangelistsPane::GetCommentsDisplayString(const CMOXChangelistEvent* event) {
     static CZQString s_comment;
     if (!event) return s_comment;
     s_comment = event->GetComment();
     MakeOneLine(s_comment);
     return s_comment;
-}
-
-const QPixmap* CMOXChangelistsPane::GetDisplayIconForEvent(const CMOXChangelistEvent* event) {
-    if (event) {
-        if (const auto* remove = dynamic_cast<const CMOXChangelistRemoveEvent*>(event))
-            if (remove->m_isRepository) return g_ppixmapRepoClosed;
-        if (const auto* rename = dynamic_cast<const CMOXChangelistRenameEvent*>(event))
-            if (rename->m_isRepository) return g_ppixmapRepoClosed;
-        if (event->GetType() == kEventOptionsCreateRepository) return g_ppixmapRepoClosed;
-    }
-    return g_ppixmapFile[0];
 }
 
 void CMOXChangelistsPane::MakeChangelistColumnPixmap(QPixmap& result, const QPixmap* first,
