@@ -83,7 +83,7 @@ void CMOXCodeReviewEventModelItem::SetEventObject(CMOXCodeReviewEvent* event) {
         CZQString first(bytes.substr(0, cut).c_str());
         // The notes' first line as it shows, then the client's own mark.
         m_notesText = ToShownQText(first, false) + QStringLiteral(" ") + QString::fromUtf8(kEllipsis);
-        m_notesToolTip = ToShownQText(notes, true);
+        m_notesToolTip = ToQString(notes);
     } else {
         m_notesText = ToShownQText(notes, false);
     }

@@ -320,7 +320,7 @@ void CMOXCodeReviewModelItem::BuildCachedData(CMOXClientCacheManager* cacheManag
     m_notesLine = ToShownQText(line, false);
     if (cut) {
         m_notesLine += QStringLiteral(" ") + QString::fromUtf8(kEllipsis);
-        m_notesTooltip = ToShownQText(m_review->m_notes, true);
+        m_notesTooltip = ToQString(m_review->m_notes);
     }
     if (m_review->m_dueDate.IsDateTimeSet()) {
         CZQString date;
