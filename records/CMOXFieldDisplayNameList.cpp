@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "records/MOXWireLists.h"
+#include "foundation/text/ZQShownName.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
@@ -112,12 +113,18 @@ CMOXFieldDisplayName* CMOXFieldDisplayNameList::GetDisplayNameByID(uint32_t id) 
 }
 
 void CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(CZQString& text,
-                                                                     const CMOXFieldDisplayNameList* list) {
+                                                                     const CMOXFieldDisplayNameList* list,
+                                                                     bool shownNames) {
     if (text.IsEmpty() || !text.InStr("%", 0u)) return;
     for (const MOXRenamableTerm& term : kTerms) {
         const CMOXFieldDisplayName* entry = list != nullptr ? list->GetDisplayNameByID(term.id) : nullptr;
-        const char* replacement =
-            entry != nullptr ? entry->m_displayName.GetSafeStringPtr() : term.defaultName;
-        text.ReplaceCharSequence(term.fieldCode, replacement);
+        if (entry == nullptr) {
+            text.ReplaceCharSequence(term.fieldCode, term.defaultName);
+        } else if (shownNames) {
+            const CZQString shown = ZQShownName(entry->m_displayName);
+            text.ReplaceCharSequence(term.fieldCode, shown.GetSafeStringPtr());
+        } else {
+            text.ReplaceCharSequence(term.fieldCode, entry->m_displayName.GetSafeStringPtr());
+        }
     }
 }

@@ -79,6 +79,8 @@ public:
     void AddDefaultNames();
 
     // Replaces every field code in text by the list's name for its term, or
-    // the default name when the list (or list itself) is missing.
-    static void ReplaceRenamableFieldCodesInCZQString(CZQString& text, const CMOXFieldDisplayNameList* list);
+    // the default name when the list (or list itself) is missing; with
+    // shownNames, a name from the list in its shown form (ZQShownName).
+    static void ReplaceRenamableFieldCodesInCZQString(CZQString& text, const CMOXFieldDisplayNameList* list,
+                                                      bool shownNames = false);
 };

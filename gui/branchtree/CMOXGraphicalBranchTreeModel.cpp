@@ -10,6 +10,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/branchtree/CMOXBranchFilter.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
@@ -78,7 +79,7 @@ void CMOXGraphicalBranchTreeNode::PopulateNodeData() {
     const int limit = tipWidth - box.horizontalAdvance(QStringLiteral("Name: "));
     if (box.horizontalAdvance(name) > limit)
         tipName = ShortenToWidth(name, box, limit - box.horizontalAdvance(dots)) + dots;
-    const QString comment = WrapComment(ToQString(m_branch->m_comments), tip, tipWidth);
+    const QString comment = WrapComment(ToShownQText(m_branch->m_comments, true), tip, tipWidth);
     CZQString created;
     m_branch->m_created.GetShortDateTimeLocal(created, false, false);
     m_plainToolTip = QStringLiteral("Name: %1\nType: %2\nPath: %3\nCreated: %4\n- %5")

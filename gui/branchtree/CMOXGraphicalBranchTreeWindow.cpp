@@ -106,7 +106,7 @@ void CMOXGraphicalBranchTreeDetailsWidget::slotNodeSelected(const CMOXGraphicalB
     m_editPath->setText(ToQString(branch->m_rootRepositoryPath));
     m_editCreated->setText(ToQString(created));
     m_editModified->setText(ToQString(modified));
-    m_editComment->setPlainText(ToQString(branch->m_comments));
+    m_editComment->setPlainText(ToShownQText(branch->m_comments, true));
 }
 
 void CMOXGraphicalBranchTreeDetailsWidget::slotReset() { ClearLines(); }

@@ -49,11 +49,7 @@ QString LocalShortDateTime(const CVRDateTime& date) {
     return ToQString(date.GetShortDateTimeLocal(text));
 }
 
-QString OneLine(const CZQString& text) {
-    QString line = ToQString(text);
-    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return line.trimmed();
-}
+QString OneLine(const CZQString& text) { return ToShownQLine(text).trimmed(); }
 
 QLabel* CentredLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -483,10 +479,10 @@ void CMOXSourceFileDetailsPane::FillCheckOutAndSharing(const CMOXFileListObj& fi
                     const CMOXCheckoutInfo* info = checkouts->FetchMOXCheckoutInfoAt(at);
                     if (!info) continue;
                     auto* row = new CMOXTreeWidgetItem(m_checkOutTree);
-                    row->setText(0, ToQString(info->m_user));
+                    row->setText(0, ToShownQString(info->m_user));
                     row->setText(1, LocalShortDateTime(info->m_date));
-                    row->setText(2, ToQString(info->m_directory));
-                    row->setText(3, ToQString(info->m_computer));
+                    row->setText(2, ToShownQText(info->m_directory, false));
+                    row->setText(3, ToShownQString(info->m_computer));
                     row->setText(4, ToQString(info->m_version));
                     row->setText(5, info->IsExclusive() ? tr("Yes") : tr("No"));
                     row->setText(6, OneLine(info->m_comments));

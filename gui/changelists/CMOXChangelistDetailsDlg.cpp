@@ -363,7 +363,7 @@ void CMOXChangelistDetailsDlg::PopulateChangelistToDialog(const CMOXChangelist* 
             row->setText(kColumnNumber,
                          action->m_itemNumber == 0 ? QStringLiteral("-") : QString::number(action->m_itemNumber),
                          static_cast<int>(action->m_itemNumber));
-            row->setText(kColumnSummary, ToQString(GetSummaryFromComment(action->m_comment)));
+            row->setText(kColumnSummary, ToShownQText(GetSummaryFromComment(action->m_comment), false));
             row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(action)));
         }
         if (changelist->m_externalAttachments.GetCount() > 0) AddExternalIssueRows(*changelist);
@@ -412,9 +412,9 @@ void CMOXChangelistDetailsDlg::PopulateEventToDialog(const CMOXChangelist* chang
     m_peditFile->setText(ToShownQString(MOXChangelistEventShownPath(event, pending)));
     m_peditFile->setCursorPosition(0);
     m_peditBranch->setText(ToShownQString(event->m_branch));
-    m_peditUser->setText(changelist ? ToQString(changelist->m_user) : QString());
-    m_peditMachine->setText(changelist ? ToQString(changelist->m_computer) : QString());
-    m_peditComments->setPlainText(ToQString(event->GetComment()));
+    m_peditUser->setText(changelist ? ToShownQString(changelist->m_user) : QString());
+    m_peditMachine->setText(changelist ? ToShownQString(changelist->m_computer) : QString());
+    m_peditComments->setPlainText(ToShownQText(event->GetComment(), true));
     m_labelAction->setText(Tr("Action:"));
     m_peditAction->setText(ToQString(GetActionText(*event)));
     if (event->GetType() == kEventOptionsRename) {

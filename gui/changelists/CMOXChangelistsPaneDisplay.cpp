@@ -13,6 +13,7 @@
 #include "gui/changelists/CMOXChangelistTreeWidgetItem.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -222,8 +223,8 @@ void CMOXChangelistsPane::AddChangelistRows(const CMOXChangelistList& list) {
                 actionText += event->m_version;
                 actionText += ")";
             }
-            const QString path = ToQString(MOXChangelistEventShownPath(event, changelist->m_pending));
-            const QString comment = ToQString(GetCommentsDisplayString(event));
+            const QString path = ToShownQString(MOXChangelistEventShownPath(event, changelist->m_pending));
+            const QString comment = ToShownQText(GetCommentsDisplayString(event), false);
             auto* child = new CMOXChangelistTreeWidgetItem(
                 row, QStringList{path, QString(), QString(), ToQString(actionText), comment});
             child->setData(0, Qt::UserRole,

@@ -150,7 +150,7 @@ void CMOXGraphicalHistoryDetailsWidget::slotNodeSelected(const CMOXGraphicalHist
     m_editUser->setText(ToShownQString(event->GetUserName()));
     m_editTimestamp->setText(ToQString(when));
     m_editChangelist->setText(ToShownQString(event->GetChangelistName()));
-    m_editComment->setPlainText(ToQString(event->GetComment()));
+    m_editComment->setPlainText(ToShownQText(event->GetComment(), true));
     if (m_labelThumbnail->isHidden()) return;
     QPixmap picture;
     QImage image;

@@ -11,6 +11,7 @@
 #include "gui/branchtree/CMOXGraphicalBranchTreeModel.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXEventKinds.h"
@@ -91,7 +92,7 @@ QString CMOXGraphicalHistoryNode::ActionText(const CMOXEvent& event) {
 
 QString CMOXGraphicalHistoryNode::ToolTipText(const CMOXEvent& event, const QFont& font) {
     const QString comment =
-        CMOXGraphicalBranchTreeNode::WrapComment(ToQString(event.GetComment()), QFontMetrics(font), 384);
+        CMOXGraphicalBranchTreeNode::WrapComment(ToShownQText(event.GetComment(), true), QFontMetrics(font), 384);
     return QStringLiteral("Version: ") + ToQString(event.GetVersion()) + QLatin1Char('\n') +
            QStringLiteral("Action: ") + ActionText(event) + QLatin1Char('\n') + QStringLiteral("User: ") +
            ToQString(event.GetUserName()) + QLatin1Char('\n') + QStringLiteral("- ") + comment;

@@ -7,6 +7,7 @@
 #include <QTextEdit>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "records/CMOXZQDefectColumns.h"
@@ -60,5 +61,5 @@ void CMOXBrindelItemDetailsPane::DisplayFieldsForRecord(const CMOXExpandedZQCore
     m_editDescription->clear();
     if (record == nullptr) return;
     m_editSummary->setText(ToQString(record->GetSummary()));
-    m_editDescription->setPlainText(ToQString(record->m_description));
+    m_editDescription->setPlainText(ToShownQText(record->m_description, true));
 }

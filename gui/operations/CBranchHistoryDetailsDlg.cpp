@@ -201,7 +201,7 @@ void CBranchHistoryDetailsDlg::ShowEventDetailsForIndex() {
     event->GetTimestamp().GetShortDateTimeLocal(when, false, false);
     meditTimestamp->setText(ToQString(when));
     meditUser->setText(ToShownQString(event->GetUserName()));
-    meditComments->setPlainText(ToQString(event->GetComment()));
+    meditComments->setPlainText(ToShownQText(event->GetComment(), true));
     if (event->GetEventType() == kMOXEventExportRepositoryToMainline)
         if (auto* exported = dynamic_cast<const CMOXEventExportRepositoryToMainline*>(event)) {
             for (QWidget* widget : std::initializer_list<QWidget*>{mlblFrom, meditFrom, mlblTo, meditTo})

@@ -304,8 +304,8 @@ void CMOXEditLabelDlg::InitializeLists() {
 }
 
 void CMOXEditLabelDlg::ShowLabel() {
-    m_editName->setText(ToQString(m_label->m_name));
-    m_editDescription->setText(ToQString(m_label->m_description));
+    SetShownField(m_editName, m_label->m_name);
+    SetShownTextField(m_editDescription, m_label->m_description);
     m_editOwner->setText(ToShownQString(m_label->m_owner));
     CZQString created;
     m_editCreationDate->setText(ToQString(m_label->m_created.GetShortDateLocal(created)));

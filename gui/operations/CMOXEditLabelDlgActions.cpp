@@ -13,6 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -48,11 +49,7 @@ void DeleteList(List*& list) {
 }
 
 // Line ends become blanks.
-QString OneLine(const CZQString& text) {
-    QString line = ToQString(text);
-    line.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return line;
-}
+QString OneLine(const CZQString& text) { return ToShownQLine(text); }
 
 bool CountsFiles(int16_t type) {
     return type == CMOXEnhancedLabelEvent::kEventApplied || type == CMOXEnhancedLabelEvent::kEventRemoved ||
@@ -380,9 +377,10 @@ void CMOXEditLabelDlg::accept() {
         return;
     }
     if (m_dirty) {
-        CZQString name = CZQStringFromQString(m_editName->text());
+        // Fields left as they showed keep the label's own bytes.
+        CZQString name = ShownFieldValue(m_editName);
         name.StripWhiteSpace();
-        CZQString description = CZQStringFromQString(m_editDescription->text());
+        CZQString description = ShownFieldValue(m_editDescription);
         description.StripWhiteSpace();
         if (name.IsEmpty()) {
             VRMessageBox(CZQString(kMOXLabelNeedsName), this, QMessageBox::Warning);

@@ -18,6 +18,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -366,10 +367,10 @@ void CMOXLabelsDlg::slotUpdateButtonEnables() {
 void CMOXLabelsDlg::AddRow(CMOXEnhancedLabel* label, uint32_t idToSelect) {
     auto* row = new CMOXTreeWidgetItem(m_treewidgetLabels);
     row->setData(kColumnName, Qt::UserRole, QVariant::fromValue(static_cast<void*>(label)));
-    row->setText(kColumnName, ToQString(label->m_name));
-    row->setText(kColumnDescription, ToQString(label->m_description));
-    row->setText(kColumnBranch, ToQString(label->m_branch));
-    row->setText(kColumnOwner, ToQString(label->m_owner));
+    row->setText(kColumnName, ToShownQString(label->m_name));
+    row->setText(kColumnDescription, ToShownQText(label->m_description, false));
+    row->setText(kColumnBranch, ToShownQString(label->m_branch));
+    row->setText(kColumnOwner, ToShownQString(label->m_owner));
     row->setDateTime(kColumnCreated, label->m_created, true, CZQString());
     row->setText(kColumnHidden, label->m_hidden ? Tr("yes") : Tr("no"));
     if (idToSelect != kNoLabel && idToSelect == label->GetDBRecordID()) row->setSelected(true);

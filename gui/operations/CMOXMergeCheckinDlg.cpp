@@ -104,7 +104,7 @@ void CMOXMergeCheckinDlg::InitializeCtrls() {
     if (m_item) mpeditFile->setText(ToShownQString(m_item->m_repositoryPath) + '/' + ToShownQString(m_item->m_name));
     mpeditFile->setEnabled(false);
     VRQT_SetTextEditForComments(mpeditComments);
-    mpeditComments->setPlainText(ToQString(m_comment));
+    SetShownField(mpeditComments, m_comment);
     connect(m_buttonYes, &QPushButton::clicked, this, &CMOXMergeCheckinDlg::slotDoMergeCheckin);
     connect(m_buttonNo, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXMergeCheckinDlg::slotCancel);
@@ -112,7 +112,7 @@ void CMOXMergeCheckinDlg::InitializeCtrls() {
 
 void CMOXMergeCheckinDlg::slotDoMergeCheckin() {
     CMOXClientDoc* doc = GetClientDoc();
-    CZQString comment = CZQStringFromQString(mpeditComments->toPlainText());
+    CZQString comment = ShownFieldValue(mpeditComments);
     comment.TrimRight();
     if (doc && doc->ClientCache() &&
         !doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_mainline,

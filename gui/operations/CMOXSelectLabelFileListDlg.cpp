@@ -110,7 +110,7 @@ void CMOXSelectLabelFileListDlg::InitializeCtrls() {
     CMOXClientDoc* doc = GetClientDoc();
     if (m_label) {
         m_editName->setText(ToShownQString(m_label->m_name));
-        m_editDescription->setText(ToQString(m_label->m_description));
+        m_editDescription->setText(ToShownQText(m_label->m_description, false));
         if (doc && doc->Comms()) {
             CMOXEnhancedLabelFileList* collected = nullptr;
             uint32_t position = 0;

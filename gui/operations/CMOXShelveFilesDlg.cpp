@@ -277,7 +277,7 @@ void CMOXShelveFilesDlg::InitializeCtrls(bool showViewOption, const CMOXShelf* p
             if (!shelf) continue;
             m_comboShelf->addItem(ToQString(shelf->m_name), QVariant::fromValue(static_cast<void*>(shelf)));
             const int row = m_comboShelf->count() - 1;
-            m_comboShelf->setItemData(row, ToQString(shelf->m_description), Qt::ToolTipRole);
+            m_comboShelf->setItemData(row, ToShownQText(shelf->m_description, true), Qt::ToolTipRole);
             if (presetShelf && presetShelf->GetDBRecordID() == shelf->GetDBRecordID()) chosen = row;
         }
     }

@@ -659,7 +659,7 @@ void CMOXPropertiesBranchDlg::SetDataOnGeneralTab() {
     m_pcheckBoxCacheOnDemand->setChecked(b.m_flags & CMOXBranch::kFlagCachedOnDemand);
     m_pcheckBoxHidden->setChecked(b.m_flags & CMOXBranch::kFlagHidden);
     m_pcheckboxCaseSensitive->setChecked(b.m_flags & CMOXBranch::kFlagCaseSensitive);
-    m_peditComments->setPlainText(ToQString(b.m_comments));
+    SetShownField(m_peditComments, b.m_comments);
     connect(m_pcheckBoxFrozen, &QCheckBox::clicked, this, &CMOXPropertiesBranchDlg::slotToggleFrozen);
     connect(m_pcheckBoxActive, &QCheckBox::clicked, this, &CMOXPropertiesBranchDlg::slotToggleActive);
     connect(m_pcheckBoxCacheOnDemand, &QCheckBox::clicked, this, &CMOXPropertiesBranchDlg::slotToggleCacheOnDemand);
@@ -813,9 +813,7 @@ void CMOXPropertiesBranchDlg::slotUpdateHistoryListBasedOnCombos() {
         CZQString when;
         row->setDateTime(1, e->GetTimestamp(), true, e->GetTimestamp().GetShortDateTimeLocal(when, false, false));
         row->setText(2, QString::fromUtf8(CMOXEvent::GetBasicDescription(e->GetEventType(), false)));
-        QString comment = ToQString(e->GetComment());
-        comment.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-        row->setText(3, comment.trimmed());
+        row->setText(3, ToShownQLine(e->GetComment()).trimmed());
         row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(e));
     }
     m_treewidgetHistory->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -1126,7 +1124,8 @@ void CMOXPropertiesBranchDlg::accept() {
     QString comments;
     if (!m_peditComments->isReadOnly() && m_pBranch && m_bChangeAttributesRight) {
         comments = m_peditComments->toPlainText();
-        if (CZQStringFromQString(comments).Compare(m_pBranch->m_comments, false) != 0) {
+        // Left as they showed, the comments are the branch's own.
+        if (ShownFieldValue(m_peditComments).Compare(m_pBranch->m_comments, false) != 0) {
             commentsChanged = true;
             if (comments.toUtf8().size() > kMaxComment) {
                 VRMessageBox(CZQString(Tr("Comments must be less than %1 characters long.")
@@ -1239,7 +1238,7 @@ void CMOXPropertiesBranchDlg::accept() {
         progress.setValue(0);
         progress.setMinimumDuration(2000);
         const uint8_t status = comms->SetBranchAttributes(m_strMainline, m_strBranch, mask, values, commentsChanged,
-                                                          CZQStringFromQString(comments), &progress);
+                                                          ShownFieldValue(m_peditComments), &progress);
         progress.setValue(10);
         progress.hide();
         if (status == kCmdStatusFrozenBranchAction && m_pcheckBoxFrozen->isChecked())

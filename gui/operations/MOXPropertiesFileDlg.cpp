@@ -517,7 +517,7 @@ bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
             loaded = true;
             delete m_pFileRecord;
             m_pFileRecord = properties.file.release();
-            m_editWorkingDir->setText(ToQString(properties.workingDirectory));
+            m_editWorkingDir->setText(ToShownQText(properties.workingDirectory, false));
             m_editVersion->setWhatsThis(ToQString(VersionDebugText()));
             m_editSize->setText(ToQString(Decimal(static_cast<uint64_t>(m_pFileRecord->m_size))) + Tr(" bytes"));
             CZQString when;
@@ -548,13 +548,12 @@ bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
                     if (!info) continue;
                     CZQString date;
                     info->m_date.GetShortDateTimeLocal(date, false);
-                    QString comment = ToQString(info->m_comments);
-                    comment.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+                    const QString comment = ToShownQLine(info->m_comments);
                     auto* item = new CMOXTreeWidgetItem(m_treewidgetCheckedOutTo);
-                    item->setText(0, ToQString(info->m_user));
+                    item->setText(0, ToShownQString(info->m_user));
                     item->setText(1, ToQString(date));
-                    item->setText(2, ToQString(info->m_directory));
-                    item->setText(3, ToQString(info->m_computer));
+                    item->setText(2, ToShownQText(info->m_directory, false));
+                    item->setText(3, ToShownQString(info->m_computer));
                     item->setText(4, ToQString(info->m_version));
                     item->setText(5, (info->m_flags & CMOXCheckoutInfo::kFlagExclusive) ? Tr("Yes") : Tr("No"));
                     item->setText(6, comment.trimmed());

@@ -903,8 +903,8 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                     m_nParentWorkflowID =
                         ParentWorkflowID(*doc->Comms(), m_strBranchName, m_pRepoItem->m_repositoryPath);
                 // General.
-                m_peditWorkingDir->setText(ToQString(properties.workingDirectory));
-                m_peditComments->setPlainText(ToQString(m_pRepository->m_notes));
+                m_peditWorkingDir->setText(ToShownQText(properties.workingDirectory, false));
+                m_peditComments->setPlainText(ToShownQText(m_pRepository->m_notes, true));
                 const CRepositoryFileList& files = m_pRepository->GetFiles();
                 const CRepositoryObjList& subs = m_pRepository->GetSubRepositories();
                 uint32_t accessibleFiles = 0, totalSubs = 0, accessibleSubs = 0;
@@ -1456,7 +1456,7 @@ void CMOXPropertiesRepoDlg::PopulateWorkflowDetails(const CMOXWorkflow* workflow
         return;
     }
     m_editWorkflowName->setText(ToShownQString(workflow->GetName()));
-    m_editWorkflowDescription->setText(ToQString(workflow->GetDescription()));
+    m_editWorkflowDescription->setText(ToShownQText(workflow->GetDescription(), false));
     CMOXClientDoc* doc = GetClientDoc();
     const std::shared_ptr<CMOXStateList> states =
         doc && doc->ClientCache() ? doc->ClientCache()->GetStateList(nullptr) : nullptr;

@@ -284,7 +284,7 @@ void CMOXCodeReviewAddItemDlg::PopulateCodeReviewComboBox(uint32_t selectID) {
                 m_comboCodeReview->addItem(ToQString(review->m_name),
                                            QVariant::fromValue(static_cast<void*>(review)));
                 const int at = m_comboCodeReview->count() - 1;
-                m_comboCodeReview->setItemData(at, ToQString(review->m_notes), Qt::ToolTipRole);
+                m_comboCodeReview->setItemData(at, ToShownQText(review->m_notes, true), Qt::ToolTipRole);
                 if (review->GetDBRecordID() == selectID) m_comboCodeReview->setCurrentIndex(at);
             }
         }

@@ -60,7 +60,7 @@ CMOXCodeReviewCommentDlg::CMOXCodeReviewCommentDlg(QWidget* parent, CMOXClientDo
             author_ = author_ || review->m_authors.GetUInt32At(i) == me;
         const bool approved = review && review->m_status == CMOXCodeReview::kApproved;
         const bool editable = !approved && doc && (author_ || m_comment->m_author == me);
-        m_editComment->setPlainText(ToQString(m_comment->m_text));
+        SetShownField(m_editComment, m_comment->m_text);
         m_checkAddressed->setChecked(m_comment->m_addressed);
         if (!editable) {
             SetQtWidgetReadOnly(m_editComment, palette().color(QPalette::Window), true);
@@ -164,7 +164,8 @@ void CMOXCodeReviewCommentDlg::accept() {
         VRMessageBox(message, this, QMessageBox::NoIcon);
         return;
     }
-    const CZQString newText = CZQStringFromQString(text);
+    // Left as it showed, the comment keeps its own bytes.
+    const CZQString newText = ShownFieldValue(m_editComment);
     if (m_comment->GetDBRecordID() == kNewRecord) {
         m_comment->m_date = CVRDateTime(kDateTimeNowGMT);
         m_comment->m_text = newText;

@@ -13,6 +13,7 @@
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -267,10 +268,10 @@ void CMOXCodeReviewDetailsPane::SetCodeReviewToPane(const CMOXCodeReview* review
     for (uint32_t i = 1; i <= review->m_reviewers.GetCount(); ++i)
         m_comboReviewers->SetSelByData(review->m_reviewers.GetUInt32At(i), false);
     if (m_stackDetails->currentWidget() == m_pageFull) {
-        m_editNotesFull->setPlainText(ToQString(review->m_notes));
+        m_editNotesFull->setPlainText(ToShownQText(review->m_notes, true));
         ShowReviewInViews(mainline, review->GetDBRecordID());
     } else {
-        m_editNotes->setPlainText(ToQString(review->m_notes));
+        m_editNotes->setPlainText(ToShownQText(review->m_notes, true));
     }
     HideInactiveUsers();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "records/CMOXCodeReviewEvent.h"
 
@@ -80,12 +81,11 @@ void CMOXCodeReviewEventModelItem::SetEventObject(CMOXCodeReviewEvent* event) {
     else if (const size_t feed = bytes.find('\n'); feed < cut) cut = feed;
     if (cut != std::string::npos) {
         CZQString first(bytes.substr(0, cut).c_str());
-        first += " ";
-        first += kEllipsis;
-        m_notesText = ToQString(first);
+        // The notes' first line as it shows, then the client's own mark.
+        m_notesText = ToShownQText(first, false) + QStringLiteral(" ") + QString::fromUtf8(kEllipsis);
         m_notesToolTip = ToQString(notes);
     } else {
-        m_notesText = ToQString(notes);
+        m_notesText = ToShownQText(notes, false);
     }
     CZQString text;
     if (event->m_timestamp.IsDateTimeSet()) m_timeText = ToQString(event->m_timestamp.GetShortDateTimeLocal(text));

@@ -13,6 +13,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/coreqt/CoreRecordsQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -316,12 +317,12 @@ void CMOXCodeReviewModelItem::BuildCachedData(CMOXClientCacheManager* cacheManag
     CZQString line(m_review->m_notes);
     bool cut = line.TruncateAtFoundChar('\r', false, false);
     cut = line.TruncateAtFoundChar('\n', false, false) || cut;
+    // The notes' first line as it shows, then the client's own mark.
+    m_notesLine = ToShownQText(line, false);
     if (cut) {
-        line += " ";
-        line += kEllipsis;
+        m_notesLine += QStringLiteral(" ") + QString::fromUtf8(kEllipsis);
         m_notesTooltip = ToQString(m_review->m_notes);
     }
-    m_notesLine = ToQString(line);
     if (m_review->m_dueDate.IsDateTimeSet()) {
         CZQString date;
         m_review->m_dueDate.GetShortDateLocal(date);
@@ -411,7 +412,7 @@ QVariant CMOXCodeReviewModelItem::Data(int column, int role) const {
     if (role == Qt::ToolTipRole && column == kCodeReviewColNotes && !m_notesTooltip.isEmpty()) return m_notesTooltip;
     if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
     switch (column) {
-        case kCodeReviewColReviewFile: return ToQString(m_review->m_name);
+        case kCodeReviewColReviewFile: return ToShownQString(m_review->m_name);
         case kCodeReviewColAuthors: return m_authors;
         case kCodeReviewColReviewers: return m_reviewers;
         case kCodeReviewColStatus: return StatusText(m_review->m_status);
@@ -484,7 +485,7 @@ void CMOXCodeReviewFileModelItem::BuildCachedData(CMOXClientCacheManager* cacheM
         GetRootFromRepoPath(m_file->m_repository, mainline);
         if (CMOXBranchTreeModel* branches = cacheManager->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()) {
             std::unique_ptr<CMOXBranch> branch(branches->FindMOXBranchByID(m_file->m_branch, mainline));
-            if (branch && !(branch->m_flags & CMOXBranch::kFlagRestricted)) m_branch = ToQString(branch->m_name);
+            if (branch && !(branch->m_flags & CMOXBranch::kFlagRestricted)) m_branch = ToShownQString(branch->m_name);
         }
     }
     RebuildCommentList(cacheManager);
@@ -626,10 +627,10 @@ void CMOXCodeReviewCommentModelItem::BuildCachedData(CMOXClientCacheManager* cac
     const CMOXUserDetail* author = FindUser(users.get(), c.m_author);
     CZQString date;
     c.m_date.GetShortDateTimeLocal(date);
-    m_header = (author ? ToQString(author->m_userName) : QString(kUnknownUser)) + " - " + ToQString(date);
+    m_header = (author ? ToShownQString(author->m_userName) : QString(kUnknownUser)) + " - " + ToQString(date);
     if (c.m_addressed) {
         const CMOXUserDetail* by = FindUser(users.get(), c.m_addressedBy);
-        m_addressedBy = "(Addressed by " + (by ? ToQString(by->m_userName) : QString(kUnknownUser)) + ")";
+        m_addressedBy = "(Addressed by " + (by ? ToShownQString(by->m_userName) : QString(kUnknownUser)) + ")";
     }
     m_context = "Version " + QString::number(c.m_version);
     const auto* root = dynamic_cast<const CMOXCodeReviewCustomProxyRootModelItem*>(GetParent());

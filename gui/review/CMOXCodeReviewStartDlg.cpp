@@ -13,6 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -54,11 +55,11 @@ CMOXCodeReviewStartDlg::CMOXCodeReviewStartDlg(QWidget* parent, CMOXClientDoc* d
       m_review(review) {
     BuildForm();
     if (g_ppixmapCodeReviewStart) setWindowIcon(*g_ppixmapCodeReviewStart);
-    if (review) m_editName->setText(ToQString(review->m_name));
+    if (review) m_editName->setText(ToShownQString(review->m_name));
     SetQtWidgetReadOnly(m_editName, palette().color(QPalette::Window), true);
     m_editDueDate->setIncludeTime(false);
     m_editDueDate->setCheckable(false);
-    if (review) m_editNotes->setPlainText(ToQString(review->m_notes));
+    if (review) SetShownField(m_editNotes, review->m_notes);
     m_comboReviewers->setControlMode(CVRQMultiFunctionComboBox::mode_Checkbox);
     m_comboReviewers->setMultiSelect(true);
     FillReviewers();
@@ -221,7 +222,7 @@ void CMOXCodeReviewStartDlg::accept() {
     m_editDueDate->GetDateTime(due);
     CMOXComms* comms = doc->Comms();
     const uint8_t status =
-        comms->StartCodeReview(m_mainline, m_review->GetDBRecordID(), due, reviewers, CZQStringFromQString(notes));
+        comms->StartCodeReview(m_mainline, m_review->GetDBRecordID(), due, reviewers, ShownFieldValue(m_editNotes));
     if (status == kCmdStatusOK) return QDialog::accept();
     MOXShowFailure(this, CZQString("Error starting code review: "), comms->ResultOf(status),
                    g_ppixmapCodeReviewStart);

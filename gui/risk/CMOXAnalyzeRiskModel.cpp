@@ -6,6 +6,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
@@ -169,7 +170,7 @@ QModelIndex CMOXAnalyzeRiskModel::AddAnalyzeRiskObjectsToModel(CMOXAnalyzeRiskFi
             QString stateText;
             if (states)
                 if (const CMOXState* state = states->FindStateWithStateID(copy->m_stateID))
-                    stateText = ToQString(state->GetName());
+                    stateText = ToShownQString(state->GetName());
             auto* row = new CMOXAnalyzeRiskModelItem(GetRootItem(), copy, m_customFields.get());
             row->SetTypeText();
             row->SetFileStatus(status);
@@ -224,7 +225,7 @@ QVariant CMOXAnalyzeRiskModel::headerData(int section, Qt::Orientation orientati
         m_customFields ? m_customFields->FetchCustomFieldAt(uint32_t(section - ANALYZERISKCOL_FIXEDCOUNT + 1)) : nullptr;
     if (!field) return QVariant();
     switch (role) {
-        case Qt::DisplayRole: return ToQString(field->GetName());
+        case Qt::DisplayRole: return ToShownQString(field->GetName());
         case Qt::ToolTipRole: return EscapeTooltip(field->GetName());
         case Qt::UserRole: return QVariant::fromValue<uint>(field->GetDBRecordID());
         default: return QVariant();
@@ -311,7 +312,7 @@ QVariant CMOXAnalyzeRiskModelItem::Data(int column, int role) const {
     switch (column) {
         case ANALYZERISKCOL_ICON: return QVariant();
         case ANALYZERISKCOL_SCORE: return r.m_scored ? QString::number(r.m_riskScore, 'g', 6) : QString();
-        case ANALYZERISKCOL_FILENAME: return ToQString(r.m_name);
+        case ANALYZERISKCOL_FILENAME: return ToShownQString(r.m_name);
         case ANALYZERISKCOL_VERSION: return ToQString(r.m_version);
         case ANALYZERISKCOL_STATUS: return m_statusText;
         case ANALYZERISKCOL_SIZE: return CMOXFileListModel::SizeInKB(r.m_size);
@@ -320,7 +321,7 @@ QVariant CMOXAnalyzeRiskModelItem::Data(int column, int role) const {
         case ANALYZERISKCOL_LOCKEDBY: return ToQString(r.m_checkedOutBy);
         case ANALYZERISKCOL_CHECKOUTLOCATION: return ToQString(r.m_checkoutLocation);
         case ANALYZERISKCOL_LASTMODIFIED: return LocalDateTime(r.m_lastModified);
-        case ANALYZERISKCOL_REPOSITORY: return ToQString(r.m_repositoryPath);
+        case ANALYZERISKCOL_REPOSITORY: return ToShownQString(r.m_repositoryPath);
         case ANALYZERISKCOL_STATE: return m_stateText;
         case ANALYZERISKCOL_CHECKOUTMACHINE: return ToQString(r.m_checkoutComputer);
         default: {

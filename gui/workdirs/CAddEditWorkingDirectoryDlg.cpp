@@ -15,6 +15,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -153,9 +154,9 @@ void CAddEditWorkingDirectoryDlg::InitializeCtrls() {
             &CAddEditWorkingDirectoryDlg::slotUpdateButtonEnables);
     m_peditWorkingDir->setValidator(m_folderValidator);
     const CMOXBranch* branch = GetBranchForWorkingDirListObj(&m_branches, &m_mapping);
-    m_peditBranch->setText(branch ? ToQString(branch->m_name) : Tr("unknown"));
-    m_peditRepo->setText(ToQString(m_mapping.m_repositoryPath));
-    m_peditWorkingDir->setText(ToQString(m_mapping.m_localDirectory));
+    m_peditBranch->setText(branch ? ToShownQString(branch->m_name) : Tr("unknown"));
+    SetShownField(m_peditRepo, m_mapping.m_repositoryPath);
+    SetShownTextField(m_peditWorkingDir, m_mapping.m_localDirectory);
     m_checkRecursive->setChecked(m_mapping.m_recursive != 0);
     m_pbuttonOK->setEnabled(!m_peditWorkingDir->text().isEmpty());
 }
@@ -201,7 +202,7 @@ void CAddEditWorkingDirectoryDlg::accept() {
         return;
     }
     if (m_mode == kAdd && const_cast<CMOXWorkingDirList&>(m_mappings)
-                              .FindMOXWorkingDirListObj(CZQStringFromQString(m_peditRepo->text()), true,
+                              .FindMOXWorkingDirListObj(ShownFieldValue(m_peditRepo), true,
                                                         m_mapping.m_branchId, m_mapping.m_machineName)) {
         VRMessageBox(
             CZQString("A working directory already exists for this branch and repository.\nEither edit the "
@@ -212,7 +213,8 @@ void CAddEditWorkingDirectoryDlg::accept() {
     CZQReqBuffer backup;
     if (m_mode == kEdit) m_mapping.WriteMembersToReqBuffer(backup);
     m_mapping.m_recursive = m_checkRecursive->isChecked() ? 1 : 0;
-    m_mapping.m_localDirectory = CZQStringFromQString(m_peditWorkingDir->text());
+    // Left as it showed, the folder keeps its own bytes.
+    m_mapping.m_localDirectory = ShownFieldValue(m_peditWorkingDir);
     CMOXComms* comms = doc->Comms();
     CMOXResult result;
     {

@@ -13,6 +13,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -170,7 +171,7 @@ int CEditWorkingDirectoriesDlg::exec() {
     connect(m_buttonDelete, &QPushButton::clicked, this,
             &CEditWorkingDirectoriesDlg::slotactionClickedDelete);
     FillComputerCombo();
-    const QString computer = ToQString(ThisComputer());
+    const QString computer = ToShownQString(ThisComputer());
     int index = 0;
     if (!computer.isEmpty()) index = std::max(0, m_comboMachine->findText(computer, Qt::MatchFixedString));
     m_comboMachine->setCurrentIndex(index);
@@ -195,7 +196,7 @@ void CEditWorkingDirectoriesDlg::FillComputerCombo() {
     m_comboMachine->clear();
     m_comboMachine->addItem(QString::fromUtf8(kAll));
     for (uint32_t i = 1; i <= names.GetCount(); ++i)
-        m_comboMachine->addItem(ToQString(*names.GetStringAt(i)));
+        AddShownName(*m_comboMachine, *names.GetStringAt(i));
 }
 
 void CEditWorkingDirectoriesDlg::GetBranchDisplayNameForWorkingDir(const CMOXWorkingDirListObj* mapping,
@@ -213,17 +214,17 @@ void CEditWorkingDirectoriesDlg::slotactionMachineNameChanged(int index) {
 void CEditWorkingDirectoriesDlg::BuildRows(int index) {
     m_shownComputerIndex = index;
     m_treewidgetWorkDirs->clear();
-    const QString computer = m_comboMachine->itemText(index);
+    const CZQString computer = RawNameFromBytes(m_comboMachine->itemData(index, kShownNameRawRole).toByteArray());
     for (uint32_t i = 1; m_mappings && i <= m_mappings->GetCount(); ++i) {
         CMOXWorkingDirListObj* mapping = m_mappings->FetchMOXWorkingDirListObjAt(i);
-        if (index != 0 && Compare(mapping->m_machineName, computer, true) != 0) continue;
+        if (index != 0 && mapping->m_machineName.Compare(computer, true) != 0) continue;
         CZQString branch;
         GetBranchDisplayNameForWorkingDir(mapping, branch);
         auto* row = new CMOXTreeWidgetItem(m_treewidgetWorkDirs);
-        row->setText(0, ToQString(mapping->m_machineName));
-        row->setText(1, ToQString(branch));
-        row->setText(2, ToQString(mapping->m_repositoryPath));
-        row->setText(3, ToQString(mapping->m_localDirectory));
+        row->setText(0, ToShownQString(mapping->m_machineName));
+        row->setText(1, ToShownQString(branch));
+        row->setText(2, ToShownQString(mapping->m_repositoryPath));
+        row->setText(3, ToShownQText(mapping->m_localDirectory, false));
         row->setText(4, mapping->m_recursive ? Tr("Yes") : Tr("No"));
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(mapping)));
     }

@@ -17,6 +17,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
@@ -87,10 +88,10 @@ void CMOXRepositoryBrowser::BuildControls() {
         setWindowTitle(Tr("Tavrin MOX Repository Browser: Open"));
     } else {
         const QString titled = Tr("Tavrin MOX Repository Browser: '%1' project");
-        setWindowTitle(titled.arg(ToQString(m_project)));
+        setWindowTitle(titled.arg(ToShownQString(m_project)));
         CZQString branch, repository;
         if (DestructBranchRepositoryFormattedString_Internal(branch, repository, m_project))
-            setWindowTitle(titled.arg(ToQString(repository)));
+            setWindowTitle(titled.arg(ToShownQString(repository)));
     }
 
     m_actions = std::make_unique<CMOXActions>(this);

@@ -12,6 +12,7 @@
 
 #include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -120,7 +121,7 @@ void CZazoAddFilesDlg::InitializeCtrls() {
     m_stackFileSelectionGroup->hide();
 
     if (!m_branch.IsEmpty()) {
-        m_editBranch->setText(ToQString(m_branch));
+        m_editBranch->setText(ToShownQString(m_branch));
     } else {
         m_labelBranch->hide();
         m_editBranch->hide();

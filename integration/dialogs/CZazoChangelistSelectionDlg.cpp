@@ -13,6 +13,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -105,7 +106,7 @@ void CZazoChangelistSelectionDlg::BuildControls() {
     for (uint32_t i = 1; m_changelists && i <= m_changelists->GetCount(); ++i) {
         const CMOXChangelist* changelist = m_changelists->FetchChangelistAt(i);
         if (!changelist) continue;
-        m_plistboxChangelists->addItem(ToQString(changelist->m_name));
+        SetShownName(new QListWidgetItem(m_plistboxChangelists), changelist->m_name);
         if (m_rememberLast && changelist->GetDBRecordID() == preselect)
             m_plistboxChangelists->setCurrentRow(m_plistboxChangelists->count() - 1);
     }
@@ -141,7 +142,7 @@ void CZazoChangelistSelectionDlg::accept() {
     const QListWidgetItem* current = m_plistboxChangelists->currentItem();
     if (!current) return;
     const QString text = current->text();
-    if (text == Tr(kNewChangelistRow)) {
+    if (text == Tr(kNewChangelistRow) && current->data(kShownNameRawRole).isNull()) {
         CMOXChangelistRenameDlg create(GetClientDoc(), m_mainline, this, m_branch, true, nullptr);
         if (create.exec() != QDialog::Accepted) return;
         m_selectedChangelistID = create.m_changelistID;
@@ -153,7 +154,7 @@ void CZazoChangelistSelectionDlg::accept() {
         return;
     }
     if (m_changelists) {
-        const CZQString name = CZQStringFromQString(text);
+        const CZQString name = RawNameOf(current);
         for (uint32_t i = 1; i <= m_changelists->GetCount(); ++i) {
             const CMOXChangelist* changelist = m_changelists->FetchChangelistAt(i);
             if (!changelist || !(changelist->m_name == name)) continue;

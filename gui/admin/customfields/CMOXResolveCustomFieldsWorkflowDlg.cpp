@@ -300,7 +300,7 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildStateAndWorkflowDisplays(bool refr
             if (!state) continue;
             auto* row = new CMOXTreeWidgetItem(m_treewidgetStates);
             row->setText(0, ToQString(state->GetName()));
-            row->setText(1, ToQString(state->GetDescription()));
+            row->setText(1, ToShownQText(state->GetDescription(), false));
             SetRecord(row, state);
         }
     }
@@ -340,7 +340,7 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildStateAndWorkflowDisplays(bool refr
             }
             auto* row = new CMOXTreeWidgetItem(m_treewidgetWorkflows);
             row->setText(0, ToQString(workflow->GetName()));
-            row->setText(1, ToQString(workflow->GetDescription()));
+            row->setText(1, ToShownQText(workflow->GetDescription(), false));
             row->setText(2, defaultName);
             SetRecord(row, workflow);
         }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -262,7 +263,7 @@ void CMOXAddEditTriggerActionDlg::PopulateActionToEditValues() {
             break;
         case CMOXTriggerAction::kState:
             if (auto* state = dynamic_cast<CMOXTriggerStateAction*>(action))
-                m_peditStateComment->setPlainText(ToQString(state->m_comment));
+                SetShownField(m_peditStateComment, state->m_comment);
             break;
         default:
             break;
@@ -315,7 +316,7 @@ void CMOXAddEditTriggerActionDlg::accept() {
                 auto* state = new CMOXTriggerStateAction();
                 const QVariant data = m_pcomboState->currentIndex() > 0 ? m_pcomboState->currentData() : QVariant();
                 state->m_stateID = data.isValid() ? data.toUInt() : 0xFFFFFFFFu;
-                state->m_comment = CZQStringFromQString(m_peditStateComment->toPlainText());
+                state->m_comment = ShownFieldValue(m_peditStateComment);
                 built = state;
                 break;
             }

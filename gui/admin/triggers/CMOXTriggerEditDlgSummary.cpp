@@ -5,6 +5,7 @@
 
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
@@ -61,7 +62,7 @@ CZQString CMOXTriggerEditDlg::GetSummaryTextWithNames(CMOXClientDoc* doc, const 
         QString name;
         if (state) {
             const CMOXState* found = states ? states->FindStateWithStateID(id) : nullptr;
-            if (found) name = ToQString(found->GetName());
+            if (found) name = ToShownQString(found->GetName());
         } else if ((known = ReviewStatusName(id, rule->m_category == CMOXRule::kCategoryCodeReviewFile))) {
             name = QString::fromLatin1(known);
         }
@@ -95,7 +96,7 @@ QString CMOXTriggerEditDlg::GetSummaryTextForTrigger(CMOXClientDoc* doc, const C
             if (!review && !reviewFile)
                 text += format.arg(QStringLiteral("<all branches>"),
                                    trigger->m_repositoryPath.IsEmpty() ? QStringLiteral("<all repositories>")
-                                                                       : ToQString(trigger->m_repositoryPath),
+                                                                       : ToShownQString(trigger->m_repositoryPath),
                                    recursive);
         } else {
             if (review) text += QStringLiteral("containing file ");
@@ -108,9 +109,9 @@ QString CMOXTriggerEditDlg::GetSummaryTextForTrigger(CMOXClientDoc* doc, const C
                     CZQString mainline;
                     GetMainlineBranchFromFullRepoPath(trigger->m_repositoryPath, mainline);
                     std::unique_ptr<CMOXBranch> found(tree->FindMOXBranchByID(trigger->m_branchID, mainline));
-                    if (found) branch = ToQString(found->m_name);
+                    if (found) branch = ToShownQString(found->m_name);
                 }
-                text += format.arg(branch, ToQString(trigger->m_repositoryPath), recursive);
+                text += format.arg(branch, ToShownQString(trigger->m_repositoryPath), recursive);
             }
         }
     }
@@ -206,7 +207,7 @@ QString CMOXTriggerEditDlg::GetSummaryTextForAction(CMOXClientDoc* doc, const CM
         }
         case CMOXTriggerAction::kScript:
             return Quoted(QStringLiteral("Run script located at "),
-                          ToQString(static_cast<const CMOXTriggerScriptAction*>(action)->m_path));
+                          ToShownQText(static_cast<const CMOXTriggerScriptAction*>(action)->m_path, false));
         case CMOXTriggerAction::kEmail: {
             const auto* email = static_cast<const CMOXTriggerEmailAction*>(action);
             QString text = QStringLiteral("Send emails to \"");
@@ -218,13 +219,13 @@ QString CMOXTriggerEditDlg::GetSummaryTextForAction(CMOXClientDoc* doc, const CM
                 const CMOXMailRecipient* r = list->GetRecipientAt(i);
                 if (!r) continue;
                 if (!r->m_address.IsEmpty())
-                    addresses << ToQString(r->m_name);
+                    addresses << ToShownQString(r->m_name);
                 else if (!r->m_name.IsEmpty())
-                    users << ToQString(r->m_name);
+                    users << ToShownQString(r->m_name);
                 if (r->m_extraID != 0) {
                     const CMOXCustomField* field =
                         definitions ? definitions->FindCustomFieldWithFieldID(r->m_extraID) : nullptr;
-                    if (field) fields << ToQString(field->GetName());
+                    if (field) fields << ToShownQString(field->GetName());
                 }
                 if (r->m_extraValue != 0) {
                     const char* basic = CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(r->m_extraValue), true);
@@ -266,7 +267,7 @@ QString CMOXTriggerEditDlg::GetSummaryTextForAction(CMOXClientDoc* doc, const CM
             if (!value || !definitions) return text;
             const CMOXCustomField* definition = definitions->FindCustomFieldWithFieldID(value->GetFieldID());
             if (!definition) return text;
-            text += ToQString(definition->GetName()) + QStringLiteral("\" to \"");
+            text += ToShownQString(definition->GetName()) + QStringLiteral("\" to \"");
             const bool has = value->HasDatum();
             switch (definition->GetType()) {
                 case kMOXCustomFieldTypeText:
@@ -306,12 +307,12 @@ QString CMOXTriggerEditDlg::GetSummaryTextForAction(CMOXClientDoc* doc, const CM
                 const std::shared_ptr<CMOXStateList> states =
                     doc && doc->ClientCache() ? doc->ClientCache()->GetStateList(nullptr) : nullptr;
                 if (const CMOXState* found = states ? states->FindStateWithStateID(state->m_stateID) : nullptr) {
-                    name = ToQString(found->GetName());
+                    name = ToShownQString(found->GetName());
                     signature = found->GetRequiresElectronicSignature();
                 }
             }
             QString text = QStringLiteral("Set state to \"") + name + QStringLiteral("\" with comment \"") +
-                           ToQString(state->m_comment) + QStringLiteral("\" ");
+                           ToShownQText(state->m_comment, false) + QStringLiteral("\" ");
             if (signature)
                 text += QStringLiteral(" **Warning - invalid action. State requires electronic signature** ");
             return text;

@@ -20,6 +20,7 @@
 #include "foundation/records/CPermissions.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -418,8 +419,8 @@ void CMOXEditSecurityGroupDlg::Initialize() {
         tree->setSortingEnabled(true);
     }
     if (m_eViewMode != kViewModeAdd && m_pDetail) {
-        m_peditName->setText(ToQString(m_pDetail->m_name));
-        m_peditDescription->setText(ToQString(m_pDetail->m_description));
+        SetShownField(m_peditName, m_pDetail->m_name);
+        SetShownTextField(m_peditDescription, m_pDetail->m_description);
     }
     buttonPrevious->setIcon(IconOf(g_ppixmapArrowLeft));
     buttonNext->setIcon(IconOf(g_ppixmapArrowRight));
@@ -547,7 +548,7 @@ void CMOXEditSecurityGroupDlg::PopulateUsersPage() {
             if (!user || user->IsMarkedForDeletion()) continue;
             const bool member = members && Contains(*members, user->GetDBRecordID());
             auto* item = new CMOXTreeWidgetItem(member ? m_ptreeMemberUsers : m_ptreeUsers);
-            item->setText(0, ToQString(user->m_userName));
+            SetShownName(item, 0, user->m_userName);
             item->setData(0, kUserRole, QVariant::fromValue(const_cast<void*>(static_cast<const void*>(user))));
             if (member) shown.push_back(user->GetDBRecordID());
             if (!member && !user->m_active && hideInactive) item->setHidden(true);
@@ -719,7 +720,7 @@ void CMOXEditSecurityGroupDlg::ClearSecurityList() {
 
 void CMOXEditSecurityGroupDlg::InitializeNotesPage() {
     m_editNotes->SetMaxLength(kNotesLimit);
-    if (m_eViewMode != kViewModeAdd) m_editNotes->setPlainText(m_pDetail ? ToQString(m_pDetail->m_notes) : QString());
+    if (m_eViewMode != kViewModeAdd) SetShownField(m_editNotes, m_pDetail ? m_pDetail->m_notes : CZQString());
 }
 
 void CMOXEditSecurityGroupDlg::SetSecurity() {
@@ -797,7 +798,7 @@ void CMOXEditSecurityGroupDlg::PopulateRepoSecurityPage() {
             auto* entry = overrides.FetchItemAt(i);
             if (!entry || entry->m_branchId != kMOXAllBranchesID || entry->m_removed) continue;
             auto* row = new CMOXTreeWidgetItem(m_listRepoList);
-            row->setText(0, ToQString(entry->m_path));
+            row->setText(0, ToShownQString(entry->m_path));
             row->setIcon(0, RepositoryIcon(entry->m_path));
             row->setText(1, QuickDescription(entry->m_permissions));
             row->setData(0, kUserRole, QVariant::fromValue(static_cast<void*>(entry)));
@@ -844,8 +845,8 @@ void CMOXEditSecurityGroupDlg::PopulateBranchRepoSecurityPage() {
                 row->setPsuedoDisabled(true);
                 row->setFlags(row->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
             } else {
-                row->setText(0, ToQString(branch->m_name));
-                row->setText(1, ToQString(entry->m_path));
+                row->setText(0, ToShownQString(branch->m_name));
+                row->setText(1, ToShownQString(entry->m_path));
                 row->setIcon(1, RepositoryIcon(entry->m_path));
                 row->setText(2, QuickDescription(entry->m_permissions));
             }
@@ -1029,7 +1030,7 @@ void CMOXEditSecurityGroupDlg::slotRepoAdd() {
     }
     m_listRepoList->setSortingEnabled(false);
     auto* row = new CMOXTreeWidgetItem(m_listRepoList);
-    row->setText(0, ToQString(entry->m_path));
+    row->setText(0, ToShownQString(entry->m_path));
     row->setIcon(0, RepositoryIcon(entry->m_path));
     row->setText(1, QuickDescription(entry->m_permissions));
     row->setData(0, kUserRole, QVariant::fromValue(static_cast<void*>(entry)));
@@ -1103,10 +1104,10 @@ void CMOXEditSecurityGroupDlg::slotBranchRepoAdd() {
     auto* row = new CMOXTreeWidgetItem(m_listBranchRepoList);
     const std::unique_ptr<CMOXBranch> branch(model ? model->FindMOXBranchByID(branchId, path) : nullptr);
     if (branch) {
-        row->setText(0, ToQString(branch->m_name));
+        row->setText(0, ToShownQString(branch->m_name));
         row->setIcon(0, CMOXBranchTreeModel::GetIconForBranch(*branch));
     }
-    row->setText(1, ToQString(path));
+    row->setText(1, ToShownQString(path));
     row->setIcon(1, RepositoryIcon(path));
     row->setText(2, QuickDescription(entry->m_permissions));
     row->setData(0, kUserRole, QVariant::fromValue(static_cast<void*>(entry)));
@@ -1141,18 +1142,21 @@ void CMOXEditSecurityGroupDlg::UpdatePreviousNextButtons() {
 }
 
 bool CMOXEditSecurityGroupDlg::WriteFormToDetail() {
-    m_pDetail->m_name = CZQStringFromQString(m_peditName->text().trimmed());
-    m_pDetail->m_description = CZQStringFromQString(m_peditDescription->text());
-    m_pDetail->m_notes = CZQStringFromQString(m_editNotes->toPlainText().left(kNotesLimit));
+    // Fields left as they showed keep the group's own bytes.
+    m_pDetail->m_name = ShownFieldValue(m_peditName, true);
+    m_pDetail->m_description = ShownFieldValue(m_peditDescription);
+    m_pDetail->m_notes = m_editNotes->toPlainText().size() > kNotesLimit
+                             ? CZQStringFromQString(m_editNotes->toPlainText().left(kNotesLimit))
+                             : ShownFieldValue(m_editNotes);
     m_pDetail->RemoveAllUsers();
     CMOXClientDoc* doc = GetClientDoc();
     std::shared_ptr<const CMOXClientCacheManager::UserRow> users;
     if (doc && doc->ClientCache()) users = doc->ClientCache()->GetUserSummaryList(this, false);
     if (users) {
         for (int i = 0; i < m_ptreeMemberUsers->topLevelItemCount(); ++i) {
-            const QString name = m_ptreeMemberUsers->topLevelItem(i)->text(0);
+            const CZQString name = RawNameOf(m_ptreeMemberUsers->topLevelItem(i), 0);
             for (const CMOXUserDetail* user : *users)
-                if (user && Compare(user->m_userName, name, true) == 0) {
+                if (user && user->m_userName.Compare(name, true) == 0) {
                     m_pDetail->AddUser(user->GetDBRecordID());
                     break;
                 }
@@ -1196,7 +1200,7 @@ void CMOXEditSecurityGroupDlg::accept() {
             const bool listed = cache->GetSecurityGroupList(groups) == kCmdStatusOK && groups;
             const std::unique_ptr<CMOXSecurityGroupList> owned(groups);
             if (listed && groups->FetchNonConstMOXSecurityGroupByName(
-                              CZQStringFromQString(m_peditName->text().trimmed()))) {
+                              ShownFieldValue(m_peditName, true))) {
                 wait.UnsetOverrideCursor();
                 VRMessageBox(CZQString("The security group name already exists, please choose another."), this,
                              QMessageBox::NoIcon, g_ppixmapSecurityGroups);
@@ -1268,7 +1272,7 @@ void CMOXEditSecurityGroupDlg::Step(bool next) {
             return;
         }
         if (changed) {
-            m_pGroup->m_name = CZQStringFromQString(m_peditName->text().trimmed());
+            m_pGroup->m_name = ShownFieldValue(m_peditName, true);
             CMOXClientDoc* doc = GetClientDoc();
             if (doc && doc->ClientCache()) doc->ClientCache()->RefreshSecurityGroup(m_pGroup);
         }
@@ -1304,8 +1308,8 @@ void CMOXEditSecurityGroupDlg::PopulateFields() {
     m_editNotes->clear();
     InitializeNotesPage();
     if (m_pDetail) {
-        m_peditName->setText(ToQString(m_pDetail->m_name));
-        m_peditDescription->setText(ToQString(m_pDetail->m_description));
+        SetShownField(m_peditName, m_pDetail->m_name);
+        SetShownTextField(m_peditDescription, m_pDetail->m_description);
     }
     SetSecurity();
 }

@@ -442,7 +442,7 @@ void CMOXEditUserDetailDlg::PopulateAddressPage() {
     m_pricheditCompanyAddr->clear();
     m_pricheditNotes->clear();
     if (m_pUser) {
-        SetShownField(m_plineeditCompany, m_pUser->m_company);
+        SetShownTextField(m_plineeditCompany, m_pUser->m_company);
         SetShownField(m_pricheditCompanyAddr, m_pUser->m_companyAddress);
     }
     if (IsLDAPUser()) {

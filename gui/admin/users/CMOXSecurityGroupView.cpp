@@ -15,6 +15,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -163,8 +164,8 @@ void CMOXSecurityGroupView::PopulateList() {
         for (uint32_t c = 1; c <= ids.GetCount(); ++c) group->AddPermission(ids.GetUInt32At(c));
         auto* row = new CMOXTreeWidgetItem(m_tree);
         row->setData(0, kUserRole, QVariant::fromValue(static_cast<void*>(group)));
-        row->setText(0, ToQString(group->m_name));
-        row->setText(1, ToQString(group->m_description));
+        row->setText(0, ToShownQString(group->m_name));
+        row->setText(1, ToShownQText(group->m_description, false));
         row->setText(2, ToQString(PermissionText(*group)));
         row->setTextAlignment(0, Qt::AlignLeft | Qt::AlignTop);
         row->setTextAlignment(1, Qt::AlignLeft | Qt::AlignTop);

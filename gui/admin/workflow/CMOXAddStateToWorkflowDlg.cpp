@@ -13,6 +13,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -63,7 +64,7 @@ CMOXAddStateToWorkflowDlg::CMOXAddStateToWorkflowDlg(CMOXClientDoc* doc, QWidget
         const QString used =
             m_workflows ? ToQString(m_workflows->GetWorkflowsUsingStateString(state, kNoWorkflowLeftOut)) : QString();
         auto* row = new CMOXTreeWidgetItem(
-            m_treeExisting, QStringList{ToQString(state->GetName()), ToQString(state->GetDescription()), used,
+            m_treeExisting, QStringList{ToShownQString(state->GetName()), ToShownQText(state->GetDescription(), false), used,
                                         YesNo(state->GetRequiresElectronicSignature()),
                                         YesNo(state->GetAutoReset() != 0)});
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<CMOXState*>(state))));

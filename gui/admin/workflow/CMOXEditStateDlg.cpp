@@ -11,6 +11,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -40,8 +41,8 @@ CMOXEditStateDlg::CMOXEditStateDlg(CMOXClientDoc* doc, QWidget* parent, bool add
     BuildForm();
     setWindowTitle(add ? Tr("Add State") : Tr("Edit State"));
     if (m_state) {
-        m_editName->setText(ToQString(m_state->GetName()));
-        m_editDescription->setText(ToQString(m_state->GetDescription()));
+        SetShownField(m_editName, m_state->GetName());
+        SetShownTextField(m_editDescription, m_state->GetDescription());
         m_checkSignature->setChecked(m_state->GetRequiresElectronicSignature());
         m_checkAutoReset->setChecked(m_state->GetAutoReset() != 0);
         slotESigToggled();
@@ -110,7 +111,8 @@ void CMOXEditStateDlg::slotESigToggled() {
 }
 
 void CMOXEditStateDlg::accept() {
-    const CZQString name = CZQStringFromQString(m_editName->text().trimmed());
+    // A field left as it showed keeps the state's own bytes.
+    const CZQString name = ShownFieldValue(m_editName, true);
     if (name.IsEmpty() || m_editName->text().trimmed().startsWith(QLatin1Char('<')) ||
         m_editName->text().trimmed().endsWith(QLatin1Char('>'))) {
         VRMessageBox(CZQString(name.IsEmpty() ? "State name cannot be blank."
@@ -131,7 +133,7 @@ void CMOXEditStateDlg::accept() {
         return;
     }
     state->SetName(name);
-    state->SetDescription(CZQStringFromQString(m_editDescription->text()));
+    state->SetDescription(ShownFieldValue(m_editDescription));
     state->SetRequiresElectronicSignature(m_checkSignature->isChecked());
     state->SetAutoReset(m_checkAutoReset->isChecked() ? 1 : 0);
     const uint8_t status = doc->ClientCache()->ChangeState(state, m_add);

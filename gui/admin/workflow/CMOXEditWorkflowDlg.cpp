@@ -19,6 +19,7 @@
 #include "gui/admin/workflow/CMOXAddStateToWorkflowDlg.h"
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -78,8 +79,8 @@ CMOXEditWorkflowDlg::CMOXEditWorkflowDlg(CMOXClientDoc* doc, QWidget* parent, CM
     CacheWorkflowAndStateLists();
     if (m_workflow) {
         setWindowTitle(Tr("Edit Workflow Template"));
-        m_editName->setText(ToQString(m_workflow->GetName()));
-        m_editDescription->setText(ToQString(m_workflow->GetDescription()));
+        SetShownField(m_editName, m_workflow->GetName());
+        SetShownTextField(m_editDescription, m_workflow->GetDescription());
     } else {
         setWindowTitle(Tr("Add Workflow Template"));
         m_workflow = std::make_unique<CMOXWorkflow>(m_states.get());
@@ -333,7 +334,7 @@ void CMOXEditWorkflowDlg::PopulateStateControls(bool refillTable) {
                                    : (m_workflows ? ToQString(m_workflows->GetWorkflowsUsingStateString(state, ownID))
                                                   : QString());
         auto* row = new CMOXTreeWidgetItem(
-            m_treeStates, QStringList{ToQString(state->GetName()), ToQString(state->GetDescription()), others,
+            m_treeStates, QStringList{ToShownQString(state->GetName()), ToShownQText(state->GetDescription(), false), others,
                                       YesNo(state->GetRequiresElectronicSignature()),
                                       YesNo(state->GetAutoReset() != 0)});
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(state)));
@@ -639,8 +640,8 @@ void CMOXEditWorkflowDlg::slotDiagramWorkflow() {
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         RefreshTransitionsCacheFromTable();
-        m_workflow->SetName(CZQStringFromQString(m_editName->text()));
-        m_workflow->SetDescription(CZQStringFromQString(m_editDescription->text()));
+        m_workflow->SetName(ShownFieldValue(m_editName));
+        m_workflow->SetDescription(ShownFieldValue(m_editDescription));
     }
     doc->LaunchWorkflowDiagramViewer(this, m_workflow.get());
 }
@@ -707,8 +708,8 @@ void CMOXEditWorkflowDlg::accept() {
             return;
         }
     }
-    m_workflow->SetName(CZQStringFromQString(name));
-    m_workflow->SetDescription(CZQStringFromQString(m_editDescription->text()));
+    m_workflow->SetName(ShownFieldValue(m_editName, true));
+    m_workflow->SetDescription(ShownFieldValue(m_editDescription));
     RefreshTransitionsCacheFromTable();
     const int noStateRow = [this] {
         for (int r = 0; r < m_tableWorkflow->rowCount(); ++r)

@@ -18,6 +18,7 @@
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
 #include "gui/admin/workflow/CMOXEditWorkflowDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -331,7 +332,7 @@ void CMOXWorkflowDlg::slotRefresh(const CZQString& name) {
                                  ? Tr("<All Workflows>")
                                  : ToQString(m_workflows->GetWorkflowsUsingStateString(state, kNoWorkflowLeftOut));
         auto* row = new CMOXTreeWidgetItem(m_listStates,
-                                           QStringList{ToQString(state->GetName()), ToQString(state->GetDescription()),
+                                           QStringList{ToShownQString(state->GetName()), ToShownQText(state->GetDescription(), false),
                                                        used, YesNo(state->GetRequiresElectronicSignature()),
                                                        YesNo(state->GetAutoReset() != 0)});
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(state)));

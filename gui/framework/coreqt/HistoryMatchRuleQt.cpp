@@ -14,7 +14,7 @@ void PopulateListWidgetWithReportableEvents(QListWidget* widget, const CMOXField
     for (const auto& item : CMOXHistoryMatchRule::kEventList) {
         if (codeReviewCoverage && item.fullListOnly) continue;
         CZQString text(item.text);
-        CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, names);
+        CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, names, true);
         AddEventToListWidget(widget, text.GetSafeStringPtr(), item.type);
     }
 }

@@ -24,16 +24,29 @@ CZQString ValueOf(const QObject* field, const QString& now, bool trimTyped = fal
     return CZQStringFromQString(trimTyped ? now.trimmed() : now);
 }
 
-}  // namespace
-
-void SetShownField(QLineEdit* edit, const CZQString& name) {
-    const QString shown = ToShownQString(name);
-    Remember(edit, name, shown);
-    // The field's limit is for what the user types: the name's escapes may
-    // take more room, and the field shows it whole.
+void ShowInLine(QLineEdit* edit, const CZQString& raw, const QString& shown) {
+    Remember(edit, raw, shown);
+    // The field's limit is for what the user types: the escapes may take
+    // more room, and the field shows the whole text.
     if (shown.size() > edit->maxLength()) edit->setMaxLength(shown.size());
     edit->setText(shown);
 }
+
+}  // namespace
+
+QString ToShownQLine(const CZQString& text) {
+    std::string folded(text.GetSafeStringPtr(), text.GetLength());
+    for (char& c : folded)
+        if (c == '\r' || c == '\n') c = ' ';
+    if (ZQTextShowsAsItIs(folded.data(), folded.size(), true))
+        return QString::fromUtf8(folded.data(), static_cast<int>(folded.size()));
+    const std::string shown = ZQShownText(folded.data(), folded.size(), true);
+    return QString::fromUtf8(shown.data(), static_cast<int>(shown.size()));
+}
+
+void SetShownField(QLineEdit* edit, const CZQString& name) { ShowInLine(edit, name, ToShownQString(name)); }
+
+void SetShownTextField(QLineEdit* edit, const CZQString& text) { ShowInLine(edit, text, ToShownQText(text, false)); }
 
 void SetShownField(QTextEdit* edit, const CZQString& text) {
     const QString shown = ToShownQText(text, true);

@@ -30,6 +30,11 @@ inline QString ToShownQText(const CZQString& text, bool keepLines) {
     return QString::fromUtf8(shown.data(), static_cast<int>(shown.size()));
 }
 
+// A free text in a row that folds it into one line (a comment's cell): its
+// line ends (CR, LF) as blanks, so the row keeps one line and the text's
+// lines still read apart; every other control as ZQShownText shows it.
+QString ToShownQLine(const CZQString& text);
+
 // An item of a list, table or tree (QListWidgetItem, QTableWidgetItem, a
 // QTreeWidgetItem's column) or a combo box's entry that shows a name from
 // outside: its text is the shown form, and its data under kShownNameRawRole
@@ -97,6 +102,9 @@ class QPlainTextEdit;
 // field left as it showed changes nothing, and the shown form is never sent
 // back in the name's place.
 void SetShownField(QLineEdit* edit, const CZQString& name);
+// A line edit of a free text or a local path: the text's one-line form (a
+// backslash stands, as a path's own).
+void SetShownTextField(QLineEdit* edit, const CZQString& text);
 void SetShownField(QTextEdit* edit, const CZQString& text);
 void SetShownField(QPlainTextEdit* edit, const CZQString& text);
 // trimTyped: a typed text without the white space around it.

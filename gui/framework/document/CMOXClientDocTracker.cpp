@@ -150,7 +150,8 @@ void CMOXClientDoc::LaunchMOXViewZQDefectDlg(QWidget* parent, uint32_t recordID,
 }
 
 CZQString& CMOXClientDoc::ReplaceRenamableFieldCodesInCZQString(CZQString& text) {
-    CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, GetFieldDisplayNameList());
+    // The labels the server names show as names do, wherever they stand.
+    CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, GetFieldDisplayNameList(), true);
     return text;
 }
 

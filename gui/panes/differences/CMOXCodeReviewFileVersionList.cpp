@@ -10,6 +10,7 @@
 #include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -112,7 +113,7 @@ void CMOXCodeReviewFileVersionListModelItem::SetEventTooltip(const CMOXEvent* ev
     } else {
         tip += QString::fromUtf8(CMOXEvent::GetBasicDescription(event->GetEventType(), false));
     }
-    if (!event->GetComment().IsEmpty()) tip += QStringLiteral("\n-") + CommentLine(ToQString(event->GetComment()));
+    if (!event->GetComment().IsEmpty()) tip += QStringLiteral("\n-") + CommentLine(ToShownQText(event->GetComment(), true));
     m_toolTip = tip;
 }
 

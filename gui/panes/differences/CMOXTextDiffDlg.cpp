@@ -17,6 +17,7 @@
 
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/panes/differences/CMOXClientDifferencesUtils.h"
@@ -132,9 +133,9 @@ CMOXTextDiffDlg::CMOXTextDiffDlg(CMOXClientDoc* doc, const CZQString& file1, con
     setWindowTitle(Tr("Differences") + (name.isEmpty() ? QString() : QStringLiteral(" - ") + name));
     BuildForm();
     m_labelLeft->setText(Heading(title1, file1));
-    m_labelLeft->setToolTip(ToQString(file1));
+    m_labelLeft->setToolTip(ToShownQText(file1, false));
     m_labelRight->setText(Heading(title2, file2));
-    m_labelRight->setToolTip(ToQString(file2));
+    m_labelRight->setToolTip(ToShownQText(file2, false));
     m_loaded = Load(file1, file2);
     m_requestedWidth = 1100;
     m_requestedHeight = 700;

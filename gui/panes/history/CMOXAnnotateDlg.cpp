@@ -15,6 +15,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -172,7 +173,7 @@ void CMOXAnnotateDlg::InitializeCtrls() {
     const QColor window = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editBranch, window, true);
     SetQtWidgetReadOnly(m_editFile, window, true);
-    m_editBranch->setText(ToQString(m_branch));
+    m_editBranch->setText(ToShownQString(m_branch));
     m_editFile->setText(ToQString(GetFullFilePath()));
     m_comboAnnotatedVersion->addItems({QStringLiteral("Latest version"), QStringLiteral("Historic version"),
                                        QStringLiteral("Timestamp"), QStringLiteral("Label"),
@@ -247,8 +248,8 @@ void CMOXAnnotateDlg::PopulateStates() {
     for (uint32_t i = 1; i <= states->GetCount(); ++i) {
         const CMOXState* state = states->FetchStateAt(i);
         if (!state || state->IsMarkedForDeletion()) continue;
-        m_comboAnnotatedState->addItem(ToQString(state->GetName()), state->GetDBRecordID());
-        m_comboStartingState->addItem(ToQString(state->GetName()), state->GetDBRecordID());
+        AddShownName(*m_comboAnnotatedState, state->GetName(), state->GetDBRecordID());
+        AddShownName(*m_comboStartingState, state->GetName(), state->GetDBRecordID());
     }
 }
 
@@ -280,8 +281,8 @@ bool CMOXAnnotateDlg::PopulateLabels() {
     for (uint32_t i = 1; i <= m_labels->GetCount(); ++i) {
         const CMOXEnhancedLabel* label = m_labels->FetchMOXLabelAt(i);
         if (!label || label->m_hidden) continue;
-        m_comboAnnotatedLabel->addItem(ToQString(label->m_name), label->GetDBRecordID());
-        m_comboStartingLabel->addItem(ToQString(label->m_name), label->GetDBRecordID());
+        AddShownName(*m_comboAnnotatedLabel, label->m_name, label->GetDBRecordID());
+        AddShownName(*m_comboStartingLabel, label->m_name, label->GetDBRecordID());
     }
     return true;
 }
@@ -295,13 +296,13 @@ void CMOXAnnotateDlg::SelectLabelInto(QComboBox* combo) {
     const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, m_mainline, m_branch, copy);
     if (choice.changed) PopulateLabels();
     if (!choice.accepted) return;
-    int at = combo->findText(ToQString(choice.name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int at = FindShownName(*combo, choice.name);
     if (at < 0 && m_labels) {
         for (uint32_t i = 1; i <= m_labels->GetCount(); ++i) {
             const CMOXEnhancedLabel* label = m_labels->FetchMOXLabelAt(i);
             if (!label || !label->m_hidden || label->m_name.Compare(choice.name, true) != 0) continue;
-            m_comboAnnotatedLabel->addItem(ToQString(label->m_name), label->GetDBRecordID());
-            m_comboStartingLabel->addItem(ToQString(label->m_name), label->GetDBRecordID());
+            AddShownName(*m_comboAnnotatedLabel, label->m_name, label->GetDBRecordID());
+            AddShownName(*m_comboStartingLabel, label->m_name, label->GetDBRecordID());
             at = combo->count() - 1;
             break;
         }
@@ -325,7 +326,7 @@ CMOXAnnotationParameterData* CMOXAnnotateDlg::DataFor(int kind, QComboBox* histo
             return new CMOXAnnotationParameterData_Timestamp(&at);
         }
         case CMOXAnnotationParameterData::kLabel:
-            return new CMOXAnnotationParameterData_Label(CZQStringFromQString(label->currentText()));
+            return new CMOXAnnotationParameterData_Label(CurrentRawName(*label));
         case CMOXAnnotationParameterData::kState: {
             const uint32_t id = state->currentIndex() >= 0 ? state->currentData().toUInt() : 0u;
             return new CMOXAnnotationParameterData_State(id);

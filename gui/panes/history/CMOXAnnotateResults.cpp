@@ -98,7 +98,7 @@ void CMOXAnnotateListModelItem::CacheTooltipString() const {
                 MOXEscapeHtml(QString::fromUtf8(CMOXEvent::GetBasicDescription(event->GetEventType(), false))) +
                 QStringLiteral("<br>Change Type: ") + ChangeText(m_line ? m_line->m_changeType : 0) +
                 QStringLiteral("<br>Line #: ") + QString::number(m_lineNumber) + QStringLiteral("<br>Comments: ") +
-                MOXEscapeHtml(ToQString(event->GetComment()));
+                MOXEscapeHtml(ToShownQText(event->GetComment(), true));
 }
 
 // ---- model ----

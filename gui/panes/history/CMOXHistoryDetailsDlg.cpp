@@ -15,6 +15,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -322,7 +323,7 @@ void CMOXHistoryDetailsDlg::SetDetails(const CMOXEvent* given, const CZQString& 
     m_peditTimestamp->setText(ToQString(when));
     m_peditUser->setText(ToQString(event.GetUserName()));
     m_peditChangelist->setText(ToQString(event.GetChangelistName()));
-    m_peditComments->setPlainText(ToQString(event.GetComment()));
+    SetShownField(m_peditComments, event.GetComment());
     m_peditDefects->clear();
     m_stackComments->setCurrentWidget(m_pageComments);
     m_treeCustomFields->clear();
@@ -563,7 +564,7 @@ void CMOXHistoryDetailsDlg::slotButtonCancel() {
         return;
     }
     UpdateNavigation();
-    if (m_event) m_peditComments->setPlainText(ToQString(m_event->GetComment()));
+    if (m_event) SetShownField(m_peditComments, m_event->GetComment());
     PutCommentsBackToRODefault();
 }
 
@@ -583,7 +584,8 @@ void CMOXHistoryDetailsDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms || !m_event) return;
-    const CZQString text = CZQStringFromQString(m_peditComments->toPlainText());
+    // Left as it showed, the comment is the event's own.
+    const CZQString text = ShownFieldValue(m_peditComments);
     if (text.Compare(m_event->GetComment(), false) == 0) {
         reject();
         return;

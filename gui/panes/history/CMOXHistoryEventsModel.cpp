@@ -191,7 +191,7 @@ void CMOXHistoryEventsModelItem::CacheCommentString() {
         m_commentText.clear();
         return;
     }
-    QString comment = ToQString(m_event->GetComment());
+    QString comment = ToShownQLine(m_event->GetComment());
     if (TypeOf(*m_event) == 9) {
         QString before, after;
         if (SplitAt(comment, QStringLiteral("Type: "), before, after) && !before.isEmpty() && !after.isEmpty()) {
@@ -226,7 +226,7 @@ CZQString CMOXHistoryEventsModelItem::GetAttachEventNameString() const {
 QString CMOXHistoryEventsModelItem::ToolTip() const {
     if (!m_event) return m_text;
     QString tip = QStringLiteral("Version ") + ToQString(m_event->GetVersion()) + QLatin1Char('\n') +
-                  ToQString(m_event->GetUserName()) + QStringLiteral(": ");
+                  ToShownQString(m_event->GetUserName()) + QStringLiteral(": ");
     CZQString detail;
     m_event->GetDetailedEventDescription(detail);
     if (!detail.IsEmpty()) {
@@ -236,7 +236,7 @@ QString CMOXHistoryEventsModelItem::ToolTip() const {
         tip += QString::fromUtf8(CMOXEvent::GetBasicDescription(m_event->GetEventType(), false));
     }
     if (m_event->GetComment().IsEmpty()) return tip;
-    QString summary = OneLine(ToQString(m_event->GetComment()));
+    QString summary = OneLine(ToShownQLine(m_event->GetComment()));
     if (summary.size() > 80) summary = summary.left(80) + QStringLiteral("...");
     QString before, after;
     if (SplitAt(summary, QStringLiteral("Type: "), before, after)) {
@@ -447,7 +447,7 @@ void CMOXHistoryEventsModel::InitializeItemWithNewResponse(const QModelIndex&, C
             uint32_t stateID = 0;
             if (stateFile->GetVersions().GetStateIDForLocalVersion(event->GetVersion(), stateID))
                 if (const CMOXState* state = states->FindStateWithStateID(stateID))
-                    child->SetStateText(ToQString(state->GetName()));
+                    child->SetStateText(ToShownQString(state->GetName()));
         }
         if (!root || !thumbnails) continue;
         const int version = event->GetVersion().AtoI();
@@ -684,7 +684,7 @@ QVariant CMOXHistoryEventsModel::headerData(int section, Qt::Orientation orienta
     if (section >= 0 && section < kPremadeColumnCount) return QString::fromUtf8(kHeaders[section]);
     if (section >= kPremadeColumnCount && m_bIsFile && m_customFields)
         if (const CMOXCustomField* field = m_customFields->FetchCustomFieldAt(static_cast<uint32_t>(section - 12)))
-            return ToQString(field->GetName());
+            return ToShownQString(field->GetName());
     return QVariant();
 }
 

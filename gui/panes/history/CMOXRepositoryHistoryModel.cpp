@@ -65,9 +65,7 @@ QString CMOXRepositoryHistoryModelItem::Text(int column) const {
         case CMOXRepositoryHistoryModel::kColumnAction:
             return QString::fromUtf8(CMOXEvent::GetBasicDescription(event->GetEventType(), false));
         case CMOXRepositoryHistoryModel::kColumnComments: {
-            QString comment = ToQString(event->GetComment());
-            comment.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-            return comment.trimmed();
+            return ToShownQLine(event->GetComment()).trimmed();
         }
         case CMOXRepositoryHistoryModel::kColumnChangelist:
             return ToShownQString(event->GetChangelistName());

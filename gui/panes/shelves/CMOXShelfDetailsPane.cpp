@@ -21,6 +21,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -299,14 +300,14 @@ void CMOXShelfDetailsPane::SetShelfToDialog(const CZQString& mainline, const CMO
     m_treewidgetFileContents->clear();
     m_mainline = mainline;
     m_shelf.reset(shelf.Clone());
-    m_editName->setText(ToQString(m_shelf->m_name));
+    SetShownField(m_editName, m_shelf->m_name);
     for (int i = m_comboOwner->count() - 1; i >= 0; --i) {
         if (UserOf(m_comboOwner->itemData(i, kUserIdRole)) == m_shelf->m_ownerUserID)
             m_comboOwner->setCurrentIndex(i);
         else if (!m_comboOwner->itemData(i, kActiveRole).toBool())
             m_comboOwner->removeItem(i);
     }
-    m_editDescription->setText(ToQString(m_shelf->m_description));
+    SetShownTextField(m_editDescription, m_shelf->m_description);
     for (uint32_t i = 1; i <= m_shelf->m_files.GetCount(); ++i) {
         CMOXShelfFile* file = m_shelf->m_files.FetchMOXShelfFileAtNonConst(i);
         if (!file) continue;
@@ -352,9 +353,10 @@ void CMOXShelfDetailsPane::SetShelfToDialog(const CZQString& mainline, const CMO
 
 CMOXShelf* CMOXShelfDetailsPane::GetShelfFromDialog() const {
     auto* shelf = new CMOXShelf();
-    shelf->m_name = CZQStringFromQString(m_editName->text().trimmed());
+    // Fields left as they showed keep the shelf's own bytes.
+    shelf->m_name = ShownFieldValue(m_editName, true);
     shelf->m_ownerUserID = m_comboOwner->currentIndex() >= 0 ? UserOf(m_comboOwner->currentData(kUserIdRole)) : kNone;
-    shelf->m_description = CZQStringFromQString(m_editDescription->text().trimmed());
+    shelf->m_description = ShownFieldValue(m_editDescription, true);
     shelf->m_files.EmptyListAndDeleteContents();
     for (int i = 0; i < m_treewidgetFileContents->topLevelItemCount(); ++i) {
         const auto* file = static_cast<const CMOXShelfFile*>(

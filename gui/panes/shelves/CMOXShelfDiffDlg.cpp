@@ -205,7 +205,7 @@ void CMOXShelfDiffDlg::InitializeCtrls() {
         m_branchController->SetBranchTreeViewFilterOptions(true, false, true, false, false, false);
         if (!branch || !m_comboBranches->SetSelectedBranch(branch->m_name, mainline, true, true))
             if (m_comboBranches->GetTree()) m_comboBranches->GetTree()->SetDefaultSelection();
-        m_editWorkingDirFile->setText(ToQString(WorkingDirPath(m_file.m_branchID)));
+        m_editWorkingDirFile->setText(ToShownQText(WorkingDirPath(m_file.m_branchID), false));
 
         m_treewidgetBranchedFile->setColumnCount(3);
         m_treewidgetBranchedFile->setHeaderLabels({FormText("Branch"), FormText("Version"), FormText("File")});
@@ -252,7 +252,7 @@ void CMOXShelfDiffDlg::slotRadioOptionChanged() {
 void CMOXShelfDiffDlg::slotWorkingDirBranchChanged() {
     if (!GetClientDoc() || !m_comboBranches) return;
     std::unique_ptr<CMOXBranch> branch(m_comboBranches->GetSelectedBranch());
-    if (branch) m_editWorkingDirFile->setText(ToQString(WorkingDirPath(branch->GetRecordID())));
+    if (branch) m_editWorkingDirFile->setText(ToShownQText(WorkingDirPath(branch->GetRecordID()), false));
     if (m_radioWorkingDirFile->isChecked()) m_buttonDifferences->setEnabled(!m_editWorkingDirFile->text().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -27,7 +28,7 @@ bool UserName(const CMOXClientCacheManager::UserRow* users, uint32_t id, QString
     if (!users || id == kNone) return false;
     for (const CMOXUserDetail* user : *users)
         if (user && user->GetDBRecordID() == id) {
-            name = ToQString(user->m_userName);
+            name = ToShownQString(user->m_userName);
             return true;
         }
     return false;
@@ -161,7 +162,7 @@ void CMOXShelfModelItem::SetShelfObject(CMOXShelf* record, CMOXClientCacheManage
         if (!branch || (branch->m_flags & CMOXBranch::kFlagRestricted))
             branchText = QStringLiteral("<restricted>");
         else
-            branchText = ToQString(branch->m_name);
+            branchText = ToShownQString(branch->m_name);
     }
 }
 
@@ -171,7 +172,7 @@ QVariant CMOXShelfModelItem::Data(int column, int role) const {
     if (!IsTextRole(role)) return QVariant();
     switch (column) {
         case 0:
-            return ToQString(shelf->m_name);
+            return ToShownQString(shelf->m_name);
         case 1:
             return ownerText;
         case 2:
@@ -182,7 +183,7 @@ QVariant CMOXShelfModelItem::Data(int column, int role) const {
             return count == 1 ? QStringLiteral("(1 file)") : QStringLiteral("(%1 files)").arg(count);
         }
         case 4:
-            return ToQString(shelf->m_description);
+            return ToShownQText(shelf->m_description, false);
         case 5:
             return sharedWithText;
         default:

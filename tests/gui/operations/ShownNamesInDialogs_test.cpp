@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -16,20 +17,29 @@
 #include <string>
 #include <vector>
 
+#include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/operations/CMOXMergeCheckinDlg.h"
 #include "gui/operations/CMOXRemoveBranchDlg.h"
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/operations/CMOXRollbackDlg.h"
 #include "gui/operations/CMOXVoidCheckoutDlg.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
+#include "records/CMOXFieldDisplayNameList.h"
+#include "records/CMOXFileListObj.h"
 
 namespace {
 
 // The bytes of the name and, literally, how it shows.
 const char kHostile[] = "ev\xE2\x80\xAEil\x0A.txt";
 const char kShown[] = "ev\\u{202E}il\\x0A.txt";
+// A comment of two lines holding an override and an escape sequence, and how
+// a box of lines shows it.
+const char kComment[] = "merged \xE2\x80\xAE" "txt.exe\n\x1B[2Jdone";
+const char kCommentShown[] = "merged \\u{202E}txt.exe\n\\x1B[2Jdone";
 
 class VoidDialog : public CMOXVoidCheckoutDlg {
 public:
@@ -80,6 +90,35 @@ private slots:
             QVERIFY2(row.shown() == QString::fromUtf8(row.before) + QString::fromUtf8(kShown), row.dialog);
     }
 
+    // Fields the user may edit that start with a text from outside: the
+    // merge check-in's comment keeps its lines, the field label shows as a
+    // name; left as they show, they give back their own bytes.
+    void editableFieldsStartAsTheyShow() {
+        CMOXFileListObj item;
+        item.m_repositoryPath = "Main/src";
+        item.m_name = "a.c";
+        CMOXMergeCheckinDlg merge(nullptr, "Main", &item, CZQString(kComment), nullptr);
+        CMOXFieldDisplayName label(26038, CZQString(kHostile));
+        CMOXEditZQFieldLabelDlg labelDialog(nullptr, nullptr, &label);
+        const struct Row {
+            const char* dialog;
+            QString shown, expected;
+            CZQString value;
+            const char* raw;
+        } rows[] = {
+            {"Merge Check In: the comment", merge.mpeditComments->toPlainText(), QString::fromUtf8(kCommentShown),
+             ShownFieldValue(merge.mpeditComments), kComment},
+            {"Edit Field Label Value: the label", labelDialog.m_peditFieldLabel->text(), QString::fromUtf8(kShown),
+             ShownFieldValue(labelDialog.m_peditFieldLabel), kHostile},
+        };
+        for (const Row& row : rows) {
+            QVERIFY2(row.shown == row.expected, row.dialog);
+            QVERIFY2(QByteArray(row.value.GetSafeStringPtr(), row.value.GetLength()) == QByteArray(row.raw), row.dialog);
+        }
+        labelDialog.m_buttonOK->click();
+        QCOMPARE(QByteArray(label.GetDisplayName().GetSafeStringPtr()), QByteArray(kHostile));
+    }
+
     // The new name starts as the current one shows: left so, OK stays off;
     // a name forced in is taken as it is, not as it shows.
     void renameKeepsTheName() {
@@ -128,6 +167,12 @@ private slots:
         CMOXRenameDlg rename(nullptr, nullptr, false, "Main", CZQString(kHostile));
         rename.show();
         QVERIFY(rename.grab().save(QDir(folder).filePath("rename-branch-shown-name.png")));
+        CMOXFileListObj item;
+        item.m_repositoryPath = "Main/src";
+        item.m_name = CZQString(kHostile);
+        CMOXMergeCheckinDlg merge(nullptr, "Main", &item, CZQString(kComment), nullptr);
+        merge.show();
+        QVERIFY(merge.grab().save(QDir(folder).filePath("merge-checkin-shown-comment.png")));
     }
 };
 

@@ -1,0 +1,102 @@
+// Names and free texts from outside as the desktop shows them, and the fields
+// that start with one: a name holding a right-to-left override and a line
+// feed, and a comment of several lines holding one, in each form; a field
+// left as it showed gives back the bytes it was given, one typed over gives
+// what was typed.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <functional>
+
+#include "gui/framework/coreqt/ShownNameQt.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+const char kName[] = "ev\xE2\x80\xAEil\x0A.txt";
+const char kComment[] = "Fix\tthe \xE2\x80\xAE" "crash\r\nsee C:\\log\n\x1B[2J";
+
+QByteArray Bytes(const CZQString& text) { return QByteArray(text.GetSafeStringPtr(), text.GetLength()); }
+
+}  // namespace
+
+class ShownNameQtTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each form of the name and of the comment, literally.
+    void forms() {
+        const CZQString name(kName), comment(kComment);
+        const struct Row {
+            const char* what;
+            QString shown, expected;
+        } rows[] = {
+            {"a name", ToShownQString(name), QStringLiteral("ev\\u{202E}il\\x0A.txt")},
+            {"a name as a text of one line", ToShownQText(name, false), QStringLiteral("ev\\u{202E}il\\x0A.txt")},
+            {"a comment with its lines", ToShownQText(comment, true),
+             QStringLiteral("Fix\tthe \\u{202E}crash\\x0D\nsee C:\\log\n\\x1B[2J")},
+            {"a comment in a row of one line", ToShownQText(comment, false),
+             QStringLiteral("Fix\\x09the \\u{202E}crash\\x0D\\x0Asee C:\\log\\x0A\\x1B[2J")},
+            {"a comment folded into a row", ToShownQLine(comment),
+             QStringLiteral("Fix\tthe \\u{202E}crash  see C:\\log \\x1B[2J")},
+            {"a plain comment folded", ToShownQLine(CZQString("one\ntwo")), QStringLiteral("one two")},
+        };
+        for (const Row& row : rows) QVERIFY2(row.shown == row.expected, qPrintable(row.what + (": " + row.shown)));
+    }
+
+    // Every kind of field, left as it showed and typed over.
+    void fieldsGiveBackTheirBytes() {
+        const CZQString name(kName), comment(kComment);
+        QLineEdit line, textLine, limited;
+        QTextEdit box;
+        QPlainTextEdit plain;
+        limited.setMaxLength(8);
+        const struct Row {
+            const char* what;
+            std::function<void()> set;
+            std::function<QString()> shows;
+            std::function<void(const QString&)> type;
+            std::function<CZQString()> value;
+            QString shown;
+            QByteArray raw;
+        } rows[] = {
+            {"a line edit", [&] { SetShownField(&line, name); }, [&] { return line.text(); },
+             [&](const QString& t) { line.setText(t); }, [&] { return ShownFieldValue(&line); },
+             QStringLiteral("ev\\u{202E}il\\x0A.txt"), QByteArray(kName)},
+            {"a line edit of a text", [&] { SetShownTextField(&textLine, comment); }, [&] { return textLine.text(); },
+             [&](const QString& t) { textLine.setText(t); }, [&] { return ShownFieldValue(&textLine); },
+             ToShownQText(comment, false), QByteArray(kComment)},
+            {"a line edit whose limit the escapes pass", [&] { SetShownField(&limited, name); },
+             [&] { return limited.text(); }, [&](const QString& t) { limited.setText(t); },
+             [&] { return ShownFieldValue(&limited); }, QStringLiteral("ev\\u{202E}il\\x0A.txt"), QByteArray(kName)},
+            {"a text box", [&] { SetShownField(&box, comment); }, [&] { return box.toPlainText(); },
+             [&](const QString& t) { box.setPlainText(t); }, [&] { return ShownFieldValue(&box); },
+             ToShownQText(comment, true), QByteArray(kComment)},
+            {"a plain text box", [&] { SetShownField(&plain, comment); }, [&] { return plain.toPlainText(); },
+             [&](const QString& t) { plain.setPlainText(t); }, [&] { return ShownFieldValue(&plain); },
+             ToShownQText(comment, true), QByteArray(kComment)},
+        };
+        for (const Row& row : rows) {
+            row.set();
+            QVERIFY2(row.shows() == row.shown, row.what);
+            QVERIFY2(Bytes(row.value()) == row.raw, row.what);
+            // The shown form typed back in after a change is the name as it
+            // shows again; anything else is taken as typed.
+            const QString changed = row.shown.chopped(1) + "x";
+            row.type(changed);
+            QVERIFY2(Bytes(row.value()) == changed.toUtf8(), row.what);
+            row.type(row.shown);
+            QVERIFY2(Bytes(row.value()) == row.raw, row.what);
+        }
+        // A field that never showed a name gives its text, trimmed on request.
+        QLineEdit typed;
+        typed.setText(QStringLiteral("  plain  "));
+        QCOMPARE(Bytes(ShownFieldValue(&typed)), QByteArray("  plain  "));
+        QCOMPARE(Bytes(ShownFieldValue(&typed, true)), QByteArray("plain"));
+    }
+};
+
+TMOX_QTEST_CLASS(ShownNameQtTest)
+#include "ShownNameQt_test.moc"
