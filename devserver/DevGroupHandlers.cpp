@@ -157,9 +157,9 @@ bool ApplyGroup(const std::string& rest, std::string& error) {
     }
     GroupState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
-    Group& group = FindOrMake(state, name);
+    Group& group = FindOrMake(state, DevUnescape(name));
     for (uint32_t id : granted) AddUnique(group.commands, id);
-    for (const std::string& user : CommaList(users)) state.seededMembers.emplace_back(group.id, user);
+    for (const std::string& user : CommaList(users)) state.seededMembers.emplace_back(group.id, DevUnescape(user));
     return true;
 }
 

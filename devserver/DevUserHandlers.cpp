@@ -18,10 +18,12 @@
 // and one inherited from the repository's mainline for Reviewers (id 1,
 // RepoListVisible, Get and History).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,8 @@ struct UserState {
     uint32_t nextId = 5;
     std::vector<std::unique_ptr<CMOXUserDetail>> users;
     std::vector<std::unique_ptr<CVRUser>> global;
+    // The "userdetail" seed lines, applied when the users are seeded.
+    std::vector<std::array<std::string, 3>> details;
 
     CMOXUserDetail* Find(const std::string& name) {
         for (auto& user : users)
@@ -88,6 +92,53 @@ CMOXUserDetail* WithTrackerLogins(CMOXUserDetail* user) {
     return user;
 }
 
+CZQString RawStr(const std::string& bytes) {
+    CZQString out;
+    out.AppendRawBytes(bytes.data(), static_cast<int>(bytes.size()));
+    return out;
+}
+
+// A "userdetail" line: one field of a user, made when the server has none of
+// that name.
+void ApplyDetail(UserState& state, const std::array<std::string, 3>& detail) {
+    const auto& [name, field, text] = detail;
+    CMOXUserDetail* user = state.Find(name);
+    if (!user) {
+        user = WithTrackerLogins(NewUser(state.nextId++, "", "", ""));
+        user->m_userName = RawStr(name);
+        state.users.emplace_back(user);
+    }
+    const CZQString value = RawStr(text);
+    if (field == "first") user->m_firstName = value;
+    else if (field == "initials") user->m_middleInitial = value;
+    else if (field == "last") user->m_lastName = value;
+    else if (field == "company") user->m_company = value;
+    else if (field == "address") user->m_companyAddress = value;
+    else if (field == "notes") user->m_notes = value;
+    else if (field == "phone") user->m_phones.AddPhoneNumberToList(new CPhoneNumber(user->GetDBRecordID(), 1, value));
+    else if (field == "email") user->m_emails.AddEmailToList(new CEmail(user->GetDBRecordID(), kEMailInternet, value));
+    else if (field == "oldname") user->AddOldUsername(value);
+}
+
+bool ApplyUserDetail(const std::string& rest, std::string& error) {
+    static const char* const kFields[] = {"first", "initials", "last",  "company", "address",
+                                          "notes", "phone",    "email", "oldname"};
+    std::istringstream in(rest);
+    std::string name, field;
+    if (!(in >> name >> field) || std::find(std::begin(kFields), std::end(kFields), field) == std::end(kFields))
+        return error = "userdetail needs NAME FIELD TEXT (FIELD first, initials, last, company, address, notes, "
+                       "phone, email or oldname)",
+               false;
+    std::string text;
+    std::getline(in >> std::ws, text);
+    UserState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.details.push_back({DevUnescape(name), field, DevUnescape(text)});
+    return true;
+}
+
+const bool gUserDetailDirective = DevRepository::AddDirective("userdetail", ApplyUserDetail);
+
 // Under the state lock.
 void Seed(DevConnection& c, UserState& state) {
     if (state.seeded) return;
@@ -103,6 +154,7 @@ void Seed(DevConnection& c, UserState& state) {
     carl->m_trackerUser = "carl.tracker";
     state.users.emplace_back(carl);
     state.users.emplace_back(WithTrackerLogins(NewUser(4, "Dana", "Dana", "Ruiz")));
+    for (const auto& detail : state.details) ApplyDetail(state, detail);
     const char* const global[][3] = {{"Carl", "Carl", "Berg"}, {"Gina", "Gina", "Holt"}, {"Hal", "Hal", "Ito"}};
     uint32_t id = 100;
     for (const auto& g : global) {

@@ -147,3 +147,17 @@ CZQString ZQShownName(const CZQString& name) {
     const std::string shown = ZQShownName(bytes, n);
     return CZQString::fromUTF8(shown.data(), static_cast<unsigned int>(shown.size()));
 }
+
+std::string ZQShownText(const char* bytes, size_t n, bool keepLines) {
+    std::string out;
+    ZQAppendShownText(out, bytes, n, keepLines);
+    return out;
+}
+
+CZQString ZQShownText(const CZQString& text, bool keepLines) {
+    const char* bytes = text.GetSafeStringPtr();
+    const size_t n = text.GetLength();
+    if (ZQTextShowsAsItIs(bytes, n, keepLines)) return text;
+    const std::string shown = ZQShownText(bytes, n, keepLines);
+    return CZQString::fromUTF8(shown.data(), static_cast<unsigned int>(shown.size()));
+}

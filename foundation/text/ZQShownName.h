@@ -34,3 +34,11 @@ CZQString ZQShownName(const CZQString& name);
 // feed.
 bool ZQTextShowsAsItIs(const char* bytes, size_t n, bool keepLines);
 void ZQAppendShownText(std::string& out, const char* bytes, size_t n, bool keepLines);
+
+// A free text from outside (a check-in comment, a description, a local path)
+// as every front end shows it: ZQAppendShownText's form, a backslash as it
+// is. With keepLines (a text shown with its lines: a details pane, a comment
+// box) line feeds and tabs stand, since they are the text's own; in a row of
+// one line (a list's cell, a tooltip's first line) they show escaped too.
+std::string ZQShownText(const char* bytes, size_t n, bool keepLines);
+CZQString ZQShownText(const CZQString& text, bool keepLines);

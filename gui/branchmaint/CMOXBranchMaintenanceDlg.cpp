@@ -621,7 +621,7 @@ CMOXResult CMOXBranchMaintenanceDlg::SendRemove(const CMOXBranch& branch, const 
                                                  branch.m_type == 0 ? &owner : nullptr);
 }
 
-void CMOXBranchMaintenanceDlg::slotRemove() {
+void CMOXBranchMaintenanceDlg::RunOnSelection(const SelectionRun& run) {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return;
     const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = m_treewidgetBranches->GetSelectedItems();
@@ -631,21 +631,40 @@ void CMOXBranchMaintenanceDlg::slotRemove() {
     for (CMOXBranchMaintenanceTreeViewItem* item : items) {
         CMOXBranch* branch = item ? item->GetBranch() : nullptr;
         if (!branch) break;
-        if (branch->GetDBRecordID() == 0) continue;
+        if (branch->GetDBRecordID() == 0 || (run.applies && !run.applies(*branch))) continue;
+        if (run.refused && run.refused(*branch)) {
+            VRMessageBox(CZQString(run.refusal), this, QMessageBox::Information);
+            if (run.stopOnRefusal) break;
+            continue;
+        }
         if (!asked) {
-            if (!AskComment(Tr("Remove Branch"), *branch, names, comment)) break;
+            if (run.confirm && !run.confirm()) break;
+            if (!AskComment(Tr(run.title), *branch, names, comment)) break;
             asked = true;
         }
-        const CMOXResult result = SendRemove(*branch, comment, false);
+        const CMOXResult result = run.send(*branch, comment);
         if (!result.Ok()) {
-            ReportFailure(result, "Error removing branch: ");
+            ReportFailure(result, run.failure);
             break;
         }
-        branch->SetMarkedForDeletion(true);
-        branch->m_flags &= ~CMOXBranch::kFlagInactive;
-        m_treewidgetBranches->UpdateTreeItemFromItemData(item);
+        run.done(item, *branch);
         m_bBranchesChanged = true;
     }
+}
+
+void CMOXBranchMaintenanceDlg::slotRemove() {
+    SelectionRun run;
+    run.title = "Remove Branch";
+    run.failure = "Error removing branch: ";
+    run.send = [this](const CMOXBranch& branch, const CZQString& comment) {
+        return SendRemove(branch, comment, false);
+    };
+    run.done = [this](CMOXBranchMaintenanceTreeViewItem* item, CMOXBranch& branch) {
+        branch.SetMarkedForDeletion(true);
+        branch.m_flags &= ~CMOXBranch::kFlagInactive;
+        m_treewidgetBranches->UpdateTreeItemFromItemData(item);
+    };
+    RunOnSelection(run);
     Finish();
 }
 
@@ -672,77 +691,52 @@ bool CMOXBranchMaintenanceDlg::DoesBranchHaveDeletedParent(const CMOXBranch* bra
 }
 
 void CMOXBranchMaintenanceDlg::slotDestroy() {
-    CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !doc->Comms()) return;
-    const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = m_treewidgetBranches->GetSelectedItems();
-    const QString names = JoinedNames(items);
-    bool asked = false;
-    CZQString comment;
-    for (CMOXBranchMaintenanceTreeViewItem* item : items) {
-        CMOXBranch* branch = item ? item->GetBranch() : nullptr;
-        if (!branch) break;
-        if (branch->GetDBRecordID() == 0) continue;
-        if (DoesBranchHaveNonDestroyedDescendant(branch)) {
-            VRMessageBox(CZQString("This branch cannot be destroyed because it has a descedant which is not yet "
-                                   "destroyed."),
-                         this, QMessageBox::Information);
-            break;
-        }
-        if (!asked) {
-            if (!VRMessageBoxYesNo(CZQString("Are you sure you want to destroy the selected branches?\nThere is no "
-                                             "undo available."),
-                                   this, false, CZQString("Destroy Branch"), QMessageBox::Warning))
-                break;
-            if (!AskComment(Tr("Destroy Branch"), *branch, names, comment)) break;
-            asked = true;
-        }
-        const CMOXResult result = SendRemove(*branch, comment, true);
-        if (!result.Ok()) {
-            ReportFailure(result, "Error destroying branch: ");
-            break;
-        }
+    SelectionRun run;
+    run.title = "Destroy Branch";
+    run.failure = "Error destroying branch: ";
+    run.refused = [this](const CMOXBranch& branch) { return DoesBranchHaveNonDestroyedDescendant(&branch); };
+    run.refusal = "This branch cannot be destroyed because it has a descedant which is not yet destroyed.";
+    run.stopOnRefusal = true;
+    run.confirm = [this]() {
+        return VRMessageBoxYesNo(CZQString("Are you sure you want to destroy the selected branches?\nThere is no "
+                                           "undo available."),
+                                 this, false, CZQString("Destroy Branch"), QMessageBox::Warning);
+    };
+    run.send = [this](const CMOXBranch& branch, const CZQString& comment) {
+        return SendRemove(branch, comment, true);
+    };
+    run.done = [](CMOXBranchMaintenanceTreeViewItem* item, CMOXBranch& branch) {
         // A destroyed row leaves the selection too: a later command on the
         // selection must not send it again.
         item->setSelected(false);
         item->setHidden(true);
-        m_bBranchesChanged = true;
-        branch->m_flags |= CMOXBranch::kFlagDestroyed;
-    }
+        branch.m_flags |= CMOXBranch::kFlagDestroyed;
+    };
+    RunOnSelection(run);
     slotTreeSelectionChanged();
 }
 
 void CMOXBranchMaintenanceDlg::slotRestore() {
-    CMOXClientDoc* doc = GetClientDoc();
-    if (!doc || !doc->Comms()) return;
-    const std::vector<CMOXBranchMaintenanceTreeViewItem*> items = m_treewidgetBranches->GetSelectedItems();
-    const QString names = JoinedNames(items);
-    bool asked = false;
-    CZQString comment;
-    for (CMOXBranchMaintenanceTreeViewItem* item : items) {
-        CMOXBranch* branch = item ? item->GetBranch() : nullptr;
-        if (!branch) break;
-        if (branch->GetDBRecordID() == 0 || !branch->IsMarkedForDeletion()) continue;
-        if (DoesBranchHaveDeletedParent(branch)) {
-            VRMessageBox(CZQString("This branch cannot be restored because it has a parent which is removed.\nTo "
-                                   "restore this branch, restore all branches leading to this branch."),
-                         this, QMessageBox::Information);
-            continue;
-        }
-        if (!asked) {
-            if (!AskComment(Tr("Restore Branch"), *branch, names, comment)) break;
-            asked = true;
-        }
-        const uint8_t status = doc->Comms()->RestoreBranch(branch->m_rootRepositoryPath.GetSafeStringPtr(),
-                                                           branch->m_name.GetSafeStringPtr(),
-                                                           comment.GetSafeStringPtr(), branch->m_ownerUserID);
-        if (status != kCmdStatusOK) {
-            ReportFailure(doc->Comms()->ResultOf(status), "Error restoring branch: ");
-            break;
-        }
-        branch->SetMarkedForDeletion(false);
+    SelectionRun run;
+    run.title = "Restore Branch";
+    run.failure = "Error restoring branch: ";
+    run.applies = [](const CMOXBranch& branch) { return branch.IsMarkedForDeletion(); };
+    run.refused = [this](const CMOXBranch& branch) { return DoesBranchHaveDeletedParent(&branch); };
+    run.refusal =
+        "This branch cannot be restored because it has a parent which is removed.\nTo restore this branch, restore "
+        "all branches leading to this branch.";
+    run.send = [this](const CMOXBranch& branch, const CZQString& comment) {
+        CMOXComms* comms = GetClientDoc()->Comms();
+        const uint8_t status = comms->RestoreBranch(branch.m_rootRepositoryPath.GetSafeStringPtr(),
+                                                    branch.m_name.GetSafeStringPtr(), comment.GetSafeStringPtr(),
+                                                    branch.m_ownerUserID);
+        return comms->ResultOf(status);
+    };
+    run.done = [this](CMOXBranchMaintenanceTreeViewItem* item, CMOXBranch& branch) {
+        branch.SetMarkedForDeletion(false);
         m_treewidgetBranches->UpdateTreeItemFromItemData(item);
-        m_bBranchesChanged = true;
-    }
+    };
+    RunOnSelection(run);
     Finish();
 }
 

@@ -140,6 +140,24 @@ private:
     // cancelled.
     bool AskComment(const QString& title, const CMOXBranch& first, const QString& names, CZQString& comment);
     QString JoinedNames(const std::vector<CMOXBranchMaintenanceTreeViewItem*>& items) const;
+    // Remove, Destroy or Restore on the selected branches, one request a
+    // branch in selection order: a branch without a record or one the
+    // command does not apply to is passed over; a refused one shows the
+    // refusal and stops the run or is passed over; before the first request
+    // the confirmation (if any), then the comment, asked once; a failed
+    // request stops the run.
+    struct SelectionRun {
+        const char* title = "";    // the comment box's
+        const char* failure = "";  // the failure message's first words
+        std::function<bool(const CMOXBranch&)> applies;  // null: every branch
+        std::function<bool(const CMOXBranch&)> refused;  // null: none
+        const char* refusal = "";
+        bool stopOnRefusal = false;
+        std::function<bool()> confirm;  // null: none
+        std::function<CMOXResult(const CMOXBranch&, const CZQString&)> send;
+        std::function<void(CMOXBranchMaintenanceTreeViewItem*, CMOXBranch&)> done;
+    };
+    void RunOnSelection(const SelectionRun& run);
     // The remove (destroy false) or destroy request of one branch.
     CMOXResult SendRemove(const CMOXBranch& branch, const CZQString& comment, bool destroy);
     // One attribute request: the bit of mask set or cleared.

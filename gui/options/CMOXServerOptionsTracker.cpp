@@ -22,6 +22,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/admin/users/CMOXEditZQFieldLabelDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -184,7 +185,7 @@ void CMOXServerOptionsDlg::SetVUDurFieldLabelList() {
         if (!term) continue;
         auto* row = new CMOXTreeWidgetItem(m_treewidgetVUDurFieldLabels);
         row->setText(0, Tr(term->defaultName));
-        row->setText(1, ToQString(entry->GetDisplayName()));
+        row->setText(1, ToShownQString(entry->GetDisplayName()));
         row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(entry));
     }
 }

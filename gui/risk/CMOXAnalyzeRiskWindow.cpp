@@ -101,6 +101,17 @@ void Accessible(QWidget* widget, const char* name, const char* description) {
 
 }  // namespace
 
+CMOXAnalyzeRiskWindow::ButtonRows CMOXAnalyzeRiskWindow::ButtonActions() const {
+    return {{{m_buttonViewFile, m_listActions->actionRiskView},
+             {m_buttonViewHistory, m_listActions->actionRiskHistory},
+             {m_buttonViewProperties, m_listActions->actionRiskProperties},
+             {m_buttonChangeState, m_listActions->actionRiskChangeState},
+             {m_buttonBulkCustomField, m_listActions->actionRiskBulkCustomFields},
+             {m_buttonReviewFile, m_listActions->actionRiskReviewFile},
+             {m_buttonAddToCodeReview, m_listActions->actionRiskAddToCodeReview},
+             {m_buttonViewCodeReviews, m_listActions->actionRiskViewCodeReviews}}};
+}
+
 CMOXAnalyzeRiskWindow::CMOXAnalyzeRiskWindow(QWidget* parent, CMOXDocWindow* mainWindow)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_AnalyzeRiskWindow), m_mainWindow(mainWindow) {
     CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_AnalyzeRiskWindow,
@@ -154,16 +165,7 @@ CMOXAnalyzeRiskWindow::CMOXAnalyzeRiskWindow(QWidget* parent, CMOXDocWindow* mai
     m_listMenu = new CMOXPopupMenu(this, Doc());
     m_listMenu->CreateMenu(CMOXPopupMenu::MenuAnalyzeRisk, m_listActions.get());
 
-    const std::pair<QToolButton*, QAction*> buttons[] = {
-        {m_buttonViewFile, m_listActions->actionRiskView},
-        {m_buttonViewHistory, m_listActions->actionRiskHistory},
-        {m_buttonViewProperties, m_listActions->actionRiskProperties},
-        {m_buttonChangeState, m_listActions->actionRiskChangeState},
-        {m_buttonBulkCustomField, m_listActions->actionRiskBulkCustomFields},
-        {m_buttonReviewFile, m_listActions->actionRiskReviewFile},
-        {m_buttonAddToCodeReview, m_listActions->actionRiskAddToCodeReview},
-        {m_buttonViewCodeReviews, m_listActions->actionRiskViewCodeReviews}};
-    for (const auto& pair : buttons) {
+    for (const auto& pair : ButtonActions()) {
         if (!pair.second) continue;
         pair.first->setIcon(pair.second->icon());
         pair.first->setToolTip(pair.second->text());
@@ -647,17 +649,10 @@ void CMOXAnalyzeRiskWindow::slotUpdateButtonEnables() {
     // review file window.
     std::unique_ptr<CMOXBranch> reviewBranch(n == 1 && m_mainWindow ? GetBranchRecord() : nullptr);
     const bool review = reviewBranch != nullptr;
-    const std::pair<QWidget*, QAction*> rows[] = {
-        {m_buttonViewFile, m_listActions->actionRiskView},
-        {m_buttonViewHistory, m_listActions->actionRiskHistory},
-        {m_buttonViewProperties, m_listActions->actionRiskProperties},
-        {m_buttonChangeState, m_listActions->actionRiskChangeState},
-        {m_buttonBulkCustomField, m_listActions->actionRiskBulkCustomFields},
-        {m_buttonReviewFile, m_listActions->actionRiskReviewFile},
-        {m_buttonAddToCodeReview, m_listActions->actionRiskAddToCodeReview},
-        {m_buttonViewCodeReviews, m_listActions->actionRiskViewCodeReviews}};
+    const auto rows = ButtonActions();
     const bool enabled[] = {n == 1, history, n == 1, changeState, bulk, review, n >= 1, n == 1};
-    for (size_t i = 0; i < sizeof(enabled) / sizeof(enabled[0]); ++i) {
+    static_assert(sizeof(enabled) / sizeof(enabled[0]) == std::tuple_size<ButtonRows>::value, "a value a button");
+    for (size_t i = 0; i < rows.size(); ++i) {
         rows[i].first->setEnabled(enabled[i]);
         if (rows[i].second) rows[i].second->setEnabled(enabled[i]);
     }

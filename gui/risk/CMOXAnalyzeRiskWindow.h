@@ -15,7 +15,9 @@
 
 #include <QList>
 #include <QString>
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/document/CVRMDIWindow.h"
@@ -147,6 +149,9 @@ public slots:
     void slotCustomColumnActionClicked(QAction* action);
 
 private:
+    // The list's buttons beside their commands, in the window's order.
+    using ButtonRows = std::array<std::pair<QToolButton*, QAction*>, 8>;
+    ButtonRows ButtonActions() const;
     void BuildForm();
     void RefreshControls();
     void PopulateConnections();

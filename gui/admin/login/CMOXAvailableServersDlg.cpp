@@ -16,6 +16,7 @@
 #include "foundation/text/CZQGrowString.h"
 #include "gui/admin/login/CMOXEditServerDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -136,11 +137,11 @@ void CMOXAvailableServersDlg::PopulateServersToListview() {
         auto* item = new CVRQTreeWidgetItem(m_listviewServers);
         const QByteArray address = server.address.toLatin1();
         item->setText(0, server.address, static_cast<unsigned>(inet_addr(address.constData())));
-        item->setText(1, server.name);
+        SetShownName(item, 1, CZQStringFromQString(server.name));
         item->setText(2, QString::number(server.port));
         const CVRConnectionInfo* saved =
             m_list ? m_list->Find(CZQString(address.constData()), static_cast<uint16_t>(server.port)) : nullptr;
-        if (saved) item->setText(3, ToQString(saved->m_name));
+        if (saved) SetShownName(item, 3, saved->m_name);
     }
     m_listviewServers->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
 }
@@ -167,7 +168,7 @@ void CMOXAvailableServersDlg::slotAddEditServer() {
     QTreeWidgetItem* item = m_listviewServers->GetFirstSelectedItem();
     if (!item) return;
     if (m_buttonAdd->text() != Tr("&Add")) {
-        const unsigned long position = m_list ? m_list->FindIndex(CZQStringFromQString(item->text(3))) : 0;
+        const unsigned long position = m_list ? m_list->FindIndex(RawNameOf(item, 3)) : 0;
         CMOXEditServerDlg editor(GetClientDoc(), this, position, item, m_list);
         if (editor.exec() == QDialog::Accepted) slotEnableButton();
         return;

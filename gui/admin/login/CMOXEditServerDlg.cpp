@@ -14,6 +14,7 @@
 
 #include "foundation/records/CQtXMLTreeParser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -63,6 +64,13 @@ CZQString Trimmed(const QLineEdit* edit) {
     CZQString text = CZQStringFromQString(edit->text());
     text.StripWhiteSpace();
     return text;
+}
+
+// A server name of the row: its own bytes, or the text of a row that keeps
+// none.
+CZQString RowName(const QTreeWidgetItem* row, int column) {
+    if (row->data(column, kShownNameRawRole).isValid()) return RawNameOf(row, column);
+    return CZQStringFromQString(row->text(column));
 }
 
 // A server address from a file: not blank, no longer than the address field
@@ -212,17 +220,17 @@ void CMOXEditServerDlg::InitializeCtrls() {
         m_lineeditAddress->setText(m_row->text(kColumnAddress));
         m_lineeditPort->setText(m_row->text(kColumnPort));
         if (m_position) {
-            m_lineeditName->setText(m_row->text(kColumnSavedName));
+            SetShownField(m_lineeditName, RowName(m_row, kColumnSavedName));
             if (entry) m_trustedKey = entry->m_publicKey;
             UpdateKeyFingerprint();
         } else {
-            m_lineeditName->setText(m_row->text(kColumnComputerName));
+            SetShownField(m_lineeditName, RowName(m_row, kColumnComputerName));
             SetQtWidgetReadOnly(m_lineeditAddress, QColor(), true);
             SetQtWidgetReadOnly(m_lineeditPort, QColor(), true);
         }
     } else if (m_position) {
         if (entry) {
-            m_lineeditName->setText(ToQString(entry->m_name));
+            SetShownField(m_lineeditName, entry->m_name);
             m_lineeditAddress->setText(ToQString(entry->m_address));
             m_lineeditPort->setText(QString::number(entry->m_port));
             m_trustedKey = entry->m_publicKey;
@@ -273,11 +281,13 @@ void CMOXEditServerDlg::Refuse(const char* message, QWidget* field) {
 }
 
 void CMOXEditServerDlg::accept() {
-    const CZQString name = Trimmed(m_lineeditName);
+    // The name as it showed is the name's own bytes.
+    CZQString name = ShownFieldValue(m_lineeditName);
+    name.StripWhiteSpace();
     if (name.IsEmpty()) return Refuse("Server name cannot be blank.", m_lineeditName);
     if (IsConnectionNameDuplicate(name)) {
         CZQString message("A server name ");
-        message += name;
+        message += ZQShownName(name);
         message += " already exists. You must use a unique name.";
         return Refuse(message.GetSafeStringPtr(), m_lineeditName);
     }
@@ -292,7 +302,7 @@ void CMOXEditServerDlg::accept() {
     CVRConnectionInfoList* list = WorkingList();
     if (list) {
         if (m_row) {
-            m_row->setText(kColumnSavedName, ToQString(name));
+            SetShownName(m_row, kColumnSavedName, name);
             if (m_position) {
                 m_row->setText(kColumnAddress, ToQString(address));
                 m_row->setText(kColumnPort, ToQString(portText));

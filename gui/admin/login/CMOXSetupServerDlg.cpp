@@ -13,6 +13,7 @@
 #include "gui/admin/login/CMOXAvailableServersDlg.h"
 #include "gui/admin/login/CMOXEditServerDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -153,7 +154,10 @@ void CMOXSetupServerDlg::PopulateServersToList(int row) {
     }
     CVRConnectionInfoList* list = WorkingList();
     if (!list) return;
-    for (uint32_t i = 1; i <= list->GetCount(); ++i) m_listwidgetServers->addItem(ToQString(list->GetAt(i)->m_name));
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) {
+        auto* item = new QListWidgetItem(m_listwidgetServers);
+        SetShownName(item, list->GetAt(i)->m_name);
+    }
     if (row >= 0 && row < m_listwidgetServers->count())
         m_listwidgetServers->setCurrentRow(row);
     else

@@ -19,6 +19,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/MOXUserChanges.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -47,10 +48,12 @@ void Texts(QWidget* widget, const char* name, const char* description) {
     widget->setAccessibleDescription(Tr(description));
 }
 
-QString Trimmed(const QLineEdit* edit) { return edit->text().trimmed(); }
+// A field's value: the stored bytes while it shows them, else what the user
+// typed, without the white space around it.
+CZQString Trimmed(const QLineEdit* edit) { return ShownFieldValue(edit, true); }
 
-bool SamePhone(const CPhoneNumber* stored, uint32_t type, const QString& number) {
-    return stored->m_type == type && Compare(stored->m_number, number) == 0;
+bool SamePhone(const CPhoneNumber* stored, uint32_t type, const CZQString& number) {
+    return stored->m_type == type && stored->m_number.Compare(number) == 0;
 }
 
 }  // namespace
@@ -412,10 +415,10 @@ void CMOXEditUserDetailDlg::PopulateFields() {
 void CMOXEditUserDetailDlg::PopulateInfoPage() {
     for (QLineEdit* e : {m_peditFirstName, m_peditInitials, m_peditLastName, m_peditUsername}) e->clear();
     if (m_pUser) {
-        m_peditFirstName->setText(ToQString(m_pUser->m_firstName));
-        m_peditInitials->setText(ToQString(m_pUser->m_middleInitial));
-        m_peditLastName->setText(ToQString(m_pUser->m_lastName));
-        m_peditUsername->setText(ToQString(m_pUser->m_userName));
+        SetShownField(m_peditFirstName, m_pUser->m_firstName);
+        SetShownField(m_peditInitials, m_pUser->m_middleInitial);
+        SetShownField(m_peditLastName, m_pUser->m_lastName);
+        SetShownField(m_peditUsername, m_pUser->m_userName);
         m_peditPassword->setText(ToQString(CZQString::kGenericPasswordStr));
         m_peditConfirmPassword->clear();
     } else {
@@ -439,8 +442,8 @@ void CMOXEditUserDetailDlg::PopulateAddressPage() {
     m_pricheditCompanyAddr->clear();
     m_pricheditNotes->clear();
     if (m_pUser) {
-        m_plineeditCompany->setText(ToQString(m_pUser->m_company));
-        m_pricheditCompanyAddr->setPlainText(ToQString(m_pUser->m_companyAddress));
+        SetShownField(m_plineeditCompany, m_pUser->m_company);
+        SetShownField(m_pricheditCompanyAddr, m_pUser->m_companyAddress);
     }
     if (IsLDAPUser()) {
         ReadOnly(m_plineeditCompany, true);
@@ -459,7 +462,7 @@ void CMOXEditUserDetailDlg::PopulateEmailPhonePage() {
     auto showPhone = [](const CPhoneNumber* phone, QComboBox* combo, QLineEdit* edit) {
         if (!phone) return false;
         if (phone->m_type >= 1 && phone->m_type <= 5) combo->setCurrentIndex(static_cast<int>(phone->m_type) - 1);
-        edit->setText(ToQString(phone->m_number));
+        SetShownField(edit, phone->m_number);
         return true;
     };
     if (showPhone(m_pUser->m_phones.FetchPhoneNumberAt(1), m_pcomboPhoneType1, m_plineeditPhoneNum1))
@@ -469,7 +472,7 @@ void CMOXEditUserDetailDlg::PopulateEmailPhonePage() {
             m_pcomboEmailType->insertItem(1, Tr("MAPI"), 2u);
         const int at = m_pcomboEmailType->findData(email->m_type);
         m_pcomboEmailType->setCurrentIndex(at >= 0 ? at : 0);
-        m_plineeditEmailAddress->setText(ToQString(email->m_address));
+        SetShownField(m_plineeditEmailAddress, email->m_address);
     }
 }
 
@@ -488,7 +491,8 @@ void CMOXEditUserDetailDlg::PopulateGroupsPage() {
             for (uint32_t g = 1; g <= ids.GetCount() && !member; ++g)
                 member = ids.GetUInt32At(g) == group->GetDBRecordID();
         }
-        auto* item = new CVRQListWidgetItem(ToQString(group->m_name));
+        auto* item = new CVRQListWidgetItem(QString());
+        SetShownName(item, group->m_name);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(group)));
         (member ? m_plistboxMemberGroups : m_plistboxGroups)->addItem(item);
     }
@@ -499,10 +503,10 @@ void CMOXEditUserDetailDlg::PopulateGroupsPage() {
 void CMOXEditUserDetailDlg::InitializeNotesPage() {
     m_ptextOldNames->clear();
     if (m_pUser) {
-        m_pricheditNotes->setPlainText(ToQString(m_pUser->m_notes));
+        SetShownField(m_pricheditNotes, m_pUser->m_notes);
         QStringList names;
         for (uint32_t i = 1; i <= m_pUser->m_oldUserNames.GetCount(); ++i)
-            if (const CZQString* name = m_pUser->m_oldUserNames.GetStringAt(i)) names << ToQString(*name);
+            if (const CZQString* name = m_pUser->m_oldUserNames.GetStringAt(i)) names << ToShownQString(*name);
         m_ptextOldNames->setPlainText(names.join(QStringLiteral(", ")));
     }
     ReadOnly(m_ptextOldNames, true);
@@ -624,7 +628,7 @@ void CMOXEditUserDetailDlg::slotUpdateEmailWarningText() {
     std::vector<CEmail*> kept;
     for (uint32_t i = 1; i <= emails.GetCount(); ++i) kept.push_back(new CEmail(*emails.FetchEmailAt(i)));
     emails.EmptyListAndDeleteContents();
-    emails.AddEmailToList(new CEmail(m_pUser->GetDBRecordID(), type, CZQStringFromQString(address)));
+    emails.AddEmailToList(new CEmail(m_pUser->GetDBRecordID(), type, ShownFieldValue(m_plineeditEmailAddress)));
     const CZQString text = GenerateEmailWarningText();
     emails.EmptyListAndDeleteContents();
     for (CEmail* email : kept) emails.AddEmailToList(email);
@@ -635,7 +639,7 @@ void CMOXEditUserDetailDlg::slotUpdateEmailWarningText() {
 
 void CMOXEditUserDetailDlg::MoveOne(QListWidgetItem* item, QListWidget* from, QListWidget* to, CZQStringList& into,
                                     CZQStringList& outOf) {
-    const CZQString name = CZQStringFromQString(item->text());
+    const CZQString name = RawNameOf(item);
     QListWidgetItem* taken = from->takeItem(from->row(item));
     if (!taken) return;
     to->addItem(taken);
@@ -689,7 +693,7 @@ void CMOXEditUserDetailDlg::Step(bool next) {
     if (m_eViewMode == kViewModeEdit && m_pUser) {
         if (!SaveRecord()) return;
         if (doc && doc->ClientCache()) {
-            m_pUser->m_userName = CZQStringFromQString(Trimmed(m_peditUsername));
+            m_pUser->m_userName = Trimmed(m_peditUsername);
             doc->ClientCache()->RefreshUser(m_pUser);
             if (m_pSecurityGroupList)
                 for (uint32_t i = 1; i <= m_pSecurityGroupList->GetCount(); ++i) {
@@ -730,20 +734,20 @@ void CMOXEditUserDetailDlg::accept() {
 bool CMOXEditUserDetailDlg::SaveRecord() {
     CMOXClientDoc* doc = GetClientDoc();
     const bool own = IsOwnRecord();
-    const QString first = Trimmed(m_peditFirstName), last = Trimmed(m_peditLastName);
-    const QString userName = Trimmed(m_peditUsername);
+    const CZQString first = Trimmed(m_peditFirstName), last = Trimmed(m_peditLastName);
+    const CZQString userName = Trimmed(m_peditUsername);
     const QString password = m_peditPassword->text(), confirmation = m_peditConfirmPassword->text();
-    const QString initials = m_peditInitials->text();
-    const QString company = m_plineeditCompany->text();
-    const QString address = m_pricheditCompanyAddr->toPlainText(), notes = m_pricheditNotes->toPlainText();
+    const CZQString initials = ShownFieldValue(m_peditInitials);
+    const CZQString company = ShownFieldValue(m_plineeditCompany);
+    const CZQString address = ShownFieldValue(m_pricheditCompanyAddr), notes = ShownFieldValue(m_pricheditNotes);
     const QString placeholder = ToQString(CZQString::kGenericPasswordStr);
     auto refuse = [this](const char* text) {
         VRMessageBox(CZQString(text), this, QMessageBox::Warning, g_ppixmapUsers);
         return false;
     };
-    if (first.isEmpty() && last.isEmpty()) return refuse("You must enter a first name or last name.");
-    if (userName.isEmpty()) return refuse("Username cannot be blank.");
-    if (userName.compare(QString::fromLatin1(CVRUser::kSystemUserName), Qt::CaseInsensitive) == 0)
+    if (first.IsEmpty() && last.IsEmpty()) return refuse("You must enter a first name or last name.");
+    if (userName.IsEmpty()) return refuse("Username cannot be blank.");
+    if (userName.Compare(CVRUser::kSystemUserName, true) == 0)
         return refuse("Error: System is reserved for trigger actions.");
     const bool passwordChanged = password != placeholder;
     if (passwordChanged && password != confirmation)
@@ -753,13 +757,13 @@ bool CMOXEditUserDetailDlg::SaveRecord() {
     if (password.trimmed().size() != password.size())
         return refuse("Cannot save this user because the password contains invalid whitespace characters.");
     bool rename = false;
-    if (m_eViewMode == kViewModeEdit && m_pUser && Compare(m_pUser->m_userName, userName, true) != 0) {
+    if (m_eViewMode == kViewModeEdit && m_pUser && m_pUser->m_userName.Compare(userName, true) != 0) {
         const CZQString question(
             "Neither the old username nor the new username can ever be used by a different user after the rename "
             "is completed. \nAre you sure you want to rename the username?");
         if (VRAskBox(question, this, QMessageBox::Warning, "&Yes", "&No", nullptr, CZQString("Edit User"), 0, 1) !=
             0) {
-            m_peditUsername->setText(ToQString(m_pUser->m_userName));
+            SetShownField(m_peditUsername, m_pUser->m_userName);
             m_peditUsername->setFocus();
             return false;
         }
@@ -768,64 +772,62 @@ bool CMOXEditUserDetailDlg::SaveRecord() {
 
     const CMOXUserDetail* stored = m_pUser;
     MOXUserInfoChange request;
-    request.userName = CZQStringFromQString(userName);
+    request.userName = userName;
     request.newUser = m_eViewMode == kViewModeAdd && !m_savedNewUser;
     if (passwordChanged) request.password = CZQStringFromQString(password);
-    auto differs = [stored](const CZQString& was, const QString& now) {
-        return !stored || Compare(was, now) != 0;
-    };
+    auto differs = [stored](const CZQString& was, const CZQString& now) { return !stored || was.Compare(now) != 0; };
     if (differs(stored ? stored->m_notes : CZQString(), notes)) {
-        request.note = CZQStringFromQString(notes);
+        request.note = notes;
     }
     if (differs(stored ? stored->m_firstName : CZQString(), first)) {
-        request.firstName = CZQStringFromQString(first);
+        request.firstName = first;
     }
     if (differs(stored ? stored->m_middleInitial : CZQString(), initials)) {
-        request.initials = CZQStringFromQString(initials.trimmed());
+        request.initials = ShownFieldValue(m_peditInitials, true);
     }
     if (differs(stored ? stored->m_lastName : CZQString(), last)) {
-        request.lastName = CZQStringFromQString(last);
+        request.lastName = last;
     }
     if (differs(stored ? stored->m_company : CZQString(), company)) {
-        request.company = CZQStringFromQString(company);
+        request.company = company;
     }
     if (differs(stored ? stored->m_companyAddress : CZQString(), address)) {
-        request.companyAddress = CZQStringFromQString(address);
+        request.companyAddress = address;
     }
     const uint32_t owner = stored ? stored->GetDBRecordID() : kNoRecord;
     const uint32_t type1 = static_cast<uint32_t>(m_pcomboPhoneType1->currentIndex() + 1);
     const uint32_t type2 = static_cast<uint32_t>(m_pcomboPhoneType2->currentIndex() + 1);
-    const QString phone1 = m_plineeditPhoneNum1->text(), phone2 = m_plineeditPhoneNum2->text();
+    const CZQString phone1 = ShownFieldValue(m_plineeditPhoneNum1), phone2 = ShownFieldValue(m_plineeditPhoneNum2);
     const CPhoneNumber* storedFirst = stored ? stored->m_phones.FetchPhoneNumberAt(1) : nullptr;
     const CPhoneNumber* storedSecond = stored ? stored->m_phones.FetchPhoneNumberAt(2) : nullptr;
     bool phonesChanged = false, firstEqual = false;
     if (!storedFirst) {
-        phonesChanged = !phone1.isEmpty() || !phone2.isEmpty();
+        phonesChanged = !phone1.IsEmpty() || !phone2.IsEmpty();
     } else if (!SamePhone(storedFirst, type1, phone1)) {
         phonesChanged = true;
     } else {
         firstEqual = true;
-        phonesChanged = storedSecond ? !SamePhone(storedSecond, type2, phone2) : !phone2.isEmpty();
+        phonesChanged = storedSecond ? !SamePhone(storedSecond, type2, phone2) : !phone2.IsEmpty();
     }
     if (phonesChanged) {
         request.phonesSet = true;
-        auto row1 = std::make_unique<CPhoneNumber>(owner, type1, CZQStringFromQString(phone1));
+        auto row1 = std::make_unique<CPhoneNumber>(owner, type1, phone1);
         if (storedFirst) row1->SetDBRecordID(storedFirst->GetDBRecordID());
-        auto row2 = std::make_unique<CPhoneNumber>(owner, type2, CZQStringFromQString(phone2));
+        auto row2 = std::make_unique<CPhoneNumber>(owner, type2, phone2);
         if (storedSecond && firstEqual) row2->SetDBRecordID(storedSecond->GetDBRecordID());
         request.phones.push_back(std::move(row1));
         request.phones.push_back(std::move(row2));
     }
     const QVariant typeData = m_pcomboEmailType->currentData();
     const uint32_t emailType = typeData.isValid() ? typeData.toUInt() : 0;
-    const QString emailText = m_plineeditEmailAddress->text();
+    const CZQString emailText = ShownFieldValue(m_plineeditEmailAddress);
     const CEmail* storedEmail = stored ? stored->m_emails.FetchEmailAt(1) : nullptr;
-    const bool emailChanged = !storedEmail ? !emailText.isEmpty()
+    const bool emailChanged = !storedEmail ? !emailText.IsEmpty()
                                            : storedEmail->m_type != emailType ||
-                                                 Compare(storedEmail->m_address, emailText) != 0;
+                                                 storedEmail->m_address.Compare(emailText) != 0;
     if (emailChanged) {
         request.emailsSet = true;
-        auto email = std::make_unique<CEmail>(owner, emailType, CZQStringFromQString(emailText));
+        auto email = std::make_unique<CEmail>(owner, emailType, emailText);
         if (storedEmail) email->SetDBRecordID(storedEmail->GetDBRecordID());
         request.emails.push_back(std::move(email));
     }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -45,7 +46,7 @@ CMOXEditZQFieldLabelDlg::CMOXEditZQFieldLabelDlg(QWidget* parent, CMOXClientDoc*
         description += QString::fromUtf8(term->defaultName);
     m_plabelDescription->setText(description);
     m_peditFieldLabel->setMaxLength(32);
-    if (m_record) m_peditFieldLabel->setText(ToQString(m_record->GetDisplayName()));
+    if (m_record) SetShownField(m_peditFieldLabel, m_record->GetDisplayName());
     connect(m_buttonOK, &QPushButton::clicked, this, &CMOXEditZQFieldLabelDlg::accept);
     connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXEditZQFieldLabelDlg::reject);
 }
@@ -100,6 +101,7 @@ void CMOXEditZQFieldLabelDlg::accept() {
     for (QChar forbidden : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('%'), QLatin1Char('&'), QLatin1Char(':')})
         if (text.contains(forbidden))
             return refuse("Field labels may not contain the '<', '>', '%', ':', or '&' characters.");
-    if (m_record) m_record->SetDisplayName(CZQStringFromQString(text));
+    // Left as it showed, the label keeps its own bytes.
+    if (m_record) m_record->SetDisplayName(ShownFieldValue(m_peditFieldLabel, true));
     CMOXDialog::accept();
 }

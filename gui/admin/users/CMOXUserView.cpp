@@ -19,6 +19,7 @@
 #include "gui/commands/CMOXActions.h"
 #include "gui/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -202,13 +203,13 @@ void CMOXUserView::PopulateList() {
                     const CMOXSecurityGroup* group = m_pGroups->FetchObjectByID(id);
                     if (!group) continue;
                     if (!groupNames.IsEmpty()) groupNames += ", ";
-                    groupNames += group->m_name;
+                    groupNames += ZQShownName(group->m_name);
                 }
             }
             auto* row = new CMOXTreeWidgetItem(m_tree);
             row->setData(0, kUserRole, QVariant::fromValue(static_cast<void*>(user)));
-            row->setText(0, ToQString(name));
-            row->setText(1, ToQString(user->m_userName));
+            row->setText(0, ToShownQString(name));
+            SetShownName(row, 1, user->m_userName);
             row->setText(2, ToQString(groupNames));
             row->setText(3, user->m_active ? Tr("Active") : Tr("Inactive"));
             if (!user->m_active) {
@@ -352,7 +353,7 @@ void CMOXUserView::slotactionContextRetrieve() {
     if (!m_mainWindow || !m_buttonRetrieveGlobal->isEnabled()) return;
     CZQStringList names;
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
-        names.AddStringToList(CZQStringFromQString(m_tree->topLevelItem(i)->text(1)));
+        names.AddStringToList(RawNameOf(m_tree->topLevelItem(i), 1));
     CMOXRetrieveUserDlg dialog(this, m_mainWindow, names);
     if (dialog.exec() == QDialog::Accepted) RefreshView();
 }

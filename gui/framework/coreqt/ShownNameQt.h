@@ -19,6 +19,17 @@ inline QString ToShownQString(const char* bytes, size_t n) {
 
 inline QString ToShownQString(const CZQString& name) { return ToShownQString(name.GetSafeStringPtr(), name.GetLength()); }
 
+// A free text from outside (a comment, a description, a local path) as the
+// desktop shows it (ZQShownText): with keepLines, in a box of lines, its line
+// feeds and tabs stand; in a row of one line they show escaped too.
+inline QString ToShownQText(const CZQString& text, bool keepLines) {
+    const char* bytes = text.GetSafeStringPtr();
+    const size_t n = text.GetLength();
+    if (ZQTextShowsAsItIs(bytes, n, keepLines)) return QString::fromUtf8(bytes, static_cast<int>(n));
+    const std::string shown = ZQShownText(bytes, n, keepLines);
+    return QString::fromUtf8(shown.data(), static_cast<int>(shown.size()));
+}
+
 // An item of a list, table or tree (QListWidgetItem, QTableWidgetItem, a
 // QTreeWidgetItem's column) or a combo box's entry that shows a name from
 // outside: its text is the shown form, and its data under kShownNameRawRole
@@ -74,3 +85,21 @@ CZQString CurrentRawName(const Combo& box) {
     if (raw.isNull()) return CZQString::fromUTF8(box.currentText().toUtf8().constData());
     return RawNameFromBytes(raw.toByteArray());
 }
+
+class QLineEdit;
+class QTextEdit;
+class QPlainTextEdit;
+
+// A field the user may edit that starts with a name or text from outside: it
+// shows the shown form (a line edit the name's, a box of lines the text's
+// with its lines), and gives back the name's own bytes while it holds the
+// text it showed; whatever the user typed instead is taken as typed. So a
+// field left as it showed changes nothing, and the shown form is never sent
+// back in the name's place.
+void SetShownField(QLineEdit* edit, const CZQString& name);
+void SetShownField(QTextEdit* edit, const CZQString& text);
+void SetShownField(QPlainTextEdit* edit, const CZQString& text);
+// trimTyped: a typed text without the white space around it.
+CZQString ShownFieldValue(const QLineEdit* edit, bool trimTyped = false);
+CZQString ShownFieldValue(const QTextEdit* edit);
+CZQString ShownFieldValue(const QPlainTextEdit* edit);

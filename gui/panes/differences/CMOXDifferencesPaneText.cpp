@@ -793,11 +793,15 @@ void CMOXDifferencesPaneText::SyncOtherSplitView(CMOXDifferencesTextView* from) 
 
 // ---------------------------------------------------------------- navigation
 
-void CMOXDifferencesPaneText::slotPreviousChange() {
+void CMOXDifferencesPaneText::GoToChange(bool next) {
     if (!m_currentView || m_viewMode == kSimple) return;
     const bool inOld = m_currentView == m_editOldVersion;
     unsigned line = 0;
-    if (!CMOXClientDifferencesUtils::FindPreviousChange(m_currentView, inOld, m_list, line, false, false)) return;
+    const bool found =
+        next ? CMOXClientDifferencesUtils::FindNextChange(m_currentView, inOld, m_list, line, false, false)
+             : CMOXClientDifferencesUtils::FindPreviousChange(m_currentView, inOld, m_list, line, false, false);
+    if (!found) return;
+    // The change is shown in the new version's view.
     if (inOld) {
         m_editNewVersion->setFocus();
         m_currentView = m_editNewVersion;
@@ -807,19 +811,9 @@ void CMOXDifferencesPaneText::slotPreviousChange() {
     slotUpdateNextButtonEnabling();
 }
 
-void CMOXDifferencesPaneText::slotNextChange() {
-    if (!m_currentView || m_viewMode == kSimple) return;
-    const bool inOld = m_currentView == m_editOldVersion;
-    unsigned line = 0;
-    if (!CMOXClientDifferencesUtils::FindNextChange(m_currentView, inOld, m_list, line, false, false)) return;
-    if (inOld) {
-        m_editNewVersion->setFocus();
-        m_currentView = m_editNewVersion;
-    }
-    SetCursorSelection(line, 1, line, 1, 0, true);
-    emit signalChangeSelectionChanged(line);
-    slotUpdateNextButtonEnabling();
-}
+void CMOXDifferencesPaneText::slotPreviousChange() { GoToChange(false); }
+
+void CMOXDifferencesPaneText::slotNextChange() { GoToChange(true); }
 
 void CMOXDifferencesPaneText::slotUpdateNextButtonEnabling() {
     if (!m_currentView || m_viewMode == kSimple) return;

@@ -215,6 +215,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The next or previous change from the current view's cursor, shown
+    // selected in the new version's view; nothing where there is none.
+    void GoToChange(bool next);
     void BuildForm();
     void Connect();
     void ConnectPickers(bool on);

@@ -84,6 +84,12 @@ TEST(ZQShownName, TextAroundNamesKeepsItsOwnForm) {
         EXPECT_EQ(oneLine, row.oneLine);
         EXPECT_EQ(ZQTextShowsAsItIs(row.text.data(), row.text.size(), true), row.text == row.lines);
         EXPECT_EQ(ZQTextShowsAsItIs(row.text.data(), row.text.size(), false), row.text == row.oneLine);
+        // The free text's own form is the same, as a string of either kind.
+        EXPECT_EQ(ZQShownText(row.text.data(), row.text.size(), true), row.lines);
+        CZQString text;
+        text.AppendRawBytes(row.text.data(), static_cast<int>(row.text.size()));
+        const CZQString shown = ZQShownText(text, false);
+        EXPECT_EQ(std::string(shown.GetSafeStringPtr(), shown.GetLength()), row.oneLine);
     }
     // A name shown already goes through unchanged.
     const std::string shown = ZQShownName(std::string("a\n\xE2\x80\xAE\\\xE9"));

@@ -7,6 +7,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <memory>
 #include <string>
 
 #include "comms/CMOXComms.h"
@@ -17,6 +18,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "records/CMOXBranch.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -32,29 +34,77 @@ constexpr uint16_t kSetBranchAttributes = 1681;
 const char kFreezeQuestion[] = "Users cannot make changes to a frozen branch.\nAre you sure you want to freeze the branch?";
 const char kDestroyQuestion[] = "Are you sure you want to destroy the selected branches?\nThere is no undo available.";
 
-// The baseline Rel of the mainline, made through the server.
-bool MakeRel(const tmoxtest::DevServer& server) {
+// A baseline of the mainline (or a branch of parent), made through the server.
+bool MakeBranch(const tmoxtest::DevServer& server, const char* name, const char* parent) {
     CMOXComms other;
     other.SetReplyWaitSeconds(10);
     other.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "demo", "demo", "tests", false, false,
                                   false);
-    CMOXRequestAddBranch add("Rel");
+    CMOXRequestAddBranch add(name);
     add.m_repository = "Demo";
-    add.m_parentBranch = "";
+    add.m_parentBranch = parent;
     add.m_branchType = 1;
     const bool made = other.CreateBranch(add, nullptr) == 0;
     other.ServerDisconnect(true);
     return made;
 }
 
-// Selects Rel and clicks the button the member names.
-tmoxqtest::Step OnRel(QPushButton* Dialog::*button) {
-    return On<Dialog>([button](Dialog& d) {
+bool MakeRel(const tmoxtest::DevServer& server) { return MakeBranch(server, "Rel", ""); }
+
+// Selects the named branch and clicks the button the member names.
+tmoxqtest::Step OnBranch(const char* name, QPushButton* Dialog::*button) {
+    return On<Dialog>([name, button](Dialog& d) {
         d.m_treewidgetBranches->clearSelection();
         for (CMOXBranchMaintenanceTreeViewItem* row : d.m_treewidgetBranches->AllItems())
-            if (row->text() == QStringLiteral("Rel")) row->setSelected(true);
+            if (row->text() == QString::fromUtf8(name)) row->setSelected(true);
         (d.*button)->click();
     });
+}
+
+tmoxqtest::Step OnRel(QPushButton* Dialog::*button) { return OnBranch("Rel", button); }
+
+tmoxqtest::Step Comment(const char* text) {
+    return On<CGenericFilesCommentsDlg>([text](CGenericFilesCommentsDlg& d) {
+        d.m_peditComments->setPlainText(QString::fromUtf8(text));
+        d.m_buttonOK->click();
+    });
+}
+
+// The rows' marks of Rel and Fix as the dialog holds them: "Fix:removed",
+// "Fix:hidden" or "Fix".
+QString Marks(Dialog& d) {
+    QStringList marks;
+    for (CMOXBranchMaintenanceTreeViewItem* row : d.m_treewidgetBranches->AllItems()) {
+        const CMOXBranch* branch = row->GetBranch();
+        if (!branch || (row->text() != "Rel" && row->text() != "Fix")) continue;
+        marks << row->text() + (row->isHidden() ? ":hidden" : branch->IsMarkedForDeletion() ? ":removed" : "");
+    }
+    marks.sort();
+    return marks.join(' ');
+}
+
+// A step on the dialog that acts once the last command's request has come
+// back (a request runs events, so the dialog is active again before its rows
+// change): when its rows show the marks before, or after two seconds; the
+// marks it saw go to seen.
+tmoxqtest::Step AfterMarks(QStringList& seen, const QString& before, tmoxqtest::Step step) {
+    return [&seen, before, step](QWidget* modal) {
+        QPointer<Dialog> d = qobject_cast<Dialog*>(modal);
+        if (!d) return false;
+        auto attempt = std::make_shared<std::function<void(int)>>();
+        *attempt = [&seen, before, step, d, attempt](int left) {
+            if (!d) return;
+            if (Marks(*d) != before && left > 0) {
+                QTimer::singleShot(10, [attempt, left]() { (*attempt)(left - 1); });
+                return;
+            }
+            seen << Marks(*d);
+            step(d);
+            *attempt = nullptr;
+        };
+        QTimer::singleShot(0, [attempt]() { (*attempt)(200); });
+        return true;
+    };
 }
 
 tmoxqtest::Step Close() {
@@ -111,5 +161,44 @@ private slots:
     }
 };
 
+class CMOXBranchMaintenanceCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Remove, Restore and Destroy from the dialog's buttons through the
+    // server: each asks its comment once and marks its row (a leaf, as the
+    // server removes only those); a branch with a live child is refused
+    // before any question and stays; its child is destroyed and leaves the
+    // list.
+    void removeRestoreDestroy() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/main.c text 1 0 int main;"}),
+                 server.error().c_str());
+        QVERIFY(MakeRel(server));
+        QVERIFY(MakeBranch(server, "Fix", "Rel"));
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        QAction* command = window.GetActions().actionBranchMaintenance->m_pMenuAction;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+        QStringList marks;
+        tmoxqtest::Driver driver({AfterMarks(marks, "Fix Rel", OnBranch("Fix", &Dialog::m_buttonRemove)),
+                                  Comment("not now"),
+                                  AfterMarks(marks, "Fix:removed Rel", OnBranch("Fix", &Dialog::m_buttonRestore)),
+                                  Comment("back"),
+                                  AfterMarks(marks, "Fix Rel", OnBranch("Rel", &Dialog::m_buttonDestroy)),
+                                  Answer("OK"),
+                                  AfterMarks(marks, "Fix Rel", OnBranch("Fix", &Dialog::m_buttonDestroy)),
+                                  Answer("&Yes"), Comment("done"), AfterMarks(marks, "Fix:hidden Rel", Close())});
+        const QStringList shown = driver.Run([&] { command->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(marks.join('|') + " / " + shown.join('|')));
+        QCOMPARE(marks, QStringList({"Fix Rel", "Fix:removed Rel", "Fix Rel", "Fix Rel", "Fix:hidden Rel"}));
+        QCOMPARE(shown, QStringList({"This branch cannot be destroyed because it has a descedant which is not yet "
+                                     "destroyed.",
+                                     kDestroyQuestion}));
+    }
+};
+
 TMOX_QTEST_CLASS(CMOXBranchMaintenanceFailureBoxesTest)
+TMOX_QTEST_CLASS(CMOXBranchMaintenanceCommandsTest)
 #include "CMOXBranchMaintenanceFailureBoxes_test.moc"

@@ -317,6 +317,57 @@ private slots:
         QCOMPARE(QString::fromUtf8(issue->GetDisplayName().GetSafeStringPtr()), QString("Defect"));
     }
 
+    // A label holding a right-to-left override (typed in a first visit)
+    // shows escaped in the labels list and in the label dialog; left as it
+    // shows while another label changes, the server keeps its own bytes.
+    void fieldLabelsShowAsTheyAre() {
+        QTemporaryDir folder;
+        const QString record = folder.filePath("requests");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--fault", "record=" + record.toStdString()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        const QString hostile = QString::fromUtf8("Bu\xE2\x80\xAEg");
+        const QString shown = QStringLiteral("Bu\\u{202E}g");
+        const struct Visit {
+            const char* what;
+            int row;
+            QString typed;  // null: the label left as it shows
+        } visits[] = {{"typed", 0, hostile}, {"left as it shows", 0, QString()}, {"another label", 1, "Task"}};
+        QStringList inList, inField;
+        for (const Visit& visit : visits) {
+            Driver driver({On<CMOXServerOptionsDlg>([&](CMOXServerOptionsDlg& d) {
+                               d.ShowCategory("Pelcor ALM Integration");
+                               if (!d.m_checkEnableVUDurIntegration->isChecked())
+                                   d.m_checkEnableVUDurIntegration->click();
+                               inList << d.m_treewidgetVUDurFieldLabels->topLevelItem(0)->text(1);
+                               d.m_treewidgetVUDurFieldLabels->clearSelection();
+                               d.m_treewidgetVUDurFieldLabels->topLevelItem(visit.row)->setSelected(true);
+                               d.m_buttonEditFieldLabel->click();
+                               d.m_buttonOK->click();
+                           }),
+                           On<CMOXEditZQFieldLabelDlg>([&](CMOXEditZQFieldLabelDlg& d) {
+                               inField << d.m_peditFieldLabel->text();
+                               if (!visit.typed.isNull()) d.m_peditFieldLabel->setText(visit.typed);
+                               d.m_buttonOK->click();
+                           })});
+            const QStringList told = driver.Run([&] { Command(window)->trigger(); });
+            QVERIFY2(driver.Done(), visit.what);
+            QVERIFY2(told.isEmpty(), qPrintable(told.join("|")));
+        }
+        QCOMPARE(inList, (QStringList{"Issue", shown, shown}));
+        QCOMPARE(inField.mid(0, 2), (QStringList{"Issue", shown}));
+        // Stored by the first visit and the last; the second changed nothing.
+        QCOMPARE(mainwintest::RecordedRequests(record, kSetServerOptions), 2);
+        std::shared_ptr<CMOXOptions> after = window.ClientCache()->RefreshServerOptions(&window);
+        QVERIFY(after);
+        const CMOXFieldDisplayName* issue = after->GetDisplayNameList().GetDisplayNameByID(26001);
+        QVERIFY(issue);
+        QCOMPARE(QByteArray(issue->GetDisplayName().GetSafeStringPtr()), QByteArray("Bu\xE2\x80\xAEg"));
+    }
+
     // A tracker plug-in activated in Server Options renames the Attach To
     // button and command of a history pane already open (the source view's
     // file details), which named Pelcor ALM before.

@@ -166,6 +166,45 @@ private slots:
         QCOMPARE(dialog.m_listwidgetServers->currentRow(), 1);
     }
 
+    // A saved name holding a right-to-left override shows escaped in the list and in the editor's name field; left as it shows,
+    // the stored name keeps its own bytes while the address changes; a name
+    // typed over it is taken as typed.
+    void namesShowAsTheyAreAndKeepTheirBytes() {
+        const char raw[] = "Lab\xE2\x80\xAE" "exe.txt";
+        const QString shown = QStringLiteral("Lab\\u{202E}exe.txt");
+        const struct Row {
+            const char* what;
+            QString typed;  // null: the name left as it shows
+            QByteArray stored;
+        } rows[] = {
+            {"left as it shows", QString(), QByteArray(raw)},
+            {"the shown form typed over, changed", shown + "2", shown.toUtf8() + "2"},
+        };
+        for (const Row& row : rows) {
+            SaveConnections({{"A", "a", 1, ""}, {raw, "lab", 2, ""}});
+            CMOXClientDoc doc;
+            CMOXSetupServerDlg dialog(&doc, nullptr, nullptr);
+            QCOMPARE(Rows(dialog), (QStringList{"A", shown}));
+            dialog.m_listwidgetServers->setCurrentRow(1);
+            QString inField;
+            QTimer::singleShot(0, [&]() {
+                QTRY_VERIFY(qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget()));
+                auto* editor = qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget());
+                inField = editor->m_lineeditName->text();
+                if (!row.typed.isNull()) editor->m_lineeditName->setText(row.typed);
+                editor->m_lineeditAddress->setText("lab2");
+                editor->m_buttonOk->click();
+            });
+            dialog.m_buttonEdit->click();
+            QVERIFY2(inField == shown, row.what);
+            CVRConnectionInfoList stored(false);
+            QCOMPARE(stored.GetCount(), 2u);
+            const CZQString& name = stored.GetAt(2)->m_name;
+            QVERIFY2(QByteArray(name.GetSafeStringPtr(), name.GetLength()) == row.stored, row.what);
+            QCOMPARE(QString(stored.GetAt(2)->m_address.GetSafeStringPtr()), QString("lab2"));
+        }
+    }
+
     void theLoginDialogsSetupKeepsTheChosenRow() {
         SaveConnections(kThree);
         CMOXClientDoc doc;

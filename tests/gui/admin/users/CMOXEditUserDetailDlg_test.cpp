@@ -5,8 +5,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
+#include <string>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -268,6 +272,93 @@ private slots:
             QVERIFY2(ToQString(dana->m_middleInitial) != "Q", row.name);
             QVERIFY2(RowOf(*s.view, "Dana")->text(2) != "Reviewers", row.name);
         }
+    }
+
+    // A user whose name, fields and group hold a right-to-left override and
+    // a line feed: the users window's row and every field of the dialog show
+    // them escaped (the notes and the address keep their lines); OK with
+    // nothing touched sends nothing, a change of one field sends the others
+    // as the server has them, the group's move names the group's own bytes,
+    // and a text typed over one is taken as typed.
+    void serverTextsShowAsTheyAre() {
+        const std::string user = "ev\\xE2\\x80\\xAEil\\x0Ax";
+        Session s({"--line", "userdetail " + user + " first An\\xE2\\x80\\xAEn\\x0A",
+                   "--line", "userdetail " + user + " last Co\\x0Dle",
+                   "--line", "userdetail " + user + " company Ac\\xE2\\x80\\xAEme",
+                   "--line", "userdetail " + user + " address 1 Road\\n\\xE2\\x80\\xAETown",
+                   "--line", "userdetail " + user + " notes line one\\nline \\xE2\\x80\\xAEtwo\\x1B",
+                   "--line", "userdetail " + user + " email a\\xE2\\x80\\xAEb@example.org",
+                   "--line", "userdetail " + user + " oldname o\\x0Ald",
+                   "--line", "group Re\\xE2\\x80\\xAEad - -"});
+        QVERIFY2(s.view, s.server.error().c_str());
+        const char raw[] = "ev\xE2\x80\xAEil\x0Ax";
+        const QString shown = QStringLiteral("ev\\u{202E}il\\x0Ax");
+        QTreeWidgetItem* row = RowOf(*s.view, shown);
+        QVERIFY(row);
+        QCOMPARE(row->text(0), QStringLiteral("Co\\x0Dle, An\\u{202E}n\\x0A"));
+        const struct Field {
+            const char* what;
+            std::function<QString(CMOXEditUserDetailDlg&)> text;
+            QString shown;
+        } fields[] = {
+            {"user name", [](CMOXEditUserDetailDlg& d) { return d.m_peditUsername->text(); }, shown},
+            {"first name", [](CMOXEditUserDetailDlg& d) { return d.m_peditFirstName->text(); },
+             QStringLiteral("An\\u{202E}n\\x0A")},
+            {"last name", [](CMOXEditUserDetailDlg& d) { return d.m_peditLastName->text(); },
+             QStringLiteral("Co\\x0Dle")},
+            {"company", [](CMOXEditUserDetailDlg& d) { return d.m_plineeditCompany->text(); },
+             QStringLiteral("Ac\\u{202E}me")},
+            {"address, its lines kept", [](CMOXEditUserDetailDlg& d) { return d.m_pricheditCompanyAddr->toPlainText(); },
+             QStringLiteral("1 Road\n\\u{202E}Town")},
+            {"notes, their lines kept", [](CMOXEditUserDetailDlg& d) { return d.m_pricheditNotes->toPlainText(); },
+             QStringLiteral("line one\nline \\u{202E}two\\x1B")},
+            {"e-mail", [](CMOXEditUserDetailDlg& d) { return d.m_plineeditEmailAddress->text(); },
+             QStringLiteral("a\\u{202E}b@example.org")},
+            {"former names", [](CMOXEditUserDetailDlg& d) { return d.m_ptextOldNames->toPlainText(); },
+             QStringLiteral("o\\x0Ald")},
+            {"a group", [](CMOXEditUserDetailDlg& d) { return d.m_plistboxGroups->item(0)->text(); },
+             QStringLiteral("Re\\u{202E}ad")},
+        };
+        QVERIFY(Select(*s.view, {shown}));
+        Driver look({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
+            for (const Field& field : fields) QVERIFY2(field.text(d) == field.shown, field.what);
+            d.accept();
+        })});
+        look.Run([&] { s.view->m_buttonEdit->click(); });
+        QVERIFY(look.Done());
+        QCOMPARE(s.Requests(1539), 0);
+
+        QVERIFY(Select(*s.view, {shown}));
+        Driver change({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
+            d.m_peditInitials->setText("Q");
+            MoveGroup(d, QStringLiteral("Re\\u{202E}ad"));
+            d.accept();
+        })});
+        change.Run([&] { s.view->m_buttonEdit->click(); });
+        QVERIFY(change.Done());
+        QCOMPARE(s.Requests(1539), 1);
+        QCOMPARE(s.Requests(1542), 1);
+        std::unique_ptr<CMOXUserDetail> stored = ServerUser(*s.window, raw);
+        QVERIFY(stored);
+        auto bytes = [](const CZQString& text) { return QByteArray(text.GetSafeStringPtr(), text.GetLength()); };
+        QCOMPARE(bytes(stored->m_userName), QByteArray(raw));
+        QCOMPARE(bytes(stored->m_middleInitial), QByteArray("Q"));
+        QCOMPARE(bytes(stored->m_firstName), QByteArray("An\xE2\x80\xAEn\x0A"));
+        QCOMPARE(bytes(stored->m_companyAddress), QByteArray("1 Road\n\xE2\x80\xAETown"));
+        QCOMPARE(bytes(stored->m_notes), QByteArray("line one\nline \xE2\x80\xAEtwo\x1B"));
+        QCOMPARE(RowOf(*s.view, shown)->text(2), QStringLiteral("Re\\u{202E}ad"));
+
+        QVERIFY(Select(*s.view, {shown}));
+        Driver typed({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
+            d.m_pricheditNotes->setPlainText(QStringLiteral("new \\u{202E}"));
+            d.accept();
+        })});
+        typed.Run([&] { s.view->m_buttonEdit->click(); });
+        QVERIFY(typed.Done());
+        stored = ServerUser(*s.window, raw);
+        QVERIFY(stored);
+        QCOMPARE(bytes(stored->m_notes), QByteArray("new \\u{202E}"));
+        QCOMPARE(bytes(stored->m_firstName), QByteArray("An\xE2\x80\xAEn\x0A"));
     }
 };
 

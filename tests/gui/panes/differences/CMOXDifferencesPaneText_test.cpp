@@ -278,6 +278,12 @@ private slots:
         QCOMPARE(pane.m_editCombinedDiff->textCursor().block().text(), QStringLiteral("four"));
         QVERIFY(!pane.m_buttonNextChange->isEnabled());
         QVERIFY(pane.m_buttonPrevChange->isEnabled());
+        // Previous Change walks back to the first.
+        QTest::mouseClick(pane.m_buttonPrevChange, Qt::LeftButton);
+        QCOMPARE(moved.count(), 3);
+        QCOMPARE(moved.at(2).at(0).toUInt(), 2u);
+        QVERIFY(pane.m_buttonNextChange->isEnabled());
+        QVERIFY(!pane.m_buttonPrevChange->isEnabled());
 
         // The user's pick speaks; no version file stays behind.
         pane.m_comboCombinedFromVersion->setCurrentIndex(1);

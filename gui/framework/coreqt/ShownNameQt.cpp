@@ -1,0 +1,54 @@
+#include "gui/framework/coreqt/ShownNameQt.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "gui/framework/coreqt/CZQStringQt.h"
+
+namespace {
+
+// The field's own bytes and the text it showed for them.
+const char kFieldRawBytes[] = "mox_shownFieldRaw";
+const char kFieldShownText[] = "mox_shownFieldText";
+
+void Remember(QObject* field, const CZQString& raw, const QString& shown) {
+    field->setProperty(kFieldRawBytes, RawNameBytes(raw));
+    field->setProperty(kFieldShownText, shown);
+}
+
+CZQString ValueOf(const QObject* field, const QString& now, bool trimTyped = false) {
+    const QVariant shown = field->property(kFieldShownText);
+    if (shown.isValid() && shown.toString() == now)
+        return RawNameFromBytes(field->property(kFieldRawBytes).toByteArray());
+    return CZQStringFromQString(trimTyped ? now.trimmed() : now);
+}
+
+}  // namespace
+
+void SetShownField(QLineEdit* edit, const CZQString& name) {
+    const QString shown = ToShownQString(name);
+    Remember(edit, name, shown);
+    // The field's limit is for what the user types: the name's escapes may
+    // take more room, and the field shows it whole.
+    if (shown.size() > edit->maxLength()) edit->setMaxLength(shown.size());
+    edit->setText(shown);
+}
+
+void SetShownField(QTextEdit* edit, const CZQString& text) {
+    const QString shown = ToShownQText(text, true);
+    edit->setPlainText(shown);
+    // The box's own reading of the text (its line ends) is what it gives back.
+    Remember(edit, text, edit->toPlainText());
+}
+
+void SetShownField(QPlainTextEdit* edit, const CZQString& text) {
+    edit->setPlainText(ToShownQText(text, true));
+    Remember(edit, text, edit->toPlainText());
+}
+
+CZQString ShownFieldValue(const QLineEdit* edit, bool trimTyped) { return ValueOf(edit, edit->text(), trimTyped); }
+
+CZQString ShownFieldValue(const QTextEdit* edit) { return ValueOf(edit, edit->toPlainText()); }
+
+CZQString ShownFieldValue(const QPlainTextEdit* edit) { return ValueOf(edit, edit->toPlainText()); }
