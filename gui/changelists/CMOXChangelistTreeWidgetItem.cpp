@@ -59,6 +59,37 @@ int CompareEvents(const CMOXChangelistEvent& a, const CMOXChangelistEvent& b, co
     }
 }
 
+// Two rows of a changelists tree as MOXCompareByKeys asks for them: rows of
+// a tree level before those of a deeper one, whichever way the keys run;
+// rows without records of their own equal; then by the records' values.
+struct ChangelistRows {
+    const QTreeWidgetItem& mine;
+    const QTreeWidgetItem& theirs;
+
+    std::optional<int> Ahead(int) const {
+        if (!dynamic_cast<const CMOXChangelistTreeWidgetItem*>(&theirs)) return 0;
+        const int depth = VRQt_QTreeWidgetItemDepth(&mine);
+        const int otherDepth = VRQt_QTreeWidgetItemDepth(&theirs);
+        if (depth != otherDepth) return depth < otherDepth ? -1 : 1;
+        if (!Record(mine) || !Record(theirs)) return 0;
+        return std::nullopt;
+    }
+    std::optional<MOXColumnOrder> Compare(int column, bool reversed) const {
+        SecondaryRule rule = SecondaryRule::OnTie;
+        const int result =
+            VRQt_QTreeWidgetItemDepth(&mine) == 0
+                ? CompareChangelists(*static_cast<const CMOXChangelist*>(Record(mine)),
+                                     *static_cast<const CMOXChangelist*>(Record(theirs)), mine, theirs, column, rule)
+                : CompareEvents(*static_cast<const CMOXChangelistEvent*>(Record(mine)),
+                                *static_cast<const CMOXChangelistEvent*>(Record(theirs)), mine, theirs, column, rule);
+        return MOXColumnOrder{reversed ? -result : result, rule == SecondaryRule::Always};
+    }
+    int BreakTie(int, bool) const { return 0; }
+    int Unordered() const { return 0; }
+
+    static void* Record(const QTreeWidgetItem& row) { return row.data(0, Qt::UserRole).value<void*>(); }
+};
+
 }  // namespace
 
 bool CMOXChangelistTreeWidgetItem::operator<(const QTreeWidgetItem& other) const {
@@ -71,29 +102,8 @@ bool CMOXChangelistTreeWidgetItem::operator<(const QTreeWidgetItem& other) const
 bool CMOXChangelistTreeWidgetItem::lessThanByColumn(int column, const QTreeWidgetItem& other,
                                                     const CMOXTreeWidget* tree) const {
     if (column < 0) return CVRQTreeWidgetItem::operator<(other);
-    if (!dynamic_cast<const CMOXChangelistTreeWidgetItem*>(&other)) return false;
-    const int depth = VRQt_QTreeWidgetItemDepth(this);
-    const int otherDepth = VRQt_QTreeWidgetItemDepth(&other);
-    if (depth != otherDepth) return depth < otherDepth;
-
     const CVRQCustSortHeaderView* header = tree ? tree->GetSortHeader() : nullptr;
-    const int primary = header ? header->m_primarySortCol : -1;
-    const int secondary = header ? header->m_secondarySortCol : -1;
-    const bool reversed =
-        header && column != primary && header->m_primarySortOrder != header->m_secondarySortOrder;
-
-    void* mine = data(0, Qt::UserRole).value<void*>();
-    void* theirs = other.data(0, Qt::UserRole).value<void*>();
-    if (!mine || !theirs) return false;
-
-    SecondaryRule rule = SecondaryRule::OnTie;
-    const int result =
-        depth == 0 ? CompareChangelists(*static_cast<const CMOXChangelist*>(mine),
-                                        *static_cast<const CMOXChangelist*>(theirs), *this, other, column, rule)
-                   : CompareEvents(*static_cast<const CMOXChangelistEvent*>(mine),
-                                   *static_cast<const CMOXChangelistEvent*>(theirs), *this, other, column, rule);
-
-    if (column == primary && secondary != -1 && secondary != column && (rule == SecondaryRule::Always || result == 0))
-        return lessThanByColumn(secondary, other, tree);
-    return reversed ? result > 0 : result < 0;
+    // Without a two-level header: the column alone, ascending.
+    const MOXSortKeys keys = header ? KeysOf(*header) : MOXSortKeys{-1};
+    return MOXCompareByKeys(keys, column, ChangelistRows{*this, other}) < 0;
 }

@@ -24,6 +24,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
+#include "gui/framework/widgets/models/MOXSortKeys.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXUserDetail.h"
@@ -88,17 +89,20 @@ bool CRollbackPromotRebaseResultsListItem::operator<(const QTreeWidgetItem& othe
         if (auto* header = qobject_cast<CVRQCustSortHeaderView*>(tree->header()))
             if (header->m_primarySortCol >= 0) column = header->m_primarySortCol;
     const auto& row = static_cast<const CRollbackPromotRebaseResultsListItem&>(other);
-    if (column == CRollbackPromoteRebaseResultsDlg::kColumnStatus) {
-        const QVariant mine = data(0, kIconKeyRole), theirs = other.data(0, kIconKeyRole);
-        if (mine.type() == theirs.type()) return mine.toInt() < theirs.toInt();
-    } else if (column == CRollbackPromoteRebaseResultsDlg::kColumnVersion) {
-        return text(column).toInt() < other.text(column).toInt();
-    } else if (column == CRollbackPromoteRebaseResultsDlg::kColumnDateTime && Record() && row.Record()) {
-        return Record()->m_timestamp < row.Record()->m_timestamp;
-    }
-    const QString a = text(column), b = other.text(column);
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
+    const auto compare = [this, &other, &row](int on) {
+        if (on == CRollbackPromoteRebaseResultsDlg::kColumnStatus) {
+            const QVariant mine = data(0, kIconKeyRole), theirs = other.data(0, kIconKeyRole);
+            if (mine.type() == theirs.type()) return MOXOrderOf(mine.toInt(), theirs.toInt());
+        } else if (on == CRollbackPromoteRebaseResultsDlg::kColumnVersion) {
+            return MOXOrderOf(text(on).toInt(), other.text(on).toInt());
+        } else if (on == CRollbackPromoteRebaseResultsDlg::kColumnDateTime && Record() && row.Record()) {
+            return MOXOrderOf(Record()->m_timestamp, row.Record()->m_timestamp);
+        }
+        const QString a = text(on), b = other.text(on);
+        const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+        return folded != 0 ? (folded < 0 ? -1 : 1) : MOXOrderOf(a, b);
+    };
+    return MOXCompareOnColumn(column, compare) < 0;
 }
 
 // ---------------------------------------------------------------- dialog

@@ -241,30 +241,49 @@ bool CMOXTreeWidgetItem::operator<(const QTreeWidgetItem& other) const {
     return lessThanByColumn(sortHeader->m_primarySortCol, other, tree);
 }
 
+MOXSortKeys CMOXTreeWidgetItem::KeysOf(const CVRQCustSortHeaderView& header) {
+    return MOXSortKeys{header.m_primarySortCol, header.m_primarySortOrder, header.m_secondarySortCol,
+                       header.m_secondarySortOrder};
+}
+
+namespace {
+
+// Two rows of a client tree as MOXCompareByKeys asks for them: by their
+// sort values, else their display values; with greyedLast, greyed rows
+// after the others whichever way the primary key runs.
+struct TreeRows {
+    const QTreeWidgetItem& mine;
+    const QTreeWidgetItem& theirs;
+    bool greyedLast;
+    Qt::SortOrder primaryOrder;
+
+    std::optional<int> Ahead(int column) const {
+        if (!greyedLast) return std::nullopt;
+        const bool meGrey = IsGreyed(mine, column), otherGrey = IsGreyed(theirs, column);
+        // Qt applies a descending order by exchanging the operands.
+        if (meGrey && !otherGrey) return primaryOrder == Qt::DescendingOrder ? -1 : 1;
+        if (otherGrey && !meGrey) return primaryOrder == Qt::AscendingOrder ? -1 : 1;
+        return std::nullopt;
+    }
+    std::optional<MOXColumnOrder> Compare(int column, bool reversed) const {
+        const QTreeWidgetItem& a = reversed ? theirs : mine;
+        const QTreeWidgetItem& b = reversed ? mine : theirs;
+        int result = CompareTypedSortValues(a.data(column, kVRQSortValueRole), b.data(column, kVRQSortValueRole));
+        if (result == 2)
+            result = CompareDisplayValues(a.data(column, Qt::DisplayRole), b.data(column, Qt::DisplayRole));
+        return MOXColumnOrder{result};
+    }
+    int BreakTie(int, bool) const { return 0; }
+    int Unordered() const { return 0; }
+};
+
+}  // namespace
+
 bool CMOXTreeWidgetItem::lessThanByColumn(int column, const QTreeWidgetItem& other, const CMOXTreeWidget* tree) const {
     CVRQCustSortHeaderView* sortHeader = tree ? tree->GetSortHeader() : nullptr;
     if (column < 0 || !sortHeader) return CVRQTreeWidgetItem::operator<(other);
-    if (tree->m_sortGreyedItemsLast) {
-        const bool meGrey = IsGreyed(*this, column), otherGrey = IsGreyed(other, column);
-        // Qt applies a descending order by exchanging the operands.
-        if (meGrey && !otherGrey) return sortHeader->m_primarySortOrder == Qt::DescendingOrder;
-        if (otherGrey && !meGrey) return sortHeader->m_primarySortOrder == Qt::AscendingOrder;
-    }
-    if (column != sortHeader->m_primarySortCol && sortHeader->m_secondarySortOrder != sortHeader->m_primarySortOrder)
-        return LessByValues(other, column, *this, tree, nullptr);
-    return LessByValues(*this, column, other, tree, this);
-}
-
-bool CMOXTreeWidgetItem::LessByValues(const QTreeWidgetItem& a, int column, const QTreeWidgetItem& b,
-                                      const CMOXTreeWidget* tree, const CMOXTreeWidgetItem* tieOwner) {
-    int result = CompareTypedSortValues(a.data(column, kVRQSortValueRole), b.data(column, kVRQSortValueRole));
-    if (result == 2) result = CompareDisplayValues(a.data(column, Qt::DisplayRole), b.data(column, Qt::DisplayRole));
-    if (result != 0) return result < 0;
-    const CVRQCustSortHeaderView* sortHeader = tree->GetSortHeader();
-    const int secondary = sortHeader->m_secondarySortCol;
-    if (tieOwner && column == sortHeader->m_primarySortCol && secondary >= 0 && secondary != column)
-        return tieOwner->lessThanByColumn(secondary, b, tree);
-    return false;
+    const TreeRows rows{*this, other, tree->m_sortGreyedItemsLast, sortHeader->m_primarySortOrder};
+    return MOXCompareByKeys(KeysOf(*sortHeader), column, rows) < 0;
 }
 
 QVariant CMOXTreeWidgetItem::data(int column, int role) const {

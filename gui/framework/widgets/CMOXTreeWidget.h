@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "gui/framework/widgets/CVRQTreeWidgetItem.h"
+#include "gui/framework/widgets/models/MOXSortKeys.h"
 
 class CVRQCustSortHeaderView;
 
@@ -86,12 +87,11 @@ public:
     using CVRQTreeWidgetItem::CVRQTreeWidgetItem;
 
     bool operator<(const QTreeWidgetItem& other) const override;
+    // True when this row stands before other under the header's keys,
+    // compared from column on (greyed rows last when the tree asks).
     bool lessThanByColumn(int column, const QTreeWidgetItem& other, const CMOXTreeWidget* tree) const;
     QVariant data(int column, int role) const override;
 
-private:
-    // a before b by their values in one column; with tieOwner (a itself), a
-    // tie in the primary column goes to the secondary key.
-    static bool LessByValues(const QTreeWidgetItem& a, int column, const QTreeWidgetItem& b,
-                             const CMOXTreeWidget* tree, const CMOXTreeWidgetItem* tieOwner);
+    // The keys of a two-level sort header.
+    static MOXSortKeys KeysOf(const CVRQCustSortHeaderView& header);
 };

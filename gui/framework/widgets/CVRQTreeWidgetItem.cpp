@@ -10,6 +10,7 @@
 
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/models/MOXSortKeys.h"
 
 // ---- item data helpers ----
 
@@ -226,26 +227,30 @@ int CompareSortValues(const QVariant& a, const QVariant& b) {
     }
 }
 
-bool DisplayLess(const QVariant& a, const QVariant& b) {
+// -1, 0 or 1 by the first value's type; texts case folded, then exactly.
+int DisplayOrder(const QVariant& a, const QVariant& b) {
     switch (a.userType()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-        return a.toLongLong() < b.toLongLong();
+        return MOXOrderOf(a.toLongLong(), b.toLongLong());
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        return a.toULongLong() < b.toULongLong();
+        return MOXOrderOf(a.toULongLong(), b.toULongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return CompareDoubles(a.toDouble(), b.toDouble()) < 0;
+    case QMetaType::Float: {
+        const int r = CompareDoubles(a.toDouble(), b.toDouble());
+        return r < 0 ? -1 : (r > 0 ? 1 : 0);
+    }
     case QMetaType::QDate:
-        return a.toDate() < b.toDate();
+        return MOXOrderOf(a.toDate(), b.toDate());
     case QMetaType::QDateTime:
-        return a.toDateTime() < b.toDateTime();
+        return MOXOrderOf(a.toDateTime(), b.toDateTime());
     default: {
         const QString x = a.toString(), y = b.toString();
         const int folded = x.toLower().compare(y.toLower(), Qt::CaseSensitive);
-        if (folded != 0) return folded < 0;
-        return x.compare(y, Qt::CaseSensitive) < 0;
+        if (folded != 0) return folded < 0 ? -1 : 1;
+        const int exact = x.compare(y, Qt::CaseSensitive);
+        return exact < 0 ? -1 : (exact > 0 ? 1 : 0);
     }
     }
 }
@@ -255,7 +260,11 @@ bool DisplayLess(const QVariant& a, const QVariant& b) {
 bool CVRQTreeWidgetItem::operator<(const QTreeWidgetItem& other) const {
     // A detached item has no sort column of its own: column 0.
     const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
-    const int bySortValue = CompareSortValues(data(col, kVRQSortValueRole), other.data(col, kVRQSortValueRole));
-    if (bySortValue != 2) return bySortValue < 0;
-    return DisplayLess(data(col, Qt::DisplayRole), other.data(col, Qt::DisplayRole));
+    const auto compare = [this, &other](int column) {
+        const int bySortValue =
+            CompareSortValues(data(column, kVRQSortValueRole), other.data(column, kVRQSortValueRole));
+        if (bySortValue != 2) return bySortValue;
+        return DisplayOrder(data(column, Qt::DisplayRole), other.data(column, Qt::DisplayRole));
+    };
+    return MOXCompareOnColumn(col, compare) < 0;
 }

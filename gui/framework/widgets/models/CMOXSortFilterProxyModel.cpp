@@ -83,18 +83,25 @@ int CMOXSortFilterProxyModel::BreakTie(int column, bool primary, const QModelInd
     return CompareRows(m_fallbackSortCol, left, right).value_or(0);
 }
 
+// The two rows of one comparison as MOXCompareByKeys asks for them.
+struct CMOXSortFilterProxyModel::ComparedRows {
+    const CMOXSortFilterProxyModel& proxy;
+    const QModelIndex& left;
+    const QModelIndex& right;
+
+    std::optional<int> Ahead(int) const { return std::nullopt; }
+    std::optional<MOXColumnOrder> Compare(int column, bool reversed) const {
+        const std::optional<int> compared = proxy.CompareRows(column, left, right);
+        if (!compared) return std::nullopt;
+        return MOXColumnOrder{reversed ? -*compared : *compared};
+    }
+    int BreakTie(int column, bool primary) const { return proxy.BreakTie(column, primary, left, right); }
+    int Unordered() const { return proxy.QSortFilterProxyModel::lessThan(left, right) ? -1 : 1; }
+};
+
 int CMOXSortFilterProxyModel::LessThanByColumn(int column, const QModelIndex& left,
                                                const QModelIndex& right) const {
-    const std::optional<int> compared = column < 0 ? std::nullopt : CompareRows(column, left, right);
-    if (!compared) return QSortFilterProxyModel::lessThan(left, right) ? -1 : 1;
-    const int primaryColumn = GetPrimarySortCol();
-    const bool primary = column == primaryColumn;
-    int r = *compared;
-    if (primary && r == 0) {
-        const int secondary = GetSecondarySortCol();
-        if (secondary >= 0 && secondary != primaryColumn) r = LessThanByColumn(secondary, left, right);
-    }
-    if (r == 0) r = BreakTie(column, primary, left, right);
-    const bool invert = !primary && GetPrimarySortOrder() != GetSecondarySortOrder();
-    return invert ? -r : r;
+    const MOXSortKeys keys{GetPrimarySortCol(), GetPrimarySortOrder(), GetSecondarySortCol(),
+                           GetSecondarySortOrder()};
+    return MOXCompareByKeys(keys, column, ComparedRows{*this, left, right});
 }

@@ -23,6 +23,7 @@
 
 #include "gui/framework/widgets/CMOXTreeView.h"  // QPointer needs the complete type
 #include "gui/framework/widgets/models/CVRQAbstractModel.h"
+#include "gui/framework/widgets/models/MOXSortKeys.h"
 
 class CVRDateTime;
 class CZQString;
@@ -98,6 +99,8 @@ protected:
     virtual int BreakTie(int column, bool primary, const QModelIndex& left, const QModelIndex& right) const;
 
 private:
+    struct ComparedRows;
+
     QPointer<QTreeView> m_view;
     int m_primarySortCol = 0;
     Qt::SortOrder m_primarySortOrder = Qt::AscendingOrder;
