@@ -4,22 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "comms/CMOXLookAhead.h"
-#include "comms/CMOXMetadataWriters.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/containers/ZQByteTotal.h"
 #include "foundation/files/CZQFile.h"
@@ -468,14 +463,7 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     if (folder.IsEmpty() || !m_options.metadataFiles) return nullptr;
     if (m_metadata && m_metadata->GetWorkingDir() == folder) return m_metadata.get();
     if (m_metadata) m_metadata->LastFlushNext();
-    if (m_metadata && m_writeAside) {
-        if (!m_writers) m_writers.reset(new CMOXMetadataWriters());
-        m_writers->Write(std::move(m_metadata));
-    } else {
-        FlushMetadata();
-    }
-    // A folder whose rewrite is under way is read again once it is done.
-    if (m_writers && m_writers->Writing(folder)) WaitForWriters();
+    FlushMetadata();
     auto made = m_newMetadata.find(Std(folder));
     if (made != m_newMetadata.end()) {
         m_metadata = std::move(made->second);
@@ -522,20 +510,10 @@ int CMOXTransferEngine::KeptDescriptorOf(const CZQString& folder) const {
 bool CMOXTransferEngine::FlushMetadata() {
     errno = 0;
     if (!m_metadata || m_metadata->Flush()) return true;
-    const int error = errno;
-    return MetadataFailed(m_metadata->GetWorkingDir(), error);
-}
-
-bool CMOXTransferEngine::MetadataFailed(const CZQString& folder, int error) {
     // A folder that cannot be written (a full disk, a quota) is named with its cause.
+    const int error = errno;
     if (!FolderCannotBeWritten(error)) return MetadataNotWritten();
-    return MetadataNotWritten(" in " + Printable(Std(folder)) + " (" + CauseOf(error) + ")");
-}
-
-bool CMOXTransferEngine::WaitForWriters() {
-    if (!m_writers) return true;
-    const CMOXMetadataWriters::Failure failure = m_writers->Wait();
-    return !failure.failed || MetadataFailed(failure.folder, failure.error);
+    return MetadataNotWritten(" in " + Printable(Std(m_metadata->GetWorkingDir())) + " (" + CauseOf(error) + ")");
 }
 
 bool CMOXTransferEngine::CreateMetadataWithLines(const CZQString& folder, const CZQString& branch,
@@ -1919,181 +1897,18 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
 
 bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted) {
     bool ok = true;
-    // The folders, each a run of members with the same metadata folder.
-    std::vector<std::pair<size_t, size_t>> groups;
-    for (size_t from = 0, to = 0; from < accepted.size(); from = to) {
+    for (size_t from = 0, to = 0; from < accepted.size() && !Stopping(); from = to) {
         const CZQString& dir = m_pending[accepted[from].first].metadataDir;
         for (to = from + 1; to < accepted.size() && m_pending[accepted[to].first].metadataDir == dir; ++to) {
         }
-        groups.emplace_back(from, to);
+        m_bundleMetadataDir = dir;
+        if (!PlaceFolder(accepted, from, to)) ok = false;
     }
-    // In a walk, the journal of each of the next few folders is written
-    // ahead on a thread of its own, through the folder's descriptor (the one
-    // its batch reaches it through), while the files before it are placed:
-    // a folder whose metadata file is there and whose batch is not made yet,
-    // met once in the bundle (another is written as it is placed).
-    std::vector<FolderJournal> journals(groups.size());
-    const bool writeAhead = m_lookAhead && m_options.metadataFiles && groups.size() > 1;
-    std::unordered_map<std::string, size_t> seen;
-    if (writeAhead)
-        for (const auto& group : groups) ++seen[Std(m_pending[accepted[group.first].first].metadataDir)];
-    std::mutex aheadLock;
-    std::condition_variable aheadChanged;
-    size_t prepared = 1;  // journals[1, prepared) are ready to be written
-    size_t written = 1;   // journals[1, written) are written
-    bool stopAhead = false;
-    auto prepare = [&](size_t g) {
-        FolderJournal& j = journals[g];
-        const CZQString& dir = m_pending[accepted[groups[g].first].first].metadataDir;
-        const std::string key = Std(dir);
-        if (dir.IsEmpty() || seen[key] != 1 || m_newMetadata.count(key) ||
-            (m_metadata && m_metadata->GetWorkingDir() == dir) || (m_writers && m_writers->Writing(dir)))
-            return;
-        auto kept = m_placeFolders.find(key);
-        if (kept == m_placeFolders.end()) {
-            // Opened as its batch would open it (never through a link as its
-            // last component), and kept for the batch.
-            const int fd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) return;
-            kept = m_placeFolders.emplace(key, std::make_pair(OwnedDescriptor(fd), fd)).first;
-            j.opened = true;
-        }
-        // A folder with a journal there already (a killed run's, or a file
-        // that is not one, which is said when first used) is written as it
-        // is placed: what a journal's use tells the user comes from here.
-        struct stat there;
-        if (kept->second.second < 0 ||
-            ::fstatat(kept->second.second, ZQTempJournal::kJournalName, &there, AT_SYMLINK_NOFOLLOW) == 0 ||
-            errno != ENOENT) {
-            if (j.opened) m_placeFolders.erase(key);
-            j.opened = false;
-            return;
-        }
-        j.ahead = true;
-        j.folder = dir;
-        j.keeper = kept->second.first;
-        j.intents = IntendedLines(accepted, groups[g].first, groups[g].second);
-        j.scope.reset(new ZQTempJournal::Folder(key, kept->second.second));
-        const CMOXClientHiddenFile metadataFile(dir);
-        SpareNames(accepted, groups[g].first, groups[g].second, &metadataFile.GetHiddenFilename());
-    };
-    auto prepareTo = [&](size_t end) {
-        end = std::min(end, groups.size());
-        if (!writeAhead || prepared >= end) return;
-        size_t g = prepared;
-        for (; g < end; ++g) prepare(g);
-        {
-            std::lock_guard<std::mutex> guard(aheadLock);
-            prepared = g;
-        }
-        aheadChanged.notify_all();
-    };
-    auto writeJournals = [&] {
-        for (size_t g = 1; g < journals.size(); ++g) {
-            {
-                std::unique_lock<std::mutex> lock(aheadLock);
-                aheadChanged.wait(lock, [&] { return stopAhead || prepared > g; });
-                if (stopAhead) return;
-            }
-            FolderJournal& j = journals[g];
-            if (j.ahead) {
-                j.written = ZQTempJournal::Intend(Std(j.folder), '=', j.intents);
-                if (!j.written) j.intents.clear();
-            }
-            {
-                std::lock_guard<std::mutex> guard(aheadLock);
-                written = g + 1;
-            }
-            aheadChanged.notify_all();
-        }
-    };
-    std::thread writer;
-    if (writeAhead) {
-        prepareTo(1 + kJournalsAhead);
-        try {
-            writer = std::thread(writeJournals);
-        } catch (const std::system_error&) {
-            for (FolderJournal& j : journals) j.ahead = false;
-        }
-    }
-    // In a walk, a folder's metadata file is rewritten beside the placing
-    // of the next folders' files (its own are placed by then); every
-    // rewrite is done before anything else happens, a failure told then.
-    m_writeAside = m_lookAhead != nullptr;
-    size_t g = 0;
-    for (; g < groups.size() && !Stopping(); ++g) {
-        m_bundleMetadataDir = m_pending[accepted[groups[g].first].first].metadataDir;
-        if (writer.joinable()) prepareTo(g + 1 + kJournalsAhead);
-        FolderJournal* journal = nullptr;
-        if (journals[g].ahead) {
-            std::unique_lock<std::mutex> lock(aheadLock);
-            aheadChanged.wait(lock, [&] { return written > g; });
-            journal = &journals[g];
-        }
-        if (!PlaceFolder(accepted, groups[g].first, groups[g].second, journal)) ok = false;
-        // The folder's batch reaches its journal from here on.
-        journals[g].scope.reset();
-        journals[g].keeper.reset();
-    }
-    if (writer.joinable()) {
-        {
-            std::lock_guard<std::mutex> guard(aheadLock);
-            stopAhead = true;
-        }
-        aheadChanged.notify_all();
-        writer.join();
-    }
-    // What the folders not reached were to be is given up, and the
-    // descriptors opened for them go.
-    for (; g < groups.size(); ++g) {
-        FolderJournal& j = journals[g];
-        if (j.written && !j.intents.empty()) ZQTempJournal::Settle(Std(j.folder), '=', j.intents);
-        j.scope.reset();
-        j.keeper.reset();
-        if (j.opened) m_placeFolders.erase(Std(j.folder));
-    }
-    m_writeAside = false;
-    if (!WaitForWriters()) ok = false;
     return ok;
 }
 
-std::vector<std::string> CMOXTransferEngine::IntendedLines(
-    const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted, size_t from, size_t to) const {
-    std::vector<std::string> intents;
-    intents.reserve(to - from);
-    for (size_t j = from; j < to; ++j) {
-        const Pending& p = m_pending[accepted[j].first];
-        const CMOXRequestGetFileResp& reply = *accepted[j].second;
-        const char* const path = p.localPath.GetSafeStringPtr();
-        const size_t length = p.localPath.GetLength();
-        const char* const slash = static_cast<const char*>(::memrchr(path, '/', length));
-        std::string line = slash ? std::string(slash + 1, path + length) : std::string(path, length);
-        line += ';';
-        line += std::to_string(reply.GetFileCRC());
-        line += ';';
-        line.append(p.version.GetSafeStringPtr(), p.version.GetLength());
-        line += ";0;|";
-        line += std::to_string(reply.m_firstFileId);
-        line += '|';
-        line += std::to_string(reply.m_secondFileId);
-        intents.push_back(std::move(line));
-    }
-    return intents;
-}
-
-void CMOXTransferEngine::SpareNames(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted,
-                                    size_t from, size_t to, const CZQString* metadataFile) const {
-    for (size_t j = from; j < to; ++j) {
-        const Pending& p = m_pending[accepted[j].first];
-        const CMOXRequestGetFileResp& reply = *accepted[j].second;
-        if (p.replaces && reply.m_fileType != kMOXFileTypeSymlink && CZQFile::IsUnnamedPath(reply.GetLocalFilename()))
-            ZQTempJournal::Spare(Std(p.localPath));
-    }
-    if (metadataFile) ZQTempJournal::Spare(Std(*metadataFile));
-}
-
 bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted,
-                                     size_t from, size_t to, FolderJournal* journal) {
+                                     size_t from, size_t to) {
     CMOXHiddenFileBatch* meta = Metadata(m_bundleMetadataDir);
     // A crash while placing may leave a file beside its old line, but never
     // one the local check takes for current with that line. The old line
@@ -2127,6 +1942,13 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     };
     // The staging names of the files that replace others, and the metadata
     // file's temporary, go into the folder's journal in one write.
+    for (size_t j = from; j < to; ++j) {
+        const Pending& p = m_pending[accepted[j].first];
+        const CMOXRequestGetFileResp& reply = *accepted[j].second;
+        if (p.replaces && reply.m_fileType != kMOXFileTypeSymlink && CZQFile::IsUnnamedPath(reply.GetLocalFilename()))
+            ZQTempJournal::Spare(Std(p.localPath));
+    }
+    if (meta) ZQTempJournal::Spare(Std(meta->GetHiddenFilename()));
     // And before any file is placed, the lines the files are to have once
     // placed (their time aside) go there, with those names: a run killed
     // between a placing and the rewrite of the folder's lines leaves them
@@ -2135,15 +1957,27 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     // folder whose metadata file is still to be made has no line to mend
     // (nor a journal: its files and its metadata file come without names).
     std::vector<std::string> intents;  // by file, from `from` on; empty: none written
-    if (journal && journal->ahead) {
-        intents = std::move(journal->intents);
-    } else {
-        SpareNames(accepted, from, to, meta ? &meta->GetHiddenFilename() : nullptr);
-        if (meta && !meta->MakesFile()) {
-            intents = IntendedLines(accepted, from, to);
-            const CZQString& dir = meta->GetWorkingDir();
-            if (!ZQTempJournal::Intend(dir.IsEmpty() ? std::string(".") : Std(dir), '=', intents)) intents.clear();
+    if (meta && !meta->MakesFile()) {
+        intents.reserve(to - from);
+        for (size_t j = from; j < to; ++j) {
+            const Pending& p = m_pending[accepted[j].first];
+            const CMOXRequestGetFileResp& reply = *accepted[j].second;
+            const char* const path = p.localPath.GetSafeStringPtr();
+            const size_t length = p.localPath.GetLength();
+            const char* const slash = static_cast<const char*>(::memrchr(path, '/', length));
+            std::string line = slash ? std::string(slash + 1, path + length) : std::string(path, length);
+            line += ';';
+            line += std::to_string(reply.GetFileCRC());
+            line += ';';
+            line.append(p.version.GetSafeStringPtr(), p.version.GetLength());
+            line += ";0;|";
+            line += std::to_string(reply.m_firstFileId);
+            line += '|';
+            line += std::to_string(reply.m_secondFileId);
+            intents.push_back(std::move(line));
         }
+        const CZQString& dir = meta->GetWorkingDir();
+        if (!ZQTempJournal::Intend(dir.IsEmpty() ? std::string(".") : Std(dir), '=', intents)) intents.clear();
     }
     bool ok = true;
     std::vector<bool> placedHere(to - from, false);

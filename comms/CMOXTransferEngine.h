@@ -64,7 +64,6 @@ class CMOXFileList;
 class CMOXFileListObj;
 class CMOXRequestGetFileListResp;
 class CMOXLookAhead;
-class CMOXMetadataWriters;
 class CMOXPackedFileList;
 class CMOXRequestAddFile;
 class CMOXRequestAddFileResp;
@@ -1010,35 +1009,9 @@ private:
     bool m_replyShort = false;
     // Places the accepted members of a bundle, folder by folder; see SendBundle.
     bool PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted);
-    // What goes into a folder's journal before its files are placed: the
-    // staging names of the files that replace others and of the metadata
-    // file's temporary (asked for with Spare), and the lines the files are
-    // to have (intents; empty when none were written). PlaceAll writes a
-    // later folder's ahead, on a thread of its own, through the folder's
-    // kept descriptor (scope, kept open by keeper) while the files before
-    // it are placed.
-    struct FolderJournal {
-        bool ahead = false;    // written ahead (else by PlaceFolder)
-        bool written = false;  // the lines were written ahead
-        bool opened = false;   // its descriptor was opened for it (kept in m_placeFolders)
-        CZQString folder;
-        std::vector<std::string> intents;
-        std::shared_ptr<void> keeper;
-        std::unique_ptr<ZQTempJournal::Folder> scope;
-    };
-    // The folders ahead of the one being placed whose journals are written.
-    static constexpr size_t kJournalsAhead = 4;
-    // The lines the files of accepted[from, to) are to have once placed.
-    std::vector<std::string> IntendedLines(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted,
-                                           size_t from, size_t to) const;
-    // Asks for the staging names of the files of accepted[from, to) that
-    // replace others, and of the temporary of metadataFile (when given).
-    void SpareNames(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted, size_t from, size_t to,
-                    const CZQString* metadataFile) const;
-    // Places accepted[from, to), members of one folder (its journal written
-    // ahead when journal says so).
+    // Places accepted[from, to), members of one folder.
     bool PlaceFolder(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted, size_t from,
-                     size_t to, FolderJournal* journal = nullptr);
+                     size_t to);
     // placed: whether the file was renamed into place. beforePlacing is
     // called just before, with the time the placed file keeps (whole seconds;
     // timeKnown false when it is not known yet); false stops the placing.
@@ -1067,10 +1040,6 @@ private:
     bool MetadataNotWritten(const std::string& where = std::string());
     // Writes the queued lines of the current folder.
     bool FlushMetadata();
-    // A metadata file of folder not written (error: errno then): said once.
-    bool MetadataFailed(const CZQString& folder, int error);
-    // Waits for the rewrites handed to m_writers; false when one failed (said).
-    bool WaitForWriters();
     // A folder this run made gets its metadata file with the first lines
     // written there (see Metadata), or at the end of the run: one write per
     // folder. False for a header value that cannot be stored.
@@ -1226,10 +1195,6 @@ private:
     CZQString m_bundleMetadataDir;
     std::unique_ptr<CMOXHiddenFileBatch> m_metadata;
     std::map<std::string, std::unique_ptr<CMOXHiddenFileBatch>> m_newMetadata;  // folder -> its file to make
-    // While PlaceAll places a walk's files, a batch left behind goes to
-    // m_writers (made when first needed) instead of being flushed here.
-    bool m_writeAside = false;
-    std::unique_ptr<CMOXMetadataWriters> m_writers;
     // Folders with files queued, as the walk opened them: their batches
     // reach them through these descriptors (kept open by the first).
     std::unordered_map<std::string, std::pair<std::shared_ptr<void>, int>> m_placeFolders;
