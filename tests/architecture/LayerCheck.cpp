@@ -183,10 +183,10 @@ const InnerFloors& GuiFloors() {
               "operations", "options", "plugins", "reports", "review", "risk", "workdirs"}},
             {"main window", {"commands", "mainframe", "app"}},
         },
-        // Still to be taken away, each an include against the floors or the
-        // second way of a pair on one floor, waiting for a callback or an
-        // interface in the lower folder: the document's own controllers and
-        // windows, the models that show their views.
+        // Still to be taken away, each the second way of a pair on one floor,
+        // waiting for an interface or a maker in the lower folder: the file
+        // details pane builds the history and custom-field panes; the view
+        // controller of the models holds the browse views by type.
         {
             {"browse", "panes"},
             {"models", "browse"},
