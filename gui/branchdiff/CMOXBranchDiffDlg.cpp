@@ -13,7 +13,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/branchdiff/CMOXBranchDiffResultsDlg.h"
 #include "gui/browse/CMOXBranchBrowser.h"
-#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"

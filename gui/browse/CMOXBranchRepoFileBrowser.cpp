@@ -8,8 +8,8 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXBranchTreeView.h"
-#include "gui/browse/CMOXRepoTreeView.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXRepoTreeView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"

@@ -6,7 +6,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXSourceFileDetailsPane.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"

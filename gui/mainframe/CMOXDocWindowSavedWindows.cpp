@@ -10,7 +10,7 @@
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXConnectionScope.h"

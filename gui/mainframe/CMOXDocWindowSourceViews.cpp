@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "comms/CMOXComms.h"
-#include "gui/browse/CMOXRepoTreeView.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXRepoTreeView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/framework/commands/CMOXActions.h"

@@ -7,7 +7,7 @@
 #include <QLocale>
 
 #include "foundation/files/ZQPathHelpers.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
-#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"

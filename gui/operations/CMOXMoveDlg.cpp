@@ -15,7 +15,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/text/CZQGrowString.h"
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"

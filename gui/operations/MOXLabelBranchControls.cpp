@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 
 #include "gui/browse/CMOXBranchBrowser.h"
-#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"

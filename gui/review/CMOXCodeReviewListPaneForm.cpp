@@ -10,7 +10,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"

@@ -183,13 +183,11 @@ const InnerFloors& GuiFloors() {
               "operations", "options", "plugins", "reports", "review", "risk", "workdirs"}},
             {"main window", {"commands", "mainframe", "app"}},
         },
-        // Still to be taken away, each the second way of a pair on one floor,
-        // waiting for an interface or a maker in the lower folder: the file
-        // details pane builds the history and custom-field panes; the view
-        // controller of the models holds the browse views by type.
+        // Still to be taken away, the second way of a pair on one floor,
+        // waiting for a maker in the lower folder: the file details pane
+        // builds the history and custom-field panes.
         {
             {"browse", "panes"},
-            {"models", "browse"},
         },
     };
     return gui;

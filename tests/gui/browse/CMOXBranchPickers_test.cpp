@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "gui/browse/CMOXBranchBrowser.h"
-#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"

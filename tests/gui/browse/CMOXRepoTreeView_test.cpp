@@ -7,7 +7,7 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/models/FileListSession.h"
 #include "records/CMOXFileListObj.h"

@@ -7,8 +7,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/browse/CMOXRepoTreeView.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXRepoTreeView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"

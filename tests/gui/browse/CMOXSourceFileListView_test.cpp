@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"

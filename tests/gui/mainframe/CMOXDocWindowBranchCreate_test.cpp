@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"

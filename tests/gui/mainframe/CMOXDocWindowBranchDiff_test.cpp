@@ -29,7 +29,7 @@
 #include "gui/branchdiff/CMOXBranchDiffTreeModel.h"
 #include "gui/branchdiff/CMOXBranchDiffTreeSortFilterModel.h"
 #include "gui/branchdiff/CMOXBranchDiffTreeView.h"
-#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/operations/CMOXCopyCheckinDlg.h"

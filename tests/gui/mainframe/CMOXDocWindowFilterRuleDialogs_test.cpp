@@ -18,7 +18,7 @@
 
 #include "gui/admin/customfields/CMOXCustomFieldDateTimeMatchDlg.h"
 #include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"

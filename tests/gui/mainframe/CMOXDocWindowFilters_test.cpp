@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "gui/browse/CMOXBranchTreeView.h"
-#include "gui/browse/CMOXRepoTreeView.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXRepoTreeView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"

@@ -22,8 +22,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/browse/CMOXSourceFileListView.h"
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXSourceFileListView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"

@@ -26,7 +26,7 @@
 #include <utime.h>
 
 #include "comms/CMOXComms.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"

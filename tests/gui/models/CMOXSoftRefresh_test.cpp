@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"

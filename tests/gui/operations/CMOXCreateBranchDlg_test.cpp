@@ -19,7 +19,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"

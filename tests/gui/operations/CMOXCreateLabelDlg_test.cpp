@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "gui/browse/CMOXBranchBrowser.h"
-#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"

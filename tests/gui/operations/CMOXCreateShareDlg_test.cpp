@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/document/CMOXClientDoc.h"

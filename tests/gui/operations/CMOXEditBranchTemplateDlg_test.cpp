@@ -15,7 +15,7 @@
 #include <deque>
 #include <memory>
 
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/framework/dialogs/CMOXFileListingPrompt.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/operations/CMOXRebaseBranchDlg.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "gui/browse/CMOXBranchTreeView.h"
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"

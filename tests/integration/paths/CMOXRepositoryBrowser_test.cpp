@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "gui/browse/CMOXBranchTreeView.h"
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"

@@ -47,7 +47,7 @@
 #include <cstring>
 
 #include "gui/app/CMOXStartup.h"
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"

@@ -1,4 +1,4 @@
-#include "gui/browse/CMOXBranchComboBox.h"
+#include "gui/models/CMOXBranchComboBox.h"
 
 #include <QKeyEvent>
 #include <QItemSelectionModel>

@@ -1,4 +1,4 @@
-#include "gui/browse/CMOXSourceFileListView.h"
+#include "gui/models/CMOXSourceFileListView.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,4 +1,4 @@
-#include "gui/browse/CMOXRepoTreeView.h"
+#include "gui/models/CMOXRepoTreeView.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>
