@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "fuzz/FuzzQtApplication.h"
+#include "gui/framework/widgets/MOXDraggedFileList.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "records/CMOXFileListObj.h"
 
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] == 0) {
         CMOXFileList list;
         CZQString branch;
-        if (!CMOXSourceView::ReadDraggedFileList(bytes, list, branch)) Check(list.GetCount() == 0);
+        if (!MOXReadDraggedFileList(bytes, list, branch)) Check(list.GetCount() == 0);
         return 0;
     }
     QMimeData mime;

@@ -283,10 +283,6 @@ public:
     void UndoRecursiveSettingIfNeeded(bool branchChanged);
 
     // ---- drops and links (CMOXSourceViewDrops.cpp) ----
-    // The internal drag format read strictly: the count (negative, or more
-    // items than the bytes left can hold, refused), every item whole, then
-    // the branch name. False leaves list empty.
-    static bool ReadDraggedFileList(const QByteArray& bytes, CMOXFileList& list, CZQString& branch);
     // The local paths of a drop of URLs, each without one trailing "/", the
     // working directory's metadata file left out.
     static QStringList LocalPathsOfDrop(const QList<QUrl>& urls);

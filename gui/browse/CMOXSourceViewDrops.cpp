@@ -28,6 +28,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
+#include "gui/framework/widgets/MOXDraggedFileList.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
@@ -109,35 +110,6 @@ CZQString FirstComponent(const CZQString& path) {
 
 // ---------------------------------------------------------------- payloads
 
-bool CMOXSourceView::ReadDraggedFileList(const QByteArray& bytes, CMOXFileList& list, CZQString& branch) {
-    list.EmptyListAndDeleteContents();
-    branch = CZQString();
-    CZQReqBuffer buffer(CZQReqBuffer::kDefaultSize, CZQReqBuffer::kDefaultBlock);
-    if (!bytes.isEmpty()) buffer.AddDetail(bytes.constData(), static_cast<unsigned int>(bytes.size()));
-    buffer.ResetCursor();
-    buffer.SetStrict(true);
-    try {
-        int count = 0;
-        unsigned char caseSensitive = 0;
-        buffer.GetDetail(&count);
-        buffer.GetDetail(&caseSensitive);
-        if (count < 0 || static_cast<uint32_t>(count) > buffer.GetRemaining() / CMOXFileListObj::kMinWireSize)
-            return false;
-        list.SetCaseSensitive(caseSensitive != 0);
-        for (int i = 0; i < count; ++i) {
-            auto item = std::make_unique<CMOXFileListObj>();
-            if (!item->ReadMembersFromReqBuffer(buffer)) throw 0;
-            list.AddMOXFileListObjToList(item.release(), false, false);
-        }
-        buffer.GetDetail(branch);
-    } catch (int) {
-        list.EmptyListAndDeleteContents();
-        branch = CZQString();
-        return false;
-    }
-    return true;
-}
-
 QStringList CMOXSourceView::LocalPathsOfDrop(const QList<QUrl>& urls) {
     QStringList paths;
     for (const QUrl& url : urls) {
@@ -187,7 +159,7 @@ void CMOXSourceView::DropItems(const QMimeData* data, const CMOXFileListObj* tar
     if (!m_mainWindow) return;
     CMOXFileList items;
     CZQString sourceBranch;
-    if (!ReadDraggedFileList(data->data(QLatin1String(kInternalFormat)), items, sourceBranch)) return;
+    if (!MOXReadDraggedFileList(data->data(QLatin1String(kInternalFormat)), items, sourceBranch)) return;
     const CMOXFileListObj* first = items.GetCount() ? items.FetchMOXFileListObjAt(1) : nullptr;
     if (!first) return;
     const bool lone = first->IsRepository() && items.GetCount() == 1;

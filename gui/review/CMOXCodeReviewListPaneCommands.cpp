@@ -12,6 +12,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/widgets/MOXDraggedFileList.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -197,7 +198,7 @@ void CMOXCodeReviewListPane::slotDroppedData(const QMimeData* data, const QModel
 
     CMOXFileList items;
     CZQString branchName;
-    if (!CMOXSourceView::ReadDraggedFileList(data->data(data->hasFormat(plain) ? plain : risk), items, branchName))
+    if (!MOXReadDraggedFileList(data->data(data->hasFormat(plain) ? plain : risk), items, branchName))
         return;
     const CMOXFileListObj* first = items.FetchMOXFileListObjAt(1);
     if (!first) return;

@@ -183,12 +183,8 @@ const InnerFloors& GuiFloors() {
               "operations", "options", "plugins", "reports", "review", "risk", "workdirs"}},
             {"main window", {"commands", "mainframe", "app"}},
         },
-        // Still to be taken away, the second way of a pair on one floor,
-        // waiting for a maker in the lower folder: the file details pane
-        // builds the history and custom-field panes.
-        {
-            {"browse", "panes"},
-        },
+        // No exceptions: a pair that includes each other both ways fails.
+        {},
     };
     return gui;
 }

@@ -13,7 +13,6 @@
 #include <set>
 
 #include "gui/models/CMOXBranchComboBox.h"
-#include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"

@@ -10,8 +10,8 @@
 #include "comms/MOXShelvedFiles.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/widgets/MOXDraggedFileList.h"
 #include "gui/models/CMOXBranchComboBox.h"
-#include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -266,7 +266,7 @@ void CMOXShelvesPane::DropClientItems(const QMimeData& data, const CMOXShelf& sh
     if (mainline.IsEmpty() || (!branch && shelf.m_files.GetCount() > 0)) return;
     CMOXFileList items;
     CZQString itemsBranch;
-    if (!CMOXSourceView::ReadDraggedFileList(
+    if (!MOXReadDraggedFileList(
             data.data(QString::fromUtf8(CMOXShelvesSortFilterProxyModel::kFileListMimeType)), items, itemsBranch))
         return;
     const CMOXFileListObj* first = items.FetchMOXFileListObjAt(1);

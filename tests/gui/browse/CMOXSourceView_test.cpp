@@ -20,6 +20,7 @@
 
 #include "comms/CMOXAsyncComms.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "gui/framework/widgets/MOXDraggedFileList.h"
 #include "gui/models/CMOXBranchComboBox.h"
 #include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/models/CMOXRepoTreeView.h"
@@ -373,13 +374,13 @@ private slots:
         for (const auto& row : rows) {
             CMOXFileList read;
             CZQString branch("stale");
-            QVERIFY2(CMOXSourceView::ReadDraggedFileList(row.bytes, read, branch) == row.ok, row.what);
+            QVERIFY2(MOXReadDraggedFileList(row.bytes, read, branch) == row.ok, row.what);
             QVERIFY2(read.GetCount() == row.count, row.what);
             QVERIFY2(ToQString(branch) == QString::fromUtf8(row.branch), row.what);
         }
         CMOXFileList read;
         CZQString branch;
-        QVERIFY(CMOXSourceView::ReadDraggedFileList(good, read, branch));
+        QVERIFY(MOXReadDraggedFileList(good, read, branch));
         QCOMPARE(ToQString(read.FetchMOXFileListObjAt(2)->m_name), QStringLiteral("logo.png"));
     }
 
