@@ -38,10 +38,7 @@ QString ToShownQLine(const CZQString& text) {
     std::string folded(text.GetSafeStringPtr(), text.GetLength());
     for (char& c : folded)
         if (c == '\r' || c == '\n') c = ' ';
-    if (ZQTextShowsAsItIs(folded.data(), folded.size(), true))
-        return QString::fromUtf8(folded.data(), static_cast<int>(folded.size()));
-    const std::string shown = ZQShownText(folded.data(), folded.size(), true);
-    return QString::fromUtf8(shown.data(), static_cast<int>(shown.size()));
+    return ToShownQText(folded.data(), folded.size(), true);
 }
 
 void SetShownField(QLineEdit* edit, const CZQString& name) { ShowInLine(edit, name, ToShownQString(name)); }

@@ -22,12 +22,14 @@ inline QString ToShownQString(const CZQString& name) { return ToShownQString(nam
 // A free text from outside (a comment, a description, a local path) as the
 // desktop shows it (ZQShownText): with keepLines, in a box of lines, its line
 // feeds and tabs stand; in a row of one line they show escaped too.
-inline QString ToShownQText(const CZQString& text, bool keepLines) {
-    const char* bytes = text.GetSafeStringPtr();
-    const size_t n = text.GetLength();
+inline QString ToShownQText(const char* bytes, size_t n, bool keepLines) {
     if (ZQTextShowsAsItIs(bytes, n, keepLines)) return QString::fromUtf8(bytes, static_cast<int>(n));
     const std::string shown = ZQShownText(bytes, n, keepLines);
     return QString::fromUtf8(shown.data(), static_cast<int>(shown.size()));
+}
+
+inline QString ToShownQText(const CZQString& text, bool keepLines) {
+    return ToShownQText(text.GetSafeStringPtr(), text.GetLength(), keepLines);
 }
 
 // A free text in a row that folds it into one line (a comment's cell): its
