@@ -8,6 +8,7 @@
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
+#include "devserver/DevTriggers.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestShareFile.h"
 #include "records/CMOXEvent.h"
@@ -82,11 +83,17 @@ void HandleRemove(DevConnection& c, CZQRequest& request) {
     const CMOXChangelistRemoveEvent& event = ask->m_event;
     const std::string repo = RepoPath(event.m_repository);
     if (!CheckPlace(c, request, repo, event.m_branch)) return;
+    // The server's triggers may refuse a file's removal or change its comment.
+    const std::string name = DevText(event.m_name);
+    std::string comment = DevText(event.GetComment()), refusal;
+    if (!name.empty() && !DevTriggersBefore(DevEventRemove, DevText(event.m_branch), repo + "/" + name, comment,
+                                            refusal))
+        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, refusal);
     std::string text;
-    const uint8_t status = DevRepository::Instance().RemoveItemIn(
-        DevText(event.m_branch), repo, DevText(event.m_name), event.m_destroy, event.m_forceRecursive, text);
-    Record(c, status, repo, event.m_branch, DevText(event.m_name),
-           event.m_destroy ? kMOXEventFileDestroyed : kMOXEventDeleted, event.GetComment());
+    const uint8_t status = DevRepository::Instance().RemoveItemIn(DevText(event.m_branch), repo, name,
+                                                                  event.m_destroy, event.m_forceRecursive, text);
+    Record(c, status, repo, event.m_branch, name, event.m_destroy ? kMOXEventFileDestroyed : kMOXEventDeleted,
+           DevStr(comment));
     Answer(c, request, status, text);
 }
 
