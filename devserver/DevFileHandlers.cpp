@@ -84,9 +84,9 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     DevFileVersion version;
     DevRepository& model = DevRepository::Instance();
     const std::string branch = DevText(get->m_branch), path = DevText(get->m_filePath);
+    uint8_t refused = 0;
     std::string refusal;
-    if (DevSeededRefusal(CMOXRequestGetFile::kType, path, refusal))
-        return DevErrorFor(request, kCmdStatusGeneralError, refusal);
+    if (DevSeededRefusal(CMOXRequestGetFile::kType, path, refused, refusal)) return DevErrorFor(request, refused, refusal);
     if (!model.FindBranchVersion(branch, path, DevText(get->m_version), file, version)) {
         // A file the branch has, asked for a version it lacks.
         if (!get->m_version.IsEmpty() && model.FindBranchVersion(branch, path, std::string(), file, version))

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "devserver/DevHistory.h"
+#include "devserver/DevRefusals.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
-#include "devserver/DevTriggers.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestShareFile.h"
 #include "records/CMOXEvent.h"
@@ -83,17 +83,15 @@ void HandleRemove(DevConnection& c, CZQRequest& request) {
     const CMOXChangelistRemoveEvent& event = ask->m_event;
     const std::string repo = RepoPath(event.m_repository);
     if (!CheckPlace(c, request, repo, event.m_branch)) return;
-    // The server's triggers may refuse a file's removal or change its comment.
-    const std::string name = DevText(event.m_name);
-    std::string comment = DevText(event.GetComment()), refusal;
-    if (!name.empty() && !DevTriggersBefore(DevEventRemove, DevText(event.m_branch), repo + "/" + name, comment,
-                                            refusal))
-        return (void)c.ReplyError(request, kCmdStatusInvalidRepository, refusal);
+    uint8_t refused = 0;
     std::string text;
-    const uint8_t status = DevRepository::Instance().RemoveItemIn(DevText(event.m_branch), repo, name,
-                                                                  event.m_destroy, event.m_forceRecursive, text);
-    Record(c, status, repo, event.m_branch, name, event.m_destroy ? kMOXEventFileDestroyed : kMOXEventDeleted,
-           DevStr(comment));
+    if (!event.m_name.IsEmpty() &&
+        DevSeededRefusal(CMOXRequestDeleteFileOrDirectory::kType, repo + "/" + DevText(event.m_name), refused, text))
+        return (void)c.ReplyError(request, refused, text);
+    const uint8_t status = DevRepository::Instance().RemoveItemIn(
+        DevText(event.m_branch), repo, DevText(event.m_name), event.m_destroy, event.m_forceRecursive, text);
+    Record(c, status, repo, event.m_branch, DevText(event.m_name),
+           event.m_destroy ? kMOXEventFileDestroyed : kMOXEventDeleted, event.GetComment());
     Answer(c, request, status, text);
 }
 

@@ -3,8 +3,10 @@
 // refusals that differ from each other.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// True, with the seeded text in text, when the seed refuses requests of the
-// type on the file (its repository path and name, compared ignoring case).
-bool DevSeededRefusal(int type, const std::string& path, std::string& text);
+// True, with the seeded status and text, when the seed refuses requests of
+// the type on the file (its repository path and name, compared ignoring
+// case).
+bool DevSeededRefusal(int type, const std::string& path, uint8_t& status, std::string& text);

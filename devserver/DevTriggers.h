@@ -1,7 +1,6 @@
-// Triggers as this server runs them on file events (add, check-in and a
-// file's removal): before the event a deny action refuses it with its
-// message and a comment action changes its comment; after it (add and
-// check-in) a state action moves the file to a workflow state. A
+// Triggers as this server runs them on file events: before the event a deny
+// action refuses it with its message and a comment action changes its
+// comment; after it a state action moves the file to a workflow state. A
 // trigger applies when it is enabled, runs at that time, names the event (or
 // "(all)", "(file version updated)" or "(new file)" covering it) and its
 // repository precondition, if any, holds the file. Other actions (e-mail,
@@ -13,7 +12,6 @@
 
 constexpr int16_t DevEventAdd = 3;
 constexpr int16_t DevEventCheckIn = 6;
-constexpr int16_t DevEventRemove = 9;
 
 // False, with the deny message in refusal, when a trigger refuses the event.
 bool DevTriggersBefore(int16_t event, const std::string& branch, const std::string& path, std::string& comment,
