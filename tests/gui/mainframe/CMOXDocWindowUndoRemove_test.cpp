@@ -6,7 +6,8 @@
 // opens nothing. Remove File and Remove Repository likewise: a file, a
 // repository recursively, the root refused, a shared file into a new
 // changelist (No leaves no changelist), and the working-directory
-// comparison's Remove on server opening the same dialog.
+// comparison's Remove on server opening the same dialog. Both commands over
+// three files, the server refusing two with texts of their own.
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
