@@ -17,6 +17,7 @@
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
@@ -191,11 +192,11 @@ void CMOXAddExistingBaseRepoDlg::slotRDBMSConnectionSelectionChanged() {
     }
     CZQStringList available;
     const uint8_t status =
-        doc->Comms()->GetAvailableMainlinesForRDBMSConnection(CZQStringFromQString(row->text(0)), available);
+        doc->Comms()->GetAvailableMainlinesForRDBMSConnection(RawNameOf(row, 0), available);
     const bool any = available.GetCount() > 0;
     if (any) {
         for (uint32_t i = 1; i <= available.GetCount(); ++i)
-            if (const CZQString* name = available.GetStringAt(i)) m_comboMainlineName->addItem(ToQString(*name));
+            if (const CZQString* name = available.GetStringAt(i)) AddShownName(*m_comboMainlineName, *name);
     } else {
         m_comboMainlineName->addItem(Tr(kNoMainlines));
     }
@@ -215,14 +216,14 @@ bool CMOXAddExistingBaseRepoDlg::GetIsRDBMSMainline() const {
 
 void CMOXAddExistingBaseRepoDlg::GetRDBMSConnName(CZQString& name) const {
     const QTreeWidgetItem* row = m_treewidgetRDBMSConnections->GetFirstSelectedItem();
-    name = row ? CZQStringFromQString(row->text(0)) : CZQString();
+    name = row ? RawNameOf(row, 0) : CZQString();
 }
 
 CZQString CMOXAddExistingBaseRepoDlg::GetMainlineLocation() const {
     if (GetIsRDBMSMainline()) {
         // The placeholder of a connection without mainlines names none.
         if (!m_comboMainlineName->isEnabled()) return CZQString();
-        return CZQStringFromQString(m_comboMainlineName->currentText());
+        return CurrentRawName(*m_comboMainlineName);
     }
     return CZQStringFromQString(m_lineeditLocation->text().trimmed());
 }

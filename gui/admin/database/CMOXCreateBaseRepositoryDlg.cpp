@@ -16,6 +16,7 @@
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
@@ -135,7 +136,7 @@ CZQString CMOXCreateBaseRepositoryDlg::GetBaseRepo() const {
 
 void CMOXCreateBaseRepositoryDlg::GetRDBMSConnName(CZQString& out) const {
     const QTreeWidgetItem* row = m_treewidgetRDBMSConnections->GetFirstSelectedItem();
-    out = row ? CZQStringFromQString(row->text(0)) : CZQString();
+    out = row ? RawNameOf(row, 0) : CZQString();
 }
 
 uint32_t CMOXCreateBaseRepositoryDlg::GetRDBMSConnectionRecordID() const {

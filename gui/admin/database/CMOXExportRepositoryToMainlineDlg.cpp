@@ -258,7 +258,7 @@ uint32_t CMOXExportRepositoryToMainlineDlg::GetRDBMSConnectionRecordID() const {
 
 CZQString CMOXExportRepositoryToMainlineDlg::GetRDBMSConnName() const {
     const QTreeWidgetItem* row = m_treewidgetRDBMSConnections->GetFirstSelectedItem();
-    return row ? CZQStringFromQString(row->text(0)) : CZQString();
+    return row ? RawNameOf(row, 0) : CZQString();
 }
 
 CZQString CMOXExportRepositoryToMainlineDlg::GetComments() const {

@@ -18,6 +18,7 @@
 #include "gui/admin/database/MOXMainlineConflicts.h"
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
@@ -129,7 +130,7 @@ void CMOXMainlineDestinationDlg::InitializeCtrls() {
     if (icon) setWindowIcon(*icon);
     m_labelSelectDestination->setText(m_upgrade ? Tr("Select the destination database for the upgraded mainline: ")
                                                 : Tr("Select the destination database for the converted mainline: "));
-    m_valueMainlineName->setText(ToQString(m_mainline));
+    m_valueMainlineName->setText(ToShownQString(m_mainline));
     const bool offer = m_upgrade && m_offerIgnoreErrors;
     m_checkBoxIgnoreErrors->setVisible(offer);
     m_checkBoxIgnoreErrors->setEnabled(offer);
@@ -155,7 +156,7 @@ CZQDbRDBMSConnection* CMOXMainlineDestinationDlg::GetSelectedRDBMSConnection() c
 
 void CMOXMainlineDestinationDlg::GetRDBMSConnectionName(CZQString& name) const {
     const QTreeWidgetItem* row = m_treewidgetRDBMSConnections->GetFirstSelectedItem();
-    name = row ? CZQStringFromQString(row->text(0)) : CZQString();
+    name = row ? RawNameOf(row, 0) : CZQString();
 }
 
 uint32_t CMOXMainlineDestinationDlg::GetRDBMSConnectionRecordID() const {

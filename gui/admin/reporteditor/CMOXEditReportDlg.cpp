@@ -29,6 +29,7 @@
 #include "gui/admin/customfields/MOXRuleMatchDialogs.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -442,17 +443,17 @@ void CMOXEditReportDlg::InitializeCtrls() {
         if (comms->GetStylesheetsForReportType(static_cast<int16_t>(m_eReportType), names, nullptr) == 0 && names) {
             m_pStylesheets = names;
             for (uint32_t i = 1; i <= names->GetCount(); ++i)
-                m_comboStylesheet->addItem(ToQString(*names->GetStringAt(i)));
+                AddShownName(*m_comboStylesheet, *names->GetStringAt(i));
         } else {
             delete names;
         }
         if (m_pReport) {
-            const QString wanted = ToQString(m_pReport->m_strStylesheet);
-            const int found = m_comboStylesheet->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            const CZQString& wanted = m_pReport->m_strStylesheet;
+            const int found = FindShownName(*m_comboStylesheet, wanted);
             if (found >= 0) {
                 m_comboStylesheet->setCurrentIndex(found);
-            } else if (!wanted.isEmpty()) {
-                m_comboStylesheet->addItem(wanted);
+            } else if (!wanted.IsEmpty()) {
+                AddShownName(*m_comboStylesheet, wanted);
                 m_comboStylesheet->setCurrentIndex(m_comboStylesheet->count() - 1);
             } else {
                 m_comboStylesheet->setCurrentIndex(-1);
@@ -491,7 +492,7 @@ void CMOXEditReportDlg::InitializeCtrls() {
             m_bEditExisting = true;
         }
         if (!external) m_listRestrictions.CopyFrom(m_pReport->m_listRules);
-        m_editReportName->setText(ToQString(m_pReport->m_strName));
+        SetShownField(m_editReportName, m_pReport->m_strName);
         m_comboPublicPrivate->setCurrentIndex(m_pReport->m_bPublic ? 0 : 1);
         if (m_pReport->m_bPublic ? !mayPrivate : !mayPublic) m_comboPublicPrivate->setEnabled(false);
         if (!external && m_pReport->m_eReportFormat >= 0 && m_pReport->m_eReportFormat <= kReportFormatHTML)
@@ -573,7 +574,7 @@ QString CMOXEditReportDlg::GetCustomFieldNameFromRule(CMOXClientDoc* doc, CMOXRu
     const std::shared_ptr<CMOXCustomFieldList> fields = Definitions(doc);
     for (uint32_t i = 1; fields && i <= fields->GetCount(); ++i) {
         const CMOXCustomField* field = fields->FetchCustomFieldAt(i);
-        if (field && field->GetDBRecordID() == rule->m_fieldID) return ToQString(field->GetName());
+        if (field && field->GetDBRecordID() == rule->m_fieldID) return ToShownQString(field->GetName());
     }
     return QString();
 }
@@ -597,7 +598,7 @@ QString CMOXEditReportDlg::GetSummaryTextForRule(CMOXClientDoc* doc, CMOXRule* r
     }
     CZQString text = rule->GetSummaryText(field, true);
     QtReplaceRenamableFieldCodesInCZQString(text, doc);
-    return ToQString(text);
+    return ToShownQText(text, false);
 }
 
 QString CMOXEditReportDlg::GetSummaryTextForRules(CMOXClientDoc* doc, CMOXRuleList* rules, bool securityGroup) {
@@ -623,7 +624,7 @@ void CMOXEditReportDlg::UpdateRestrictionListItemWithRuleSummary(int row, CMOXRu
         item->setCheckState(Qt::Checked);
         CZQString text = rule->GetSummaryText(CZQString(kRows[row].prefix), true);
         QtReplaceRenamableFieldCodesInCZQString(text, GetClientDoc());
-        item->setText(ToQString(text));
+        item->setText(ToShownQText(text, false));
         return;
     }
 }
@@ -666,8 +667,8 @@ void CMOXEditReportDlg::GetFilterRulesToDlg() {
                                                                 : nullptr;
         if (field->IsMarkedForDeletion() && !rule && !aside) continue;
         const CMOXRule* shown = rule ? rule : aside;
-        const QString text = shown ? ToQString(shown->GetSummaryText(field->GetName(), true))
-                                   : ToQString(CMOXRule::GetDefaultSummaryStringForCustomField(field));
+        const QString text = shown ? ToShownQText(shown->GetSummaryText(ZQShownName(field->GetName()), true), false)
+                                   : ToShownQText(CMOXRule::GetDefaultSummaryStringForCustomField(field), false);
         auto* item = new QListWidgetItem(text, m_listFilter);
         item->setData(Qt::UserRole, id);
         const bool usable = shown || HasCustomFieldEditor(field->GetType());
@@ -875,7 +876,7 @@ void CMOXEditReportDlg::EditCustomFieldRow(uint32_t id) {
         rule = nullptr;
         fromRemoved = false;
     }
-    QString label = ToQString(field->GetName()).left(70);
+    QString label = ToShownQString(field->GetName()).left(70);
     if (label.size() == 70) label += QStringLiteral("...");
     MOXRuleMatchAsk ask = RuleAsk(label, id, CMOXCustomFieldMatchDlg::kKeepFieldID, rule);
     // A removed rule fills the dialog; the new rule keeps its record id.

@@ -9,6 +9,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
@@ -137,10 +138,11 @@ void CMOXRetrieveUserDlg::AddUserToListView(const CVRUser* user) {
     CZQString name;
     user->GetPreferredName(name, 1);
     auto* row = new CMOXTreeWidgetItem(m_plistviewUsers);
-    row->setText(0, ToQString(name));
-    row->setText(1, ToQString(user->m_userName));
+    row->setText(0, ToShownQString(name));
+    // The retrieve names the user by its own bytes.
+    SetShownName(row, 1, user->m_userName);
     const CEmail* email = user->m_emails.FetchEmailAt(1);
-    row->setText(2, email ? ToQString(email->m_address) : QString());
+    row->setText(2, email ? ToShownQString(email->m_address) : QString());
 }
 
 void CMOXRetrieveUserDlg::slotUpdateButtonEnables() {
@@ -152,7 +154,7 @@ void CMOXRetrieveUserDlg::accept() {
     CZQStringList names;
     for (int i = 0; i < m_plistviewUsers->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = m_plistviewUsers->topLevelItem(i);
-        if (row->isSelected()) names.AddStringToList(CZQStringFromQString(row->text(1)));
+        if (row->isSelected()) names.AddStringToList(RawNameOf(row, 1));
     }
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms() || names.GetCount() == 0) return;

@@ -63,7 +63,7 @@ CMOXAddStateToWorkflowDlg::CMOXAddStateToWorkflowDlg(CMOXClientDoc* doc, QWidget
         if (!state || state->IsMarkedForDeletion()) continue;
         if (m_workflow && m_workflow->GetStates().FindWorkflowStateByReferenceID(state->GetDBRecordID())) continue;
         const QString used =
-            m_workflows ? ToQString(m_workflows->GetWorkflowsUsingStateString(state, kNoWorkflowLeftOut)) : QString();
+            m_workflows ? ToShownQText(m_workflows->GetWorkflowsUsingStateString(state, kNoWorkflowLeftOut), false) : QString();
         auto* row = new CMOXTreeWidgetItem(
             m_treeExisting, QStringList{ToShownQString(state->GetName()), ToShownQText(state->GetDescription(), false), used,
                                         YesNo(state->GetRequiresElectronicSignature()),
