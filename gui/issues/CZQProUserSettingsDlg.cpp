@@ -11,6 +11,7 @@
 #include <QSpacerItem>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
@@ -176,8 +177,8 @@ void CMOXExtIssueUserSettingsDlg::InitializeCtrls() {
         m_plineeditPassword->setEnabled(true);
         const CZQString provider = doc->GetExternalIssuePluginProvider();
         if (!provider.IsEmpty()) {
-            setWindowTitle(ToQString(provider));
-            m_pgroupSettings->setTitle(ToQString(provider));
+            setWindowTitle(ToShownQString(provider));
+            m_pgroupSettings->setTitle(ToShownQString(provider));
         }
         CZQString name, password;
         if (CMOXClientCacheManager* cache = doc->ClientCache()) {

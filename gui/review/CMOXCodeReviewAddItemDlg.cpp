@@ -274,7 +274,7 @@ void CMOXCodeReviewAddItemDlg::PopulateCodeReviewComboBox(uint32_t selectID) {
             for (uint32_t i = 1; i <= m_reviews->GetCount(); ++i) {
                 CMOXCodeReview* review = m_reviews->FetchCodeReviewAtNonConst(i);
                 if (!review) continue;
-                m_comboCodeReview->addItem(ToQString(review->m_name),
+                m_comboCodeReview->addItem(ToShownQString(review->m_name),
                                            QVariant::fromValue(static_cast<void*>(review)));
                 const int at = m_comboCodeReview->count() - 1;
                 m_comboCodeReview->setItemData(at, ToShownQText(review->m_notes, true), Qt::ToolTipRole);
@@ -492,7 +492,7 @@ void CMOXCodeReviewAddItemDlg::AddFilesToCodeReview(QWidget* parent, CMOXClientD
             bundle.clear();
             break;
         }
-        progress->setLabelText(ToQString(JoinedPath(item->m_repositoryPath, item->m_name)));
+        progress->setLabelText(ToShownQString(JoinedPath(item->m_repositoryPath, item->m_name)));
         progress->setValue(progress->value() + 1);
         QCoreApplication::processEvents();
         MOXCodeReviewFileVersions file;
