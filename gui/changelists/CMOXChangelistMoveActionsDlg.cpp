@@ -11,6 +11,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -91,7 +92,7 @@ void CMOXChangelistMoveActionsDlg::InitializeCtrls() {
         std::stable_sort(m_choices.begin(), m_choices.end(), [](const CMOXChangelist* a, const CMOXChangelist* b) {
             return a->m_name.Compare(b->m_name, true) < 0;
         });
-        for (const CMOXChangelist* changelist : m_choices) m_comboDestination->addItem(ToQString(changelist->m_name));
+        for (const CMOXChangelist* changelist : m_choices) AddShownName(*m_comboDestination, changelist->m_name);
     }
     m_comboDestination->setCurrentIndex(0);
     m_comboDestination->setFocus();

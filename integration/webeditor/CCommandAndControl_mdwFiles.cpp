@@ -24,6 +24,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/core/CConnectionContext.h"
@@ -323,11 +324,11 @@ bool CCommandAndControl_mdw::CommentDialog(CConnectionContext* context, QWidget*
     if (dialog.m_pcheckboxOption) dialog.m_pcheckboxOption->hide();
     dialog.setWindowFlags(dialog.windowFlags() ^ Qt::WindowFlags(0x8008000));
     if (dialog.m_peditBranch) {
-        dialog.m_peditBranch->setText(QString::fromUtf8(context->GetExtProjectData().GetSafeStringPtr()));
+        dialog.m_peditBranch->setText(ToShownQString(context->GetExtProjectData()));
         dialog.m_peditBranch->setEnabled(false);
     }
     if (dialog.m_peditFiles) {
-        dialog.m_peditFiles->setText(QString::fromUtf8(remotePath.GetSafeStringPtr()));
+        dialog.m_peditFiles->setText(ToShownQString(remotePath));
         dialog.m_peditFiles->setEnabled(false);
     }
     const bool accepted = dialog.exec() == QDialog::Accepted;
