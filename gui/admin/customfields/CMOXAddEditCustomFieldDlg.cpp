@@ -26,6 +26,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -311,16 +312,10 @@ void CMOXAddEditCustomFieldDlg::BuildForm() {
          {m_ppageText, m_ppageInt, m_ppageFloat, m_ppageList, m_ppageUser, m_ppageDateTime, m_ppageCheck})
         m_pstackProperties->addWidget(page);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
+    m_buttonOk = MOXRowButton(this, Tr("OK"), nullptr, Tr("OK push button"), Tr("save the custom field"));
     m_buttonOk->setDefault(true);
-    Accessible(m_buttonOk, "OK push button", "save the custom field");
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    Accessible(m_buttonCancel, "Cancel push button", "close without saving");
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("Cancel push button"), Tr("close without saving"));
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch));
     resize(420, 380);
 }
 

@@ -24,6 +24,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -155,15 +156,10 @@ void CMOXAddEditRDBMSConnectionDlg::BuildForm() {
     vbox->addWidget(m_pgroupInfo);
     vbox->addStretch(1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
     m_pbuttonOK = Button(this, "OK", "ok push button", "Save the connection");
     m_pbuttonOK->setDefault(true);
-    m_pbuttonOK->setAutoDefault(true);
     m_pbuttonCancel = Button(this, "Cancel", "cancel push button", "Cancel changes to the connection");
-    buttons->addWidget(m_pbuttonOK);
-    buttons->addWidget(m_pbuttonCancel);
-    vbox->addLayout(buttons);
+    vbox->addLayout(MOXButtonRow({m_pbuttonOK, m_pbuttonCancel}, MOXRowSpace::kStretch));
     typeRow->setColumnMinimumWidth(0, m_plabelMaximum->sizeHint().width() + 11);
 }
 
@@ -175,8 +171,8 @@ void CMOXAddEditRDBMSConnectionDlg::InitializeCtrls() {
         setWindowTitle(m_connection ? Tr("Edit Connection") : Tr("Add Connection"));
     m_plabelIntro->setVisible(m_serverDatabase);
     if (g_ppixmapMain) setWindowIcon(*g_ppixmapMain);
-    SwapQtOkCancelButtonsOnMac(m_pbuttonOK, m_pbuttonCancel);
-    for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel, m_pbuttonTest}) SetQtMacSizeFix(button);
+    MOXSettleOkCancel(this, m_pbuttonOK, m_pbuttonCancel);
+    SetQtMacSizeFix(m_pbuttonTest);
 
     int32_t platform = kWindowsServer;
     if (GetClientDoc()) GetClientDoc()->ClientCache()->GetServerOptions(this, &platform);
@@ -198,8 +194,6 @@ void CMOXAddEditRDBMSConnectionDlg::InitializeCtrls() {
     connect(m_pcomboType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXAddEditRDBMSConnectionDlg::slotConnectionTypeChanged);
     connect(m_pbuttonTest, &QPushButton::clicked, this, &CMOXAddEditRDBMSConnectionDlg::slotTestConnection);
-    connect(m_pbuttonOK, &QPushButton::clicked, this, &CMOXAddEditRDBMSConnectionDlg::accept);
-    connect(m_pbuttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     if (!m_connection) return;
     PopulateControlsFromConnection();

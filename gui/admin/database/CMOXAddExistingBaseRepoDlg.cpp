@@ -20,6 +20,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -132,22 +133,12 @@ void CMOXAddExistingBaseRepoDlg::BuildForm() {
     m_stackedLocation->setCurrentIndex(0);
     grid->addWidget(m_groupLocation, 1, 0);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(6);
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = new QPushButton(Tr("OK"), this);
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
-    m_buttonOK->setAutoDefault(true);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), "m_buttonOK", Tr("OK push button"), Tr("Add the mainline branch"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("OK push button"));
-    m_buttonOK->setAccessibleDescription(Tr("Add the mainline branch"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    m_buttonCancel->setAutoDefault(true);
-    m_buttonCancel->setAccessibleName(Tr("Cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("Close the dialog without adding"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("Cancel push button"),
+                                  Tr("Close the dialog without adding"));
+    auto* buttons = MOXButtonRow({m_buttonOK, m_buttonCancel});
+    buttons->setSpacing(6);
     grid->addLayout(buttons, 2, 0);
 }
 
@@ -163,17 +154,13 @@ void CMOXAddExistingBaseRepoDlg::InitializeCtrls() {
     slotRDBMSConnectionSelectionChanged();
     m_comboMainlineName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_comboMainlineName->setMinimumContentsLength(25);
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     connect(m_comboMainlineType, QOverload<int>::of(&QComboBox::currentIndexChanged), m_stackedLocation,
             &QStackedWidget::setCurrentIndex);
     connect(m_comboMainlineType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXAddExistingBaseRepoDlg::slotMainlineTypeSelectionChanged);
     connect(m_treewidgetRDBMSConnections, &QTreeWidget::itemSelectionChanged, this,
             &CMOXAddExistingBaseRepoDlg::slotRDBMSConnectionSelectionChanged);
-    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXAddExistingBaseRepoDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CZQString CMOXAddExistingBaseRepoDlg::GetF1HelpAlias() { return CZQString("AddExistingMainline"); }

@@ -31,6 +31,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -402,24 +403,12 @@ void CMOXEditReportDlg::BuildForm() {
     m_tabs->setCurrentIndex(0);
     m_mainLayout->addWidget(m_tabs, 1);
 
-    auto* buttons = new QHBoxLayout;
-    m_buttonEdit = new QPushButton(Tr("Edit..."), this);
-    m_buttonEdit->setAccessibleName(Tr("edit push button"));
-    m_buttonEdit->setAccessibleDescription(Tr("edit "));
-    m_buttonOk = new QPushButton(Tr("OK"), this);
-    m_buttonOk->setObjectName(QStringLiteral("m_buttonOk"));
+    m_buttonEdit = MOXRowButton(this, Tr("Edit..."), nullptr, Tr("edit push button"), Tr("edit "));
+    m_buttonOk = MOXRowButton(this, Tr("OK"), "m_buttonOk", Tr("ok push button"), Tr("Save changes to Edit report"));
     m_buttonOk->setDefault(true);
-    m_buttonOk->setAccessibleName(Tr("ok push button"));
-    m_buttonOk->setAccessibleDescription(Tr("Save changes to Edit report"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to Edit report"));
-    buttons->addWidget(m_buttonEdit);
-    buttons->addStretch(1);
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    m_mainLayout->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"),
+                                  Tr("cancel changes to Edit report"));
+    m_mainLayout->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_buttonEdit}));
 }
 
 void CMOXEditReportDlg::InitializeCtrls() {
@@ -536,9 +525,7 @@ void CMOXEditReportDlg::InitializeCtrls() {
     if (!external) GetFilterRulesToDlg();
     m_listFilter->setSpacing(1);
     SetQtWidgetReadOnly(m_editOutputType, palette().color(QPalette::Window), true);
-    SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
-    SetQtMacSizeFix(m_buttonOk);
-    SetQtMacSizeFix(m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOk, m_buttonCancel);
     switch (m_eReportType) {
         case kReportTypeHistory: InitializeCtrlsHistory(); break;
         case kReportTypeTrend: InitializeCtrlsTrend(); break;
@@ -552,8 +539,6 @@ void CMOXEditReportDlg::InitializeCtrls() {
     }
     m_bPathColumnUnselected = false;
     m_bBranchColumnUnselected = true;
-    connect(m_buttonOk, &QPushButton::clicked, this, &CMOXEditReportDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXEditReportDlg::reject);
     connect(m_listFilter, &QListWidget::itemChanged, this, &CMOXEditReportDlg::slotFilterItemChanged);
     connect(m_listFilter, &QListWidget::itemDoubleClicked, this, &CMOXEditReportDlg::slotFilterItemChanged);
     connect(m_listFilter, &CMOXRuleListWidget::signalRuleItemActivated, this,

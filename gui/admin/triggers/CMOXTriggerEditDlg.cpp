@@ -23,6 +23,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -168,16 +169,11 @@ void CMOXTriggerEditDlg::BuildForm() {
     top->addWidget(m_checkEnabled);
     top->addWidget(m_checkDisableAfterRun);
     top->addWidget(m_checkConsolidateEmailNotif);
-    auto* buttons = new QHBoxLayout();
-    m_buttonEditEmailTemplate = new QPushButton(Tr("&Edit Email Template..."), this);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
+    m_buttonEditEmailTemplate = MOXRowButton(this, Tr("&Edit Email Template..."));
+    m_buttonOk = MOXRowButton(this, Tr("OK"));
     m_buttonOk->setDefault(true);
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    buttons->addWidget(m_buttonEditEmailTemplate);
-    buttons->addStretch();
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    top->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"));
+    top->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_buttonEditEmailTemplate}));
 }
 
 void CMOXTriggerEditDlg::InitializeCtrls() {

@@ -23,6 +23,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -192,21 +193,14 @@ void CMOXEditWorkflowDlg::BuildForm() {
     m_tabwidgetWorkflow->addTab(m_tabTransitions, Tr("Transitions"));
     m_tabwidgetWorkflow->setCurrentIndex(0);
 
-    auto* bottom = new QHBoxLayout();
     m_buttonDiagram = Button(this, "m_buttonDiagram", "Dia&gram Workflow", nullptr);
-    bottom->addWidget(m_buttonDiagram);
-    bottom->addStretch(1);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
-    m_buttonOk->setObjectName(QStringLiteral("m_buttonOk"));
+    m_buttonOk = MOXRowButton(this, Tr("OK"), "m_buttonOk");
     m_buttonOk->setDefault(true);
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel");
     m_buttonCancel->setAutoDefault(false);
     SetQtMacSizeFix(m_buttonOk);
     SetQtMacSizeFix(m_buttonCancel);
-    bottom->addWidget(m_buttonOk);
-    bottom->addWidget(m_buttonCancel);
-    column->addLayout(bottom);
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_buttonDiagram}));
     resize(640, 460);
 }
 
