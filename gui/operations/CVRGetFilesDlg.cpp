@@ -20,6 +20,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -226,7 +227,7 @@ void CVRGetFilesDlg::InitializeCtrls() {
 
 bool CVRGetFilesDlg::WasDoneRecursively() const { return m_checkRecursive->isChecked(); }
 
-void CVRGetFilesDlg::SetGetToLocation(const CZQString& folder) { m_editLocation->setText(ToQString(folder)); }
+void CVRGetFilesDlg::SetGetToLocation(const CZQString& folder) { SetShownTextField(m_editLocation, folder); }
 
 void CVRGetFilesDlg::SetMakeWritable(bool on) { m_checkMakeWritable->setChecked(on); }
 
