@@ -100,7 +100,7 @@ int AskRepositoryExists(QWidget* parent, const CZQString& repository) {
     text += kMOXAddRepositoryExistsText;
     text += repository.GetLength() < 51 ? " " : "\n";
     text += "\"";
-    text += repository;
+    text += Z(ToShownQString(repository));
     text += "\"\n";
     text += kMOXAddRepositoryExistsReason;
     return CMOXDesktopPrompt::Ask(parent, text, {CVRMessageBox::MBIgnore, CVRMessageBox::MBIgnoreAll,
@@ -253,7 +253,7 @@ bool CMOXAddFilesDlg::WithinLimit(const QString& path, const QString& shown, uin
     CZQGrowString text;
     text += kMOXAddTooLargeText;
     text += "\n";
-    text += Z(shown);
+    text += Z(ToShownQText(Z(shown), false));
     text += ".";
     const int answer = CMOXDesktopPrompt::Ask(
         this, text, {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel},

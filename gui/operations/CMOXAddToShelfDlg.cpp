@@ -502,9 +502,9 @@ int CMOXAddToShelfDlg::exec() {
         else if (m_differentBranch)
             text = kDifferentBranch;
     } else if (m_noBranchWorkingDirectory) {
-        text.Format(1024, kNoBranchFolder, m_branch.GetSafeStringPtr());
+        text.Format(1024, kNoBranchFolder, ZQShownName(m_branch).GetSafeStringPtr());
     } else if (m_noMainlineWorkingDirectory) {
-        text.Format(1024, kNoMainlineFolder, m_mainline.GetSafeStringPtr());
+        text.Format(1024, kNoMainlineFolder, ZQShownName(m_mainline).GetSafeStringPtr());
     } else {
         return CMOXDialog::exec();
     }

@@ -172,7 +172,7 @@ void CMOXGetFilesDlg::accept() {
             VRMessageBox(CZQString(kMOXGetNoLabelsText), this, QMessageBox::Warning);
             return;
         }
-        m_labelName = CZQStringFromQString(m_comboLabel->currentText());
+        m_labelName = CurrentRawName(*m_comboLabel);
     } else if (kind == 3) {
         const auto* state = static_cast<const CMOXState*>(m_comboState->currentData().value<void*>());
         m_stateId = state ? state->GetDBRecordID() : 0;

@@ -264,7 +264,7 @@ void CVRGetFilesDlg::FillStateCombo() {
     for (uint32_t i = 1; i <= states->GetCount(); ++i) {
         CMOXState* state = states->FetchStateAt(i);
         if (!state || state->IsMarkedForDeletion()) continue;
-        m_comboState->addItem(ToQString(state->GetName()), QVariant::fromValue(static_cast<void*>(state)));
+        AddShownName(*m_comboState, state->GetName(), QVariant::fromValue(static_cast<void*>(state)));
     }
 }
 
@@ -296,7 +296,7 @@ bool CVRGetFilesDlg::PopulateLabelCombo(bool includeHidden) {
         if (label && (includeHidden || !label->m_hidden))
             m_labelEntries->AddEntry(label->GetDBRecordID(), label->m_name);
     }
-    PopulateQtComboBoxFromCZQDropdownData(m_comboLabel, *m_labelEntries);
+    AddShownNames(m_comboLabel, *m_labelEntries);
     return true;
 }
 

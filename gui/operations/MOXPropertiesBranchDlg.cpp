@@ -921,7 +921,7 @@ void CMOXPropertiesBranchDlg::FillExtensionList(const CMOXOptions& from) {
         row->setText(0, ToQString(GetDescriptionForFileType(static_cast<enumMOXFileType>(type), false)));
         CZQString extensions;
         from.GetFileExtensionsForFileType(type, extensions);
-        row->setText(1, ToQString(extensions));
+        row->setText(1, ToShownQText(extensions, false));
         row->setData(0, Qt::UserRole, type);
     }
     m_treewidgetExtensionsToAutoMap->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -969,7 +969,7 @@ void CMOXPropertiesBranchDlg::slotEditExtensionsForFileType() {
         return;
     CZQString extensions;
     m_workingExtensionMap.GetFileExtensionsForFileType(type, extensions);
-    row->setText(1, ToQString(extensions));
+    row->setText(1, ToShownQText(extensions, false));
 }
 
 #define MOX_SELECTOR_SLOT(name)                                                                            \
