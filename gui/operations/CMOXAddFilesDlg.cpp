@@ -373,7 +373,7 @@ uint8_t CMOXAddFilesDlg::AddRepositoriesToServer(QWidget* parent, CMOXClientDoc*
     auto step = [&progress](const CZQString& path) {
         CZQGrowString label;
         label += "Creating repository: ";
-        label += path;
+        label += ZQShownName(path);
         progress.SetLabelText(label);
         progress.ProcessEvents();
     };

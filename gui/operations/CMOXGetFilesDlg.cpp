@@ -293,7 +293,7 @@ uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalF
                                            FileDate fileDate, bool locationIsWorkingDirectory,
                                            CZQString& errorText) {
     if (!m_common.m_historyMode) return kCmdStatusClientFailure;
-    progress.SetLabelText(m_common.m_repositoryFilePath);
+    progress.SetLabelText(ZQShownName(m_common.m_repositoryFilePath));
     progress.ProcessEvents();
     CZQString location = ShownFieldValue(m_editLocation);
     if (location == CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation) location = CZQString();

@@ -81,6 +81,7 @@ private slots:
         source.m_updateCurrentVersion = hostile;
         source.m_updateAvailableVersion = hostile;
         source.m_eSignatureCertAndTestimony = hostile;
+        source.m_guiffyIgnoreRegEx = hostile;
         // An exclusion list is stored by its entries: one entry of an override.
         source.GetFileExclusionManager().SetExcludedFileExtensions(CZQString(kHostileEntry));
         CMOXServerOptionsDlg dialog(nullptr, nullptr);
@@ -103,6 +104,7 @@ private slots:
             {"available version", dialog.m_editUpdateAvailableVersion->text(), kShown},
             {"excluded extensions", dialog.m_editIgnoreFilesByExtension->text(), kEntryShown},
             {"signature text", dialog.m_textESigCertAndTestimony->toPlainText(), kBoxShown},
+            {"ignored expressions", dialog.m_editGuiffyRegEx->toPlainText(), kBoxShown},
         };
         for (const Row& row : rows) QVERIFY2(row.shown == QString::fromUtf8(row.expected), row.field);
         CMOXOptions out(true);
