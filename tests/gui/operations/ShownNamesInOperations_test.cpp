@@ -1,7 +1,8 @@
 // Names from the server in the operation dialogs' lists and choices: a name
 // holding a right-to-left override and a line feed shows escaped in its row
 // or entry (so "ev<RLO>il<LF>.txt" cannot pass for "evil" with a reversed
-// tail and half a line), and what the user picks there goes to the server
+// tail and half a line), a tracked change's tab-separated parts each so,
+// and what the user picks there goes to the server
 // as the name's own bytes: a branch picked for a tracker item, a branch
 // made from a label of that name, and a removed file of that name restored
 // from the repository's Info on the devserver.
@@ -27,6 +28,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXCreateBranchDlg.h"
 #include "gui/operations/CMOXSelectBranchDlg.h"
+#include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/operations/MOXChangeSubjects.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
@@ -74,6 +76,32 @@ private slots:
         dialog.m_buttonOK->setEnabled(true);
         dialog.m_buttonOK->click();
         QCOMPARE(Bytes(dialog.GetSelectedBranch()), QByteArray(kHostile));
+    }
+
+    // Tracked changes: a branch of that name is one branch row, shown
+    // escaped, however many changes follow; a change's tab-separated parts
+    // (a file of that name, what happened to it) are each shown escaped and
+    // the tab between them stays.
+    void trackedChangesShowTheirNames() {
+        CZQStringList lines;
+        for (const std::string& line : {std::string(kHostile) + "\rsrc/a.c (version 3)",
+                                        std::string(kHostile) + "\r" + kHostile + "\t(moved)"}) {
+            CZQString text;
+            text.AppendRawBytes(line.data(), line.size());
+            lines.AddStringToList(text);
+        }
+        CMOXTreeWidget tree(nullptr, false);
+        tree.setColumnCount(2);
+        QVERIFY(CMOXTrackChangesDlg::DisplayBranchesList(tree, lines, 2));
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        const QTreeWidgetItem* branch = tree.topLevelItem(0);
+        QCOMPARE(branch->text(0), QString::fromUtf8(kShown));
+        QCOMPARE(branch->text(1), QStringLiteral("1 of 2"));
+        QStringList changes;
+        for (int i = 0; i < branch->childCount(); ++i) changes << branch->child(i)->text(0);
+        changes.sort();
+        QCOMPARE(changes, (QStringList{QString::fromUtf8(kShown) + QStringLiteral("\t(moved)"),
+                                       QStringLiteral("src/a.c (version 3)")}));
     }
 
     // A label of that name on the devserver: the label entries of Create
