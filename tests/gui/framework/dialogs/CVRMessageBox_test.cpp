@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -213,6 +214,17 @@ private slots:
         QCOMPARE(item, QString::fromUtf8("src/ev\\u{202E}il\\x0A.c"));
         QCOMPARE(message, shown);
         QCOMPARE(boxTitle, titleShown);
+    }
+
+    // A picture of a box with such a text when TMOX_SCREENSHOT_DIR is set.
+    void pictureOfAnOutsideText() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        B box(CZQString("Unable to check out the following file:\n"
+                        "Main/src/invoice\xE2\x80\xAEtxt.exe\r\nThe server says: locked\x1B[2J by bob."),
+              nullptr, nullptr, B::MBOK, B::MBCancel);
+        box.show();
+        QVERIFY(box.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("message-box-shown-text.png")));
     }
 
     void longTextsAreWrappedWithinTheScreen() {
