@@ -111,6 +111,8 @@ bool CCommandAndControl_mdw::SCS_Get(CConnectionContext* context, const char* re
                                      uint8_t& status) {
     (void)remote;
     if (!context) return false;
+    // The editor reads the message of this call's failure: none of an earlier one.
+    context->ClearLastErrorMessages();
     DropHeldOptionsUnlessKind(kEventOptionsGet);
     ParentWidget parent{MakeParentWidget(context)};
     CZQStringList paths;
@@ -201,6 +203,8 @@ bool CCommandAndControl_mdw::SCS_Checkin(CConnectionContext*, const char* local,
 void CCommandAndControl_mdw::CheckoutSeriesStep(CConnectionContext* context, int32_t kind, const char* local,
                                                 uint8_t* results, int count, uint8_t& status, uint32_t alsoDone,
                                                 const SeriesPrompt& prompt, const SeriesRun& run) {
+    // The editor reads the message of this call's failure: none of an earlier one.
+    context->ClearLastErrorMessages();
     DropHeldOptionsUnlessKind(kind);
     ParentWidget parent{MakeParentWidget(context)};
     CZQStringList paths;
