@@ -167,11 +167,12 @@ private slots:
 
     // A text from outside in every kind of box: an override, an escape
     // sequence and a lone carriage return show escaped, so no word hides or
-    // reads reversed; the text's own lines stand, a CR LF as one line end; a
-    // title shows on one line; the list question's rows likewise.
+    // reads reversed; the text's own lines stand, CR LF line ends as they
+    // are; a title shows on one line; the list question's rows likewise.
     void outsideTextsCannotHideTheirWords() {
-        const CZQString text("Server says: \xE2\x80\xAE" "exe.txt\r\nline\x1B[2J two\rthree\\x");
-        const QString shown = QString::fromUtf8("Server says: \\u{202E}exe.txt\nline\\x1B[2J two\\x0Dthree\\x");
+        const CZQString text("Server says: \xE2\x80\xAE" "exe.txt\r\nline\x1B[2J two\rthree\\x\n\r\n");
+        const QString shown =
+            QString::fromUtf8("Server says: \\u{202E}exe.txt\r\nline\\x1B[2J two\\x0Dthree\\x\n\r\n");
         const CZQString title("Main\n\xE2\x80\xAEtitle");
         const QString titleShown = QString::fromUtf8("Main\\x0A\\u{202E}title");
         const struct Row {
