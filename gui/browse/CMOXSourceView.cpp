@@ -29,7 +29,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/WaitingSpinnerWidget.h"
@@ -245,8 +244,6 @@ CMOXSourceView::CMOXSourceView(QWidget* parent, CMOXClientDoc* doc, MOXMainWindo
                                bool branchTreeSortAscending, int repoTreeWidth, bool repoTreeSortAscending,
                                int fileListPaneHeight)
     : CVRMDIWindow(parent, doc, kMOXDialogType_SourceView), m_mainWindow(mainWindow) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_SourceView,
-                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
     setupUi(this);
     // Its lists take what height the area has.
     SetMayShrinkToArea(true);
