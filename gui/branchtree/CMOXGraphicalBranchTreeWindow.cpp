@@ -28,7 +28,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -410,7 +409,6 @@ void Ui::GraphicalBranchTree::setupUi(QMainWindow* window) {
 CMOXGraphicalBranchTreeWindow::CMOXGraphicalBranchTreeWindow(QWidget* parent, MOXMainWindowHost* mainWindow,
                                                              uint32_t branchID, const CZQString& mainline)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_GraphicalBranchTreeWindow) {
-    RegisterConfiguration();
     setupUi(this);
     setWindowTitle(QStringLiteral("Graphical Branch Tree"));
     setWindowIcon(IconOf(g_ppixmapGraphicalBranchTree));
@@ -436,12 +434,6 @@ CMOXGraphicalBranchTreeWindow::CMOXGraphicalBranchTreeWindow(QWidget* parent, MO
 }
 
 CMOXGraphicalBranchTreeWindow::~CMOXGraphicalBranchTreeWindow() = default;
-
-void CMOXGraphicalBranchTreeWindow::RegisterConfiguration() {
-    static const bool registered = CMOXDialogConfigurationManager::RegisterWindowMaker(
-        kMOXDialogType_GraphicalBranchTreeWindow, &CMOXDialogConfiguration_Parts::MakeForWindow);
-    (void)registered;
-}
 
 void CMOXGraphicalBranchTreeWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
     parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Position()};

@@ -152,7 +152,6 @@ public:
     void RefreshView() override;
     void GetSelectedBranchList(CMOXBranchList& list) const;
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
-    static void RegisterConfiguration();
 
 public slots:
     void show() override;

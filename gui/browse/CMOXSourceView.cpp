@@ -30,7 +30,6 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/WaitingSpinnerWidget.h"
@@ -246,8 +245,6 @@ CMOXSourceView::CMOXSourceView(QWidget* parent, CMOXClientDoc* doc, MOXMainWindo
                                bool branchTreeSortAscending, int repoTreeWidth, bool repoTreeSortAscending,
                                int fileListPaneHeight)
     : CVRMDIWindow(parent, doc, kMOXDialogType_SourceView), m_mainWindow(mainWindow) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_SourceView,
-                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
     setupUi(this);
     // Its lists take what height the area has.
     SetMayShrinkToArea(true);

@@ -7,7 +7,6 @@
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CVRQTabWidget.h"
@@ -44,7 +43,6 @@ CMOXGraphicalHistoryWindow::CMOXGraphicalHistoryWindow(QWidget* parent, MOXMainW
                                                        const CMOXFileListObj* file, uint32_t branchID,
                                                        const CZQString& mainline)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_GraphicalHistoryWindow) {
-    RegisterConfiguration();
     setupUi(this);
     setWindowIcon(IconOf(g_ppixmapGraphicalHistory));
     setWindowTitle(file ? QStringLiteral("Graphical History - %1").arg(ToShownQString(file->m_name))
@@ -64,12 +62,6 @@ void CMOXGraphicalHistoryWindow::InitializeCtrls() {
             &CMOXGraphicalHistoryControl::slotPrintPreview);
     connect(m_buttonSaveAs, &QPushButton::released, m_GraphicalHistoryControl,
             &CMOXGraphicalHistoryControl::slotSaveAs);
-}
-
-void CMOXGraphicalHistoryWindow::RegisterConfiguration() {
-    static const bool registered = CMOXDialogConfigurationManager::RegisterWindowMaker(
-        kMOXDialogType_GraphicalHistoryWindow, &CMOXDialogConfiguration_Parts::MakeForWindow);
-    (void)registered;
 }
 
 void CMOXGraphicalHistoryWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {

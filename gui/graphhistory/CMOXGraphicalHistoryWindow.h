@@ -48,7 +48,6 @@ public:
     void PerformViewFileAction();
     void PerformDiffAction();
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
-    static void RegisterConfiguration();
 
 public slots:
     void show() override;

@@ -9,7 +9,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -61,7 +60,6 @@ CMOXCodeReviewFileWindow::CMOXCodeReviewFileWindow(QWidget* parent, CMOXCodeRevi
 }
 
 void CMOXCodeReviewFileWindow::SetUpWindow() {
-    RegisterConfigurations();
     setWindowTitle(Tr("Review File"));
     QIcon icon;
     if (g_ppixmapCodeReviewFile) icon.addPixmap(*g_ppixmapCodeReviewFile);
@@ -110,11 +108,6 @@ bool CMOXCodeReviewFileWindow::IsForBranchFile(const CZQString& mainline, uint32
 bool CMOXCodeReviewFileWindow::IsForReviewFile(const CZQString& mainline, uint32_t reviewID,
                                                uint32_t reviewFileID) const {
     return m_pane && m_pane->IsForCodeReviewFile(mainline, reviewID, reviewFileID);
-}
-
-void CMOXCodeReviewFileWindow::RegisterConfigurations() {
-    for (MOXDialogType type : {kMOXDialogType_CodeReviewFileWindow, kMOXDialogType_ViewUnaddressedComments})
-        CMOXDialogConfigurationManager::RegisterWindowMaker(type, &CMOXDialogConfiguration_Parts::MakeForWindow);
 }
 
 void CMOXCodeReviewFileWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {

@@ -45,7 +45,6 @@ public:
 
     void RefreshView() override {}
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
-    static void RegisterConfigurations();
 
 private:
     void SetUpWindow();

@@ -12,7 +12,6 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/review/CMOXCodeReviewListModel.h"
@@ -42,7 +41,6 @@ CZQString FullPath(const CMOXFileListObj& file) {
 CMOXCodeReviewListWindow::CMOXCodeReviewListWindow(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
                                                    uint32_t filterID)
     : CVRMDIWindow(parent, doc, kMOXDialogType_CodeReviewListWindow) {
-    RegisterConfigurations();
     setWindowTitle(Tr("Code Reviews"));
     m_pane = new CMOXCodeReviewListPane(this, doc, mainline, filterID);
     SetUpWindow();
@@ -57,7 +55,6 @@ CMOXCodeReviewListWindow::CMOXCodeReviewListWindow(QWidget* parent, CMOXClientDo
 CMOXCodeReviewListWindow::CMOXCodeReviewListWindow(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
                                                    const CZQString& branch, const CMOXFileListObj& file)
     : CVRMDIWindow(parent, doc, kMOXDialogType_ViewCodeReviewsWindow) {
-    RegisterConfigurations();
     const CZQString path = FullPath(file);
     QString title = Tr("View Code Reviews");
     if (!path.IsEmpty()) title += QStringLiteral(" - ") + ToShownQString(path);
@@ -187,12 +184,6 @@ void CMOXCodeReviewListWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 // ---------------------------------------------------------------- layout
-
-void CMOXCodeReviewListWindow::RegisterConfigurations() {
-    for (MOXDialogType type : {kMOXDialogType_CodeReviewListWindow, kMOXDialogType_ViewCodeReviewsWindow})
-        CMOXDialogConfigurationManager::RegisterWindowMaker(type,
-                                                            &CMOXDialogConfiguration_Parts::MakeForWindow);
-}
 
 void CMOXCodeReviewListWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
     parts.clear();

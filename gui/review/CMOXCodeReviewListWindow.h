@@ -53,8 +53,6 @@ public:
     // its mainline, then "All reviews", then the row.
     void SelectFromHyperlink(const CZQString& mainline, uint32_t reviewID, uint32_t branchFileID);
 
-    static void RegisterConfigurations();
-
 signals:
     void signalGainedFocus();
     void signalLostFocus();

@@ -25,7 +25,6 @@
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -84,7 +83,6 @@ CMOXCodeReviewWindow::CMOXCodeReviewWindow(QWidget* parent, CMOXClientDoc* doc, 
       m_mainlineName(mainline),
       m_reviewID(reviewID),
       m_tabSplitterText("|") {
-    RegisterConfigurations();
     m_fileActions = std::make_unique<CMOXActions>(this);
     m_fileActions->InitializeActionGroup(CMOXActions::CodeReviewFiles, {
         MOX_HANDLER(actionCRFilesOpenInTabs, slotOpenFilesInTabs),
@@ -857,11 +855,6 @@ void CMOXCodeReviewWindow::closeEvent(QCloseEvent* e) {
 }
 
 // ---------------------------------------------------------------- layout
-
-void CMOXCodeReviewWindow::RegisterConfigurations() {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_CodeReviewWindow,
-                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
-}
 
 void CMOXCodeReviewWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
     CMOXTreeView* files = m_treeviewFiles;

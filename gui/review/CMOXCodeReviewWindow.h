@@ -82,7 +82,6 @@ public:
     bool PerformTearOff(QWidget* page, const QPoint& screenPosition) override;
 
     void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
-    static void RegisterConfigurations();
     const CZQString& GetTabSplitterText() const { return m_tabSplitterText; }
     CMOXActions* GetFileActions() const { return m_fileActions.get(); }
     CMOXActions* GetColumnActions() const { return m_columnActions.get(); }

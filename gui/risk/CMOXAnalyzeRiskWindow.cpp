@@ -31,7 +31,6 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -114,8 +113,6 @@ CMOXAnalyzeRiskWindow::ButtonRows CMOXAnalyzeRiskWindow::ButtonActions() const {
 
 CMOXAnalyzeRiskWindow::CMOXAnalyzeRiskWindow(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_AnalyzeRiskWindow), m_mainWindow(mainWindow) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_AnalyzeRiskWindow,
-                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
     m_controller = std::make_unique<CMOXAnalyzeRiskController>(mainWindow);
     BuildForm();
     m_controller->RegisterView(m_treeFiles);

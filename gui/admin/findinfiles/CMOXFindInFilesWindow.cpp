@@ -32,7 +32,6 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -55,12 +54,6 @@ namespace {
 const char* const kTitle = "Find In Files";
 const char* const kRegularExpressions = "Regular expressions";
 const char* const kSearchError = "Error during search: ";
-
-bool Registered() {
-    static const bool registered = CMOXDialogConfigurationManager::RegisterWindowMaker(
-        kMOXDialogType_FindInFilesWindow, &CMOXDialogConfiguration_Parts::MakeForWindow);
-    return registered;
-}
 
 QLabel* HeaderLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -99,7 +92,6 @@ W* Plain(W* widget) {
 
 CMOXFindInFilesWindow::CMOXFindInFilesWindow(QWidget* parent, MOXMainWindowHost* mainWindow)
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_FindInFilesWindow), m_mainWindow(mainWindow) {
-    Registered();
     setAttribute(Qt::WA_DeleteOnClose);
     BuildForm();
     Initialize();

@@ -6,16 +6,13 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/views/CVRQtWebView.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
 
 CMOXWebPageWindow::CMOXWebPageWindow(QWidget* parent, MOXMainWindowHost* mainWindow, MOXDialogType type,
                                      const QSize& firstSize)
-    : CVRMDIWindow(parent, mainWindow, type), m_mainWindow(mainWindow), m_firstSize(firstSize) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(type, &CMOXDialogConfiguration_Parts::MakeForWindow);
-}
+    : CVRMDIWindow(parent, mainWindow, type), m_mainWindow(mainWindow), m_firstSize(firstSize) {}
 
 QVBoxLayout* CMOXWebPageWindow::BuildFrame(const QString& title) {
     auto* frame = new QFrame(this);

@@ -10,7 +10,6 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -24,7 +23,6 @@
 CMOXAdminListView::CMOXAdminListView(QWidget* parent, MOXMainWindowHost* mainWindow, const Kind& kind,
                                      MOXMainWindowHost* menuOwner)
     : CVRMDIWindow(parent, mainWindow, kind.dialogType), m_mainWindow(mainWindow), m_kind(kind) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(kind.dialogType, &CMOXDialogConfiguration_Parts::MakeForWindow);
     m_pActions = std::make_unique<CMOXActions>(this);
     m_pContextMenu = new CMOXPopupMenu(this, menuOwner);
 }

@@ -167,10 +167,6 @@ public:
     // A window's layout, on the window's declared parts
     // (CVRMDIWindow::DeclareLayoutParts).
     explicit CMOXDialogConfiguration_Parts(CVRMDIWindow* window);
-    // The maker of a window type on its declared parts.
-    static CMOXDialogConfiguration* MakeForWindow(CVRMDIWindow* window) {
-        return new CMOXDialogConfiguration_Parts(window);
-    }
 
     // Restores the parts not marked Later.
     bool RestoreConfigurationFromRegistryString(const CZQString& text) override;

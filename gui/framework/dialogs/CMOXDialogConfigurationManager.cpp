@@ -93,6 +93,13 @@ bool DeclaresMoreThanItsSize(CMOXDialog* dialog) {
     return !(parts.size() == 1 && parts.front().kind == CMOXLayoutPart::kSize);
 }
 
+// A window that declares parts keeps them; the window base declares none.
+bool DeclaresParts(CVRMDIWindow* window) {
+    std::vector<CMOXLayoutPart> parts;
+    window->DeclareLayoutParts(parts);
+    return !parts.empty();
+}
+
 }  // namespace
 
 CMOXDialogConfiguration* CMOXDialogConfigurationManager::BuildConfigurationObjForDialog(CMOXDialog* dialog) {
@@ -121,8 +128,9 @@ CMOXDialogConfiguration* CMOXDialogConfigurationManager::BuildConfigurationObjFo
     int32_t type = window->GetDialogType();
     if (MOXIsHostedLibrary() && type != kHostedWindowWithLayout) return nullptr;
     if (MOXDialogTypeLayoutKind(type) != MOXDialogLayoutKind::kWindow) return nullptr;
-    WindowMaker maker = WindowMakers()[type];
-    return maker ? maker(window) : nullptr;
+    if (WindowMaker maker = WindowMakers()[type]) return maker(window);
+    if (DeclaresParts(window)) return new CMOXDialogConfiguration_Parts(window);
+    return nullptr;
 }
 
 bool CMOXDialogConfigurationManager::RegisterDialogMaker(int32_t type, DialogMaker maker) {

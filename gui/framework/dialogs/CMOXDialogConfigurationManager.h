@@ -27,14 +27,16 @@ public:
     // A new layout object for the owner's type, owned by the caller, or null.
     // A dialog of a type with a layout of its own gets the layout of the
     // parts it declares (CMOXDialog::DeclareLayoutParts), the size-only
-    // layout while it declares nothing beyond its size; no dialog registers
-    // anything for that.
+    // layout while it declares nothing beyond its size. A document window
+    // gets the layout of the parts it declares (CVRMDIWindow::
+    // DeclareLayoutParts), none while it declares nothing. No dialog or
+    // window registers anything for that.
     static CMOXDialogConfiguration* BuildConfigurationObjForDialog(CMOXDialog* dialog);
     static CMOXDialogConfiguration* BuildConfigurationObjForWindow(CVRMDIWindow* window);
 
     // A layout class other than the declared parts, by type: a dialog maker
-    // replaces the declared parts of its type; a window type is made by its
-    // registered maker alone.
+    // replaces the declared parts of its type, a window maker those of its
+    // window type.
     using DialogMaker = CMOXDialogConfiguration* (*)(CMOXDialog*);
     using WindowMaker = CMOXDialogConfiguration* (*)(CVRMDIWindow*);
     // False for a type of another kind (a dialog maker for a window type,

@@ -32,8 +32,9 @@ public:
     // docked in one, else the window itself.
     QWidget* GetGeometryWidget();
     CMOXDialogConfiguration* GetConfiguration() const { return m_configuration; }
-    // The parts of the window's saved layout, for a window type whose layout
-    // is CMOXDialogConfiguration_Parts; none here.
+    // The parts of the window's saved layout (CMOXDialogConfiguration_Parts,
+    // unless a maker of another layout class is registered for its type);
+    // none here: a window that declares none keeps no layout.
     virtual void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts);
     bool WasClosed() const { return m_closed; }
     // Whether, opened for the first time in an area smaller than itself, the

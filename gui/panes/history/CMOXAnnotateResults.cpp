@@ -16,7 +16,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -556,7 +555,6 @@ CMOXAnnotateResultsWindow::CMOXAnnotateResultsWindow(QWidget* parent, CMOXClient
     }
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);
-    RegisterConfiguration();
     m_list = new CMOXAnnotateTreeView(central);
     m_list->setObjectName(QStringLiteral("m_treeviewAnnotate"));
     m_list->setRootIsDecorated(false);
@@ -739,12 +737,6 @@ void CMOXAnnotateResultsWindow::slotSaveAs() {
 void CMOXAnnotateResultsWindow::slotPrint() { m_controller.PrintAnnotation(GetClientDoc(), this, m_list); }
 
 // ---- saved layout ----
-
-void CMOXAnnotateResultsWindow::RegisterConfiguration() {
-    static const bool registered = CMOXDialogConfigurationManager::RegisterWindowMaker(
-        kMOXDialogType_AnnotateResults, &CMOXDialogConfiguration_Parts::MakeForWindow);
-    (void)registered;
-}
 
 void CMOXAnnotateResultsWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
     parts.clear();

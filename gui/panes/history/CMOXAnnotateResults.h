@@ -200,8 +200,6 @@ public:
     bool Find(bool forward);
     // Asks for a line (CMOXAnnotateGoToLineDlg) and goes there.
     void GoToLine();
-    // The layout class of the window kind (once per process).
-    static void RegisterConfiguration();
 
     CMOXAnnotateTreeView* m_list = nullptr;
     QPushButton* m_buttonSaveAs = nullptr;

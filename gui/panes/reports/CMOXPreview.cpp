@@ -21,7 +21,6 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtPrintUtils.h"
@@ -320,8 +319,6 @@ CMOXPreviewView::CMOXPreviewView(QWidget* parent, MOXMainWindowHost* mainWindow,
     : CVRMDIWindow(parent, mainWindow, kMOXDialogType_PreviewView),
       m_report(file, html, wordWrap, ownsFile, removeOnClose, fileType,
                mainWindow ? &mainWindow->GetBrowsePathMgr() : nullptr) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_PreviewView,
-                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
     setupUi(this);
     SetReportsIcon(this);
     setWindowTitle(m_report.WindowTitle(title));

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "foundation/containers/CZQStringList.h"
-#include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
@@ -25,8 +24,6 @@ QIcon ShelvesIcon() {
 
 CMOXShelvesWindow::CMOXShelvesWindow(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, int filter)
     : CVRMDIWindow(parent, doc, kMOXDialogType_ShelfListWindow) {
-    CMOXDialogConfigurationManager::RegisterWindowMaker(kMOXDialogType_ShelfListWindow,
-                                                        &CMOXDialogConfiguration_Parts::MakeForWindow);
     setWindowTitle(QCoreApplication::translate("ShelvesWindow", "Shelves"));
     setWindowIcon(ShelvesIcon());
     m_pane = new CMOXShelvesPane(this, doc, mainline, filter);

@@ -3,6 +3,7 @@
 // brought back into the screen's area.
 #include <QtTest>
 
+#include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CVRMDIWindow.h"
+#include "gui/framework/document/MOXHostedLibrary.h"
 #include "support/qt/QtTestMain.h"
 #include "DialogsFile.h"
 
@@ -44,6 +46,25 @@ public:
 };
 
 CMOXDialogConfiguration* MakeWindowLayout(CVRMDIWindow* window) { return new SizeAndPosition(window); }
+
+// A window that keeps its size and a box, or (declaresBox false) declares
+// nothing, as the window base; it registers nothing.
+class BoxWindow : public CVRMDIWindow {
+public:
+    BoxWindow(CMOXClientDoc* doc, int type, bool declaresBox)
+        : CVRMDIWindow(nullptr, doc, MOXDialogType(type)), m_declaresBox(declaresBox) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        setCentralWidget(box);
+    }
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override {
+        CVRMDIWindow::DeclareLayoutParts(parts);
+        if (m_declaresBox) parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Check(box)};
+    }
+    QCheckBox* box = new QCheckBox(this);
+
+private:
+    bool m_declaresBox;
+};
 
 }  // namespace
 
@@ -85,6 +106,60 @@ private slots:
         QCOMPARE(closed.count(), 1);
         QVERIFY(window.WasClosed());
         QVERIFY(!QFile::exists(DialogsFile()));
+    }
+
+    // The layout a window gets from its type's kind and what it declares,
+    // with no maker registered for the type: every document window kind
+    // keeps the parts its window declares; a window declaring none, a kind
+    // of another sort and, hosted, any window but the annotation results
+    // keep nothing.
+    void declaredPartsNeedNoRegistration_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("declaresBox");
+        QTest::addColumn<bool>("hosted");
+        QTest::addColumn<bool>("keeps");
+        for (int type = kMOXDialogTypeFirst; type <= kMOXDialogTypeLast; ++type)
+            if (MOXDialogTypeLayoutKind(type) == MOXDialogLayoutKind::kWindow)
+                QTest::newRow(MOXDialogTypeKey(type)) << type << true << false << true;
+        QTest::newRow("declares nothing") << int(kMOXDialogType_CodeReviewWindow) << false << false << false;
+        QTest::newRow("none") << 0 << true << false << false;
+        QTest::newRow("dialog with a layout of its own") << int(kMOXDialogType_BranchProperties) << true << false << false;
+        QTest::newRow("size-only dialog") << int(kMOXDialogType_FileHistoryDlg) << true << false << false;
+        QTest::newRow("pane") << int(kMOXDialogType_FileHistoryPane) << true << false << false;
+        QTest::newRow("not assigned") << 149 << true << false << false;
+        QTest::newRow("past the last") << kMOXDialogTypeLast + 1 << true << false << false;
+        QTest::newRow("hosted annotation results") << int(kMOXDialogType_AnnotateResults) << true << true << true;
+        QTest::newRow("hosted other window") << int(kMOXDialogType_FindInFilesWindow) << true << true << false;
+    }
+    void declaredPartsNeedNoRegistration() {
+        QFETCH(int, type);
+        QFETCH(bool, declaresBox);
+        QFETCH(bool, hosted);
+        QFETCH(bool, keeps);
+        struct Hosting {
+            explicit Hosting(bool on) { MOXSetHostedLibrary(on); }
+            ~Hosting() { MOXSetHostedLibrary(false); }
+        } hosting(hosted);
+        CMOXClientDoc doc;
+        {
+            BoxWindow window(&doc, type, declaresBox);
+            window.resize(430, 310);
+            window.show();
+            QCOMPARE(window.GetConfiguration() != nullptr, keeps);
+            window.box->setChecked(true);
+            window.resize(420, 300);
+            window.close();
+        }
+        if (!keeps) {
+            QVERIFY(!QFile::exists(DialogsFile()));
+            return;
+        }
+        QCOMPARE(ToQString(doc.GetDialogConfigurationManager().GetSavedConfiguration(type)), QStringLiteral("0|420,300|1|"));
+        BoxWindow again(&doc, type, declaresBox);
+        again.resize(430, 310);
+        again.show();
+        QCOMPARE(again.size(), QSize(420, 300));
+        QVERIFY(again.box->isChecked());
     }
 
     void typesAndHelpAliases_data() {
