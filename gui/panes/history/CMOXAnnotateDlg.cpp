@@ -169,7 +169,7 @@ void CMOXAnnotateDlg::InitializeCtrls() {
     SetQtWidgetReadOnly(m_editBranch, window, true);
     SetQtWidgetReadOnly(m_editFile, window, true);
     m_editBranch->setText(ToShownQString(m_branch));
-    m_editFile->setText(ToQString(GetFullFilePath()));
+    m_editFile->setText(ToShownQString(GetFullFilePath()));
     m_comboAnnotatedVersion->addItems({QStringLiteral("Latest version"), QStringLiteral("Historic version"),
                                        QStringLiteral("Timestamp"), QStringLiteral("Label"),
                                        QStringLiteral("Latest version in state")});
@@ -257,7 +257,7 @@ bool CMOXAnnotateDlg::PopulateLabels() {
     CMOXEnhancedLabelList* raw = nullptr;
     bool pending = false;
     const uint8_t status =
-        comms->GetEnhancedLabelList(raw, pending, m_mainline, m_branch, CZQStringFromQString(m_editFile->text()));
+        comms->GetEnhancedLabelList(raw, pending, m_mainline, m_branch, GetFullFilePath());
     if (status != 0) {
         delete raw;
         return false;
