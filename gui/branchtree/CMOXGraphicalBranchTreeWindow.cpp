@@ -181,10 +181,6 @@ CMOXGraphicalBranchTreeControl::~CMOXGraphicalBranchTreeControl() {
     ClearModel();
 }
 
-CVRQGraphicsGridView* CMOXGraphicalBranchTreeControl::GetGridView() const {
-    return qobject_cast<CVRQGraphicsGridView*>(GetMainView());
-}
-
 void CMOXGraphicalBranchTreeControl::SetBranchCommandsAvailable(bool info, bool diff) {
     m_infoAvailable = info;
     m_diffAvailable = diff;
@@ -240,15 +236,6 @@ void CMOXGraphicalBranchTreeControl::slotBranchFilterChanged() {
 
 void CMOXGraphicalBranchTreeControl::slotResizeUpperSplitter(int, int index) {
     if (index == 1) m_filterView->header()->resizeSections(QHeaderView::ResizeToContents);
-}
-
-void CMOXGraphicalBranchTreeControl::slotNavSplitterMouseReleased() {
-    CVRQGraphicsNavigatorView* navigator = NavigatorView();
-    if (!navigator) return;
-    CVRQGraphicsGridView* grid = GetGridView();
-    if (grid) grid->HideLegend();
-    navigator->DoLayout();
-    if (grid) grid->ShowLegend();
 }
 
 bool CMOXGraphicalBranchTreeControl::eventFilter(QObject* object, QEvent* event) {

@@ -81,7 +81,6 @@ public:
     CMOXBranchFilterController& GetFilterController() { return m_filter; }
     CMOXBranchFilterTreeView* GetFilterView() const { return m_filterView; }
     CMOXGraphicalBranchTreeDetailsWidget* GetDetails() const { return m_details; }
-    CVRQGraphicsGridView* GetGridView() const;
     QAction* GetBranchInfoAction() const { return m_branchInfo; }
     QAction* GetBranchDiffAction() const { return m_branchDiff; }
     QMenu* GetNodeMenu() const { return m_menu; }
@@ -101,7 +100,6 @@ public slots:
     void slotRefreshData();
     void slotBranchFilterChanged();
     void slotResizeUpperSplitter(int position, int index);
-    void slotNavSplitterMouseReleased();
     void slotNodeSelectionChanged();
     void slotDropEvent(CVRQGraphicsNode* node);
     void slotSaveAs();

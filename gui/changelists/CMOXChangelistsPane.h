@@ -45,6 +45,7 @@ class CMOXClientDoc;
 class CMOXCommitChangelistResultList;
 class CZQStringList;
 class CMOXFileList;
+class CMOXFileListObj;
 class CMOXPopupMenu;
 class CMOXRuleList;
 class CMOXTreeWidget;
@@ -352,6 +353,17 @@ private:
     // changelist (null when its row carries none); false without one, or
     // without the tree, the document or its connection.
     bool FirstSelectedAction(CMOXChangelist*& changelist, CMOXChangelistEvent*& event) const;
+    // That action and its changelist with the action's file on the
+    // changelist's branch (the list owns the file).
+    struct ActionFile {
+        CMOXChangelist* changelist = nullptr;
+        CMOXChangelistEvent* event = nullptr;
+        const CMOXFileListObj* file = nullptr;
+        std::unique_ptr<CMOXFileList> list;
+    };
+    // No list when no action with a changelist is selected, when the lookup
+    // failed or when the file is gone (both said over the pane).
+    ActionFile SelectedActionFile();
     // Edit Action's handlers, one a kind of action: each reopens the dialog
     // that makes that kind in its edit mode, preset from the actions (which
     // stay the changelist's); true when the dialog was accepted.

@@ -344,20 +344,34 @@ void CMOXChangelistsPane::slotactionCLHistory() {
     if (changed) ChangeToFilesWasMade();
 }
 
-// The action's version against another, in the user's comparison.
-void CMOXChangelistsPane::slotactionCLDifferences() {
-    CMOXChangelist* changelist = nullptr;
-    CMOXChangelistEvent* event = nullptr;
-    if (!FirstSelectedAction(changelist, event) || !changelist) return;
+CMOXChangelistsPane::ActionFile CMOXChangelistsPane::SelectedActionFile() {
+    ActionFile chosen;
+    if (!FirstSelectedAction(chosen.changelist, chosen.event) || !chosen.changelist) return chosen;
     bool isRepository = false;
     CMOXFileList* raw = nullptr;
-    const CMOXResult looked = GetFileListForCLEvent(*event, changelist->m_branch, isRepository, raw);
+    const CMOXResult looked = GetFileListForCLEvent(*chosen.event, chosen.changelist->m_branch, isRepository, raw);
     std::unique_ptr<CMOXFileList> list(raw);
-    if (!looked.Ok()) return ShowLookupFailure(looked, this);
-    const CMOXFileListObj* file = FileItemOf(list.get());
-    if (!file) return ReportMissingFile(*event, this);
-    const CMOXFileListObj* repository = ItemAt(list.get(), 1);
-    CMOXAdvancedDiffDlg differences(m_doc, changelist->m_branch, Joined(file->m_repositoryPath, file->m_name),
+    if (!looked.Ok()) {
+        ShowLookupFailure(looked, this);
+        return chosen;
+    }
+    chosen.file = FileItemOf(list.get());
+    if (!chosen.file) {
+        ReportMissingFile(*chosen.event, this);
+        return chosen;
+    }
+    chosen.list = std::move(list);
+    return chosen;
+}
+
+// The action's version against another, in the user's comparison.
+void CMOXChangelistsPane::slotactionCLDifferences() {
+    const ActionFile chosen = SelectedActionFile();
+    if (!chosen.list) return;
+    const CMOXFileListObj* file = chosen.file;
+    const CMOXChangelistEvent* event = chosen.event;
+    const CMOXFileListObj* repository = ItemAt(chosen.list.get(), 1);
+    CMOXAdvancedDiffDlg differences(m_doc, chosen.changelist->m_branch, Joined(file->m_repositoryPath, file->m_name),
                                     event->m_version, false, WorkDirOf(repository), false, file->m_fileType,
                                     EncodingFor(m_doc, *file, this), this, false);
     if ((file->m_flags & CMOXFileListObj::kFlagCheckedOut) && file->m_fileType == kMOXFileTypeText &&
@@ -368,18 +382,10 @@ void CMOXChangelistsPane::slotactionCLDifferences() {
 
 // The action's version in the viewer chosen for its file type.
 void CMOXChangelistsPane::slotactionCLViewFile() {
-    CMOXChangelist* changelist = nullptr;
-    CMOXChangelistEvent* event = nullptr;
-    if (!FirstSelectedAction(changelist, event) || !changelist) return;
-    bool isRepository = false;
-    CMOXFileList* raw = nullptr;
-    const CMOXResult looked = GetFileListForCLEvent(*event, changelist->m_branch, isRepository, raw);
-    std::unique_ptr<CMOXFileList> list(raw);
-    if (!looked.Ok()) return ShowLookupFailure(looked, this);
-    const CMOXFileListObj* file = FileItemOf(list.get());
-    if (!file) return ReportMissingFile(*event, this);
-    m_doc->LaunchEditFile(changelist->m_branch, file, event->m_version, CZQString(), true, false, this, nullptr,
-                          nullptr);
+    const ActionFile chosen = SelectedActionFile();
+    if (!chosen.list) return;
+    m_doc->LaunchEditFile(chosen.changelist->m_branch, chosen.file, chosen.event->m_version, CZQString(), true, false,
+                          this, nullptr, nullptr);
 }
 
 // The user's merge of the action's version into the checked-out file.

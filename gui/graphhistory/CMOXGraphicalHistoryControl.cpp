@@ -179,10 +179,6 @@ CMOXGraphicalHistoryControl::~CMOXGraphicalHistoryControl() {
     m_items.reset();
 }
 
-CVRQGraphicsGridView* CMOXGraphicalHistoryControl::GetGridView() const {
-    return qobject_cast<CVRQGraphicsGridView*>(GetMainView());
-}
-
 void CMOXGraphicalHistoryControl::InitializeCtrls() {
     CVRQGraphicsView* view = GetMainView();
     view->setParent(this);
@@ -569,15 +565,6 @@ void CMOXGraphicalHistoryControl::InitAfterShown() {
 
 void CMOXGraphicalHistoryControl::slotResizeUpperSplitter(int, int index) {
     if (index == 1) m_filterView->header()->resizeSections(QHeaderView::ResizeToContents);
-}
-
-void CMOXGraphicalHistoryControl::slotNavSplitterMouseReleased() {
-    CVRQGraphicsNavigatorView* navigator = NavigatorView();
-    if (!navigator) return;
-    CVRQGraphicsGridView* grid = GetGridView();
-    if (grid) grid->HideLegend();
-    navigator->DoLayout();
-    if (grid) grid->ShowLegend();
 }
 
 void CMOXGraphicalHistoryControl::Critical(const char* text) {

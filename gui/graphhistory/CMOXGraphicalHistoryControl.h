@@ -112,7 +112,6 @@ public:
     CMOXBranchFilterController& GetFilterController() { return m_filter; }
     CMOXBranchFilterTreeView* GetFilterView() const { return m_filterView; }
     CMOXGraphicalHistoryDetailsWidget* GetDetails() const { return m_details; }
-    CVRQGraphicsGridView* GetGridView() const;
     // The loaded rows, one per branch read.
     CMOXGraphicalHistoryBranchItemList* GetBranchItems() const { return m_items.get(); }
     const CMOXBranchList* GetBranchList() const { return m_branches.get(); }
@@ -142,7 +141,6 @@ public slots:
     void slotBranchFilterChanged();
     void slotActionShowSourceVersion();
     void slotDropEvent(CVRQGraphicsNode* node);
-    void slotNavSplitterMouseReleased();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -841,6 +841,14 @@ private:
     // called without one); then the key state reset and, with activate, the
     // window activated.
     void RunFileCommand(bool activate, const std::function<void(CMOXSourceView&)>& body);
+    // Check Out and Undo Check Out over the view's selection (recursive and
+    // severalRepositories as GetActiveSelections takes them): nothing
+    // selected is said; else run hands the list to its dialog (which takes
+    // the list and its entries over) and runs it, and once it was accepted
+    // the selected repository, the activity log and the changelists pane are
+    // refreshed.
+    void RunCheckoutStateDialog(CMOXSourceView& view, bool recursive, bool* severalRepositories,
+                                const std::function<bool(CMOXFileList* files)>& run);
     void RefreshBranchOf(CMOXSourceView& view);
     // The dialog of slotactionSetWorkingDir; true when it was accepted.
     bool OpenSetWorkingDirectory(CMOXSourceView& view, CZQString& mainline);
@@ -1039,6 +1047,14 @@ private:
     // The report file of a run: to the browser for HTML when the user
     // wishes so, else a "Preview Report" window.
     void DisplayReportOutput(CZQFile* report, int32_t type, int32_t format);
+    // A report file (taken over): an HTML one to the browser when the user
+    // wishes so, under a name ending ".html" (the file is renamed unless that
+    // name is taken; a browser that cannot be opened has the file removed);
+    // else, and when the name is taken, a preview window of that title.
+    void ShowReportFile(CZQFile* report, bool html, const char* title);
+    // The reports dialog at the active view's branch and repository, running
+    // report at once unless it is empty; its output shown as above.
+    void RunReportsDialog(const CZQString& report);
 
     // ---- client report plug-ins (CMOXDocWindowReportPlugins.cpp) ----
 public:

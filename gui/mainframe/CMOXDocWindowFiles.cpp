@@ -70,6 +70,22 @@ void CMOXDocWindow::RunFileCommand(bool activate, const std::function<void(CMOXS
     if (activate) activateWindow();
 }
 
+void CMOXDocWindow::RunCheckoutStateDialog(CMOXSourceView& view, bool recursive, bool* severalRepositories,
+                                           const std::function<bool(CMOXFileList* files)>& run) {
+    auto* files = new CMOXFileList;
+    view.GetActiveSelections(*files, recursive, severalRepositories, false);
+    if (files->GetCount() == 0) {
+        delete files;
+        VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::Information);
+        return;
+    }
+    if (!run(files)) return;
+    RefreshSelectedRepositoryOf(view);
+    RefreshActivityLog();
+    // Files may have left their pending changelists.
+    RefreshChangelistsPane();
+}
+
 void CMOXDocWindow::RefreshSelectedRepositoryOf(CMOXSourceView& view) {
     CMOXConnectionScope connection(*this, true);
     if (connection.IsConnected()) view.RefreshSelectedRepository();
@@ -169,36 +185,16 @@ void CMOXDocWindow::slotactionCheckIn() {
 }
 
 void CMOXDocWindow::slotactionCheckOut() {
-    if (IsLoggedIn()) {
-        SetRefreshIsAllowed(false);
-        if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
-            auto* files = new CMOXFileList;
-            bool severalRepositories = false;
-            view->GetActiveSelections(*files, Recursive(*view), &severalRepositories, false);
-            std::unique_ptr<CMOXFileListObj> repository(view->GetCurrentRepositoryFromFileView());
-            if (files->GetCount() == 0) {
-                files->EmptyListAndDeleteContents();
-                delete files;
-                VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::Information);
-            } else {
-                bool accepted = false;
-                {
-                    CMOXCheckoutFilesDlg dialog(this, repository.get(), view->GetCurrentBranchName(),
-                                                view->GetMainlineBranchName(), severalRepositories, this);
-                    dialog.SetFilesToRetrieve(files, true);
-                    accepted = dialog.exec() == QDialog::Accepted;
-                }
-                if (accepted) {
-                    RefreshSelectedRepositoryOf(*view);
-                    RefreshActivityLog();
-                    RefreshChangelistsPane();
-                }
-            }
-        }
-        SetRefreshIsAllowed(true);
-    }
-    if (moxApp) moxApp->ResetKeyState();
-    activateWindow();
+    RunFileCommand(true, [this](CMOXSourceView& view) {
+        bool severalRepositories = false;
+        RunCheckoutStateDialog(view, Recursive(view), &severalRepositories, [&](CMOXFileList* files) {
+            std::unique_ptr<CMOXFileListObj> repository(view.GetCurrentRepositoryFromFileView());
+            CMOXCheckoutFilesDlg dialog(this, repository.get(), view.GetCurrentBranchName(),
+                                        view.GetMainlineBranchName(), severalRepositories, this);
+            dialog.SetFilesToRetrieve(files, true);
+            return dialog.exec() == QDialog::Accepted;
+        });
+    });
 }
 
 // ---------------------------------------------------------------- label, attach, shares

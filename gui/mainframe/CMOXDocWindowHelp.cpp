@@ -147,24 +147,7 @@ void CMOXDocWindow::DisplayCodeReviewReport(CZQFile* report) {
         if (file.open(QIODevice::ReadOnly)) content = QString::fromUtf8(file.readAll());
     }
     const bool html = StartsWithNoCase(content, "<html>") || StartsWithNoCase(content, "<!DOCTYPE html>");
-    if (html && GetUserOptions().GetViewHTMLReportsInExternalBrowser()) {
-        QString path = ToQString(report->GetFileName());
-        bool named = true;
-        if (!path.endsWith(QLatin1String(".html"), Qt::CaseInsensitive)) {
-            // An existing file of that name is never replaced: the report
-            // then shows in its own window.
-            named = report->Rename(CZQStringFromQString(path + QStringLiteral(".html")), false);
-            if (named) path = ToQString(report->GetFileName());
-        }
-        if (named) {
-            QString address = path;
-            if (!StartsWithNoCase(address, "file://")) address.prepend(QStringLiteral("file://"));
-            if (!OpenBrowserToAddress(CZQStringFromQString(address), this)) report->Remove();
-            delete report;
-            return;
-        }
-    }
-    ShowReportWindow("Preview Code Review Report", report, html, html);
+    ShowReportFile(report, html, "Preview Code Review Report");
 }
 
 void CMOXDocWindow::RegisterAsCodeReviewReportDisplay() {

@@ -26,27 +26,14 @@ void CurrentLocation(CMOXDocWindow& window, CZQString& branch, CZQString& reposi
 }  // namespace
 
 void CMOXDocWindow::slotactionReports() {
-    if (!IsLoggedIn()) return;
-    CZQString branch, repository;
-    CurrentLocation(*this, branch, repository);
-    SetRefreshIsAllowed(false);
-    CZQFile* output = nullptr;
-    int32_t type = 0, format = 0;
-    {
-        CMOXReportsDlg dialog(this, this, branch, repository);
-        if (dialog.exec() == QDialog::Accepted && dialog.m_outputFile) {
-            output = dialog.m_outputFile;
-            dialog.m_outputFile = nullptr;
-            type = dialog.m_lastReportType;
-            format = dialog.m_lastReportFormat;
-        }
-    }
-    SetRefreshIsAllowed(true);
-    if (output) DisplayReportOutput(output, type, format);
+    if (IsLoggedIn()) RunReportsDialog(CZQString());
 }
 
 void CMOXDocWindow::RunReport(const CZQString& report) {
-    if (!IsLoggedIn() || report.IsEmpty()) return;
+    if (IsLoggedIn() && !report.IsEmpty()) RunReportsDialog(report);
+}
+
+void CMOXDocWindow::RunReportsDialog(const CZQString& report) {
     CZQString branch, repository;
     CurrentLocation(*this, branch, repository);
     SetRefreshIsAllowed(false);
@@ -54,7 +41,7 @@ void CMOXDocWindow::RunReport(const CZQString& report) {
     int32_t type = 0, format = 0;
     {
         CMOXReportsDlg dialog(this, this, branch, repository);
-        dialog.m_reportToRun = report;
+        if (!report.IsEmpty()) dialog.m_reportToRun = report;
         if (dialog.exec() == QDialog::Accepted && dialog.m_outputFile) {
             output = dialog.m_outputFile;
             dialog.m_outputFile = nullptr;
@@ -76,8 +63,10 @@ void CMOXDocWindow::slotactionQuickReportTrend() { RunReport(CZQString("QuickRep
 void CMOXDocWindow::slotactionQuickReportWorkflowProgress() { RunReport(CZQString("QuickReport_WorkflowProgress")); }
 
 void CMOXDocWindow::DisplayReportOutput(CZQFile* report, int32_t, int32_t format) {
-    if (!report) return;
-    const bool html = format == kReportFormatHTML;
+    if (report) ShowReportFile(report, format == kReportFormatHTML, "Preview Report");
+}
+
+void CMOXDocWindow::ShowReportFile(CZQFile* report, bool html, const char* title) {
     if (html && GetUserOptions().GetViewHTMLReportsInExternalBrowser()) {
         QString path = ToQString(report->GetFileName());
         bool named = true;
@@ -96,7 +85,7 @@ void CMOXDocWindow::DisplayReportOutput(CZQFile* report, int32_t, int32_t format
             return;
         }
     }
-    ShowReportWindow("Preview Report", report, html, html);
+    ShowReportWindow(title, report, html, html);
 }
 
 bool CMOXDocWindow::GetOutputTypesForGUID(const CZQString& guid, CZQDropdownData& types, bool chooseAtRuntime) {

@@ -19,7 +19,6 @@
 
 namespace {
 
-const char kSelectFileOrRepository[] = "You must select one file or repository before continuing.";
 const char kRootRepositoryRefused[] =
     "You cannot remove the root repository.  Please\nselect \"Remove Mainline Branch\" from the Administration "
     "menu.";
@@ -35,34 +34,13 @@ CZQString ParentPath(const CZQString& path) {
 }  // namespace
 
 void CMOXDocWindow::slotactionUndoCheckOut() {
-    if (IsLoggedIn()) {
-        SetRefreshIsAllowed(false);
-        if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
-            // The dialog takes the list and its entries over.
-            auto* files = new CMOXFileList;
-            view->GetActiveSelections(*files, false, nullptr, false);
-            if (files->GetCount() == 0) {
-                delete files;
-                VRMessageBox(CZQString(kSelectFileOrRepository), this, QMessageBox::Information);
-            } else {
-                bool accepted = false;
-                {
-                    CMOXUndoCheckoutDlg dialog(this, view->GetCurrentBranchName(), this);
-                    dialog.SetFilesToRetrieve(files, true);
-                    accepted = dialog.exec() == QDialog::Accepted;
-                }
-                if (accepted) {
-                    RefreshSelectedRepositoryOf(*view);
-                    RefreshActivityLog();
-                    // Files may have left their pending changelists.
-                    RefreshChangelistsPane();
-                }
-            }
-        }
-        SetRefreshIsAllowed(true);
-    }
-    if (moxApp) moxApp->ResetKeyState();
-    activateWindow();
+    RunFileCommand(true, [this](CMOXSourceView& view) {
+        RunCheckoutStateDialog(view, false, nullptr, [&](CMOXFileList* files) {
+            CMOXUndoCheckoutDlg dialog(this, view.GetCurrentBranchName(), this);
+            dialog.SetFilesToRetrieve(files, true);
+            return dialog.exec() == QDialog::Accepted;
+        });
+    });
 }
 
 void CMOXDocWindow::slotactionRemoveFile() {

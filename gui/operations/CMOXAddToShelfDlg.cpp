@@ -27,6 +27,7 @@
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -175,21 +176,14 @@ void CMOXAddToShelfDlg::BuildForm() {
         MOXShelfLocalFileSection(this, m_labelHandleLocalFiles, m_comboHandleLocalFiles, m_checkMakeWritable);
     grid->addWidget(m_frameHandleLocal, 1, 0, 1, 3);
 
-    auto* bottom = new QHBoxLayout();
     m_checkRecursive = FormCheckBox(this, "R&ecursive", "recursive check box", "add files of sub-folders");
     m_checkRecursive->setObjectName("m_checkRecursive");
-    bottom->addWidget(m_checkRecursive);
-    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = WithAccessibleTexts(new QPushButton(FormText("OK"), this), "ok push button",
-                                     "add the files to the shelf");
-    m_buttonOK->setObjectName("m_buttonOK");
+    m_buttonOK = MOXRowButton(this, FormText("OK"), "m_buttonOK", FormText("ok push button"),
+                              FormText("add the files to the shelf"));
     m_buttonOK->setDefault(true);
-    m_buttonCancel = WithAccessibleTexts(new QPushButton(FormText("Cancel"), this), "cancel push button",
-                                         "close without shelving");
-    m_buttonCancel->setObjectName("m_buttonCancel");
-    bottom->addWidget(m_buttonOK);
-    bottom->addWidget(m_buttonCancel);
-    grid->addLayout(bottom, 2, 0, 1, 3);
+    m_buttonCancel = MOXRowButton(this, FormText("Cancel"), "m_buttonCancel", FormText("cancel push button"),
+                                  FormText("close without shelving"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kSpacer, {m_checkRecursive}), 2, 0, 1, 3);
 
     const QList<QWidget*> order = {m_editBranch,
                                    m_editRepository,

@@ -38,6 +38,7 @@
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -212,23 +213,18 @@ void CMOXCheckinForm::BuildForm() {
     BuildAdvancedSection(grid);
     grid->setRowStretch(3, 1);
 
-    auto* bottom = new QHBoxLayout();
     m_checkRecursive = FormCheckBox(this, "&Recursive", "recursive check box", "recursive");
-    bottom->addWidget(m_checkRecursive);
     m_buttonDiff = WithAccessibleTexts(new QPushButton(Tr("&Differences"), this), "differences push button",
                                        "Show the differences of the file");
     m_buttonIntegrateWithZQ = WithAccessibleTexts(new QPushButton(Tr("Attach t&o %INTG_L%..."), this),
                                                   "attach push button", "Attach the files to issues");
-    bottom->addWidget(m_buttonDiff);
-    bottom->addWidget(m_buttonIntegrateWithZQ);
-    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = WithAccessibleTexts(new QPushButton(Tr("OK"), this), "ok push button", "Check in files");
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, FormText("ok push button"), FormText("Check in files"));
     m_buttonOK->setDefault(true);
     m_buttonCancel =
-        WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "cancel push button", "Cancel the check in");
-    bottom->addWidget(m_buttonOK);
-    bottom->addWidget(m_buttonCancel);
-    grid->addLayout(bottom, 9, 0, 1, 2);
+        MOXRowButton(this, Tr("Cancel"), nullptr, FormText("cancel push button"), FormText("Cancel the check in"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kSpacer,
+                                 {m_checkRecursive, m_buttonDiff, m_buttonIntegrateWithZQ}),
+                    9, 0, 1, 2);
 }
 
 void CMOXCheckinForm::BuildAdvancedSection(QGridLayout* grid) {

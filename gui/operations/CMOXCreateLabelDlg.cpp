@@ -45,24 +45,8 @@ void Ui_CreateLabel::setupUi(QDialog* dialog) {
     dialog->resize(380, 200);
     dialog->setSizeGripEnabled(true);
     vboxLayout = new QVBoxLayout(dialog);
-    gridLayoutFields = new QGridLayout();
-    auto field = [dialog](const char* name, const char* description) {
-        auto* edit = new QLineEdit(dialog);
-        edit->setAccessibleName(Tr(name));
-        edit->setAccessibleDescription(Tr(description));
-        return edit;
-    };
-    m_editName = field("label name editable text", "enter label name");
-    m_labelName = new QLabel(dialog);
-    m_labelName->setBuddy(m_editName);
-    m_editDescription = field("label description editable text", "enter label description");
-    m_labelDescription = new QLabel(dialog);
-    m_labelDescription->setBuddy(m_editDescription);
-    gridLayoutFields->addWidget(m_labelName, 0, 0);
-    gridLayoutFields->addWidget(m_editName, 0, 1);
-    gridLayoutFields->addWidget(m_labelDescription, 1, 0);
-    gridLayoutFields->addWidget(m_editDescription, 1, 1);
-    vboxLayout->addLayout(gridLayoutFields);
+    AddNameRows(dialog, Tr("label name editable text"), Tr("enter label name"), Tr("label description editable text"),
+                Tr("enter label description"));
 
     m_groupScope = new QGroupBox(dialog);
     gridLayoutScope = new QGridLayout(m_groupScope);
@@ -90,22 +74,8 @@ void Ui_CreateLabel::setupUi(QDialog* dialog) {
     gridLayoutScope->addWidget(m_buttonBrowseBranches, 1, 2);
     vboxLayout->addWidget(m_groupScope);
 
-    hboxLayoutButtons = new QHBoxLayout();
-    m_checkHidden = new QCheckBox(dialog);
-    m_checkHidden->setAccessibleName(Tr("Hidden check box"));
-    m_checkHidden->setAccessibleDescription(Tr("Hidden "));
-    m_buttonOK = new QPushButton(dialog);
-    m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("Save changes to create label"));
-    m_buttonCancel = new QPushButton(dialog);
-    m_buttonCancel->setAccessibleName(Tr("cancel  push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to create label"));
-    hboxLayoutButtons->addWidget(m_checkHidden);
-    hboxLayoutButtons->addStretch(1);
-    hboxLayoutButtons->addWidget(m_buttonOK);
-    hboxLayoutButtons->addWidget(m_buttonCancel);
-    vboxLayout->addLayout(hboxLayoutButtons);
+    AddBottomRow(dialog, {Tr("Hidden check box"), Tr("Hidden "), Tr("ok push button"), Tr("Save changes to create label"),
+                          Tr("cancel  push button"), Tr("cancel changes to create label")});
 
     QWidget::setTabOrder(m_editName, m_editDescription);
     QWidget::setTabOrder(m_editDescription, m_radioScopeMainline);

@@ -13,43 +13,14 @@
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/operations/MOXLabelBranchControls.h"
 
-class CMOXBranchBrowser;
-class CMOXBranchComboBox;
-class CMOXCommonBranchRepoFileViewController;
 class CVRLineEditValidator;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QVBoxLayout;
 
-class Ui_CreateLabel {
+class Ui_CreateLabel : public MOXLabelFormControls {
 public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
-
-    QVBoxLayout* vboxLayout = nullptr;
-    QGridLayout* gridLayoutFields = nullptr;
-    QLabel* m_labelName = nullptr;
-    QLineEdit* m_editName = nullptr;
-    QLabel* m_labelDescription = nullptr;
-    QLineEdit* m_editDescription = nullptr;
-    QGroupBox* m_groupScope = nullptr;
-    QGridLayout* gridLayoutScope = nullptr;
-    QRadioButton* m_radioScopeMainline = nullptr;
-    QLineEdit* m_editMainline = nullptr;
-    QRadioButton* m_radioScopeBranch = nullptr;
-    CMOXBranchComboBox* m_comboBranch = nullptr;
-    QPushButton* m_buttonBrowseBranches = nullptr;
-    QHBoxLayout* hboxLayoutButtons = nullptr;
-    QCheckBox* m_checkHidden = nullptr;
-    QPushButton* m_buttonOK = nullptr;
-    QPushButton* m_buttonCancel = nullptr;
 };
 
 namespace Ui {

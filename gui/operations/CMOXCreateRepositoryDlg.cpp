@@ -28,6 +28,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -237,17 +238,12 @@ void CMOXCreateRepositoryDlg::BuildForm() {
     section->addWidget(m_checkShowPendingChangelistsAfter, 1, 0, 1, 2);
     grid->addWidget(m_frameChangelist, 6, 0, 1, 2);
 
-    auto* bottom = new QHBoxLayout();
-    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK =
-        WithAccessibleTexts(new QPushButton(Tr("OK"), this), "ok push button", "Save changes to create repository");
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, FormText("ok push button"),
+                              FormText("Save changes to create repository"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAutoDefault(true);
-    m_buttonCancel = WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "cancel push button",
-                                         "cancel changes to create repository");
-    bottom->addWidget(m_buttonOK);
-    bottom->addWidget(m_buttonCancel);
-    grid->addLayout(bottom, 7, 0, 1, 2);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, FormText("cancel push button"),
+                                  FormText("cancel changes to create repository"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}), 7, 0, 1, 2);
 
     QWidget* order[] = {m_editBranch, m_editParent, m_editRepoName, m_texteditComments, m_editWorkingDir,
                         m_buttonBrowse, m_checkRecursive, m_checkInheritParent, m_frameChangelist,

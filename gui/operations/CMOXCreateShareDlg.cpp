@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -135,24 +136,17 @@ void CMOXCreateShareDlg::BuildForm() {
     m_plabelComments->setObjectName(QStringLiteral("TextLabel1"));
     grid->addWidget(m_plabelComments, 5, 0, 1, 2);
     grid->addWidget(m_ptexteditComments, 6, 0, 1, 2);
-    auto* row = new QHBoxLayout();
     m_pcheckboxRecursive = FormCheckBox(this, "Share files &recursively", "share files recursively check box",
                                         "share files recursively");
     m_pcheckboxRecursive->setObjectName(QStringLiteral("m_pcheckboxRecursive"));
     m_pcheckboxRecursive->setShortcut(QKeySequence(QStringLiteral("Alt+R")));
-    row->addWidget(m_pcheckboxRecursive);
-    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pbuttonOK =
-        WithAccessibleTexts(new QPushButton(Tr("OK"), this), "ok  push button", "Save changes to share files dialog");
-    m_pbuttonOK->setObjectName(QStringLiteral("m_pbuttonOK"));
+    m_pbuttonOK = MOXRowButton(this, Tr("OK"), "m_pbuttonOK", FormText("ok  push button"),
+                               FormText("Save changes to share files dialog"));
     m_pbuttonOK->setDefault(true);
-    m_pbuttonOK->setAutoDefault(true);
-    m_pbuttonCancel = WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "cancel push button",
-                                          "cancel changes to share files dialog");
-    m_pbuttonCancel->setObjectName(QStringLiteral("m_pbuttonCancel"));
-    row->addWidget(m_pbuttonOK);
-    row->addWidget(m_pbuttonCancel);
-    grid->addLayout(row, 7, 0, 1, 2);
+    m_pbuttonCancel = MOXRowButton(this, Tr("Cancel"), "m_pbuttonCancel", FormText("cancel push button"),
+                                   FormText("cancel changes to share files dialog"));
+    grid->addLayout(MOXButtonRow({m_pbuttonOK, m_pbuttonCancel}, MOXRowSpace::kSpacer, {m_pcheckboxRecursive}), 7, 0,
+                    1, 2);
     QWidget* order[] = {m_peditBranch,       m_peditSourceRepo,    m_peditFiles, m_ptreeviewDestination,
                         m_ptexteditComments, m_pcheckboxRecursive, m_pbuttonOK,  m_pbuttonCancel};
     for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) QWidget::setTabOrder(order[i - 1], order[i]);

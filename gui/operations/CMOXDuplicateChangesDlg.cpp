@@ -503,8 +503,7 @@ void CMOXDuplicateChangesDlg::RememberLast() {
     last.mainline = m_mainline;
 }
 
-bool CMOXDuplicateChangesDlg::DoDuplicate(bool preview) {
-    if (!m_source) return false;
+CMOXDuplicateChangesRun CMOXDuplicateChangesDlg::RunOfValues(bool preview) const {
     CMOXDuplicateChangesRun run;
     run.preview = preview;
     run.sourceBranch = m_source->m_name;
@@ -514,8 +513,13 @@ bool CMOXDuplicateChangesDlg::DoDuplicate(bool preview) {
     run.autoMerge = true;
     run.changes = m_changes.get();
     run.labelToApply = m_labelId;
+    return run;
+}
+
+bool CMOXDuplicateChangesDlg::DoDuplicate(bool preview) {
+    if (!m_source) return false;
     CMOXDuplicateChangesOutcome outcome;
-    const bool result = HandleDuplicate(run, GetClientDoc(), this, outcome);
+    const bool result = HandleDuplicate(RunOfValues(preview), GetClientDoc(), this, outcome);
     if (outcome.forceLogoff) m_forceLogoff = true;
     if (preview && outcome.performRequested) {
         m_comment = CZQStringFromQString(outcome.comment);
@@ -536,17 +540,8 @@ void CMOXDuplicateChangesDlg::slotButtonPreview() {
 
 void CMOXDuplicateChangesDlg::accept() {
     if (!m_source) return;
-    CMOXDuplicateChangesRun run;
-    run.preview = false;
-    run.sourceBranch = m_source->m_name;
-    run.targetBranch = m_targetBranch;
-    run.mainline = m_mainline;
-    run.comment = m_comment;
-    run.autoMerge = true;
-    run.changes = m_changes.get();
-    run.labelToApply = m_labelId;
     CMOXDuplicateChangesOutcome outcome;
-    const bool done = HandleDuplicate(run, GetClientDoc(), this, outcome);
+    const bool done = HandleDuplicate(RunOfValues(false), GetClientDoc(), this, outcome);
     if (outcome.forceLogoff) m_forceLogoff = true;
     if (done || m_forceLogoff)
         QDialog::accept();

@@ -135,6 +135,8 @@ private:
     void ShowHistorySelectionDlg();
     void TakeFromSelection();
     void RememberLast();
+    // The run of the dialog's values (the merge automatic).
+    CMOXDuplicateChangesRun RunOfValues(bool preview) const;
     void MakeVersionEditor();
 
     CZQString m_mainline;

@@ -70,19 +70,8 @@ void Ui_EditLabel::setupUi(QDialog* dialog) {
     dialog->setSizeGripEnabled(true);
     vboxLayout = new QVBoxLayout(dialog);
 
-    gridLayoutFields = new QGridLayout();
-    m_editName = Accessible(new QLineEdit(dialog), "Label Name editable text ", "enter Label Name");
-    m_labelName = new QLabel(dialog);
-    m_labelName->setBuddy(m_editName);
-    m_editDescription =
-        Accessible(new QLineEdit(dialog), "Label description editable text ", "enter Label description");
-    m_labelDescription = new QLabel(dialog);
-    m_labelDescription->setBuddy(m_editDescription);
-    gridLayoutFields->addWidget(m_labelName, 0, 0);
-    gridLayoutFields->addWidget(m_editName, 0, 1);
-    gridLayoutFields->addWidget(m_labelDescription, 1, 0);
-    gridLayoutFields->addWidget(m_editDescription, 1, 1);
-    vboxLayout->addLayout(gridLayoutFields);
+    AddNameRows(dialog, Tr("Label Name editable text "), Tr("enter Label Name"), Tr("Label description editable text "),
+                Tr("enter Label description"));
 
     m_groupScope = new QGroupBox(dialog);
     gridLayoutScope = new QGridLayout(m_groupScope);
@@ -161,17 +150,8 @@ void Ui_EditLabel::setupUi(QDialog* dialog) {
     ownerRow->addWidget(m_editCreationDate);
     vboxLayout->addLayout(ownerRow);
 
-    hboxLayoutButtons = new QHBoxLayout();
-    m_checkHidden = Accessible(new QCheckBox(dialog), "Hidden check box", "Hidden ");
-    m_buttonOK = Accessible(new QPushButton(dialog), "ok push button", "Save changes to edit label");
-    m_buttonOK->setDefault(true);
-    m_buttonCancel =
-        Accessible(new QPushButton(dialog), "cancel push button", "cancel changes to edit label");
-    hboxLayoutButtons->addWidget(m_checkHidden);
-    hboxLayoutButtons->addStretch(1);
-    hboxLayoutButtons->addWidget(m_buttonOK);
-    hboxLayoutButtons->addWidget(m_buttonCancel);
-    vboxLayout->addLayout(hboxLayoutButtons);
+    AddBottomRow(dialog, {Tr("Hidden check box"), Tr("Hidden "), Tr("ok push button"), Tr("Save changes to edit label"),
+                          Tr("cancel push button"), Tr("cancel changes to edit label")});
 
     QWidget* order[] = {m_editName,         m_editDescription,  m_radioScopeMainline,   m_editMainline,
                         m_radioScopeBranch, m_comboBranch,      m_buttonBrowseBranches, m_tabwidgetAddOptions,

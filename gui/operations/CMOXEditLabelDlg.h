@@ -18,10 +18,8 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
+#include "gui/operations/MOXLabelBranchControls.h"
 
-class CMOXBranchBrowser;
-class CMOXBranchComboBox;
-class CMOXCommonBranchRepoFileViewController;
 class CMOXEnhancedLabel;
 class CMOXEnhancedLabelEventList;
 class CMOXEnhancedLabelFileList;
@@ -32,39 +30,16 @@ class CMOXLabelFilesTreeView;
 class CMOXTreeWidget;
 class CVRLineEditValidator;
 class CVRQSearchLineEdit;
-class QCheckBox;
-class QGridLayout;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
-class QVBoxLayout;
-class QWidget;
 
-class Ui_EditLabel {
+class Ui_EditLabel : public MOXLabelFormControls {
 public:
     void setupUi(QDialog* dialog);
     void retranslateUi(QDialog* dialog);
 
-    QVBoxLayout* vboxLayout = nullptr;
-    QGridLayout* gridLayoutFields = nullptr;
-    QLabel* m_labelName = nullptr;
-    QLineEdit* m_editName = nullptr;
-    QLabel* m_labelDescription = nullptr;
-    QLineEdit* m_editDescription = nullptr;
-    QGroupBox* m_groupScope = nullptr;
-    QGridLayout* gridLayoutScope = nullptr;
-    QRadioButton* m_radioScopeMainline = nullptr;
-    QLineEdit* m_editMainline = nullptr;
-    QRadioButton* m_radioScopeBranch = nullptr;
     QStackedWidget* m_stackBranches = nullptr;
     QWidget* m_pageAllBranches = nullptr;
-    CMOXBranchComboBox* m_comboBranch = nullptr;
-    QPushButton* m_buttonBrowseBranches = nullptr;
     QWidget* m_pageFixedBranch = nullptr;
     QLineEdit* m_editFixedBranch = nullptr;
     QTabWidget* m_tabwidgetAddOptions = nullptr;
@@ -79,10 +54,6 @@ public:
     QLineEdit* m_editOwner = nullptr;
     QLabel* m_labelCreationDate = nullptr;
     QLineEdit* m_editCreationDate = nullptr;
-    QHBoxLayout* hboxLayoutButtons = nullptr;
-    QCheckBox* m_checkHidden = nullptr;
-    QPushButton* m_buttonOK = nullptr;
-    QPushButton* m_buttonCancel = nullptr;
 };
 
 namespace Ui {

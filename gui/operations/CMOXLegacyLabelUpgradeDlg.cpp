@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -116,17 +117,11 @@ void CMOXLegacyLabelUpgradeDlg::BuildForm() {
     branchRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     column->addLayout(branchRow);
     column->addWidget(m_treeWidgetBranches, 1);
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = WithAccessibleTexts(new QPushButton(Tr("OK"), this), "Ok push button",
-                                     "Save changes to legaly label upgrade");
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
-    m_buttonCancel = WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "Cancel push button",
-                                         "Cancel changes to legacy label upgrade");
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), "m_buttonOK", FormText("Ok push button"),
+                              FormText("Save changes to legaly label upgrade"));
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", FormText("Cancel push button"),
+                                  FormText("Cancel changes to legacy label upgrade"));
+    column->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}));
 }
 
 void CMOXLegacyLabelUpgradeDlg::InitializeCtrls() {

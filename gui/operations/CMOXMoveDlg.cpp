@@ -20,6 +20,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -106,14 +107,11 @@ void CMOXMoveDlg::BuildForm() {
     section->addWidget(m_checkShowPendingChangelistsAfter, 1, 0, 1, 2);
     column->addWidget(m_frameChangelist);
 
-    auto* bottom = new QHBoxLayout();
-    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = WithAccessibleTexts(new QPushButton(Tr("OK"), this), "ok push button", "move");
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, FormText("ok push button"), FormText("move"));
     m_buttonOK->setDefault(true);
-    m_buttonCancel = WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "cancel push button", "cancel the move");
-    bottom->addWidget(m_buttonOK);
-    bottom->addWidget(m_buttonCancel);
-    column->addLayout(bottom);
+    m_buttonCancel =
+        MOXRowButton(this, Tr("Cancel"), nullptr, FormText("cancel push button"), FormText("cancel the move"));
+    column->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}));
 }
 
 bool CMOXMoveDlg::IsRepositoryMove() const {

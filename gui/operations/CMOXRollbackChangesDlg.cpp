@@ -494,15 +494,11 @@ void CMOXRollbackChangesDlg::slotSaveAs() {
     int format = kOutputTabDelimited;
     if (!OnSaveAs(path, kOutputTabDelimited | kOutputHTML | kOutputCommaSeparated, &format)) return;
     SetVisibleColumns();
-    CZQString report;
-    if (format == kOutputTabDelimited)
-        GetListAsText(report);
-    else if (format == kOutputCommaSeparated)
-        GetListAsCSV(report);
-    else
-        GetListAsHTML(report);
     // A file that cannot be written is told, and an old one stays as it was.
-    VRSaveReportFile(this, path, report);
+    VRSaveReportFile(this, path, format,
+                     VRListReports{[this](CZQString& report) { GetListAsHTML(report); },
+                                   [this](CZQString& report) { GetListAsCSV(report); },
+                                   [this](CZQString& report) { GetListAsText(report); }});
 }
 
 void CMOXRollbackChangesDlg::slotPrint() {

@@ -31,6 +31,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -209,21 +210,14 @@ void CMOXShelveFilesDlg::BuildForm() {
     m_checkViewShelvesAfter->setObjectName("m_checkViewShelvesAfter");
     grid->addWidget(m_checkViewShelvesAfter, 6, 0, 1, 3);
 
-    auto* bottom = new QHBoxLayout();
     m_checkRecursive = FormCheckBox(this, "Recursive", "recursive check box", "recurisive");
     m_checkRecursive->setObjectName("m_checkRecursive");
-    bottom->addWidget(m_checkRecursive);
-    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK =
-        WithAccessibleTexts(new QPushButton(FormText("OK"), this), "ok push button", "save and shelve files");
-    m_buttonOK->setObjectName("m_buttonOK");
+    m_buttonOK = MOXRowButton(this, FormText("OK"), "m_buttonOK", FormText("ok push button"),
+                              FormText("save and shelve files"));
     m_buttonOK->setDefault(true);
-    m_buttonCancel = WithAccessibleTexts(new QPushButton(FormText("Cancel"), this), "cancel push button",
-                                         "cancel shelving files");
-    m_buttonCancel->setObjectName("m_buttonCancel");
-    bottom->addWidget(m_buttonOK);
-    bottom->addWidget(m_buttonCancel);
-    grid->addLayout(bottom, 7, 0, 1, 3);
+    m_buttonCancel = MOXRowButton(this, FormText("Cancel"), "m_buttonCancel", FormText("cancel push button"),
+                                  FormText("cancel shelving files"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kSpacer, {m_checkRecursive}), 7, 0, 1, 3);
 
     const QList<QWidget*> order = {m_editBranch,
                                    m_editFiles,

@@ -17,6 +17,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -115,18 +116,13 @@ void CVRCheckoutFilesDlg::BuildForm() {
                       m_labelFileTimestamp, m_comboFileTimestamp);
     grid->addWidget(m_frameAdvanced, 6, 0, 1, 2);
 
-    auto* bottom = new QHBoxLayout();
-    bottom->setObjectName(QStringLiteral("hboxLayout"));
     m_checkRecursive = FormCheckBox(this, "&Recursive", "recursive check box", "recursive");
-    bottom->addWidget(m_checkRecursive);
-    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = WithAccessibleTexts(new QPushButton(Tr("OK"), this), "ok push button", "Check out files");
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, FormText("ok push button"), FormText("Check out files"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAutoDefault(true);
-    m_buttonCancel = WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "cancel push button",
-                                         "Cancel changes to check out");
-    bottom->addWidget(m_buttonOK);
-    bottom->addWidget(m_buttonCancel);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, FormText("cancel push button"),
+                                  FormText("Cancel changes to check out"));
+    QHBoxLayout* bottom = MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kSpacer, {m_checkRecursive});
+    bottom->setObjectName(QStringLiteral("hboxLayout"));
     grid->addLayout(bottom, 7, 0, 1, 2);
 
     const QList<QWidget*> order = {m_editBranch,          m_editFiles,

@@ -23,6 +23,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -160,19 +161,13 @@ void CVRGetFilesDlg::BuildForm() {
                       m_labelFileTimestamp, m_comboFileTimestamp);
     grid->addWidget(m_frameAdvanced, 4, 0, 1, 3);
 
-    auto* bottom = new QHBoxLayout();
-    bottom->setObjectName(QStringLiteral("hboxLayout3"));
     m_checkRecursive = FormCheckBox(this, "&Recursive", "recursive check box", "recursive");
-    bottom->addWidget(m_checkRecursive);
-    bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK =
-        WithAccessibleTexts(new QPushButton(Tr("OK"), this), "ok push button", "Save changes to get ");
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, FormText("ok push button"), FormText("Save changes to get "));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAutoDefault(true);
-    m_buttonCancel = WithAccessibleTexts(new QPushButton(Tr("Cancel"), this), "cancel push button",
-                                         "cancel changes to get");
-    bottom->addWidget(m_buttonOK);
-    bottom->addWidget(m_buttonCancel);
+    m_buttonCancel =
+        MOXRowButton(this, Tr("Cancel"), nullptr, FormText("cancel push button"), FormText("cancel changes to get"));
+    QHBoxLayout* bottom = MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kSpacer, {m_checkRecursive});
+    bottom->setObjectName(QStringLiteral("hboxLayout3"));
     grid->addLayout(bottom, 5, 0, 1, 3);
 
     const QList<QWidget*> order = {

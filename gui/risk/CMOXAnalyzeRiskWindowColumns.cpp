@@ -371,15 +371,11 @@ void CMOXAnalyzeRiskWindow::SaveFileList() {
     int format = kOutputHTML;
     if (!OnSaveAs(path, kOutputHTML | kOutputTabDelimited | kOutputCommaSeparated, &format)) return;
     SetVisibleColumns();
-    CZQString report;
-    if (format == kOutputTabDelimited)
-        GetListAsText(report);
-    else if (format == kOutputCommaSeparated)
-        GetListAsCSV(report);
-    else
-        GetListAsHTML(report);
     // A file that cannot be written says so (the old file stays as it was).
-    VRSaveReportFile(this, path, report);
+    VRSaveReportFile(this, path, format,
+                     VRListReports{[this](CZQString& report) { GetListAsHTML(report); },
+                                   [this](CZQString& report) { GetListAsCSV(report); },
+                                   [this](CZQString& report) { GetListAsText(report); }});
 }
 
 void CMOXAnalyzeRiskWindow::PrintFileList() {

@@ -18,6 +18,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -72,11 +73,11 @@ void Ui::AddEditShadowFolder::setupUi(QDialog* dialog) {
         Named(new QComboBox(dialog), "m_comboTimestamp", "Timestamp combo box", "select the timestamp");
     m_checkRecursive =
         Named(new QCheckBox(QStringLiteral("&Recursive"), dialog), "m_checkRecursive", "recursive check box", "recursive");
-    m_buttonOK = Named(new QPushButton(QStringLiteral("OK"), dialog), "m_buttonOK", "ok push button",
-                       "save changes to shadow folder");
+    m_buttonOK = MOXRowButton(dialog, QStringLiteral("OK"), "m_buttonOK", QStringLiteral("ok push button"),
+                              QStringLiteral("save changes to shadow folder"));
     m_buttonOK->setDefault(true);
-    m_buttonCancel = Named(new QPushButton(QStringLiteral("Cancel"), dialog), "m_buttonCancel", "cancel push button",
-                           "cancel changes to shadow folder");
+    m_buttonCancel = MOXRowButton(dialog, QStringLiteral("Cancel"), "m_buttonCancel", QStringLiteral("cancel push button"),
+                                  QStringLiteral("cancel changes to shadow folder"));
     m_labelBranch->setBuddy(m_editBranch);
     m_labelRepository->setBuddy(m_editRepository);
     m_labelShadowFolder->setBuddy(m_editShadowFolder);
@@ -93,12 +94,8 @@ void Ui::AddEditShadowFolder::setupUi(QDialog* dialog) {
     gridLayout->addWidget(m_comboEOLFormat, 3, 1);
     gridLayout->addWidget(m_labelTimestamp, 4, 0);
     gridLayout->addWidget(m_comboTimestamp, 4, 1);
-    auto* row = new QHBoxLayout;
+    QHBoxLayout* row = MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kSpacer, {m_checkRecursive});
     row->setObjectName(QStringLiteral("hboxLayout"));
-    row->addWidget(m_checkRecursive);
-    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    row->addWidget(m_buttonOK);
-    row->addWidget(m_buttonCancel);
     gridLayout->addLayout(row, 5, 0, 1, 3);
     QWidget::setTabOrder(m_editRepository, m_buttonSet);
     QWidget::setTabOrder(m_buttonSet, m_editShadowFolder);
@@ -127,16 +124,12 @@ CAddEditShadowFolderDlg::CAddEditShadowFolderDlg(QWidget* parent, CMOXClientDoc*
     for (int date = 0; date <= 2; ++date)
         m_comboTimestamp->addItem(ToQString(GetFileDateString(static_cast<FileDate>(date))));
     SetQtMacSizeFix(m_buttonSet);
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     m_buttonSet->setMaximumHeight(34);
     if (m_mode == kEdit && m_record) {
         m_backup = std::make_unique<CZQReqBuffer>();
         m_record->WriteToReqBuffer(*m_backup);
     }
-    connect(m_buttonOK, &QPushButton::clicked, this, &CAddEditShadowFolderDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &CAddEditShadowFolderDlg::reject);
 }
 
 CAddEditShadowFolderDlg::~CAddEditShadowFolderDlg() = default;

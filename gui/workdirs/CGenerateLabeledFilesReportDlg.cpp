@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -78,11 +79,11 @@ void Ui::GenerateLabeledFilesReport::setupUi(QDialog* dialog) {
         Named(new QCheckBox(QStringLiteral("&Hide repositories that do not contain files"), dialog),
               "mcheckHideReposWithoutFiles", "hide repositories that do not contain files check box",
               "Hide repositories that do not contain files");
-    m_buttonOk = Named(new QPushButton(QStringLiteral("OK"), dialog), "m_buttonOk", "Ok push button",
-                       "Generate Labeled Files report");
+    m_buttonOk = MOXRowButton(dialog, QStringLiteral("OK"), "m_buttonOk", QStringLiteral("Ok push button"),
+                              QStringLiteral("Generate Labeled Files report"));
     m_buttonOk->setDefault(true);
-    m_buttonCancel = Named(new QPushButton(QStringLiteral("Cancel"), dialog), "m_buttonCancel", "Cancel push button",
-                           "cancel changes to generate labeled files report");
+    m_buttonCancel = MOXRowButton(dialog, QStringLiteral("Cancel"), "m_buttonCancel", QStringLiteral("Cancel push button"),
+                                  QStringLiteral("cancel changes to generate labeled files report"));
     meditBranch->setReadOnly(true);
     meditRepository->setReadOnly(true);
     gridLayout->addWidget(mlblBranch, 0, 0);
@@ -94,11 +95,7 @@ void Ui::GenerateLabeledFilesReport::setupUi(QDialog* dialog) {
     gridLayout->addWidget(mcboLabel, 2, 1, 1, 2);
     gridLayout->addWidget(mcheckRecursive, 3, 0, 1, 3);
     gridLayout->addWidget(mcheckHideReposWithoutFiles, 4, 0, 1, 3);
-    auto* row = new QHBoxLayout;
-    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    row->addWidget(m_buttonOk);
-    row->addWidget(m_buttonCancel);
-    gridLayout->addLayout(row, 5, 0, 1, 3);
+    gridLayout->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}), 5, 0, 1, 3);
     QWidget::setTabOrder(meditBranch, meditRepository);
     QWidget::setTabOrder(meditRepository, mbtnSet);
     QWidget::setTabOrder(mbtnSet, mcboLabel);

@@ -262,14 +262,6 @@ void CMOXAddEditCustomFieldDlg::BuildForm() {
         m_labelDateRelative = new QLabel(Tr("from current date"), m_groupDate);
         m_radioDateCurrent = Radio(m_groupDate, "m_radioDateCurrent", "Current date", "current date radio button");
         m_radioDateNotSet = Radio(m_groupDate, "m_radioDateNotSet", "Not set", "not set radio button");
-        dates->addWidget(m_radioDateSpecific, 0, 0);
-        dates->addWidget(m_editDateSpecific, 0, 1, 1, 3);
-        dates->addWidget(m_radioDateRelative, 1, 0);
-        dates->addWidget(m_editDateRelative, 1, 1);
-        dates->addWidget(m_comboDateRelative, 1, 2);
-        dates->addWidget(m_labelDateRelative, 1, 3);
-        dates->addWidget(m_radioDateCurrent, 2, 0, 1, 4);
-        dates->addWidget(m_radioDateNotSet, 3, 0, 1, 4);
         dates->setColumnStretch(4, 1);
         m_groupTime = new QGroupBox(Tr("Include Time"), m_ppageDateTime);
         m_groupTime->setObjectName(QStringLiteral("m_groupTime"));
@@ -285,12 +277,7 @@ void CMOXAddEditCustomFieldDlg::BuildForm() {
                                   "Enter the hours from the current time");
         m_labelTimeRelative = new QLabel(Tr("hours from current time"), m_groupTime);
         m_radioTimeCurrent = Radio(m_groupTime, "m_radioTimeCurrent", "Current time", "current time radio button");
-        times->addWidget(m_radioTimeSpecific, 0, 0);
-        times->addWidget(m_editTimeSpecific, 0, 1, 1, 2);
-        times->addWidget(m_radioTimeRelative, 1, 0);
-        times->addWidget(m_editTimeRelative, 1, 1);
-        times->addWidget(m_labelTimeRelative, 1, 2);
-        times->addWidget(m_radioTimeCurrent, 2, 0, 1, 3);
+        PlaceInGrids(dates, times);
         times->setColumnStretch(3, 1);
         page->addWidget(m_groupDate);
         page->addWidget(m_groupTime);

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "foundation/containers/CZQStringList.h"
+#include "gui/admin/customfields/MOXDateTimeValueControls.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
 class CMOXCustomCheckBoxField;
@@ -50,7 +51,7 @@ public:
     QPushButton* m_buttonCancel = nullptr;
 };
 
-class CMOXAddEditCustomFieldDlg : public CMOXDialog {
+class CMOXAddEditCustomFieldDlg : public CMOXDialog, public MOXDateTimeValueControls {
     Q_OBJECT
 
 public:
@@ -101,22 +102,6 @@ public:
     QPushButton* m_pbuttonDeleteListItem = nullptr;
     QComboBox* m_pcomboboxList = nullptr;
     QComboBox* m_pcomboboxUsers = nullptr;
-    QGroupBox* m_groupDate = nullptr;
-    QRadioButton* m_radioDateSpecific = nullptr;
-    CVRQCalendarCtrl* m_editDateSpecific = nullptr;
-    QRadioButton* m_radioDateRelative = nullptr;
-    QLineEdit* m_editDateRelative = nullptr;
-    QComboBox* m_comboDateRelative = nullptr;
-    QLabel* m_labelDateRelative = nullptr;
-    QRadioButton* m_radioDateCurrent = nullptr;
-    QRadioButton* m_radioDateNotSet = nullptr;
-    QGroupBox* m_groupTime = nullptr;
-    QRadioButton* m_radioTimeSpecific = nullptr;
-    QTimeEdit* m_editTimeSpecific = nullptr;
-    QRadioButton* m_radioTimeRelative = nullptr;
-    QLineEdit* m_editTimeRelative = nullptr;
-    QLabel* m_labelTimeRelative = nullptr;
-    QRadioButton* m_radioTimeCurrent = nullptr;
     QComboBox* m_pcomboboxChecked = nullptr;
     QPushButton* m_buttonOk = nullptr;
     QPushButton* m_buttonCancel = nullptr;

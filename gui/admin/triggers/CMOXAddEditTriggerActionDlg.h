@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "foundation/text/CZQString.h"
+#include "gui/admin/customfields/MOXDateTimeValueControls.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
 class CMOXCustomField;
@@ -39,7 +40,7 @@ class QStackedWidget;
 class QTimeEdit;
 class QWidget;
 
-class CMOXAddEditTriggerActionDlg : public CMOXDialog {
+class CMOXAddEditTriggerActionDlg : public CMOXDialog, public MOXDateTimeValueControls {
     Q_OBJECT
 
 public:
@@ -104,22 +105,6 @@ public:
     QLineEdit* m_peditCFLineEditValue = nullptr;
     QLabel* m_labelInputRestrictions = nullptr;
     QComboBox* m_pcomboCFListValue = nullptr;
-    QGroupBox* m_groupDate = nullptr;
-    QRadioButton* m_radioDateSpecific = nullptr;
-    CVRQCalendarCtrl* m_editDateSpecific = nullptr;
-    QRadioButton* m_radioDateRelative = nullptr;
-    QLineEdit* m_editDateRelative = nullptr;
-    QComboBox* m_comboDateRelative = nullptr;
-    QLabel* m_labelDateRelative = nullptr;
-    QRadioButton* m_radioDateCurrent = nullptr;
-    QRadioButton* m_radioDateNotSet = nullptr;
-    QGroupBox* m_groupTime = nullptr;
-    QRadioButton* m_radioTimeSpecific = nullptr;
-    QTimeEdit* m_editTimeSpecific = nullptr;
-    QRadioButton* m_radioTimeRelative = nullptr;
-    QLineEdit* m_editTimeRelative = nullptr;
-    QLabel* m_labelTimeRelative = nullptr;
-    QRadioButton* m_radioTimeCurrent = nullptr;
     QComboBox* m_pcomboCFCheckBoxValue = nullptr;
 
 public slots:

@@ -184,14 +184,6 @@ QWidget* CMOXAddEditTriggerActionDlg::BuildCustomFieldPage() {
     m_labelDateRelative = new QLabel(Tr("from date of event"), m_groupDate);
     m_radioDateCurrent = new QRadioButton(Tr("Current date"), m_groupDate);
     m_radioDateNotSet = new QRadioButton(Tr("Not set"), m_groupDate);
-    dateGrid->addWidget(m_radioDateSpecific, 0, 0);
-    dateGrid->addWidget(m_editDateSpecific, 0, 1, 1, 3);
-    dateGrid->addWidget(m_radioDateRelative, 1, 0);
-    dateGrid->addWidget(m_editDateRelative, 1, 1);
-    dateGrid->addWidget(m_comboDateRelative, 1, 2);
-    dateGrid->addWidget(m_labelDateRelative, 1, 3);
-    dateGrid->addWidget(m_radioDateCurrent, 2, 0, 1, 4);
-    dateGrid->addWidget(m_radioDateNotSet, 3, 0, 1, 4);
     m_groupTime = new QGroupBox(Tr("Time Value"), date);
     auto* timeGrid = new QGridLayout(m_groupTime);
     m_radioTimeSpecific = new QRadioButton(m_groupTime);
@@ -201,12 +193,7 @@ QWidget* CMOXAddEditTriggerActionDlg::BuildCustomFieldPage() {
     m_editTimeRelative->setObjectName(QStringLiteral("m_editTimeRelative"));
     m_labelTimeRelative = new QLabel(Tr("hours from time of event"), m_groupTime);
     m_radioTimeCurrent = new QRadioButton(Tr("Current time"), m_groupTime);
-    timeGrid->addWidget(m_radioTimeSpecific, 0, 0);
-    timeGrid->addWidget(m_editTimeSpecific, 0, 1, 1, 2);
-    timeGrid->addWidget(m_radioTimeRelative, 1, 0);
-    timeGrid->addWidget(m_editTimeRelative, 1, 1);
-    timeGrid->addWidget(m_labelTimeRelative, 1, 2);
-    timeGrid->addWidget(m_radioTimeCurrent, 2, 0, 1, 3);
+    PlaceInGrids(dateGrid, timeGrid);
     dateLayout->addWidget(m_groupDate);
     dateLayout->addWidget(m_groupTime);
     m_pstackCFValue->addWidget(date);

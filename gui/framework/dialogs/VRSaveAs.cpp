@@ -164,6 +164,10 @@ bool VRSaveListAs(QWidget* parent, CMOXBrowsePathMgr* browsePaths, int browseKin
     CZQString path;
     int format = 0;
     if (!VRAskForListSaveAs(parent, browsePaths, browseKind, options, path, format)) return false;
+    return VRSaveReportFile(parent, path, format, reports);
+}
+
+bool VRSaveReportFile(QWidget* parent, const CZQString& path, int format, const VRListReports& reports) {
     CZQString report;
     if (format == kOutputCommaSeparated)
         reports.csv(report);

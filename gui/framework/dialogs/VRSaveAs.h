@@ -53,6 +53,9 @@ struct VRListReports {
     std::function<void(CZQString&)> csv;
     std::function<void(CZQString&)> text;  // tab-delimited
 };
+// The chosen format's report (any format other than comma-separated or
+// tab-delimited is HTML), written as VRSaveReportFile writes one.
+bool VRSaveReportFile(QWidget* parent, const CZQString& path, int format, const VRListReports& reports);
 // Asks as above and writes the chosen format's report (VRSaveReportFile).
 bool VRSaveListAs(QWidget* parent, CMOXBrowsePathMgr* browsePaths, int browseKind, QFileDialog::Options options,
                   const VRListReports& reports);

@@ -56,6 +56,19 @@ CVRQGraphicsNavigatorView* CVRQGraphicsControl::NavigatorView() const {
     return nullptr;
 }
 
+CVRQGraphicsGridView* CVRQGraphicsControl::GetGridView() const {
+    return qobject_cast<CVRQGraphicsGridView*>(m_mainView);
+}
+
+void CVRQGraphicsControl::slotNavSplitterMouseReleased() {
+    CVRQGraphicsNavigatorView* navigator = NavigatorView();
+    if (!navigator) return;
+    CVRQGraphicsGridView* grid = GetGridView();
+    if (grid) grid->HideLegend();
+    navigator->DoLayout();
+    if (grid) grid->ShowLegend();
+}
+
 void CVRQGraphicsControl::DoLayout() {
     InitTitleAndBanner();
     InitMainView();

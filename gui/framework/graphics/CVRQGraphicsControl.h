@@ -16,6 +16,7 @@
 class CVRQGraphicsControlInfoBanner;
 class CVRQGraphicsControlTitle;
 class CVRQGraphicsGridRowView;
+class CVRQGraphicsGridView;
 class CVRQGraphicsNavigatorView;
 class CVRQGraphicsView;
 class QGraphicsScene;
@@ -59,8 +60,13 @@ public:
     CVRQGraphicsGridRowView* GridRowView() const;
     // The navigator view inside the navigator widget, or null.
     CVRQGraphicsNavigatorView* NavigatorView() const;
+    // The main view when it is a grid view, or null.
+    CVRQGraphicsGridView* GetGridView() const;
 
 public slots:
+    // After the navigator's splitter moved: the navigator lays its picture
+    // out again, without the main view's legend in it.
+    void slotNavSplitterMouseReleased();
     void slotPrintPreview();
     void show();
     void slotScaleMainView(int value);

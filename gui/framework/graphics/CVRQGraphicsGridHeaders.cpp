@@ -75,18 +75,32 @@ QRectF MainSceneRect(CVRQGraphicsGridModel* model, Qt::Orientation bar) {
 
 }  // namespace
 
+// --- either strip --------------------------------------------------------------
+
+CVRQGraphicsGridStripView::CVRQGraphicsGridStripView(CVRQGraphicsGridModel* model, Qt::Orientation grownBy,
+                                                     QWidget* parent)
+    : CVRQGraphicsView(parent), m_model(model), m_grownBy(grownBy) {}
+
+CVRQGraphicsGridStripView::~CVRQGraphicsGridStripView() { DeleteOwnScene(this); }
+
+void CVRQGraphicsGridStripView::setValue(int) {
+    const QRectF rect = MainSceneRect(m_model, m_grownBy);
+    if (!rect.isNull()) setSceneRect(rect);
+}
+
+void CVRQGraphicsGridStripView::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
 // --- column strip ------------------------------------------------------------
 
-CVRQGraphicsGridColumnView::CVRQGraphicsGridColumnView(QWidget* parent) : CVRQGraphicsView(parent) {}
+CVRQGraphicsGridColumnView::CVRQGraphicsGridColumnView(QWidget* parent)
+    : CVRQGraphicsGridStripView(nullptr, Qt::Vertical, parent) {}
 
 CVRQGraphicsGridColumnView::CVRQGraphicsGridColumnView(CVRQGraphicsGridModel* model, QWidget* parent)
-    : CVRQGraphicsView(parent), m_model(model) {
+    : CVRQGraphicsGridStripView(model, Qt::Vertical, parent) {
     setMaximumHeight(20);
     StripSettings(this);
     DoLayout();
 }
-
-CVRQGraphicsGridColumnView::~CVRQGraphicsGridColumnView() { DeleteOwnScene(this); }
 
 void CVRQGraphicsGridColumnView::DoLayout() {
     if (m_model) {
@@ -114,32 +128,17 @@ void CVRQGraphicsGridColumnView::DoLayout() {
     update();
 }
 
-void CVRQGraphicsGridColumnView::setValue(int) {
-    const QRectF rect = MainSceneRect(m_model, Qt::Vertical);
-    if (!rect.isNull()) setSceneRect(rect);
-}
-
-void CVRQGraphicsGridColumnView::wheelEvent(QWheelEvent* event) { event->ignore(); }
-
 void CVRQGraphicsGridColumnView::paintEvent(QPaintEvent* event) {
     CVRQGraphicsView::paintEvent(event);
     PaintBorders(this, {{kLight, 0, 0, 1, 0}, {kLight, 0, 1, 1, 1}, {kDark, 1, 0, 1, 1}});
 }
 
-void CVRQGraphicsGridColumnView::drawBackground(QPainter* painter, const QRectF& rect) {
-    CVRQGraphicsView::drawBackground(painter, rect);
-}
-
 // --- row labels ----------------------------------------------------------------
 
-CVRQGraphicsGridRowMainView::CVRQGraphicsGridRowMainView(QWidget* parent) : CVRQGraphicsView(parent) { DoLayout(); }
-
 CVRQGraphicsGridRowMainView::CVRQGraphicsGridRowMainView(CVRQGraphicsGridModel* model, QWidget* parent)
-    : CVRQGraphicsView(parent), m_model(model) {
+    : CVRQGraphicsGridStripView(model, Qt::Horizontal, parent) {
     DoLayout();
 }
-
-CVRQGraphicsGridRowMainView::~CVRQGraphicsGridRowMainView() { DeleteOwnScene(this); }
 
 void CVRQGraphicsGridRowMainView::DoLayout() {
     StripSettings(this);
@@ -167,13 +166,6 @@ void CVRQGraphicsGridRowMainView::DoLayout() {
     horizontalScrollBar()->setValue(0);
     update();
 }
-
-void CVRQGraphicsGridRowMainView::setValue(int) {
-    const QRectF rect = MainSceneRect(m_model, Qt::Horizontal);
-    if (!rect.isNull()) setSceneRect(rect);
-}
-
-void CVRQGraphicsGridRowMainView::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 void CVRQGraphicsGridRowMainView::paintEvent(QPaintEvent* event) {
     CVRQGraphicsView::paintEvent(event);

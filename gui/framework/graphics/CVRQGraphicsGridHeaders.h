@@ -18,52 +18,58 @@
 
 class CVRQGraphicsGridModel;
 
-class CVRQGraphicsGridColumnView : public CVRQGraphicsView {
+// What the two scrolling strips share: the grid model they draw from, their
+// own scene (deleted with them), the wheel left to the main view, and
+// setValue, which takes the main view's scene rectangle, grown by the main
+// view's scroll bar that runs along the strip's length.
+class CVRQGraphicsGridStripView : public CVRQGraphicsView {
+    Q_OBJECT
+
+public:
+    ~CVRQGraphicsGridStripView() override;
+
+    CVRQGraphicsGridModel* GetGridModel() const { return m_model; }
+    void SetGridModel(CVRQGraphicsGridModel* model) { m_model = model; }
+
+public slots:
+    void setValue(int value);
+
+protected:
+    // grownBy: the main view's scroll bar whose size is added (the vertical
+    // one widens the column strip, the horizontal one lengthens the labels).
+    CVRQGraphicsGridStripView(CVRQGraphicsGridModel* model, Qt::Orientation grownBy, QWidget* parent);
+    void wheelEvent(QWheelEvent* event) override;
+
+    CVRQGraphicsGridModel* m_model;
+
+private:
+    Qt::Orientation m_grownBy;
+};
+
+class CVRQGraphicsGridColumnView : public CVRQGraphicsGridStripView {
     Q_OBJECT
 
 public:
     explicit CVRQGraphicsGridColumnView(QWidget* parent = nullptr);
     CVRQGraphicsGridColumnView(CVRQGraphicsGridModel* model, QWidget* parent = nullptr);
-    ~CVRQGraphicsGridColumnView() override;
 
     void DoLayout() override;
-    CVRQGraphicsGridModel* GetGridModel() const { return m_model; }
-    void SetGridModel(CVRQGraphicsGridModel* model) { m_model = model; }
-
-public slots:
-    void setValue(int value);
 
 protected:
-    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void drawBackground(QPainter* painter, const QRectF& rect) override;
-
-private:
-    CVRQGraphicsGridModel* m_model = nullptr;
 };
 
-class CVRQGraphicsGridRowMainView : public CVRQGraphicsView {
+class CVRQGraphicsGridRowMainView : public CVRQGraphicsGridStripView {
     Q_OBJECT
 
 public:
-    explicit CVRQGraphicsGridRowMainView(QWidget* parent = nullptr);
-    CVRQGraphicsGridRowMainView(CVRQGraphicsGridModel* model, QWidget* parent = nullptr);
-    ~CVRQGraphicsGridRowMainView() override;
+    explicit CVRQGraphicsGridRowMainView(CVRQGraphicsGridModel* model = nullptr, QWidget* parent = nullptr);
 
     void DoLayout() override;
-    CVRQGraphicsGridModel* GetGridModel() const { return m_model; }
-    void SetGridModel(CVRQGraphicsGridModel* model) { m_model = model; }
-
-public slots:
-    void setValue(int value);
 
 protected:
-    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
-
-private:
-    CVRQGraphicsGridModel* m_model = nullptr;
 };
 
 class CVRQGraphicsGridRowHeaderView : public CVRQGraphicsView {

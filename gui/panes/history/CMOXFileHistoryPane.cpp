@@ -155,23 +155,9 @@ void CMOXFileHistoryPane::InitializeCtrls() {
         widget->hide();
     const CMOXActions& a = *m_actions;
     if (m_selectVersions) {
-        const CommandLook hidden[] = {{m_buttonAddToCodeReview, a.actionHistoryAddToCodeReview},
-                                      {m_buttonAttachToDefect, a.actionHistoryAttachToDefect},
-                                      {m_buttonCheckOut, a.actionHistoryCheckOut},
-                                      {m_buttonCreateLabel, a.actionHistoryCreateLabel},
-                                      {m_buttonDifferenceReport, a.actionHistoryDifferencesReport},
-                                      {m_buttonEdit, a.actionHistoryEditFile},
-                                      {m_buttonGet, a.actionHistoryGet},
-                                      {m_buttonReviewChanges, a.actionHistoryReviewChanges},
-                                      {m_buttonRollback, a.actionHistoryRollbackFile},
-                                      {m_buttonSetState, a.actionHistorySetState},
-                                      {m_buttonShowLabel, a.actionHistoryShowLabel},
-                                      {m_buttonTrackChanges, a.actionHistoryTrackChanges},
-                                      {m_buttonViewChangelist, a.actionHistoryViewChangelist},
-                                      {m_buttonViewCodeReviews, a.actionHistoryViewCodeReviews},
-                                      {m_buttonViewDefect, a.actionHistoryViewDefect},
-                                      {m_buttonView, a.actionHistoryViewFile}};
-        for (const CommandLook& look : hidden) {
+        // Choosing versions leaves Details and Differences alone.
+        for (const CommandLook& look : Commands()) {
+            if (look.button == m_buttonDetails || look.button == m_buttonDiff) continue;
             look.button->hide();
             if (look.action) look.action->setVisible(false);
         }

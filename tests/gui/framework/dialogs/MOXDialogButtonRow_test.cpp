@@ -41,90 +41,91 @@ QString Items(QHBoxLayout* row) {
     return items.join(QLatin1Char(' '));
 }
 
+// A button's names as given (null: none).
+struct Names {
+    const char* objectName;
+    const char* accessibleName;
+    const char* description;
+};
+
+// A row: with a leading button or not, its space, and its items (Items).
+struct Row {
+    bool leading;
+    MOXRowSpace space;
+    const char* items;
+};
+
 }  // namespace
 
 class DialogButtonRowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void buttonNames_data() {
-        QTest::addColumn<QString>("objectName");
-        QTest::addColumn<QString>("accessibleName");
-        QTest::addColumn<QString>("description");
-        QTest::newRow("all three") << "m_buttonOK" << "OK push button" << "Save the state";
-        QTest::newRow("screen reader texts alone") << "" << "ok push button" << "";
-        QTest::newRow("none") << "" << "" << "";
-    }
-    void buttonNames() {
-        QFETCH(QString, objectName);
-        QFETCH(QString, accessibleName);
-        QFETCH(QString, description);
-        QDialog dialog;
-        const QByteArray name = objectName.toLatin1();
-        QPushButton* button = MOXRowButton(&dialog, QStringLiteral("OK"), objectName.isEmpty() ? nullptr : name.constData(),
-                                           accessibleName, description);
-        QCOMPARE(button->parent(), static_cast<QObject*>(&dialog));
-        QCOMPARE(button->text(), QStringLiteral("OK"));
-        QCOMPARE(button->objectName(), objectName);
-        QCOMPARE(button->accessibleName(), accessibleName);
-        QCOMPARE(button->accessibleDescription(), description);
-        QVERIFY(!button->isDefault());
-        QVERIFY(button->autoDefault());
-        if (!objectName.isEmpty()) QCOMPARE(dialog.findChild<QPushButton*>(objectName), button);
+    // Each name given is set, each one left out stays unset.
+    void buttonsCarryTheNamesGiven() {
+        const Names cases[] = {{"m_buttonOK", "OK push button", "Save the state"},
+                               {nullptr, "ok push button", nullptr},
+                               {nullptr, nullptr, nullptr}};
+        for (const Names& names : cases) {
+            QDialog dialog;
+            QPushButton* button = MOXRowButton(&dialog, QStringLiteral("OK"), names.objectName,
+                                               QString::fromLatin1(names.accessibleName),
+                                               QString::fromLatin1(names.description));
+            QCOMPARE(button->parent(), static_cast<QObject*>(&dialog));
+            QCOMPARE(button->text(), QStringLiteral("OK"));
+            QCOMPARE(button->objectName(), QString::fromLatin1(names.objectName));
+            QCOMPARE(button->accessibleName(), QString::fromLatin1(names.accessibleName));
+            QCOMPARE(button->accessibleDescription(), QString::fromLatin1(names.description));
+            QVERIFY(!button->isDefault());
+            QVERIFY(button->autoDefault());
+            if (names.objectName)
+                QCOMPARE(dialog.findChild<QPushButton*>(QString::fromLatin1(names.objectName)), button);
+        }
     }
 
-    void rowOrderAndSpace_data() {
-        QTest::addColumn<bool>("leading");
-        QTest::addColumn<bool>("stretch");
-        QTest::addColumn<QString>("items");
-        QTest::newRow("spacer") << false << false << "<40> OK Cancel";
-        QTest::newRow("stretch") << false << true << "<0> OK Cancel";
-        QTest::newRow("a leading button") << true << true << "Attach <0> OK Cancel";
-    }
+    // The row's order and its space (the designer's spacer or a bare
+    // stretch), which takes what the row has over: the trailing buttons sit
+    // at the right, the leading ones at the left.
     void rowOrderAndSpace() {
-        QFETCH(bool, leading);
-        QFETCH(bool, stretch);
-        QFETCH(QString, items);
-        QDialog dialog;
-        QPushButton* ok = MOXRowButton(&dialog, QStringLiteral("OK"));
-        QPushButton* cancel = MOXRowButton(&dialog, QStringLiteral("Cancel"));
-        QPushButton* attach = MOXRowButton(&dialog, QStringLiteral("Attach"));
-        const MOXRowSpace space = stretch ? MOXRowSpace::kStretch : MOXRowSpace::kSpacer;
-        QHBoxLayout* row = leading ? MOXButtonRow({ok, cancel}, space, {attach}) : MOXButtonRow({ok, cancel}, space);
-        (new QVBoxLayout(&dialog))->addLayout(row);
-        QCOMPARE(Items(row), items);
-        // The space takes what the row has over: the buttons sit at the right.
-        dialog.resize(600, 100);
-        dialog.layout()->activate();
-        QVERIFY(cancel->geometry().right() > 500);
-        QVERIFY(ok->geometry().left() > 300);
-        if (leading) QVERIFY(attach->geometry().left() < 100);
+        const Row cases[] = {{false, MOXRowSpace::kSpacer, "<40> OK Cancel"},
+                             {false, MOXRowSpace::kStretch, "<0> OK Cancel"},
+                             {true, MOXRowSpace::kStretch, "Attach <0> OK Cancel"}};
+        for (const Row& c : cases) {
+            QDialog dialog;
+            QPushButton* ok = MOXRowButton(&dialog, QStringLiteral("OK"));
+            QPushButton* cancel = MOXRowButton(&dialog, QStringLiteral("Cancel"));
+            QPushButton* attach = MOXRowButton(&dialog, QStringLiteral("Attach"));
+            QHBoxLayout* row = c.leading ? MOXButtonRow({ok, cancel}, c.space, {attach}) : MOXButtonRow({ok, cancel}, c.space);
+            (new QVBoxLayout(&dialog))->addLayout(row);
+            QCOMPARE(Items(row), QString::fromLatin1(c.items));
+            dialog.resize(600, 100);
+            dialog.layout()->activate();
+            QVERIFY(cancel->geometry().right() > 500);
+            QVERIFY(ok->geometry().left() > 300);
+            if (c.leading) QVERIFY(attach->geometry().left() < 100);
+        }
     }
 
-    void settledPair_data() {
-        QTest::addColumn<bool>("clickOk");
-        QTest::addColumn<int>("result");
-        QTest::newRow("OK accepts") << true << int(QDialog::Accepted);
-        QTest::newRow("Cancel rejects") << false << int(QDialog::Rejected);
-    }
+    // Settled, Cancel stands before OK, both have a usable width, OK runs the
+    // dialog's own accept and Cancel its own reject.
     void settledPair() {
-        QFETCH(bool, clickOk);
-        QFETCH(int, result);
-        CountingDialog dialog;
-        QPushButton* ok = MOXRowButton(&dialog, QStringLiteral("OK"));
-        QPushButton* cancel = MOXRowButton(&dialog, QStringLiteral("Cancel"));
-        QHBoxLayout* row = MOXButtonRow({ok, cancel});
-        (new QVBoxLayout(&dialog))->addLayout(row);
-        MOXSettleOkCancel(&dialog, ok, cancel);
-        QCOMPARE(Items(row), QStringLiteral("<40> Cancel OK"));
-        QVERIFY(ok->minimumWidth() >= 52);
-        QVERIFY(cancel->minimumWidth() >= 52);
-        dialog.show();
-        QTest::mouseClick(clickOk ? ok : cancel, Qt::LeftButton);
-        QCOMPARE(dialog.result(), result);
-        QCOMPARE(dialog.accepted, clickOk ? 1 : 0);
-        QCOMPARE(dialog.rejected, clickOk ? 0 : 1);
-        QVERIFY(!dialog.isVisible());
+        for (const bool clickOk : {true, false}) {
+            CountingDialog dialog;
+            QPushButton* ok = MOXRowButton(&dialog, QStringLiteral("OK"));
+            QPushButton* cancel = MOXRowButton(&dialog, QStringLiteral("Cancel"));
+            QHBoxLayout* row = MOXButtonRow({ok, cancel});
+            (new QVBoxLayout(&dialog))->addLayout(row);
+            MOXSettleOkCancel(&dialog, ok, cancel);
+            QCOMPARE(Items(row), QStringLiteral("<40> Cancel OK"));
+            QVERIFY(ok->minimumWidth() >= 52);
+            QVERIFY(cancel->minimumWidth() >= 52);
+            dialog.show();
+            QTest::mouseClick(clickOk ? ok : cancel, Qt::LeftButton);
+            QCOMPARE(dialog.result(), int(clickOk ? QDialog::Accepted : QDialog::Rejected));
+            QCOMPARE(dialog.accepted, clickOk ? 1 : 0);
+            QCOMPARE(dialog.rejected, clickOk ? 0 : 1);
+            QVERIFY(!dialog.isVisible());
+        }
     }
 };
 

@@ -167,6 +167,42 @@ private slots:
         QVERIFY(narrow.text().endsWith(QStringLiteral("...")));
         QVERIFY(narrow.fontMetrics().boundingRect(narrow.text()).width() <= narrow.frameGeometry().width() + 20);
     }
+    // The report of the chosen format is the one written, and only it is
+    // built; a format that is neither comma-separated nor tab-delimited gets
+    // the HTML one.
+    void reportOfTheChosenFormat_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("tab-delimited") << int(kOutputTabDelimited) << QByteArray("a\tb\n");
+        QTest::newRow("comma-separated") << int(kOutputCommaSeparated) << QByteArray("a,b\n");
+        QTest::newRow("HTML") << int(kOutputHTML) << QByteArray("<table></table>\n");
+        QTest::newRow("no format chosen") << 0 << QByteArray("<table></table>\n");
+    }
+    void reportOfTheChosenFormat() {
+        QFETCH(int, format);
+        QFETCH(QByteArray, written);
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/list.out";
+        QStringList built;
+        const VRListReports reports{[&](CZQString& out) {
+                                        built << "html";
+                                        out = CZQString("<table></table>\n");
+                                    },
+                                    [&](CZQString& out) {
+                                        built << "csv";
+                                        out = CZQString("a,b\n");
+                                    },
+                                    [&](CZQString& out) {
+                                        built << "text";
+                                        out = CZQString("a\tb\n");
+                                    }};
+        QVERIFY(VRSaveReportFile(nullptr, CZQStringFromQString(path), format, reports));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written);
+        QCOMPARE(built.size(), 1);
+    }
+
     // A report replaces the target only once written whole: a new file, an
     // existing one (its mode kept), a write cut short by the file-size limit
     // (the old file as it was, no temporary left) and a missing folder
