@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 #include <climits>
 
 #include "comms/CMOXComms.h"
@@ -421,25 +422,24 @@ void CMOXAddEditCustomFieldDlg::slotRebuildFieldProperties() {
         break;
     }
     case kMOXCustomFieldTypeList: {
-        QString toSelect;
+        // The values show escaped and keep their own bytes (the default is
+        // one of them).
+        CZQString toSelect;
         if (from && !m_values) {
             const auto* field = static_cast<const CMOXCustomListField*>(m_edited);
             m_values = std::make_unique<CZQStringList>();
             m_values->AddStringListToList(field->m_items);
-            toSelect = ToQString(field->m_defaultItem);
+            toSelect = field->m_defaultItem;
         } else {
-            toSelect = m_pcomboboxList->currentText();
+            toSelect = CurrentRawName(*m_pcomboboxList);
         }
         if (m_values) {
             m_pcomboboxList->clear();
             m_pcomboboxList->addItem(QString());
-            for (uint32_t i = 1; i <= m_values->GetCount(); ++i)
-                m_pcomboboxList->addItem(ToQString(*m_values->GetStringAt(i)));
+            for (uint32_t i = 1; i <= m_values->GetCount(); ++i) AddShownName(*m_pcomboboxList, *m_values->GetStringAt(i));
             BuildListViewFromComboBox();
-            int match = 0;
-            for (int i = 1; i < m_pcomboboxList->count(); ++i)
-                if (m_pcomboboxList->itemText(i) == toSelect) match = i;
-            m_pcomboboxList->setCurrentIndex(match);
+            const int match = toSelect.IsEmpty() ? -1 : FindShownName(*m_pcomboboxList, toSelect);
+            m_pcomboboxList->setCurrentIndex(match > 0 ? match : 0);
             m_plistWidget->setFocus();
         }
         break;
@@ -449,13 +449,13 @@ void CMOXAddEditCustomFieldDlg::slotRebuildFieldProperties() {
             from ? static_cast<const CMOXCustomMOXUserField*>(m_edited)->m_defaultUser : CZQString();
         if (!m_users) m_users.reset(BuildMOXUserList(current));
         m_pcomboboxUsers->clear();
-        QStringList names;
-        for (uint32_t i = 1; i <= m_users->GetCount(); ++i) names << ToQString(*m_users->GetStringAt(i));
-        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        std::vector<CZQString> names;
+        for (uint32_t i = 1; i <= m_users->GetCount(); ++i) names.push_back(*m_users->GetStringAt(i));
+        std::stable_sort(names.begin(), names.end(), [](const CZQString& a, const CZQString& b) {
+            return QString::compare(ToShownQString(a), ToShownQString(b), Qt::CaseInsensitive) < 0;
         });
-        m_pcomboboxUsers->addItems(names);
-        const int match = current.IsEmpty() ? -1 : names.indexOf(ToQString(current));
+        for (const CZQString& name : names) AddShownName(*m_pcomboboxUsers, name);
+        const int match = current.IsEmpty() ? -1 : FindShownName(*m_pcomboboxUsers, current);
         m_pcomboboxUsers->setCurrentIndex(match >= 0 ? match : 0);
         break;
     }
@@ -518,7 +518,7 @@ void CMOXAddEditCustomFieldDlg::BuildListViewFromComboBox() {
     m_plistWidget->clear();
     if (m_values)
         for (uint32_t i = 1; i <= m_values->GetCount(); ++i)
-            m_plistWidget->addItem(ToQString(*m_values->GetStringAt(i)));
+            SetShownName(new QListWidgetItem(m_plistWidget), *m_values->GetStringAt(i));
     if (m_rowToSelect >= 0 && m_rowToSelect < m_plistWidget->count()) {
         m_plistWidget->setCurrentRow(m_rowToSelect);
         m_plistWidget->item(m_rowToSelect)->setSelected(true);
@@ -615,29 +615,30 @@ void CMOXAddEditCustomFieldDlg::slotEditListItem() {
     for (QListWidgetItem* item : selected)
         if (m_plistWidget->row(item) < m_plistWidget->row(first)) first = item;
     const int row = m_plistWidget->row(first);
-    const QString old = first->text();
+    // The value's own bytes; left as it showed, the entry gives them back.
+    const CZQString old = RawNameOf(first);
     m_rowToSelect = row;
     CMOXCustomFieldListValueDlg entry(this, true);
-    entry.m_editValue->setText(old);
+    SetShownField(entry.m_editValue, old);
     for (;;) {
         if (entry.exec() != QDialog::Accepted) {
             m_rowToSelect = -1;
             return;
         }
-        const QString text = entry.m_editValue->text().trimmed();
+        const CZQString text = ShownFieldValue(entry.m_editValue, true);
         if (text == old) {
             m_rowToSelect = -1;
             return;
         }
-        if (text.isEmpty()) {
+        if (text.IsEmpty()) {
             Warn("You cannot enter a blank item.", this);
             continue;
         }
-        if (m_values->IsStringInList(CZQStringFromQString(text), false)) {
+        if (m_values->IsStringInList(text, false)) {
             Warn("The item you are trying to add is already in the list.", this);
             continue;
         }
-        if (CZQString* value = m_values->GetNonConstStringAt(uint32_t(row) + 1)) *value = CZQStringFromQString(text);
+        if (CZQString* value = m_values->GetNonConstStringAt(uint32_t(row) + 1)) *value = text;
         slotRebuildFieldProperties();
         return;
     }
@@ -647,7 +648,7 @@ void CMOXAddEditCustomFieldDlg::slotDeleteListItem() {
     if (!m_values) return;
     for (const QListWidgetItem* item : m_plistWidget->selectedItems()) {
         uint32_t index = 0;
-        if (m_values->IsStringInList(CZQStringFromQString(item->text()), false, &index))
+        if (m_values->IsStringInList(RawNameOf(item), false, &index))
             m_values->DeleteStringAt(index);
     }
     m_rowToSelect = -1;
@@ -870,13 +871,13 @@ void CMOXAddEditCustomFieldDlg::WriteInto(CMOXCustomField* field) {
         auto* list = static_cast<CMOXCustomListField*>(field);
         list->m_items.EmptyListAndDeleteContents();
         if (m_values) list->m_items.AddStringListToList(*m_values);
-        const CZQString value = CZQStringFromQString(m_pcomboboxList->currentText());
+        const CZQString value = CurrentRawName(*m_pcomboboxList);
         if (!(value == list->m_defaultItem)) list->m_defaultItem = value;
         break;
     }
     case kMOXCustomFieldTypeMOXUser: {
         auto* user = static_cast<CMOXCustomMOXUserField*>(field);
-        const CZQString value = CZQStringFromQString(m_pcomboboxUsers->currentText());
+        const CZQString value = CurrentRawName(*m_pcomboboxUsers);
         if (!(value == user->m_defaultUser)) user->m_defaultUser = value;
         break;
     }
@@ -922,12 +923,12 @@ CMOXCustomField* CMOXAddEditCustomFieldDlg::Build() {
         CZQStringList values;
         if (m_values) values.AddStringListToList(*m_values);
         m_builtList = std::make_unique<CMOXCustomListField>(name, code, values, 0, CZQString(), true);
-        m_builtList->m_defaultItem = CZQStringFromQString(m_pcomboboxList->currentText());
+        m_builtList->m_defaultItem = CurrentRawName(*m_pcomboboxList);
         return m_builtList.get();
     }
     case kMOXCustomFieldTypeMOXUser:
         m_builtUser = std::make_unique<CMOXCustomMOXUserField>(name, code, 0, CZQString(), true);
-        m_builtUser->m_defaultUser = CZQStringFromQString(m_pcomboboxUsers->currentText());
+        m_builtUser->m_defaultUser = CurrentRawName(*m_pcomboboxUsers);
         return m_builtUser.get();
     case kMOXCustomFieldTypeDateTime: {
         int32_t dateType = 0, timeType = 0, relative = 0, count = 0, minutes = 0;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -173,7 +174,8 @@ private slots:
     // list and in the editor's name field (a right-to-left override, a line
     // feed); OK with the name left as it showed keeps the name's own bytes.
     void namesShowAsTheyAre() {
-        Session s({"--line", "customfield 8 1 8 H Lab\\xE2\\x80\\xAE\\nexe"});
+        Session s({"--line", "customfield 8 1 8 H Lab\\xE2\\x80\\xAE\\nexe", "--line",
+                   "customfield 10 4 10 J Juliet items=Lab\\xE2\\x80\\xAE\\nexe,y"});
         QVERIFY(s.ok());
         const QString shown = QStringLiteral("Lab\\u{202E}\\x0Aexe");
         QStringList rowTexts;
@@ -195,6 +197,40 @@ private slots:
         QCOMPARE(rowTexts, (QStringList{shown, "Text", "%CF_H%"}));
         QCOMPARE(inField, shown);
         QVERIFY(s.Definitions().contains(QString::fromUtf8("Lab\xE2\x80\xAE\nexe:8")));
+
+        // A list field's values: shown escaped in the editor's list and
+        // default box, and kept as their bytes when it is saved unchanged.
+        QStringList values, defaults;
+        Driver list({On<CMOXEditCustomFieldsDlg>([&](CMOXEditCustomFieldsDlg& d) {
+                         Select(d.m_ptreewidgetCustomFields, {"Juliet"});
+                         d.m_pbuttonEdit->click();
+                         d.reject();
+                     }),
+                     On<CMOXAddEditCustomFieldDlg>([&](CMOXAddEditCustomFieldDlg& e) {
+                         for (int i = 0; i < e.m_plistWidget->count(); ++i) values << e.m_plistWidget->item(i)->text();
+                         for (int i = 0; i < e.m_pcomboboxList->count(); ++i) defaults << e.m_pcomboboxList->itemText(i);
+                         e.m_pcomboboxList->setCurrentIndex(1);
+                         e.m_buttonOk->click();
+                     })});
+        list.Run([&] { s.window().GetActions().actionEditCustomFields->m_pMenuAction->trigger(); });
+        QVERIFY(list.Done());
+        QCOMPARE(values, (QStringList{shown, "y"}));
+        QCOMPARE(defaults, (QStringList{"", shown, "y"}));
+        CMOXCustomFieldList* fields = nullptr;
+        CVRDateTime when;
+        s.window().Comms()->GetCustomFieldDefinitions(fields, when);
+        std::unique_ptr<CMOXCustomFieldList> owned(fields);
+        const auto* foxtrot = owned ? dynamic_cast<const CMOXCustomListField*>(owned->FindCustomFieldWithFieldName("Juliet")) : nullptr;
+        QVERIFY(foxtrot && foxtrot->m_items.GetCount() >= 2);
+        // (The stand-in server appends an edit's items to those it holds:
+        // only the values' bytes are looked at.)
+        const QByteArray raw("Lab\xE2\x80\xAE\nexe");
+        for (uint32_t i = 1; i <= foxtrot->m_items.GetCount(); ++i) {
+            const CZQString& item = *foxtrot->m_items.GetStringAt(i);
+            const QByteArray got(item.GetSafeStringPtr(), int(item.GetLength()));
+            QVERIFY2(got == raw || got == "y", got.constData());
+        }
+        QCOMPARE(QByteArray(foxtrot->m_defaultItem.GetSafeStringPtr(), int(foxtrot->m_defaultItem.GetLength())), raw);
     }
 
     // Order numbers after each move, applied in turn; deleted C keeps its
