@@ -238,7 +238,7 @@ void CMOXAddToLabelDlg::FillCombo() {
     m_hiddenLabelShown = false;
     UpdateLabelDropDown();
     m_entries->AddEntryAt(1, 0, CZQString(kNewLabel));
-    PopulateQtComboBoxFromCZQDropdownData(m_comboLabel, *m_entries);
+    AddShownNames(m_comboLabel, *m_entries);
 }
 
 void CMOXAddToLabelDlg::InitializeCtrls() {
@@ -404,7 +404,7 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
     if (!doc || !doc->Comms()) return false;
     CZQString comment = CZQStringFromQString(m_editComments->toPlainText());
     comment.TrimRight();
-    const CZQString labelName = CZQStringFromQString(m_comboLabel->currentText());
+    const CZQString labelName = CurrentRawName(*m_comboLabel);
     uint32_t labelId = kNoLabelId;
     if (m_entries) m_entries->GetDataForText(labelName, &labelId);
     uint8_t status = kCmdStatusOK;

@@ -118,7 +118,7 @@ void CMOXChangeStateDlg::FillStates() {
     bool valid = first != nullptr;
     if (m_stateId != kNoState) {
         const CMOXState* preset = states->FindStateWithStateID(m_stateId);
-        if (preset) m_comboNewState->addItem(ToQString(preset->GetName()), QVariant(uint(m_stateId)));
+        if (preset) AddShownName(*m_comboNewState, preset->GetName(), QVariant(uint(m_stateId)));
         m_comboNewState->setEnabled(false);
         return;
     }
@@ -149,7 +149,7 @@ void CMOXChangeStateDlg::FillStates() {
     }
     for (uint32_t i = 1; i <= m_offeredStates->GetCount(); ++i) {
         const CMOXState* state = m_offeredStates->FetchStateAt(i);
-        m_comboNewState->addItem(ToQString(state->GetName()), QVariant(uint(state->GetDBRecordID())));
+        AddShownName(*m_comboNewState, state->GetName(), QVariant(uint(state->GetDBRecordID())));
         if (!m_versionText.IsEmpty() && state->GetDBRecordID() == m_versionStateId)
             m_comboNewState->setCurrentIndex(m_comboNewState->count() - 1);
     }

@@ -11,6 +11,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
@@ -83,7 +84,7 @@ void CMOXChangelistRenameDlg::SetUp() {
     if (m_changelist) {
         setWindowTitle(Tr("Rename Changelist"));
         m_changelistID = m_changelist->GetDBRecordID();
-        m_editName->setText(ToQString(m_changelist->m_name));
+        SetShownField(m_editName, m_changelist->m_name);
         m_editName->selectAll();
         m_editName->setFocus();
         m_buttonAttach->hide();
@@ -107,7 +108,7 @@ void CMOXChangelistRenameDlg::SetUp() {
 }
 
 bool CMOXChangelistRenameDlg::TakeName(CZQString& name) {
-    name = CZQStringFromQString(m_editName->text());
+    name = ShownFieldValue(m_editName);
     // A name of blanks only is no name.
     if (!m_editName->text().trimmed().isEmpty()) return true;
     VRMessageBox(CZQString(kBlankNameText), this, QMessageBox::NoIcon);

@@ -313,10 +313,15 @@ void CMOXCodeReviewAddContainerDlg::slotSelect() {
         CMOXBrindelBrowser chooser(doc, this, CMOXBrindelBrowser::eModeSelect);
         chooser.SetSelectModeData(code, &attached, CZQString("<Attached to Mainline>"));
         if (chooser.exec() != QDialog::Accepted) return;
+        // The item's row, listed by its text as it is or as it shows.
         const QString text = ToQString(chooser.m_strSelectedItem);
-        if (SelectSourceRow(Qt::DisplayRole, text)) return;
+        const QString shown = ToShownQString(chooser.m_strSelectedItem);
+        const auto select = [&] {
+            return SelectSourceRow(Qt::DisplayRole, text) || SelectSourceRow(Qt::DisplayRole, shown);
+        };
+        if (select()) return;
         m_containers.UpdateForSingleBrindelItem(code, chooser.m_strSelectedItem, chooser.m_nSelectedItemRecordID);
-        SelectSourceRow(Qt::DisplayRole, text);
+        select();
     }
 }
 
@@ -368,9 +373,9 @@ void CMOXCodeReviewAddContainerDlg::DisplayErrorsForRequestBundle(
             continue;
         CZQString text("Error adding file to code review: ");
         text += "\n";
-        text += files[i].repository;
+        text += CZQStringFromQString(ToShownQString(files[i].repository));
         text += "/";
-        text += files[i].fileName;
+        text += CZQStringFromQString(ToShownQString(files[i].fileName));
         text += "\n";
         text += member->text;
         CVRMessageBox box(text, parent, g_ppixmapAddToCodeReview, CVRMessageBox::MBIgnoreAll, CVRMessageBox::MBOK,

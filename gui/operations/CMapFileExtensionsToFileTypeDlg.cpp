@@ -10,6 +10,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
@@ -98,7 +99,7 @@ void CMapFileExtensionsToFileTypeDlg::InitializeControls() {
     meditFileExtensions->setValidator(m_validator);
     CZQString extensions;
     m_map.GetFileExtensionsForFileType(m_fileType, extensions);
-    meditFileExtensions->setText(ToQString(extensions));
+    SetShownTextField(meditFileExtensions, extensions);
     SwapQtOkCancelButtonsOnMac(mbtnOK, mbtnCancel);
     SetQtMacSizeFix(mbtnOK);
     SetQtMacSizeFix(mbtnCancel);
@@ -116,7 +117,7 @@ int CMapFileExtensionsToFileTypeDlg::exec() {
 
 void CMapFileExtensionsToFileTypeDlg::accept() {
     const CZQString title = CZQStringFromQString(windowTitle());
-    const CZQString text = CZQStringFromQString(meditFileExtensions->text());
+    const CZQString text = ShownFieldValue(meditFileExtensions);
     CZQString error;
     if (!CMOXOptions::IsFileExtensionsStringValid(text, &error, CZQString(" :;,"))) {
         VRMessageBox(error, this, QMessageBox::Critical, nullptr, title);

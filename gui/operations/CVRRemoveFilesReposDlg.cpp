@@ -145,7 +145,7 @@ uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc
     for (int i = 1; i <= count && result == 0 && !(progress && progress->wasCanceled()); ++i) {
         const CMOXFileListObj* item = items->FetchMOXFileListObjAt(uint32_t(i));
         if (!item) continue;
-        if (progress) progress->SetLabelText(item->m_name);
+        if (progress) progress->SetLabelText(ZQShownName(item->m_name));
         QCoreApplication::processEvents();
         CMOXResult removed;
         if (!events) {

@@ -24,6 +24,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -601,7 +602,7 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
     m_editGuiffyIgnoreColumn1Stop->setText(QString::number(o.GetGuiffyIgnoreColumn1Stop()));
     m_editGuiffyIgnoreColumn2Start->setText(QString::number(o.GetGuiffyIgnoreColumn2Start()));
     m_editGuiffyIgnoreColumn2Stop->setText(QString::number(o.GetGuiffyIgnoreColumn2Stop()));
-    m_editGuiffyRegEx->setPlainText(ToQString(o.GetGuiffyIgnoreRegEx()));
+    SetShownField(m_editGuiffyRegEx, o.GetGuiffyIgnoreRegEx());
     slotUpdateGuiffyEnables();
     // Mainline "General "
     m_checkExpandKeywords->setChecked(o.GetExpandKeywords());
@@ -664,7 +665,7 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
     o.m_guiffyIgnoreColumn1Stop = Unsigned(m_editGuiffyIgnoreColumn1Stop);
     o.m_guiffyIgnoreColumn2Start = Unsigned(m_editGuiffyIgnoreColumn2Start);
     o.m_guiffyIgnoreColumn2Stop = Unsigned(m_editGuiffyIgnoreColumn2Stop);
-    o.m_guiffyIgnoreRegEx = CZQStringFromQString(m_editGuiffyRegEx->toPlainText());
+    o.m_guiffyIgnoreRegEx = ShownFieldValue(m_editGuiffyRegEx);
     // Mainline "General "
     o.m_expandKeywords = m_checkExpandKeywords->isChecked();
     o.m_allowMultiUserCheckout = m_checkMultiUserCheckout->isChecked();
