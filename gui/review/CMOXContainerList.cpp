@@ -109,7 +109,12 @@ void CMOXContainerListModelItem_Brindel::SetItemData(uint32_t itemType, const CZ
 
 QVariant CMOXContainerListModelItem_Brindel::Data(int column, int role) const {
     switch (role) {
-    case Qt::DisplayRole: return column == 0 ? QVariant(m_text) : QVariant();
+    case Qt::DisplayRole: {
+        if (column != 0) return QVariant();
+        // The tracker's text as a row of one line shows it.
+        const QByteArray bytes = m_text.toUtf8();
+        return ToShownQText(bytes.constData(), static_cast<size_t>(bytes.size()), false);
+    }
     case kContainerRoleItem: return Pointer(this);
     case kContainerRoleKind: return m_kind;
     case kContainerRoleRecordID: return m_recordID;
