@@ -19,6 +19,7 @@
 #include "devserver/DevCommitQueue.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "devserver/DevTracker.h"
 #include "devserver/DevUpload.h"
 #include "devserver/DevUsers.h"
@@ -793,6 +794,7 @@ bool ApplyChangelistSeed(const std::string& rest, std::string& error) {
     if (!(in >> e.mainline >> branch >> e.user >> state >> seconds) || (state != "pending" && state != "committed"))
         return error = "changelist needs MAINLINE BRANCH USER pending|committed SECONDS NAME", false;
     std::getline(in >> std::ws, e.name);
+    e.name = DevUnescape(e.name);
     if (e.name.empty()) return error = "changelist needs a name", false;
     e.branch = branch == "-" ? std::string() : branch;
     e.committed = state == "committed";
@@ -860,7 +862,7 @@ bool ApplyChangelistComputerSeed(const std::string& rest, std::string& error) {
     std::string computer;
     if (Seeded().empty() || !(in >> computer))
         return error = "changelistcomputer needs NAME after a changelist line", false;
-    Seeded().back()->entry.computer = computer;
+    Seeded().back()->entry.computer = DevUnescape(computer);
     return true;
 }
 

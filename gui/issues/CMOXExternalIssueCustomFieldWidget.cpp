@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -155,7 +156,7 @@ QWidget* CMOXExternalIssueCustomFieldWidget::MakeControl(const Field& field, QWi
             for (uint32_t i = 1; i <= field.m_values.GetCount(); ++i) {
                 const Value* value = field.m_values.FetchCustomFieldValueAt(i);
                 if (!value) continue;
-                combo->addItem(QIcon(), ToQString(value->m_text),
+                combo->addItem(QIcon(), ToShownQString(value->m_text),
                                QVariant::fromValue(const_cast<void*>(static_cast<const void*>(value))));
                 if (value->m_selected) current = combo->count() - 1;
             }
@@ -168,7 +169,7 @@ QWidget* CMOXExternalIssueCustomFieldWidget::MakeControl(const Field& field, QWi
             for (uint32_t i = 1; i <= field.m_values.GetCount(); ++i) {
                 const Value* value = field.m_values.FetchCustomFieldValueAt(i);
                 if (!value) continue;
-                auto* box = new QCheckBox(ToQString(value->m_text), group);
+                auto* box = new QCheckBox(ToShownQString(value->m_text), group);
                 box->setChecked(value->m_selected != 0);
                 column->addWidget(box);
             }
@@ -266,7 +267,7 @@ void CMOXExternalIssueCustomFieldWidget::BuildWidget() {
         QWidget* control = MakeControl(*field, content.get());
         if (!control) continue;
         ApplyReadOnly(control, field->m_type);
-        auto* label = new QLabel(ToQString(field->m_name), content.get());
+        auto* label = new QLabel(ToShownQString(field->m_name), content.get());
         label->setTextFormat(Qt::PlainText);
         form->addRow(label, control);
         m_controls.insert(field, control);
@@ -302,7 +303,7 @@ CMOXExternalIssueCustomFieldList* CMOXExternalIssueCustomFieldWidget::GetCustomF
             for (const QCheckBox* box : BoxesOf(control)) {
                 for (uint32_t v = 1; v <= field->m_values.GetCount(); ++v) {
                     const Value* value = field->m_values.FetchCustomFieldValueAt(v);
-                    if (!value || !(ToQString(value->m_text) == box->text())) continue;
+                    if (!value || !(ToShownQString(value->m_text) == box->text())) continue;
                     add(value->m_text, value->m_secondText, box->isChecked());
                     break;
                 }
@@ -343,7 +344,7 @@ void CMOXExternalIssueCustomFieldWidget::RestoreWidgetValues(const CMOXExternalI
             for (QCheckBox* box : BoxesOf(control)) {
                 for (uint32_t v = 1; v <= answer->m_values.GetCount(); ++v) {
                     const Value* value = answer->m_values.FetchCustomFieldValueAt(v);
-                    if (!value || !(ToQString(value->m_text) == box->text())) continue;
+                    if (!value || !(ToShownQString(value->m_text) == box->text())) continue;
                     box->setChecked(value->m_selected != 0);
                     break;
                 }

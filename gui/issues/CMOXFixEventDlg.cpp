@@ -85,10 +85,15 @@ void RemoveEmptyEntries(CZQDropdownData& choices) {
     }
 }
 
+// The data of the first choice that shows as the text (the combo boxes list
+// the choices as they show: one text to a choice).
 uint32_t DataForText(const CZQDropdownData& choices, const QString& text) {
-    uint32_t data = 0;
-    if (!choices.GetDataForText(CZQStringFromQString(text), &data)) return 0;
-    return data;
+    for (uint32_t i = 1; i <= choices.GetCount(); ++i) {
+        uint32_t data = 0;
+        CZQString choice;
+        if (choices.GetEntryAt(i, &data, choice) && ToShownQString(choice) == text) return data;
+    }
+    return 0;
 }
 
 CZQString Stripped(const QString& text) { return CZQStringFromQString(text.trimmed()); }
@@ -251,7 +256,7 @@ const CMOXZQProFieldDefinition* CMOXFixEventDlg::ShownDefinition(int16_t fieldID
 }
 
 void CMOXFixEventDlg::LabelFrom(QLabel* label, const CMOXZQProFieldDefinition& definition) {
-    label->setText(ToQString(definition.m_shortName) + QLatin1Char(':'));
+    label->setText(ToShownQString(definition.m_shortName) + QLatin1Char(':'));
     if (definition.m_required && m_boldFont) label->setFont(*m_boldFont);
 }
 
@@ -263,7 +268,7 @@ void CMOXFixEventDlg::SetDropdownData(QComboBox* combo, const CZQDropdownData& d
         uint32_t value = 0;
         CZQString text;
         data.GetEntryAt(i, &value, text);
-        combo->addItem(ToQString(text));
+        combo->addItem(ToShownQString(text));
         if (value == selected) current = combo->count() - 1;
     }
     combo->setCurrentIndex(current);
@@ -404,7 +409,7 @@ void CMOXFixEventDlg::InitializeCtrls() {
 }
 
 void CMOXFixEventDlg::CreateCustomTab() {
-    m_ptabCustom->setTabText(m_ptabCustom->indexOf(m_pCustomFields), ToQString(m_info->m_text));
+    m_ptabCustom->setTabText(m_ptabCustom->indexOf(m_pCustomFields), ToShownQString(m_info->m_text));
     m_customPage = new QVBoxLayout(m_pCustomFields);
     m_customPage->setSizeConstraint(QLayout::SetMinimumSize);
     m_customRow = new QHBoxLayout();
@@ -438,7 +443,7 @@ void CMOXFixEventDlg::CreateTabFieldControl(const CMOXZQProFieldDefinition* defi
     const bool multiple = (definition->m_flags & CMOXZQProFieldDefinition::kFlagMultipleValues) != 0;
     CZQString stored;
     event->m_customValues.GetStringValueByCustomFieldRecordID(recordID, stored);
-    QString labelText = ToQString(definition->m_shortName) + QLatin1Char(':');
+    QString labelText = ToShownQString(definition->m_shortName) + QLatin1Char(':');
     Qt::Alignment labelAlignment = Qt::AlignRight | Qt::AlignVCenter;
     QWidget* control = nullptr;
     const int16_t type = definition->m_fieldType;
@@ -495,7 +500,7 @@ void CMOXFixEventDlg::CreateTabFieldControl(const CMOXZQProFieldDefinition* defi
         }
         control = picker;
     } else if (type == kTypeCheckBox) {
-        auto* box = new QCheckBox(ToQString(definition->m_shortName), m_pCustomFields);
+        auto* box = new QCheckBox(ToShownQString(definition->m_shortName), m_pCustomFields);
         box->setChecked(stored == "Y");
         labelText = QStringLiteral(" ");
         control = box;

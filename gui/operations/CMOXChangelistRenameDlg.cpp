@@ -14,6 +14,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -66,25 +67,14 @@ void CMOXChangelistRenameDlg::BuildForm() {
     m_labelName->setBuddy(m_editName);
     column->addWidget(m_labelName);
     column->addWidget(m_editName);
-    auto* buttons = new QHBoxLayout();
-    buttons->setContentsMargins(0, 0, 0, 0);
-    m_buttonAttach = new QPushButton(Tr("Attach to %INTG_L%..."), this);
-    m_buttonAttach->setAccessibleName(Tr("attach push button"));
-    m_buttonAttach->setAccessibleDescription(Tr("attach the new changelist to issues"));
+    m_buttonAttach = MOXRowButton(this, Tr("Attach to %INTG_L%..."), nullptr, Tr("attach push button"),
+                                  Tr("attach the new changelist to issues"));
     QtReplaceIntegrationFieldCode(m_buttonAttach, GetClientDoc());
-    m_buttonOk = new QPushButton(Tr("OK"), this);
-    m_buttonOk->setAutoDefault(true);
+    m_buttonOk = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"), Tr("save the changelist name"));
     m_buttonOk->setDefault(true);
-    m_buttonOk->setAccessibleName(Tr("ok push button"));
-    m_buttonOk->setAccessibleDescription(Tr("save the changelist name"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("close without naming the changelist"));
-    buttons->addWidget(m_buttonAttach);
-    buttons->addStretch(1);
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel push button"),
+                                  Tr("close without naming the changelist"));
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_buttonAttach}));
     SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
     for (QPushButton* button : {m_buttonOk, m_buttonCancel, m_buttonAttach}) SetQtMacSizeFix(button);
 }

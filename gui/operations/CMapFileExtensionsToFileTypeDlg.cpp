@@ -13,6 +13,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "records/CFileExtensionToFileTypeList.h"
 #include "records/CMOXOptions.h"
@@ -45,24 +46,16 @@ void Ui::MapFileExtensionsToFileType::setupUi(QDialog* dialog) {
     mlblExample->setFont(font);
     mlblExample->setBuddy(meditFileExtensions);
     vboxLayout->addWidget(mlblExample);
-    hboxLayout = new QHBoxLayout;
-    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
-    hboxLayout->setSpacing(4);
-    hboxLayout->setContentsMargins(0, 0, 0, 0);
-    hboxLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    mbtnOK = new QPushButton(QStringLiteral("OK"), dialog);
-    mbtnOK->setObjectName(QStringLiteral("mbtnOK"));
-    mbtnOK->setAccessibleName(QStringLiteral("ok button"));
-    mbtnOK->setAccessibleDescription(QStringLiteral("save changes to map file extensions to file type"));
+    mbtnOK = MOXRowButton(dialog, QStringLiteral("OK"), "mbtnOK", QStringLiteral("ok button"),
+                          QStringLiteral("save changes to map file extensions to file type"));
     mbtnOK->setDefault(true);
     mbtnOK->setFocusPolicy(Qt::StrongFocus);
-    hboxLayout->addWidget(mbtnOK);
-    mbtnCancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    mbtnCancel->setObjectName(QStringLiteral("mbtnCancel"));
-    mbtnCancel->setAccessibleName(QStringLiteral("cancel push button"));
-    mbtnCancel->setAccessibleDescription(QStringLiteral("cancel changes to map file extensions to file types"));
+    mbtnCancel = MOXRowButton(dialog, QStringLiteral("Cancel"), "mbtnCancel", QStringLiteral("cancel push button"),
+                              QStringLiteral("cancel changes to map file extensions to file types"));
     mbtnCancel->setFocusPolicy(Qt::StrongFocus);
-    hboxLayout->addWidget(mbtnCancel);
+    hboxLayout = MOXButtonRow({mbtnOK, mbtnCancel});
+    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
+    hboxLayout->setSpacing(4);
     vboxLayout->addLayout(hboxLayout);
     QWidget::setTabOrder(meditFileExtensions, mbtnOK);
     QWidget::setTabOrder(mbtnOK, mbtnCancel);

@@ -28,6 +28,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -459,22 +460,13 @@ void CMOXServerOptionsDlg::BuildForm() {
 
     BuildMainlineListPages();
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(HSpacer());
-    m_buttonOK = new QPushButton(Tr("OK"), this);
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
-    m_buttonOK->setAutoDefault(true);
+    m_buttonOK =
+        MOXRowButton(this, Tr("OK"), "m_buttonOK", Tr("ok push button"), Tr("Save changes to server options"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("Save changes to server options"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"),
+                                  Tr("cancel changes to server options"));
     m_buttonCancel->setAutoDefault(false);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to server options"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    grid->addLayout(buttons, 1, 0);
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}), 1, 0);
 }
 
 void CMOXServerOptionsDlg::InitializeCtrls() {
@@ -509,11 +501,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     openssl.replace(QStringLiteral("OpenSSL "), QStringLiteral("OpenSSL version "));
     m_labelOpenSSLVersion->setText(openssl);
 
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
-    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     connect(m_pTabView, SIGNAL(currentChanged(int)), this, SLOT(slotServerOptionTabChanged(int)));
     connect(m_checkUseGuiffy, SIGNAL(clicked()), this, SLOT(slotUpdateGuiffyEnables()));
     connect(m_checkEncrypt, SIGNAL(toggled(bool)), this, SLOT(slotEncryptionToggled()));

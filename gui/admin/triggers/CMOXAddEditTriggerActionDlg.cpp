@@ -15,6 +15,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -129,14 +130,10 @@ void CMOXAddEditTriggerActionDlg::BuildForm() {
     m_pstackParameters->addWidget(state);
     m_pstackParameters->setCurrentIndex(kPageEmail);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    m_pbuttonOK = new QPushButton(Tr("OK"), this);
+    m_pbuttonOK = MOXRowButton(this, Tr("OK"));
     m_pbuttonOK->setDefault(true);
-    m_pbuttonCancel = new QPushButton(Tr("Cancel"), this);
-    buttons->addWidget(m_pbuttonOK);
-    buttons->addWidget(m_pbuttonCancel);
-    top->addLayout(buttons);
+    m_pbuttonCancel = MOXRowButton(this, Tr("Cancel"));
+    top->addLayout(MOXButtonRow({m_pbuttonOK, m_pbuttonCancel}, MOXRowSpace::kStretch));
 }
 
 void CMOXAddEditTriggerActionDlg::Init() {
@@ -151,15 +148,11 @@ void CMOXAddEditTriggerActionDlg::Init() {
         edit->SetMaxLength(kTextLength);
     InitDenyHint();
     if (m_editedAction && *m_editedAction) PopulateActionToEditValues();
-    SwapQtOkCancelButtonsOnMac(m_pbuttonOK, m_pbuttonCancel);
-    SetQtMacSizeFix(m_pbuttonOK);
-    SetQtMacSizeFix(m_pbuttonCancel);
+    MOXSettleOkCancel(this, m_pbuttonOK, m_pbuttonCancel);
     for (QRadioButton* radio : {m_radioDateSpecific, m_radioDateRelative, m_radioDateCurrent, m_radioDateNotSet})
         connect(radio, &QRadioButton::toggled, this, &CMOXAddEditTriggerActionDlg::slotToggleDateOptions);
     for (QRadioButton* radio : {m_radioTimeSpecific, m_radioTimeRelative, m_radioTimeCurrent})
         connect(radio, &QRadioButton::toggled, this, &CMOXAddEditTriggerActionDlg::slotToggleTimeOptions);
-    connect(m_pbuttonOK, &QPushButton::clicked, this, &CMOXAddEditTriggerActionDlg::accept);
-    connect(m_pbuttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     slotToggleDateOptions();
     slotToggleTimeOptions();
 }

@@ -17,6 +17,7 @@
 
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -160,18 +161,11 @@ void CMOXTriggerEditEmailTemplateDlg::BuildForm() {
     m_checkSendAsHTML->setObjectName(QStringLiteral("m_checkSendAsHTML"));
     column->addWidget(m_checkSendAsHTML);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
-    m_buttonOk->setObjectName(QStringLiteral("m_buttonOk"));
+    m_buttonOk = MOXRowButton(this, Tr("OK"), "m_buttonOk", Tr("ok push button"), Tr("Keep the email template"));
     m_buttonOk->setDefault(true);
-    Texts(m_buttonOk, "ok push button", "Keep the email template");
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    Texts(m_buttonCancel, "cancel push button", "Leave the email template as it was");
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"),
+                                  Tr("Leave the email template as it was"));
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch));
 }
 
 void CMOXTriggerEditEmailTemplateDlg::InitializeCtrls() {
@@ -209,19 +203,15 @@ void CMOXTriggerEditEmailTemplateDlg::InitializeCtrls() {
     }
 
     m_editBody->installEventFilter(this);
-    SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOk, m_buttonCancel);
     SetQtMacSizeFix(m_buttonInsertBody);
     SetQtMacSizeFix(m_buttonInsertFileList);
-    SetQtMacSizeFix(m_buttonOk);
-    SetQtMacSizeFix(m_buttonCancel);
     connect(m_buttonInsertBody, &QPushButton::clicked, this, &CMOXTriggerEditEmailTemplateDlg::slotButtonInsertBody);
     connect(m_buttonInsertFileList, &QPushButton::clicked, this,
             &CMOXTriggerEditEmailTemplateDlg::slotButtonInsertFileList);
     connect(m_editSubject, &QLineEdit::editingFinished, this,
             &CMOXTriggerEditEmailTemplateDlg::slotEditSubjectLostFocus);
     connect(m_editBody, &MOXTextEdit::focusLost, this, &CMOXTriggerEditEmailTemplateDlg::slotEditBodyLostFocus);
-    connect(m_buttonOk, &QPushButton::clicked, this, &CMOXTriggerEditEmailTemplateDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXTriggerEditEmailTemplateDlg::reject);
     connect(m_checkSendAsHTML, &QCheckBox::clicked, this, &CMOXTriggerEditEmailTemplateDlg::changeBodyFormat);
 }
 
