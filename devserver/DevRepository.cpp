@@ -312,7 +312,6 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
     if (cmd == "remove" || cmd == "label" || cmd == "legacylabel" || cmd == "historicname") {
         const bool label = cmd == "label" || cmd == "legacylabel";
         if (!words(label ? 3 : cmd == "historicname" ? 2 : 1)) return error = cmd + ": missing arguments", false;
-        // A file's path and a label's name take the escapes of rawfile.
         const std::string path = Unescape(label ? w[1] : w[0]);
         const size_t slash = path.rfind('/');
         auto it = slash == std::string::npos ? m_repos.end() : m_repos.find(Fold(path.substr(0, slash)));

@@ -401,7 +401,9 @@ void CommitRun::FailureListing(uint8_t status) {
     CZQString standard;
     MOXGetDefaultErrorTextForCmdStatus(status, standard);
     if (text == standard && m_results && m_results->GetCount() > 0) text = CZQString();
-    for (uint32_t i = 1; text.IsEmpty() && m_results && i <= m_results->GetCount(); ++i) {
+    // Without a text of the end's own, every failed file gets its line.
+    const bool listFiles = text.IsEmpty();
+    for (uint32_t i = 1; listFiles && m_results && i <= m_results->GetCount(); ++i) {
         const CMOXCommitChangelistResult* result = m_results->FetchCommitResultAt(i);
         if (!result || result->m_commandStatus == 0 || result->m_commandStatus == 89) continue;
         const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);

@@ -114,6 +114,25 @@ QString TextOf(const QWidget* control, int16_t type) {
     return QString();
 }
 
+// A text of the tracker put in a control: the text fields show it as it is
+// and give back its own bytes while they still show it (ValueOf).
+void PutValue(QWidget* control, int16_t type, const CZQString& text) {
+    if (auto* line = type == Field::kSingleLine ? qobject_cast<QLineEdit*>(control) : nullptr)
+        SetShownField(line, text);
+    else if (auto* box = type == Field::kMultiLine ? qobject_cast<QTextEdit*>(control) : nullptr)
+        SetShownField(box, text);
+    else
+        PutText(control, type, ToQString(text));
+}
+
+CZQString ValueOf(const QWidget* control, int16_t type) {
+    if (auto* line = type == Field::kSingleLine ? qobject_cast<const QLineEdit*>(control) : nullptr)
+        return ShownFieldValue(line);
+    if (auto* box = type == Field::kMultiLine ? qobject_cast<const QTextEdit*>(control) : nullptr)
+        return ShownFieldValue(box);
+    return CZQStringFromQString(TextOf(control, type));
+}
+
 QList<QCheckBox*> BoxesOf(const QWidget* group) {
     return group ? group->findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly) : QList<QCheckBox*>();
 }
@@ -178,12 +197,14 @@ QWidget* CMOXExternalIssueCustomFieldWidget::MakeControl(const Field& field, QWi
         }
         case Field::kSingleLine: {
             auto* edit = new QLineEdit(parent);
-            edit->setText(FirstText(field));
+            const Value* first = FirstValue(field);
+            PutValue(edit, field.m_type, first ? first->m_text : CZQString());
             return edit;
         }
         case Field::kMultiLine: {
             auto* edit = new QTextEdit(parent);
-            edit->setText(FirstText(field));
+            const Value* first = FirstValue(field);
+            PutValue(edit, field.m_type, first ? first->m_text : CZQString());
             return edit;
         }
         case Field::kDate: {
@@ -310,7 +331,7 @@ CMOXExternalIssueCustomFieldList* CMOXExternalIssueCustomFieldWidget::GetCustomF
             }
         } else if (field->m_type >= Field::kSingleLine && field->m_type <= Field::kFormattedText) {
             const Value* first = FirstValue(*field);
-            add(CZQStringFromQString(TextOf(control, field->m_type)), first ? first->m_secondText : CZQString(),
+            add(ValueOf(control, field->m_type), first ? first->m_secondText : CZQString(),
                 first && first->m_selected);
         }
         result->AddCustomFieldToList(answer.release());
@@ -353,7 +374,7 @@ void CMOXExternalIssueCustomFieldWidget::RestoreWidgetValues(const CMOXExternalI
             const Value* first = FirstValue(*answer);
             const Value* defined = FirstValue(*field);
             if (first && defined && first->m_secondText == defined->m_secondText)
-                PutText(control, field->m_type, ToQString(first->m_text));
+                PutValue(control, field->m_type, first->m_text);
         }
     }
 }

@@ -98,6 +98,14 @@ uint32_t DataForText(const CZQDropdownData& choices, const QString& text) {
 
 CZQString Stripped(const QString& text) { return CZQStringFromQString(text.trimmed()); }
 
+// A box that started with a text from the tracker: the text's own bytes
+// while it shows them, else what was typed without the blanks around it.
+CZQString BoxValue(const QTextEdit* edit) {
+    const QString typed = edit->toPlainText();
+    const CZQString value = ShownFieldValue(edit);
+    return value == CZQStringFromQString(typed) ? Stripped(typed) : value;
+}
+
 // A list value fails its required check with nothing chosen, or only 0.
 bool ListMissing(const CAdvDynamicArray& chosen) {
     return chosen.GetCount() == 0 || (chosen.GetCount() == 1 && chosen.GetUInt32At(1) == 0);
@@ -380,7 +388,7 @@ void CMOXFixEventDlg::InitializeCtrls() {
             LabelFrom(m_plabelNotes, *definition);
             VRQT_SetTextEditForComments(m_ptextNotes);
             m_ptextNotes->setEnabled(Restriction(*definition) != kRestrictionReadOnly);
-            if (!event->m_eventText.IsEmpty()) m_ptextNotes->setPlainText(ToQString(event->m_eventText));
+            if (!event->m_eventText.IsEmpty()) SetShownField(m_ptextNotes, event->m_eventText);
         }
         if (m_info->m_fieldDefinitions.GetCustomFieldsCount() >= 1)
             CreateCustomTab();
@@ -455,13 +463,13 @@ void CMOXFixEventDlg::CreateTabFieldControl(const CMOXZQProFieldDefinition* defi
         auto* edit = new CVRTextEdit(m_pCustomFields);
         edit->SetMaxLength(65535);
         edit->setFixedHeight(edit->fontMetrics().lineSpacing() * static_cast<int>(definition->m_lineCount) + 12);
-        edit->setPlainText(ToQString(stored));
+        SetShownField(edit, stored);
         labelAlignment = Qt::AlignRight | Qt::AlignTop;
         control = edit;
     } else if (type == kTypeText) {
         auto* edit = new QLineEdit(m_pCustomFields);
         if (definition->m_maximumLength > 0) edit->setMaxLength(definition->m_maximumLength);
-        edit->setText(ToQString(stored));
+        SetShownField(edit, stored);
         control = edit;
     } else if (IsUserKind(type)) {
         auto* box = new CMOXZQMultiUserComboBox(m_pCustomFields);
@@ -616,7 +624,7 @@ bool CMOXFixEventDlg::CheckStandardFields(CZQEvent& event, CZQString& failed) {
     }
     // Notes.
     if (const CMOXZQProFieldDefinition* definition = ShownDefinition(kFieldNotes)) {
-        CZQString notes = Stripped(m_ptextNotes->toPlainText());
+        CZQString notes = BoxValue(m_ptextNotes);
         if (definition->m_required && notes.IsEmpty()) return fail(*definition);
         if (!definition->m_required && notes.GetLength() > kMaxNotesBytes) {
             CZQString text;
@@ -641,7 +649,7 @@ void CMOXFixEventDlg::accept() {
     CZQString failed;
     if (!CheckStandardFields(*event, failed)) {
         if (!failed.IsEmpty()) {
-            CZQString text(failed);
+            CZQString text(ZQShownName(failed));
             text += " is a required field.";
             InputError(text);
         }
@@ -694,12 +702,11 @@ bool CMOXFixEventDlg::StoreCustomValues() {
         } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
             values.SetValueInList(recordID, CZQString(check->isChecked() ? "Y" : "N"), false);
         } else {
-            QString raw;
+            CZQString text;
             if (auto* edit = qobject_cast<QTextEdit*>(control))
-                raw = edit->toPlainText();
+                text = BoxValue(edit);
             else if (auto* line = qobject_cast<QLineEdit*>(control))
-                raw = line->text();
-            const CZQString text = Stripped(raw);
+                text = ShownFieldValue(line, true);
             bool valid = true;
             if (!text.IsEmpty() && definition->m_displayFormat == kSubtypeInteger)
                 valid = CZQString(text.SafeAtoI(2147483647)) == text;
@@ -707,7 +714,7 @@ bool CMOXFixEventDlg::StoreCustomValues() {
                 valid = CZQString(text.AtoF()) == text;
             if (!valid) {
                 CZQString message("Custom field ");
-                message += definition->m_shortName;
+                message += ZQShownName(definition->m_shortName);
                 message += " is invalid.";
                 InputError(message);
                 return false;
@@ -721,7 +728,7 @@ bool CMOXFixEventDlg::StoreCustomValues() {
         }
     }
     if (missing) {
-        CZQString text(missing->m_shortName);
+        CZQString text(ZQShownName(missing->m_shortName));
         text += " is a required field.";
         InputError(text);
         return false;

@@ -373,7 +373,7 @@ void CZQDatabaseDeleteConfirmation::Initialize(const CZQString& message, const C
     setWindowTitle(Tr("Confirm Configuration Delete"));
     setWindowIcon(IconOf(g_ppixmapZQLogo));
     auto* layout = new QVBoxLayout(this);
-    m_label = new QLabel(ToQString(message), this);
+    m_label = new QLabel(ToShownQText(message, true), this);
     m_label->setObjectName(QStringLiteral("m_label"));
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label->setWordWrap(true);

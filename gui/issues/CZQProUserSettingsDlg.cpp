@@ -132,7 +132,7 @@ void CZQProUserSettingsDlg::slotMOXDefaultRadioButtonToggled(bool on) {
         return;
     }
     if (const std::shared_ptr<CMOXUserDetail> user = CurrentUser(GetClientDoc(), this)) {
-        m_plineeditUsername->setText(ToQString(user->m_trackerUser));
+        SetShownField(m_plineeditUsername, user->m_trackerUser);
         m_plineeditPassword->setText(ToQString(user->m_trackerPassword));
     }
 }
@@ -150,7 +150,8 @@ void CZQProUserSettingsDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
     const bool own = m_pradioMOXDefault->isChecked();
-    const CZQString name = own ? CZQString() : CZQStringFromQString(m_plineeditUsername->text());
+    // Left as it shows, the name is the stored one's own bytes.
+    const CZQString name = own ? CZQString() : ShownFieldValue(m_plineeditUsername);
     const CZQString password = own ? CZQString() : CZQStringFromQString(m_plineeditPassword->text());
     if (doc->SetBrindelLoginSettings(name, password)) {
         CMOXDialog::accept();
@@ -185,7 +186,7 @@ void CMOXExtIssueUserSettingsDlg::InitializeCtrls() {
             cache->GetExternalIssueUsername(name);
             cache->GetExternalIssuePassword(password);
         }
-        m_plineeditUsername->setText(ToQString(name));
+        SetShownField(m_plineeditUsername, name);
         m_plineeditPassword->setText(ToQString(password));
     }
     m_groupGrid->removeItem(m_indent);
@@ -203,7 +204,7 @@ void CMOXExtIssueUserSettingsDlg::accept() {
     }
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
-    if (doc->SetExternalIssueLoginSettings(CZQStringFromQString(m_plineeditUsername->text()),
+    if (doc->SetExternalIssueLoginSettings(ShownFieldValue(m_plineeditUsername),
                                            CZQStringFromQString(m_plineeditPassword->text()))) {
         CMOXDialog::accept();
         return;

@@ -22,6 +22,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -349,7 +350,7 @@ void CMOXCodeReviewReportDlg::InitializeCtrls() {
             for (uint32_t i = 1; i <= n; ++i) {
                 const CZQString* name = names->GetStringAt(i);
                 const CZQString* sheet = sheets->GetStringAt(i);
-                if (name && sheet) m_comboStylesheet->addItem(ToQString(*name), ToQString(*sheet));
+                if (name && sheet) m_comboStylesheet->addItem(ToShownQString(*name), ToQString(*sheet));
             }
         }
         delete names;

@@ -315,30 +315,29 @@ TEST(DevSeedDirectives, RefuseLinesRefuseOneTypeOnOneFile) {
         << server.error();
     tmoxtest::DevSession session;
     ASSERT_TRUE(session.Open(server, "ann", "pw")) << session.error;
+    // "status text" of the server's answer (the text only of a refusal).
+    const auto answer = [&](CZQRequest& ask) {
+        std::unique_ptr<CZQRequestResponse> reply;
+        const int status = session.Send(ask, reply);
+        return std::to_string(status) + " " + (status ? session.error : std::string());
+    };
     const auto get = [&](const char* path) {
         CMOXRequestGetFile ask;
         ask.m_branch = "Main";
         ask.m_filePath = path;
-        std::unique_ptr<CZQRequestResponse> reply;
-        const int status = session.Send(ask, reply);
-        return std::to_string(status) + " " + (status ? session.error : std::string());
+        return answer(ask);
     };
     const auto undo = [&](const char* path) {
         CMOXRequestUncheckoutFile ask;
         ask.m_branch = "Main";
         ask.m_filePath = path;
-        std::unique_ptr<CZQRequestResponse> reply;
-        const int status = session.Send(ask, reply);
-        return std::to_string(status) + " " + (status ? session.error : std::string());
+        return answer(ask);
     };
     const auto remove = [&](const char* name) {
         CMOXRequestDeleteFileOrDirectory ask;
-        ask.m_event.m_branch = "Main";
-        ask.m_event.m_repository = "Main";
+        ask.m_event.m_branch = ask.m_event.m_repository = "Main";
         ask.m_event.m_name = name;
-        std::unique_ptr<CZQRequestResponse> reply;
-        const int status = session.Send(ask, reply);
-        return std::to_string(status) + " " + (status ? session.error : std::string());
+        return answer(ask);
     };
     EXPECT_EQ("16 Not today, says the archive.", get("Main/a.txt"));
     EXPECT_EQ("16 Not today, says the archive.", get("MAIN/A.TXT"));

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -191,7 +192,7 @@ void CMOXTriggerEditEmailTemplateDlg::InitializeCtrls() {
             const CMOXCustomField* field = fields->FetchCustomFieldAt(i);
             if (!field || field->IsMarkedForDeletion()) continue;
             m_comboFileListFieldCodes->addItem(ToQString(field->GetFieldCodeWithPrePostfix()) +
-                                               Tr(" - The value of the ") + ToQString(field->GetName()) +
+                                               Tr(" - The value of the ") + ToShownQString(field->GetName()) +
                                                Tr(" field"));
         }
     }
@@ -217,9 +218,10 @@ void CMOXTriggerEditEmailTemplateDlg::InitializeCtrls() {
 
 void CMOXTriggerEditEmailTemplateDlg::GetTriggerEmailActionToDlg() {
     if (!m_action) return;
-    m_editSubject->setText(ToQString(m_action->GetEmailSubjectTemplate(false, m_codeReview)));
-    m_editBody->setPlainText(ToQString(m_action->GetEmailBodyTemplate(false, m_codeReview)));
-    m_editFileList->setPlainText(ToQString(m_action->GetEmailBodyFileListTemplate(m_codeReview)));
+    // Left as they showed, the templates go back as their own bytes.
+    SetShownTextField(m_editSubject, m_action->GetEmailSubjectTemplate(false, m_codeReview));
+    SetShownField(m_editBody, m_action->GetEmailBodyTemplate(false, m_codeReview));
+    SetShownField(m_editFileList, m_action->GetEmailBodyFileListTemplate(m_codeReview));
     const bool multiple = m_action->m_oneForAll != 0;
     m_radioSingleRecipient->setChecked(!multiple);
     m_radioMultipleRecipients->setChecked(multiple);
@@ -228,9 +230,9 @@ void CMOXTriggerEditEmailTemplateDlg::GetTriggerEmailActionToDlg() {
 
 void CMOXTriggerEditEmailTemplateDlg::GetTriggerEmailActionFromDlg() {
     if (!m_action) return;
-    m_action->SetEmailSubjectTemplate(CZQStringFromQString(m_editSubject->text()), m_codeReview);
-    m_action->SetEmailBodyTemplate(CZQStringFromQString(m_editBody->toPlainText()), m_codeReview);
-    m_action->SetEmailBodyFileListTemplate(CZQStringFromQString(m_editFileList->toPlainText()), m_codeReview);
+    m_action->SetEmailSubjectTemplate(ShownFieldValue(m_editSubject), m_codeReview);
+    m_action->SetEmailBodyTemplate(ShownFieldValue(m_editBody), m_codeReview);
+    m_action->SetEmailBodyFileListTemplate(ShownFieldValue(m_editFileList), m_codeReview);
     m_action->m_oneForAll = m_radioMultipleRecipients->isChecked() ? 1 : 0;
     m_action->m_html = m_checkSendAsHTML->isChecked() ? 1 : 0;
 }

@@ -43,12 +43,20 @@ const char* const kButtonSlots[CVRMessageBox::kSlots + 1] = {
 // A box's text as the last guard on its way to the screen: the names in it
 // were shown already by whoever wrote it; whatever else came from outside
 // (a server's error text) cannot hide or reorder its words. Its own lines
-// stand, a line end of CR LF as one.
+// stand, a line end of CR LF as it is; a carriage return alone shows.
 QString BoxText(const CZQString& text) {
     if (text.Find(CZQString("\r")) < 0) return ToShownQText(text, true);
-    std::string lines(text.GetSafeStringPtr(), text.GetLength());
-    for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) lines.erase(at, 1);
-    return ToShownQText(lines.data(), lines.size(), true);
+    const std::string all(text.GetSafeStringPtr(), text.GetLength());
+    QString shown;
+    size_t from = 0;
+    for (size_t end = all.find("\r\n"); ; end = all.find("\r\n", from)) {
+        const size_t stop = end == std::string::npos ? all.size() : end;
+        shown += ToShownQText(all.data() + from, stop - from, true);
+        if (end == std::string::npos) break;
+        shown += QStringLiteral("\r\n");
+        from = end + 2;
+    }
+    return shown;
 }
 
 // A title is one line.

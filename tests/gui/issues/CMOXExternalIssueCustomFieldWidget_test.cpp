@@ -319,6 +319,8 @@ private slots:
         auto* list = new FieldList();
         list->AddCustomFieldToList(MakeField(0, "Pri\xE2\x80\xAE" "ority\n", "p", {{kLow, "1", true}}));
         list->AddCustomFieldToList(MakeField(1, "Areas", "a", {{kArea, "u", false}}));
+        list->AddCustomFieldToList(MakeField(2, "Ticket", "t", {{kLow, "tid", false}}));
+        list->AddCustomFieldToList(MakeField(3, "Notes", "n", {{"one\xE2\x80\xAE\ntwo\x1B", "nid", false}}));
         widget.PopulateWidget(list, false);
         QStringList labels;
         for (const QLabel* label : widget.widget()->findChildren<QLabel*>()) labels << label->text();
@@ -331,6 +333,12 @@ private slots:
         std::unique_ptr<FieldList> answers(widget.GetCustomFieldList());
         QCOMPARE(Values(answers->FetchCustomFieldAt(1)), QStringList{QString::fromUtf8(kLow) + "=1*"});
         QCOMPARE(Values(answers->FetchCustomFieldAt(2)), QStringList{QString::fromUtf8(kArea) + "=u*"});
+        // The text fields show the texts as they are and, left so, answer their bytes.
+        QCOMPARE(qobject_cast<QLineEdit*>(widget.ControlAt(3))->text(), QStringLiteral("Lo\\u{202E}w\\x0A"));
+        QCOMPARE(qobject_cast<QTextEdit*>(widget.ControlAt(4))->toPlainText(),
+                 QStringLiteral("one\\u{202E}\ntwo\\x1B"));
+        QCOMPARE(Values(answers->FetchCustomFieldAt(3)), QStringList{QString::fromUtf8(kLow) + "=tid"});
+        QCOMPARE(Values(answers->FetchCustomFieldAt(4)), QStringList{QString::fromUtf8("one\xE2\x80\xAE\ntwo\x1B") + "=nid"});
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -166,11 +167,12 @@ private slots:
 
     // A text from outside in every kind of box: an override, an escape
     // sequence and a lone carriage return show escaped, so no word hides or
-    // reads reversed; the text's own lines stand, a CR LF as one line end; a
-    // title shows on one line; the list question's rows likewise.
+    // reads reversed; the text's own lines stand, CR LF line ends as they
+    // are; a title shows on one line; the list question's rows likewise.
     void outsideTextsCannotHideTheirWords() {
-        const CZQString text("Server says: \xE2\x80\xAE" "exe.txt\r\nline\x1B[2J two\rthree\\x");
-        const QString shown = QString::fromUtf8("Server says: \\u{202E}exe.txt\nline\\x1B[2J two\\x0Dthree\\x");
+        const CZQString text("Server says: \xE2\x80\xAE" "exe.txt\r\nline\x1B[2J two\rthree\\x\n\r\n");
+        const QString shown =
+            QString::fromUtf8("Server says: \\u{202E}exe.txt\r\nline\\x1B[2J two\\x0Dthree\\x\n\r\n");
         const CZQString title("Main\n\xE2\x80\xAEtitle");
         const QString titleShown = QString::fromUtf8("Main\\x0A\\u{202E}title");
         const struct Row {
@@ -213,6 +215,17 @@ private slots:
         QCOMPARE(item, QString::fromUtf8("src/ev\\u{202E}il\\x0A.c"));
         QCOMPARE(message, shown);
         QCOMPARE(boxTitle, titleShown);
+    }
+
+    // A picture of a box with such a text when TMOX_SCREENSHOT_DIR is set.
+    void pictureOfAnOutsideText() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        B box(CZQString("Unable to check out the following file:\n"
+                        "Main/src/invoice\xE2\x80\xAEtxt.exe\r\nThe server says: locked\x1B[2J by bob."),
+              nullptr, nullptr, B::MBOK, B::MBCancel);
+        box.show();
+        QVERIFY(box.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("message-box-shown-text.png")));
     }
 
     void longTextsAreWrappedWithinTheScreen() {

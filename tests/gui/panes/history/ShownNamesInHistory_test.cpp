@@ -14,20 +14,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDetailsDlg.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
-#include "records/CMOXFileListObj.h"
-#include "support/DevServer.h"
-#include "support/TestSupport.h"
-#include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
+#include "HistoryServer.h"
 
 namespace {
 
@@ -44,42 +41,23 @@ const char kShownRootUser[] = "r\\u{202E}oot\\x0Aann";
 const char kCommentShown[] = "merged \\u{202E}txt.exe\n\\x1B[2Jdone";
 const char kCommentRow[] = "merged \\u{202E}txt.exe \\x1B[2Jdone";
 
-class Server {
+class Server : public HistoryServer {
 public:
-    Server() {
-        const std::string path = std::string("Main/") + kSeedName;
-        const std::string history = m_files.write(
-            "history.txt",
-            "author " + path + " 1 ann merged \\xE2\\x80\\xAEtxt.exe\\n\\x1B[2Jdone\n"
-            "author " + path + " 2 a\\xFF two\n"
-            "author " + path + " 3 a\\xFE three\n"
-            "event Main " + path + " 9 3 r\\xE2\\x80\\xAEoot\\x0Aann 300000 - - fixed \\xE2\\x80\\xAEit\\nnow "
-            "Type: 1;Type Name: Bug;Number: 12;Defect Summary: crash\\x0Ahere;\n");
-        ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
-        const std::string file = std::string("rawfile Main ") + kSeedName + " text ";
-        ok = m_server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", file + "1 86400 one",
-                             "--line", file + "2 172800 two", "--line", file + "3 259200 three"});
-        ::unsetenv("TMOX_DEVSERVER_HISTORY");
-        if (!ok) return;
-        ok = tmoxqtest::LogInToDevServer(doc, m_server);
-        CMOXFileList* raw = nullptr;
-        if (ok)
-            ok = doc.Comms()->GetFile("Main", "Main", CZQString(kName), raw, nullptr, CZQString(), false, nullptr, 0) ==
-                 0;
-        list.reset(raw);
-        repository = list ? list->FetchMOXFileListObjAt(1) : nullptr;
-        item = list ? list->FetchMOXFileListObjAt(2) : nullptr;
-        ok = ok && repository && item;
-    }
-    const std::string& error() const { return m_server.error(); }
+    Server() : HistoryServer(History(), Files(), CZQString(kName)) {}
 
-    tmoxtest::TempDir m_files;
-    tmoxtest::DevServer m_server;
-    CMOXClientDoc doc{true};
-    std::unique_ptr<CMOXFileList> list;
-    CMOXFileListObj* repository = nullptr;
-    CMOXFileListObj* item = nullptr;
-    bool ok = false;
+private:
+    static std::string History() {
+        const std::string path = std::string("Main/") + kSeedName;
+        return "author " + path + " 1 ann merged \\xE2\\x80\\xAEtxt.exe\\n\\x1B[2Jdone\n"
+               "author " + path + " 2 a\\xFF two\n"
+               "author " + path + " 3 a\\xFE three\n"
+               "event Main " + path + " 9 3 r\\xE2\\x80\\xAEoot\\x0Aann 300000 - - fixed \\xE2\\x80\\xAEit\\nnow "
+               "Type: 1;Type Name: Bug;Number: 12;Defect Summary: crash\\x0Ahere;\n";
+    }
+    static std::vector<std::string> Files() {
+        const std::string file = std::string("rawfile Main ") + kSeedName + " text ";
+        return {file + "1 86400 one", file + "2 172800 two", file + "3 259200 three"};
+    }
 };
 
 QString Cell(CMOXFileHistoryPane& pane, int row, int column) {
@@ -123,7 +101,7 @@ private slots:
         Server server;
         QVERIFY2(server.ok, server.error().c_str());
         CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
-        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.item));
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
         QCOMPARE(pane.m_editFile->text(), QString::fromUtf8(kShownPath));
         QStringList users = Column(pane, Model::kColumnUser);
         users.sort();
@@ -161,7 +139,7 @@ private slots:
         Server server;
         QVERIFY2(server.ok, server.error().c_str());
         CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
-        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.item));
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
         QVERIFY(SelectUser(pane, "ann"));
         QStringList seen;
         tmoxqtest::Driver driver({tmoxqtest::On<CMOXHistoryDetailsDlg>([&](CMOXHistoryDetailsDlg& dialog) {
@@ -189,7 +167,7 @@ private slots:
         Server server;
         QVERIFY2(server.ok, server.error().c_str());
         CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
-        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.item));
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
         QVERIFY(SelectUser(pane, QString::fromUtf8(kShownRootUser)));
         QStringList seen;
         QByteArray words;
