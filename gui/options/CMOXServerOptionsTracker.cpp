@@ -297,10 +297,10 @@ void CMOXServerOptionsDlg::slotIssueTrackingSelectionChanged() {
     m_buttonActivateDeactivatePlugin->setText(plugin->m_uuid == m_activePluginUUID ? Tr("Set Inactive")
                                                                                     : Tr("Set Active"));
     m_buttonActivateDeactivatePlugin->setEnabled(true);
-    const QString details = Tr("Plugin Authors: ") + ToQString(plugin->m_authors) + QStringLiteral("\r\n") +
-                            Tr("Plugin Version:  ") + ToQString(plugin->m_version) + QStringLiteral("\r\n") +
-                            Tr("Plugin UUID:     ") + ToQString(plugin->m_uuid) + QStringLiteral("\r\n") +
-                            Tr("Plugin Notes:    ") + ToQString(plugin->m_notes);
+    const QString details = Tr("Plugin Authors: ") + ToShownQText(plugin->m_authors, false) + QStringLiteral("\r\n") +
+                            Tr("Plugin Version:  ") + ToShownQString(plugin->m_version) + QStringLiteral("\r\n") +
+                            Tr("Plugin UUID:     ") + ToShownQString(plugin->m_uuid) + QStringLiteral("\r\n") +
+                            Tr("Plugin Notes:    ") + ToShownQText(plugin->m_notes, true);
     m_editIntegrationDetails->setPlainText(details);
 }
 
