@@ -463,6 +463,16 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     if (folder.IsEmpty() || !m_options.metadataFiles) return nullptr;
     if (m_metadata && m_metadata->GetWorkingDir() == folder) return m_metadata.get();
     if (m_metadata) m_metadata->LastFlushNext();
+    // The journal the last folder's flush empties moves here, to be this
+    // folder's (one whose metadata file is still to be made needs none),
+    // through the descriptor its batch takes (opened now when none was kept).
+    const bool makesFile = m_newMetadata.count(Std(folder)) != 0;
+    int nextFd = makesFile ? -1 : KeptDescriptorOf(folder);
+    if (!makesFile && nextFd < 0) {
+        nextFd = ::open(Std(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (nextFd >= 0) m_placeFolders[Std(folder)] = {OwnedDescriptor(nextFd), nextFd};
+    }
+    const ZQTempJournal::Passing passing(nextFd >= 0 ? Std(folder) : std::string(), nextFd);
     FlushMetadata();
     auto made = m_newMetadata.find(Std(folder));
     if (made != m_newMetadata.end()) {

@@ -17,8 +17,10 @@
 
 #include "devserver/DevChangelists.h"
 #include "devserver/DevCommitQueue.h"
+#include "devserver/DevRefusals.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
+#include "devserver/DevText.h"
 #include "devserver/DevTracker.h"
 #include "devserver/DevUpload.h"
 #include "devserver/DevUsers.h"
@@ -549,6 +551,35 @@ void ReplyRefusedUpload(DevConnection& c, CZQRequest& request, const Entry& e, c
                    });
 }
 
+// The end refused for the uploads a seed refuses (refuse 1656 PATH TEXT):
+// each refused file's result carries its own status and text, the other
+// uploads were left undone (89); false when the seed refuses none of them.
+bool ReplySeededRefusals(DevConnection& c, CZQRequest& request, const Entry& e, const Queue& queue) {
+    const auto refusal = [](const std::string& path, uint8_t& status, std::string& text) {
+        return DevSeededRefusal(CMOXRequestEndChangelistCommitQueue::kType, path, status, text);
+    };
+    bool any = false;
+    for (const auto& upload : queue.uploads) {
+        uint8_t status = 0;
+        std::string text;
+        any = any || refusal(upload.first, status, text);
+    }
+    if (!any) return false;
+    ReplyPerUpload(c, request, e, queue, kCmdStatusGeneralError, std::string(),
+                   [&refusal](const auto& upload, CMOXCommitChangelistResult& result) {
+                       result.m_resultKind = CMOXCommitChangelistResult::kResultServerError;
+                       uint8_t status = 0;
+                       std::string text;
+                       if (!refusal(upload.first, status, text)) {
+                           result.m_commandStatus = 89;
+                           return;
+                       }
+                       result.m_commandStatus = status;
+                       result.m_errorText = Str(text);
+                   });
+    return true;
+}
+
 void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(g_lock);
     auto open = g_queues.find(c.m_session);
@@ -559,6 +590,7 @@ void HandleEndQueue(DevConnection& c, CZQRequest& request) {
     Entry* e = PendingEntry(queue.id, std::string(), c.m_user);
     if (!e) return (void)c.ReplyError(request, kCmdStatusGeneralError, "No such pending changelist.");
     // All or nothing: every upload is checked before the first is carried out.
+    if (ReplySeededRefusals(c, request, *e, queue)) return;
     const std::string& refused = c.Server().Faults().refuseAtCommitEnd;
     for (const auto& upload : queue.uploads) {
         std::string text;
@@ -793,6 +825,7 @@ bool ApplyChangelistSeed(const std::string& rest, std::string& error) {
     if (!(in >> e.mainline >> branch >> e.user >> state >> seconds) || (state != "pending" && state != "committed"))
         return error = "changelist needs MAINLINE BRANCH USER pending|committed SECONDS NAME", false;
     std::getline(in >> std::ws, e.name);
+    e.name = DevUnescape(e.name);
     if (e.name.empty()) return error = "changelist needs a name", false;
     e.branch = branch == "-" ? std::string() : branch;
     e.committed = state == "committed";
@@ -860,7 +893,7 @@ bool ApplyChangelistComputerSeed(const std::string& rest, std::string& error) {
     std::string computer;
     if (Seeded().empty() || !(in >> computer))
         return error = "changelistcomputer needs NAME after a changelist line", false;
-    Seeded().back()->entry.computer = computer;
+    Seeded().back()->entry.computer = DevUnescape(computer);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "devserver/DevRefusals.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -102,6 +103,9 @@ std::unique_ptr<CZQRequestResponse> UncheckoutReply(DevConnection& c, CZQRequest
     // unless the undo also takes it out of the changelist.
     DevRepository& model = DevRepository::Instance();
     const std::string path = DevText(ask->m_filePath);
+    uint8_t refused = 0;
+    std::string refusal;
+    if (DevSeededRefusal(CMOXRequestUncheckoutFile::kType, path, refused, refusal)) return DevErrorFor(request, refused, refusal);
     if (model.IsInPendingChangelist(c.m_user, path)) {
         if (!ask->m_removeFromChangelist) return DevErrorFor(request, kCmdStatusAlreadyInPendingChangelist);
         model.RemoveFromPendingChangelists(c.m_user, path);

@@ -273,7 +273,8 @@ const std::vector<Author>& Authors() {
             std::string kind;
             Author a;
             if (words >> kind && kind == "author" && words >> a.path >> a.version >> a.user) {
-                a.path = DevRepository::Fold(a.path);
+                a.path = DevRepository::Fold(DevUnescape(a.path));
+                a.user = DevUnescape(a.user);
                 authors.push_back(a);
             }
         }

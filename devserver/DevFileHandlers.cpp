@@ -15,6 +15,7 @@
 #include "devserver/DevLookupHandlers.h"
 #include "devserver/DevLabels.h"
 #include "devserver/DevListingRows.h"
+#include "devserver/DevRefusals.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -83,6 +84,9 @@ std::unique_ptr<CZQRequestResponse> GetFileReply(DevConnection& c, CZQRequest& r
     DevFileVersion version;
     DevRepository& model = DevRepository::Instance();
     const std::string branch = DevText(get->m_branch), path = DevText(get->m_filePath);
+    uint8_t refused = 0;
+    std::string refusal;
+    if (DevSeededRefusal(CMOXRequestGetFile::kType, path, refused, refusal)) return DevErrorFor(request, refused, refusal);
     if (!model.FindBranchVersion(branch, path, DevText(get->m_version), file, version)) {
         // A file the branch has, asked for a version it lacks.
         if (!get->m_version.IsEmpty() && model.FindBranchVersion(branch, path, std::string(), file, version))

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "devserver/DevHistory.h"
+#include "devserver/DevRefusals.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -82,7 +83,11 @@ void HandleRemove(DevConnection& c, CZQRequest& request) {
     const CMOXChangelistRemoveEvent& event = ask->m_event;
     const std::string repo = RepoPath(event.m_repository);
     if (!CheckPlace(c, request, repo, event.m_branch)) return;
+    uint8_t refused = 0;
     std::string text;
+    if (!event.m_name.IsEmpty() &&
+        DevSeededRefusal(CMOXRequestDeleteFileOrDirectory::kType, repo + "/" + DevText(event.m_name), refused, text))
+        return (void)c.ReplyError(request, refused, text);
     const uint8_t status = DevRepository::Instance().RemoveItemIn(
         DevText(event.m_branch), repo, DevText(event.m_name), event.m_destroy, event.m_forceRecursive, text);
     Record(c, status, repo, event.m_branch, DevText(event.m_name),

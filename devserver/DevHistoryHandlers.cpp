@@ -22,7 +22,7 @@
 //                   events (newest of all), for histories too long to show
 //
 // COMMENT is the rest of the line with the escapes \n \t \\ \xHH ("-" for
-// none). Event record
+// none); PATH, USER and OTHER take the same escapes. Event record
 // ids number the events of a mainline's branch in time order from 1.
 //
 // Changes made by clients add their events (DevHistory.h) with the user and
@@ -111,7 +111,8 @@ const HistoryData& Data() {
         if (cmd == "author") {
             Author a;
             words >> a.path >> a.version >> a.user;
-            a.path = DevRepository::Fold(a.path);
+            a.path = DevRepository::Fold(DevUnescape(a.path));
+            a.user = DevUnescape(a.user);
             a.comment = rest();
             gData->authors.push_back(a);
         } else if (cmd == "event") {
@@ -119,9 +120,10 @@ const HistoryData& Data() {
             words >> e.branch >> e.path >> e.type >> e.version >> e.user >> e.seconds >> e.other >>
                 e.otherVersion;
             e.branch = e.branch == "*" ? e.branch : DevRepository::Fold(e.branch);
-            e.path = DevRepository::Fold(e.path);
+            e.path = DevRepository::Fold(DevUnescape(e.path));
             e.version = Dash(e.version);
-            e.other = Dash(e.other);
+            e.user = DevUnescape(e.user);
+            e.other = DevUnescape(Dash(e.other));
             e.otherVersion = Dash(e.otherVersion);
             e.comment = Dash(rest());
             gData->events.push_back(e);

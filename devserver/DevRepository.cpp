@@ -312,7 +312,7 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
     if (cmd == "remove" || cmd == "label" || cmd == "legacylabel" || cmd == "historicname") {
         const bool label = cmd == "label" || cmd == "legacylabel";
         if (!words(label ? 3 : cmd == "historicname" ? 2 : 1)) return error = cmd + ": missing arguments", false;
-        const std::string& path = label ? w[1] : w[0];
+        const std::string path = Unescape(label ? w[1] : w[0]);
         const size_t slash = path.rfind('/');
         auto it = slash == std::string::npos ? m_repos.end() : m_repos.find(Fold(path.substr(0, slash)));
         if (it == m_repos.end()) return error = "no repository for " + path, false;
@@ -322,9 +322,9 @@ bool DevRepository::Apply(const std::string& input, std::string& error) {
             if (cmd == "historicname")
                 f.historicName = Unescape(w[1]);
             else if (cmd == "legacylabel")
-                f.legacyLabels[w[0]] = w[2];
+                f.legacyLabels[Unescape(w[0])] = w[2];
             else if (label)
-                f.labels[w[0]] = w[2];
+                f.labels[Unescape(w[0])] = w[2];
             else
                 f.removed = true;
             return true;

@@ -1,8 +1,11 @@
 #include "protocol/VRConnectionInfo.h"
 
+#include <cstring>
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/text/ZQShownName.h"
 
 const CZQString g_zqstringTotalConnections("TotalConnection");
 const CZQString g_zqstringConnectionName("ConnectionName");
@@ -32,6 +35,65 @@ std::string Decimal(uint32_t v) { return std::to_string(v); }
 
 bool ReadKey(CZQRegistryInd& store, const std::string& key, CZQString& value) {
     return store.GetProperty(key.c_str(), value, 0);
+}
+
+// A name the settings file would not give back as it is (a line end, blanks
+// around it, bytes that are not UTF-8, which a UTF-16 file cannot hold) is
+// written under "ConnectionName"n as its one-line shown form, which every
+// client reads, and its own bytes as hexadecimal under
+// "ConnectionNameBytes"n. A file without that key reads as it always did.
+const char kNameBytesKey[] = "ConnectionNameBytes";
+
+bool StoresAsItIs(const CZQString& name) {
+    const char* p = name.GetSafeStringPtr();
+    const size_t n = name.GetLength();
+    if (std::memchr(p, '\n', n) || std::memchr(p, '\r', n) || std::memchr(p, 0, n)) return false;
+    if (!CZQString::IsLegalUTF8String(reinterpret_cast<const unsigned char*>(p), static_cast<unsigned int>(n)))
+        return false;
+    CZQString stripped;
+    ZQSetBytes(stripped, p, n);
+    stripped.StripWhiteSpace();
+    return stripped.GetLength() == n;
+}
+
+// The "ConnectionName"n text of a name that does not store as it is, as it
+// reads back.
+std::string NameLine(const CZQString& name) {
+    CZQString shown = ZQShownName(name);
+    shown.StripWhiteSpace();
+    return std::string(shown.GetSafeStringPtr(), shown.GetLength());
+}
+
+std::string Hex(const CZQString& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.GetSafeStringPtr());
+    for (uint32_t i = 0; i < bytes.GetLength(); ++i) {
+        out += kDigits[p[i] >> 4];
+        out += kDigits[p[i] & 15];
+    }
+    return out;
+}
+
+// False for anything but pairs of hexadecimal digits.
+bool FromHex(const CZQString& text, CZQString& bytes) {
+    const auto digit = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    const char* p = text.GetSafeStringPtr();
+    const uint32_t n = text.GetLength();
+    if (n == 0 || n % 2 != 0) return false;
+    std::string out;
+    for (uint32_t i = 0; i < n; i += 2) {
+        const int high = digit(p[i]), low = digit(p[i + 1]);
+        if (high < 0 || low < 0) return false;
+        out += static_cast<char>(high << 4 | low);
+    }
+    ZQSetBytes(bytes, out.data(), out.size());
+    return true;
 }
 
 }  // namespace
@@ -82,11 +144,13 @@ bool CVRConnectionInfo::Update(CZQRegistryInd* given) {
     const std::string port = Decimal(m_port);
     const std::string order = Decimal(m_order);
     const std::string sso = Decimal(m_singleSignOn);
+    const bool plainName = StoresAsItIs(m_name);
+    const std::string nameLine = plainName ? std::string() : NameLine(m_name);
     const struct {
         const CZQString& name;
         const char* value;
     } writes[] = {
-        {g_zqstringConnectionName, m_name.GetSafeStringPtr()},
+        {g_zqstringConnectionName, plainName ? m_name.GetSafeStringPtr() : nameLine.c_str()},
         {g_zqstringConnectionAddress, m_address.GetSafeStringPtr()},
         {g_zqstringConnectionPublicKey, m_publicKey.GetSafeStringPtr()},
         {g_zqstringConnectionPort, port.c_str()},
@@ -100,6 +164,12 @@ bool CVRConnectionInfo::Update(CZQRegistryInd* given) {
             break;
         }
     }
+    const std::string bytesKey = SlotKey(CZQString(kNameBytesKey), m_number);
+    CZQString before;
+    if (ok && !plainName)
+        ok = store->SetProperty(bytesKey.c_str(), Hex(m_name).c_str(), 0);
+    else if (ok && ReadKey(*store, bytesKey, before))
+        store->DeleteProperty(bytesKey.c_str(), true);
     store->SetOnlyWriteSettingsToCache(wasCacheOnly);
     if (!store->SaveProperties()) ok = false;
     return ok;
@@ -110,6 +180,12 @@ bool CVRConnectionInfo::Retrieve(CZQRegistryInd& store) {
     CZQString value;
     if (!ReadKey(store, SlotKey(g_zqstringConnectionName, m_number), value)) return false;
     m_name = value;
+    // The name's own bytes, unless the name was changed since by a client
+    // that keeps only "ConnectionName"n.
+    CZQString hex, bytes;
+    if (ReadKey(store, SlotKey(CZQString(kNameBytesKey), m_number), hex) && FromHex(hex, bytes) &&
+        NameLine(bytes) == std::string(value.GetSafeStringPtr(), value.GetLength()))
+        m_name = bytes;
     if (!ReadKey(store, SlotKey(g_zqstringConnectionAddress, m_number), value)) return false;
     m_address = value;
     if (!ReadKey(store, SlotKey(g_zqstringConnectionPort, m_number), value)) return false;
@@ -145,6 +221,9 @@ bool CVRConnectionInfo::Delete() {
                                   &g_zqstringConnectionOrder, &g_zqstringConnectionDefaultSSO}) {
         if (!store->DeleteProperty(SlotKey(*name, m_number).c_str(), false)) ok = false;
     }
+    const std::string bytesKey = SlotKey(CZQString(kNameBytesKey), m_number);
+    CZQString bytes;
+    if (ReadKey(*store, bytesKey, bytes)) store->DeleteProperty(bytesKey.c_str(), false);
     store->SaveProperties();
     return ok;
 }

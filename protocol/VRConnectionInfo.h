@@ -2,7 +2,9 @@
 // "TotalConnection" = the count, and per slot n (1 to the count, no gaps) the
 // keys "ConnectionName"n, "ConnectionAddress"n, "ConnectionPublicKey"n,
 // "ConnectionPort"n, "ConnectionOrder"n and "ConnectionSSO"n, numbers as
-// decimal text.
+// decimal text. A name that the file would not give back as it is (a line
+// end, blanks at either end, bytes that are not UTF-8) is written as its
+// shown form, with its own bytes in hexadecimal under "ConnectionNameBytes"n.
 #pragma once
 
 #include <cstdint>

@@ -374,7 +374,10 @@ bool CZQRegistry::GetProperty(const char* name, CZQString& value, const CZQStrin
 
 bool CZQRegistry::SetProperty(const char* name, const char* value, int index) {
     CZQString key = MakeKey(name, index);
-    CZQString v(value ? value : "");
+    // The value's bytes as they are: a byte that is not UTF-8 is the
+    // caller's, never taken for Latin-1 and converted.
+    CZQString v;
+    if (value) ZQSetBytes(v, value, std::strlen(value));
     CZQString old;
     bool hadOld = !key.IsEmpty() && m_cache.GetValue(key, old);
     if (!UpdatePropertyInCache(key, v)) {

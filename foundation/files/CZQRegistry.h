@@ -41,6 +41,7 @@ public:
     virtual bool GetProperty(const char* name, CZQString& value, int index) const = 0;
     // Keys may not contain ':' or line ends and values may not contain line
     // ends: such pairs would read back as other keys, so they are refused.
+    // The value is stored as its bytes stand, whatever their encoding.
     virtual bool SetProperty(const char* name, const char* value, int index) = 0;
     virtual bool DeleteProperty(const CZQString& key, bool deferSave) = 0;
     virtual bool DeleteProperty(const char* key, bool deferSave) = 0;

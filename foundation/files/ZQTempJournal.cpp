@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -76,6 +77,26 @@ struct Registry {
         bool settled = false;
     };
     std::unordered_map<std::string, std::vector<OwnIntent>> intents;
+    // While a run goes on (a Hold lives), a journal this process empties
+    // under a Passing scope moves, empty and open, into the folder the scope
+    // names, to be its journal there instead of a new file (making a file
+    // costs a disk's file system far more than moving one): the folder it
+    // stands in (reached through dirFd, a descriptor of its own, or by path
+    // when -1), its descriptor and identity. Under the io lock. The run's end
+    // removes it if it is still empty; a killed run leaves an empty journal,
+    // as one killed between making a journal and writing its first line does.
+    struct Carried {
+        int fd = -1;
+        int dirFd = -1;
+        std::string folder;
+        dev_t dev = 0;
+        ino_t ino = 0;
+    } carried;
+    // The folder a Passing scope names (none: empty), and its descriptor.
+    struct Passing {
+        std::string folder;
+        int folderFd = -1;
+    } passing;
     // Journals found not to be ones, named once.
     std::unordered_set<std::string> warned;
     std::function<void(const std::string&)> sink;
@@ -170,12 +191,150 @@ bool Parse(const std::string& bytes, std::vector<Line>* lines) {
     return true;
 }
 
+// The carried journal's folder and name, as the folder is reached.
+int CarriedDir(const Registry::Carried& c) { return c.dirFd >= 0 ? c.dirFd : AT_FDCWD; }
+std::string CarriedName(const Registry::Carried& c) {
+    return c.dirFd >= 0 ? std::string(kJournalName) : Join(c.folder, kJournalName);
+}
+
+// Whether the carried journal (locked by the caller) is still the empty
+// journal of its folder; held receives its status.
+bool CarriedStillThere(const Registry::Carried& c, struct stat* held = nullptr) {
+    struct stat open, named;
+    if (::fstat(c.fd, &open) != 0 || open.st_nlink == 0 || open.st_size != 0 || open.st_ino != c.ino ||
+        open.st_dev != c.dev)
+        return false;
+    if (::fstatat(CarriedDir(c), CarriedName(c).c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_ino != c.ino || named.st_dev != c.dev)
+        return false;
+    if (held) *held = open;
+    return true;
+}
+
+void CloseCarried(Registry::Carried& c) {
+    if (c.fd >= 0) ::close(c.fd);
+    if (c.dirFd >= 0) ::close(c.dirFd);
+    c = Registry::Carried();
+}
+
+// Set once a rename that keeps what stands at its target is not known here.
+bool gCarryRefused = false;
+
+// Removes the carried journal, still empty where it was left, and lets it
+// go. Under the io lock.
+void DisposeCarried() {
+    Registry::Carried& c = Reg().carried;
+    if (c.fd < 0) return;
+    int r;
+    do r = ::flock(c.fd, LOCK_EX);
+    while (r != 0 && errno == EINTR);
+    if (r == 0 && CarriedStillThere(c)) ::unlinkat(CarriedDir(c), CarriedName(c).c_str(), 0);
+    CloseCarried(c);
+}
+
+// Moves fd, the locked journal of folder (reached through folderFd unless
+// -1) that this process has just emptied of its lines, into the folder a
+// Passing scope names, where none stands, as the carried journal (empty,
+// unlocked); false when it stays (it is then removed as before). Under the
+// io lock.
+bool TryCarry(int fd, const std::string& folder, int folderFd) {
+    Registry& reg = Reg();
+    {
+        std::lock_guard<std::mutex> guard(reg.lock);
+        if (reg.holds == 0) return false;
+    }
+    const Registry::Passing& next = reg.passing;
+    if (gCarryRefused || next.folder.empty() || next.folder == folder) return false;
+    struct stat held;
+    if (::fstat(fd, &held) != 0) return false;
+    // One carried already (moved for a folder that did not need it) goes;
+    // this very journal, opened again, is only let go (it is locked here).
+    Registry::Carried& c = reg.carried;
+    if (c.fd >= 0 && c.ino == held.st_ino && c.dev == held.st_dev) CloseCarried(c);
+    DisposeCarried();
+    const int dirFd = next.folderFd >= 0 ? ::fcntl(next.folderFd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (next.folderFd >= 0 && dirFd < 0) return false;
+    const std::string from = folderFd >= 0 ? std::string(kJournalName) : Join(folder, kJournalName);
+    const std::string to = dirFd >= 0 ? std::string(kJournalName) : Join(next.folder, kJournalName);
+    if ((held.st_size != 0 && ::ftruncate(fd, 0) != 0) ||
+        ::renameat2(folderFd >= 0 ? folderFd : AT_FDCWD, from.c_str(), dirFd >= 0 ? dirFd : AT_FDCWD, to.c_str(),
+                    RENAME_NOREPLACE) != 0) {
+        if (errno == EINVAL || errno == ENOSYS) gCarryRefused = true;
+        if (dirFd >= 0) ::close(dirFd);
+        return false;
+    }
+    c.fd = fd;
+    c.dirFd = dirFd;
+    c.folder = next.folder;
+    c.dev = held.st_dev;
+    c.ino = held.st_ino;
+    ::flock(fd, LOCK_UN);
+    return true;
+}
+
+// The carried journal made folder's journal (reached through folderFd
+// unless -1), open and locked, with its status; -1 when there is none or
+// it cannot be (a journal stands there, or another file system: made as
+// before). Under the io lock.
+int BringCarried(const std::string& folder, int folderFd, struct stat* status) {
+    Registry::Carried& c = Reg().carried;
+    if (c.fd < 0) return -1;
+    const int e = errno;
+    int r;
+    do r = ::flock(c.fd, LOCK_EX);
+    while (r != 0 && errno == EINTR);
+    struct stat held;
+    // Removed or written meanwhile (another process took it for a killed
+    // run's, or for its own): no longer ours to carry.
+    if (r != 0 || !CarriedStillThere(c, &held)) {
+        CloseCarried(c);
+        errno = e;
+        return -1;
+    }
+    const int to = folderFd >= 0 ? folderFd : AT_FDCWD;
+    const std::string toName = folderFd >= 0 ? std::string(kJournalName) : Join(folder, kJournalName);
+    struct stat there;
+    const bool here = ::fstatat(to, toName.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_ino == c.ino &&
+                      there.st_dev == c.dev;
+    if (!here && ::renameat2(CarriedDir(c), CarriedName(c).c_str(), to, toName.c_str(), RENAME_NOREPLACE) != 0) {
+        const int failed = errno;
+        if (failed == EEXIST) {
+            // That folder has a journal of its own: it is used, and this one
+            // waits for the next folder.
+            ::flock(c.fd, LOCK_UN);
+        } else {
+            if (failed == EINVAL || failed == ENOSYS) gCarryRefused = true;
+            ::unlinkat(CarriedDir(c), CarriedName(c).c_str(), 0);
+            CloseCarried(c);
+        }
+        errno = e;
+        return -1;
+    }
+    const int fd = c.fd;
+    c.fd = -1;
+    CloseCarried(c);
+    if (status) *status = held;
+    errno = e;
+    return fd;
+}
+
+// Whether fd is the carried journal. Under the io lock.
+bool IsCarried(int fd) {
+    const Registry::Carried& c = Reg().carried;
+    struct stat st;
+    return c.fd >= 0 && ::fstat(fd, &st) == 0 && st.st_ino == c.ino && st.st_dev == c.dev;
+}
+
 // The folder's journal, open and locked (exclusively), or -1. With create
 // a missing journal is made. folderFd: an open descriptor of the folder to
 // look the journal up through (-1: by its path).
 int OpenLocked(const std::string& folder, bool create, int folderFd = -1, struct stat* status = nullptr) {
     const std::string path = Join(folder, kJournalName);
     const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0);
+    if (create) {
+        const int carried = BringCarried(folder, folderFd, status);
+        if (carried >= 0) return carried;
+    }
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int fd = folderFd >= 0 ? ::openat(folderFd, kJournalName, flags, 0600) : ::open(path.c_str(), flags, 0600);
         if (fd < 0) {
@@ -344,9 +503,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // Rewrites the locked journal with the lines keep says to keep; an empty
-// journal is removed (true then; looked up through folderFd unless -1).
+// journal is removed (true then; looked up through folderFd unless -1),
+// unless carry, when given, keeps it for the next folder (true as well).
 bool Rewrite(int fd, const std::string& folder, int folderFd, const std::vector<Line>& lines,
-             const std::function<bool(const Line&)>& keep) {
+             const std::function<bool(const Line&)>& keep, const std::function<bool()>& carry = {}) {
     std::string out;
     for (const Line& line : lines) {
         if (!keep(line)) continue;
@@ -357,6 +517,7 @@ bool Rewrite(int fd, const std::string& folder, int folderFd, const std::vector<
         out += '\n';
     }
     if (out.empty()) {
+        if (carry && carry()) return true;
         if (folderFd >= 0) ::unlinkat(folderFd, kJournalName, 0);
         else ::unlink(Join(folder, kJournalName).c_str());
         return true;
@@ -406,6 +567,7 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
         std::vector<Line> lines;
         if (!oursAlone && !read) bytes = ReadAll(fd);
         // One that became something else meanwhile is left as it is.
+        bool carried = false;
         if (oursAlone || Parse(bytes, &lines)) {
             const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
                 if (line.pid != us) return true;
@@ -419,7 +581,7 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
                     return false;
                 }
                 return name && line.name != *name;
-            });
+            }, [&] { return carried = TryCarry(fd, folder, folderFd); });
             // The settled ones' lines are gone.
             if (!name) {
                 std::lock_guard<std::mutex> guard(Reg().lock);
@@ -432,8 +594,13 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
                     if (own.empty()) Reg().intents.erase(it);
                 }
             }
-            if (!gone && scope) scope->onlyOurs = false;
-            UnlockJournal(fd, scope, gone);
+            if (carried) {
+                // Kept open as the carried one, no longer the scope's.
+                if (scope && scope->journalFd == fd) scope->journalFd = -1;
+            } else {
+                if (!gone && scope) scope->onlyOurs = false;
+                UnlockJournal(fd, scope, gone);
+            }
         } else {
             if (scope) scope->onlyOurs = false;
             UnlockJournal(fd, scope);
@@ -888,6 +1055,12 @@ JournalState KilledRunsOf(const std::string& folder, int folderFd, std::vector<I
         errno = e;
         return state;
     }
+    // The empty journal this process carries is none of a killed run's.
+    if (bytes.empty() && IsCarried(fd)) {
+        UnlockJournal(fd, scope);
+        errno = e;
+        return JournalState::kNone;
+    }
     std::vector<Line> lines;
     JournalState state = JournalState::kForeign;
     if (Parse(bytes, &lines)) {
@@ -918,6 +1091,11 @@ size_t Recover(const std::string& folder, int folderFd, const std::function<bool
     std::string bytes;
     const int fd = LockJournalToRead(folder, folderFd, scope, bytes);
     if (fd < 0) {
+        errno = e;
+        return 0;
+    }
+    if (bytes.empty() && IsCarried(fd)) {
+        UnlockJournal(fd, scope);
         errno = e;
         return 0;
     }
@@ -1023,6 +1201,19 @@ Folder::~Folder() {
     reg.scopes.erase(it);
 }
 
+Passing::Passing(const std::string& nextFolder, int nextFolderFd) {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> io(reg.io);
+    reg.passing.folder = nextFolder;
+    reg.passing.folderFd = nextFolderFd;
+}
+
+Passing::~Passing() {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> io(reg.io);
+    reg.passing = Registry::Passing();
+}
+
 Hold::Hold() {
     Registry& reg = Reg();
     std::lock_guard<std::mutex> guard(reg.lock);
@@ -1051,6 +1242,8 @@ Hold::~Hold() {
         }
     }
     for (const std::string& folder : settled) DropOwnLines(folder);
+    std::lock_guard<std::mutex> io(reg.io);
+    DisposeCarried();
 }
 
 }  // namespace ZQTempJournal

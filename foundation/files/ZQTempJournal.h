@@ -155,6 +155,20 @@ private:
     std::string m_folder;
 };
 
+// While one lives and a Hold does, a journal this process empties in another
+// folder is not removed but moved, empty, into nextFolder (reached through
+// nextFolderFd unless -1) when none stands there, to be its journal when a
+// line is next written there; the last Hold to go removes it if it is still
+// empty. One at a time, around the work that ends a folder's use before the
+// next folder's begins.
+class Passing {
+public:
+    Passing(const std::string& nextFolder, int nextFolderFd);
+    ~Passing();
+    Passing(const Passing&) = delete;
+    Passing& operator=(const Passing&) = delete;
+};
+
 // While one lives, Forget keeps the lines (a run places many files, one at
 // a time); the last one to go drops the lines of every folder left without
 // a temporary of this process.

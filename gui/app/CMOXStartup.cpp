@@ -10,6 +10,7 @@
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/StringUtils.h"
 #include "gui/app/MOXDocumentParts.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/changelists/CMOXChangelistSearchDlg.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/changelists/CMOXChangelistDetailsDlg.h"
@@ -117,7 +118,10 @@ bool MOXWarnOfMalformedSettings() {
     CZQRegistry user(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     CZQString error;
     if (!user.InitRegState() || CMOXUserOptions::CheckSettingsFile(user.GetFilePath(), error)) return false;
-    QMessageBox::warning(nullptr, QStringLiteral("Tavrin MOX"), ToQString(error));
+    // The text quotes the file: it shows as it is.
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tavrin MOX"), ToShownQText(error, true), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
     return true;
 }
 

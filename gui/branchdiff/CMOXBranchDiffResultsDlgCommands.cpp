@@ -405,8 +405,8 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffRestore() {
         if (!text.isEmpty()) text += QStringLiteral(", ");
         const std::unique_ptr<Obj> shown = record->IsRepository() ? EffectiveRecord(*row, *record, s)
                                                                   : std::unique_ptr<Obj>(record->Clone());
-        text += ToQString(shown->m_repositoryPath);
-        if (!record->IsRepository()) text += QStringLiteral("/") + ToQString(record->m_name);
+        text += ToShownQString(shown->m_repositoryPath);
+        if (!record->IsRepository()) text += QStringLiteral("/") + ToShownQString(record->m_name);
         const int wide = metrics.horizontalAdvance(text);
         if (frame > 0 && wide > frame) {
             const int keep = static_cast<int>((double(frame) / double(wide) - 0.04) * text.size());
@@ -451,7 +451,7 @@ void CMOXBranchDiffResultsDlg::slotBranchDiffRestore() {
                                                                 comment, mode == 1 && recursive);
             if (!result.Ok()) {
                 CZQString prefix("Error attempting to restore ");
-                prefix += record->m_name;
+                prefix += ZQShownName(record->m_name);
                 prefix += ": ";
                 MOXShowFailure(this, prefix, result, g_ppixmapBranchDiff);
                 break;

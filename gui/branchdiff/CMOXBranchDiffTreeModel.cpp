@@ -5,6 +5,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/coreqt/CoreRecordsQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -233,7 +234,7 @@ QVariant Item::data(int column, int role, int side) const {
             case 0:
                 if (restricted) return QStringLiteral("<restricted>");
                 if (record && (record->m_flags & kRecordRemoved)) return QStringLiteral("<removed>");
-                return ToQString(side == 2 ? m_row->m_name2 : m_row->m_name1);
+                return ToShownQString(side == 2 ? m_row->m_name2 : m_row->m_name1);
             case 1: {
                 const QString& text = GetDifferenceText(side);
                 if (!m_expanded && (s & Row::kStateRepository) && (s & kStateDifferencesBelow))
@@ -253,7 +254,7 @@ QVariant Item::data(int column, int role, int side) const {
         if (m_row->IsRepositoryRow() || restricted || !record || (record->m_flags & kRecordRemoved)) return QVariant();
         switch (column) {
             case 2:
-                return ToQString(record->m_version);
+                return ToShownQString(record->m_version);
             case 3:
                 return TimeText(record->m_lastCheckin);
             case 4:

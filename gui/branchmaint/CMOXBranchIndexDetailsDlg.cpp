@@ -253,7 +253,7 @@ void CMOXBranchIndexDetailsDlg::Populate_Private(CMOXBranch* branch) {
         QDateTime lastUpdate;
         GetQDateTimeLocal(info.m_lastUpdate, lastUpdate);
         labelCompleteLastUpdateDetail->setText(lastUpdate.toString(Qt::TextDate));
-        textEditCompleteLocationDetail->setPlainText(ToQString(info.m_location));
+        textEditCompleteLocationDetail->setPlainText(ToShownQText(info.m_location, true));
         const QVariant font = m_pItem ? m_pItem->data(9, Qt::FontRole) : QVariant();
         const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : QApplication::font());
         const QPixmap bar =

@@ -279,7 +279,7 @@ void CMOXBranchMaintenanceTreeView::UpdateTreeItemFromItemData(CMOXBranchMainten
         const auto users = cache ? cache->GetUserSummaryList(nullptr, false) : nullptr;
         for (const CMOXUserDetail* user : users ? *users : CMOXClientCacheManager::UserRow())
             if (user && user->GetDBRecordID() == branch->m_ownerUserID) {
-                owner = ToQString(user->m_userName);
+                owner = ToShownQString(user->m_userName);
                 break;
             }
     } else if (branch->m_type == 2) {

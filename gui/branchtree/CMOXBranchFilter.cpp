@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "records/CMOXBranch.h"
@@ -129,10 +130,10 @@ QVariant CMOXBranchFilterModel::data(const QModelIndex& index, int role) const {
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return ToQString(branch->m_name);
+            return ToShownQString(branch->m_name);
         case Qt::ToolTipRole:
             // A name that looks like markup is shown as it stands.
-            return EscapeTooltip(branch->m_name);
+            return EscapeTooltip(ToShownQString(branch->m_name));
         case Qt::DecorationRole:
             return CMOXBranchTreeModel::GetIconForBranch(*branch);
         case Qt::ForegroundRole:

@@ -72,7 +72,7 @@ void CMOXGraphicalBranchTreeNode::PopulateNodeData() {
     const QFontMetrics box(font);
     const QFontMetrics tip(QToolTip::font());
     const int tipWidth = 128 * tip.averageCharWidth();
-    const QString name = ToQString(m_branch->m_name);
+    const QString name = ToShownQString(m_branch->m_name);
     const QString dots = QStringLiteral("...");
 
     QString tipName = name;
@@ -83,7 +83,7 @@ void CMOXGraphicalBranchTreeNode::PopulateNodeData() {
     CZQString created;
     m_branch->m_created.GetShortDateTimeLocal(created, false, false);
     m_plainToolTip = QStringLiteral("Name: %1\nType: %2\nPath: %3\nCreated: %4\n- %5")
-                         .arg(tipName, ToQString(GetBranchType()), ToQString(m_branch->m_rootRepositoryPath),
+                         .arg(tipName, ToQString(GetBranchType()), ToShownQString(m_branch->m_rootRepositoryPath),
                               ToQString(created), comment);
     setToolTip(VRQPlainToolTip(m_plainToolTip));
 

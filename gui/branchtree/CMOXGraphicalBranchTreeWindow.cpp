@@ -102,7 +102,7 @@ void CMOXGraphicalBranchTreeDetailsWidget::slotNodeSelected(const CMOXGraphicalB
     branch->m_lastModified.GetShortDateTimeLocal(modified, false, false);
     m_editBranch->setText(ToShownQString(branch->m_name));
     m_editType->setText(ToQString(node->GetBranchType()));
-    m_editPath->setText(ToQString(branch->m_rootRepositoryPath));
+    m_editPath->setText(ToShownQString(branch->m_rootRepositoryPath));
     m_editCreated->setText(ToQString(created));
     m_editModified->setText(ToQString(modified));
     m_editComment->setPlainText(ToShownQText(branch->m_comments, true));
@@ -265,7 +265,7 @@ void CMOXGraphicalBranchTreeControl::slotNodeSelectionChanged() {
         auto* node = dynamic_cast<CMOXGraphicalBranchTreeNode*>(selected.first());
         if (node && node->GetBranch()) {
             m_details->slotNodeSelected(node);
-            GetInfoBanner()->GetLabel()->setText(ToQString(node->GetBranch()->m_name));
+            GetInfoBanner()->GetLabel()->setText(ToShownQString(node->GetBranch()->m_name));
         } else {
             m_details->slotReset();
             GetInfoBanner()->GetLabel()->clear();

@@ -5,6 +5,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
@@ -42,17 +43,17 @@ CMOXFileVersionSelectionModelItem::CMOXFileVersionSelectionModelItem(CVRQAbstrac
                                                                      bool checked)
     : CVRQAbstractModelItem(parent),
       m_checked(checked),
-      m_fileName(fileName),
-      m_repository(repository),
-      m_branch(branch),
+      m_fileName(CZQStringFromQString(fileName)),
+      m_repository(CZQStringFromQString(repository)),
+      m_branch(CZQStringFromQString(branch)),
       m_fileID(fileID) {}
 
 QVariant CMOXFileVersionSelectionModelItem::Data(int column, int role) const {
     if (role == Qt::DisplayRole) {
         switch (column) {
-            case 1: return m_fileName;
-            case 2: return m_repository;
-            case 3: return m_branch;
+            case 1: return ToShownQString(m_fileName);
+            case 2: return ToShownQString(m_repository);
+            case 3: return ToShownQString(m_branch);
             case 4: return m_versionsText;
             default: return QVariant();
         }
@@ -65,25 +66,25 @@ QVariant CMOXFileVersionSelectionModelItem::Data(int column, int role) const {
 }
 
 void CMOXFileVersionSelectionModelItem::SetDataFromChangelistEvent(const CMOXChangelistEvent& event) {
-    m_branch = ToQString(event.m_branch);
-    m_repository = ToQString(event.m_repository);
-    m_fileName = ToQString(event.m_name);
+    m_branch = event.m_branch;
+    m_repository = event.m_repository;
+    m_fileName = event.m_name;
     m_fileID = event.m_fileID;
 }
 
 void CMOXFileVersionSelectionModelItem::SetDataFromLabelFile(const CMOXEnhancedLabelFile& file) {
-    m_fileName = ToQString(file.m_fileName);
-    m_repository = ToQString(file.m_repository);
-    m_branch = ToQString(file.m_branch);
+    m_fileName = file.m_fileName;
+    m_repository = file.m_repository;
+    m_branch = file.m_branch;
     m_fileID = file.m_branchFileID;
 }
 
 void CMOXFileVersionSelectionModelItem::SetDataFromChangeObject(const CMOXChangeObject& change) {
-    const QString path = ToQString(change.m_filePath);
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    m_fileName = path.mid(slash + 1);
-    m_repository = slash < 0 ? QString() : path.left(slash);
-    m_branch = ToQString(change.m_branch);
+    const CZQString& path = change.m_filePath;
+    const int slash = path.ReverseFind('/');
+    m_fileName = path.Mid(slash + 1, static_cast<int>(path.GetLength()) - slash - 1);
+    m_repository = slash < 0 ? CZQString() : path.Left(slash);
+    m_branch = change.m_branch;
     m_fileID = change.m_branchFileID;
 }
 
@@ -111,9 +112,9 @@ int CMOXFileVersionSelectionModelItem::LessThanByColumn(int column, const CVRQAb
     if (!other) return 1;
     switch (column) {
         case 0: return CompareByInteger(m_checked ? 1 : 0, other->m_checked ? 1 : 0);
-        case 1: return CompareByQString(m_fileName, other->m_fileName, Qt::CaseInsensitive);
-        case 2: return CompareByQString(m_repository, other->m_repository, Qt::CaseInsensitive);
-        case 3: return CompareByQString(m_branch, other->m_branch, Qt::CaseInsensitive);
+        case 1: return CompareByQString(GetFileName(), other->GetFileName(), Qt::CaseInsensitive);
+        case 2: return CompareByQString(GetRepository(), other->GetRepository(), Qt::CaseInsensitive);
+        case 3: return CompareByQString(GetBranch(), other->GetBranch(), Qt::CaseInsensitive);
         case 4: {
             const int common = std::min(m_versions.size(), other->m_versions.size());
             for (int i = 0; i < common; ++i)
@@ -151,8 +152,10 @@ CMOXFileVersionSelectionModelItem* CMOXFileVersionSelectionModel::FindRow(uint32
 }
 
 CMOXFileVersionSelectionModelItem* CMOXFileVersionSelectionModel::NewRow(uint32_t fileID) {
-    return new CMOXFileVersionSelectionModelItem(GetRootItem(), QString(), QString(), QString(), fileID,
-                                                 m_defaultCheckState);
+    auto* row = new CMOXFileVersionSelectionModelItem(GetRootItem());
+    row->SetFileID(fileID);
+    row->SetChecked(m_defaultCheckState);
+    return row;
 }
 
 void CMOXFileVersionSelectionModel::AddChangelistEventDataToModel(const CMOXChangelistEvent& event) {
@@ -167,14 +170,8 @@ void CMOXFileVersionSelectionModel::AddChangelistEventDataToModel(const CMOXChan
 void CMOXFileVersionSelectionModel::AddLabelFileDataToModel(const CMOXEnhancedLabelFile& file, bool skipSearch) {
     CMOXFileVersionSelectionModelItem* row = skipSearch ? nullptr : FindRow(file.m_branchFileID);
     if (!row) {
-        // Rows of one label share their branch and repository texts.
-        const QString branch = ToQString(file.m_branch);
-        const QString repository = ToQString(file.m_repository);
-        if (branch != m_lastBranch) m_lastBranch = branch;
-        if (repository != m_lastRepository) m_lastRepository = repository;
-        row = new CMOXFileVersionSelectionModelItem(GetRootItem(), m_lastBranch, m_lastRepository,
-                                                    ToQString(file.m_fileName), file.m_branchFileID,
-                                                    m_defaultCheckState);
+        row = NewRow(file.m_branchFileID);
+        row->SetDataFromLabelFile(file);
     }
     row->AddFileVersion(file.m_version);
 }
@@ -269,10 +266,10 @@ void CMOXFileVersionSelectionController::UpdateForChangelist(const CMOXChangelis
     m_model.EndFill();
 }
 
-uint32_t CMOXFileVersionSelectionController::BranchIDOf(const QString& branch) const {
+uint32_t CMOXFileVersionSelectionController::BranchIDOf(const CZQString& branch) const {
     CMOXClientCacheManager* cache = m_doc ? m_doc->ClientCache() : nullptr;
     CMOXBranchTreeModel* tree = cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
-    return tree ? tree->FindBranchIDByName(CZQStringFromQString(branch), m_mainlineName) : kNoID;
+    return tree ? tree->FindBranchIDByName(branch, m_mainlineName) : kNoID;
 }
 
 void CMOXFileVersionSelectionController::UpdateForLabel(uint32_t labelID, bool emptyFirst) {
@@ -292,12 +289,12 @@ void CMOXFileVersionSelectionController::UpdateForLabel(uint32_t labelID, bool e
     std::unique_ptr<CMOXEnhancedLabelFileList> files(raw);
     if (status != CMOXCommsStatus::kOK || !files) return;
     m_model.BeginFill();
-    QString lastBranch;
+    CZQString lastBranch;
     bool usable = false;
     for (uint32_t i = 1; i <= files->GetCount(); ++i) {
         const CMOXEnhancedLabelFile* file = files->FetchMOXLabelFileAt(i);
         if (!file) continue;
-        const QString branch = ToQString(file->m_branch);
+        const CZQString& branch = file->m_branch;
         if (i == 1 || branch != lastBranch) {
             lastBranch = branch;
             usable = BranchIDOf(branch) != kNoID;
@@ -364,20 +361,31 @@ bool CMOXFileVersionSelectionController::IsIndexSelected(const QModelIndex& inde
 }
 
 bool CMOXFileVersionSelectionController::GetFileVersionInfoForIndex(const QModelIndex& index, uint32_t& branchID,
-                                                                    uint32_t& fileID, QString& repository,
-                                                                    QString& fileName,
+                                                                    uint32_t& fileID, CZQString& repository,
+                                                                    CZQString& fileName,
                                                                     QList<int32_t>& versions) const {
     branchID = kNoID;
     fileID = kNoID;
-    repository.clear();
-    fileName.clear();
+    repository = CZQString();
+    fileName = CZQString();
     versions.clear();
     const CMOXFileVersionSelectionModelItem* row = m_doc ? RowOf(index) : nullptr;
     if (!row) return false;
-    branchID = BranchIDOf(row->GetBranch());
+    branchID = BranchIDOf(row->GetRawBranch());
     fileID = row->GetFileID();
-    repository = row->GetRepository();
-    fileName = row->GetFileName();
+    repository = row->GetRawRepository();
+    fileName = row->GetRawFileName();
     versions = row->GetVersions();
     return true;
+}
+
+bool CMOXFileVersionSelectionController::GetFileVersionInfoForIndex(const QModelIndex& index, uint32_t& branchID,
+                                                                    uint32_t& fileID, QString& repository,
+                                                                    QString& fileName,
+                                                                    QList<int32_t>& versions) const {
+    CZQString rawRepository, rawFileName;
+    const bool found = GetFileVersionInfoForIndex(index, branchID, fileID, rawRepository, rawFileName, versions);
+    repository = found ? ToQString(rawRepository) : QString();
+    fileName = found ? ToQString(rawFileName) : QString();
+    return found;
 }

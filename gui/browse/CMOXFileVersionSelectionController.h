@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "foundation/text/CZQString.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/models/CVRQAbstractController.h"
 #include "gui/framework/widgets/models/CVRQAbstractModel.h"
 #include "gui/framework/widgets/models/CVRQAbstractSortFilterProxyModel.h"
@@ -44,8 +45,8 @@ public:
                                       const QString& repository, const QString& fileName, uint32_t fileID,
                                       bool checked);
 
-    // Display: columns 1-4; check state on column 0; 257 the file id; 256
-    // the row itself.
+    // Display: columns 1-4 (the names in their shown form); check state on
+    // column 0; 257 the file id; 256 the row itself.
     QVariant Data(int column, int role) const override;
     bool NeedToShowItem(const CVRQAbstractSortFilterProxyModel*) override { return true; }
     int LessThanByColumn(int column, const CVRQAbstractModelItem* other) const override;
@@ -62,18 +63,23 @@ public:
 
     bool IsChecked() const { return m_checked; }
     void SetChecked(bool checked) { m_checked = checked; }
-    const QString& GetFileName() const { return m_fileName; }
-    const QString& GetRepository() const { return m_repository; }
-    const QString& GetBranch() const { return m_branch; }
+    void SetFileID(uint32_t fileID) { m_fileID = fileID; }
+    // The names as the server has them.
+    const CZQString& GetRawFileName() const { return m_fileName; }
+    const CZQString& GetRawRepository() const { return m_repository; }
+    const CZQString& GetRawBranch() const { return m_branch; }
+    QString GetFileName() const { return ToQString(m_fileName); }
+    QString GetRepository() const { return ToQString(m_repository); }
+    QString GetBranch() const { return ToQString(m_branch); }
     uint32_t GetFileID() const { return m_fileID; }
     const QList<int32_t>& GetVersions() const { return m_versions; }
     const QString& GetVersionsText() const { return m_versionsText; }
 
 private:
     bool m_checked = false;
-    QString m_fileName;
-    QString m_repository;
-    QString m_branch;
+    CZQString m_fileName;
+    CZQString m_repository;
+    CZQString m_branch;
     uint32_t m_fileID = kNoFileID;
     QString m_versionsText;
     QList<int32_t> m_versions;
@@ -110,8 +116,6 @@ private:
     CMOXFileVersionSelectionModelItem* NewRow(uint32_t fileID);
 
     bool m_defaultCheckState = false;
-    QString m_lastBranch;
-    QString m_lastRepository;
 };
 
 class CMOXFileVersionSelectionSortFilterProxyModel : public CVRQTreeViewSortFilterProxyModel {
@@ -168,14 +172,17 @@ public:
     void SetDisabledVersionsByCodeReview(QAbstractItemView* view, uint32_t codeReviewID);
 
     bool IsIndexSelected(const QModelIndex& index) const;
-    // The outputs are reset first; false without a document or a row.
+    // The outputs are reset first; false without a document or a row. The
+    // repository and file name are the server's own bytes.
+    bool GetFileVersionInfoForIndex(const QModelIndex& index, uint32_t& branchID, uint32_t& fileID,
+                                    CZQString& repository, CZQString& fileName, QList<int32_t>& versions) const;
     bool GetFileVersionInfoForIndex(const QModelIndex& index, uint32_t& branchID, uint32_t& fileID,
                                     QString& repository, QString& fileName, QList<int32_t>& versions) const;
 
 private:
     // The branch's id in the mainline from the client cache's branch tree;
     // 0xFFFFFFFF when unknown or without that tree.
-    uint32_t BranchIDOf(const QString& branch) const;
+    uint32_t BranchIDOf(const CZQString& branch) const;
     static CMOXFileVersionSelectionModelItem* RowOf(const QModelIndex& index);
 
     CMOXClientDoc* m_doc;

@@ -401,7 +401,7 @@ void CMOXSourceFileDetailsPane::FillInfo(const CMOXFileListObj& file) {
     form.m_editBranch->setText(ToShownQString(m_sourceView->GetCurrentBranchName()));
     form.m_editFile->setText(ToShownQString(file.m_repositoryPath) + QLatin1Char('/') + ToShownQString(file.m_name));
     form.m_editSize->setText(QString::number(file.m_size) + tr(" bytes"));
-    form.m_editVersion->setText(ToQString(file.m_version));
+    form.m_editVersion->setText(ToShownQString(file.m_version));
     form.m_editState->clear();
     if (CMOXClientCacheManager* cache = m_document->ClientCache())
         if (std::shared_ptr<CMOXStateList> states = cache->GetStateList(this))
@@ -411,11 +411,11 @@ void CMOXSourceFileDetailsPane::FillInfo(const CMOXFileListObj& file) {
     form.m_editCheckedIn->setText(LocalShortDateTime(file.m_lastCheckin));
     form.m_editFileType->setText(GetDescriptionForFileTypeAsQString(enumMOXFileType(file.m_fileType), false));
     form.m_editStatus->setText(ToQString(FileStatusText()));
-    QString lockedBy = ToQString(file.m_checkedOutBy);
+    QString lockedBy = ToShownQString(file.m_checkedOutBy);
     if (file.m_flags & CMOXFileListObj::kFlagExclusiveCheckout) lockedBy += tr(", exclusively");
     form.m_editLockedBy->setText(lockedBy);
-    form.m_editCheckOutLocation->setText(ToQString(file.m_checkoutLocation));
-    form.m_editCheckOutComputer->setText(ToQString(file.m_checkoutComputer));
+    form.m_editCheckOutLocation->setText(ToShownQText(file.m_checkoutLocation, false));
+    form.m_editCheckOutComputer->setText(ToShownQString(file.m_checkoutComputer));
     QString share = tr("Not shared");
     if (file.m_flags & CMOXFileListObj::kFlagShared)
         share = (file.m_flags & CMOXFileListObj::kFlagShareBase) ? tr("Shared, base file") : tr("Shared");
@@ -483,7 +483,7 @@ void CMOXSourceFileDetailsPane::FillCheckOutAndSharing(const CMOXFileListObj& fi
                     row->setText(1, LocalShortDateTime(info->m_date));
                     row->setText(2, ToShownQText(info->m_directory, false));
                     row->setText(3, ToShownQString(info->m_computer));
-                    row->setText(4, ToQString(info->m_version));
+                    row->setText(4, ToShownQString(info->m_version));
                     row->setText(5, info->IsExclusive() ? tr("Yes") : tr("No"));
                     row->setText(6, OneLine(info->m_comments));
                 }
@@ -493,12 +493,12 @@ void CMOXSourceFileDetailsPane::FillCheckOutAndSharing(const CMOXFileListObj& fi
                 m_sharedBaseRow->setVisible(!(object->m_fileFlags & CRepositoryFile::kFlagShareBase));
                 uint32_t at = 1;
                 if (object->m_fileFlags & CRepositoryFile::kFlagShare) {
-                    if (const CZQString* base = shares->GetStringAt(1)) m_sharedBaseEdit->setText(ToQString(*base));
+                    if (const CZQString* base = shares->GetStringAt(1)) m_sharedBaseEdit->setText(ToShownQString(*base));
                     at = 2;
                 }
                 for (; at <= shares->GetCount(); ++at)
                     if (const CZQString* path = shares->GetStringAt(at))
-                        new CMOXTreeWidgetItem(m_shareTree, QStringList(ToQString(*path)));
+                        new CMOXTreeWidgetItem(m_shareTree, QStringList(ToShownQString(*path)));
                 m_shareTree->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
             }
             VRQt_ResizeQTreeWidgetColumnsToContents(m_checkOutTree, -1);

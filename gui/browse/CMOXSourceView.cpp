@@ -27,6 +27,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -1133,7 +1134,7 @@ void CMOXSourceView::slotUpdateStatusBarSelectionText() {
 
 QString CMOXSourceView::WorkingDirectoryText(const CZQString& folder) {
     QString text = Tr(" Working Directory: ");
-    const QByteArray bytes = ToQString(folder).toUtf8();
+    const QByteArray bytes = ToShownQText(folder, false).toUtf8();
     if (bytes.isEmpty())
         text += Tr("<none>");
     else if (bytes.size() < 51)

@@ -385,7 +385,7 @@ void CMOXSourceView::slotAboutToShowStateMenu() {
     const std::unique_ptr<CMOXStateList> destinations(
         doc ? doc->GetValidDestStates(&files, CMOXClientDoc::kStateOfEachFile, nullptr, false) : nullptr);
     const auto addMapped = [this](QMenu* menu, const CMOXState& state) {
-        QAction* entry = menu->addAction(ToQString(state.GetName()));
+        QAction* entry = menu->addAction(ToShownQString(state.GetName()));
         connect(entry, &QAction::triggered, m_stateMapper, qOverload<>(&QSignalMapper::map));
         m_stateMapper->setMapping(entry, static_cast<int>(state.GetStateID()));
     };
@@ -404,7 +404,7 @@ void CMOXSourceView::slotAboutToShowStateMenu() {
     QString currentText = Tr("<Unknown state selected>");
     if (states && ids.size() == 1) {
         current = states->FindStateWithStateID(*ids.begin());
-        if (current) currentText = ToQString(current->GetName());
+        if (current) currentText = ToShownQString(current->GetName());
     } else if (states && ids.size() > 1) {
         currentText = Tr("<Multiple file states selected>");
     }

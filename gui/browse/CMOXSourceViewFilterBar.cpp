@@ -7,6 +7,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/browse/MOXNamedFilterOrder.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
@@ -86,7 +87,7 @@ void CMOXSourceView::UpdateFilterCombo(const CMOXNamedFilterList* list, const CZ
         m_filters.reset();
     int matched = -1;
     const auto add = [&](CMOXNamedFilter* filter) {
-        m_comboFilters->addItem(ToQString(filter->m_name), QVariant::fromValue<void*>(filter));
+        m_comboFilters->addItem(ToShownQString(filter->m_name), QVariant::fromValue<void*>(filter));
         if (matched >= 0) return;
         if ((wantByName && filter->m_name == selectName) ||
             (wantByID && filter->GetRecordID() == applied->GetRecordID()))
@@ -190,7 +191,7 @@ void CMOXSourceView::slotDoAdvancedFilter() {
     controller->SetCurrentNamedFilter(nullptr);
     CMOXClientCacheManager* cache = GetClientDoc() ? GetClientDoc()->ClientCache() : nullptr;
     if (cache) cache->GetNamedFilterList(this);
-    const int index = m_comboFilters->findText(ToQString(result->m_name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = m_comboFilters->findText(ToShownQString(result->m_name), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) return;
     m_comboFilters->setCurrentIndex(index);
     slotFilterChanged(index);

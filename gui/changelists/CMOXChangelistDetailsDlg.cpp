@@ -337,7 +337,7 @@ void CMOXChangelistDetailsDlg::PopulateChangelistToDialog(const CMOXChangelist* 
         m_peditChangelist->setText(ToShownQString(displayText));
         m_labelFile->setText(Tr("Files:"));
         m_peditFile->setText(changelist->GetEventCount() > 0
-                                 ? ToQString(m_pane->GetFilenamesForChangelistDetails(m_navigationIndex))
+                                 ? ToShownQText(m_pane->GetFilenamesForChangelistDetails(m_navigationIndex), false)
                                  : QString());
         m_peditFile->setCursorPosition(0);
 
@@ -348,7 +348,7 @@ void CMOXChangelistDetailsDlg::PopulateChangelistToDialog(const CMOXChangelist* 
         m_peditAction->setText(ToQString(date));
         m_peditAction->setCursorPosition(0);
         m_peditUser->setText(ToShownQString(changelist->m_user));
-        m_peditMachine->setText(ToQString(changelist->m_computer));
+        m_peditMachine->setText(ToShownQString(changelist->m_computer));
         CZQString comment(changelist->m_pending ? "Created " : "Committed ");
         comment += date;
         m_peditComments->setPlainText(ToQString(comment));
@@ -386,9 +386,9 @@ void CMOXChangelistDetailsDlg::AddExternalIssueRows(const CMOXChangelist& change
             CMOXExternalIssueAttachment* attachment = attachments.At(a);
             if (!attachment || attachment->m_pluginUUID.Compare(plugin->m_uuid) != 0) continue;
             auto* row = new CMOXTreeWidgetItem(m_pAttachmentsWidget);
-            row->setText(kColumnType, ToQString(plugin->m_provider));
-            row->setText(kColumnNumber, ToQString(attachment->m_issueID));
-            row->setText(kColumnSummary, ToQString(attachment->m_summary));
+            row->setText(kColumnType, ToShownQString(plugin->m_provider));
+            row->setText(kColumnNumber, ToShownQString(attachment->m_issueID));
+            row->setText(kColumnSummary, ToShownQText(attachment->m_summary, false));
             row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(attachment)));
         }
     }
@@ -416,12 +416,12 @@ void CMOXChangelistDetailsDlg::PopulateEventToDialog(const CMOXChangelist* chang
     m_peditMachine->setText(changelist ? ToShownQString(changelist->m_computer) : QString());
     m_peditComments->setPlainText(ToShownQText(event->GetComment(), true));
     m_labelAction->setText(Tr("Action:"));
-    m_peditAction->setText(ToQString(GetActionText(*event)));
+    m_peditAction->setText(ToShownQText(GetActionText(*event), false));
     if (event->GetType() == kEventOptionsRename) {
         m_labelNewName->show();
         m_peditNewName->show();
         const auto* rename = dynamic_cast<const CMOXRenameEventOptions*>(event->GetOptions());
-        m_peditNewName->setText(rename ? ToQString(rename->m_text) : QString());
+        m_peditNewName->setText(rename ? ToShownQString(rename->m_text) : QString());
     }
 }
 

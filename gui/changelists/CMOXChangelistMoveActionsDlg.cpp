@@ -11,7 +11,9 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -54,18 +56,12 @@ void CMOXChangelistMoveActionsDlg::InitializeCtrls() {
     m_labelDestination->setBuddy(m_comboDestination);
     column->addWidget(m_labelDestination);
     column->addWidget(m_comboDestination);
-    auto* buttons = new QHBoxLayout();
-    buttons->setContentsMargins(0, 0, 0, 0);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
+    m_buttonOk = MOXRowButton(this, Tr("OK"));
     m_buttonOk->setFocusPolicy(Qt::StrongFocus);
-    m_buttonOk->setAutoDefault(true);
     m_buttonOk->setDefault(true);
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"));
     m_buttonCancel->setFocusPolicy(Qt::StrongFocus);
-    buttons->addStretch(1);
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch));
     SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
     SetQtMacSizeFix(m_buttonOk);
     SetQtMacSizeFix(m_buttonCancel);
@@ -96,7 +92,7 @@ void CMOXChangelistMoveActionsDlg::InitializeCtrls() {
         std::stable_sort(m_choices.begin(), m_choices.end(), [](const CMOXChangelist* a, const CMOXChangelist* b) {
             return a->m_name.Compare(b->m_name, true) < 0;
         });
-        for (const CMOXChangelist* changelist : m_choices) m_comboDestination->addItem(ToQString(changelist->m_name));
+        for (const CMOXChangelist* changelist : m_choices) AddShownName(*m_comboDestination, changelist->m_name);
     }
     m_comboDestination->setCurrentIndex(0);
     m_comboDestination->setFocus();

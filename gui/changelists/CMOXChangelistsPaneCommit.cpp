@@ -33,6 +33,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/records/CEmailTemplate.h"
+#include "foundation/text/ZQShownName.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -82,10 +83,11 @@ CZQString ServerPath(const CMOXChangelistEvent& event) {
 
 // The action as the changelist tree names it: an add of a pending
 // changelist by its local path, anything else by its repository path.
+// The file of the event as a message names it (in its shown form).
 CZQString DisplayFileName(const CMOXChangelistEvent& event, bool pending) {
     if (pending && event.GetType() == kEventOptionsAdd)
-        return static_cast<const CMOXChangelistAddEvent&>(event).m_localFilePath;
-    return ServerPath(event);
+        return ZQShownText(static_cast<const CMOXChangelistAddEvent&>(event).m_localFilePath, false);
+    return ZQShownName(ServerPath(event));
 }
 
 uint32_t LocalCRC(const CZQString& path) { return MOXPathUtils::LocalFileCRC(path); }
@@ -199,7 +201,7 @@ CommitRun::Outcome CommitRun::Run() {
             // Nothing committed, but the caller refreshes.
             const CMOXChangelistEvent* event = m_changelist->GetEventAt(run.FailedPosition());
             const CZQString prefix =
-                Cat("Error processing file\n", event ? DisplayFileName(*event, m_changelist->m_pending) : result.path,
+                Cat("Error processing file\n", event ? DisplayFileName(*event, m_changelist->m_pending) : ZQShownText(result.path, false),
                     ":\n");
             ErrorBox(result.status, prefix.GetSafeStringPtr(), result.text);
             Finish();
@@ -279,12 +281,12 @@ void CommitRun::CheckRefused(const CMOXChangelistCommitRun& run) const {
             Message(Cat(kCommitError,
                         "You must commit the changelist from the same machine that the changelist was created on.\n\n"
                         "This changelist was created on the following machine: ",
-                        m_changelist->m_computer));
+                        ZQShownName(m_changelist->m_computer)));
             return;
         case Check::kMissing: {
             CZQString missing;
             for (uint32_t i = 1; i <= run.MissingFiles().GetCount(); ++i)
-                missing += Cat("\n", *run.MissingFiles().GetStringAt(i));
+                missing += Cat("\n", ZQShownText(*run.MissingFiles().GetStringAt(i), false));
             Message(Cat(kCommitError, "One or more local files do not exist.", missing));
             return;
         }
@@ -324,7 +326,7 @@ bool CommitRun::Sign(uint32_t state, std::unique_ptr<CElectronicSignature>& sign
 CMOXResult CommitRun::Connect(CMOXChangelistCommitRun& run) {
     const int count = static_cast<int>(m_changelist->GetEventCount());
     m_progress.reset(new CMOXProgressDlg(m_parent, CZQString(kMOXProductName), true, g_ppixmapChangelistCommit));
-    m_progress->SetLabelText(Cat("Committing changelist \"", m_changelist->m_name, "\""));
+    m_progress->SetLabelText(Cat("Committing changelist \"", ZQShownName(m_changelist->m_name), "\""));
     m_progress->show();
     m_progress->setRange(0, count + 2);
     delete m_results;
@@ -343,19 +345,19 @@ void CommitRun::Prepare(CMOXChangelistEvent& event, uint32_t position) {
         case kEventOptionsRename:
         case kEventOptionsCreateRepository:
         case kEventOptionsMove:
-            m_progress->SetLabelText(Cat("Processing file: ", event.m_repository, "/", event.m_name));
+            m_progress->SetLabelText(Cat("Processing file: ", ZQShownName(ServerPath(event))));
             ProcessEvents();
             return;
         case kEventOptionsAdd: {
             auto& add = static_cast<CMOXChangelistAddEvent&>(event);
-            m_progress->SetLabelText(Cat("Sending file: ", add.m_localFilePath));
+            m_progress->SetLabelText(Cat("Sending file: ", ZQShownText(add.m_localFilePath, false)));
             ProcessEvents();
             if (position < m_uploaded.size()) m_uploaded[position] = StampOf(add.m_localFilePath);
             return;
         }
         case kEventOptionsCheckIn: {
             auto& checkin = static_cast<CMOXChangelistCheckInEvent&>(event);
-            m_progress->SetLabelText(Cat("Sending file: ", event.m_repository, "/", event.m_name));
+            m_progress->SetLabelText(Cat("Sending file: ", ZQShownName(ServerPath(event))));
             ProcessEvents();
             CMOXFileListObj::GetModifiedTimestampForLocalFile(checkin.m_localFilePath, checkin.m_dateTime,
                                                               kMOXFileTypeText);
@@ -399,7 +401,9 @@ void CommitRun::FailureListing(uint8_t status) {
     CZQString standard;
     MOXGetDefaultErrorTextForCmdStatus(status, standard);
     if (text == standard && m_results && m_results->GetCount() > 0) text = CZQString();
-    for (uint32_t i = 1; text.IsEmpty() && m_results && i <= m_results->GetCount(); ++i) {
+    // Without a text of the end's own, every failed file gets its line.
+    const bool listFiles = text.IsEmpty();
+    for (uint32_t i = 1; listFiles && m_results && i <= m_results->GetCount(); ++i) {
         const CMOXCommitChangelistResult* result = m_results->FetchCommitResultAt(i);
         if (!result || result->m_commandStatus == 0 || result->m_commandStatus == 89) continue;
         const CMOXChangelistEvent* event = m_changelist->GetEventAt(i);
@@ -428,12 +432,12 @@ bool CommitRun::UpdateLocalFiles() {
     }
     if (m_keptEdited.GetCount() > 0) {
         CZQString text("These files changed while the changelist was committed and were left as they are:");
-        for (uint32_t i = 1; i <= m_keptEdited.GetCount(); ++i) text += Cat("\n", *m_keptEdited.GetStringAt(i));
+        for (uint32_t i = 1; i <= m_keptEdited.GetCount(); ++i) text += Cat("\n", ZQShownText(*m_keptEdited.GetStringAt(i), false));
         VRMessageBox(text, BoxParent(), QMessageBox::Warning);
     }
     if (m_notPlaced.GetCount() > 0) {
         CZQString text("These files could not be brought up to date after the commit:");
-        for (uint32_t i = 1; i <= m_notPlaced.GetCount(); ++i) text += Cat("\n", *m_notPlaced.GetStringAt(i));
+        for (uint32_t i = 1; i <= m_notPlaced.GetCount(); ++i) text += Cat("\n", ZQShownText(*m_notPlaced.GetStringAt(i), false));
         VRMessageBox(text, BoxParent(), QMessageBox::Warning);
     }
     if (m_attachStatus != 0) {
@@ -608,7 +612,7 @@ CommitRun::Outcome CommitRun::HandleFailedMerges() {
         GetFilenameFromFullFilePathname(Slashed(checkin.m_localFilePath), name);
         CZQString question("The automatic merge has failed.  Do you want to locally merge \"%1\" with the latest "
                            "server version?");
-        question.ReplaceCharSequence("%1", Cat(event->m_repository, "/", name).GetSafeStringPtr());
+        question.ReplaceCharSequence("%1", ZQShownName(Cat(event->m_repository, "/", name)).GetSafeStringPtr());
         const int answer = VRAskBox(question, BoxParent(), QMessageBox::Warning, "&Merge locally", "&Skip this file",
                                     "Cancel check in", CZQString("Check In Files"), 0, 2);
         if (answer == 2) {

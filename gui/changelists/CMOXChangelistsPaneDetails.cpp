@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "foundation/text/ZQShownName.h"
 #include "gui/changelists/CMOXChangelistDetailsDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/MOXChangelistEventRows.h"
@@ -108,7 +109,7 @@ CZQString CMOXChangelistsPane::GetFilenamesForChangelistDetails(int index) const
         const CMOXChangelistEvent* event = EventOfRow(rows[i]);
         if (!event) continue;
         if (!first) names += ", ";
-        names += MOXChangelistEventShownPath(event, pending);
+        names += ZQShownName(MOXChangelistEventShownPath(event, pending));
         first = false;
     }
     return names;

@@ -170,9 +170,9 @@ void CMOXChangelistsPane::AddChangelistRows(const CMOXChangelistList& list) {
         CZQString id;
         id += static_cast<unsigned int>(changelist->GetDBRecordID());
         auto* row = new CMOXChangelistTreeWidgetItem(
-            m_listChangelists, QStringList{ToQString(changelist->m_name), ToQString(changelist->m_branch),
+            m_listChangelists, QStringList{ToShownQString(changelist->m_name), ToShownQString(changelist->m_branch),
                                            ToQString(id), QString(), ToQString(dateText),
-                                           ToQString(changelist->m_user)});
+                                           ToShownQString(changelist->m_user)});
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<CMOXChangelist*>(changelist))));
         if (g_ppixmapChangelist) row->setIcon(0, QIcon(*g_ppixmapChangelist));
 
@@ -226,7 +226,7 @@ void CMOXChangelistsPane::AddChangelistRows(const CMOXChangelistList& list) {
             const QString path = ToShownQString(MOXChangelistEventShownPath(event, changelist->m_pending));
             const QString comment = ToShownQText(GetCommentsDisplayString(event), false);
             auto* child = new CMOXChangelistTreeWidgetItem(
-                row, QStringList{path, QString(), QString(), ToQString(actionText), comment});
+                row, QStringList{path, QString(), QString(), ToShownQText(actionText, false), comment});
             child->setData(0, Qt::UserRole,
                            QVariant::fromValue(static_cast<void*>(const_cast<CMOXChangelistEvent*>(event))));
             if (const QPixmap* icon = MOXChangelistEventIcon(event)) child->setIcon(0, QIcon(*icon));

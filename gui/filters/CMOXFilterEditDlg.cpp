@@ -20,6 +20,7 @@
 #include "gui/admin/customfields/CMOXEventMatchDlg.h"
 #include "gui/admin/customfields/MOXRuleMatchDialogs.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -296,7 +297,7 @@ void CMOXFilterEditDlg::InitializeCtrls() {
         m_stackName->setCurrentIndex(kPageName);
         m_checkRecursive->setChecked(false);
         m_checkRecursive->hide();
-        m_editName->setText(ToQString(m_filter->m_name));
+        SetShownField(m_editName, m_filter->m_name);
         m_buttonOk->setText(Tr("OK"));
     }
     m_labelWarning->hide();
@@ -373,10 +374,10 @@ QString CMOXFilterEditDlg::GetStringForRule(CMOXClientDoc* doc, const CMOXRule* 
         case CMOXRule::kRuleGroupId: {
             std::shared_ptr<CMOXSecurityGroupList> groups;
             if (doc && doc->ClientCache()) groups = doc->ClientCache()->GetSecurityGroupSummaryList(nullptr);
-            return ToQString(static_cast<const CMOXGroupIdRule*>(rule)->GetSummaryText(label, groups.get()));
+            return ToShownQText(static_cast<const CMOXGroupIdRule*>(rule)->GetSummaryText(label, groups.get()), false);
         }
         default:
-            return ToQString(rule->GetSummaryText(label, true));
+            return ToShownQText(rule->GetSummaryText(label, true), false);
     }
 }
 
@@ -401,7 +402,7 @@ void CMOXFilterEditDlg::GetFilterToDlg() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXRuleListWidget* list = m_listRestrictions;
     const int current = list->hasFocus() ? list->currentRow() : -1;
-    m_filter->m_name = CZQStringFromQString(m_editName->text());
+    m_filter->m_name = ShownFieldValue(m_editName);
     const QSignalBlocker blocker(list);
     {
         const QSignalBlocker comboBlocker(m_comboPublic);
@@ -425,11 +426,12 @@ void CMOXFilterEditDlg::GetFilterToDlg() {
         if (tracker || row == kRowExternalId || row == 13) QtReplaceRenamableFieldCodesInCZQString(label, doc);
         CZQString text = rule->GetSummaryText(label, true);
         if (tracker || row == 13) QtReplaceRenamableFieldCodesInCZQString(text, doc);
-        item->setText(ToQString(text));
+        item->setText(ToShownQText(text, false));
     }
     m_editSummary->setPlainText(GetSummaryTextForFilter(doc, m_filter.get()));
     m_buttonOk->setEnabled(m_filter->Rules().GetCount() > 0);
-    m_editName->setText(ToQString(m_filter->m_name));
+    // The field keeps what it holds (a name typed is still taken as typed).
+    if (m_editName->text() != ToShownQString(m_filter->m_name)) SetShownField(m_editName, m_filter->m_name);
 
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     const std::unique_ptr<CMOXCustomFieldList> fields(cache && cache->GetCustomFieldDefinitions(nullptr)
@@ -446,9 +448,9 @@ void CMOXFilterEditDlg::GetFilterToDlg() {
             if (!rule && !removed && field->IsMarkedForDeletion()) continue;
             QString text;
             if (rule || removed)
-                text = ToQString((rule ? rule : removed)->GetSummaryText(field->GetName(), true));
+                text = ToShownQText((rule ? rule : removed)->GetSummaryText(field->GetName(), true), false);
             else
-                text = ToQString(CMOXRule::GetDefaultSummaryStringForCustomField(field));
+                text = ToShownQText(CMOXRule::GetDefaultSummaryStringForCustomField(field), false);
             auto* item = new QListWidgetItem(text, list);
             item->setData(Qt::UserRole, id);
             const bool usable = rule || removed || HasCustomFieldEditor(field->GetType());
@@ -567,20 +569,20 @@ void CMOXFilterEditDlg::slotCreateFilter() {
 
 void CMOXFilterEditDlg::accept() {
     if (m_advancedFind) {
-        m_filter->m_name = CZQStringFromQString(m_editName->text());
+        m_filter->m_name = ShownFieldValue(m_editName);
         m_result.reset(m_filter->Clone());
         CMOXDialog::accept();
         return;
     }
-    const QString name = m_editName->text().trimmed();
-    if (name.isEmpty()) {
+    const CZQString name = ShownFieldValue(m_editName, true);
+    if (name.IsEmpty()) {
         CVRMessageBox box(CZQString("Error saving filter: A name must be defined for the filter before saving."), this,
                           g_ppixmapMain, CVRMessageBox::MBOK);
         box.exec();
         m_editName->setFocus();
         return;
     }
-    m_filter->m_name = CZQStringFromQString(name);
+    m_filter->m_name = name;
     m_filter->m_recursive = false;
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc && doc->Comms() ? doc->ClientCache() : nullptr;

@@ -13,6 +13,7 @@
 #include "gui/browse/MOXNamedFilterOrder.h"
 #include "gui/filters/CMOXFilterEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -247,9 +248,9 @@ void CMOXFiltersDlg::slotRedrawFiltersList() {
     const std::shared_ptr<CMOXCustomFieldList> fields = cache->GetCustomFieldDefinitions(nullptr);
     auto addRow = [&](CMOXNamedFilter* filter) {
         auto* item = new QTreeWidgetItem(m_treeFilters);
-        item->setText(0, ToQString(filter->m_name));
+        item->setText(0, ToShownQString(filter->m_name));
         for (const CMOXUserDetail* user : *users)
-            if (user->GetDBRecordID() == filter->m_ownerUserID) item->setText(1, ToQString(user->m_userName));
+            if (user->GetDBRecordID() == filter->m_ownerUserID) item->setText(1, ToShownQString(user->m_userName));
         item->setText(2, filter->m_public ? Tr("Public") : Tr("Private"));
         item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(filter));
         QColor colour;

@@ -105,7 +105,7 @@ void CMOXGraphicsControl::SetupHeaderImages() {
 }
 
 void CMOXGraphicsControl::SetBannerTitle(const CZQString& title) {
-    if (CVRQGraphicsControlTitle* strip = GetTitle()) strip->SetCaption(ToQString(title));
+    if (CVRQGraphicsControlTitle* strip = GetTitle()) strip->SetCaption(ToShownQText(title, false));
 }
 
 bool CMOXGraphicsSplitterEventFilter::eventFilter(QObject* object, QEvent* event) {
@@ -145,8 +145,8 @@ void CMOXGraphicalHistoryDetailsWidget::slotNodeSelected(const CMOXGraphicalHist
     CZQString when;
     event->GetTimestamp().GetShortDateTimeLocal(when, false, false);
     m_editAction->setText(CMOXGraphicalHistoryNode::ActionText(*event));
-    m_editBranch->setText(branch ? ToQString(branch->m_name) : QString());
-    m_editVersion->setText(ToQString(event->GetVersion()));
+    m_editBranch->setText(branch ? ToShownQString(branch->m_name) : QString());
+    m_editVersion->setText(ToShownQString(event->GetVersion()));
     m_editUser->setText(ToShownQString(event->GetUserName()));
     m_editTimestamp->setText(ToQString(when));
     m_editChangelist->setText(ToShownQString(event->GetChangelistName()));
@@ -295,7 +295,7 @@ void CMOXGraphicalHistoryControl::Init(CMOXClientDoc* doc, const CMOXFileListObj
     m_file.reset();
     if (file) {
         m_file.reset(file->Clone());
-        m_titleText = TitleFor(ToQString(file->m_name));
+        m_titleText = TitleFor(ToShownQString(file->m_name));
         SetBannerTitle(CZQStringFromQString(m_titleText));
         m_graphicFile = CMOXClientDoc::IsFileAGraphicFile(file->m_name, true);
         m_details->ShowThumbnailPreview(m_graphicFile);
@@ -491,7 +491,7 @@ void CMOXGraphicalHistoryControl::BuildNewDataModel(const CMOXBranchList* checke
             GetQDateTimeLocal(node->GetEvent()->GetTimestamp(), when);
             cells.append(qMakePair(static_cast<CVRQGraphicsNode*>(node), columns[when.date()]));
         }
-        data->AddRowInfoItem(QVariant(ToQString(row->GetBranch()->m_name)));
+        data->AddRowInfoItem(QVariant(ToShownQString(row->GetBranch()->m_name)));
         data->AddRowDataItem(cells);
     }
     CVRQGraphicsView* view = GetMainView();
@@ -532,8 +532,8 @@ void CMOXGraphicalHistoryControl::slotNodeSelectionChanged() {
         m_details->slotNodeSelected(node);
         if (branch && node->GetEvent())
             GetInfoBanner()->GetLabel()->setText(QStringLiteral("Version %1 (%2)")
-                                                     .arg(ToQString(node->GetEvent()->GetVersion()),
-                                                          ToQString(branch->m_name)));
+                                                     .arg(ToShownQString(node->GetEvent()->GetVersion()),
+                                                          ToShownQString(branch->m_name)));
         m_get->setEnabled(true);
         m_viewFile->setEnabled(true);
         m_diff->setEnabled(false);

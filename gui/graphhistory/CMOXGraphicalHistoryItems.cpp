@@ -93,14 +93,14 @@ QString CMOXGraphicalHistoryNode::ActionText(const CMOXEvent& event) {
 QString CMOXGraphicalHistoryNode::ToolTipText(const CMOXEvent& event, const QFont& font) {
     const QString comment =
         CMOXGraphicalBranchTreeNode::WrapComment(ToShownQText(event.GetComment(), true), QFontMetrics(font), 384);
-    return QStringLiteral("Version: ") + ToQString(event.GetVersion()) + QLatin1Char('\n') +
+    return QStringLiteral("Version: ") + ToShownQString(event.GetVersion()) + QLatin1Char('\n') +
            QStringLiteral("Action: ") + ActionText(event) + QLatin1Char('\n') + QStringLiteral("User: ") +
-           ToQString(event.GetUserName()) + QLatin1Char('\n') + QStringLiteral("- ") + comment;
+           ToShownQString(event.GetUserName()) + QLatin1Char('\n') + QStringLiteral("- ") + comment;
 }
 
 void CMOXGraphicalHistoryNode::PopulateNodeData() {
     if (!m_event) return;
-    SetText(ToQString(m_event->GetVersion()));
+    SetText(ToShownQString(m_event->GetVersion()));
     setToolTip(VRQPlainToolTip(ToolTipText(*m_event, QToolTip::font())));
     int type = m_event->GetEventType();
     if (type == kMOXEventRollbackChanges)

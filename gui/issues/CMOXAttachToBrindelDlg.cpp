@@ -266,7 +266,7 @@ void CMOXAttachToBrindelDlg::Initialize() {
             title = Tr(kTrackerTitle);
             setWindowIcon(IconOf(g_ppixmapZQLogoAttached));
         } else if (!brindel && !provider.IsEmpty()) {
-            title = Tr("Attach to ") + ToQString(provider);
+            title = Tr("Attach to ") + ToShownQString(provider);
             setWindowIcon(IconOf(g_ppixmapAttachToExternal));
         } else if (brindel) {
             title = Tr("Attach to...");
@@ -345,7 +345,7 @@ void CMOXAttachToBrindelDlg::FillSubjectFields() {
         case Subject::kEvents:
             for (const CMOXChangelistEvent* event : FileEvents()) {
                 take(event->m_branch, event->m_repository);
-                names << ToQString(event->m_name);
+                names << ToShownQString(event->m_name);
             }
             break;
         case Subject::kLabelledFiles:
@@ -353,7 +353,7 @@ void CMOXAttachToBrindelDlg::FillSubjectFields() {
                 const CMOXEnhancedLabelFile* file = m_labelledFiles->FetchMOXLabelFileAt(i);
                 if (!file) continue;
                 take(file->m_branch, file->m_repository);
-                names << ToQString(file->m_repository) + QStringLiteral("/") + ToQString(file->m_fileName);
+                names << ToShownQString(file->m_repository) + QStringLiteral("/") + ToShownQString(file->m_fileName);
             }
             break;
     }
@@ -510,7 +510,7 @@ void CMOXAttachToBrindelDlg::UpdateWindowTitle() {
     if (items && !issues)
         setWindowTitle(Tr(kTrackerTitle));
     else if (issues && !items) {
-        if (!provider.IsEmpty()) setWindowTitle(Tr("Attach to ") + ToQString(provider));
+        if (!provider.IsEmpty()) setWindowTitle(Tr("Attach to ") + ToShownQString(provider));
     } else {
         setWindowTitle(Tr("Attach to..."));
     }
@@ -686,8 +686,8 @@ bool CMOXAttachToBrindelDlg::TakeOutDisabledFiles(const CMOXZQProRepositoryInteg
     const size_t count = takenNow.size();
     const size_t shown = count > 10 ? 9 : count;
     for (size_t i = 0; i < shown; ++i)
-        list += QStringLiteral("\t") + ToQString(takenNow[i]->m_repositoryPath) + QStringLiteral("/") +
-                ToQString(takenNow[i]->m_name) + QStringLiteral("\n");
+        list += QStringLiteral("\t") + ToShownQString(takenNow[i]->m_repositoryPath) + QStringLiteral("/") +
+                ToShownQString(takenNow[i]->m_name) + QStringLiteral("\n");
     if (count > 10) list += QStringLiteral("\tand ") + QString::number(count - 9) + QStringLiteral(" others...\n");
     QString text = QStringLiteral(
                        "You cannot attach the following files because attaching to Pelcor ALM is disabled in the "

@@ -9,6 +9,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -104,10 +105,10 @@ QTreeWidgetItem* CMOXAttachToBrindelDlg::FindParentTreeWidgetItem(const CMOXExpa
 QTreeWidgetItem* CMOXAttachToBrindelDlg::ExternalContainer(const CZQString& name) {
     CMOXTreeWidget* tree = m_treewidgetPendingAttachments;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (DataOf(tree->topLevelItem(i)) == Code(kTypeExternal) && tree->topLevelItem(i)->text(0) == ToQString(name))
+        if (DataOf(tree->topLevelItem(i)) == Code(kTypeExternal) && tree->topLevelItem(i)->text(0) == ToShownQString(name))
             return tree->topLevelItem(i);
     auto* container = new CMOXTreeWidgetItem(tree);
-    container->setText(0, ToQString(name));
+    container->setText(0, ToShownQString(name));
     container->setData(0, Qt::UserRole, QVariant::fromValue(Code(kTypeExternal)));
     container->setExpanded(true);
     return container;
@@ -118,7 +119,7 @@ void CMOXAttachToBrindelDlg::AddItemRow(QTreeWidgetItem* parent, CMOXExpandedZQR
     row->setText(0, TermSingular(record->m_itemType) + QStringLiteral(" #") + QString::number(record->m_itemNumber));
     row->setData(0, kVRQSortValueRole, record->m_itemNumber);
     if (QPixmap* icon = AttachedIcon(record->m_itemType)) row->setIcon(0, QIcon(*icon));
-    row->setText(1, ToQString(record->m_connection.GetConnectionName()));
+    row->setText(1, ToShownQString(record->m_connection.GetConnectionName()));
     if (record->m_itemType == kTypeDefect) {
         if (m_fixActions->GetFixDefectAction(record->m_connection.GetDBRecordID(), record->m_itemNumber))
             row->setText(2, GetEventDisplayNameForZQDbConfig(record->m_connection));
@@ -130,8 +131,8 @@ void CMOXAttachToBrindelDlg::AddItemRow(QTreeWidgetItem* parent, CMOXExpandedZQR
 
 void CMOXAttachToBrindelDlg::AddIssueRow(QTreeWidgetItem* parent, CMOXExternalIssueItem* issue) {
     auto* row = new CMOXTreeWidgetItem(parent, static_cast<QTreeWidgetItem*>(nullptr));
-    row->setText(0, ToQString(issue->m_summary));
-    row->setText(1, ToQString(issue->m_connectionName));
+    row->setText(0, ToShownQText(issue->m_summary, false));
+    row->setText(1, ToShownQString(issue->m_connectionName));
     if (m_externalAttachments->IsIssueFixed(issue->m_connectionName, issue->m_issueID)) row->setText(2, Tr("Fix"));
     row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(issue)));
 }
@@ -141,7 +142,7 @@ bool CMOXAttachToBrindelDlg::AddChangelistEventToTreeView(QTreeWidgetItem* paren
     if (!parent || !event || (event->GetType() != 1 && event->GetType() != 5)) return false;
     auto* row = new CMOXTreeWidgetItem(parent, static_cast<QTreeWidgetItem*>(nullptr));
     const bool pending = m_changelist && m_changelist->m_pending;
-    row->setText(0, ToQString(MOXChangelistEventShownPath(event, pending)));
+    row->setText(0, ToShownQText(MOXChangelistEventShownPath(event, pending), false));
     if (const QPixmap* icon = MOXChangelistEventIcon(event)) row->setIcon(0, QIcon(*icon));
     return true;
 }
@@ -149,7 +150,7 @@ bool CMOXAttachToBrindelDlg::AddChangelistEventToTreeView(QTreeWidgetItem* paren
 bool CMOXAttachToBrindelDlg::AddChangelistToTreeView(QTreeWidgetItem* parent) {
     if (!parent || !m_changelist) return false;
     auto* row = new CMOXTreeWidgetItem(parent, static_cast<QTreeWidgetItem*>(nullptr));
-    row->setText(0, ToQString(m_changelist->m_name));
+    row->setText(0, ToShownQString(m_changelist->m_name));
     if (g_ppixmapChangelist) row->setIcon(0, QIcon(*g_ppixmapChangelist));
     for (const CMOXChangelistEvent* event : FileEvents()) AddChangelistEventToTreeView(row, event);
     row->setExpanded(true);
@@ -454,7 +455,8 @@ void CMOXAttachToBrindelDlg::slotItemSelectionChanged() {
             view = edit = fix = false;
         } else if (const CMOXExternalIssueItem* issue = IssueOf(row)) {
             external = true;
-            if (!(ToQString(provider) == row->parent()->text(0))) {
+            // The container shows the provider's name as names show.
+            if (!(ToShownQString(provider) == row->parent()->text(0))) {
                 view = edit = fix = false;
             } else {
                 if (!issue->m_canFix) fix = false;
@@ -556,7 +558,7 @@ CMOXZQProEventWithDisplayInfoPlus* CMOXAttachToBrindelDlg::GetZQEventInfoForConf
 
 QString CMOXAttachToBrindelDlg::GetEventDisplayNameForZQDbConfig(const CMOXZQDatabaseConfiguration& connection) {
     const CMOXZQProEventWithDisplayInfoPlus* info = GetZQEventInfoForConfiguration(connection);
-    return info && info->m_event ? ToQString(info->m_event->m_eventName) : QString();
+    return info && info->m_event ? ToShownQString(info->m_event->m_eventName) : QString();
 }
 
 uint8_t CMOXAttachToBrindelDlg::IsEnteringEventAllowedByBrindel(const CMOXExpandedZQRecordWithConfig* record,
@@ -591,7 +593,7 @@ uint8_t CMOXAttachToBrindelDlg::IsEnteringEventAllowedByBrindel(const CMOXExpand
         if (status == kCmdStatusCommunicationError) {
             text = error;
         } else {
-            QString reported = ToQString(error);
+            QString reported = ToShownQText(error, false);
             reported.truncate(512);
             text = CZQStringFromQString(QStringLiteral("An error was encountered while trying to retrieve data from the "
                                             "corresponding Pelcor ALM Server. \nThe server reported: \"") +

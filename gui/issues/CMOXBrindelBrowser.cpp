@@ -19,6 +19,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -260,7 +261,7 @@ void CMOXBrindelBrowser::StartUp() {
             setObjectName(QString::fromLatin1(kBrowserTitle));
             setWindowIcon(IconOf(g_ppixmapZQLogo));
         } else if (!provider.IsEmpty()) {
-            const QString name = ToQString(provider);
+            const QString name = ToShownQString(provider);
             setWindowTitle(name + Tr(" Browser"));
             setObjectName(name + QStringLiteral(" Browser"));
             m_labelConnection->setText(name + QStringLiteral(" ") + Tr("Connection:"));
@@ -426,8 +427,8 @@ void CMOXBrindelBrowser::FillConnectionCombo() {
             if (!record) continue;
             if (!m_strDefaultConnection.IsEmpty() && m_strDefaultConnection == record->GetConnectionName())
                 select = m_comboConnection->count();
-            m_comboConnection->addItem(ToQString(record->GetConnectionName()),
-                                       QVariant::fromValue(static_cast<void*>(record)));
+            AddShownName(*m_comboConnection, record->GetConnectionName(),
+                         QVariant::fromValue(static_cast<void*>(record)));
         }
     }
     const bool external = m_mode != eModeSelect && doc && doc->IsExternalIssuePluginActive() &&
@@ -443,7 +444,7 @@ void CMOXBrindelBrowser::FillConnectionCombo() {
         }
         for (uint32_t i = 1; m_externalConnections && i <= m_externalConnections->GetCount(); ++i)
             if (const CMOXExternalIssueConnection* c = m_externalConnections->RowAt(i))
-                m_comboConnection->addItem(ToQString(c->m_connectionName));
+                AddShownName(*m_comboConnection, c->m_connectionName);
     }
     m_comboConnection->setCurrentIndex(m_comboConnection->count() > 0 ? select : -1);
     slotConnectionChanged();
@@ -504,7 +505,8 @@ void CMOXBrindelBrowser::slotConnectionChanged() {
     }
     if (m_comboConnection->currentText().isEmpty()) return;
     if (m_stackAttachProviders->currentWidget() != m_pageExternalIssueTracker) {
-        const QString name = ToQString(GetClientDoc() ? GetClientDoc()->GetExternalIssuePluginProvider() : CZQString());
+        const QString name =
+            ToShownQString(GetClientDoc() ? GetClientDoc()->GetExternalIssuePluginProvider() : CZQString());
         setWindowTitle(name + Tr(" Browser"));
         setObjectName(name + QStringLiteral(" Browser"));
     }
@@ -541,8 +543,7 @@ void CMOXBrindelBrowser::LoadExternalFilters() {
     if (comms) {
         CZQString user, password, error;
         ExternalCredentials(user, password);
-        comms->GetExternalIssueFilterList(user, password, CZQStringFromQString(m_comboConnection->currentText()),
-                                          filters, error);
+        comms->GetExternalIssueFilterList(user, password, CurrentRawName(*m_comboConnection), filters, error);
         if (!error.IsEmpty()) ShowMessage(error);
     }
     std::unique_ptr<CZQStringList> owned(filters);
@@ -554,7 +555,7 @@ void CMOXBrindelBrowser::LoadExternalFilters() {
     m_comboExternalIssueFilters->clear();
     m_comboExternalIssueFilters->setEnabled(true);
     for (uint32_t i = 1; i <= owned->GetCount(); ++i)
-        m_comboExternalIssueFilters->addItem(ToQString(*owned->GetStringAt(i)));
+        if (const CZQString* name = owned->GetStringAt(i)) AddShownName(*m_comboExternalIssueFilters, *name);
     --m_filterChangeMuted;
     RefreshExternalIssueList();
 }
@@ -568,8 +569,8 @@ void CMOXBrindelBrowser::RefreshExternalIssueList() {
         ExternalCredentials(user, password);
         CMOXExternalIssueItemList* issues = nullptr;
         const uint8_t status = comms->GetExternalIssueItemList(
-            user, password, CZQStringFromQString(m_comboConnection->currentText()),
-            CZQStringFromQString(m_comboExternalIssueFilters->currentText()), issues, error);
+            user, password, CurrentRawName(*m_comboConnection), CurrentRawName(*m_comboExternalIssueFilters), issues,
+            error);
         std::unique_ptr<CMOXExternalIssueItemList> owned(issues);
         if (status == kCmdStatusOK && owned) {
             for (uint32_t i = 1; i <= owned->GetCount(); ++i) {
@@ -577,12 +578,12 @@ void CMOXBrindelBrowser::RefreshExternalIssueList() {
                 if (!issue) continue;
                 auto* item = new CMOXTreeWidgetItem(m_treewidgetExternalIssues);
                 ZQQt_SetTreeItemDataVoidPtr(item, issue);
-                const QString id = ToQString(issue->m_issueID);
+                const QString id = ToShownQString(issue->m_issueID);
                 if (owned->m_numericIDs) item->setText(0, id, static_cast<unsigned>(id.toUInt()));
                 else item->setText(0, id);
-                item->setText(1, ToQString(issue->m_summary));
-                item->setText(2, ToQString(issue->m_type));
-                item->setText(3, ToQString(issue->m_status));
+                item->setText(1, ToShownQText(issue->m_summary, false));
+                item->setText(2, ToShownQString(issue->m_type));
+                item->setText(3, ToShownQString(issue->m_status));
             }
             m_externalIssues.push_back(std::move(owned));
         } else if (!error.IsEmpty()) {
@@ -615,7 +616,7 @@ void CMOXBrindelBrowser::slotViewDetails() {
     const CMOXExternalIssueItem* issue = selected.size() == 1 ? IssueOf(selected.first()) : nullptr;
     if (!GetClientDoc() || !issue || m_comboConnection->currentIndex() < 0) return;
     CMOXExternalIssueViewDetailsDlg details(GetClientDoc(), this);
-    details.LoadIssueDetails(issue->m_issueID, CZQStringFromQString(m_comboConnection->currentText()));
+    details.LoadIssueDetails(issue->m_issueID, CurrentRawName(*m_comboConnection));
     details.exec();
 }
 

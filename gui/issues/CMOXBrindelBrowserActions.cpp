@@ -11,6 +11,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -154,7 +155,7 @@ void CMOXBrindelBrowser::EditBrindelItem(const uint32_t& itemType) {
     for (uint32_t f = 1; f <= record->m_fields.GetCount(); ++f) {
         const int column = static_cast<int>(f) - 1;
         if (column == numberColumn) continue;
-        const QString text = ToQString(record->GetFieldValueAtIndex(f));
+        const QString text = ToShownQText(record->GetFieldValueAtIndex(f), false);
         const QVariant old = row->data(column, kVRQSortValueRole);
         row->setText(column, text);
         if (old.isValid()) SetSortValue(row, column, old, record->GetFieldValueAtIndex(f));

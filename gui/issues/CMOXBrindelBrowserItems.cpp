@@ -16,6 +16,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -288,7 +289,7 @@ void CMOXBrindelBrowser::PopulateControlsForItemType(uint32_t itemType) {
     add(Tr("<Not Filtered>"), kFilterNotFiltered, nullptr);
     if (m_mode == eModeSelect && itemType == m_selectModeType)
         add(ToQString(m_selectModeEntryText), kFilterSelectMode, nullptr);
-    for (CMOXZQDefectFilter* filter : tracker) add(ToQString(filter->m_name), kFilterTracker, filter);
+    for (CMOXZQDefectFilter* filter : tracker) add(ToShownQString(filter->m_name), kFilterTracker, filter);
     const bool goTo = itemType == m_goToType && m_mode != eModeBrowse && !data->goToNumbers.empty();
     if (goTo) add(Tr("<Go To results>"), kFilterGoTo, nullptr);
     data->filter->setCurrentIndex(0);
@@ -314,7 +315,7 @@ void CMOXBrindelBrowser::BuildColumns(ItemTypeData& data) {
     const uint32_t numberColumn = named != 0 ? named : 1;
     QStringList titles;
     for (uint32_t i = 1; i <= server.m_columns.GetCount(); ++i)
-        titles << ToQString(server.m_columns.GetZQDefectColumn(i)->m_name);
+        titles << ToShownQString(server.m_columns.GetZQDefectColumn(i)->m_name);
     data.tree->clear();
     data.tree->setColumnCount(0);
     data.tree->setColumnCount(titles.size());
@@ -362,7 +363,7 @@ void CMOXBrindelBrowser::PopulateRecordsForItemType(uint32_t itemType) {
         if (data->icon) item->setIcon(numberColumn >= 0 ? numberColumn : 0, IconOf(data->icon));
         for (uint32_t f = 1; f <= record->m_fields.GetCount(); ++f) {
             const int column = static_cast<int>(f) - 1;
-            const QString text = ToQString(record->GetFieldValueAtIndex(f));
+            const QString text = ToShownQText(record->GetFieldValueAtIndex(f), false);
             item->setText(column, text);
             if (column == numberColumn) {
                 item->setData(column, kVRQSortValueRole, text.toUInt());

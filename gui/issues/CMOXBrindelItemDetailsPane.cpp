@@ -18,7 +18,7 @@ QString Tr(const char* text) { return QCoreApplication::translate("BrindelItemDe
 
 QString FieldLabel(const CZQString* name, const char* fallback) {
     if (name == nullptr || name->IsEmpty()) return Tr(fallback);
-    return ToQString(*name) + QStringLiteral(":");
+    return ToShownQString(*name) + QStringLiteral(":");
 }
 
 }  // namespace
@@ -60,6 +60,6 @@ void CMOXBrindelItemDetailsPane::DisplayFieldsForRecord(const CMOXExpandedZQCore
     m_editSummary->clear();
     m_editDescription->clear();
     if (record == nullptr) return;
-    m_editSummary->setText(ToQString(record->GetSummary()));
+    m_editSummary->setText(ToShownQText(record->GetSummary(), false));
     m_editDescription->setPlainText(ToShownQText(record->m_description, true));
 }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -113,6 +114,25 @@ QString TextOf(const QWidget* control, int16_t type) {
     return QString();
 }
 
+// A text of the tracker put in a control: the text fields show it as it is
+// and give back its own bytes while they still show it (ValueOf).
+void PutValue(QWidget* control, int16_t type, const CZQString& text) {
+    if (auto* line = type == Field::kSingleLine ? qobject_cast<QLineEdit*>(control) : nullptr)
+        SetShownField(line, text);
+    else if (auto* box = type == Field::kMultiLine ? qobject_cast<QTextEdit*>(control) : nullptr)
+        SetShownField(box, text);
+    else
+        PutText(control, type, ToQString(text));
+}
+
+CZQString ValueOf(const QWidget* control, int16_t type) {
+    if (auto* line = type == Field::kSingleLine ? qobject_cast<const QLineEdit*>(control) : nullptr)
+        return ShownFieldValue(line);
+    if (auto* box = type == Field::kMultiLine ? qobject_cast<const QTextEdit*>(control) : nullptr)
+        return ShownFieldValue(box);
+    return CZQStringFromQString(TextOf(control, type));
+}
+
 QList<QCheckBox*> BoxesOf(const QWidget* group) {
     return group ? group->findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly) : QList<QCheckBox*>();
 }
@@ -155,7 +175,7 @@ QWidget* CMOXExternalIssueCustomFieldWidget::MakeControl(const Field& field, QWi
             for (uint32_t i = 1; i <= field.m_values.GetCount(); ++i) {
                 const Value* value = field.m_values.FetchCustomFieldValueAt(i);
                 if (!value) continue;
-                combo->addItem(QIcon(), ToQString(value->m_text),
+                combo->addItem(QIcon(), ToShownQString(value->m_text),
                                QVariant::fromValue(const_cast<void*>(static_cast<const void*>(value))));
                 if (value->m_selected) current = combo->count() - 1;
             }
@@ -168,7 +188,7 @@ QWidget* CMOXExternalIssueCustomFieldWidget::MakeControl(const Field& field, QWi
             for (uint32_t i = 1; i <= field.m_values.GetCount(); ++i) {
                 const Value* value = field.m_values.FetchCustomFieldValueAt(i);
                 if (!value) continue;
-                auto* box = new QCheckBox(ToQString(value->m_text), group);
+                auto* box = new QCheckBox(ToShownQString(value->m_text), group);
                 box->setChecked(value->m_selected != 0);
                 column->addWidget(box);
             }
@@ -177,12 +197,14 @@ QWidget* CMOXExternalIssueCustomFieldWidget::MakeControl(const Field& field, QWi
         }
         case Field::kSingleLine: {
             auto* edit = new QLineEdit(parent);
-            edit->setText(FirstText(field));
+            const Value* first = FirstValue(field);
+            PutValue(edit, field.m_type, first ? first->m_text : CZQString());
             return edit;
         }
         case Field::kMultiLine: {
             auto* edit = new QTextEdit(parent);
-            edit->setText(FirstText(field));
+            const Value* first = FirstValue(field);
+            PutValue(edit, field.m_type, first ? first->m_text : CZQString());
             return edit;
         }
         case Field::kDate: {
@@ -266,7 +288,7 @@ void CMOXExternalIssueCustomFieldWidget::BuildWidget() {
         QWidget* control = MakeControl(*field, content.get());
         if (!control) continue;
         ApplyReadOnly(control, field->m_type);
-        auto* label = new QLabel(ToQString(field->m_name), content.get());
+        auto* label = new QLabel(ToShownQString(field->m_name), content.get());
         label->setTextFormat(Qt::PlainText);
         form->addRow(label, control);
         m_controls.insert(field, control);
@@ -302,14 +324,14 @@ CMOXExternalIssueCustomFieldList* CMOXExternalIssueCustomFieldWidget::GetCustomF
             for (const QCheckBox* box : BoxesOf(control)) {
                 for (uint32_t v = 1; v <= field->m_values.GetCount(); ++v) {
                     const Value* value = field->m_values.FetchCustomFieldValueAt(v);
-                    if (!value || !(ToQString(value->m_text) == box->text())) continue;
+                    if (!value || !(ToShownQString(value->m_text) == box->text())) continue;
                     add(value->m_text, value->m_secondText, box->isChecked());
                     break;
                 }
             }
         } else if (field->m_type >= Field::kSingleLine && field->m_type <= Field::kFormattedText) {
             const Value* first = FirstValue(*field);
-            add(CZQStringFromQString(TextOf(control, field->m_type)), first ? first->m_secondText : CZQString(),
+            add(ValueOf(control, field->m_type), first ? first->m_secondText : CZQString(),
                 first && first->m_selected);
         }
         result->AddCustomFieldToList(answer.release());
@@ -343,7 +365,7 @@ void CMOXExternalIssueCustomFieldWidget::RestoreWidgetValues(const CMOXExternalI
             for (QCheckBox* box : BoxesOf(control)) {
                 for (uint32_t v = 1; v <= answer->m_values.GetCount(); ++v) {
                     const Value* value = answer->m_values.FetchCustomFieldValueAt(v);
-                    if (!value || !(ToQString(value->m_text) == box->text())) continue;
+                    if (!value || !(ToShownQString(value->m_text) == box->text())) continue;
                     box->setChecked(value->m_selected != 0);
                     break;
                 }
@@ -352,7 +374,7 @@ void CMOXExternalIssueCustomFieldWidget::RestoreWidgetValues(const CMOXExternalI
             const Value* first = FirstValue(*answer);
             const Value* defined = FirstValue(*field);
             if (first && defined && first->m_secondText == defined->m_secondText)
-                PutText(control, field->m_type, ToQString(first->m_text));
+                PutValue(control, field->m_type, first->m_text);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -132,14 +133,14 @@ void CMOXExternalIssueViewDetailsDlg::LoadIssueDetails(const CZQString& issueID,
     std::unique_ptr<CMOXExternalIssueCustomFieldList> fields(rawFields);
     if (status != kCmdStatusOK || !issue || !fields) {
         CZQString message("Error: ");
-        message += error;
+        message += ZQShownText(error, false);
         VRMessageBox(message, this, QMessageBox::Critical);
         return;
     }
-    m_DescriptionTextEdit->setText(ToQString(issue->m_description));
-    m_IdLineEdit->setText(ToQString(issue->m_issueID));
-    m_StatusLineEdit->setText(ToQString(issue->m_status));
-    m_SummaryLineEdit->setText(ToQString(issue->m_summary));
-    m_TypeLineEdit->setText(ToQString(issue->m_type));
+    m_DescriptionTextEdit->setText(ToShownQText(issue->m_description, true));
+    m_IdLineEdit->setText(ToShownQString(issue->m_issueID));
+    m_StatusLineEdit->setText(ToShownQString(issue->m_status));
+    m_SummaryLineEdit->setText(ToShownQText(issue->m_summary, false));
+    m_TypeLineEdit->setText(ToShownQString(issue->m_type));
     m_CustomFieldsWidget->PopulateWidget(fields.release(), true);
 }

@@ -85,13 +85,26 @@ void RemoveEmptyEntries(CZQDropdownData& choices) {
     }
 }
 
+// The data of the first choice that shows as the text (the combo boxes list
+// the choices as they show: one text to a choice).
 uint32_t DataForText(const CZQDropdownData& choices, const QString& text) {
-    uint32_t data = 0;
-    if (!choices.GetDataForText(CZQStringFromQString(text), &data)) return 0;
-    return data;
+    for (uint32_t i = 1; i <= choices.GetCount(); ++i) {
+        uint32_t data = 0;
+        CZQString choice;
+        if (choices.GetEntryAt(i, &data, choice) && ToShownQString(choice) == text) return data;
+    }
+    return 0;
 }
 
 CZQString Stripped(const QString& text) { return CZQStringFromQString(text.trimmed()); }
+
+// A box that started with a text from the tracker: the text's own bytes
+// while it shows them, else what was typed without the blanks around it.
+CZQString BoxValue(const QTextEdit* edit) {
+    const QString typed = edit->toPlainText();
+    const CZQString value = ShownFieldValue(edit);
+    return value == CZQStringFromQString(typed) ? Stripped(typed) : value;
+}
 
 // A list value fails its required check with nothing chosen, or only 0.
 bool ListMissing(const CAdvDynamicArray& chosen) {
@@ -251,7 +264,7 @@ const CMOXZQProFieldDefinition* CMOXFixEventDlg::ShownDefinition(int16_t fieldID
 }
 
 void CMOXFixEventDlg::LabelFrom(QLabel* label, const CMOXZQProFieldDefinition& definition) {
-    label->setText(ToQString(definition.m_shortName) + QLatin1Char(':'));
+    label->setText(ToShownQString(definition.m_shortName) + QLatin1Char(':'));
     if (definition.m_required && m_boldFont) label->setFont(*m_boldFont);
 }
 
@@ -263,7 +276,7 @@ void CMOXFixEventDlg::SetDropdownData(QComboBox* combo, const CZQDropdownData& d
         uint32_t value = 0;
         CZQString text;
         data.GetEntryAt(i, &value, text);
-        combo->addItem(ToQString(text));
+        combo->addItem(ToShownQString(text));
         if (value == selected) current = combo->count() - 1;
     }
     combo->setCurrentIndex(current);
@@ -375,7 +388,7 @@ void CMOXFixEventDlg::InitializeCtrls() {
             LabelFrom(m_plabelNotes, *definition);
             VRQT_SetTextEditForComments(m_ptextNotes);
             m_ptextNotes->setEnabled(Restriction(*definition) != kRestrictionReadOnly);
-            if (!event->m_eventText.IsEmpty()) m_ptextNotes->setPlainText(ToQString(event->m_eventText));
+            if (!event->m_eventText.IsEmpty()) SetShownField(m_ptextNotes, event->m_eventText);
         }
         if (m_info->m_fieldDefinitions.GetCustomFieldsCount() >= 1)
             CreateCustomTab();
@@ -404,7 +417,7 @@ void CMOXFixEventDlg::InitializeCtrls() {
 }
 
 void CMOXFixEventDlg::CreateCustomTab() {
-    m_ptabCustom->setTabText(m_ptabCustom->indexOf(m_pCustomFields), ToQString(m_info->m_text));
+    m_ptabCustom->setTabText(m_ptabCustom->indexOf(m_pCustomFields), ToShownQString(m_info->m_text));
     m_customPage = new QVBoxLayout(m_pCustomFields);
     m_customPage->setSizeConstraint(QLayout::SetMinimumSize);
     m_customRow = new QHBoxLayout();
@@ -438,7 +451,7 @@ void CMOXFixEventDlg::CreateTabFieldControl(const CMOXZQProFieldDefinition* defi
     const bool multiple = (definition->m_flags & CMOXZQProFieldDefinition::kFlagMultipleValues) != 0;
     CZQString stored;
     event->m_customValues.GetStringValueByCustomFieldRecordID(recordID, stored);
-    QString labelText = ToQString(definition->m_shortName) + QLatin1Char(':');
+    QString labelText = ToShownQString(definition->m_shortName) + QLatin1Char(':');
     Qt::Alignment labelAlignment = Qt::AlignRight | Qt::AlignVCenter;
     QWidget* control = nullptr;
     const int16_t type = definition->m_fieldType;
@@ -450,13 +463,13 @@ void CMOXFixEventDlg::CreateTabFieldControl(const CMOXZQProFieldDefinition* defi
         auto* edit = new CVRTextEdit(m_pCustomFields);
         edit->SetMaxLength(65535);
         edit->setFixedHeight(edit->fontMetrics().lineSpacing() * static_cast<int>(definition->m_lineCount) + 12);
-        edit->setPlainText(ToQString(stored));
+        SetShownField(edit, stored);
         labelAlignment = Qt::AlignRight | Qt::AlignTop;
         control = edit;
     } else if (type == kTypeText) {
         auto* edit = new QLineEdit(m_pCustomFields);
         if (definition->m_maximumLength > 0) edit->setMaxLength(definition->m_maximumLength);
-        edit->setText(ToQString(stored));
+        SetShownField(edit, stored);
         control = edit;
     } else if (IsUserKind(type)) {
         auto* box = new CMOXZQMultiUserComboBox(m_pCustomFields);
@@ -495,7 +508,7 @@ void CMOXFixEventDlg::CreateTabFieldControl(const CMOXZQProFieldDefinition* defi
         }
         control = picker;
     } else if (type == kTypeCheckBox) {
-        auto* box = new QCheckBox(ToQString(definition->m_shortName), m_pCustomFields);
+        auto* box = new QCheckBox(ToShownQString(definition->m_shortName), m_pCustomFields);
         box->setChecked(stored == "Y");
         labelText = QStringLiteral(" ");
         control = box;
@@ -611,7 +624,7 @@ bool CMOXFixEventDlg::CheckStandardFields(CZQEvent& event, CZQString& failed) {
     }
     // Notes.
     if (const CMOXZQProFieldDefinition* definition = ShownDefinition(kFieldNotes)) {
-        CZQString notes = Stripped(m_ptextNotes->toPlainText());
+        CZQString notes = BoxValue(m_ptextNotes);
         if (definition->m_required && notes.IsEmpty()) return fail(*definition);
         if (!definition->m_required && notes.GetLength() > kMaxNotesBytes) {
             CZQString text;
@@ -636,7 +649,7 @@ void CMOXFixEventDlg::accept() {
     CZQString failed;
     if (!CheckStandardFields(*event, failed)) {
         if (!failed.IsEmpty()) {
-            CZQString text(failed);
+            CZQString text(ZQShownName(failed));
             text += " is a required field.";
             InputError(text);
         }
@@ -689,12 +702,11 @@ bool CMOXFixEventDlg::StoreCustomValues() {
         } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
             values.SetValueInList(recordID, CZQString(check->isChecked() ? "Y" : "N"), false);
         } else {
-            QString raw;
+            CZQString text;
             if (auto* edit = qobject_cast<QTextEdit*>(control))
-                raw = edit->toPlainText();
+                text = BoxValue(edit);
             else if (auto* line = qobject_cast<QLineEdit*>(control))
-                raw = line->text();
-            const CZQString text = Stripped(raw);
+                text = ShownFieldValue(line, true);
             bool valid = true;
             if (!text.IsEmpty() && definition->m_displayFormat == kSubtypeInteger)
                 valid = CZQString(text.SafeAtoI(2147483647)) == text;
@@ -702,7 +714,7 @@ bool CMOXFixEventDlg::StoreCustomValues() {
                 valid = CZQString(text.AtoF()) == text;
             if (!valid) {
                 CZQString message("Custom field ");
-                message += definition->m_shortName;
+                message += ZQShownName(definition->m_shortName);
                 message += " is invalid.";
                 InputError(message);
                 return false;
@@ -716,7 +728,7 @@ bool CMOXFixEventDlg::StoreCustomValues() {
         }
     }
     if (missing) {
-        CZQString text(missing->m_shortName);
+        CZQString text(ZQShownName(missing->m_shortName));
         text += " is a required field.";
         InputError(text);
         return false;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/issues/CMOXXMLViewDefectDataParser.h"
@@ -37,7 +38,7 @@ CMOXViewZQDefectDlg::~CMOXViewZQDefectDlg() { delete m_dataParser; }
 
 void CMOXViewZQDefectDlg::Initialize() {
     CZQString title("View %DFUS_L%");
-    setWindowTitle(ToQString(QtReplaceRenamableFieldCodesInCZQString(title, m_doc)));
+    setWindowTitle(ToShownQText(QtReplaceRenamableFieldCodesInCZQString(title, m_doc), false));
     if (g_ppixmapZQDefect) setWindowIcon(QIcon(*g_ppixmapZQDefect));
     setMinimumSize(600, 650);
     m_layout = new QVBoxLayout(this);

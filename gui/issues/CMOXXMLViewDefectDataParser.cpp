@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 namespace {
 
@@ -67,7 +68,9 @@ bool CMOXXMLViewDefectDataParser::ParseDataToVUDurUserInterface() {
              element = element.nextSiblingElement()) {
             const QString name = element.tagName();
             if (name == QLatin1String("window-title")) {
-                m_parentWidget->setWindowTitle(element.text());
+                const QByteArray title = element.text().toUtf8();
+                m_parentWidget->setWindowTitle(
+                    ToShownQText(title.constData(), static_cast<size_t>(title.size()), false));
             } else if (name == QLatin1String("reported-by-record")) {
                 ParseGenericData(element, m_reportedByCount);
                 m_reportedBy = true;
@@ -331,7 +334,13 @@ QTreeWidgetItem* CMOXXMLViewDefectDataParser::PopulateItemToTreeWidget(const QSt
     if (!tree) return nullptr;
     SetTreeWidgetParameters(tree, headerLabels);
     if (cells.isEmpty()) return nullptr;
-    auto* row = new QTreeWidgetItem(cells);
+    // The tracker's cells as rows of one line show them.
+    QStringList shown;
+    for (const QString& cell : cells) {
+        const QByteArray bytes = cell.toUtf8();
+        shown << ToShownQText(bytes.constData(), static_cast<size_t>(bytes.size()), false);
+    }
+    auto* row = new QTreeWidgetItem(shown);
     if (tree->isEnabled() && tree->topLevelItemCount() > 0) tree->topLevelItem(0)->setSelected(true);
     if (parentRow) {
         parentRow->addChild(row);

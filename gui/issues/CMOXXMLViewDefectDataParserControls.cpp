@@ -26,6 +26,7 @@
 #include <QUrl>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/views/CMOXQTextEdit.h"
@@ -106,6 +107,12 @@ CMOXQTextEdit* Bound(CMOXQTextEdit* edit, CMOXClientDoc* doc) {
     return edit;
 }
 
+// A text of the tracker's data as a row of one line shows it.
+QString ShownLine(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return ToShownQText(bytes.constData(), static_cast<size_t>(bytes.size()), false);
+}
+
 void ReadOnlyLook(QLineEdit* edit) { SetQtWidgetReadOnly(edit, QColor(), true); }
 void ReadOnlyLook(QTextEdit* edit) { SetQtWidgetReadOnly(edit, QColor(), true); }
 void ReadOnlyLook(QTreeWidget* tree) { SetQtWidgetReadOnly(tree, QColor(), true); }
@@ -120,20 +127,20 @@ void CMOXXMLViewDefectDataParser::PopulateControl(const QString& controlName, in
             if (auto* edit = Find<QLineEdit>(controlName)) {
                 if (!visible) edit->hide();
                 if (readOnly) ReadOnlyLook(edit);
-                edit->setText(text);
+                edit->setText(ShownLine(text));
             }
             break;
         case kKindLabel:
             if (auto* label = Find<QLabel>(controlName)) {
                 if (!visible) label->hide();
-                label->setText(text);
+                label->setText(ShownLine(text));
             }
             break;
         case kKindComboBox:
             if (auto* combo = Find<QComboBox>(controlName)) {
                 if (!visible) combo->hide();
                 combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-                combo->addItem(text);
+                combo->addItem(ShownLine(text));
                 combo->setCurrentIndex(0);
                 if (readOnly) combo->setEnabled(false);
             }
@@ -157,7 +164,7 @@ void CMOXXMLViewDefectDataParser::PopulateControl(const QString& controlName, in
         case kKindTree:
             if (auto* tree = Find<QTreeWidget>(controlName)) {
                 if (!visible) tree->hide();
-                if (!text.isEmpty()) tree->addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
+                if (!text.isEmpty()) tree->addTopLevelItem(new QTreeWidgetItem(QStringList{ShownLine(text)}));
                 if (readOnly) ReadOnlyLook(tree);
             }
             break;
@@ -174,7 +181,7 @@ void CMOXXMLViewDefectDataParser::PopulateControl(const QString& controlName, in
         case kKindPushButton:
             if (auto* button = Find<QPushButton>(controlName)) {
                 if (!visible) button->hide();
-                if (!text.isEmpty()) button->setText(text);
+                if (!text.isEmpty()) button->setText(ShownLine(text));
                 if (!icon.isNull()) button->setIcon(icon);
                 if (readOnly) button->setEnabled(false);
             }
@@ -194,7 +201,7 @@ void CMOXXMLViewDefectDataParser::PopulateLabel(const QString& text, const QStri
     if (!label) return;
     label->setAlignment(Qt::Alignment(alignment));
     if (!visible) label->hide();
-    label->setText(text);
+    label->setText(ShownLine(text));
     if (required) ApplyRequiredLook(label);
 }
 
@@ -234,12 +241,12 @@ void CMOXXMLViewDefectDataParser::WriteConnectedValue(QWidget* control, int kind
                                                       bool readOnly) {
     if (kind != kKindRichText && !visible) control->hide();
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(text);
+        edit->setText(ShownLine(text));
         if (readOnly) ReadOnlyLook(edit);
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(text);
+        label->setText(ShownLine(text));
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        combo->addItem(text);
+        combo->addItem(ShownLine(text));
         if (readOnly) combo->setEnabled(false);
     } else if (auto* date = qobject_cast<QDateEdit*>(control)) {
         date->setDate(QDate::fromString(text, QLatin1String(kDateFormat)));
@@ -414,13 +421,13 @@ void CMOXXMLViewDefectDataParser::CreateCustomFieldControl(const QString& receiv
     label->setAlignment(Qt::Alignment(130));
     if (!visible) label->hide();
     label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    if (kind != kKindCheckBox) label->setText(fieldName + QLatin1Char(':'));
+    if (kind != kKindCheckBox) label->setText(ShownLine(fieldName) + QLatin1Char(':'));
     if (required) ApplyRequiredLook(label);
 
     QWidget* control = nullptr;
     switch (kind) {
         case kKindLineEdit: {
-            auto* edit = new QLineEdit(value, receiver);
+            auto* edit = new QLineEdit(ShownLine(value), receiver);
             if (!visible) edit->hide();
             edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
             if (readOnly) ReadOnlyLook(edit);
@@ -429,7 +436,7 @@ void CMOXXMLViewDefectDataParser::CreateCustomFieldControl(const QString& receiv
         }
         case kKindComboBox: {
             auto* combo = new QComboBox(receiver);
-            combo->addItem(value);
+            combo->addItem(ShownLine(value));
             combo->setCurrentIndex(0);
             if (!visible) combo->hide();
             if (readOnly) combo->setEnabled(false);
@@ -463,7 +470,7 @@ void CMOXXMLViewDefectDataParser::CreateCustomFieldControl(const QString& receiv
             break;
         }
         case kKindCheckBox: {
-            auto* box = new QCheckBox(fieldName, receiver);
+            auto* box = new QCheckBox(ShownLine(fieldName), receiver);
             box->setChecked(value == QLatin1String("yes"));
             if (!visible) box->hide();
             if (readOnly) box->setEnabled(false);

@@ -16,6 +16,7 @@
 #include "foundation/records/CQtXMLTreeParser.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -224,8 +225,9 @@ void CZQDatabaseConfigureAddEditDlg::Initialize() {
 
 void CZQDatabaseConfigureAddEditDlg::PopulateControls() {
     CVRChangeCursor wait(Qt::WaitCursor);
-    m_peditZQDatabaseName->setText(ToQString(m_record->GetConnectionName()));
-    m_peditServerAddress->setText(ToQString(m_record->GetZQServerIP()));
+    // Left as they show, the fields give back the connection's own bytes.
+    SetShownField(m_peditZQDatabaseName, m_record->GetConnectionName());
+    SetShownField(m_peditServerAddress, m_record->GetZQServerIP());
     m_peditServerPort->setText(QString::number(m_record->GetZQServerPort()));
     m_publicKey = m_record->GetRSAPublicKey();
     UpdateKeyFingerprint();
@@ -254,7 +256,7 @@ void CZQDatabaseConfigureAddEditDlg::slotFetch() {
     CMOXResult fetched = CMOXResult::Of(kCmdStatusCommunicationError);
     if (comms)
         fetched = comms->ResultOf(comms->FetchZQDatabasesFromZQServer(
-            CZQStringFromQString(m_peditServerAddress->text()), CZQStringFromQString(m_peditServerPort->text()),
+            ShownFieldValue(m_peditServerAddress), CZQStringFromQString(m_peditServerPort->text()),
             m_publicKey, m_projects, m_projectUUIDs));
     const uint8_t status = fetched.status;
     if (status != kCmdStatusOK || !m_projects || !m_projectUUIDs) {
@@ -262,7 +264,7 @@ void CZQDatabaseConfigureAddEditDlg::slotFetch() {
         m_projects = nullptr;
         delete m_projectUUIDs;
         m_projectUUIDs = nullptr;
-        m_pcomboboxDatabase->addItem(ToQString(m_record->GetZQDatabaseName()));
+        AddShownName(*m_pcomboboxDatabase, m_record->GetZQDatabaseName());
         m_pcomboboxDatabase->setEnabled(false);
         m_pbuttonOK->setEnabled(false);
         if (!fetched.text.IsEmpty())
@@ -279,25 +281,26 @@ void CZQDatabaseConfigureAddEditDlg::slotFetch() {
             VRErrorMessageBox(status == kCmdStatusOK ? uint8_t(kCmdStatusGeneralError) : status, this, nullptr);
         return;
     }
-    m_fetchedAddress = CZQStringFromQString(m_peditServerAddress->text());
+    m_fetchedAddress = ShownFieldValue(m_peditServerAddress);
     m_pcomboboxDatabase->setEnabled(m_editable);
     m_pbuttonOK->setEnabled(m_editable);
     if (m_projects->GetCount() == 0) {
         Tell(this, "No databases were found at the given Pelcor ALM Server.");
         return;
     }
+    // The projects as they show, each keeping its own name.
     QString found;
     for (uint32_t i = 1; i <= m_projects->GetCount(); ++i) {
         uint32_t id = 0;
         CZQString name;
         if (!m_projects->GetEntryAt(i, &id, name)) continue;
-        m_pcomboboxDatabase->addItem(ToQString(name));
-        if (found.isEmpty() && id == m_record->GetZQDatabaseID()) found = ToQString(name);
+        AddShownName(*m_pcomboboxDatabase, name);
+        if (found.isEmpty() && id == m_record->GetZQDatabaseID()) found = ToShownQString(name);
     }
     m_pcomboboxDatabase->setCurrentIndex(0);
     if (found.isEmpty() && !m_record->GetZQDatabaseName().IsEmpty()) {
-        found = ToQString(m_record->GetZQDatabaseName());
-        m_pcomboboxDatabase->addItem(found);
+        found = ToShownQString(m_record->GetZQDatabaseName());
+        AddShownName(*m_pcomboboxDatabase, m_record->GetZQDatabaseName());
     }
     if (!found.isEmpty()) {
         const int index = m_pcomboboxDatabase->findText(found, Qt::MatchFixedString);
@@ -305,9 +308,9 @@ void CZQDatabaseConfigureAddEditDlg::slotFetch() {
     }
 }
 
-void CZQDatabaseConfigureAddEditDlg::slotAddressChanged(const QString& text) {
+void CZQDatabaseConfigureAddEditDlg::slotAddressChanged(const QString&) {
     if (m_fetchedAddress.IsEmpty()) return;
-    m_pbuttonOK->setEnabled(text == ToQString(m_fetchedAddress));
+    m_pbuttonOK->setEnabled(ShownFieldValue(m_peditServerAddress) == m_fetchedAddress);
 }
 
 void CZQDatabaseConfigureAddEditDlg::slotRemovePK() {
@@ -364,17 +367,17 @@ void CZQDatabaseConfigureAddEditDlg::accept() {
     bool changed = false;
     CZQString name;
     if (m_syncMode) {
-        name = CZQStringFromQString(m_peditServerAddress->text());
+        name = ShownFieldValue(m_peditServerAddress);
         changed = true;
     } else if (m_peditZQDatabaseName->isReadOnly()) {
         name = m_record->GetConnectionName();
     } else {
-        name = CZQStringFromQString(m_peditZQDatabaseName->text());
+        name = ShownFieldValue(m_peditZQDatabaseName);
         changed = true;
     }
     name.TrimRightAscii(" ");
     copy.SetConnectionName(name);
-    const CZQString address = CZQStringFromQString(m_peditServerAddress->text());
+    const CZQString address = ShownFieldValue(m_peditServerAddress);
     copy.SetZQServerIP(address);
     changed |= !(address == m_record->GetZQServerIP());
     const QString portText = m_peditServerPort->text();
@@ -389,7 +392,7 @@ void CZQDatabaseConfigureAddEditDlg::accept() {
             copy.SetZQDatabaseName(CZQString());
             changed |= m_record->GetZQDatabaseID() != 0 || !m_record->GetZQDatabaseName().IsEmpty();
         } else {
-            const CZQString selected = CZQStringFromQString(m_pcomboboxDatabase->currentText());
+            const CZQString selected = CurrentRawName(*m_pcomboboxDatabase);
             for (uint32_t i = 1; i <= m_projects->GetCount(); ++i) {
                 uint32_t id = 0;
                 CZQString projectName;

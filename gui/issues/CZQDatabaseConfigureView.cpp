@@ -14,6 +14,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -170,7 +171,7 @@ void CZQDatabaseConfigureView::PopulateList() {
     for (uint32_t i = 1; m_connections && i <= m_connections->GetCount(); ++i) {
         CMOXZQDatabaseConfiguration* record = m_connections->GetZQDatabaseConfiguration(i);
         if (!record) continue;
-        auto* item = new QListWidgetItem(ToQString(record->GetConnectionName()), m_plistwidget);
+        auto* item = new QListWidgetItem(ToShownQString(record->GetConnectionName()), m_plistwidget);
         item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(record)));
     }
 }
@@ -372,7 +373,7 @@ void CZQDatabaseDeleteConfirmation::Initialize(const CZQString& message, const C
     setWindowTitle(Tr("Confirm Configuration Delete"));
     setWindowIcon(IconOf(g_ppixmapZQLogo));
     auto* layout = new QVBoxLayout(this);
-    m_label = new QLabel(ToQString(message), this);
+    m_label = new QLabel(ToShownQText(message, true), this);
     m_label->setObjectName(QStringLiteral("m_label"));
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label->setWordWrap(true);
@@ -381,7 +382,7 @@ void CZQDatabaseDeleteConfirmation::Initialize(const CZQString& message, const C
     m_combo->setObjectName(QStringLiteral("m_combo"));
     m_combo->setMinimumWidth(300);
     for (uint32_t i = 1; i <= names.GetCount(); ++i)
-        if (const CZQString* name = names.GetStringAt(i)) m_combo->addItem(ToQString(*name));
+        if (const CZQString* name = names.GetStringAt(i)) AddShownName(*m_combo, *name);
     if (m_combo->count() > 0) m_combo->setCurrentIndex(0);
     layout->addWidget(m_combo, 0, Qt::AlignLeft | Qt::AlignVCenter);
     auto* row = new QHBoxLayout();
@@ -398,5 +399,6 @@ void CZQDatabaseDeleteConfirmation::Initialize(const CZQString& message, const C
 }
 
 CZQString CZQDatabaseDeleteConfirmation::GetNewDefault() const {
-    return m_combo ? CZQStringFromQString(m_combo->currentText()) : CZQString();
+    // The chosen connection's own name, not the text that shows it.
+    return m_combo ? CurrentRawName(*m_combo) : CZQString();
 }

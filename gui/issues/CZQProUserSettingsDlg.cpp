@@ -11,8 +11,10 @@
 #include <QSpacerItem>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -89,29 +91,18 @@ void CZQProUserSettingsDlg::BuildForm() {
     m_groupGrid->addWidget(m_plineeditPassword, 3, 2);
     outer->addWidget(m_pgroupSettings, 0, 0);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_pbuttonOk = new QPushButton(Tr("OK"), this);
-    m_pbuttonOk->setObjectName(QStringLiteral("m_pbuttonOk"));
+    m_pbuttonOk = MOXRowButton(this, Tr("OK"), "m_pbuttonOk", Tr("ok push button"), Tr("Store the login"));
     m_pbuttonOk->setDefault(true);
-    Texts(m_pbuttonOk, "ok push button", "Store the login");
-    m_pbuttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_pbuttonCancel->setObjectName(QStringLiteral("m_pbuttonCancel"));
-    Texts(m_pbuttonCancel, "cancel push button", "Leave the login as it was");
-    buttons->addWidget(m_pbuttonOk);
-    buttons->addWidget(m_pbuttonCancel);
-    outer->addLayout(buttons, 1, 0);
+    m_pbuttonCancel = MOXRowButton(this, Tr("Cancel"), "m_pbuttonCancel", Tr("cancel push button"),
+                                   Tr("Leave the login as it was"));
+    outer->addLayout(MOXButtonRow({m_pbuttonOk, m_pbuttonCancel}), 1, 0);
 }
 
 void CZQProUserSettingsDlg::Construct() {
     InitializeCtrls();
     connect(m_pradioMOXDefault, &QRadioButton::toggled, this,
             &CZQProUserSettingsDlg::slotMOXDefaultRadioButtonToggled);
-    connect(m_pbuttonOk, &QPushButton::clicked, this, &CZQProUserSettingsDlg::accept);
-    connect(m_pbuttonCancel, &QPushButton::clicked, this, &CZQProUserSettingsDlg::reject);
-    SwapQtOkCancelButtonsOnMac(m_pbuttonOk, m_pbuttonCancel);
-    SetQtMacSizeFix(m_pbuttonOk);
-    SetQtMacSizeFix(m_pbuttonCancel);
+    MOXSettleOkCancel(this, m_pbuttonOk, m_pbuttonCancel);
     m_fixedHeight = true;
     m_requestedWidth = 360;
     m_horizontalResizeMode = kResizeRequested;
@@ -141,7 +132,7 @@ void CZQProUserSettingsDlg::slotMOXDefaultRadioButtonToggled(bool on) {
         return;
     }
     if (const std::shared_ptr<CMOXUserDetail> user = CurrentUser(GetClientDoc(), this)) {
-        m_plineeditUsername->setText(ToQString(user->m_trackerUser));
+        SetShownField(m_plineeditUsername, user->m_trackerUser);
         m_plineeditPassword->setText(ToQString(user->m_trackerPassword));
     }
 }
@@ -159,7 +150,8 @@ void CZQProUserSettingsDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
     const bool own = m_pradioMOXDefault->isChecked();
-    const CZQString name = own ? CZQString() : CZQStringFromQString(m_plineeditUsername->text());
+    // Left as it shows, the name is the stored one's own bytes.
+    const CZQString name = own ? CZQString() : ShownFieldValue(m_plineeditUsername);
     const CZQString password = own ? CZQString() : CZQStringFromQString(m_plineeditPassword->text());
     if (doc->SetBrindelLoginSettings(name, password)) {
         CMOXDialog::accept();
@@ -186,15 +178,15 @@ void CMOXExtIssueUserSettingsDlg::InitializeCtrls() {
         m_plineeditPassword->setEnabled(true);
         const CZQString provider = doc->GetExternalIssuePluginProvider();
         if (!provider.IsEmpty()) {
-            setWindowTitle(ToQString(provider));
-            m_pgroupSettings->setTitle(ToQString(provider));
+            setWindowTitle(ToShownQString(provider));
+            m_pgroupSettings->setTitle(ToShownQString(provider));
         }
         CZQString name, password;
         if (CMOXClientCacheManager* cache = doc->ClientCache()) {
             cache->GetExternalIssueUsername(name);
             cache->GetExternalIssuePassword(password);
         }
-        m_plineeditUsername->setText(ToQString(name));
+        SetShownField(m_plineeditUsername, name);
         m_plineeditPassword->setText(ToQString(password));
     }
     m_groupGrid->removeItem(m_indent);
@@ -212,7 +204,7 @@ void CMOXExtIssueUserSettingsDlg::accept() {
     }
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
-    if (doc->SetExternalIssueLoginSettings(CZQStringFromQString(m_plineeditUsername->text()),
+    if (doc->SetExternalIssueLoginSettings(ShownFieldValue(m_plineeditUsername),
                                            CZQStringFromQString(m_plineeditPassword->text()))) {
         CMOXDialog::accept();
         return;

@@ -23,6 +23,7 @@
 #include "gui/mainframe/CMOXGUIPopupMenu.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
@@ -200,9 +201,9 @@ void CMOXDocWindow::MOXExternalIssueTexts(bool integrationEnabled, bool pluginAc
     } else if (integrationEnabled || !pluginActive) {
         commandText.replace(placeholder, QStringLiteral("Pelcor ALM"));
     } else {
-        commandText.replace(placeholder, ToQString(shortName));
+        commandText.replace(placeholder, ToShownQString(shortName));
     }
-    menuTitle.replace(placeholder, pluginActive ? ToQString(shortName) : QStringLiteral("Pelcor ALM"));
+    menuTitle.replace(placeholder, pluginActive ? ToShownQString(shortName) : QStringLiteral("Pelcor ALM"));
 }
 
 void CMOXDocWindow::SetExternalIssueStrings() {

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -30,7 +31,7 @@ void CMOXDocWindow::AddActivityLogLine(const CZQString& line) {
     CMOXClientDoc::AddActivityLogLine(line);
     if (!m_activityLogPane) return;
     m_activityLogPane->moveCursor(QTextCursor::End);
-    m_activityLogPane->insertPlainText(ToQString(line) + QLatin1Char('\n'));
+    m_activityLogPane->insertPlainText(ToShownQText(line, true) + QLatin1Char('\n'));
     m_activityLogPane->ensureCursorVisible();
 }
 

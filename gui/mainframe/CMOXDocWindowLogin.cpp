@@ -22,6 +22,7 @@
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -532,7 +533,7 @@ void CMOXDocWindow::SetStatusLoginText(const CZQString& userName) {
         const std::shared_ptr<CMOXOptions> options = ClientCache()->GetClientCache().GetServerOptions();
         text = options && options->GetESignatureUsernameRequired() ? QStringLiteral(" Logged in.")
                                                                     : QStringLiteral(" Logged in as: ") +
-                                                                          ToQString(userName);
+                                                                          ToShownQString(userName);
     }
     m_loginLabel->setText(text);
     emit signalUpdateStatusBarLoginText(text);

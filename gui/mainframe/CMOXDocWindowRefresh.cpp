@@ -17,6 +17,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQRegistry.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -200,7 +201,7 @@ void CMOXDocWindow::RefreshActivityLog() {
     if (GetActivityLog().GetLength() > kActivityLogShownBytes) TrimActivityLog();
     if (!m_activityLogPane) return;
     m_activityLogPane->clear();
-    m_activityLogPane->insertPlainText(ToQString(GetActivityLog()));
+    m_activityLogPane->insertPlainText(ToShownQText(GetActivityLog(), true));
     m_activityLogPane->moveCursor(QTextCursor::End);
     m_activityLogPane->ensureCursorVisible();
 }

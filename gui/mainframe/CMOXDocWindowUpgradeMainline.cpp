@@ -7,6 +7,7 @@
 #include "gui/admin/database/CMOXUpgradeRDBMSDlg.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -36,7 +37,7 @@ void CMOXDocWindow::slotactionUpgradeBranch() {
         QString question = QStringLiteral("The \"%1\" mainline branch will be upgraded to the current format. You may "
                                           "want to back up the mainline branch before running this command.\n\nAre "
                                           "you sure you want to continue?")
-                               .arg(ToQString(mainline));
+                               .arg(ToShownQString(mainline));
         question.truncate(kMaxQuestionChars);
         bool go = VRMessageBoxYesNo(CZQStringFromQString(question), this, true, CZQString("Upgrade Mainline"),
                                     QMessageBox::Question);

@@ -9,6 +9,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -33,26 +34,16 @@ CMOXGoToLocationDlg::CMOXGoToLocationDlg(QWidget* parent, CMOXClientDoc* doc)
     addressRow->addWidget(m_plabelAddress);
     addressRow->addWidget(m_peditAddress);
     outer->addLayout(addressRow);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    m_buttonOK = new QPushButton(QStringLiteral("OK"), this);
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
-    m_buttonOK->setAccessibleName(QStringLiteral("ok push button"));
-    m_buttonOK->setAccessibleDescription(QStringLiteral("save changes to go to location"));
-    m_buttonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    m_buttonCancel->setAccessibleName(QStringLiteral("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(QStringLiteral("cancel changes to go to location"));
-    buttonRow->addWidget(m_buttonOK);
-    buttonRow->addWidget(m_buttonCancel);
-    outer->addLayout(buttonRow);
+    m_buttonOK = MOXRowButton(this, QStringLiteral("OK"), "m_buttonOK", QStringLiteral("ok push button"),
+                              QStringLiteral("save changes to go to location"));
+    m_buttonCancel = MOXRowButton(this, QStringLiteral("Cancel"), "m_buttonCancel", QStringLiteral("cancel push button"),
+                                  QStringLiteral("cancel changes to go to location"));
+    outer->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch));
     m_buttonOK->setDefault(true);
 
     setWindowTitle(QStringLiteral("Go To Location"));
     if (g_ppixmapGoToLocation) setWindowIcon(QIcon(*g_ppixmapGoToLocation));
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
 
     // A connection without a server address gives no prefill.
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
@@ -64,8 +55,6 @@ CMOXGoToLocationDlg::CMOXGoToLocationDlg(QWidget* parent, CMOXClientDoc* doc)
         CMOXHyperlink::Build(m_serverLink, server);
         m_peditAddress->setText(ToQString(m_serverLink));
     }
-    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXGoToLocationDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXGoToLocationDlg::reject);
 
     m_requestedWidth = 450;
     m_requestedHeight = 0;

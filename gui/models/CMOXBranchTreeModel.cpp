@@ -8,6 +8,7 @@
 #include "comms/MOXBrowseBundles.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/text/ZQShownName.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
@@ -305,7 +306,7 @@ CZQString CMOXBranchTreeModel::GetTextForBranch(const CMOXBranch& branch) {
     CZQString text;
     if (!CMOXBranchTreeModelItem::IsMainlineRecord(branch)) {
         if (flags & CMOXBranch::kFlagRestricted) return CZQString("<restricted>");
-        text = branch.m_name;
+        text = ZQShownName(branch.m_name);
         if (loading) text += " (loading)";
         return text;
     }
@@ -328,7 +329,7 @@ CZQString CMOXBranchTreeModel::GetTextForBranch(const CMOXBranch& branch) {
         suffix = " (mainline - error loading: custom field conflicts)";
     else if (flags & CMOXBranch::kFlagWorkflowConflicts)
         suffix = " (mainline - error loading: Workflow conflicts)";
-    text = branch.m_name;
+    text = ZQShownName(branch.m_name);
     text += suffix;
     return text;
 }

@@ -4,6 +4,7 @@
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXFileListModel.h"
@@ -297,7 +298,7 @@ void CMOXFileListContainerModelItem::CacheWorkflowStateStrings() {
         }
         if (const CMOXState* state = states->FindStateWithStateID(record->m_stateID)) {
             cachedID = state->GetDBRecordID();
-            cachedName = ToQString(state->GetName());
+            cachedName = ToShownQString(state->GetName());
             item->m_workflowStateText = cachedName;
         }
     }

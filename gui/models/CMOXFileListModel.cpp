@@ -360,7 +360,7 @@ QVariant CMOXFileListModel::headerData(int section, Qt::Orientation orientation,
         const CMOXCustomField* field =
             m_customFields ? m_customFields->FetchCustomFieldAt(uint32_t(section - kColumnCount + 1)) : nullptr;
         if (!field) return QVariant();
-        if (role == Qt::DisplayRole) return ToQString(field->GetName());
+        if (role == Qt::DisplayRole) return ToShownQString(field->GetName());
         if (role == Qt::ToolTipRole) return EscapeTooltip(field->GetName());
         return QVariant();
     }

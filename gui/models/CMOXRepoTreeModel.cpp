@@ -6,6 +6,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -215,7 +216,7 @@ QVariant CMOXRepoTreeModelItem::data(int role, bool checkboxMode) const {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
             if (!m_repository) return QVariant();
-            return ToQString(m_topmost ? m_repository->m_repositoryPath : m_repository->m_name);
+            return ToShownQString(m_topmost ? m_repository->m_repositoryPath : m_repository->m_name);
         case Qt::DecorationRole:
             return Icon(checkboxMode);
         case Qt::CheckStateRole:

@@ -14,6 +14,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -534,7 +535,7 @@ void CMOXSourceFileListView::BuildCustomContextMenuForHeader() {
                 // A field marked for deletion can be hidden, not shown again.
                 if (!field || (field->IsMarkedForDeletion() && !shown)) continue;
                 // A field's name is shown as it is: "&" marks no shortcut.
-                QString name = ToQString(field->GetName());
+                QString name = ToShownQString(field->GetName());
                 auto* action = new QAction(name.replace(QLatin1Char('&'), QStringLiteral("&&")), m_customFieldMenu);
                 action->setCheckable(true);
                 action->setData(QStringLiteral("cf") + QString::number(n));

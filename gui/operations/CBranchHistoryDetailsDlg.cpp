@@ -195,7 +195,7 @@ void CBranchHistoryDetailsDlg::ShowEventDetailsForIndex() {
             action = CMOXEvent::GetBasicDescription(event->GetEventType(), false);
             break;
     }
-    meditAction->setText(ToQString(action));
+    meditAction->setText(ToShownQText(action, false));
     meditAction->setCursorPosition(0);
     CZQString when;
     event->GetTimestamp().GetShortDateTimeLocal(when, false, false);

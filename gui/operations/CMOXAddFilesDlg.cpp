@@ -19,6 +19,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -56,6 +57,19 @@ using Button = CVRMessageBox::ButtonId;
 QString Q(const CZQString& text) { return ToQString(text); }
 CZQString Z(const QString& text) { return CZQStringFromQString(text); }
 
+// A row's path as it shows (a local path as a text of one line, a server
+// path as a name), its own text kept for the add.
+void SetRowPath(QTreeWidgetItem* row, int column, const QString& path) {
+    const CZQString raw = Z(path);
+    row->setText(column, column == 0 ? ToShownQText(raw, false) : ToShownQString(raw));
+    row->setData(column, kShownNameRawRole, RawNameBytes(raw));
+}
+// A row put in without a kept path gives its text.
+QString RowPath(const QTreeWidgetItem* row, int column) {
+    const QVariant raw = row->data(column, kShownNameRawRole);
+    return raw.isNull() ? row->text(column) : Q(RawNameFromBytes(raw.toByteArray()));
+}
+
 QString WithoutTrailingSeparators(QString path) {
     while (path.size() > 1 && (path.endsWith('/') || path.endsWith('\\'))) path.chop(1);
     return path;
@@ -86,7 +100,7 @@ int AskRepositoryExists(QWidget* parent, const CZQString& repository) {
     text += kMOXAddRepositoryExistsText;
     text += repository.GetLength() < 51 ? " " : "\n";
     text += "\"";
-    text += repository;
+    text += Z(ToShownQString(repository));
     text += "\"\n";
     text += kMOXAddRepositoryExistsReason;
     return CMOXDesktopPrompt::Ask(parent, text, {CVRMessageBox::MBIgnore, CVRMessageBox::MBIgnoreAll,
@@ -135,7 +149,7 @@ void CMOXAddFilesDlg::InitializeCtrls() {
     m_listSpecificFilesToAdd->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     m_listSpecificFilesToAdd->setSelectionMode(QAbstractItemView::NoSelection);
     m_stackFileSelectionGroup->setCurrentWidget(m_pageFileSelection);
-    m_editRepo->setText(Q(m_repository));
+    m_editRepo->setText(ToShownQString(m_repository));
     if (m_workingDirectory.IsEmpty()) {
         for (QCheckBox* box : {m_checkGetFiles, m_checkCheckOutFiles}) {
             box->setChecked(false);
@@ -160,8 +174,8 @@ void CMOXAddFilesDlg::SetAddFilesList(const QStringList& folders, const QStringL
     for (int i = 0; i < folders.size() && i < names.size(); ++i) {
         const QString folder = WithoutTrailingSeparators(QDir::toNativeSeparators(folders.at(i)));
         auto* row = new QTreeWidgetItem(m_listSpecificFilesToAdd);
-        row->setText(0, folder + '/' + names.at(i));
-        row->setText(1, Q(m_repository) + '/' + names.at(i));
+        SetRowPath(row, 0, folder + '/' + names.at(i));
+        SetRowPath(row, 1, Q(m_repository) + '/' + names.at(i));
     }
     m_listSpecificFilesToAdd->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     m_texteditComments->setFocus();
@@ -173,8 +187,8 @@ void CMOXAddFilesDlg::SetAddFilesList(const CMOXChangelistEventList& events) {
         const auto* add = dynamic_cast<const CMOXChangelistAddEvent*>(events.FetchEventAt(i));
         if (!add || add->GetType() != kEventOptionsAdd) continue;
         auto* row = new QTreeWidgetItem(m_listSpecificFilesToAdd);
-        row->setText(0, Q(add->m_localFilePath));
-        row->setText(1, Q(add->m_repository) + '/' + Q(add->m_name));
+        SetRowPath(row, 0, Q(add->m_localFilePath));
+        SetRowPath(row, 1, Q(add->m_repository) + '/' + Q(add->m_name));
     }
     m_texteditComments->setFocus();
 }
@@ -187,8 +201,8 @@ void CMOXAddFilesDlg::SetAddFilesList(const CMOXFileList& items) {
         if (!folder) continue;
         if (item->IsRepository()) m_checkRecursive->setEnabled(true);
         auto* row = new QTreeWidgetItem(m_listSpecificFilesToAdd);
-        row->setText(0, WithoutTrailingSeparators(Q(*folder)) + '/' + Q(item->m_name));
-        row->setText(1, Q(item->m_repositoryPath) + '/' + Q(item->m_name));
+        SetRowPath(row, 0, WithoutTrailingSeparators(Q(*folder)) + '/' + Q(item->m_name));
+        SetRowPath(row, 1, Q(item->m_repositoryPath) + '/' + Q(item->m_name));
     }
     m_texteditComments->setFocus();
 }
@@ -239,7 +253,7 @@ bool CMOXAddFilesDlg::WithinLimit(const QString& path, const QString& shown, uin
     CZQGrowString text;
     text += kMOXAddTooLargeText;
     text += "\n";
-    text += Z(shown);
+    text += Z(ToShownQText(Z(shown), false));
     text += ".";
     const int answer = CMOXDesktopPrompt::Ask(
         this, text, {CVRMessageBox::MBSkip, CVRMessageBox::MBSkipAll, CVRMessageBox::MBCancel},
@@ -259,11 +273,11 @@ void CMOXAddFilesDlg::BuildSelectedList(CZQStringList& files, CZQStringList& fil
     if (m_explicitList && m_listSpecificFilesToAdd->topLevelItemCount() > 0) {
         QStringList destinations;
         for (int i = 0; i < m_listSpecificFilesToAdd->topLevelItemCount(); ++i)
-            destinations << m_listSpecificFilesToAdd->topLevelItem(i)->text(1);
+            destinations << RowPath(m_listSpecificFilesToAdd->topLevelItem(i), 1);
         for (int i = 0; i < m_listSpecificFilesToAdd->topLevelItemCount() && m_oversize != kOversizeStop; ++i) {
             const QTreeWidgetItem* row = m_listSpecificFilesToAdd->topLevelItem(i);
-            const QString local = row->text(0);
-            const QString destination = row->text(1);
+            const QString local = RowPath(row, 0);
+            const QString destination = RowPath(row, 1);
             const QString repository = ParentRepository(destination);
             const QFileInfo info(local);
             if (!info.exists() && !info.isSymLink()) continue;
@@ -359,7 +373,7 @@ uint8_t CMOXAddFilesDlg::AddRepositoriesToServer(QWidget* parent, CMOXClientDoc*
     auto step = [&progress](const CZQString& path) {
         CZQGrowString label;
         label += "Creating repository: ";
-        label += path;
+        label += ZQShownName(path);
         progress.SetLabelText(label);
         progress.ProcessEvents();
     };

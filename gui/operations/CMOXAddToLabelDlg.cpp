@@ -25,6 +25,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -161,18 +162,10 @@ void CMOXAddToLabelDlg::BuildForm() {
         options->addWidget(box);
     }
     grid->addWidget(m_groupOptions, 6, 0, 1, 3);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"), Tr("label the files"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("label the files"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("close without labelling"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    grid->addLayout(buttons, 7, 0, 1, 3);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel push button"), Tr("close without labelling"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch), 7, 0, 1, 3);
     setTabOrder(m_editBranch, m_editFileRepo);
     setTabOrder(m_editFileRepo, m_comboLabel);
     setTabOrder(m_comboLabel, m_buttonBrowseLabels);
@@ -245,7 +238,7 @@ void CMOXAddToLabelDlg::FillCombo() {
     m_hiddenLabelShown = false;
     UpdateLabelDropDown();
     m_entries->AddEntryAt(1, 0, CZQString(kNewLabel));
-    PopulateQtComboBoxFromCZQDropdownData(m_comboLabel, *m_entries);
+    AddShownNames(m_comboLabel, *m_entries);
 }
 
 void CMOXAddToLabelDlg::InitializeCtrls() {
@@ -411,7 +404,7 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
     if (!doc || !doc->Comms()) return false;
     CZQString comment = CZQStringFromQString(m_editComments->toPlainText());
     comment.TrimRight();
-    const CZQString labelName = CZQStringFromQString(m_comboLabel->currentText());
+    const CZQString labelName = CurrentRawName(*m_comboLabel);
     uint32_t labelId = kNoLabelId;
     if (m_entries) m_entries->GetDataForText(labelName, &labelId);
     uint8_t status = kCmdStatusOK;

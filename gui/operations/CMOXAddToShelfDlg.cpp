@@ -22,6 +22,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -457,7 +458,9 @@ void CMOXAddToShelfDlg::AddRow(const QString& shown, const CZQString& serverLoca
                                const Source& source, bool recursive) {
     CMOXFileListObj* entry = m_paneDirectoryBrowser->BuildMOXFileListObjFromQFileInfo(
         info, source.repository, source.baseFolder, source.metadata, true);
-    new ShelfFileRow(m_treewidgetSpecificFiles, {shown, ToQString(serverLocation)}, entry, recursive);
+    new ShelfFileRow(m_treewidgetSpecificFiles,
+                     {ToShownQText(CZQStringFromQString(shown), false), ToShownQString(serverLocation)}, entry,
+                     recursive);
     if (m_mainline.IsEmpty()) GetRootFromRepoPath(source.repository, m_mainline);
     if (m_branch.IsEmpty()) m_branch = source.branch;
 }
@@ -477,8 +480,8 @@ void CMOXAddToShelfDlg::slotRecursiveChanged() {
 
 void CMOXAddToShelfDlg::slotViewingWorkingDir(const QString& branch, const QString& repository) {
     const bool both = !branch.isEmpty() && !repository.isEmpty();
-    m_editBranch->setText(both ? branch : kNotAvailable);
-    m_editRepository->setText(both ? repository : kNotAvailable);
+    m_editBranch->setText(both ? ToShownQString(CZQStringFromQString(branch)) : kNotAvailable);
+    m_editRepository->setText(both ? ToShownQString(CZQStringFromQString(repository)) : kNotAvailable);
 }
 
 void CMOXAddToShelfDlg::slotHandleLocalFilesOptionChanged(int index) {
@@ -499,9 +502,9 @@ int CMOXAddToShelfDlg::exec() {
         else if (m_differentBranch)
             text = kDifferentBranch;
     } else if (m_noBranchWorkingDirectory) {
-        text.Format(1024, kNoBranchFolder, m_branch.GetSafeStringPtr());
+        text.Format(1024, kNoBranchFolder, ZQShownName(m_branch).GetSafeStringPtr());
     } else if (m_noMainlineWorkingDirectory) {
-        text.Format(1024, kNoMainlineFolder, m_mainline.GetSafeStringPtr());
+        text.Format(1024, kNoMainlineFolder, ZQShownName(m_mainline).GetSafeStringPtr());
     } else {
         return CMOXDialog::exec();
     }

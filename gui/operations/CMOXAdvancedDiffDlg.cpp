@@ -367,7 +367,7 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
         m_checkAutoMergeFirst->setChecked(tool == CMOXDiffMergeSettings::kGuiffy);
         m_checkAutoMergeFirst->setEnabled(autoMerges);
         if (!m_workingFilePath.IsEmpty()) {
-            m_editFile->setText(ToQString(m_workingFilePath));
+            m_editFile->setText(ToShownQText(m_workingFilePath, false));
         } else {
             m_labelFile->setText("File:");
             m_editFile->setText(ToShownQString(m_filePath));
@@ -420,7 +420,7 @@ void CMOXAdvancedDiffDlg::InitializeCtrls() {
     if (!m_radioUnrelatedFile->isChecked()) {
         if (!m_workingFilePath.IsEmpty()) {
             m_radioCopyInWorkingDir->setChecked(true);
-            m_editSelectedFile->setText(ToQString(m_workingFilePath));
+            SetShownTextField(m_editSelectedFile, m_workingFilePath);
         } else {
             m_radioCopyInWorkingDir->setEnabled(false);
             m_radioSelectedFile->setChecked(true);
@@ -478,21 +478,21 @@ void CMOXAdvancedDiffDlg::slotAdvanced() {
                     CZQString folder, fileName;
                     SplitFilePath(false, folder, fileName);
                     m_workingFilePath = Native(Join(Std(details.workingDirectory), Std(fileName)));
-                    m_editSelectedFile->setText(ToQString(m_workingFilePath));
+                    SetShownTextField(m_editSelectedFile, m_workingFilePath);
                 } else {
                     m_radioCopyInWorkingDir->setEnabled(false);
                     m_radioSelectedFile->setChecked(true);
                 }
                 for (const CZQString& version : details.historicVersions)
-                    m_comboHistoricVersion->addItem(ToQString(version));
+                    AddShownName(*m_comboHistoricVersion, version);
                 if (m_comboHistoricVersion->count() == 0) m_radioHistoricVersion->setEnabled(false);
                 if (m_comboHistoricVersion->count() >= 2) m_comboHistoricVersion->setCurrentIndex(1);
                 for (const CMOXDiffDetails::BranchedCopy& copy : details.branchedCopies) {
                     if (copy.branch.IsEmpty() || copy.version.IsEmpty()) continue;
                     auto* item = new QTreeWidgetItem(m_listBranchedFile);
-                    item->setText(0, ToQString(copy.branch));
-                    item->setText(1, ToQString(copy.version));
-                    item->setText(2, ToQString(copy.path));
+                    SetShownName(item, 0, copy.branch);
+                    SetShownName(item, 1, copy.version);
+                    SetShownName(item, 2, copy.path);
                 }
                 for (int column = 0; column < 3; ++column) m_listBranchedFile->resizeColumnToContents(column);
                 if (m_listBranchedFile->isSortingEnabled()) m_listBranchedFile->sortItems(0, Qt::AscendingOrder);
@@ -554,7 +554,7 @@ void CMOXAdvancedDiffDlg::slotEnableSortingOnColumnHeaderClicked(int column) {
 }
 
 void CMOXAdvancedDiffDlg::slotBrowseSelectedFile() {
-    const QString start = m_editSelectedFile->text();
+    const QString start = ToQString(ShownFieldValue(m_editSelectedFile));
     const QString chosen =
         m_browsePaths ? m_browsePaths->getOpenFileName(CMOXBrowsePathMgr::kDifferencesSelectedFileBrowse, this,
                                                        QString(), start, "*")
@@ -618,13 +618,13 @@ void CMOXAdvancedDiffDlg::slotDiff() {
             VRMessageBox("Error: Please select a file.", ToolParent(), QMessageBox::Warning);
             return;
         }
-        shown = CompareWithLocal(m_branch, m_filePath, m_version, Zq(m_editSelectedFile->text()));
+        shown = CompareWithLocal(m_branch, m_filePath, m_version, ShownFieldValue(m_editSelectedFile));
     } else if (checked == m_radioBranchedFile) {
         const QList<QTreeWidgetItem*> rows = m_listBranchedFile->selectedItems();
         QTreeWidgetItem* row = rows.isEmpty() ? nullptr : rows.first();
-        const CZQString branch = row ? Zq(row->text(0)) : CZQString();
-        const CZQString version = row ? Zq(row->text(1)) : CZQString();
-        const CZQString file = row ? Zq(row->text(2)) : CZQString();
+        const CZQString branch = row ? RawNameOf(row, 0) : CZQString();
+        const CZQString version = row ? RawNameOf(row, 1) : CZQString();
+        const CZQString file = row ? RawNameOf(row, 2) : CZQString();
         if (branch.IsEmpty() || file.IsEmpty()) {
             VRMessageBox("Error, please select a branch.", this, QMessageBox::Warning);
             return;
@@ -633,7 +633,7 @@ void CMOXAdvancedDiffDlg::slotDiff() {
                                 : CompareVersions(branch, file, version);
         if (!shown && version.IsEmpty()) return accept();
     } else if (checked == m_radioHistoricVersion) {
-        const CZQString historic = Zq(m_comboHistoricVersion->currentText());
+        const CZQString historic = CurrentRawName(*m_comboHistoricVersion);
         shown = intoWorkingFile ? CompareWithLocal(m_branch, m_filePath, historic, m_workingFilePath)
                                 : CompareVersions(m_branch, m_filePath, historic);
     } else if (checked == m_radioUnrelatedFile) {
@@ -781,15 +781,15 @@ void CMOXAdvancedDiffDlg::slotMerge() {
         } else if (checked == m_radioBranchedFile) {
             const QList<QTreeWidgetItem*> rows = m_listBranchedFile->selectedItems();
             QTreeWidgetItem* row = rows.isEmpty() ? nullptr : rows.first();
-            const CZQString branch = row ? Zq(row->text(0)) : CZQString();
-            const CZQString file = row ? Zq(row->text(2)) : CZQString();
+            const CZQString branch = row ? RawNameOf(row, 0) : CZQString();
+            const CZQString file = row ? RawNameOf(row, 2) : CZQString();
             if (branch.IsEmpty() || file.IsEmpty()) {
                 VRMessageBox("Error, please select a branch.", this, QMessageBox::Warning);
             } else {
-                ran = MergeFrom(branch, Zq(row->text(1)), file);
+                ran = MergeFrom(branch, RawNameOf(row, 1), file);
             }
         } else if (checked == m_radioHistoricVersion) {
-            const CZQString historic = Zq(m_comboHistoricVersion->currentText());
+            const CZQString historic = CurrentRawName(*m_comboHistoricVersion);
             const bool threeWay = !m_baseVersion.IsEmpty() &&
                                   std::atol(m_baseVersion.GetSafeStringPtr()) < std::atol(historic.GetSafeStringPtr());
             ran = threeWay ? MergeThreeWay(m_branch, m_baseVersion, m_filePath, m_branch, historic, m_filePath)

@@ -13,6 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -205,7 +206,7 @@ void CMOXBranchTemplateFrame::populateTemplatedItemList(const CMOXBranchTemplate
         for (uint32_t i = 1; i <= paths.GetCount(); ++i) {
             if (!paths.GetEntryAt(i, &id, path) || path.IsEmpty()) continue;
             auto* item = new CMOXTreeWidgetItem(m_treeTemplateItems);
-            item->setText(0, ToQString(path));
+            item->setText(0, ToShownQString(path));
             item->setIcon(0, icon);
         }
     };

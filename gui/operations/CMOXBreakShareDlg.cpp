@@ -16,6 +16,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -68,7 +69,6 @@ void CMOXBreakShareDlg::BuildForm() {
     TextLabel1->setBuddy(m_ptexteditComments);
     outer->addWidget(TextLabel1);
     outer->addWidget(m_ptexteditComments);
-    auto* buttons = new QHBoxLayout();
     m_pcheckboxRecursive = new QCheckBox("Break shares &recursively", this);
     SetQtAccessibleNames(m_pcheckboxRecursive, "m_pcheckboxRecursive", "Break the shares of sub-repositories too");
     m_pbuttonOK = new QPushButton("OK", this);
@@ -76,11 +76,7 @@ void CMOXBreakShareDlg::BuildForm() {
     m_pbuttonOK->setDefault(true);
     m_pbuttonCancel = new QPushButton("Cancel", this);
     SetQtAccessibleNames(m_pbuttonCancel, "m_pbuttonCancel", "Close without breaking shares");
-    buttons->addWidget(m_pcheckboxRecursive);
-    buttons->addStretch();
-    buttons->addWidget(m_pbuttonOK);
-    buttons->addWidget(m_pbuttonCancel);
-    outer->addLayout(buttons);
+    outer->addLayout(MOXButtonRow({m_pbuttonOK, m_pbuttonCancel}, MOXRowSpace::kStretch, {m_pcheckboxRecursive}));
     setTabOrder(m_peditBranch, m_peditSourceRepo);
     setTabOrder(m_peditSourceRepo, m_peditFiles);
     setTabOrder(m_peditFiles, m_ptexteditComments);

@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -94,7 +95,6 @@ void CMOXBulkCustomFieldChangeDlg::BuildForm() {
     grid->addWidget(m_labelFiles, 1, 0);
     grid->addWidget(m_editFiles, 1, 1);
     grid->addWidget(m_groupCustomFields, 2, 0, 1, 2);
-    auto* buttons = new QHBoxLayout();
     m_checkRecursive = new QCheckBox("Set custom fields &recursively", this);
     SetQtAccessibleNames(m_checkRecursive, "m_checkRecursive", "Set the custom fields of everything below the repository too");
     m_checkRecursive->setChecked(false);
@@ -103,11 +103,7 @@ void CMOXBulkCustomFieldChangeDlg::BuildForm() {
     m_buttonOk->setDefault(true);
     m_buttonCancel = new QPushButton("Cancel", this);
     SetQtAccessibleNames(m_buttonCancel, "m_buttonCancel", "Close without changing custom fields");
-    buttons->addWidget(m_checkRecursive);
-    buttons->addStretch();
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_checkRecursive}), 3, 0, 1, 2);
     grid->setRowStretch(2, 1);
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -66,7 +67,7 @@ CZQString FromQ(const QString& text) { return CZQString::fromUTF8(text.toUtf8().
 
 // "%s" of a message replaced by the field's name.
 QString WithName(const char* text, const CMOXCustomField& field) {
-    return QString::fromUtf8(text).replace(QStringLiteral("%s"), Utf8(field.GetName()));
+    return QString::fromUtf8(text).replace(QStringLiteral("%s"), ToShownQString(field.GetName()));
 }
 
 QString GeneralNumber(const QLocale& locale, double v) { return locale.toString(v, 'g', 6); }
@@ -125,7 +126,7 @@ void CMOXBulkCustomFieldControl::Initialize() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     if (!m_field) return;
-    const QString name = Utf8(m_field->GetName());
+    const QString name = ToShownQString(m_field->GetName());
     const QLocale locale = MOXCustomFieldNumberLocale();
     switch (m_field->GetType()) {
         case kMOXCustomFieldTypeText: {
@@ -176,7 +177,8 @@ void CMOXBulkCustomFieldControl::Initialize() {
             }
             combo->addItem(QString());
             const auto& f = static_cast<const CMOXCustomListField&>(*m_field);
-            for (uint32_t i = 1; i <= f.m_items.GetCount(); ++i) combo->addItem(Utf8(*f.m_items.GetStringAt(i)));
+            for (uint32_t i = 1; i <= f.m_items.GetCount(); ++i)
+                if (const CZQString* item = f.m_items.GetStringAt(i)) AddShownName(*combo, *item);
             break;
         }
         case kMOXCustomFieldTypeDateTime: {
@@ -205,7 +207,7 @@ void CMOXBulkCustomFieldControl::PopulateMOXUserCombo(QComboBox* combo, bool inc
     combo->clear();
     combo->addItem(QString());
     for (auto it = m_users.constBegin(); it != m_users.constEnd(); ++it)
-        if (it.value() || includeInactive) combo->addItem(it.key(), it.value());
+        if (it.value() || includeInactive) AddShownName(*combo, FromQ(it.key()), it.value());
 }
 
 void CMOXBulkCustomFieldControl::slotBulkOptionChanged(int index) {
@@ -230,7 +232,9 @@ void CMOXBulkCustomFieldControl::slotBulkOptionChanged(int index) {
         case kMOXBulkChangeSetDefault:
             switch (type) {
                 case kMOXCustomFieldTypeText:
-                    if (edit) edit->setText(Utf8(static_cast<const CMOXCustomTextField&>(*m_field).m_defaultText));
+                    if (edit)
+                        edit->setText(
+                            ToShownQText(static_cast<const CMOXCustomTextField&>(*m_field).m_defaultText, false));
                     m_defaultShown = true;
                     break;
                 case kMOXCustomFieldTypeInteger: {
@@ -247,18 +251,16 @@ void CMOXBulkCustomFieldControl::slotBulkOptionChanged(int index) {
                 }
                 case kMOXCustomFieldTypeList:
                     if (combo) {
-                        const int at = combo->findText(
-                            Utf8(static_cast<const CMOXCustomListField&>(*m_field).m_defaultItem),
-                            Qt::MatchExactly | Qt::MatchCaseSensitive);
+                        const int at =
+                            FindShownName(*combo, static_cast<const CMOXCustomListField&>(*m_field).m_defaultItem);
                         combo->setCurrentIndex(at > 0 ? at : 0);
                     }
                     break;
                 case kMOXCustomFieldTypeMOXUser:
                     if (combo) {
                         PopulateMOXUserCombo(combo, true);
-                        const int found = combo->findText(
-                            Utf8(static_cast<const CMOXCustomMOXUserField&>(*m_field).m_defaultUser),
-                            Qt::MatchExactly | Qt::MatchCaseSensitive);
+                        const int found =
+                            FindShownName(*combo, static_cast<const CMOXCustomMOXUserField&>(*m_field).m_defaultUser);
                         const int chosen = found > 0 ? found : 0;
                         combo->setCurrentIndex(chosen);
                         for (int i = combo->count() - 1; i >= 0; --i)
@@ -377,7 +379,7 @@ CMOXBulkCustomFieldValue* CMOXBulkCustomFieldControl::GetFieldValue(bool& error)
         }
         case kMOXCustomFieldTypeList:
         case kMOXCustomFieldTypeMOXUser:
-            if (combo && !combo->currentText().isEmpty()) value->SetText(FromQ(combo->currentText()));
+            if (combo && !combo->currentText().isEmpty()) value->SetText(CurrentRawName(*combo));
             break;
         case kMOXCustomFieldTypeDateTime: {
             const QDateTime local = calendar ? calendar->GetDateTime() : QDateTime();
@@ -431,10 +433,10 @@ bool CMOXBulkCustomFieldValuesPane::BuildCustomFieldsPane(bool refresh) {
             m_rowControls.append(nullptr);
             continue;
         }
-        auto* label = new QLabel(Utf8(field->GetName()) + ":", this);
+        auto* label = new QLabel(ToShownQString(field->GetName()) + ":", this);
         auto* combo = new CMOXBulkCustomFieldComboBox(this, field);
         combo->setObjectName("m_comboBulkOption");
-        combo->setAccessibleName(Utf8(field->GetName()) + " change");
+        combo->setAccessibleName(ToShownQString(field->GetName()) + " change");
         combo->setAccessibleDescription("How the field is changed");
         auto* control = new CMOXBulkCustomFieldControl(this, field, combo, m_users);
         connect(combo, QOverload<int>::of(&QComboBox::activated), control,

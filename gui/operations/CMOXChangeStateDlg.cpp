@@ -17,6 +17,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -93,22 +94,14 @@ void CMOXChangeStateDlg::BuildForm() {
     m_labelComments = caption("&Comments:", m_editComments);
     column->addWidget(m_labelComments);
     column->addWidget(m_editComments);
-    auto* buttons = new QHBoxLayout();
     m_checkRecursive = new QCheckBox(Tr("Change state &recursively"), this);
     m_checkRecursive->setAccessibleName(Tr("change state recursively check box"));
     m_checkRecursive->setAccessibleDescription(Tr("change the state of the repository's contents too"));
-    buttons->addWidget(m_checkRecursive);
-    buttons->addStretch(1);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
+    m_buttonOk = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"), Tr("change the state"));
     m_buttonOk->setDefault(true);
-    m_buttonOk->setAccessibleName(Tr("ok push button"));
-    m_buttonOk->setAccessibleDescription(Tr("change the state"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("close without changing the state"));
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel push button"),
+                                  Tr("close without changing the state"));
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_checkRecursive}));
     setTabOrder(m_editBranch, m_editFiles);
     setTabOrder(m_editFiles, m_comboNewState);
     setTabOrder(m_comboNewState, m_editComments);
@@ -125,7 +118,7 @@ void CMOXChangeStateDlg::FillStates() {
     bool valid = first != nullptr;
     if (m_stateId != kNoState) {
         const CMOXState* preset = states->FindStateWithStateID(m_stateId);
-        if (preset) m_comboNewState->addItem(ToQString(preset->GetName()), QVariant(uint(m_stateId)));
+        if (preset) AddShownName(*m_comboNewState, preset->GetName(), QVariant(uint(m_stateId)));
         m_comboNewState->setEnabled(false);
         return;
     }
@@ -156,7 +149,7 @@ void CMOXChangeStateDlg::FillStates() {
     }
     for (uint32_t i = 1; i <= m_offeredStates->GetCount(); ++i) {
         const CMOXState* state = m_offeredStates->FetchStateAt(i);
-        m_comboNewState->addItem(ToQString(state->GetName()), QVariant(uint(state->GetDBRecordID())));
+        AddShownName(*m_comboNewState, state->GetName(), QVariant(uint(state->GetDBRecordID())));
         if (!m_versionText.IsEmpty() && state->GetDBRecordID() == m_versionStateId)
             m_comboNewState->setCurrentIndex(m_comboNewState->count() - 1);
     }

@@ -11,8 +11,10 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -65,25 +67,14 @@ void CMOXChangelistRenameDlg::BuildForm() {
     m_labelName->setBuddy(m_editName);
     column->addWidget(m_labelName);
     column->addWidget(m_editName);
-    auto* buttons = new QHBoxLayout();
-    buttons->setContentsMargins(0, 0, 0, 0);
-    m_buttonAttach = new QPushButton(Tr("Attach to %INTG_L%..."), this);
-    m_buttonAttach->setAccessibleName(Tr("attach push button"));
-    m_buttonAttach->setAccessibleDescription(Tr("attach the new changelist to issues"));
+    m_buttonAttach = MOXRowButton(this, Tr("Attach to %INTG_L%..."), nullptr, Tr("attach push button"),
+                                  Tr("attach the new changelist to issues"));
     QtReplaceIntegrationFieldCode(m_buttonAttach, GetClientDoc());
-    m_buttonOk = new QPushButton(Tr("OK"), this);
-    m_buttonOk->setAutoDefault(true);
+    m_buttonOk = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"), Tr("save the changelist name"));
     m_buttonOk->setDefault(true);
-    m_buttonOk->setAccessibleName(Tr("ok push button"));
-    m_buttonOk->setAccessibleDescription(Tr("save the changelist name"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("close without naming the changelist"));
-    buttons->addWidget(m_buttonAttach);
-    buttons->addStretch(1);
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel push button"),
+                                  Tr("close without naming the changelist"));
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_buttonAttach}));
     SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
     for (QPushButton* button : {m_buttonOk, m_buttonCancel, m_buttonAttach}) SetQtMacSizeFix(button);
 }
@@ -93,7 +84,7 @@ void CMOXChangelistRenameDlg::SetUp() {
     if (m_changelist) {
         setWindowTitle(Tr("Rename Changelist"));
         m_changelistID = m_changelist->GetDBRecordID();
-        m_editName->setText(ToQString(m_changelist->m_name));
+        SetShownField(m_editName, m_changelist->m_name);
         m_editName->selectAll();
         m_editName->setFocus();
         m_buttonAttach->hide();
@@ -117,7 +108,7 @@ void CMOXChangelistRenameDlg::SetUp() {
 }
 
 bool CMOXChangelistRenameDlg::TakeName(CZQString& name) {
-    name = CZQStringFromQString(m_editName->text());
+    name = ShownFieldValue(m_editName);
     // A name of blanks only is no name.
     if (!m_editName->text().trimmed().isEmpty()) return true;
     VRMessageBox(CZQString(kBlankNameText), this, QMessageBox::NoIcon);

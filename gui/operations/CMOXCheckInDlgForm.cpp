@@ -568,7 +568,8 @@ void CMOXCheckinForm::ShowFiles() {
     QStringList names;
     for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
         if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
-            if (item->IsFile()) names << ToQString(item->m_repositoryPath) + "/" + ToQString(item->m_name);
+            if (item->IsFile())
+                names << ToShownQString(item->m_repositoryPath) + "/" + ToShownQString(item->m_name);
     m_editFiles->setText(names.join(", "));
 }
 

@@ -318,7 +318,7 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutFiles(CMOXProgressDlg& progress, const CMO
         static_cast<WritableFileOperation>(options.m_writableFileOperation);
     uint8_t status = kCmdStatusOK;
     if (m_common.m_historyMode) {
-        progress.SetLabelText(m_common.m_repositoryFilePath);
+        progress.SetLabelText(ZQShownName(m_common.m_repositoryFilePath));
         run.version = m_common.m_versionText;
         run.localDirectory = m_workingFolder;
         const int maximum = progress.Maximum();

@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -108,19 +109,12 @@ void CMOXCodeReviewAddContainerDlg::BuildForm() {
     m_treeFiles->setAccessibleDescription(Tr("Files"));
     m_treeFiles->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     grid->addWidget(m_treeFiles, 2, 0, 1, 4);
-    auto* buttons = new QHBoxLayout();
+    m_buttonAddFiles = MOXRowButton(this, Tr("Add to Code Review"), "m_buttonAddFiles", Tr("add files push button"),
+                                    Tr("add files to code review"));
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel  push button"),
+                                  Tr("cancel add files to code review"));
+    auto* buttons = MOXButtonRow({m_buttonAddFiles, m_buttonCancel}, MOXRowSpace::kStretch);
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
-    buttons->addStretch(1);
-    m_buttonAddFiles = new QPushButton(Tr("Add to Code Review"), this);
-    m_buttonAddFiles->setObjectName(QStringLiteral("m_buttonAddFiles"));
-    m_buttonAddFiles->setAccessibleName(Tr("add files push button"));
-    m_buttonAddFiles->setAccessibleDescription(Tr("add files to code review"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    m_buttonCancel->setAccessibleName(Tr("cancel  push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel add files to code review"));
-    buttons->addWidget(m_buttonAddFiles);
-    buttons->addWidget(m_buttonCancel);
     grid->addLayout(buttons, 3, 0, 1, 4);
     setTabOrder(m_editCodeReview, m_comboSourceType);
     setTabOrder(m_comboSourceType, m_comboSource);
@@ -319,10 +313,15 @@ void CMOXCodeReviewAddContainerDlg::slotSelect() {
         CMOXBrindelBrowser chooser(doc, this, CMOXBrindelBrowser::eModeSelect);
         chooser.SetSelectModeData(code, &attached, CZQString("<Attached to Mainline>"));
         if (chooser.exec() != QDialog::Accepted) return;
+        // The item's row, listed by its text as it is or as it shows.
         const QString text = ToQString(chooser.m_strSelectedItem);
-        if (SelectSourceRow(Qt::DisplayRole, text)) return;
+        const QString shown = ToShownQString(chooser.m_strSelectedItem);
+        const auto select = [&] {
+            return SelectSourceRow(Qt::DisplayRole, text) || SelectSourceRow(Qt::DisplayRole, shown);
+        };
+        if (select()) return;
         m_containers.UpdateForSingleBrindelItem(code, chooser.m_strSelectedItem, chooser.m_nSelectedItemRecordID);
-        SelectSourceRow(Qt::DisplayRole, text);
+        select();
     }
 }
 
@@ -374,9 +373,9 @@ void CMOXCodeReviewAddContainerDlg::DisplayErrorsForRequestBundle(
             continue;
         CZQString text("Error adding file to code review: ");
         text += "\n";
-        text += files[i].repository;
+        text += CZQStringFromQString(ToShownQString(files[i].repository));
         text += "/";
-        text += files[i].fileName;
+        text += CZQStringFromQString(ToShownQString(files[i].fileName));
         text += "\n";
         text += member->text;
         CVRMessageBox box(text, parent, g_ppixmapAddToCodeReview, CVRMessageBox::MBIgnoreAll, CVRMessageBox::MBOK,

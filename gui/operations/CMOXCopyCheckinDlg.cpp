@@ -190,10 +190,10 @@ void CMOXCopyCheckinDlg::InitializeCtrls() {
     if (m_pathForm) {
         // The repository alone when no file is named; neither mark is set.
         auto shown = [](const CZQString& repository, const CZQString& name) {
-            if (name.IsEmpty()) return ToQString(repository);
+            if (name.IsEmpty()) return ToShownQString(repository);
             CZQString full;
             GetFullFilePathnameFromDirectoryAndFilename(repository, name, full, '/');
-            return ToQString(full);
+            return ToShownQString(full);
         };
         sourceText = shown(m_paths.sourceRepository, m_paths.sourceName);
         destinationText = shown(m_paths.destinationRepository, m_paths.destinationName);
@@ -206,13 +206,13 @@ void CMOXCopyCheckinDlg::InitializeCtrls() {
         ItemsOf(*row, source, destination);
         if (source) {
             if (!sourceText.isEmpty()) sourceText += QStringLiteral(", ");
-            sourceText += ToQString(Displayed(*source));
+            sourceText += ToShownQString(Displayed(*source));
             (source->IsRepository() ? repositories : files) = true;
         }
         const CMOXFileListObj* shown = destination ? destination : source;
         if (!shown) continue;
         if (!destinationText.isEmpty()) destinationText += QStringLiteral(", ");
-        destinationText += ToQString(Displayed(*shown));
+        destinationText += ToShownQString(Displayed(*shown));
         if (m_attachRepository.IsEmpty()) m_attachRepository = shown->m_repositoryPath;
     }
     mpeditFileFrom->setText(sourceText);

@@ -365,7 +365,7 @@ void CMOXCreateBranchDlg::FillStates() {
             const CMOXWorkflowState* reference = references.FetchWorkflowStateAt(i);
             const CMOXState* state = reference ? states->FindStateWithStateID(reference->GetStateID()) : nullptr;
             if (!state || state->IsMarkedForDeletion()) continue;
-            m_comboState->addItem(ToQString(state->GetName()), state->GetStateID());
+            AddShownName(*m_comboState, state->GetName(), state->GetStateID());
             if (state->GetStateID() == workflow->GetDefaultStateID())
                 m_comboState->setCurrentIndex(m_comboState->count() - 1);
         }
@@ -414,7 +414,7 @@ bool CMOXCreateBranchDlg::PopulateTemplateCombo() {
         CZQString root;
         if (!branchTemplate || !branchTemplate->GetBranchRootPath(root)) continue;
         if (SamePath(root, m_repositoryPath, branchTemplate->m_caseSensitive))
-            m_comboTemplate->addItem(ToQString(branchTemplate->m_name), static_cast<int>(i));
+            AddShownName(*m_comboTemplate, branchTemplate->m_name, static_cast<int>(i));
     }
     reconnect();
     m_comboTemplate->setCurrentIndex(index);
@@ -433,7 +433,8 @@ void CMOXCreateBranchDlg::slotSelectTemplate() {
     UpdateRepositoryPathBasedOnTemplate(chosen);
     if (!m_templates) return;
     for (int i = 2; i < m_comboTemplate->count(); ++i)
-        if (m_comboTemplate->itemText(i).compare(ToQString(chosen.m_name), Qt::CaseInsensitive) == 0) {
+        if (ToQString(RawNameFromBytes(m_comboTemplate->itemData(i, kShownNameRawRole).toByteArray()))
+                .compare(ToQString(chosen.m_name), Qt::CaseInsensitive) == 0) {
             m_comboTemplate->setCurrentIndex(i);
             return;
         }
@@ -516,7 +517,7 @@ bool CMOXCreateBranchDlg::PopulateLabelCombo(bool includeHidden) {
         if (!branch.startsWith(global) && branch != ToQString(m_parentBranch)) continue;
         m_labelEntries->AddEntry(label->GetDBRecordID(), label->m_name);
     }
-    PopulateQtComboBoxFromCZQDropdownData(m_comboLabel, *m_labelEntries);
+    AddShownNames(m_comboLabel, *m_labelEntries);
     if (m_labelEntries->GetCount() == 0) m_comboLabel->setCurrentIndex(-1);
     return true;
 }
@@ -598,7 +599,7 @@ void CMOXCreateBranchDlg::accept() {
             break;
         }
         case kBasisLabel:
-            branch.label = CZQStringFromQString(m_comboLabel->currentText());
+            branch.label = CurrentRawName(*m_comboLabel);
             branch.includeRemovedFiles = m_checkIncludeRemoved->isChecked();
             break;
         case kBasisState:

@@ -16,6 +16,7 @@
 #include "gui/browse/CMOXBranchBrowser.h"
 #include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -173,7 +174,7 @@ void CMOXCreateLabelDlg::InitializeCtrls() {
     m_validator = new CVRLineEditValidator(this, CVRLineEditValidator::TypeAnyText, kMOXLabelTextMaxLength);
     m_editName->setValidator(m_validator);
     m_editDescription->setValidator(m_validator);
-    m_editMainline->setText(ToQString(m_mainline));
+    SetShownField(m_editMainline, m_mainline);
     SetQtWidgetReadOnly(m_editMainline, QApplication::palette().color(QPalette::Disabled, QPalette::Base), true);
     InitializeBranchControls();
     if (m_fixedBranch) {
@@ -199,7 +200,7 @@ void CMOXCreateLabelDlg::InitializeBranchControls() {
 void CMOXCreateLabelDlg::SetLabelHidden(bool hidden) { m_checkHidden->setChecked(hidden); }
 
 void CMOXCreateLabelDlg::SetDescription(const CZQString& description) {
-    m_editDescription->setText(ToQString(description));
+    SetShownTextField(m_editDescription, description);
 }
 
 void CMOXCreateLabelDlg::SetBranchScope(uint32_t /*branchId*/, const CZQString& branchName) {
@@ -260,10 +261,10 @@ void CMOXCreateLabelDlg::accept() {
     if (!comms) return;
     m_name = CZQStringFromQString(m_editName->text());
     m_name.StripWhiteSpace();
-    m_description = CZQStringFromQString(m_editDescription->text());
+    m_description = ShownFieldValue(m_editDescription);
     m_description.StripWhiteSpace();
     m_branch = m_radioScopeBranch->isChecked() ? selected : CZQString();
-    m_mainline = CZQStringFromQString(m_editMainline->text());
+    m_mainline = ShownFieldValue(m_editMainline);
     m_hidden = m_checkHidden->isChecked();
     m_newLabelId = kNewLabelID;
     if (!CheckName()) return;

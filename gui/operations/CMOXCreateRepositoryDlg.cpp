@@ -263,7 +263,7 @@ void CMOXCreateRepositoryDlg::InitializeCtrls() {
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_editParent, background, false);
     SetQtWidgetReadOnly(m_editBranch, background, false);
-    m_editParent->setText(ToQString(m_parentRepository));
+    SetShownField(m_editParent, m_parentRepository);
     m_editBranch->setText(ToShownQString(m_branch));
     connect(m_buttonBrowse, &QPushButton::clicked, this, &CMOXCreateRepositoryDlg::slotBrowse);
     connect(m_checkInheritParent, &QCheckBox::clicked, this, &CMOXCreateRepositoryDlg::slotInheritFromParentClicked);
@@ -288,10 +288,10 @@ CZQString CMOXCreateRepositoryDlg::GetRepoName() const {
     return m_editRepoName ? CZQStringFromQString(m_editRepoName->text().trimmed()) : CZQString();
 }
 
-CZQString CMOXCreateRepositoryDlg::GetParentRepoName() const { return CZQStringFromQString(m_editParent->text()); }
+CZQString CMOXCreateRepositoryDlg::GetParentRepoName() const { return ShownFieldValue(m_editParent); }
 
 CZQString CMOXCreateRepositoryDlg::GetRepoWorkingDirectory() const {
-    return CZQStringFromQString(QDir::toNativeSeparators(m_editWorkingDir->text()));
+    return CZQStringFromQString(QDir::toNativeSeparators(ToQString(ShownFieldValue(m_editWorkingDir))));
 }
 
 CZQString CMOXCreateRepositoryDlg::GetComments() const {
@@ -307,7 +307,7 @@ void CMOXCreateRepositoryDlg::slotInheritFromParentClicked() {
             if (!EndsWithSeparator(folder)) folder += '/';
             folder += m_editRepoName->text();
         }
-        m_editWorkingDir->setText(QDir::toNativeSeparators(folder));
+        SetShownTextField(m_editWorkingDir, CZQStringFromQString(QDir::toNativeSeparators(folder)));
         m_editWorkingDir->setEnabled(false);
         m_buttonBrowse->setEnabled(false);
         m_checkRecursive->setChecked(false);
@@ -360,7 +360,7 @@ void CMOXCreateRepositoryDlg::SetEditedEvent(const CMOXChangelistEvent* event) {
 
 void CMOXCreateRepositoryDlg::slotBrowse() {
     const QString caption = Tr("Select Working Directory Folder");
-    const QString start = m_editWorkingDir->text();
+    const QString start = ToQString(ShownFieldValue(m_editWorkingDir));
     CMOXClientDoc* doc = GetClientDoc();
     const QString chosen =
         doc ? doc->GetBrowsePathMgr().getExistingDirectory(CMOXBrowsePathMgr::kSetWorkingDirectoryBrowse, this,
@@ -413,7 +413,7 @@ void CMOXCreateRepositoryDlg::accept() {
     bool created = false;
     {
         CVRChangeCursor wait(Qt::WaitCursor);
-        QString full = m_editParent->text();
+        QString full = ToQString(ShownFieldValue(m_editParent));
         if (!EndsWithSeparator(full)) full += '/';
         full += ToQString(name);
         const CZQString fullPath = CZQStringFromQString(full);

@@ -168,7 +168,7 @@ void CMOXCreateShareDlg::InitializeCtrls() {
     if (g_ppixmapShare) setWindowIcon(*g_ppixmapShare);
     const QColor background = palette().color(QPalette::Window);
     SetQtWidgetReadOnly(m_peditBranch, background, true);
-    m_peditBranch->setText(m_branch ? ToQString(m_branch->m_name) : QString());
+    m_peditBranch->setText(m_branch ? ToShownQString(m_branch->m_name) : QString());
     SetQtWidgetReadOnly(m_peditSourceRepo, background, true);
     m_peditSourceRepo->setText(ToShownQString(m_source->m_repositoryPath));
     VRQT_SetTextEditForComments(m_ptexteditComments);
@@ -215,7 +215,8 @@ void CMOXCreateShareDlg::PopulateMOXFilesList() {
     }
     CZQString text;
     paths.MakeCommaStringFromElements(text, false);
-    m_peditFiles->setText(ToQString(text).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    text.ReplaceChar('\\', '/');
+    m_peditFiles->setText(ToShownQString(text));
     m_peditFiles->setCursorPosition(0);
 }
 

@@ -22,6 +22,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -280,9 +281,9 @@ void CMOXDuplicateChangesDlg::BuildAndDisplayChangesList(bool prompt) {
         m_changes.reset();
         CZQString connection;
         if (m_selectBy == kSelectDefect) {
-            const QString text = m_pcomboSelectValue->currentText();
-            const int colon = text.lastIndexOf(':');
-            if (colon >= 0) connection = CZQStringFromQString(text.left(colon));
+            const QByteArray line = RawNameBytes(CurrentRawName(*m_pcomboSelectValue));
+            const int colon = line.lastIndexOf(':');
+            if (colon >= 0) connection = RawNameFromBytes(line.left(colon));
         }
         CMOXChangeObjectList* raw = nullptr;
         const uint8_t status = comms->GetDuplicateChangesList(
@@ -310,7 +311,7 @@ void CMOXDuplicateChangesDlg::BuildAndDisplayChangesList(bool prompt) {
         const CMOXChangeObject* change = m_changes->FetchChangeObjectAt(i);
         if (!change) continue;
         auto* row = new CMOXTreeWidgetItem(m_ptreeWidgetDiffList);
-        row->setText(kColumnName, ToQString(change->m_filePath));
+        row->setText(kColumnName, ToShownQString(change->m_filePath));
         row->setData(kColumnName, Qt::UserRole, change->m_branchFileID);
         row->setText(kColumnVersions,
                      ToQString(DetermineVersionDisplay(change->m_startVersion, change->m_endVersion,
@@ -424,8 +425,7 @@ void CMOXDuplicateChangesDlg::slotButtonTrackChanges() {
     TakeFromSelection();
     if (!m_changes || m_changes->GetCount() == 0) return;
     const int32_t kind = m_versionsEdited ? int32_t(kSelectFiles) : m_selectBy;
-    const CZQString text = kind == kSelectDefect ? CZQStringFromQString(m_pcomboSelectValue->currentText())
-                                                 : CZQString();
+    const CZQString text = kind == kSelectDefect ? CurrentRawName(*m_pcomboSelectValue) : CZQString();
     CMOXTrackChangesDlg dialog(GetClientDoc(), m_source.get(), m_mainline, this, CZQString(),
                                static_cast<CMOXTrackChangesDlg::SelectByType>(kind), m_itemId, m_changes.get(), text);
     dialog.exec();

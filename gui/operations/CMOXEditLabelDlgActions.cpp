@@ -163,7 +163,7 @@ void CMOXEditLabelDlg::FillHistory() {
         if (!event) continue;
         auto* row = new CMOXTreeWidgetItem();
         row->setDateTime(kHistoryTimestamp, event->m_timestamp, true, CZQString());
-        row->setText(kHistoryUser, ToQString(event->m_user));
+        row->setText(kHistoryUser, ToShownQString(event->m_user));
         row->setText(kHistoryAction, Tr(CMOXEnhancedLabelEvent::GetStrForEventType(event->m_eventType)));
         if (CountsFiles(event->m_eventType))
             row->setInt(kHistoryFiles, static_cast<int>(event->m_numberOfFiles));
@@ -217,7 +217,7 @@ void CMOXEditLabelDlg::PopulateBranchCombo() {
         m_stackBranches->setEnabled(false);
     } else {
         m_stackBranches->setCurrentWidget(m_pageFixedBranch);
-        m_editFixedBranch->setText(ToQString(m_commonBranch));
+        SetShownField(m_editFixedBranch, m_commonBranch);
         m_editFixedBranch->setReadOnly(true);
     }
 }
@@ -359,7 +359,7 @@ void CMOXEditLabelDlg::slotBranchSelectionChanged() {
 CZQString CMOXEditLabelDlg::BranchToSend() const {
     if (m_radioScopeMainline->isChecked()) return CZQString();
     if (m_stackBranches->currentWidget() == m_pageFixedBranch)
-        return CZQStringFromQString(m_editFixedBranch->text());
+        return ShownFieldValue(m_editFixedBranch);
     std::unique_ptr<CMOXBranch> chosen(m_comboBranch->GetSelectedBranch());
     if (chosen) return chosen->m_name;
     CZQString text = CZQStringFromQString(m_comboBranch->currentText());

@@ -10,6 +10,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
@@ -96,8 +97,8 @@ void CMOXGetCheckoutCommonDlg::BuildAndSetFileListForDisplay(QLineEdit* edit, co
 
 void CMOXGetCheckoutCommonDlg::BuildAndSetFileListForDisplay(CMOXClientDoc* doc, QLineEdit& edit) {
     if (!m_fileList || m_historyMode) {
-        edit.setText(ToQString(m_repositoryFilePath) + QStringLiteral(" (version ") + ToQString(m_versionText) +
-                     QStringLiteral(")"));
+        edit.setText(ToShownQString(m_repositoryFilePath) + QStringLiteral(" (version ") +
+                     ToShownQString(m_versionText) + QStringLiteral(")"));
         return;
     }
     m_repositoryMode = false;

@@ -128,7 +128,7 @@ void CMOXGetFilesDlg::InitializeCtrls() {
     } else {
         location = m_common.m_defaultLocation;
     }
-    m_editLocation->setText(ToQString(location));
+    SetShownTextField(m_editLocation, location);
     m_editBranch->setText(ToShownQString(m_common.m_branch));
     m_common.BuildAndSetFileListForDisplay(GetClientDoc(), *m_editFiles);
     m_checkRecursive->setEnabled(m_common.m_repositoryMode);
@@ -153,7 +153,7 @@ void CMOXGetFilesDlg::accept() {
         VRMessageBox(CZQString(kMOXGetNothingSelectedText), this, QMessageBox::NoIcon);
         return;
     }
-    const CZQString location = CZQStringFromQString(m_editLocation->text());
+    const CZQString location = ShownFieldValue(m_editLocation);
     if (location.IsEmpty() && !m_common.m_flag) {
         VRMessageBox(CZQString(kMOXGetNoLocationText), this, QMessageBox::NoIcon);
         return;
@@ -172,7 +172,7 @@ void CMOXGetFilesDlg::accept() {
             VRMessageBox(CZQString(kMOXGetNoLabelsText), this, QMessageBox::Warning);
             return;
         }
-        m_labelName = CZQStringFromQString(m_comboLabel->currentText());
+        m_labelName = CurrentRawName(*m_comboLabel);
     } else if (kind == 3) {
         const auto* state = static_cast<const CMOXState*>(m_comboState->currentData().value<void*>());
         m_stateId = state ? state->GetDBRecordID() : 0;
@@ -293,9 +293,9 @@ uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalF
                                            FileDate fileDate, bool locationIsWorkingDirectory,
                                            CZQString& errorText) {
     if (!m_common.m_historyMode) return kCmdStatusClientFailure;
-    progress.SetLabelText(m_common.m_repositoryFilePath);
+    progress.SetLabelText(ZQShownName(m_common.m_repositoryFilePath));
     progress.ProcessEvents();
-    CZQString location = CZQStringFromQString(m_editLocation->text());
+    CZQString location = ShownFieldValue(m_editLocation);
     if (location == CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation) location = CZQString();
     uint8_t status = kCmdStatusOK;
     if (location.IsEmpty()) {
@@ -349,7 +349,7 @@ bool CMOXGetFilesDlg::MayGet(const CZQString& repository) {
 }
 
 CZQString CMOXGetFilesDlg::TargetFolder(const CZQString& repository, bool locationIsWorkingDirectory) const {
-    const CZQString location = CZQStringFromQString(m_editLocation->text());
+    const CZQString location = ShownFieldValue(m_editLocation);
     if (locationIsWorkingDirectory || location.IsEmpty() || location == CMOXGetCheckoutCommonDlg::kWorkingDirectoryLocation) return CZQString();
     CZQString folder;
     if (!m_common.m_repositoryItem ||

@@ -5,6 +5,7 @@
 
 #include "foundation/containers/USortedList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "records/CMOXLabelDiffItem.h"
 
 namespace {
@@ -50,15 +51,15 @@ QVariant CMOXLabelDiffTreeModelItem::data(int column, int role) const {
     if (role != Qt::DisplayRole) return QVariant();
     switch (column) {
         case kColumnDifference:
-            return ToQString(m_record->GetDiffText());
+            return ToShownQText(m_record->GetDiffText(), false);
         case kColumnBranch:
-            return ToQString(m_record->m_branch);
+            return ToShownQString(m_record->m_branch);
         case kColumnFile:
-            return ToQString(m_record->m_filePath);
+            return ToShownQString(m_record->m_filePath);
         case kColumnFirstVersion:
-            return ToQString(m_record->m_firstVersion);
+            return ToShownQString(m_record->m_firstVersion);
         default:
-            return ToQString(m_record->m_secondVersion);
+            return ToShownQString(m_record->m_secondVersion);
     }
 }
 
@@ -117,10 +118,10 @@ QVariant CMOXLabelDiffTreeModel::headerData(int section, Qt::Orientation orienta
     if (orientation != Qt::Horizontal) return QVariant();
     if (role == Qt::DisplayRole && section == CMOXLabelDiffTreeModelItem::kColumnFirstVersion &&
         !m_firstLabel.IsEmpty())
-        return ToQString(m_firstLabel);
+        return ToShownQString(m_firstLabel);
     if (role == Qt::DisplayRole && section == CMOXLabelDiffTreeModelItem::kColumnSecondVersion &&
         !m_secondLabel.IsEmpty())
-        return ToQString(m_secondLabel);
+        return ToShownQString(m_secondLabel);
     return m_root->data(section, role);
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/containers/USortedList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/widgets/models/CVRQAbstractModel.h"
 #include "records/CMOXEnhancedLabel.h"
 
@@ -52,7 +53,7 @@ QVariant CMOXLabelFilesTreeModelItem::data(int column, int role) const {
         return Tr(kHeaders[column]);
     }
     if (column == kColumnVersion) return m_file->m_version;
-    return ToQString(TextOf(*m_file, column));
+    return ToShownQString(TextOf(*m_file, column));
 }
 
 int CMOXLabelFilesTreeModelItem::row() const {

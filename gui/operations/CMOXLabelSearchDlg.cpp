@@ -14,6 +14,7 @@
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -50,7 +51,7 @@ constexpr auto kCategory = CMOXRule::kCategoryItem;
 // "in branch [%1] and in repository [%2]%3 ".
 QString PlaceSentence(const QString& branch, const CZQString& repository, bool recursive) {
     return QStringLiteral("in branch [%1] and in repository [%2]%3 ")
-        .arg(branch, repository.IsEmpty() ? QString::fromLatin1(kAllRepositoriesText) : ToQString(repository),
+        .arg(branch, repository.IsEmpty() ? QString::fromLatin1(kAllRepositoriesText) : ToShownQString(repository),
              recursive ? QStringLiteral(" [recursively]") : QString());
 }
 
@@ -138,7 +139,7 @@ CZQString CMOXLabelSearchDlg::BranchName(CMOXClientDoc* doc, uint32_t branchId, 
 }
 
 QString CMOXLabelSearchDlg::PlaceText(bool lookUpBranch) const {
-    const QString branch = lookUpBranch ? ToQString(BranchName(GetClientDoc(), m_branchID, m_repository))
+    const QString branch = lookUpBranch ? ToShownQString(BranchName(GetClientDoc(), m_branchID, m_repository))
                                         : QString::fromLatin1(kAllBranchesText);
     return PlaceSentence(branch, m_repository, m_recursive);
 }
@@ -150,8 +151,9 @@ QString CMOXLabelSearchDlg::GetStringForRule(CMOXClientDoc* doc, const CMOXRule*
     if (rule->m_category == kCategory && rule->m_fieldID == kFieldFileName) field = "filename";
     const auto* where = dynamic_cast<const CMOXBranchRepoRule*>(rule);
     if (where && doc)
-        return ToQString(where->GetSummaryTextForBranch(BranchName(doc, where->m_branchID, where->m_repository)));
-    return ToQString(rule->GetSummaryText(field, true));
+        return ToShownQText(
+            where->GetSummaryTextForBranch(BranchName(doc, where->m_branchID, where->m_repository)), false);
+    return ToShownQText(rule->GetSummaryText(field, true), false);
 }
 
 QString CMOXLabelSearchDlg::GetSummaryTextForSearch(CMOXClientDoc* doc, const CMOXRuleList* rules) const {
@@ -191,11 +193,12 @@ void CMOXLabelSearchDlg::GetSearchToDlg() {
     }
     if (const CMOXRule* rule = RuleForRow(kRowFileName)) {
         list->item(kRowFileName)->setCheckState(Qt::Checked);
-        list->item(kRowFileName)->setText(ToQString(rule->GetSummaryText(CZQString("filename"), true)));
+        list->item(kRowFileName)->setText(ToShownQText(rule->GetSummaryText(CZQString("filename"), true), false));
     }
     if (const CMOXRule* rule = RuleForRow(kRowVersion)) {
         list->item(kRowVersion)->setCheckState(Qt::Checked);
-        list->item(kRowVersion)->setText(ToQString(rule->GetSummaryText(CZQString("file version"), true)));
+        list->item(kRowVersion)->setText(
+            ToShownQText(rule->GetSummaryText(CZQString("file version"), true), false));
     }
     if (current >= 0) list->setCurrentRow(current);
 }

@@ -468,7 +468,7 @@ void CMOXLabelsDlg::SearchForFile() {
     m_rules = search.GetSelectedRuleList();
     CZQString summary;
     search.GetSummaryText(summary);
-    m_comboFilter->setToolTip(ToQString(summary));
+    m_comboFilter->setToolTip(ToShownQText(summary, false));
     m_findResultsMode = true;
     {
         // Index 2 is the results, not a new choice.

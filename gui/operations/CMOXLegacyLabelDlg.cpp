@@ -9,6 +9,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -138,9 +139,9 @@ void CMOXLegacyLabelDlg::slotRefresh() {
             CMOXLabel* label = m_labels->FetchMOXLabelAt(i);
             if (!label) continue;
             auto* row = new CMOXTreeWidgetItem(m_treeWidgetOldLabels);
-            row->setText(0, ToQString(label->m_name));
+            row->setText(0, ToShownQString(label->m_name));
             row->setData(0, kLabelRole, QVariant::fromValue(static_cast<void*>(label)));
-            row->setText(1, ToQString(label->m_firstAppliedBy));
+            row->setText(1, ToShownQString(label->m_firstAppliedBy));
             row->setInt(2, label->m_fileCount);
             row->setDateTime(3, label->m_created, true, CZQString());
             row->setText(4, label->m_upgraded ? Tr("Yes") : Tr("No"));

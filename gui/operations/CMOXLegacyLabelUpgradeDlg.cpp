@@ -16,6 +16,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -218,7 +219,7 @@ void CMOXLegacyLabelUpgradeDlg::slotRefresh(bool showWaitingMsg) {
     if (m_labels) {
         QStringList names;
         for (uint32_t i = 1; i <= m_labels->GetCount(); ++i)
-            if (const CMOXLabel* label = m_labels->FetchMOXLabelAt(i)) names << ToQString(label->m_name);
+            if (const CMOXLabel* label = m_labels->FetchMOXLabelAt(i)) names << ToShownQString(label->m_name);
         m_editName->setText(names.join(','));
         if (m_labels->GetCount() == 1 && m_labels->FetchMOXLabelAt(1))
             m_editFileCount->setText(QString::number(m_labels->FetchMOXLabelAt(1)->m_fileCount));
@@ -278,7 +279,7 @@ void CMOXLegacyLabelUpgradeDlg::ShowBranches(std::unique_ptr<CMOXBranchList> bra
             const int32_t count = GetFileCountForBranchID(branch->GetDBRecordID());
             if (!m_severalLabels && count < 0) continue;
             auto* row = new CMOXTreeWidgetItem();
-            row->setText(0, ToQString(branch->m_name));
+            row->setText(0, ToShownQString(branch->m_name));
             row->setIcon(0, CMOXBranchTreeModel::GetIconForBranch(*branch));
             row->setData(0, kBranchRole, QVariant::fromValue(static_cast<void*>(const_cast<CMOXBranch*>(branch))));
             if (!m_severalLabels) row->setInt(1, count);

@@ -101,7 +101,7 @@ std::optional<uint32_t> CMOXPromoteBranchDlg::ReadBranches(const CMOXBranchList&
         if (!text.isEmpty()) {
             const int at = m_comboAncestor->count() == 0 ? 0 : m_comboAncestor->count() - 1;
             m_comboAncestor->insertItem(at, CMOXBranchTreeModel::GetIconForBranch(*found), text,
-                                        ToQString(found->m_name));
+                                        RawNameBytes(found->m_name));
         }
         current = found;
     }
@@ -112,7 +112,7 @@ std::optional<uint32_t> CMOXPromoteBranchDlg::ReadBranches(const CMOXBranchList&
 }
 
 CZQString CMOXPromoteBranchDlg::OtherBranch() const {
-    return m_comboAncestor->count() > 0 ? CZQStringFromQString(m_comboAncestor->currentData().toString())
+    return m_comboAncestor->count() > 0 ? RawNameFromBytes(m_comboAncestor->currentData().toByteArray())
                                         : CZQString();
 }
 
@@ -123,7 +123,7 @@ void CMOXPromoteBranchDlg::SetBranchToPromoteTo(const CMOXBranch* destination) {
     m_comboAncestor->disconnect();
     m_comboAncestor->clear();
     m_comboAncestor->addItem(CMOXBranchTreeModel::GetIconForBranch(*destination),
-                             ToShownQString(destination->m_name), ToQString(destination->m_name));
+                             ToShownQString(destination->m_name), RawNameBytes(destination->m_name));
     m_comboAncestor->setEnabled(false);
     m_comboAncestor->setFocusPolicy(Qt::ClickFocus);
 }

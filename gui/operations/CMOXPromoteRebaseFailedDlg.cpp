@@ -52,10 +52,10 @@ bool IsDoneAction(uint32_t action) { return action == 0 || action == 1 || action
 
 // The row's path: a file's repository path and name, a repository's path.
 QString PathOf(const CMOXFileListObj& item) {
-    if (item.IsRepository()) return ToQString(item.m_repositoryPath);
+    if (item.IsRepository()) return ToShownQString(item.m_repositoryPath);
     CZQString full;
     GetFullFilePathnameFromDirectoryAndFilename(item.m_repositoryPath, item.m_name, full);
-    return ToQString(full);
+    return ToShownQString(full);
 }
 
 CZQString ExtraOf(const CMOXFileListObj& item) {
@@ -338,7 +338,7 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
     SetQtWidgetReadOnly(m_editTo, background, true);
     m_editFrom->setText(ToShownQString(m_strFromBranch));
     m_editTo->setText(ToShownQString(m_strToBranch));
-    m_editComments->setPlainText(ToQString(m_strComment));
+    SetShownField(m_editComments, m_strComment);
 
     // 5. Icons.
     m_buttonDifferences->setIcon(Pix(g_ppixmapDifferences));
@@ -423,7 +423,7 @@ bool CMOXPromoteRebaseFailedDlg::CanUserLabel() const {
 
 bool CMOXPromoteRebaseFailedDlg::IsLabelChecked() const { return m_checkLabel && m_checkLabel->isChecked(); }
 
-QString CMOXPromoteRebaseFailedDlg::GetComments() const { return m_editComments->toPlainText(); }
+QString CMOXPromoteRebaseFailedDlg::GetComments() const { return ToQString(ShownFieldValue(m_editComments)); }
 
 CZQString CMOXPromoteRebaseFailedDlg::GetF1HelpAlias() {
     if (m_bPreview) return CMOXDialog::GetF1HelpAlias();
@@ -510,14 +510,14 @@ QString CMOXPromoteRebaseFailedDlg::GetTextForReason(uint32_t action, uint32_t r
         case 16:
             return preview ? QStringLiteral("Will remove") : QStringLiteral("Removed");
         case 28:
-            return extra.IsEmpty() ? QStringLiteral("error") : ToQString(extra);
+            return extra.IsEmpty() ? QStringLiteral("error") : ToShownQText(extra, false);
         case 29:
             if (action == eBranchActionUserActionOnFile)
                 return m_bPromote ? QStringLiteral("Child share broken")
                                   : QStringLiteral("Parent share broken");
             return m_bPromote ? QStringLiteral("Broke parent share") : QStringLiteral("Broke child share");
         case 39:
-            return QStringLiteral("Denied by trigger: ") + ToQString(extra);
+            return QStringLiteral("Denied by trigger: ") + ToShownQText(extra, false);
         default:
             break;
     }
@@ -660,7 +660,7 @@ void CMOXPromoteRebaseFailedDlg::SetFileList(const CMOXChangeObjectList* changes
             SetBranchReasonAtIndex(i, reason);
         }
         auto* row = new CMOXTreeWidgetItem();
-        row->setText(kColumnFile, ToQString(change->m_filePath));
+        row->setText(kColumnFile, ToShownQString(change->m_filePath));
         row->setText(kColumnIndex, QString::number(i), static_cast<unsigned>(i));
         row->setData(kColumnStatus, Qt::UserRole,
                      QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(change)));

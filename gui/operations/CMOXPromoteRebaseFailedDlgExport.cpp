@@ -10,6 +10,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
@@ -58,7 +59,7 @@ bool CMOXPromoteRebaseFailedDlg::PopulateLabelCombo(bool includeHidden) {
             for (uint32_t i = 1; i <= list->GetCount(); ++i) {
                 const CMOXEnhancedLabel* label = list->FetchMOXLabelAt(i);
                 if (label && (includeHidden || !label->m_hidden))
-                    m_comboLabel->addItem(ToQString(label->m_name), label->GetDBRecordID());
+                    AddShownName(*m_comboLabel, label->m_name, label->GetDBRecordID());
             }
             m_comboLabel->setCurrentIndex(0);
         } else {
@@ -78,7 +79,7 @@ int CMOXPromoteRebaseFailedDlg::AddHiddenLabelToCombo(const CZQString& name) {
         m_comboLabel->setCurrentIndex(0);
         return 0;
     }
-    m_comboLabel->addItem(ToQString(label->m_name), label->GetDBRecordID());
+    AddShownName(*m_comboLabel, label->m_name, label->GetDBRecordID());
     m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
     m_idLabelToApply = label->GetDBRecordID();
     return m_comboLabel->count();
@@ -94,7 +95,7 @@ bool CMOXPromoteRebaseFailedDlg::RunNewLabelStep() {
     CZQString name;
     if (!CreateNewLabel(id, name)) return false;
     PopulateLabelCombo(false);
-    int index = m_comboLabel->findText(ToQString(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index = FindShownName(*m_comboLabel, name);
     if (index < 0) index = AddHiddenLabelToCombo(name) - 1;
     if (index >= 0) m_comboLabel->setCurrentIndex(index);
     slotLabelSelectedChanged(index);
@@ -112,9 +113,10 @@ void CMOXPromoteRebaseFailedDlg::slotLabelToggled() {
 }
 
 void CMOXPromoteRebaseFailedDlg::slotLabelSelectedChanged(int /*index*/) {
-    const QString text = m_comboLabel->currentText();
-    if (m_checkLabel->isChecked() && !text.isEmpty() && text != QLatin1String(kNewLabel)) {
-        const int at = m_comboLabel->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A label's entry keeps its name's bytes; the entry of a new label none.
+    const QVariant name = m_comboLabel->currentData(kShownNameRawRole);
+    if (m_checkLabel->isChecked() && !name.isNull() && !name.toByteArray().isEmpty()) {
+        const int at = FindShownName(*m_comboLabel, RawNameFromBytes(name.toByteArray()));
         m_idLabelToApply = at >= 0 ? m_comboLabel->itemData(at).toUInt() : kNoLabel;
     } else {
         m_idLabelToApply = kNoLabel;
@@ -126,7 +128,7 @@ void CMOXPromoteRebaseFailedDlg::slotSelectLabel() {
         GetClientDoc(), this, m_strMainline, m_strToBranch, m_pLabels ? m_pLabels->Clone() : nullptr);
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted) return;
-    int index = m_comboLabel->findText(ToQString(choice.name), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index = FindShownName(*m_comboLabel, choice.name);
     if (index < 0) index = AddHiddenLabelToCombo(choice.name) - 1;
     if (index >= 0) m_comboLabel->setCurrentIndex(index);
 }

@@ -16,6 +16,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -143,7 +144,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonMergeLocally() {
     }
     if (status == kCmdStatusCancelled || status == kSkippedAtCheckin) return;
     const CZQString text = CZQStringFromQString(ToQString(prefix).replace(
-        QStringLiteral("%1"), ToQString(change ? change->m_filePath : source->m_name)));
+        QStringLiteral("%1"), ToShownQString(change ? change->m_filePath : source->m_name)));
     MOXShowFailure(this, text, doc->Comms()->ResultOf(status));
 }
 
@@ -174,7 +175,7 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
         if (!MOXRepositoryWorkingDir(*listing.repository).IsEmpty()) break;
         QString question =
             QStringLiteral("No working directory is set for path \"%1\".  Would you like to set one now?");
-        question.replace(QStringLiteral("%1"), repositoryText);
+        question.replace(QStringLiteral("%1"), ToShownQString(repository));
         if (VRAskBox(CZQStringFromQString(question), this, QMessageBox::Warning, "&Yes", "&No", nullptr,
                      CZQString("Set Working Directory?"), 0, 1) != 0)
             return kCmdStatusCancelled;
@@ -306,7 +307,7 @@ uint8_t CMOXPromoteRebaseFailedDlg::TryLocalMergeOnFile(CMOXFileListObj* source,
     options.skipServerAutoMerge = true;
     options.mergedAgainst = destinationVersion;
     if (labelToApply != kNoLabel && m_comboLabel->currentIndex() >= 0)
-        options.checkinLabel = CZQStringFromQString(m_comboLabel->currentText());
+        options.checkinLabel = CurrentRawName(*m_comboLabel);
     const CMOXResult& result = checkin.Run({name});
     if (!result.text.IsEmpty()) comms->SetLastErrorMessage(result.text);
     if (!result.Ok()) return result.status;

@@ -4,6 +4,7 @@
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -291,15 +292,15 @@ QString Item::DisplayText(int column) const {
     if (!event) return QString();
     switch (column) {
         case kColumnFile:
-            return IsFileEvent() ? ToQString(m_preview->m_itemName) : QString();
+            return IsFileEvent() ? ToShownQString(m_preview->m_itemName) : QString();
         case kColumnRepository: {
-            if (IsFileEvent()) return ToQString(m_preview->m_repository);
+            if (IsFileEvent()) return ToShownQString(m_preview->m_repository);
             CZQString path;
             GetFullFilePathnameFromDirectoryAndFilename(m_preview->m_repository, m_preview->m_itemName, path);
-            return ToQString(path);
+            return ToShownQString(path);
         }
         case kColumnVersion:
-            return ToQString(m_preview->GetChangelistEventVersion());
+            return ToShownQString(m_preview->GetChangelistEventVersion());
         case kColumnAction:
             return QString::fromUtf8(event->GetNameForEventType());
         case kColumnResolution:

@@ -13,6 +13,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -75,20 +76,12 @@ void CMOXRollbackDlg::BuildForm() {
     commentsLabel->setBuddy(m_editComments);
     grid->addWidget(commentsLabel, 3, 0, 1, 2);
     grid->addWidget(m_editComments, 4, 0, 1, 2);
-    m_buttonOK = new QPushButton(Tr("OK"), this);
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("save changes to rollback file"));
+    m_buttonOK =
+        MOXRowButton(this, Tr("OK"), "m_buttonOK", Tr("ok push button"), Tr("save changes to rollback file"));
     m_buttonOK->setDefault(true);
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to rollback file"));
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"),
+                                  Tr("cancel changes to rollback file"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch), 5, 0, 1, 2);
     grid->setRowStretch(4, 1);
     QWidget::setTabOrder(m_editComments, m_buttonOK);
     QWidget::setTabOrder(m_buttonOK, m_buttonCancel);

@@ -117,7 +117,7 @@ void CMOXSelectBranchDlg::InitializeCtrls(const CZQStringList& branches, const C
         counts.FetchItemAt(i, &count);
         const CZQString* name = branches.GetStringAt(i);
         auto* item = new QTreeWidgetItem(m_treeBranches);
-        item->setText(0, name ? ToQString(*name) : QString());
+        SetShownName(item, 0, name ? *name : CZQString());
         item->setText(1, QString::number(count));
         item->setData(1, Qt::UserRole + 1, count);
         total += count;
@@ -129,8 +129,8 @@ void CMOXSelectBranchDlg::InitializeCtrls(const CZQStringList& branches, const C
 }
 
 void CMOXSelectBranchDlg::SetDefectInfo(const CZQString& number, const CZQString& summary) {
-    m_editNumber->setText(ToQString(number));
-    m_editSummary->setText(ToQString(summary));
+    m_editNumber->setText(ToShownQString(number));
+    m_editSummary->setText(ToShownQText(summary, false));
 }
 
 int CMOXSelectBranchDlg::exec() {
@@ -147,7 +147,7 @@ void CMOXSelectBranchDlg::slotUpdateButtonEnables() {
 void CMOXSelectBranchDlg::accept() {
     QTreeWidgetItem* current = m_treeBranches->currentItem();
     if (!current) return;
-    m_selectedBranch = CZQStringFromQString(current->text(0));
+    m_selectedBranch = RawNameOf(current, 0);
     QDialog::accept();
 }
 
@@ -236,14 +236,14 @@ CZQString CMOXSelectBranchTemplateDlg::populateTreeItemText(const CMOXBranchTemp
     const CZQDropdownData& paths = excluded ? branchTemplate.m_excluded : branchTemplate.m_included;
     CZQString baseText;
     branchTemplate.GetCommonBasePathForIncludedPaths(baseText);
-    const QString base = ToQString(baseText);
+    const QString base = ToShownQString(baseText);
     QString text;
     int running = 0;
     for (uint32_t i = 1; i <= paths.GetCount(); ++i) {
         uint32_t id = 0;
         CZQString pathText;
         if (!paths.GetEntryAt(i, &id, pathText)) continue;
-        const QString path = ToQString(pathText);
+        const QString path = ToShownQString(pathText);
         if (!text.isEmpty()) text += QStringLiteral(", ");
         QString part = path;
         if (excluded) part = path.size() < base.size() ? path : path.mid(base.size());
@@ -273,7 +273,7 @@ void CMOXSelectBranchTemplateDlg::InitializeCtrls() {
         const CMOXBranchTemplate* branchTemplate = m_templates->FetchMOXBranchTemplateAt(i);
         if (!branchTemplate) continue;
         auto* item = new QTreeWidgetItem(m_treeTemplates);
-        item->setText(0, ToQString(branchTemplate->m_name));
+        item->setText(0, ToShownQString(branchTemplate->m_name));
         item->setText(1, ToQString(populateTreeItemText(*branchTemplate, false)));
         item->setText(2, ToQString(populateTreeItemText(*branchTemplate, true)));
         for (int column = 0; column < 3; ++column) item->setTextAlignment(column, Qt::AlignLeft | Qt::AlignTop);

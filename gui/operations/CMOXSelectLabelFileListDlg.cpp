@@ -130,9 +130,9 @@ void CMOXSelectLabelFileListDlg::InitializeCtrls() {
         CMOXEnhancedLabelFile* file = m_files->FetchMOXLabelFileAt(i);
         if (!file) continue;
         auto* row = new CMOXTreeWidgetItem(m_treewidgetFiles);
-        row->setText(kColumnRepository, ToQString(file->m_repository));
-        row->setText(kColumnBranch, ToQString(file->m_branch));
-        row->setText(kColumnFile, ToQString(file->m_fileName));
+        row->setText(kColumnRepository, ToShownQString(file->m_repository));
+        row->setText(kColumnBranch, ToShownQString(file->m_branch));
+        row->setText(kColumnFile, ToShownQString(file->m_fileName));
         row->setText(kColumnVersion, QString::number(file->m_version));
         row->setData(kColumnVersion, Qt::UserRole + 1, static_cast<int>(file->m_version));
         row->setData(kColumnRepository, Qt::UserRole, QVariant::fromValue(static_cast<void*>(file)));

@@ -164,7 +164,7 @@ void CMOXSetWorkingDirectoryDlg::InitializeCtrls() {
     m_editWorkingDir->setValidator(m_validator);
     m_editBranch->setText(ToShownQString(m_branch));
     m_editRepository->setText(ToShownQString(m_repository));
-    m_editWorkingDir->setText(ToQString(m_workingDir));
+    SetShownTextField(m_editWorkingDir, m_workingDir);
     if (m_repository.Find("/") >= 0) {
         m_checkInherit->setChecked(m_inherited && m_inheritAllowed);
         m_checkInherit->setEnabled(m_inheritAllowed);
@@ -198,17 +198,17 @@ void CMOXSetWorkingDirectoryDlg::slotInheritFromParentClicked() {
         CZQString name, path;
         GetFilenameFromFullFilePathname(m_repository, name);
         GetFullFilePathnameFromDirectoryAndFilename(m_parentWorkingDir, name, path);
-        m_editWorkingDir->setText(ToQString(path));
+        SetShownTextField(m_editWorkingDir, path);
         m_checkAllowChildren->setChecked(false);
     } else {
         m_checkAllowChildren->setChecked(!m_mapping || m_mapping->m_recursive != 0);
-        m_editWorkingDir->setText(ToQString(m_workingDir));
+        SetShownTextField(m_editWorkingDir, m_workingDir);
     }
 }
 
 void CMOXSetWorkingDirectoryDlg::slotBrowse() {
     const QString caption = Tr("Select Working Directory Folder");
-    const QString start = m_editWorkingDir->text();
+    const QString start = ToQString(ShownFieldValue(m_editWorkingDir));
     CMOXClientDoc* doc = GetClientDoc();
     const QString chosen =
         doc ? doc->GetBrowsePathMgr().getExistingDirectory(CMOXBrowsePathMgr::kSetWorkingDirectoryBrowse, this,
@@ -243,7 +243,7 @@ void CMOXSetWorkingDirectoryDlg::accept() {
         } else if (CMOXConnectionScope connection(*doc);
                    (result = doc->Comms()->ResultOf(connection.Status())).Ok()) {
             const CZQString typed =
-                CZQStringFromQString(QDir::toNativeSeparators(m_editWorkingDir->text()).trimmed());
+                CZQStringFromQString(QDir::toNativeSeparators(ToQString(ShownFieldValue(m_editWorkingDir))).trimmed());
             CZQString fullPath;
             if (!typed.IsEmpty() && !GetFullPathFromAnyPathInput(typed, fullPath)) {
                 VRMessageBox(CZQString("Error setting working directory: Could not get the\nfull directory path "

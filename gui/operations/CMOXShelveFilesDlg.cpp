@@ -275,7 +275,7 @@ void CMOXShelveFilesDlg::InitializeCtrls(bool showViewOption, const CMOXShelf* p
         for (uint32_t i = 1; i <= m_shelves->GetCount(); ++i) {
             CMOXShelf* shelf = m_shelves->FetchMOXShelfAtNonConst(i);
             if (!shelf) continue;
-            m_comboShelf->addItem(ToQString(shelf->m_name), QVariant::fromValue(static_cast<void*>(shelf)));
+            AddShownName(*m_comboShelf, shelf->m_name, QVariant::fromValue(static_cast<void*>(shelf)));
             const int row = m_comboShelf->count() - 1;
             m_comboShelf->setItemData(row, ToShownQText(shelf->m_description, true), Qt::ToolTipRole);
             if (presetShelf && presetShelf->GetDBRecordID() == shelf->GetDBRecordID()) chosen = row;
@@ -587,12 +587,12 @@ uint8_t CMOXShelveFilesDlg::AddFilesToShelf(QWidget* parent, CMOXClientDoc* doc,
         const bool inside = LocalPathOf(*entry, local);
         local = CZQStringFromQString(QDir::toNativeSeparators(ToQString(local)));
         if (progress.isVisible()) {
-            progress.setLabelText(ToQString(local));
+            progress.setLabelText(ToShownQText(local, false));
             progress.ProcessEvents();
         }
         if (!inside || !IsReadableFile(local)) {
             CZQString text("File [");
-            text.Append(local);
+            text.Append(CZQStringFromQString(ToShownQText(local, false)));
             text.Append("] not found or is locked by another application.");
             using B = CVRMessageBox;
             B box(text, &progress, g_ppixmapAddToShelf, B::MBSkip, last ? B::MBNone : B::MBCancel);

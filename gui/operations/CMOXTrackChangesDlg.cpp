@@ -25,6 +25,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -286,10 +287,10 @@ void CMOXTrackChangesDlg::InitializeCtrls() {
     // The subject handed in, listed or added; the tracking after the
     // construction shows its branches.
     int at = m_kind == kSelectDefect && !m_subjectText.IsEmpty()
-                 ? m_pcomboSelectValue->findText(ToQString(m_subjectText), Qt::MatchExactly | Qt::MatchCaseSensitive)
+                 ? FindShownName(*m_pcomboSelectValue, m_subjectText)
                  : m_pcomboSelectValue->findData(m_subjectId);
     if (at < 0 && m_kind == kSelectDefect && !m_subjectText.IsEmpty()) {
-        m_pcomboSelectValue->addItem(ToQString(m_subjectText), m_subjectId);
+        AddShownName(*m_pcomboSelectValue, m_subjectText, m_subjectId);
         at = m_pcomboSelectValue->count() - 1;
     } else if (at < 0 && m_kind == kSelectChangelist && doc) {
         at = m_subjects->AddChangelist(doc->Comms(), m_mainline, m_subjectId);
@@ -381,9 +382,9 @@ void CMOXTrackChangesDlg::BuildAndDisplayBranchesList() {
         return;
     CZQString subjectText;
     if (kind == kSelectDefect) {
-        const QString text = m_pcomboSelectValue->currentText();
-        const int colon = text.lastIndexOf(':');
-        subjectText = CZQStringFromQString(colon < 0 ? text : text.left(colon));
+        const QByteArray line = RawNameBytes(CurrentRawName(*m_pcomboSelectValue));
+        const int colon = line.lastIndexOf(':');
+        subjectText = RawNameFromBytes(colon < 0 ? line : line.left(colon));
     }
     QWidget* parent = isVisible() ? static_cast<QWidget*>(this) : parentWidget();
     CMOXProgressDlg progress(parent, CZQString("Track Changes"), true, g_ppixmapTrackChanges);
@@ -440,11 +441,15 @@ QTreeWidgetItem* CMOXTrackChangesDlg::DisplayBranchesList(CMOXTreeWidget& tree, 
         if (cr < 0) continue;
         const QByteArray branchName = bytes.left(cr);
         if (!current && branchName.isEmpty()) continue;
-        const QString change = QString::fromUtf8(bytes.mid(cr + 1));
+        // A change's parts stand apart by tabs, each shown as a name.
+        QStringList parts;
+        for (const QByteArray& part : bytes.mid(cr + 1).split('\t'))
+            parts << ToShownQString(part.constData(), size_t(part.size()));
+        const QString change = parts.join(QLatin1Char('\t'));
         if (!current || current->data(kColumnName, Qt::UserRole).toByteArray() != branchName) {
             finish();
             current = new CMOXTreeWidgetItem(&tree);
-            current->setText(kColumnName, QString::fromUtf8(branchName));
+            current->setText(kColumnName, ToShownQString(branchName.constData(), size_t(branchName.size())));
             current->setData(kColumnName, Qt::UserRole, branchName);
             counted = 0;
             if (!first) first = current;

@@ -196,7 +196,7 @@ struct UndoRun {
         serverPath += "/";
         serverPath += item->m_name;
         if (Visible()) {
-            progress->SetLabelText(serverPath);
+            progress->SetLabelText(ZQShownName(serverPath));
             progress->ProcessEvents();
         }
         uint64_t recordedCrc = 0;

@@ -169,7 +169,7 @@ void CMOXUnshelveFilesDlg::ComputeLocation() {
         }
         location = folder;
     }
-    m_editLocation->setText(ToQString(location));
+    SetShownTextField(m_editLocation, location);
     m_buttonOK->setEnabled(!location.IsEmpty());
 }
 
@@ -197,7 +197,7 @@ void CMOXUnshelveFilesDlg::InitializeCtrls() {
             if (!files.IsEmpty()) files.Append(", ");
             files.Append(file->GetFullFilePath());
         }
-        m_editBranch->setText(ToQString(m_sourceBranch));
+        SetShownField(m_editBranch, m_sourceBranch);
         m_editFiles->setText(ToShownQString(files));
         ComputeLocation();
     } else {
@@ -255,7 +255,7 @@ int CMOXUnshelveFilesDlg::exec() {
 
 void CMOXUnshelveFilesDlg::SetTargetBranch(uint32_t id, const CZQString& name) {
     m_targetBranchId = id;
-    m_editBranch->setText(ToQString(name));
+    SetShownField(m_editBranch, name);
     ComputeLocation();
     m_browseLocation = CZQString();
 }
@@ -272,7 +272,7 @@ void CMOXUnshelveFilesDlg::slotOverrideBranch() {
 
 void CMOXUnshelveFilesDlg::slotBrowse() {
     if (!OnBrowse(*m_editLocation)) return;
-    m_browseLocation = CZQStringFromQString(m_editLocation->text());
+    m_browseLocation = ShownFieldValue(m_editLocation);
     m_buttonOK->setEnabled(!m_browseLocation.IsEmpty());
 }
 
@@ -423,7 +423,7 @@ uint8_t CMOXUnshelveFilesDlg::UnshelveFiles() {
     CMOXCachedClientHiddenFile* cache = nullptr;
     const bool removing = m_checkRemoveFromShelf->isEnabled() && m_checkRemoveFromShelf->isChecked();
     const bool deleteEmpty = m_checkDeleteShelf->isEnabled() && m_checkDeleteShelf->isChecked();
-    const CZQString mainline = CZQStringFromQString(m_editBranch->text());
+    const CZQString mainline = ShownFieldValue(m_editBranch);
     const uint32_t shelfId = m_shelf->GetDBRecordID();
     uint8_t runStatus = kCmdStatusOK;
     // One exchange: the files asked back and their answers handled in order.

@@ -191,7 +191,7 @@ void CMOXVoidCheckoutDlg::slotPopulateFileList() {
             if (allUsers)
                 SetShownName(row, kColumnCheckedOutTo, entry->m_checkedOutBy);
             else
-                row->setText(kColumnCheckedOutTo, workDir ? ToQString(*workDir) : QString());
+                row->setText(kColumnCheckedOutTo, workDir ? ToShownQText(*workDir, false) : QString());
             QDateTime when;
             if (GetQDateTimeLocal(entry->m_checkoutDate, when))
                 row->setText(kColumnDate, QLocale().toString(when, QLocale::ShortFormat));

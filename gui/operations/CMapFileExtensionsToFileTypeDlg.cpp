@@ -10,8 +10,10 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "records/CFileExtensionToFileTypeList.h"
 #include "records/CMOXOptions.h"
@@ -44,24 +46,16 @@ void Ui::MapFileExtensionsToFileType::setupUi(QDialog* dialog) {
     mlblExample->setFont(font);
     mlblExample->setBuddy(meditFileExtensions);
     vboxLayout->addWidget(mlblExample);
-    hboxLayout = new QHBoxLayout;
-    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
-    hboxLayout->setSpacing(4);
-    hboxLayout->setContentsMargins(0, 0, 0, 0);
-    hboxLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    mbtnOK = new QPushButton(QStringLiteral("OK"), dialog);
-    mbtnOK->setObjectName(QStringLiteral("mbtnOK"));
-    mbtnOK->setAccessibleName(QStringLiteral("ok button"));
-    mbtnOK->setAccessibleDescription(QStringLiteral("save changes to map file extensions to file type"));
+    mbtnOK = MOXRowButton(dialog, QStringLiteral("OK"), "mbtnOK", QStringLiteral("ok button"),
+                          QStringLiteral("save changes to map file extensions to file type"));
     mbtnOK->setDefault(true);
     mbtnOK->setFocusPolicy(Qt::StrongFocus);
-    hboxLayout->addWidget(mbtnOK);
-    mbtnCancel = new QPushButton(QStringLiteral("Cancel"), dialog);
-    mbtnCancel->setObjectName(QStringLiteral("mbtnCancel"));
-    mbtnCancel->setAccessibleName(QStringLiteral("cancel push button"));
-    mbtnCancel->setAccessibleDescription(QStringLiteral("cancel changes to map file extensions to file types"));
+    mbtnCancel = MOXRowButton(dialog, QStringLiteral("Cancel"), "mbtnCancel", QStringLiteral("cancel push button"),
+                              QStringLiteral("cancel changes to map file extensions to file types"));
     mbtnCancel->setFocusPolicy(Qt::StrongFocus);
-    hboxLayout->addWidget(mbtnCancel);
+    hboxLayout = MOXButtonRow({mbtnOK, mbtnCancel});
+    hboxLayout->setObjectName(QStringLiteral("hboxLayout"));
+    hboxLayout->setSpacing(4);
     vboxLayout->addLayout(hboxLayout);
     QWidget::setTabOrder(meditFileExtensions, mbtnOK);
     QWidget::setTabOrder(mbtnOK, mbtnCancel);
@@ -105,7 +99,7 @@ void CMapFileExtensionsToFileTypeDlg::InitializeControls() {
     meditFileExtensions->setValidator(m_validator);
     CZQString extensions;
     m_map.GetFileExtensionsForFileType(m_fileType, extensions);
-    meditFileExtensions->setText(ToQString(extensions));
+    SetShownTextField(meditFileExtensions, extensions);
     SwapQtOkCancelButtonsOnMac(mbtnOK, mbtnCancel);
     SetQtMacSizeFix(mbtnOK);
     SetQtMacSizeFix(mbtnCancel);
@@ -123,7 +117,7 @@ int CMapFileExtensionsToFileTypeDlg::exec() {
 
 void CMapFileExtensionsToFileTypeDlg::accept() {
     const CZQString title = CZQStringFromQString(windowTitle());
-    const CZQString text = CZQStringFromQString(meditFileExtensions->text());
+    const CZQString text = ShownFieldValue(meditFileExtensions);
     CZQString error;
     if (!CMOXOptions::IsFileExtensionsStringValid(text, &error, CZQString(" :;,"))) {
         VRMessageBox(error, this, QMessageBox::Critical, nullptr, title);

@@ -123,13 +123,13 @@ void CRollbackPromoteRebaseDlg::InitializeControls() {
     for (uint32_t i = 1; i <= m_branches->GetCount(); ++i) {
         CMOXBranch* branch = m_branches->FetchMOXBranchAt(i);
         if (!branch || (branch->m_flags & kRestrictedBranch)) continue;
-        QString text = ToQString(branch->m_name);
+        QString text = ToShownQString(branch->m_name);
         if (branch->m_type == 0) {
             const CMOXUserDetail* owner = nullptr;
             for (uint32_t u = 1; u <= m_users->GetCount() && !owner; ++u)
                 if (const CMOXUserDetail* user = m_users->FetchMOXUserDetailAt(u))
                     if (user->GetDBRecordID() == branch->m_ownerUserID) owner = user;
-            text = owner ? QStringLiteral("%1 : %2").arg(text, ToQString(owner->m_userName))
+            text = owner ? QStringLiteral("%1 : %2").arg(text, ToShownQString(owner->m_userName))
                          : QStringLiteral("%1 : User ID[%2]").arg(text).arg(branch->m_ownerUserID);
         }
         m_comboPromoteFrom->addItem(text, QVariant::fromValue(static_cast<void*>(branch)));

@@ -262,8 +262,9 @@ void CRollbackPromoteRebaseResultsDlg::SetRowTexts(CRollbackPromotRebaseResultsL
     QPixmap* pixmap = PixmapFor(record->m_status);
     row.setIcon(kColumnStatus, pixmap ? QIcon(*pixmap) : QIcon());
     row.setData(kColumnStatus, kIconKeyRole, QVariant(qint64(pixmap ? pixmap->cacheKey() : 0)));
-    row.setText(kColumnFile, ToQString(record->IsRepository() ? record->m_repositoryPath : FullPathOf(*record)));
-    row.setText(kColumnVersion, ToQString(record->m_version));
+    row.setText(kColumnFile,
+                ToShownQString(record->IsRepository() ? record->m_repositoryPath : FullPathOf(*record)));
+    row.setText(kColumnVersion, ToShownQString(record->m_version));
     row.setTextAlignment(kColumnVersion, Qt::AlignCenter);
     CZQString when;
     record->m_timestamp.GetShortDateTimeLocal(when, false, false);

@@ -10,6 +10,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/text/ZQFillPlaceholders.h"
+#include "foundation/text/ZQShownName.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -108,7 +109,7 @@ struct AddRun {
     void Added(const CMOXTransferEvent& event) {
         Set(event.path, kCmdStatusOK);
         Step();
-        if (progress.IsVisible()) progress.SetLabelText(event.path);
+        if (progress.IsVisible()) progress.SetLabelText(ZQShownName(event.path));
         if (!getAfterAdd || !doc) return;
         CZQString line("Added file ");
         line += Z(Slashed(event.path));

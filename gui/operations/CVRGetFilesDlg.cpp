@@ -20,6 +20,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -226,7 +227,7 @@ void CVRGetFilesDlg::InitializeCtrls() {
 
 bool CVRGetFilesDlg::WasDoneRecursively() const { return m_checkRecursive->isChecked(); }
 
-void CVRGetFilesDlg::SetGetToLocation(const CZQString& folder) { m_editLocation->setText(ToQString(folder)); }
+void CVRGetFilesDlg::SetGetToLocation(const CZQString& folder) { SetShownTextField(m_editLocation, folder); }
 
 void CVRGetFilesDlg::SetMakeWritable(bool on) { m_checkMakeWritable->setChecked(on); }
 
@@ -263,7 +264,7 @@ void CVRGetFilesDlg::FillStateCombo() {
     for (uint32_t i = 1; i <= states->GetCount(); ++i) {
         CMOXState* state = states->FetchStateAt(i);
         if (!state || state->IsMarkedForDeletion()) continue;
-        m_comboState->addItem(ToQString(state->GetName()), QVariant::fromValue(static_cast<void*>(state)));
+        AddShownName(*m_comboState, state->GetName(), QVariant::fromValue(static_cast<void*>(state)));
     }
 }
 
@@ -295,7 +296,7 @@ bool CVRGetFilesDlg::PopulateLabelCombo(bool includeHidden) {
         if (label && (includeHidden || !label->m_hidden))
             m_labelEntries->AddEntry(label->GetDBRecordID(), label->m_name);
     }
-    PopulateQtComboBoxFromCZQDropdownData(m_comboLabel, *m_labelEntries);
+    AddShownNames(m_comboLabel, *m_labelEntries);
     return true;
 }
 

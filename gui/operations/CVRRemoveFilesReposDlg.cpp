@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -144,7 +145,7 @@ uint8_t CVRRemoveFilesReposDlg::HandleRemoveFiles(QWidget* parent, CMOXClientDoc
     for (int i = 1; i <= count && result == 0 && !(progress && progress->wasCanceled()); ++i) {
         const CMOXFileListObj* item = items->FetchMOXFileListObjAt(uint32_t(i));
         if (!item) continue;
-        if (progress) progress->SetLabelText(item->m_name);
+        if (progress) progress->SetLabelText(ZQShownName(item->m_name));
         QCoreApplication::processEvents();
         CMOXResult removed;
         if (!events) {
@@ -273,18 +274,11 @@ void CVRRemoveFilesReposDlg::BuildForm() {
     changelistGrid->addWidget(m_comboChangelistName, 0, 1);
     changelistGrid->addWidget(m_checkShowPendingChangelistsAfter, 1, 0, 1, 2);
     grid->addWidget(m_frameChangelist, 5, 0, 1, 2);
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"), Tr("save changes to remove files"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("save changes to remove files"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to remove files"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    grid->addLayout(buttons, 6, 0, 1, 2);
+    m_buttonCancel =
+        MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel push button"), Tr("cancel changes to remove files"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}), 6, 0, 1, 2);
 }
 
 void CVRRemoveFilesReposDlg::InitializeCtrls() {
@@ -316,10 +310,7 @@ void CVRRemoveFilesReposDlg::InitializeCtrls() {
     SetQtWidgetReadOnly(m_editBranch, background, true);
     m_editBranch->setText(ToShownQString(m_branch));
     m_editComments->setAcceptRichText(false);
-    for (QPushButton* button : {m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
-    connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     connect(m_checkRecursive, &QCheckBox::toggled, this, &CVRRemoveFilesReposDlg::slotRecursiveToggle);
     m_frameChangelist->Init(Tr("Changelist options"), this);
     if (GetClientDoc()) m_changelist->SetUp(m_mainline);

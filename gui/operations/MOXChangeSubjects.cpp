@@ -9,6 +9,7 @@
 #include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -38,7 +39,7 @@ void MOXListChangelistSubjects(QComboBox& box, CMOXComms& comms, const CZQString
     if (status != kCmdStatusOK || !list) return;
     for (uint32_t i = list->GetCount(); i >= 1; --i)
         if (const CMOXChangelist* changelist = list->FetchChangelistAt(i))
-            box.addItem(ToQString(changelist->m_name), changelist->GetDBRecordID());
+            AddShownName(box, changelist->m_name, changelist->GetDBRecordID());
 }
 
 void MOXListDefectSubjects(QComboBox& box, CMOXComms& comms, const CZQString& mainline, const CZQString& branch,
@@ -57,7 +58,7 @@ void MOXListDefectSubjects(QComboBox& box, CMOXComms& comms, const CZQString& ma
         const int colon = text.indexOf(':');
         const QString key = colon < 0 ? text : text.left(colon);
         const unsigned number = colon < 0 ? 0u : text.mid(colon + 1).toUInt();
-        box.addItem(text, number);
+        AddShownName(box, *line, number);
         uint32_t id = 0;
         if (ids->FetchItemAt(i, &id)) itemIds.emplace(key, id);
     }
@@ -73,7 +74,7 @@ std::unique_ptr<CMOXEnhancedLabelList> MOXListLabelSubjects(QComboBox& box, CMOX
     if (status != kCmdStatusOK) return nullptr;
     for (uint32_t i = 1; labels && i <= labels->GetCount(); ++i)
         if (const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i))
-            if (includeHidden || !label->m_hidden) box.addItem(ToQString(label->m_name), label->GetDBRecordID());
+            if (includeHidden || !label->m_hidden) AddShownName(box, label->m_name, label->GetDBRecordID());
     return labels;
 }
 
@@ -136,7 +137,7 @@ int MOXChangeSubjectChooser::AddChangelist(CMOXComms* comms, const CZQString& ma
     const CMOXChangelist* changelist = one && one->GetCount() > 0 ? one->FetchChangelistAt(1) : nullptr;
     if (!changelist) return -1;
     const QSignalBlocker block(m_values);
-    m_values.addItem(ToQString(changelist->m_name), changelist->GetDBRecordID());
+    AddShownName(m_values, changelist->m_name, changelist->GetDBRecordID());
     return m_values.count() - 1;
 }
 
@@ -157,7 +158,7 @@ void MOXChangeSubjectChooser::SelectChangelist(CMOXClientDoc* doc, const CZQStri
         int at = m_values.findData(chosen.GetDBRecordID());
         if (at < 0) {
             const QSignalBlocker block(m_values);
-            m_values.addItem(ToQString(chosen.m_name), chosen.GetDBRecordID());
+            AddShownName(m_values, chosen.m_name, chosen.GetDBRecordID());
             at = m_values.count() - 1;
         }
         MakeCurrent(at);
@@ -182,21 +183,21 @@ void MOXChangeSubjectChooser::SelectLabel(CMOXClientDoc* doc, const CZQString& m
         if (dialog.GetLabelsChanged()) relabel(false);
         return;
     }
-    const QString name = ToQString(dialog.GetSelectedLabelName());
-    int at = m_values.findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const CZQString name = dialog.GetSelectedLabelName();
+    int at = FindShownName(m_values, name);
     if (at < 0) {
         // A hidden label: the list with the hidden ones.
         relabel(true);
-        at = m_values.findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        at = FindShownName(m_values, name);
     }
     if (at >= 0) MakeCurrent(at);
 }
 
-void MOXChangeSubjectChooser::ChooseDefect(const QString& line, unsigned number, bool fetched) {
-    int at = m_values.findText(line, Qt::MatchExactly | Qt::MatchCaseSensitive);
+void MOXChangeSubjectChooser::ChooseDefect(const CZQString& line, unsigned number, bool fetched) {
+    int at = FindShownName(m_values, line);
     if (at < 0) {
         const QSignalBlocker block(m_values);
-        m_values.addItem(line, number);
+        AddShownName(m_values, line, number);
         at = m_values.count() - 1;
     }
     if (at != m_values.currentIndex())
@@ -212,11 +213,11 @@ void MOXChangeSubjectChooser::SelectDefect(CMOXClientDoc* doc, const CZQString& 
     CMOXBrindelBrowser browser(doc, &m_dialog, CMOXBrindelBrowser::eModeSelect);
     browser.SetSelectModeData(kDefectItemType, &m_itemIds, CZQString("<Attached to Branch>"));
     if (browser.exec() != QDialog::Accepted || browser.m_strSelectedItem.IsEmpty()) return;
-    const QString line = ToQString(browser.m_strSelectedItem);
-    const int colon = line.indexOf(':');
-    const unsigned number = colon < 0 ? 0u : line.mid(colon + 1).toUInt();
-    if (m_values.findText(line, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
-        return ChooseDefect(line, number, false);
+    const CZQString& line = browser.m_strSelectedItem;
+    const QString text = ToQString(line);
+    const int colon = text.indexOf(':');
+    const unsigned number = colon < 0 ? 0u : text.mid(colon + 1).toUInt();
+    if (FindShownName(m_values, line) >= 0) return ChooseDefect(line, number, false);
     subjectId = number;
     const CMOXZQDatabaseConfiguration* connection = browser.GetCurrentConnection();
     if (!connection) {

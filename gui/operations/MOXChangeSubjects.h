@@ -77,7 +77,7 @@ private:
                       uint32_t& subjectId);
     // The defect's entry (appended when missing) becomes current; chosen
     // again unless the branch move already chose it.
-    void ChooseDefect(const QString& line, unsigned number, bool fetched);
+    void ChooseDefect(const CZQString& line, unsigned number, bool fetched);
 
     QWidget& m_dialog;
     QComboBox& m_values;

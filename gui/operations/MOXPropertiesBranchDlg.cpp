@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -372,11 +373,11 @@ void CMOXPropertiesBranchDlg::InitializeCtrls() {
              [this](const CMOXOptions& o) {
                  CZQString text;
                  o.GetExcludedFileExtensions(text);
-                 m_editIgnoreFilesByExtension->setText(ToQString(text));
+                 SetShownTextField(m_editIgnoreFilesByExtension, text);
              },
              [this](CMOXMainlineOptions& o) {
                  o.GetFileExclusionManager().SetExcludedFileExtensions(
-                     ExclusionEntriesAsStored(m_editIgnoreFilesByExtension->text()));
+                     ExclusionEntriesAsStored(ToQString(ShownFieldValue(m_editIgnoreFilesByExtension))));
              }});
         m_groups.push_back(
             {m_comboIgnoreFilesByNameIO, CMOXOptionsOverrides::kExcludedFileAndDirNames, {m_editIgnoreFilesByName},
@@ -384,11 +385,11 @@ void CMOXPropertiesBranchDlg::InitializeCtrls() {
              [this](const CMOXOptions& o) {
                  CZQString text;
                  o.GetExcludedFileAndDirNames(text);
-                 m_editIgnoreFilesByName->setText(ToQString(text));
+                 SetShownTextField(m_editIgnoreFilesByName, text);
              },
              [this](CMOXMainlineOptions& o) {
                  o.GetFileExclusionManager().SetExcludedFileAndDirNames(
-                     ExclusionEntriesAsStored(m_editIgnoreFilesByName->text()));
+                     ExclusionEntriesAsStored(ToQString(ShownFieldValue(m_editIgnoreFilesByName))));
              }});
         m_groups.push_back({m_comboESigRetryLimitIO, CMOXOptionsOverrides::kESignatureMaxRetries,
                             {m_comboESigRetryLimit}, {m_labelESigRetryLimit},
@@ -418,11 +419,11 @@ void CMOXPropertiesBranchDlg::InitializeCtrls() {
         m_groups.push_back({m_comboESigCertAndTestimonyIO, CMOXOptionsOverrides::kESignatureCertAndTestimony,
                             {m_textESigCertAndTestimony}, {m_labelESigCertAndTestimony},
                             [this](const CMOXOptions& o) {
-                                m_textESigCertAndTestimony->setPlainText(ToQString(o.GetESignatureCertAndTestimony()));
+                                SetShownField(m_textESigCertAndTestimony, o.GetESignatureCertAndTestimony());
                             },
                             [this](CMOXMainlineOptions& o) {
                                 o.m_eSignatureCertAndTestimony =
-                                    CZQStringFromQString(m_textESigCertAndTestimony->toPlainText());
+                                    ShownFieldValue(m_textESigCertAndTestimony);
                             }});
 
         using D = CMOXPropertiesBranchDlg;
@@ -645,13 +646,13 @@ void CMOXPropertiesBranchDlg::SetDataOnGeneralTab() {
     } else if (basis >= 7 && basis <= 10) {
         criteria = Tr("Label: ");
         if (const CMOXEnhancedLabel* l = m_pLabels ? m_pLabels->FindMOXLabel(b.m_basedOnLabelID) : nullptr)
-            criteria += ToQString(l->m_name);
+            criteria += ToShownQString(l->m_name);
     } else if (basis >= 11 && basis <= 14) {
         criteria = Tr("Latest version in state: ");
         std::shared_ptr<CMOXStateList> states =
             doc && doc->ClientCache() ? doc->ClientCache()->GetStateList(nullptr) : nullptr;
         if (const CMOXState* s = states ? states->FindStateWithStateID(b.m_basedOnStateID) : nullptr)
-            criteria += ToQString(s->GetName());
+            criteria += ToShownQString(s->GetName());
     }
     m_peditCreationCriateria->setText(criteria);
     m_pcheckBoxFrozen->setChecked(b.m_flags & CMOXBranch::kFlagFrozen);
@@ -744,19 +745,20 @@ void CMOXPropertiesBranchDlg::SetDataOnHistoryTab() {
     auto* actions = new QListWidget();
     m_comboFilterAction->setModel(actions->model());
     m_comboFilterAction->setView(actions);
-    QStringList names;
+    // The users by their own names, sorted as the names read; each entry
+    // shows its name and keeps its bytes for the filter.
+    std::map<QString, CZQString> names;
     std::vector<int> types;
     const uint32_t count = m_pHistoryEvents ? m_pHistoryEvents->GetCount() : 0;
     for (uint32_t i = 1; i <= count; ++i) {
         const CMOXEvent* e = m_pHistoryEvents->FetchMOXEventAt(i);
         if (!e) continue;
-        const QString name = ToQString(EventUserName(e->GetUserName()));
-        if (!names.contains(name)) names << name;
+        const CZQString name = EventUserName(e->GetUserName());
+        names.emplace(ToQString(name), name);
         if (std::find(types.begin(), types.end(), int(e->GetEventType())) == types.end())
             types.push_back(int(e->GetEventType()));
     }
-    std::sort(names.begin(), names.end());
-    m_comboFilterUser->addItems(names);
+    for (const auto& name : names) AddShownName(*m_comboFilterUser, name.second);
     for (int type : types) {
         auto* item = new QListWidgetItem(
             QString::fromUtf8(CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(type), false)), actions);
@@ -790,8 +792,8 @@ void CMOXPropertiesBranchDlg::slotUpdateHistoryListBasedOnCombos() {
     if (auto* actions = qobject_cast<QListWidget*>(m_comboFilterAction->view()))
         if (QListWidgetItem* item = actions->item(m_comboFilterAction->currentIndex()))
             type = item->data(Qt::UserRole).toInt();
-    const QString chosen = m_comboFilterUser->currentText();
-    const bool allUsers = chosen == Tr("All Users");
+    const bool allUsers = m_comboFilterUser->currentData(kShownNameRawRole).isNull();
+    const QString chosen = ToQString(CurrentRawName(*m_comboFilterUser));
     CMOXClientDoc* doc = GetClientDoc();
     auto users = doc && doc->ClientCache() ? doc->ClientCache()->GetUserSummaryList(nullptr, false) : nullptr;
     const uint32_t count = m_pHistoryEvents ? m_pHistoryEvents->GetCount() : 0;
@@ -809,7 +811,7 @@ void CMOXPropertiesBranchDlg::slotUpdateHistoryListBasedOnCombos() {
                 }
         if (!passes || (type != 0 && type != int(e->GetEventType()))) continue;
         auto* row = new CMOXTreeWidgetItem(m_treewidgetHistory);
-        row->setText(0, recorded);
+        row->setText(0, ToShownQString(e->GetUserName()));
         CZQString when;
         row->setDateTime(1, e->GetTimestamp(), true, e->GetTimestamp().GetShortDateTimeLocal(when, false, false));
         row->setText(2, QString::fromUtf8(CMOXEvent::GetBasicDescription(e->GetEventType(), false)));
@@ -882,7 +884,7 @@ void CMOXPropertiesBranchDlg::SetDataOnIndexTab() {
             QDateTime local;
             GetQDateTimeLocal(info.m_lastUpdate, local);
             labelCompleteLastUpdateDetail->setText(local.toString(Qt::TextDate));
-            textEditCompleteLocationDetail->setPlainText(ToQString(info.m_location));
+            textEditCompleteLocationDetail->setPlainText(ToShownQText(info.m_location, false));
             const QVariant bar =
                 VRQTreeViewUtils::GenerateGraphForPercentFld(QFontMetrics(font()).height(), 100.0, false, false);
             labelCompleteStatusPixmap->setPixmap(bar.value<QPixmap>());
@@ -919,7 +921,7 @@ void CMOXPropertiesBranchDlg::FillExtensionList(const CMOXOptions& from) {
         row->setText(0, ToQString(GetDescriptionForFileType(static_cast<enumMOXFileType>(type), false)));
         CZQString extensions;
         from.GetFileExtensionsForFileType(type, extensions);
-        row->setText(1, ToQString(extensions));
+        row->setText(1, ToShownQText(extensions, false));
         row->setData(0, Qt::UserRole, type);
     }
     m_treewidgetExtensionsToAutoMap->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -967,7 +969,7 @@ void CMOXPropertiesBranchDlg::slotEditExtensionsForFileType() {
         return;
     CZQString extensions;
     m_workingExtensionMap.GetFileExtensionsForFileType(type, extensions);
-    row->setText(1, ToQString(extensions));
+    row->setText(1, ToShownQText(extensions, false));
 }
 
 #define MOX_SELECTOR_SLOT(name)                                                                            \

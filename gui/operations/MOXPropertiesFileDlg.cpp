@@ -554,7 +554,7 @@ bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
                     item->setText(1, ToQString(date));
                     item->setText(2, ToShownQText(info->m_directory, false));
                     item->setText(3, ToShownQString(info->m_computer));
-                    item->setText(4, ToQString(info->m_version));
+                    item->setText(4, ToShownQString(info->m_version));
                     item->setText(5, (info->m_flags & CMOXCheckoutInfo::kFlagExclusive) ? Tr("Yes") : Tr("No"));
                     item->setText(6, comment.trimmed());
                 }
@@ -578,7 +578,7 @@ bool CMOXPropertiesFileDlg::GetPropertiesToDlg() {
                     if (i == 1 && (m_pFileRecord->m_fileFlags & CRepositoryFile::kFlagShare))
                         m_editSharedFileOrigin->setText(ToShownQString(*share));
                     else
-                        (new CMOXTreeWidgetItem(m_treeSharedFiles))->setText(0, ToQString(*share));
+                        (new CMOXTreeWidgetItem(m_treeSharedFiles))->setText(0, ToShownQString(*share));
                 }
                 m_treeSharedFiles->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
             } else {
@@ -662,7 +662,7 @@ void CMOXPropertiesFileDlg::slotOverrideWorkflowToggled(bool overridden) {
         if (!state) continue;
         const uint32_t id = state->GetDBRecordID();
         if (state->IsMarkedForDeletion() && id != wanted) continue;
-        m_comboState->addItem(ToQString(state->GetName()), QVariant::fromValue(static_cast<void*>(state)));
+        AddShownName(*m_comboState, state->GetName(), QVariant::fromValue(static_cast<void*>(state)));
         if (id == wanted) {
             m_comboState->setCurrentIndex(m_comboState->count() - 1);
             found = true;

@@ -765,7 +765,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
         }
         for (uint32_t i = 1; m_pZQDatabaseConfigs && i <= m_pZQDatabaseConfigs->GetCount(); ++i)
             if (const CMOXZQDatabaseConfiguration* c = m_pZQDatabaseConfigs->RowAt(i))
-                m_comboDefaultZQDB->addItem(ToQString(c->GetConnectionName()));
+                AddShownName(*m_comboDefaultZQDB, c->GetConnectionName());
         connect(m_comboDefaultZQDB, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
                 &CMOXPropertiesRepoDlg::slotDefaultZQDBSelectionChanged);
         if (!mayChange)
@@ -817,7 +817,7 @@ void CMOXPropertiesRepoDlg::InitializeCtrls() {
             names.SortAscending();
             for (uint32_t i = 1; i <= names.GetCount(); ++i)
                 if (const CMOXWorkflow* flow = workflows->FindWorkflowWithName(*names.GetStringAt(i)))
-                    m_comboWorkflowTemplate->addItem(ToQString(flow->GetName()), uint(flow->GetDBRecordID()));
+                    AddShownName(*m_comboWorkflowTemplate, flow->GetName(), uint(flow->GetDBRecordID()));
         }
     }
     for (QLineEdit* edit : {m_editWorkflowName, m_editWorkflowDescription, m_editDefaultState})
@@ -940,15 +940,14 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                 m_treewidgetRemovedItems->clearSelection();
                 m_treewidgetRemovedItems->clear();
                 auto comment = [](const std::vector<CZQString>& texts, uint32_t at) {
-                    QString shown = at >= 1 && at <= texts.size() ? ToQString(texts[at - 1]) : QString();
-                    shown.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+                    const QString shown = at >= 1 && at <= texts.size() ? ToShownQLine(texts[at - 1]) : QString();
                     return shown.trimmed();
                 };
                 for (uint32_t i = 1; i <= subs.GetCount(); ++i) {
                     CRepositoryObj* sub = subs.FetchRepositoryObjAt(i);
                     if (!sub || !sub->IsMarkedForDeletion()) continue;
                     auto* row = new CMOXTreeWidgetItem(m_treewidgetRemovedItems);
-                    row->setText(0, ToQString(sub->m_name));
+                    SetShownName(row, 0, sub->m_name);
                     row->setText(1, Tr("repository"));
                     row->setText(2, comment(properties.removedRepositoryComments, i));
                     row->setData(1, Qt::UserRole, QVariant::fromValue(static_cast<void*>(sub)));
@@ -957,7 +956,7 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                     CRepositoryFile* f = files.FetchRepositoryFileAt(i);
                     if (!f || !f->IsRemoved()) continue;
                     auto* row = new CMOXTreeWidgetItem(m_treewidgetRemovedItems);
-                    row->setText(0, ToQString(f->m_name));
+                    SetShownName(row, 0, f->m_name);
                     row->setText(1, Tr("file"));
                     row->setText(2, comment(properties.removedFileComments, i));
                     row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(f)));
@@ -989,14 +988,19 @@ bool CMOXPropertiesRepoDlg::GetPropertiesToDlg() {
                     m_radioZQOptionUseOwn->setChecked(true);
                     const CMOXZQProRepositoryIntegration& settings = m_pRepository->GetVUDurIntegrationSettings();
                     m_checkCanOverrideZQDB->setChecked(settings.m_canOverrideDefaultConnection);
-                    const QString stored = ToQString(settings.m_defaultConnectionName);
-                    int at = m_comboDefaultZQDB->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                    const CZQString& stored = settings.m_defaultConnectionName;
+                    int at = stored.IsEmpty() ? -1 : FindShownName(*m_comboDefaultZQDB, stored);
                     if (at < 0) {
-                        const QString marker = stored.isEmpty() ? QString::fromUtf8(kNotSet)
-                                                                : stored + QString::fromUtf8(kInvalidSuffix);
+                        // The marker of a name no connection has keeps the
+                        // name's bytes, which a save sends back unchanged.
+                        const QString marker = stored.IsEmpty()
+                                                   ? QString::fromUtf8(kNotSet)
+                                                   : ToShownQString(stored) + QString::fromUtf8(kInvalidSuffix);
                         at = m_comboDefaultZQDB->findText(marker, Qt::MatchExactly | Qt::MatchCaseSensitive);
                         if (at < 0) {
                             m_comboDefaultZQDB->insertItem(0, marker);
+                            if (!stored.IsEmpty())
+                                m_comboDefaultZQDB->setItemData(0, RawNameBytes(stored), kShownNameRawRole);
                             at = 0;
                         }
                     }
@@ -1128,11 +1132,11 @@ void CMOXPropertiesRepoDlg::RefreshSecurityGroupList() {
             m_pSecurityGroups->GetGroupNameBasedonID(entry->m_groupID, name);
         const QString inherited = entry->m_value1 == 0   ? Tr("<not inherited>")
                                   : entry->m_value1 == 2 ? Tr("<server level default>")
-                                                         : ToQString(entry->m_groupName);
+                                                         : ToShownQString(entry->m_groupName);
         CZQString quick;
         entry->m_permissions.GetQuickDescription(quick);
         auto* row = new CMOXTreeWidgetItem(m_treewidgetGroups);
-        row->setText(0, ToQString(name));
+        row->setText(0, ToShownQString(name));
         row->setText(1, inherited);
         row->setText(2, ToQString(quick));
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
@@ -1264,14 +1268,17 @@ void CMOXPropertiesRepoDlg::slotSecurityAddGroup() {
     };
     for (uint32_t i = 1; i <= m_pSecurityGroups->GetCount(); ++i)
         if (const CMOXSecurityGroup* group = m_pSecurityGroups->FetchMOXSecurityGroupAt(i))
-            if (!held(group->GetDBRecordID())) pick.m_listSelect->addItem(ToQString(group->m_name));
+            if (!held(group->GetDBRecordID())) {
+                auto* item = new QListWidgetItem(pick.m_listSelect);
+                SetShownName(item, group->m_name);
+            }
     const QString allOthers = QStringLiteral("<All other groups>");
     if (!held(0)) pick.m_listSelect->addItem(allOthers);
     if (pick.exec() != 1 || !pick.m_listSelect->currentItem()) return;
-    const QString chosen = pick.m_listSelect->currentItem()->text();
+    const QListWidgetItem* picked = pick.m_listSelect->currentItem();
+    const bool others = picked->data(kShownNameRawRole).isNull() && picked->text() == allOthers;
     uint32_t id = 0;
-    if (chosen != allOthers &&
-        (!m_pSecurityGroups->GetGroupIDBasedonName(CZQStringFromQString(chosen), id) || id == 0xFFFFFFFFu))
+    if (!others && (!m_pSecurityGroups->GetGroupIDBasedonName(RawNameOf(picked), id) || id == 0xFFFFFFFFu))
         return;
     auto* entry = new CRepositorySecurityEditItem;
     entry->m_groupID = id;
@@ -1428,7 +1435,7 @@ void CMOXPropertiesRepoDlg::RefreshShadowFolderList() {
         const CShadowFolderStub* shadow = m_pShadowFolders->FetchShadowFolderStubAt(i);
         if (!shadow) continue;
         auto* row = new CMOXTreeWidgetItem(m_treewidgetShadows);
-        row->setText(0, ToQString(shadow->m_shadowPath));
+        row->setText(0, ToShownQText(shadow->m_shadowPath, false));
         row->setText(1, shadow->m_recursive ? Tr("Yes") : Tr("No"));
         row->setText(2, ToQString(GetFileDateString(shadow->m_fileDate)));
         row->setText(3, ToQString(GetEOLFormatString(shadow->m_eolFormat)));
@@ -1461,7 +1468,7 @@ void CMOXPropertiesRepoDlg::PopulateWorkflowDetails(const CMOXWorkflow* workflow
     const std::shared_ptr<CMOXStateList> states =
         doc && doc->ClientCache() ? doc->ClientCache()->GetStateList(nullptr) : nullptr;
     const CMOXState* state = states ? states->FindStateWithStateID(workflow->GetDefaultStateID()) : nullptr;
-    m_editDefaultState->setText(state ? ToQString(state->GetName()) : QString());
+    m_editDefaultState->setText(state ? ToShownQString(state->GetName()) : QString());
 }
 
 void CMOXPropertiesRepoDlg::slotWorkflowRadioChanged() {
@@ -1539,7 +1546,7 @@ bool CMOXPropertiesRepoDlg::AskComments(bool restore, CZQString& comment, bool& 
     for (int i = 0; i < m_treewidgetRemovedItems->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = m_treewidgetRemovedItems->topLevelItem(i);
         if (!row->isSelected()) continue;
-        entries << ToQString(m_pRepoItem->m_repositoryPath) + QLatin1Char('/') + row->text(0);
+        entries << ToShownQString(m_pRepoItem->m_repositoryPath) + QLatin1Char('/') + row->text(0);
         const bool file = row->text(1) == Tr("file");
         if (!file) onlyFiles = false;
         if (first) type = restore ? (file ? 1 : 2) : (file ? 3 : 4);
@@ -1601,7 +1608,7 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropRestore() {
         progress.UpdateProgressDisplay(++done, CZQStringFromQString(row->text(0)));
         const CMOXResult result =
             MOXRestoreFileOrDirectory(*doc->Comms(), m_strBranchName, m_pRepoItem->m_repositoryPath,
-                                      CZQStringFromQString(row->text(0)), trimmed, recursive);
+                                      RawNameOf(row, 0), trimmed, recursive);
         if (!result.Ok()) {
             const CZQString prefix = CZQStringFromQString(QStringLiteral("Error attempting to restore ") +
                                                           row->text(0) + QStringLiteral(": "));
@@ -1635,7 +1642,7 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropDestroy() {
             continue;
         }
         const uint8_t status = doc->Comms()->RemoveFile(m_strBranchName, m_pRepoItem->m_repositoryPath,
-                                                        CZQStringFromQString(row->text(0)), comment, true, true);
+                                                        RawNameOf(row, 0), comment, true, true);
         if (status == kCmdStatusOK) {
             delete row;
             continue;
@@ -1677,7 +1684,7 @@ void CMOXPropertiesRepoDlg::slotactionRepoPropProperties() {
     if (!doc || GetNumberSelectedItems() == 0) return;
     QTreeWidgetItem* row = m_treewidgetRemovedItems->GetFirstSelectedItem();
     if (!row) return;
-    const CZQString name = CZQStringFromQString(row->text(0));
+    const CZQString name = RawNameOf(row, 0);
     CMOXFileList items;
     auto* entry = new CMOXFileListObj;
     if (row->text(1) == Tr("file")) {
@@ -1739,12 +1746,16 @@ void CMOXPropertiesRepoDlg::accept() {
         } else {
             CMOXZQProRepositoryIntegration& own = changes.integration;
             own.m_canOverrideDefaultConnection = m_checkCanOverrideZQDB->isChecked();
+            const QVariant raw = m_comboDefaultZQDB->currentData(kShownNameRawRole);
             QString name = m_comboDefaultZQDB->currentText();
-            if (name == QString::fromUtf8(kNotSet))
-                name.clear();
-            else if (name.endsWith(QString::fromUtf8(kInvalidSuffix)))
-                name.chop(int(sizeof(kInvalidSuffix) - 1));
-            own.m_defaultConnectionName = CZQStringFromQString(name);
+            if (!raw.isNull())
+                own.m_defaultConnectionName = RawNameFromBytes(raw.toByteArray());
+            else if (name == QString::fromUtf8(kNotSet))
+                own.m_defaultConnectionName = CZQString();
+            else {
+                if (name.endsWith(QString::fromUtf8(kInvalidSuffix))) name.chop(int(sizeof(kInvalidSuffix) - 1));
+                own.m_defaultConnectionName = CZQStringFromQString(name);
+            }
             own.m_defectMode = uint32_t(ModeOf(m_comboZQOptionDefect));
             own.m_testCaseMode = uint32_t(ModeOf(m_comboZQOptionTestCase));
             own.m_requirementMode = uint32_t(ModeOf(m_comboZQOptionRequrement));

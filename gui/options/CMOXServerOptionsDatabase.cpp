@@ -23,6 +23,7 @@
 #include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
 #include "gui/admin/database/CMOXConvertServerDbProgressDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -206,8 +207,8 @@ void CMOXServerOptionsDlg::RebuildRDBMSConnectionList() {
                     if (m_pNewServerDBConnection) shown = m_pNewServerDBConnection.get();
                     m_labelServerDBWarning->setVisible(m_pNewServerDBConnection || listed->IsModified());
                     m_valueServerDBType->setText(QString::fromLatin1(shown->GetConnectionTypeString()));
-                    m_valueServerDBName->setText(ToQString(shown->m_dataSource));
-                    m_valueServerDBUser->setText(ToQString(shown->m_userName));
+                    m_valueServerDBName->setText(ToShownQString(shown->m_dataSource));
+                    m_valueServerDBUser->setText(ToShownQString(shown->m_userName));
                     const short type = shown->GetConnectionVRDBType();
                     if (type == kTypeMySQL || type == kTypePostgreSQL)
                         m_labelServerDBName->setText(Tr("Database name:"));
@@ -217,11 +218,11 @@ void CMOXServerOptionsDlg::RebuildRDBMSConnectionList() {
                         m_labelServerDBName->setText(Tr("Service name:"));
                 }
                 auto* row = new CMOXTreeWidgetItem(m_treewidgetRDBMSConnections);
-                row->setText(0, ToQString(shown->GetConnectionSourceString(true)));
+                row->setText(0, ToShownQString(shown->GetConnectionSourceString(true)));
                 QString type = QString::fromLatin1(shown->GetConnectionTypeString());
                 if (serverDatabase) type += QLatin1Char('*');
                 row->setText(1, type);
-                row->setText(2, ToQString(shown->m_userName));
+                row->setText(2, ToShownQString(shown->m_userName));
                 const uint8_t status = answer.status;
                 QString format;
                 if (status == kCmdStatusOK) {
@@ -231,7 +232,7 @@ void CMOXServerOptionsDlg::RebuildRDBMSConnectionList() {
                     shown->SetModified(true);
                 } else {
                     const CZQString& error = answer.text;
-                    format = error.IsEmpty() ? Tr("Unknown") : QStringLiteral("[") + ToQString(error) + "]";
+                    format = error.IsEmpty() ? Tr("Unknown") : QStringLiteral("[") + ToShownQText(error, false) + "]";
                 }
                 row->setText(3, format);
                 row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(shown));
@@ -240,8 +241,8 @@ void CMOXServerOptionsDlg::RebuildRDBMSConnectionList() {
                     item->setFlags(Qt::ItemIsEnabled);
                 };
                 if (!answer.serverDatabase.IsEmpty()) child(Tr("<server db>"));
-                for (const CZQString& name : answer.inUse) child(ToQString(name));
-                for (const CZQString& name : answer.available) child(ToQString(name) + Tr(" (removed)"));
+                for (const CZQString& name : answer.inUse) child(ToShownQString(name));
+                for (const CZQString& name : answer.available) child(ToShownQString(name) + Tr(" (removed)"));
                 if (remembered != -1 && remembered == int64_t(shown->GetDBRecordID())) {
                     row->setSelected(true);
                     remembered = -1;

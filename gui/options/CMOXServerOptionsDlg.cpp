@@ -24,9 +24,11 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -458,22 +460,13 @@ void CMOXServerOptionsDlg::BuildForm() {
 
     BuildMainlineListPages();
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(HSpacer());
-    m_buttonOK = new QPushButton(Tr("OK"), this);
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
-    m_buttonOK->setAutoDefault(true);
+    m_buttonOK =
+        MOXRowButton(this, Tr("OK"), "m_buttonOK", Tr("ok push button"), Tr("Save changes to server options"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("Save changes to server options"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"),
+                                  Tr("cancel changes to server options"));
     m_buttonCancel->setAutoDefault(false);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to server options"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    grid->addLayout(buttons, 1, 0);
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}), 1, 0);
 }
 
 void CMOXServerOptionsDlg::InitializeCtrls() {
@@ -508,11 +501,7 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     openssl.replace(QStringLiteral("OpenSSL "), QStringLiteral("OpenSSL version "));
     m_labelOpenSSLVersion->setText(openssl);
 
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
-    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     connect(m_pTabView, SIGNAL(currentChanged(int)), this, SLOT(slotServerOptionTabChanged(int)));
     connect(m_checkUseGuiffy, SIGNAL(clicked()), this, SLOT(slotUpdateGuiffyEnables()));
     connect(m_checkEncrypt, SIGNAL(toggled(bool)), this, SLOT(slotEncryptionToggled()));
@@ -613,7 +602,7 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
     m_editGuiffyIgnoreColumn1Stop->setText(QString::number(o.GetGuiffyIgnoreColumn1Stop()));
     m_editGuiffyIgnoreColumn2Start->setText(QString::number(o.GetGuiffyIgnoreColumn2Start()));
     m_editGuiffyIgnoreColumn2Stop->setText(QString::number(o.GetGuiffyIgnoreColumn2Stop()));
-    m_editGuiffyRegEx->setPlainText(ToQString(o.GetGuiffyIgnoreRegEx()));
+    SetShownField(m_editGuiffyRegEx, o.GetGuiffyIgnoreRegEx());
     slotUpdateGuiffyEnables();
     // Mainline "General "
     m_checkExpandKeywords->setChecked(o.GetExpandKeywords());
@@ -676,7 +665,7 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
     o.m_guiffyIgnoreColumn1Stop = Unsigned(m_editGuiffyIgnoreColumn1Stop);
     o.m_guiffyIgnoreColumn2Start = Unsigned(m_editGuiffyIgnoreColumn2Start);
     o.m_guiffyIgnoreColumn2Stop = Unsigned(m_editGuiffyIgnoreColumn2Stop);
-    o.m_guiffyIgnoreRegEx = CZQStringFromQString(m_editGuiffyRegEx->toPlainText());
+    o.m_guiffyIgnoreRegEx = ShownFieldValue(m_editGuiffyRegEx);
     // Mainline "General "
     o.m_expandKeywords = m_checkExpandKeywords->isChecked();
     o.m_allowMultiUserCheckout = m_checkMultiUserCheckout->isChecked();

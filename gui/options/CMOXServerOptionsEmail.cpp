@@ -22,6 +22,7 @@
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -181,8 +182,8 @@ void CMOXServerOptionsDlg::SetEmailPagesToDlg(const CMOXOptions& o) {
     m_checkEnableSMTP->setChecked(o.GetEnableSMTP());
     m_checkPauseSMTP->setChecked(o.GetPauseSMTP());
     m_checkOneMsgPerSMTP->setChecked(o.GetOneMsgPerSMTPConnection());
-    m_editSMTPHost->setText(ToQString(o.GetSMTPHost()));
-    m_editSMTPUsername->setText(ToQString(o.GetSMTPUsername()));
+    SetShownField(m_editSMTPHost, o.GetSMTPHost());
+    SetShownField(m_editSMTPUsername, o.GetSMTPUsername());
     m_editSMTPPassword->setText(ToQString(o.GetSMTPPassword()));
     m_comboSMTPProtocol->setCurrentIndex(m_comboSMTPProtocol->findData(int(o.GetSendEmailSslType())));
     Keep(m_keptSslType, m_comboSMTPProtocol, o.GetSendEmailSslType());
@@ -191,34 +192,34 @@ void CMOXServerOptionsDlg::SetEmailPagesToDlg(const CMOXOptions& o) {
     m_radioUseNotifIfEmailBlank->setChecked(o.GetReturnAddressOption() == 2);
     m_radioAlwaysUseNofif->setChecked(o.GetReturnAddressOption() != 2);
     Keep(m_keptReturnOption, m_radioUseNotifIfEmailBlank, o.GetReturnAddressOption());
-    m_editNotifName->setText(ToQString(o.GetReturnEmailName()));
-    m_editNotifEmailAddr->setText(ToQString(o.GetReturnEmailAddress()));
-    m_editNotifHyperlinkHostname->setText(ToQString(o.GetHyperlinkHostname()));
+    SetShownField(m_editNotifName, o.GetReturnEmailName());
+    SetShownField(m_editNotifEmailAddr, o.GetReturnEmailAddress());
+    SetShownField(m_editNotifHyperlinkHostname, o.GetHyperlinkHostname());
     for (QWidget* w : SMTPControls()) w->setEnabled(m_checkEnableSMTP->isChecked());
 }
 
 void CMOXServerOptionsDlg::GetEmailPagesFromDlg(CMOXOptions& o) const {
     o.m_enableSMTP = m_checkEnableSMTP->isChecked();
-    o.m_smtpHost = CZQStringFromQString(m_editSMTPHost->text());
+    o.m_smtpHost = ShownFieldValue(m_editSMTPHost);
     // A secure type no item stands for (the list would say none, 0, which
     // is no valid type) stays as stored until the user chooses.
     o.m_sendEmailSslType = Unchanged(m_keptSslType, m_comboSMTPProtocol)
                                ? static_cast<int32_t>(m_keptSslType.stored)
                                : (m_comboSMTPProtocol->currentIndex() < 0 ? 0 : m_comboSMTPProtocol->currentData().toInt());
     o.m_smtpPort = Port(m_editSMTPPort);
-    o.m_smtpUsername = CZQStringFromQString(m_editSMTPUsername->text());
+    o.m_smtpUsername = ShownFieldValue(m_editSMTPUsername);
     o.m_smtpPassword = CZQStringFromQString(m_editSMTPPassword->text());
     o.m_pauseSMTP = m_checkPauseSMTP->isChecked();
     o.m_oneMsgPerSMTPConnection = m_checkOneMsgPerSMTP->isChecked();
-    o.m_returnEmailName = CZQStringFromQString(m_editNotifName->text());
-    o.m_returnEmailAddress = CZQStringFromQString(m_editNotifEmailAddr->text());
+    o.m_returnEmailName = ShownFieldValue(m_editNotifName);
+    o.m_returnEmailAddress = ShownFieldValue(m_editNotifEmailAddr);
     // A return-address rule other than 0 and 2 stays while the choice shows
     // what it showed after loading.
     const bool blankOnly = m_radioUseNotifIfEmailBlank->isChecked();
     o.m_returnAddressOption = blankOnly == (m_keptReturnOption.stored == 2)
                                   ? static_cast<int16_t>(m_keptReturnOption.stored)
                                   : static_cast<int16_t>(blankOnly ? 2 : 0);
-    o.m_hyperlinkHostname = CZQStringFromQString(m_editNotifHyperlinkHostname->text());
+    o.m_hyperlinkHostname = ShownFieldValue(m_editNotifHyperlinkHostname);
 }
 
 void CMOXServerOptionsDlg::slotSMTPProtocolSelChange() {
@@ -231,7 +232,7 @@ void CMOXServerOptionsDlg::slotTestSMTPConnection() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
     if (!comms) return;
-    const CZQString host = CZQStringFromQString(m_editSMTPHost->text());
+    const CZQString host = ShownFieldValue(m_editSMTPHost);
     const uint16_t port = Port(m_editSMTPPort);
     if (host.IsEmpty() || port == 0) {
         MOXShowFailure(
@@ -242,7 +243,7 @@ void CMOXServerOptionsDlg::slotTestSMTPConnection() {
     MOXEmailConnectionTest settings;
     settings.host = host;
     settings.port = port;
-    settings.userName = CZQStringFromQString(m_editSMTPUsername->text());
+    settings.userName = ShownFieldValue(m_editSMTPUsername);
     settings.password = CZQStringFromQString(m_editSMTPPassword->text());
     settings.secureType = m_comboSMTPProtocol->currentIndex() < 0 ? -1 : m_comboSMTPProtocol->currentData().toInt();
     MOXEmailConnectionAnswer answer;

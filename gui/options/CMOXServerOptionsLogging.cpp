@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/widgets/CVRTabViewByListView.h"
@@ -198,8 +199,8 @@ void CMOXServerOptionsDlg::SetCachingLoggingToDlg(const CMOXOptions& o) {
     m_comboSendLogEmailLevel->setCurrentIndex(
         LevelIndex(m_comboSendLogEmailLevel, o.GetLogLevelEmailNotification()));
     Keep(m_keptMailLevel, m_comboSendLogEmailLevel, o.GetLogLevelEmailNotification());
-    m_editEmailNotifSendTo->setText(ToQString(o.GetLogEmailNotificationAddress()));
-    m_editEmailNotifReturnAddr->setText(ToQString(o.GetLogReturnEmailAddress()));
+    SetShownField(m_editEmailNotifSendTo, o.GetLogEmailNotificationAddress());
+    SetShownField(m_editEmailNotifReturnAddr, o.GetLogReturnEmailAddress());
     m_spinMinCachedBranches->setValue(o.GetMinDynamicCacheCount());
     Keep(m_keptMinCache, m_spinMinCachedBranches, o.GetMinDynamicCacheCount());
     m_spinCacheTimeout->setValue(o.GetDynamicCacheInactivityLimit());
@@ -226,8 +227,8 @@ void CMOXServerOptionsDlg::GetCachingLoggingFromDlg(CMOXOptions& o) const {
     o.m_logLevelToNtLog = level(m_keptNTLevel, m_comboNTEventLogLevel);
     o.m_logLevelEmailNotification = level(m_keptMailLevel, m_comboSendLogEmailLevel);
     o.m_sendMailOnFailedLogon = m_checkSendEmailOnLoginFailures->isChecked();
-    o.m_logEmailNotificationAddress = CZQStringFromQString(m_editEmailNotifSendTo->text());
-    o.m_logReturnEmailAddress = CZQStringFromQString(m_editEmailNotifReturnAddr->text());
+    o.m_logEmailNotificationAddress = ShownFieldValue(m_editEmailNotifSendTo);
+    o.m_logReturnEmailAddress = ShownFieldValue(m_editEmailNotifReturnAddr);
     o.m_writeAllInfoToStartupLog = m_checkWriteAllStartupLog->isChecked();
     o.m_warnIfNotStartedAsNTService = m_checkWarnNotNTService->isChecked();
     o.m_minDynamicCacheCount = spin(m_keptMinCache, m_spinMinCachedBranches);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -246,21 +247,21 @@ void CMOXServerOptionsDlg::SetMainlineListPagesToDlg(const CMOXOptions& o) {
         row->setText(0, ToQString(GetDescriptionForFileType(static_cast<enumMOXFileType>(type), false)));
         CZQString extensions;
         o.GetFileExtensionToFileTypeList().GetFileExtensionsForFileType(type, extensions);
-        row->setText(1, ToQString(extensions));
+        row->setText(1, ToShownQText(extensions, false));
         row->setData(0, Qt::UserRole, type);
     }
     m_treewidgetExtensionsToAutoMap->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
     slotExtensionsForFileTypeSelChange();
     CZQString text;
     o.GetExcludedFileExtensions(text);
-    m_editIgnoreFilesByExtension->setText(ToQString(text));
+    SetShownTextField(m_editIgnoreFilesByExtension, text);
     o.GetExcludedFileAndDirNames(text);
-    m_editIgnoreFilesByName->setText(ToQString(text));
+    SetShownTextField(m_editIgnoreFilesByName, text);
 
     const int retries = m_comboESigRetryLimit->findData(int(o.GetESignatureMaxRetries()));
     m_comboESigRetryLimit->setCurrentIndex(retries);
     Keep(m_keptRetries, m_comboESigRetryLimit, o.GetESignatureMaxRetries());
-    m_textESigCertAndTestimony->setPlainText(ToQString(o.GetESignatureCertAndTestimony()));
+    SetShownField(m_textESigCertAndTestimony, o.GetESignatureCertAndTestimony());
     m_checkESigMeaningRequired->setChecked(o.GetESignatureMeaningRequired());
     m_radioESigUsernameRequired->setChecked(o.GetESignatureUsernameRequired());
     m_radioESigPasswordRequired->setChecked(!o.GetESignatureUsernameRequired());
@@ -278,14 +279,16 @@ void CMOXServerOptionsDlg::GetMainlineListPagesFromDlg(CMOXOptions& o) const {
                                                                        : 0;
     o.m_retainHistoricalChangelists = m_checkRetainHistoricChangelists->isChecked();
     // The map went back with the working copy, with the edits made on it.
-    o.GetFileExclusionManager().SetExcludedFileExtensions(EntriesAsStored(m_editIgnoreFilesByExtension->text()));
-    o.GetFileExclusionManager().SetExcludedFileAndDirNames(EntriesAsStored(m_editIgnoreFilesByName->text()));
+    o.GetFileExclusionManager().SetExcludedFileExtensions(
+        EntriesAsStored(ToQString(ShownFieldValue(m_editIgnoreFilesByExtension))));
+    o.GetFileExclusionManager().SetExcludedFileAndDirNames(
+        EntriesAsStored(ToQString(ShownFieldValue(m_editIgnoreFilesByName))));
     if (Unchanged(m_keptRetries, m_comboESigRetryLimit))
         o.m_eSignatureMaxRetries = static_cast<int16_t>(m_keptRetries.stored);
     else
         o.m_eSignatureMaxRetries = static_cast<int16_t>(
             m_comboESigRetryLimit->currentIndex() < 0 ? 0 : m_comboESigRetryLimit->currentData().toInt());
-    o.m_eSignatureCertAndTestimony = CZQStringFromQString(m_textESigCertAndTestimony->toPlainText());
+    o.m_eSignatureCertAndTestimony = ShownFieldValue(m_textESigCertAndTestimony);
     o.m_eSignatureMeaningRequired = m_checkESigMeaningRequired->isChecked();
     o.m_eSignatureUsernameRequired = m_radioESigUsernameRequired->isChecked();
 }
@@ -300,11 +303,11 @@ bool CMOXServerOptionsDlg::AcceptMainlineListPages() {
         return false;
     };
     CZQString reason;
-    if (!CMOXOptions::IsFileExtensionsStringValid(CZQStringFromQString(m_editIgnoreFilesByExtension->text()), &reason,
+    if (!CMOXOptions::IsFileExtensionsStringValid(ShownFieldValue(m_editIgnoreFilesByExtension), &reason,
                                                   CZQString(kSeparators)))
         return refuse(m_editIgnoreFilesByExtension,
                       "The list of file extensions to exclude during recursive adds is invalid: ", reason);
-    const QString names = m_editIgnoreFilesByName->text();
+    const QString names = ToQString(ShownFieldValue(m_editIgnoreFilesByName));
     if (!CMOXOptions::IsFileNameExclusionsStringValid(CZQStringFromQString(names), &reason, CZQString(kSeparators)))
         return refuse(m_editIgnoreFilesByName,
                       "The list of file names to exclude during recursive adds is invalid: ", reason);
@@ -331,7 +334,7 @@ void CMOXServerOptionsDlg::slotEditExtensionsForFileType() {
     if (MOXMapFileExtensionsToFileType(this, GetClientDoc(), map, type) != QDialog::Accepted) return;
     CZQString extensions;
     map.GetFileExtensionsForFileType(type, extensions);
-    row->setText(1, ToQString(extensions));
+    row->setText(1, ToShownQText(extensions, false));
 }
 
 void CMOXServerOptionsDlg::slotESigCertAndTestimonyTextChanged() {

@@ -267,8 +267,8 @@ void CMOXServerOptionsDlg::SetIssueTrackingPluginList() {
         const bool active = plugin->m_uuid == m_activePluginUUID;
         anyActive = anyActive || active;
         auto* row = new CMOXTreeWidgetItem(m_treewidgetIntegrationPlugins);
-        row->setText(0, ToQString(plugin->m_provider));
-        row->setText(1, ToQString(plugin->m_version));
+        row->setText(0, ToShownQString(plugin->m_provider));
+        row->setText(1, ToShownQString(plugin->m_version));
         row->setText(2, active ? Tr("Active") : Tr("Inactive"));
         row->setData(0, Qt::UserRole, QVariant::fromValue<void*>(plugin));
     };

@@ -23,6 +23,7 @@
 #include "comms/MOXServerDatabaseValues.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -200,14 +201,15 @@ int CMOXServerOptionsDlg::NotifyChoice() const {
 
 void CMOXServerOptionsDlg::SetUpdatePagesToDlg(const CMOXOptions& o) {
     m_editUpdateLastCheck->setText(LocalTime(o.GetUpdateLastCheck()));
-    m_editUpdateInstalledVersion->setText(ToQString(o.GetUpdateCurrentVersion()));
-    m_editUpdateAvailableVersion->setText(ToQString(o.GetUpdateAvailableVersion()));
+    m_editUpdateInstalledVersion->setText(ToShownQString(o.GetUpdateCurrentVersion()));
+    m_editUpdateAvailableVersion->setText(ToShownQString(o.GetUpdateAvailableVersion()));
     QString notes;
     if (o.GetUpdatesAreCritical())
         notes += Tr("***** At least one of the following updates has been designated as critical *****") +
                  QStringLiteral("\n\n");
-    if (!o.GetUpdateErrorMessage().IsEmpty()) notes += ToQString(o.GetUpdateErrorMessage()) + QLatin1Char('\n');
-    notes += ToQString(o.GetUpdateReleaseNotes());
+    if (!o.GetUpdateErrorMessage().IsEmpty())
+        notes += ToShownQText(o.GetUpdateErrorMessage(), true) + QLatin1Char('\n');
+    notes += ToShownQText(o.GetUpdateReleaseNotes(), true);
     m_editUpdateReleaseNotes->setPlainText(notes);
     m_clickLabelCorvaneURL->setText(QStringLiteral("<font color=\"#0000FF\"><u>") +
                                     QString::fromLatin1(TMOX_DOWNLOAD_PAGE) + QStringLiteral("</u></font>"));
@@ -224,8 +226,8 @@ void CMOXServerOptionsDlg::SetUpdatePagesToDlg(const CMOXOptions& o) {
     m_keptNotify.stored = notify;
     m_keptNotify.loaded = true;
     m_checkAutoUpdateBetaNotify->setChecked(o.GetAutoUpdateBetaNotifyOption());
-    m_editAutoUpdateSendToAddress->setText(ToQString(o.GetAutoUpdateSendToAddress()));
-    m_editAutoUpdateReturnAddress->setText(ToQString(o.GetAutoUpdateReturnAddress()));
+    SetShownField(m_editAutoUpdateSendToAddress, o.GetAutoUpdateSendToAddress());
+    SetShownField(m_editAutoUpdateReturnAddress, o.GetAutoUpdateReturnAddress());
     slotUpdateAutoCheckOptions();
 }
 
@@ -238,8 +240,8 @@ void CMOXServerOptionsDlg::GetUpdatePagesFromDlg(CMOXOptions& o) const {
     if (!m_keptNotify.loaded || m_keptNotify.shown != QVariant(choice))
         o.m_autoUpdateProductNotifyOption = static_cast<int16_t>(choice);
     o.m_autoUpdateBetaNotifyOption = m_checkAutoUpdateBetaNotify->isChecked();
-    o.m_autoUpdateSendToAddress = CZQStringFromQString(m_editAutoUpdateSendToAddress->text());
-    o.m_autoUpdateReturnAddress = CZQStringFromQString(m_editAutoUpdateReturnAddress->text());
+    o.m_autoUpdateSendToAddress = ShownFieldValue(m_editAutoUpdateSendToAddress);
+    o.m_autoUpdateReturnAddress = ShownFieldValue(m_editAutoUpdateReturnAddress);
 }
 
 void CMOXServerOptionsDlg::slotUpdateAutoCheckOptions() {
@@ -284,11 +286,11 @@ void CMOXServerOptionsDlg::slotCheckForUpdates() {
         return;
     }
     m_editUpdateLastCheck->setText(LocalTime(info.lastCheck));
-    m_editUpdateInstalledVersion->setText(ToQString(info.installedVersion));
-    m_editUpdateAvailableVersion->setText(ToQString(info.availableUpdate));
-    QString notes = ToQString(info.releaseNotesPreface);
+    m_editUpdateInstalledVersion->setText(ToShownQString(info.installedVersion));
+    m_editUpdateAvailableVersion->setText(ToShownQString(info.availableUpdate));
+    QString notes = ToShownQText(info.releaseNotesPreface, true);
     if (!notes.isEmpty()) notes += QLatin1Char('\n');
-    notes += ToQString(info.releaseNotes);
+    notes += ToShownQText(info.releaseNotes, true);
     m_editUpdateReleaseNotes->setPlainText(notes);
     if (info.availableUpdate.IsEmpty())
         VRMessageBox(CZQString("The check for updates was successful. There are no updates available at this time."),

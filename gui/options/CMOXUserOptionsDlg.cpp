@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -140,7 +141,7 @@ void CMOXUserOptionsDlg::InitializeControls() {
         if (w) w->hide();
 
     CMOXClientDoc* doc = GetClientDoc();
-    const QString method = doc && doc->isExAuthAvailable() ? ToQString(doc->externalAuthLabel())
+    const QString method = doc && doc->isExAuthAvailable() ? ToShownQText(doc->externalAuthLabel(), false)
                                                            : Tr("external authentication");
     m_checkUseExAuth->setText(Tr("Use %1").arg(method));
 

@@ -24,6 +24,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -182,13 +183,13 @@ eProxyUserOption CMOXUserOptionsDlg::GetProxyServerUserOption() const {
 void CMOXUserOptionsDlg::SetSpecificProxyName(const CZQString& name) {
     if (name.IsEmpty()) return;
     m_labelProxyError->hide();
-    const QString text = ToQString(name);
-    const int found = m_comboProxySpecific->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int found = FindShownName(*m_comboProxySpecific, name);
     if (found >= 0) {
         m_comboProxySpecific->setCurrentIndex(found);
         return;
     }
-    m_comboProxySpecific->insertItem(0, text);
+    m_comboProxySpecific->insertItem(0, ToShownQString(name));
+    m_comboProxySpecific->setItemData(0, RawNameBytes(name), kShownNameRawRole);
     m_comboProxySpecific->setCurrentIndex(0);
     const CMOXComms* comms = CommsOf(GetClientDoc());
     m_labelProxyError->setText(Tr(comms && !comms->IsConnected() ? kProxyUnverified : kProxyMissing));
@@ -196,7 +197,7 @@ void CMOXUserOptionsDlg::SetSpecificProxyName(const CZQString& name) {
 }
 
 CZQString CMOXUserOptionsDlg::GetSpecificProxyName() const {
-    return CZQStringFromQString(m_comboProxySpecific->currentText());
+    return CurrentRawName(*m_comboProxySpecific);
 }
 
 void CMOXUserOptionsDlg::SetCompressProxyFileTransfers(bool on) { m_checkProxyCompress->setChecked(on); }
@@ -209,14 +210,13 @@ void CMOXUserOptionsDlg::PopulateProxyServerOptions() {
     if (!cache) return;
     std::unique_ptr<CMOXProxyServerItemList> proxies(cache->GetProxyServerList(this));
     if (proxies) {
-        QStringList names;
+        std::vector<CZQString> names;
         for (uint32_t i = 1; i <= proxies->GetCount(); ++i)
-            if (auto* proxy = static_cast<CMOXProxyServerItem*>(proxies->At(i)))
-                names << ToQString(proxy->m_proxyName);
-        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+            if (auto* proxy = static_cast<CMOXProxyServerItem*>(proxies->At(i))) names.push_back(proxy->m_proxyName);
+        std::stable_sort(names.begin(), names.end(), [](const CZQString& a, const CZQString& b) {
+            return QString::compare(ToQString(a), ToQString(b), Qt::CaseInsensitive) < 0;
         });
-        m_comboProxySpecific->addItems(names);
+        for (const CZQString& name : names) AddShownName(*m_comboProxySpecific, name);
     }
     if (cache->GetComms().GetProxyErrorOccurred()) {
         m_labelProxyError->setText(Tr(kProxyFailed));
@@ -227,7 +227,7 @@ void CMOXUserOptionsDlg::PopulateProxyServerOptions() {
 void CMOXUserOptionsDlg::slotUpdateProxyEnables() {
     if (m_radioProxySpecific->isChecked() && m_comboProxySpecific->currentIndex() == 0 &&
         !m_labelProxyError->text().isEmpty()) {
-        SetSpecificProxyName(CZQStringFromQString(m_comboProxySpecific->currentText()));
+        SetSpecificProxyName(CurrentRawName(*m_comboProxySpecific));
         m_labelProxyError->show();
     } else {
         m_labelProxyError->hide();
@@ -246,7 +246,7 @@ void CMOXUserOptionsDlg::slotCurrentPageChanged(int index) {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     if (!cache || cache->GetComms().IsConnected() || !cache->IsLoggedIn()) return;
-    const CZQString shown = CZQStringFromQString(m_comboProxySpecific->currentText());
+    const CZQString shown = CurrentRawName(*m_comboProxySpecific);
     if (doc->ServerConnect(false) == 0) {
         m_comboProxySpecific->clear();
         PopulateProxyServerOptions();
@@ -291,7 +291,8 @@ void CMOXUserOptionsDlg::SetPluginStatus(const QList<CMOXGuiPlugin*>& plugins) {
         if (!plugin) continue;
         plugin->ResetStatus();
         const QString path = ToQString(plugin->GetPath());
-        auto* row = new QTreeWidgetItem(m_treewidgetPluginStatus, {path, plugin->GetStatusText()});
+        auto* row = new QTreeWidgetItem(m_treewidgetPluginStatus,
+                                        {ToShownQText(plugin->GetPath(), false), plugin->GetStatusText()});
         if (plugin->GetStatus() == kPluginStatusLoaded) continue;
         for (int column = 0; column < 2; ++column) row->setForeground(column, QBrush(Qt::red));
         if (!failed) fallbackLog = path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + logName;
@@ -341,7 +342,7 @@ void CMOXUserOptionsDlg::slotHandlePluginErrorLinkClicked(const QString& path) {
 namespace {
 
 CMOXPluginDirectory EntryFolder(const QListWidgetItem* entry) {
-    CMOXPluginDirectory folder(CZQStringFromQString(entry->text()));
+    CMOXPluginDirectory folder(RawNameOf(entry));
     folder.m_required = entry->data(Qt::UserRole).toBool();
     return folder;
 }
@@ -363,10 +364,11 @@ void CMOXUserOptionsDlg::PopulatePluginDirectories() {
     for (uint32_t i = 1; i <= m_pluginDirs.GetCount(); ++i) {
         const CMOXPluginDirectory* folder = m_pluginDirs.FetchPluginDirAtNonConst(i);
         if (!folder) continue;
-        // Each entry keeps its folder's path as its text and the required
-        // mark as its data; a required folder can be neither chosen nor
-        // deleted.
-        auto* entry = new QListWidgetItem(ToQString(folder->m_path), m_listwidgetPluginDirectories);
+        // Each entry shows its folder's path and keeps the path's bytes and
+        // the required mark as its data; a required folder can be neither
+        // chosen nor deleted.
+        auto* entry = new QListWidgetItem(ToShownQText(folder->m_path, false), m_listwidgetPluginDirectories);
+        entry->setData(kShownNameRawRole, RawNameBytes(folder->m_path));
         entry->setData(Qt::UserRole, folder->m_required);
         if (folder->m_required) entry->setFlags(Qt::NoItemFlags);
     }
@@ -384,7 +386,8 @@ void CMOXUserOptionsDlg::slotAddPluginDirectory() {
     const CZQString path = CZQStringFromQString(folder);
     if (m_pluginDirs.FindPluginDirectoryNonConst(path)) return;
     m_pluginDirs.AddPluginDir(new CMOXPluginDirectory(path));
-    auto* entry = new QListWidgetItem(folder, m_listwidgetPluginDirectories);
+    auto* entry = new QListWidgetItem(ToShownQText(path, false), m_listwidgetPluginDirectories);
+    entry->setData(kShownNameRawRole, RawNameBytes(path));
     entry->setData(Qt::UserRole, false);
     slotUpdatePluginDirectoryEnables();
 }

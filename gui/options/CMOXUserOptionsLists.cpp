@@ -17,6 +17,7 @@
 #include <QSpinBox>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -91,14 +92,16 @@ void CMOXUserOptionsDlg::UpdateDiffMergeSettings() {
             case CMOXDiffMergeSettings::kIntegratedText:
                 application = Tr(row->m_isDiff ? "Integrated text compare" : "Integrated text merge");
                 break;
-            case CMOXDiffMergeSettings::kSelectedApplication: application = ToQString(row->m_twoWayApp); break;
+            case CMOXDiffMergeSettings::kSelectedApplication:
+                application = ToShownQText(row->m_twoWayApp, false);
+                break;
             case CMOXDiffMergeSettings::kMicrosoftWord:
                 application = Tr("Microsoft Word") + (row->m_isDiff ? Tr(" Compare") : Tr(" Merge"));
                 break;
             case CMOXDiffMergeSettings::kAraxisMerge: application = Tr("Araxis Merge"); break;
             default: break;
         }
-        QTreeWidgetItem* item = AddItem(m_listDiffMergeApps, ToQString(row->m_fileExtensions),
+        QTreeWidgetItem* item = AddItem(m_listDiffMergeApps, ToShownQText(row->m_fileExtensions, false),
                                         row->m_isDiff ? Tr("Diff") : Tr("Merge"), application, row);
         const bool locked = row->m_isDiff ? row->m_twoWayRequired : (row->m_twoWayRequired && row->m_threeWayRequired);
         if (locked) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
@@ -166,14 +169,14 @@ void CMOXUserOptionsDlg::UpdateViewEditSettings() {
             case CMOXViewEditSettings::kInternal:
                 application = row->m_viewer ? Tr("<Internal viewer>") : Tr("<Internal editor>");
                 break;
-            case CMOXViewEditSettings::kSelected: application = ToQString(row->m_selected); break;
+            case CMOXViewEditSettings::kSelected: application = ToShownQText(row->m_selected, false); break;
             case CMOXViewEditSettings::kAssociated: application = Tr("<Associated application>"); break;
             default:
                 application = Tr("<no default>");
                 row->m_choice = CMOXViewEditSettings::kNoDefault;
                 break;
         }
-        QTreeWidgetItem* item = AddItem(m_listViewEditApps, ToQString(row->m_fileTypes),
+        QTreeWidgetItem* item = AddItem(m_listViewEditApps, ToShownQText(row->m_fileTypes, false),
                                         row->m_viewer ? Tr("View") : Tr("Edit"), application, row);
         if (row->m_required) item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     }
@@ -263,8 +266,8 @@ void CMOXUserOptionsDlg::UpdateAddFileExtensionFilters() {
     for (uint32_t i = 1; i <= m_filters.GetCount(); ++i) {
         CMOXExtensionFilter* filter = m_filters.FetchFilterAtNonConst(i);
         if (!filter) continue;
-        AddItem(m_listAddFileExtensions, ToQString(filter->m_description), ToQString(filter->m_fileExtensions),
-                QString(), filter);
+        AddItem(m_listAddFileExtensions, ToShownQText(filter->m_description, false),
+                ToShownQText(filter->m_fileExtensions, false), QString(), filter);
     }
     VRQt_ResizeQTreeWidgetColumnsToContents(m_listAddFileExtensions, -1);
     slotUpdateAddExtensionsEnables();

@@ -17,6 +17,7 @@
 #include "gui/framework/commands/CMOXActionsGroups.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -264,7 +265,8 @@ void CMOXUserOptionsDlg::AddPluginActionToView(CMOXPluginAction* action, QListWi
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    auto* entry = new CVRQListWidgetItem(action->icon(), text);
+    // A plug-in's own words, shown as every text from outside.
+    auto* entry = new CVRQListWidgetItem(action->icon(), ToShownQText(CZQStringFromQString(text), false));
     entry->setData(kPluginRole, QVariant::fromValue<void*>(action));
     list->addItem(entry);
     if (select) entry->setSelected(true);

@@ -12,6 +12,7 @@
 #include <QSpacerItem>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -197,7 +198,7 @@ CMOXUserOptionsDiffMergeDlg::~CMOXUserOptionsDiffMergeDlg() = default;
 
 void CMOXUserOptionsDiffMergeDlg::InitializeControls() {
     if (g_ppixmapOptions) setWindowIcon(*g_ppixmapOptions);
-    m_editFileExtensions->setText(ToQString(m_row->m_fileExtensions));
+    SetShownTextField(m_editFileExtensions, m_row->m_fileExtensions);
     m_editFileExtensions->setEnabled(!m_row->IsAnyCatchAll() && !m_row->m_twoWayRequired);
     m_comboDiffMerge->addItems({Tr("Diff"), Tr("Merge")});
     m_comboDiffMerge->setEnabled(!m_editing);
@@ -267,10 +268,10 @@ void CMOXUserOptionsDiffMergeDlg::FillToolList(QComboBox* combo, bool threeWay) 
 void CMOXUserOptionsDiffMergeDlg::UpdateControls() {
     FillToolList(m_combo2Way, false);
     if (m_row->m_twoWayType == CMOXDiffMergeSettings::kSelectedApplication && !m_row->m_twoWayApp.IsEmpty())
-        m_edit2WayApp->setText(ToQString(m_row->m_twoWayApp));
+        SetShownTextField(m_edit2WayApp, m_row->m_twoWayApp);
     if (!m_row->m_isDiff && m_row->m_threeWayType == CMOXDiffMergeSettings::kSelectedApplication &&
         !m_row->m_threeWayApp.IsEmpty())
-        m_edit3WayApp->setText(ToQString(m_row->m_threeWayApp));
+        SetShownTextField(m_edit3WayApp, m_row->m_threeWayApp);
     const bool merge = !m_row->m_isDiff;
     for (QWidget* w : std::initializer_list<QWidget*>{m_label3Way, m_combo3Way, m_label3WayApp, m_edit3WayApp,
                                                       m_button3WayBrowse, m_label3WayExample})
@@ -344,9 +345,9 @@ void CMOXUserOptionsDiffMergeDlg::slotBrowse2WaySelectedApp() { handleBrowseSele
 void CMOXUserOptionsDiffMergeDlg::slotBrowse3WaySelectedApp() { handleBrowseSelectedApp(m_edit3WayApp, true); }
 
 void CMOXUserOptionsDiffMergeDlg::accept() {
-    m_row->m_fileExtensions = CZQStringFromQString(m_editFileExtensions->text());
-    m_row->m_twoWayApp = CZQStringFromQString(m_edit2WayApp->text());
-    m_row->m_threeWayApp = CZQStringFromQString(m_edit3WayApp->text());
+    m_row->m_fileExtensions = ShownFieldValue(m_editFileExtensions);
+    m_row->m_twoWayApp = ShownFieldValue(m_edit2WayApp);
+    m_row->m_threeWayApp = ShownFieldValue(m_edit3WayApp);
     const bool changed = !m_editing || m_row->m_fileExtensions.Compare(m_typesAtOpening, false) != 0 ||
                          m_row->m_isDiff != m_diffAtOpening;
     if (changed && m_list &&
@@ -441,8 +442,8 @@ void CMOXUserOptionsViewEditDlg::InitializeControls() {
         case CMOXViewEditSettings::kNoDefault: SelectText(m_comboOpenWith, kNoDefault); break;
         default: m_comboOpenWith->setCurrentIndex(0); break;
     }
-    m_editFileExtensions->setText(ToQString(m_row->m_fileTypes));
-    m_editSelectedApp->setText(ToQString(m_row->m_selected));
+    SetShownTextField(m_editFileExtensions, m_row->m_fileTypes);
+    SetShownTextField(m_editSelectedApp, m_row->m_selected);
     if (IsCatchAllName(m_row->m_fileTypes)) {
         m_editFileExtensions->setEnabled(false);
         m_comboViewEdit->setEnabled(false);
@@ -476,7 +477,7 @@ void CMOXUserOptionsViewEditDlg::slotBrowseSelectedApp() {
 }
 
 void CMOXUserOptionsViewEditDlg::accept() {
-    const CZQString types = CZQStringFromQString(m_editFileExtensions->text());
+    const CZQString types = ShownFieldValue(m_editFileExtensions);
     if (types.IsEmpty()) {
         Warn(CZQString("No file match was specified.  You must select one."), this);
         return;
@@ -514,7 +515,7 @@ void CMOXUserOptionsViewEditDlg::accept() {
     else if (openWith == Tr(kSelected)) m_row->m_choice = CMOXViewEditSettings::kSelected;
     else if (openWith == Tr(kNoDefault)) m_row->m_choice = CMOXViewEditSettings::kNoDefault;
     m_row->m_fileTypes = types;
-    m_row->m_selected = CZQStringFromQString(m_editSelectedApp->text());
+    m_row->m_selected = ShownFieldValue(m_editSelectedApp);
     QDialog::accept();
 }
 
@@ -551,8 +552,8 @@ CMOXUserOptionsFilterExtensionsDlg::CMOXUserOptionsFilterExtensionsDlg(CMOXClien
                     3, 0, 1, 2);
     setWindowTitle(Tr("File Extension Settings"));
     if (g_ppixmapOptions) setWindowIcon(*g_ppixmapOptions);
-    m_editDescription->setText(ToQString(m_filter->m_description));
-    m_editFileExtensions->setText(ToQString(m_filter->m_fileExtensions));
+    SetShownTextField(m_editDescription, m_filter->m_description);
+    SetShownTextField(m_editFileExtensions, m_filter->m_fileExtensions);
     if (m_filter->m_required) {
         m_editDescription->setEnabled(false);
         m_editFileExtensions->setEnabled(false);
@@ -565,7 +566,7 @@ CMOXUserOptionsFilterExtensionsDlg::CMOXUserOptionsFilterExtensionsDlg(CMOXClien
 CMOXUserOptionsFilterExtensionsDlg::~CMOXUserOptionsFilterExtensionsDlg() = default;
 
 void CMOXUserOptionsFilterExtensionsDlg::accept() {
-    const CZQString patterns = CZQStringFromQString(m_editFileExtensions->text());
+    const CZQString patterns = ShownFieldValue(m_editFileExtensions);
     if (patterns.IsEmpty()) {
         Warn(CZQString("No file extensions were specified.  You must enter at least one."), this);
         return;
@@ -580,7 +581,7 @@ void CMOXUserOptionsFilterExtensionsDlg::accept() {
     // A required filter keeps the server's values.
     if (!m_filter->m_required) {
         m_filter->m_fileExtensions = patterns;
-        m_filter->m_description = CZQStringFromQString(m_editDescription->text());
+        m_filter->m_description = ShownFieldValue(m_editDescription);
     }
     QDialog::accept();
 }

@@ -11,6 +11,7 @@
 
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
@@ -23,6 +24,12 @@ namespace {
 const QString kTrue = QStringLiteral("true");
 
 bool IsTrue(const QString& value) { return value.compare(kTrue, Qt::CaseInsensitive) == 0; }
+
+// A tip of the description (a file from outside) as a line the user reads.
+QString ShownLine(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return ToShownQText(bytes.constData(), static_cast<size_t>(bytes.size()), false);
+}
 
 // After XML decoding a remaining "&amp;" still stands for "&".
 QString NameAttribute(const QDomElement& e) {
@@ -271,8 +278,8 @@ CMOXPluginAction* CMOXXMLPluginParser::ParseMenuItem(QDomElement& element) {
             LogErrorMessage("menu-item", "Unable to load icon for menu item \"%n\"", nullptr, name);
     }
     auto* action = new CMOXPluginAction(m_window, name, icon);
-    action->setToolTip(element.attribute(QStringLiteral("tooltip")));
-    action->setStatusTip(element.attribute(QStringLiteral("statustip")));
+    action->setToolTip(ShownLine(element.attribute(QStringLiteral("tooltip"))));
+    action->setStatusTip(ShownLine(element.attribute(QStringLiteral("statustip"))));
     if (action->IsInvalid()) {
         if (name.isEmpty()) LogErrorMessage("menu-item", "\"name\" attribute is required", nullptr, name);
         return action;

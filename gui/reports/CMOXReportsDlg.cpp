@@ -15,6 +15,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -254,11 +255,11 @@ void CMOXReportsDlg::slotRefresh() {
             const int32_t type = report->GetReportType();
             if (type == kReportTypeSecurityGroup && !securityReports) continue;
             auto* row = new CMOXTreeWidgetItem(nullptr);
-            row->setText(0, ToQString(report->m_strName));
+            row->setText(0, ToShownQString(report->m_strName));
             if (type == kReportTypeExternal) {
                 const auto* external = static_cast<const CMOXExternalReport*>(report);
                 const CVRReportPluginInfo* plugin = plugins.FindPluginInfoByGUID(external->m_info.m_text3);
-                if (plugin) row->setText(1, ToQString(plugin->m_name));
+                if (plugin) row->setText(1, ToShownQString(plugin->m_name));
             } else {
                 row->setText(1, Tr(MOXReportTypeName(type)));
                 QString branch = Tr("<all branches>"), repository = Tr("<all repositories>");
@@ -267,20 +268,20 @@ void CMOXReportsDlg::slotRefresh() {
                 if (rule && rule->m_currentSelected) {
                     branch = repository = Tr("<current selected>");
                 } else if (rule && rule->m_branchID == CMOXBranchRepoRule::kAllBranches) {
-                    repository = ToQString(rule->m_repository);
+                    repository = ToShownQString(rule->m_repository);
                 } else if (rule) {
                     CZQString mainline;
                     GetRootFromRepoPath(rule->m_repository, mainline);
                     std::unique_ptr<CMOXBranch> found(model ? model->FindMOXBranchByID(rule->m_branchID, mainline)
                                                             : nullptr);
-                    branch = found ? ToQString(found->m_name) : Tr("<unknown branch>");
-                    repository = ToQString(rule->m_repository);
+                    branch = found ? ToShownQString(found->m_name) : Tr("<unknown branch>");
+                    repository = ToShownQString(rule->m_repository);
                 }
                 row->setText(2, branch);
                 row->setText(3, repository);
             }
             row->setText(4, report->m_bPublic ? Tr("Public") : Tr("Private"));
-            row->setText(5, ToQString(report->m_strOwner));
+            row->setText(5, ToShownQString(report->m_strOwner));
             row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(report)));
             if (report->GetDoesReportContainDeletedCustomFields(fields.get()))
                 for (int column = 0; column < 6; ++column) row->setData(column, Qt::ForegroundRole, QColor(Qt::red));
@@ -347,7 +348,7 @@ void CMOXReportsDlg::slotUpdateButtonEnables() {
         remove = duplicate = editRight;
         run = true;
         if (first->GetReportType() != kReportTypeExternal) {
-            m_editSummary->setPlainText(ToQString(SummaryOf(first)));
+            m_editSummary->setPlainText(ToShownQText(SummaryOf(first), true));
             CMOXClientCacheManager* cache = m_main ? m_main->ClientCache() : nullptr;
             const std::shared_ptr<CMOXCustomFieldList> fields =
                 cache ? cache->GetCustomFieldDefinitions(nullptr) : nullptr;

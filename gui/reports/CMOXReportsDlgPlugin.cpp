@@ -11,6 +11,7 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/reports/CMOXReportsDlg.h"
@@ -117,7 +118,7 @@ void CMOXReportsDlg::slotMakePlugin() {
                                                "the changes to take effect.\n")
                               : QStringLiteral("The plug-in definition file was added to the default client plug-in "
                                                "directory. \nThe new custom menu item named \"") +
-                                    ToQString(report->m_strName) +
+                                    ToShownQString(report->m_strName) +
                                     QStringLiteral("\" can be added to the repository shortcut menu in the User "
                                                    "Options dialog.\n");
     message += QStringLiteral("To customize the menu item name and icon, edit the plug-in configuration file: \n") + path;

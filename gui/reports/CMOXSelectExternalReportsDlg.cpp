@@ -10,6 +10,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -173,7 +174,7 @@ void CMOXSelectExternalReportsDlg::SetInstructionsText() {
     CVRReportPluginInfo info;
     if (!comms || comms->GetReportPluginInfoForGUID(m_guid, info) != 0) return;
     CZQString text;
-    text.Format(512, "Select %s reports to add to Tavrin MOX:", info.m_name.GetSafeStringPtr());
+    text.Format(512, "Select %s reports to add to Tavrin MOX:", ZQShownName(info.m_name).GetSafeStringPtr());
     m_lblInstructions->setText(ToQString(text));
 }
 
@@ -199,8 +200,8 @@ bool CMOXSelectExternalReportsDlg::UpdateReportList() {
         const CMOXExternalReportInfo* info = m_reports->FetchAt(i);
         if (!info) continue;
         auto* row = new CMOXTreeWidgetItem(m_lstReportList);
-        row->setText(0, ToQString(info->m_name));
-        row->setText(1, ToQString(info->m_title));
+        row->setText(0, ToShownQString(info->m_name));
+        row->setText(1, ToShownQText(info->m_title, false));
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<CMOXExternalReportInfo*>(info))));
         added = true;
     }
@@ -296,7 +297,7 @@ void CMOXSelectExternalReportOutputTypeDlg::PopulateOutputList(const CZQDropdown
         CZQString text;
         if (!types.GetEntryAt(i, &code, text)) continue;
         auto* row = new CMOXTreeWidgetItem(m_OutputTypeList);
-        row->setText(0, ToQString(text));
+        row->setText(0, ToShownQString(text));
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<qulonglong>(code)));
         if (code == preselected) {
             m_OutputTypeList->setCurrentItem(row);

@@ -11,6 +11,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -242,14 +243,14 @@ void CMOXSelectReportTypeDlg::PopulateReportList() {
         if (!dropdown.GetEntryAt(i, &data, text)) continue;
         auto* code = new uint32_t(data);
         m_codes.push_back(code);
-        auto* row = new QListWidgetItem(ToQString(text), m_ReportTypeList);
+        auto* row = new QListWidgetItem(ToShownQString(text), m_ReportTypeList);
         row->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(code)));
     }
 }
 
 void CMOXSelectReportTypeDlg::slotHandleSelectedItemChange() {
     const uint32_t code = GetSelectedItemData();
-    if (const CZQString* text = m_descriptions.GetStringAt(code + 1)) m_ItemDescription->setPlainText(ToQString(*text));
+    if (const CZQString* text = m_descriptions.GetStringAt(code + 1)) m_ItemDescription->setPlainText(ToShownQText(*text, true));
     if (QPixmap* picture = PictureOf(code)) m_ItemImage->setPixmap(*picture);
     m_ItemImage->setVisible(true);
 }

@@ -20,6 +20,7 @@
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -167,22 +168,14 @@ void CMOXCodeReviewAddItemDlg::BuildForm() {
     groupLayout->addWidget(m_paneDetails);
     grid->addWidget(m_groupDetails, 3, 0, 1, 2);
 
-    auto* buttons = new QHBoxLayout();
     m_checkRecursive = new QCheckBox(Tr("&Recursive"), this);
     m_checkRecursive->setAccessibleName(Tr("recursive check box"));
     m_checkRecursive->setAccessibleDescription(Tr("recursive"));
-    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"), Tr("add files to code review"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("add files to code review"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel  push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel add files to code review"));
-    buttons->addWidget(m_checkRecursive);
-    buttons->addStretch(1);
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel  push button"),
+                                  Tr("cancel add files to code review"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch, {m_checkRecursive}), 4, 0, 1, 2);
 
     setTabOrder(m_editBranch, m_editFiles);
     setTabOrder(m_editFiles, m_comboCodeReview);
@@ -281,7 +274,7 @@ void CMOXCodeReviewAddItemDlg::PopulateCodeReviewComboBox(uint32_t selectID) {
             for (uint32_t i = 1; i <= m_reviews->GetCount(); ++i) {
                 CMOXCodeReview* review = m_reviews->FetchCodeReviewAtNonConst(i);
                 if (!review) continue;
-                m_comboCodeReview->addItem(ToQString(review->m_name),
+                m_comboCodeReview->addItem(ToShownQString(review->m_name),
                                            QVariant::fromValue(static_cast<void*>(review)));
                 const int at = m_comboCodeReview->count() - 1;
                 m_comboCodeReview->setItemData(at, ToShownQText(review->m_notes, true), Qt::ToolTipRole);
@@ -499,7 +492,7 @@ void CMOXCodeReviewAddItemDlg::AddFilesToCodeReview(QWidget* parent, CMOXClientD
             bundle.clear();
             break;
         }
-        progress->setLabelText(ToQString(JoinedPath(item->m_repositoryPath, item->m_name)));
+        progress->setLabelText(ToShownQString(JoinedPath(item->m_repositoryPath, item->m_name)));
         progress->setValue(progress->value() + 1);
         QCoreApplication::processEvents();
         MOXCodeReviewFileVersions file;

@@ -12,6 +12,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -80,11 +81,7 @@ CMOXCodeReviewCommentDlg::CMOXCodeReviewCommentDlg(QWidget* parent, CMOXClientDo
         slotCommentChanged();
         connect(m_editComment, &QTextEdit::textChanged, this, &CMOXCodeReviewCommentDlg::slotCommentChanged);
     }
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXCodeReviewCommentDlg::accept);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     m_requestedWidth = 400;
     m_requestedHeight = 200;
     m_horizontalResizeMode = kResizeRequested;
@@ -113,24 +110,14 @@ void CMOXCodeReviewCommentDlg::BuildForm() {
     m_labelCharCount->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     countRow->addWidget(m_labelCharCount);
     column->addLayout(countRow);
-    auto* buttons = new QHBoxLayout();
-    buttons->setObjectName(QStringLiteral("horizontalLayout"));
     m_checkAddressed = new QCheckBox(Tr("Comment addressed"), this);
     m_checkAddressed->setObjectName(QStringLiteral("m_checkAddressed"));
     m_checkAddressed->setAccessibleName(Tr("comment addressed check box"));
     m_checkAddressed->setAccessibleDescription(Tr("comment addressed"));
-    buttons->addWidget(m_checkAddressed);
-    buttons->addStretch();
-    m_buttonOK = new QPushButton(Tr("OK"), this);
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("ok"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), "m_buttonOK", Tr("ok push button"), Tr("ok"));
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"), Tr("cancel"));
+    auto* buttons = MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch, {m_checkAddressed});
+    buttons->setObjectName(QStringLiteral("horizontalLayout"));
     column->addLayout(buttons);
     setTabOrder(m_editComment, m_checkAddressed);
     setTabOrder(m_checkAddressed, m_buttonOK);

@@ -11,6 +11,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -39,11 +40,7 @@ CMOXCodeReviewCreateDlg::CMOXCodeReviewCreateDlg(QWidget* parent, CMOXClientDoc*
     BuildForm();
     m_paneDetails->Init(doc, CMOXCodeReviewDetailsPane::kCreate);
     if (g_ppixmapCodeReviewCreate) setWindowIcon(*g_ppixmapCodeReviewCreate);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXCodeReviewCreateDlg::accept);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     m_requestedWidth = 600;
     m_requestedHeight = 400;
     m_horizontalResizeMode = kResizeRequested;
@@ -62,18 +59,12 @@ void CMOXCodeReviewCreateDlg::BuildForm() {
     m_paneDetails = new CMOXCodeReviewDetailsPane(this);
     m_paneDetails->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     column->addWidget(m_paneDetails);
-    auto* buttons = new QHBoxLayout();
-    buttons->setObjectName(QStringLiteral("hboxLayout"));
-    buttons->addStretch(1);
-    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"), Tr("Save changes to create code review"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("Save changes to create code review"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel  push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to create code review"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel  push button"),
+                                  Tr("cancel changes to create code review"));
+    auto* buttons = MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch);
+    buttons->setObjectName(QStringLiteral("hboxLayout"));
     column->addLayout(buttons);
     setTabOrder(m_buttonOK, m_buttonCancel);
 }

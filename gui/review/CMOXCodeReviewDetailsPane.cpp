@@ -245,7 +245,7 @@ void CMOXCodeReviewDetailsPane::SetCodeReviewToPane(const CMOXCodeReview* review
         HideInactiveUsers();
         return;
     }
-    m_editName->setText(ToQString(review->m_name));
+    SetShownField(m_editName, review->m_name);
     m_editName->setCursorPosition(0);
     if (m_viewMode == kEdit || m_viewMode == kView) {
         CZQString status;
@@ -268,10 +268,10 @@ void CMOXCodeReviewDetailsPane::SetCodeReviewToPane(const CMOXCodeReview* review
     for (uint32_t i = 1; i <= review->m_reviewers.GetCount(); ++i)
         m_comboReviewers->SetSelByData(review->m_reviewers.GetUInt32At(i), false);
     if (m_stackDetails->currentWidget() == m_pageFull) {
-        m_editNotesFull->setPlainText(ToShownQText(review->m_notes, true));
+        SetShownField(m_editNotesFull, review->m_notes);
         ShowReviewInViews(mainline, review->GetDBRecordID());
     } else {
-        m_editNotes->setPlainText(ToShownQText(review->m_notes, true));
+        SetShownField(m_editNotes, review->m_notes);
     }
     HideInactiveUsers();
 }

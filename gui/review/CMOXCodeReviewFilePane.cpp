@@ -29,6 +29,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -577,7 +578,7 @@ QString CMOXCodeReviewFilePane::MarkerTextFor(const CMOXCodeReviewComment& comme
     auto nameOf = [&users](uint32_t id) {
         if (users)
             for (const CMOXUserDetail* user : *users)
-                if (user && user->GetDBRecordID() == id) return ToQString(user->m_userName).toHtmlEscaped();
+                if (user && user->GetDBRecordID() == id) return ToShownQString(user->m_userName).toHtmlEscaped();
         return QStringLiteral("&lt;Unknown user&gt;");
     };
     CZQString date;
@@ -586,7 +587,7 @@ QString CMOXCodeReviewFilePane::MarkerTextFor(const CMOXCodeReviewComment& comme
                    ToQString(date).toHtmlEscaped() + QStringLiteral("</nobr>");
     if (comment.m_addressed)
         text += QStringLiteral("<br><i>(Addressed by ") + nameOf(comment.m_addressedBy) + QStringLiteral(")</i>");
-    QString body = ToQString(comment.m_text);
+    QString body = ToShownQText(comment.m_text, true);
     if (body.size() > 255) body = body.left(255) + QStringLiteral("...");
     // Quotes, apostrophes and angle brackets show as typed and carry no markup.
     body = body.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));

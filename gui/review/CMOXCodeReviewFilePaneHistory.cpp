@@ -14,6 +14,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/WaitingSpinnerWidget.h"
@@ -143,7 +144,7 @@ void CMOXCodeReviewFilePane::SetupHistoryPane(const CMOXCodeReviewFile& file) {
     if (!m_historyBranch) {
         CZQString reason;
         MOXGetDefaultErrorTextForCmdStatus(kStatusBranchNotFound, reason);
-        ShowHistoryMessage(Tr("Unable to display file history. ") + ToQString(reason));
+        ShowHistoryMessage(Tr("Unable to display file history. ") + ToShownQText(reason, false));
         return;
     }
     const CZQString mainlineID = branches->FindMainlineUUIDByName(m_historyBranch->GetMainlineName());

@@ -10,6 +10,7 @@
 
 #include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
@@ -68,7 +69,7 @@ QString RuleText(const CMOXRule& rule, int restriction) {
     const QString prefix = CMOXCodeReviewFilterEditDlg::RestrictionPrefix(restriction);
     if (rule.GetRuleType() == CMOXRule::kRuleRecordIDList && rule.m_fieldID == kFieldIDs[CMOXCodeReviewFilterEditDlg::kStatus])
         return StatusRuleText(static_cast<const CMOXRecordIDListRule&>(rule), prefix);
-    return ToQString(rule.GetSummaryText(CZQStringFromQString(prefix), true));
+    return ToShownQText(rule.GetSummaryText(CZQStringFromQString(prefix), true), false);
 }
 
 }  // namespace

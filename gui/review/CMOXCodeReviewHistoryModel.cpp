@@ -97,7 +97,7 @@ QVariant CMOXCodeReviewEventModelItem::Data(int column, int role) const {
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         switch (column) {
         case CMOXCodeReviewHistoryModel::kColTimestamp: return m_timeText;
-        case CMOXCodeReviewHistoryModel::kColUser: return ToQString(m_event->m_user);
+        case CMOXCodeReviewHistoryModel::kColUser: return ToShownQString(m_event->m_user);
         case CMOXCodeReviewHistoryModel::kColAction: return ActionText(m_event->m_kind);
         case CMOXCodeReviewHistoryModel::kColDueDate: return m_dueDateText;
         case CMOXCodeReviewHistoryModel::kColNotes: return m_notesText;

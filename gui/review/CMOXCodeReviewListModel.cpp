@@ -62,9 +62,11 @@ QString NamesOf(const UserRow& users, const std::vector<uint32_t>& ids) {
     for (uint32_t id : ids)
         if (const CMOXUserDetail* user = FindUser(&users, id)) names.AddStringToList(user->m_userName);
     names.SortAscending();
-    CZQString joined;
-    names.MakeCommaStringFromElements(joined, false);
-    return ToQString(joined);
+    // Each name as it shows, so that none reads as two.
+    QStringList shown;
+    for (uint32_t i = 1; i <= names.GetCount(); ++i)
+        if (const CZQString* name = names.GetStringAt(i)) shown << ToShownQString(*name);
+    return shown.join(QStringLiteral(", "));
 }
 
 std::vector<uint32_t> IdsOf(const CAdvDynamicArray& ids) {
@@ -467,10 +469,10 @@ void CMOXCodeReviewFileModelItem::BuildCachedData(CMOXClientCacheManager* cacheM
     if (!m_file) return;
     CZQString path;
     GetFullFilePathnameFromDirectoryAndFilename(m_file->m_repository, m_file->m_fileName, path, '/');
-    m_fullPath = ToQString(path);
+    m_fullPath = ToShownQString(path);
     CZQString versions;
     m_file->GetFileVersionsText(versions);
-    m_versions = ToQString(versions);
+    m_versions = ToShownQText(versions, false);
     if (const std::shared_ptr<const UserRow> users = UsersOf(cacheManager)) {
         std::vector<uint32_t> pending;
         for (uint32_t i = 1; i <= m_file->m_reviewers.GetCount(); ++i) {
@@ -564,8 +566,8 @@ QVariant CMOXCodeReviewFileModelItem::Data(int column, int role) const {
         case kCodeReviewColStatus: return StatusText(m_file->m_status);
         case kCodeReviewColBranch: return m_branch;
         case kCodeReviewColUnaddressed: return static_cast<unsigned>(m_unaddressed);
-        case kCodeReviewColFilename: return ToQString(m_file->m_fileName);
-        case kCodeReviewColRepository: return ToQString(m_file->m_repository);
+        case kCodeReviewColFilename: return ToShownQString(m_file->m_fileName);
+        case kCodeReviewColRepository: return ToShownQString(m_file->m_repository);
         default: return QVariant();
     }
 }
@@ -641,11 +643,11 @@ void CMOXCodeReviewCommentModelItem::BuildCachedData(CMOXClientCacheManager* cac
         if (mainline.IsEmpty()) GetRootFromRepoPath(proxy->m_repositoryPath, mainline);
         CMOXBranchTreeModel* branches = cacheManager->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
         const CZQString name = branches ? branches->FindBranchNameByID(c.m_branch, mainline) : CZQString();
-        if (!name.IsEmpty()) m_context += " (" + ToQString(name) + ")";
+        if (!name.IsEmpty()) m_context += " (" + ToShownQString(name) + ")";
     }
     if (c.m_startLine || c.m_startColumn || c.m_endLine || c.m_endColumn)
         m_context += ", Line " + QString::number(c.m_startLine) + ", Column " + QString::number(c.m_startColumn);
-    m_text = ToQString(c.m_text);
+    m_text = ToShownQText(c.m_text, true);
 }
 
 bool CMOXCodeReviewCommentModelItem::IsParentReviewFileAssignedToUser(uint32_t userID) const {
@@ -958,7 +960,7 @@ uint32_t CMOXCodeReviewListModel::GetAssignedFileCountForCurrentUser(const CZQSt
 bool CMOXCodeReviewListModel::GetUserName(uint32_t userID, QString& name) const {
     const std::shared_ptr<const UserRow> users = UsersOf(m_cacheManager);
     const CMOXUserDetail* user = FindUser(users.get(), userID);
-    name = user ? ToQString(user->m_userName) : QString();
+    name = user ? ToShownQString(user->m_userName) : QString();
     return user != nullptr;
 }
 

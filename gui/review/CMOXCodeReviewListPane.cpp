@@ -16,6 +16,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -129,7 +130,7 @@ void CMOXCodeReviewListPane::InitializeCtrls(const CZQString& mainline, uint32_t
         for (uint32_t i = 1; m_builtInFilters && i <= m_builtInFilters->GetCount(); ++i) {
             CMOXNamedFilter* filter = m_builtInFilters->FetchMOXNamedFilterAt(i);
             if (!filter) continue;
-            m_comboFilter->addItem(ToQString(filter->m_name), QVariant::fromValue<void*>(filter));
+            m_comboFilter->addItem(ToShownQString(filter->m_name), QVariant::fromValue<void*>(filter));
             const uint32_t id = filter->GetDBRecordID();
             if (id != kNoID && id != 0 && id == filterID) select = m_comboFilter->count() - 1;
         }

@@ -71,7 +71,7 @@ CMOXCodeReviewListWindow::CMOXCodeReviewListWindow(QWidget* parent, CMOXClientDo
     m_countLabel = new QLabel(bar);
     m_countLabel->setObjectName(QStringLiteral("m_labelCount"));
     bar->addPermanentWidget(m_countLabel);
-    auto* fileLabel = new QLabel(ToQString(branch) + QStringLiteral("::") + ToQString(path), bar);
+    auto* fileLabel = new QLabel(ToShownQString(branch) + QStringLiteral("::") + ToShownQString(path), bar);
     fileLabel->setObjectName(QStringLiteral("m_labelFile"));
     bar->addPermanentWidget(fileLabel);
     connect(m_pane, &CMOXCodeReviewListPane::signalViewUpdated, this,

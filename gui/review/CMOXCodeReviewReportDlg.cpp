@@ -22,9 +22,11 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -301,16 +303,10 @@ void CMOXCodeReviewReportDlg::BuildForm() {
     options->setColumnStretch(1, 1);
     top->addWidget(m_groupOptions);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_buttonRun = new QPushButton(Tr("Run"), this);
-    m_buttonRun->setObjectName(QStringLiteral("m_buttonRun"));
+    m_buttonRun = MOXRowButton(this, Tr("Run"), "m_buttonRun");
     m_buttonRun->setDefault(true);
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    buttons->addWidget(m_buttonRun);
-    buttons->addWidget(m_buttonCancel);
-    top->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel");
+    top->addLayout(MOXButtonRow({m_buttonRun, m_buttonCancel}, MOXRowSpace::kStretch));
     m_buttonBox = new QDialogButtonBox(this);
     m_buttonBox->setObjectName(QStringLiteral("buttonBox"));
     top->addWidget(m_buttonBox);
@@ -354,7 +350,7 @@ void CMOXCodeReviewReportDlg::InitializeCtrls() {
             for (uint32_t i = 1; i <= n; ++i) {
                 const CZQString* name = names->GetStringAt(i);
                 const CZQString* sheet = sheets->GetStringAt(i);
-                if (name && sheet) m_comboStylesheet->addItem(ToQString(*name), ToQString(*sheet));
+                if (name && sheet) m_comboStylesheet->addItem(ToShownQString(*name), ToQString(*sheet));
             }
         }
         delete names;

@@ -15,6 +15,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -133,20 +134,12 @@ void CMOXCodeReviewStartDlg::BuildForm() {
     grid->addWidget(m_editNotes, 0, 1, 2, 1);
     column->addLayout(grid);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->setObjectName(QStringLiteral("horizontalLayout_3"));
-    buttons->addStretch(1);
-    m_buttonStart = new QPushButton(Tr("Start Review"), this);
-    m_buttonStart->setObjectName(QStringLiteral("m_buttonStart"));
+    m_buttonStart = MOXRowButton(this, Tr("Start Review"), "m_buttonStart", Tr("start review push button"),
+                                 Tr("start the code review"));
     m_buttonStart->setDefault(true);
-    m_buttonStart->setAccessibleName(Tr("start review push button"));
-    m_buttonStart->setAccessibleDescription(Tr("start the code review"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel"));
-    buttons->addWidget(m_buttonStart);
-    buttons->addWidget(m_buttonCancel);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"), Tr("cancel"));
+    auto* buttons = MOXButtonRow({m_buttonStart, m_buttonCancel}, MOXRowSpace::kStretch);
+    buttons->setObjectName(QStringLiteral("horizontalLayout_3"));
     column->addLayout(buttons);
     setTabOrder(m_editName, m_editDueDate);
     setTabOrder(m_editDueDate, m_comboReviewers);

@@ -249,7 +249,7 @@ void CMOXCodeReviewWindow::InitializeForDocument() {
     const std::shared_ptr<CMOXNamedFilterList> filters = cache->GetCodeReviewFileFilterList();
     for (uint32_t i = 1; filters && i <= filters->GetCount(); ++i) {
         CMOXNamedFilter* filter = filters->FetchMOXNamedFilterAt(i);
-        if (filter) m_comboFilterFiles->addItem(ToQString(filter->m_name), QVariant::fromValue<void*>(filter));
+        if (filter) m_comboFilterFiles->addItem(ToShownQString(filter->m_name), QVariant::fromValue<void*>(filter));
     }
     m_comboFilterFiles->setCurrentIndex(0);
 
@@ -566,8 +566,9 @@ void CMOXCodeReviewWindow::slotApplyProperties() {
     const CMOXCodeReview* review = LookUpReview();
     if (!review) return;
     std::unique_ptr<CMOXCodeReview> edited(review->Clone());
-    edited->m_name = CZQStringFromQString(m_widgetProperties->m_editName->text());
-    edited->m_notes = CZQStringFromQString(notes);
+    // Left as they show, the name and notes are the review's own bytes.
+    edited->m_name = ShownFieldValue(m_widgetProperties->m_editName);
+    edited->m_notes = ShownFieldValue(m_widgetProperties->VisibleNotesEditor());
     edited->m_authors = CAdvDynamicArray(4);
     edited->m_reviewers = CAdvDynamicArray(4);
     m_widgetProperties->m_comboAuthors->GetArrayOfSelectedItems(edited->m_authors, true);
@@ -687,8 +688,8 @@ void CMOXCodeReviewWindow::OpenCodeReviewFileInTab(const CMOXCodeReviewFile* fil
     if (!pane && !window) {
         pane = MakeLoadedPane(*file);
         if (pane) {
-            const int index = m_tabwidgetContent->addTab(pane, ToQString(file->m_fileName));
-            QString tip = ToQString(file->m_repository) + QLatin1Char('/') + ToQString(file->m_fileName);
+            const int index = m_tabwidgetContent->addTab(pane, ToShownQString(file->m_fileName));
+            QString tip = ToShownQString(file->m_repository) + QLatin1Char('/') + ToShownQString(file->m_fileName);
             CZQString versions;
             file->GetFileVersionsText(versions);
             if (!versions.IsEmpty())

@@ -9,6 +9,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -68,7 +69,7 @@ void CMOXContainerListModelItem_Changelist::SetItemData(CMOXChangelist* changeli
 QVariant CMOXContainerListModelItem_Changelist::Data(int column, int role) const {
     switch (role) {
     case Qt::DisplayRole:
-        return column == 0 && m_changelist ? QVariant(ToQString(m_changelist->m_name)) : QVariant();
+        return column == 0 && m_changelist ? QVariant(ToShownQString(m_changelist->m_name)) : QVariant();
     case kContainerRoleItem: return Pointer(this);
     case kContainerRoleKind: return m_kind;
     case kContainerRoleRecordID: return m_changelist ? QVariant(m_changelist->GetDBRecordID()) : QVariant();
@@ -84,7 +85,7 @@ void CMOXContainerListModelItem_Label::SetItemData(CMOXEnhancedLabel* label) { m
 
 QVariant CMOXContainerListModelItem_Label::Data(int column, int role) const {
     switch (role) {
-    case Qt::DisplayRole: return column == 0 && m_label ? QVariant(ToQString(m_label->m_name)) : QVariant();
+    case Qt::DisplayRole: return column == 0 && m_label ? QVariant(ToShownQString(m_label->m_name)) : QVariant();
     case kContainerRoleItem: return Pointer(this);
     case kContainerRoleKind: return m_kind;
     case kContainerRoleRecordID: return m_label ? QVariant(m_label->GetDBRecordID()) : QVariant();

@@ -313,17 +313,17 @@ QVariant CMOXAnalyzeRiskModelItem::Data(int column, int role) const {
         case ANALYZERISKCOL_ICON: return QVariant();
         case ANALYZERISKCOL_SCORE: return r.m_scored ? QString::number(r.m_riskScore, 'g', 6) : QString();
         case ANALYZERISKCOL_FILENAME: return ToShownQString(r.m_name);
-        case ANALYZERISKCOL_VERSION: return ToQString(r.m_version);
+        case ANALYZERISKCOL_VERSION: return ToShownQString(r.m_version);
         case ANALYZERISKCOL_STATUS: return m_statusText;
         case ANALYZERISKCOL_SIZE: return CMOXFileListModel::SizeInKB(r.m_size);
         case ANALYZERISKCOL_TYPE: return m_typeText;
         case ANALYZERISKCOL_LASTCHECKIN: return LocalDateTime(r.m_lastCheckin);
-        case ANALYZERISKCOL_LOCKEDBY: return ToQString(r.m_checkedOutBy);
-        case ANALYZERISKCOL_CHECKOUTLOCATION: return ToQString(r.m_checkoutLocation);
+        case ANALYZERISKCOL_LOCKEDBY: return ToShownQString(r.m_checkedOutBy);
+        case ANALYZERISKCOL_CHECKOUTLOCATION: return ToShownQText(r.m_checkoutLocation, false);
         case ANALYZERISKCOL_LASTMODIFIED: return LocalDateTime(r.m_lastModified);
         case ANALYZERISKCOL_REPOSITORY: return ToShownQString(r.m_repositoryPath);
         case ANALYZERISKCOL_STATE: return m_stateText;
-        case ANALYZERISKCOL_CHECKOUTMACHINE: return ToQString(r.m_checkoutComputer);
+        case ANALYZERISKCOL_CHECKOUTMACHINE: return ToShownQString(r.m_checkoutComputer);
         default: {
             const CMOXCustomField* definition = nullptr;
             if (!CustomValue(column, &definition)) return QVariant();

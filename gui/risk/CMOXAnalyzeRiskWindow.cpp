@@ -128,7 +128,7 @@ CMOXAnalyzeRiskWindow::CMOXAnalyzeRiskWindow(QWidget* parent, MOXMainWindowHost*
             if (doc->IsVUDurIntegrationEnabled())
                 m_labelConnection->setText(Tr("Connection: "));
             else
-                m_labelConnection->setText(ToQString(provider) + Tr(" connection: "));
+                m_labelConnection->setText(ToShownQString(provider) + Tr(" connection: "));
         }
     }
 
@@ -434,8 +434,8 @@ void CMOXAnalyzeRiskWindow::PopulateConnections() {
         }
         for (uint32_t i = 1; m_trackerConnections && i <= m_trackerConnections->GetCount(); ++i)
             if (const CMOXZQDatabaseConfiguration* record = m_trackerConnections->GetZQDatabaseConfiguration(i))
-                m_comboConnection->addItem(ToQString(record->GetConnectionName()),
-                                           int(CMOXAnalyzeRiskController::eRestrictTracker));
+                AddShownName(*m_comboConnection, record->GetConnectionName(),
+                             int(CMOXAnalyzeRiskController::eRestrictTracker));
     }
     if (doc && doc->IsExternalIssuePluginActive()) {
         CZQString error;
@@ -454,8 +454,8 @@ void CMOXAnalyzeRiskWindow::PopulateConnections() {
         }
         for (uint32_t i = 1; i <= m_externalConnections->GetCount(); ++i)
             if (const CMOXExternalIssueConnection* c = m_externalConnections->FetchIssueConnectionAt(i))
-                m_comboConnection->addItem(ToQString(c->m_connectionName),
-                                           int(CMOXAnalyzeRiskController::eRestrictExternal));
+                AddShownName(*m_comboConnection, c->m_connectionName,
+                             int(CMOXAnalyzeRiskController::eRestrictExternal));
     }
     m_comboConnection->setCurrentIndex(0);
 }
@@ -484,8 +484,8 @@ void CMOXAnalyzeRiskWindow::PopulateIssueFilters() {
             } else {
                 for (uint32_t i = 1; i <= owned->GetCount(); ++i)
                     if (const CMOXZQDefectFilter* filter = owned->GetFilter(i))
-                        m_comboIssueFilter->addItem(ToQString(filter->m_name),
-                                                    QVariant::fromValue<uint>(filter->m_recordID));
+                        AddShownName(*m_comboIssueFilter, filter->m_name,
+                                     QVariant::fromValue<uint>(filter->m_recordID));
             }
         }
     } else if (kind == CMOXAnalyzeRiskController::eRestrictExternal) {
@@ -496,13 +496,13 @@ void CMOXAnalyzeRiskWindow::PopulateIssueFilters() {
             doc->ClientCache()->GetExternalIssuePassword(password);
             CZQStringList* names = nullptr;
             const uint8_t status = doc->Comms()->GetExternalIssueFilterList(
-                user, password, CZQStringFromQString(m_comboConnection->currentText()), names, error);
+                user, password, CurrentRawName(*m_comboConnection), names, error);
             std::unique_ptr<CZQStringList> owned(names);
             if (status != kCmdStatusOK || !owned) {
                 VRMessageBox(error, this, QMessageBox::NoIcon);
             } else {
                 for (uint32_t i = 1; i <= owned->GetCount(); ++i)
-                    if (const CZQString* name = owned->GetStringAt(i)) m_comboIssueFilter->addItem(ToQString(*name));
+                    if (const CZQString* name = owned->GetStringAt(i)) AddShownName(*m_comboIssueFilter, *name);
             }
         }
     } else {
@@ -524,8 +524,8 @@ void CMOXAnalyzeRiskWindow::SetConnectionRestriction() {
     const int kind = m_comboConnection->currentData().toInt();
     if (kind == CMOXAnalyzeRiskController::eRestrictExternal) {
         const CZQString filter =
-            m_comboIssueFilter->currentIndex() > 0 ? CZQStringFromQString(m_comboIssueFilter->currentText()) : CZQString();
-        m_controller->SetExternalIssueRestriction(CZQStringFromQString(m_comboConnection->currentText()), filter);
+            m_comboIssueFilter->currentIndex() > 0 ? CurrentRawName(*m_comboIssueFilter) : CZQString();
+        m_controller->SetExternalIssueRestriction(CurrentRawName(*m_comboConnection), filter);
     } else if (kind == CMOXAnalyzeRiskController::eRestrictTracker) {
         const int position = m_comboConnection->currentIndex();
         const CMOXZQDatabaseConfiguration* record =
@@ -550,7 +550,7 @@ void CMOXAnalyzeRiskWindow::PopulateMOXFilters() {
             m_filters->CopyFrom(*cached);
     for (uint32_t i = 1; i <= m_filters->GetCount(); ++i)
         if (const CMOXNamedFilter* filter = m_filters->FetchMOXNamedFilterAt(i))
-            m_comboFilter->addItem(ToQString(filter->m_name), QVariant::fromValue<uint>(filter->GetDBRecordID()));
+            AddShownName(*m_comboFilter, filter->m_name, QVariant::fromValue<uint>(filter->GetDBRecordID()));
     m_comboFilter->setCurrentIndex(0);
 }
 

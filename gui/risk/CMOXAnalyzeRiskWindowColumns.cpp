@@ -11,6 +11,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -64,7 +65,7 @@ void CMOXAnalyzeRiskWindow::BuildCustomContextMenuForHeader() {
             const int column = ANALYZERISKCOL_FIXEDCOUNT - 1 + int(i);
             const bool shown = IsDetailsColumnVisible(column);
             if (field->IsMarkedForDeletion() && !shown) continue;
-            QAction* action = m_customFieldMenu->addAction(ToQString(field->GetName()));
+            QAction* action = m_customFieldMenu->addAction(ToShownQString(field->GetName()));
             action->setCheckable(true);
             action->setData(QStringLiteral("cf%1").arg(i));
             action->setChecked(shown);

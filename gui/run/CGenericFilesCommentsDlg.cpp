@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -128,11 +129,11 @@ CGenericFilesCommentsDlg::CGenericFilesCommentsDlg(const CZQString& mainline, CM
 CGenericFilesCommentsDlg::~CGenericFilesCommentsDlg() = default;
 
 void CGenericFilesCommentsDlg::SetCommentsText(const CZQString& text) {
-    m_peditComments->setPlainText(ToQString(text));
+    SetShownField(m_peditComments, text);
 }
 
 void CGenericFilesCommentsDlg::GetCommentsText(CZQString& text) const {
-    text = CZQStringFromQString(m_peditComments->toPlainText());
+    text = ShownFieldValue(m_peditComments);
 }
 
 void CGenericFilesCommentsDlg::SetOptionalCheckbox(const CZQString& text, bool enabled, bool checked) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/run/CMOXDesktopTransfer.h"
@@ -35,14 +36,10 @@ CMOXCreateDirectoryDlg::CMOXCreateDirectoryDlg(CMOXClientDoc* doc, QWidget* pare
     m_radioSkipAndCloak = new QRadioButton(Tr("Skip and c&loak repository"), this);
     for (QRadioButton* radio : {m_radioCreate, m_radioCreateAll, m_radioSkip, m_radioSkipAndCloak})
         layout->addWidget(radio);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK = MOXRowButton(this, Tr("OK"));
     m_buttonOK->setDefault(true);
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    layout->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"));
+    layout->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch));
     InitializeCtrls();
 }
 

@@ -13,6 +13,7 @@
 #include "comms/MOXPathUtils.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/text/ZQFillPlaceholders.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -169,8 +170,8 @@ struct CheckinQuestions {
                                         BoxParent());
         dialog.setWindowTitle(QString::fromUtf8(kMOXCheckInCommentsTitle));
         if (g_ppixmapCheckIn) dialog.setWindowIcon(*g_ppixmapCheckIn);
-        dialog.m_peditBranch->setText(QString::fromUtf8(branch.GetSafeStringPtr()));
-        dialog.m_peditFiles->setText(QString::fromUtf8(serverPath.GetSafeStringPtr()));
+        dialog.m_peditBranch->setText(ToShownQString(branch));
+        dialog.m_peditFiles->setText(ToShownQString(serverPath));
         dialog.m_peditBranch->setReadOnly(true);
         dialog.m_peditFiles->setReadOnly(true);
         dialog.SetCommentsText(comment);

@@ -12,6 +12,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -100,7 +101,7 @@ void CMOXElectronicSignatureDlg::InitializeCtrls() {
         if (std::shared_ptr<CMOXMainlineOptions> options = doc->ClientCache()->GetMainlineOptions(m_mainline, false, this)) {
             m_labelUsername->setVisible(options->GetESignatureUsernameRequired());
             m_editUsername->setVisible(options->GetESignatureUsernameRequired());
-            m_labelCertAndTestimony->setText(ToQString(options->GetESignatureCertAndTestimony()));
+            m_labelCertAndTestimony->setText(ToShownQText(options->GetESignatureCertAndTestimony(), true));
             m_reasonRequired = options->GetESignatureMeaningRequired();
         }
     }

@@ -15,6 +15,7 @@
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -160,9 +161,9 @@ int CAddEditShadowFolderDlg::exec() {
 
 void CAddEditShadowFolderDlg::PopulateControlsWithData() {
     if (!m_record) return;
-    m_editBranch->setText(ToQString(m_record->m_branch));
-    m_editRepository->setText(ToQString(m_record->m_repository));
-    m_editShadowFolder->setText(ToQString(m_record->m_shadowPath));
+    SetShownField(m_editBranch, m_record->m_branch);
+    SetShownField(m_editRepository, m_record->m_repository);
+    SetShownTextField(m_editShadowFolder, m_record->m_shadowPath);
     m_comboTimestamp->setCurrentIndex(static_cast<int>(m_record->m_fileDate));
     m_comboEOLFormat->setCurrentIndex(static_cast<int>(m_record->m_eolFormat));
     m_checkRecursive->setChecked(m_record->m_recursive);
@@ -171,11 +172,11 @@ void CAddEditShadowFolderDlg::PopulateControlsWithData() {
 void CAddEditShadowFolderDlg::GetDataFromControls() {
     if (!m_record) return;
     if (m_mode == kAdd) {
-        m_record->m_branch = CZQStringFromQString(m_editBranch->text());
-        m_record->m_repository = CZQStringFromQString(m_editRepository->text());
-        m_record->m_shadowPath = CZQStringFromQString(m_editShadowFolder->text());
-        if (ToQString(m_record->m_shadowPath) != m_editShadowFolder->text())
-            m_editShadowFolder->setText(ToQString(m_record->m_shadowPath));
+        m_record->m_branch = ShownFieldValue(m_editBranch);
+        m_record->m_repository = ShownFieldValue(m_editRepository);
+        m_record->m_shadowPath = ShownFieldValue(m_editShadowFolder);
+        if (ToShownQText(m_record->m_shadowPath, false) != m_editShadowFolder->text())
+            SetShownTextField(m_editShadowFolder, m_record->m_shadowPath);
     }
     if (m_comboTimestamp->currentIndex() >= 0) m_record->m_fileDate = static_cast<FileDate>(m_comboTimestamp->currentIndex());
     if (m_comboEOLFormat->currentIndex() >= 0)
@@ -189,8 +190,8 @@ void CAddEditShadowFolderDlg::slotSetBranchRepo() {
     const CZQString repository = picker.GetLastSelectedRepoProjectPath();
     const CZQString branch = picker.GetLastSelectedBranchName();
     if (repository.IsEmpty() || branch.IsEmpty()) return;
-    m_editBranch->setText(ToQString(branch));
-    m_editRepository->setText(ToQString(repository));
+    SetShownField(m_editBranch, branch);
+    SetShownField(m_editRepository, repository);
     slotUpdateButtonEnables();
 }
 

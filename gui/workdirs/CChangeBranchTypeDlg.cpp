@@ -101,7 +101,7 @@ CChangeBranchTypeDlg::CChangeBranchTypeDlg(CMOXClientDoc* doc, QWidget* parent, 
     if (m_branch) {
         m_editRepository->setText(ToShownQString(FirstText(*m_branch)));
         m_editBranch->setText(ToShownQString(m_branch->m_name));
-        m_editNewName->setText(ToQString(m_branch->m_name));
+        SetShownField(m_editNewName, m_branch->m_name);
     }
     FillOwners();
     setTabOrder(m_editRepository, m_editBranch);
@@ -141,10 +141,10 @@ void CChangeBranchTypeDlg::FillOwners() {
     if (users)
         for (const CMOXUserDetail* user : *users)
             if (user && (user->m_active || user->GetDBRecordID() == owner))
-                m_comboOwner->addItem(ToQString(user->m_userName));
+                m_comboOwner->addItem(ToShownQString(user->m_userName));
     m_editCurrentOwner->setText(ToShownQString(m_currentOwner));
     for (int i = 0; i < m_comboOwner->count(); ++i)
-        if (m_comboOwner->itemText(i).compare(ToQString(m_currentOwner), Qt::CaseInsensitive) == 0) {
+        if (m_comboOwner->itemText(i).compare(ToShownQString(m_currentOwner), Qt::CaseInsensitive) == 0) {
             m_comboOwner->setCurrentIndex(i);
             break;
         }
@@ -158,7 +158,7 @@ uint32_t CChangeBranchTypeDlg::GetSelectedUserID() const {
     const auto users = cache->GetUserSummaryList(nullptr, false);
     if (!users) return kNoID;
     for (const CMOXUserDetail* user : *users)
-        if (user && ToQString(user->m_userName).compare(name, Qt::CaseInsensitive) == 0) return user->GetDBRecordID();
+        if (user && ToShownQString(user->m_userName).compare(name, Qt::CaseInsensitive) == 0) return user->GetDBRecordID();
     return kNoID;
 }
 
@@ -170,12 +170,12 @@ int CChangeBranchTypeDlg::exec() {
 void CChangeBranchTypeDlg::slotBranchTypeChanged(int index) { m_comboOwner->setEnabled(index == 0); }
 
 void CChangeBranchTypeDlg::slotOwnerChanged() {
-    m_comboType->setEnabled(m_comboOwner->currentText().compare(ToQString(m_currentOwner), Qt::CaseInsensitive) == 0);
+    m_comboType->setEnabled(m_comboOwner->currentText().compare(ToShownQString(m_currentOwner), Qt::CaseInsensitive) == 0);
 }
 
 void CChangeBranchTypeDlg::slotBranchTypeOrOwnerChanged() {
     const bool unchanged = m_comboType->currentIndex() == 0 &&
-                           m_comboOwner->currentText().compare(ToQString(m_currentOwner), Qt::CaseInsensitive) == 0;
+                           m_comboOwner->currentText().compare(ToShownQString(m_currentOwner), Qt::CaseInsensitive) == 0;
     if (unchanged) {
         SetQtWidgetReadOnly(m_editNewName, palette().color(QPalette::Window), true);
         SetQtWidgetReadOnly(m_editComments, palette().color(QPalette::Window), true);
@@ -208,7 +208,7 @@ void CChangeBranchTypeDlg::accept() {
     int lead = 0;
     while (lead < comment.size() && comment.at(lead).isSpace()) ++lead;
     change.comment = CZQStringFromQString(comment.mid(lead));
-    const CZQString newName = CZQStringFromQString(m_editNewName->text());
+    const CZQString newName = ShownFieldValue(m_editNewName);
     const bool renamed = !newName.IsEmpty() && newName != m_branch->m_name;
     if (renamed) change.newName = newName;
     CZQString mainline;

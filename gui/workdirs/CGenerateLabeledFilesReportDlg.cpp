@@ -17,6 +17,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -111,8 +112,8 @@ CGenerateLabeledFilesReportDlg::CGenerateLabeledFilesReportDlg(QWidget* parent, 
     setupUi(this);
     if (g_ppixmapReports) setWindowIcon(QIcon(*g_ppixmapReports));
     SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
-    meditBranch->setText(ToQString(branch));
-    meditRepository->setText(ToQString(repository));
+    SetShownField(meditBranch, branch);
+    SetShownField(meditRepository, repository);
     mcheckRecursive->setChecked(true);
     mcheckHideReposWithoutFiles->setChecked(true);
     slotRecursiveChecked(mcheckRecursive->isChecked());
@@ -143,8 +144,8 @@ void CGenerateLabeledFilesReportDlg::UpdateLabels(QWidget* parent) {
         m_buttonOk->setEnabled(false);
         return;
     }
-    const CZQString mainline = MainlineOfPath(meditRepository->text());
-    const CZQString branch = CZQStringFromQString(meditBranch->text());
+    const CZQString mainline = MainlineOfPath(ToQString(ShownFieldValue(meditRepository)));
+    const CZQString branch = ShownFieldValue(meditBranch);
     CMOXEnhancedLabelList* raw = nullptr;
     bool pending = false;
     CMOXResult listed;
@@ -171,14 +172,14 @@ void CGenerateLabeledFilesReportDlg::UpdateLabels(QWidget* parent) {
         return;
     }
     for (uint32_t i = 1; i <= labels->GetCount(); ++i)
-        if (const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i)) mcboLabel->addItem(ToQString(label->m_name));
+        if (const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i)) AddShownName(*mcboLabel, label->m_name);
     m_buttonOk->setEnabled(true);
 }
 
 void CGenerateLabeledFilesReportDlg::SetButtonClicked() {
     CMOXClientDoc* doc = GetClientDoc();
-    const CZQString branch = CZQStringFromQString(meditBranch->text());
-    const CZQString repository = CZQStringFromQString(meditRepository->text());
+    const CZQString branch = ShownFieldValue(meditBranch);
+    const CZQString repository = ShownFieldValue(meditRepository);
     CZQString mainline;
     GetRootFromRepoPath(repository, mainline);
     CZQString branchPath;
@@ -206,8 +207,8 @@ void CGenerateLabeledFilesReportDlg::SetButtonClicked() {
     const CZQString pickedRepository = picker.GetLastSelectedRepoProjectPath();
     const CZQString pickedBranch = picker.GetLastSelectedBranchName();
     if (pickedRepository.IsEmpty() || pickedBranch.IsEmpty()) return;
-    meditRepository->setText(ToQString(pickedRepository));
-    meditBranch->setText(ToQString(pickedBranch));
+    SetShownField(meditRepository, pickedRepository);
+    SetShownField(meditBranch, pickedBranch);
     UpdateLabels(this);
 }
 
@@ -229,9 +230,9 @@ void CGenerateLabeledFilesReportDlg::accept() {
     std::unique_ptr<CVRChangeCursor> wait(new CVRChangeCursor(Qt::WaitCursor));
     const CVRDateTime reportDate(kDateTimeNowGMT);
     CLabelReportRepoItem* raw = nullptr;
-    const CZQString branch = CZQStringFromQString(meditBranch->text());
-    const CZQString label = CZQStringFromQString(mcboLabel->currentText());
-    const CMOXResult result = comms->GetLabeledFilesReport(CZQStringFromQString(meditRepository->text()), branch,
+    const CZQString branch = ShownFieldValue(meditBranch);
+    const CZQString label = CurrentRawName(*mcboLabel);
+    const CMOXResult result = comms->GetLabeledFilesReport(ShownFieldValue(meditRepository), branch,
                                                            label, mcheckRecursive->isChecked(), raw, &progress);
     std::unique_ptr<CLabelReportRepoItem> report(raw);
     const bool cancelled = progress.wasCanceled();

@@ -46,7 +46,7 @@ void CMOXWorkingDirDiffDlg::ProcessCheckOuts(CMOXProgressDlg* progress, const CZ
         if (!version || !file) continue;
         const CZQString path = FullPath(*file);
         if (ProgressShown(progress)) {
-            progress->setLabelText(ToQString(path));
+            progress->setLabelText(ToShownQString(path));
             QCoreApplication::processEvents();
         }
         CMOXRecordedCheckout member;

@@ -16,6 +16,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/operations/CMOXMoveDlg.h"
@@ -42,9 +43,9 @@ CZQString ParentOf(const CZQString& path) {
 
 CZQString Format(const char* format, const CZQString& a, const CZQString& b = CZQString()) {
     QString text = QString::fromUtf8(format);
-    text.replace(text.indexOf(QStringLiteral("%s")), 2, ToQString(a));
+    text.replace(text.indexOf(QStringLiteral("%s")), 2, ToShownQText(a, false));
     const int second = text.indexOf(QStringLiteral("%s"));
-    if (second >= 0) text.replace(second, 2, ToQString(b));
+    if (second >= 0) text.replace(second, 2, ToShownQText(b, false));
     return CZQStringFromQString(text);
 }
 
@@ -164,7 +165,7 @@ void CMOXWorkingDirDiffDlg::slotRemove() {
                 done = isFolder ? realFolder && zq_rmdir_recursive(path, true)
                                 : !realFolder && DeleteLocalFile(path);
             }
-            if (!done) failed << ToQString(path);
+            if (!done) failed << ToShownQText(path, false);
         }
     }
     if (!failed.isEmpty())

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -133,26 +134,38 @@ void CMOXWorkingDirDiffModelItem::SetMOXFileListObject(CMOXFileListObj* record) 
     m_displayName.clear();
     m_repositoryText.clear();
     m_directoryText.clear();
+    m_shownName.clear();
+    m_shownRepository.clear();
+    m_shownDirectory.clear();
     if (!record) return;
 
     const CZQString localFolder = MOXLocalFolderOf(*record);
     m_displayName = ToQString(record->m_name);
-    if (IsTopItem()) m_displayName += QStringLiteral(" (") + ToQString(localFolder) + QStringLiteral(")");
+    m_shownName = ToShownQString(record->m_name);
+    if (IsTopItem()) {
+        m_displayName += QStringLiteral(" (") + ToQString(localFolder) + QStringLiteral(")");
+        m_shownName += QStringLiteral(" (") + ToShownQText(localFolder, false) + QStringLiteral(")");
+    }
     m_repositoryText = ToQString(record->m_repositoryPath);
+    m_shownRepository = ToShownQString(record->m_repositoryPath);
+    const auto setDirectory = [this](const CZQString& folder) {
+        m_directoryText = ToQString(folder);
+        m_shownDirectory = ToShownQText(folder, false);
+    };
 
     CMOXCachedClientHiddenFile* reader = GetHiddenFile();
     if (record->m_recordID == kNoId) {
         m_status = kWorkingDirDiffMissingServer;
         if (!localFolder.IsEmpty())
-            m_directoryText = ToQString(localFolder);
+            setDirectory(localFolder);
         else if (reader)
-            m_directoryText = ToQString(reader->GetWorkingDir());
+            setDirectory(reader->GetWorkingDir());
     } else if (record->IsRepository()) {
         const bool metadata = reader && reader->DoesHiddenFileExist();
         m_status = !metadata && !CanRead(localFolder) ? kWorkingDirDiffMissingLocal : kWorkingDirDiffUnknown;
     } else if (reader) {
         const CZQString& folder = reader->GetWorkingDir();
-        m_directoryText = ToQString(folder);
+        setDirectory(folder);
         const CZQString localPath = Joined(folder, record->m_name);
         if (reader->DoesHiddenFileExist()) {
             bool changed = false;
@@ -209,13 +222,13 @@ QVariant CMOXWorkingDirDiffModelItem::Data(int column, int role, bool expanded, 
         case Qt::EditRole:
             switch (column) {
                 case 0:
-                    return m_displayName;
+                    return m_shownName;
                 case 1:
                     return ColumnOneText(expanded, flatList);
                 case 2:
-                    return flatList ? QVariant(m_repositoryText) : QVariant();
+                    return flatList ? QVariant(m_shownRepository) : QVariant();
                 case 3:
-                    return flatList ? QVariant(m_directoryText) : QVariant();
+                    return flatList ? QVariant(m_shownDirectory) : QVariant();
                 default:
                     return QVariant();
             }

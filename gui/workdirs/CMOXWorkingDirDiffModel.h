@@ -131,6 +131,10 @@ protected:
     QString m_displayName;
     QString m_repositoryText;
     QString m_directoryText;
+    // The three as the cells show them (the names and folders escaped).
+    QString m_shownName;
+    QString m_shownRepository;
+    QString m_shownDirectory;
     int32_t m_status = 0;
     mutable std::unique_ptr<CMOXCachedClientHiddenFile> m_ownReader;
     CMOXCachedClientHiddenFile* m_borrowedReader = nullptr;

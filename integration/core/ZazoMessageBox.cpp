@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "integration/core/ZazoHostKinds.h"
 
 int ZazoMessageBox(QWidget* parent, const CZQString& text, const QPixmap* windowIcon, QMessageBox::Icon icon,
@@ -14,7 +15,10 @@ int ZazoMessageBox(QWidget* parent, const CZQString& text, const QPixmap* window
     QMessageBox box(icon, QStringLiteral("Tavrin MOX"), QString(), buttons, parent,
                     Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);
     if (windowIcon && !windowIcon->isNull()) box.setWindowIcon(QIcon(*windowIcon));
-    box.setText(ToQString(text));
+    // The last guard of a text that may name files and folders from outside:
+    // it shows as it is, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ToShownQText(text, true));
     box.adjustSize();
     CenterQtDialog(&box, 0, 0);
     box.adjustSize();

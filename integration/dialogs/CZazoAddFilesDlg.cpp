@@ -97,7 +97,7 @@ void CZazoAddFilesDlg::InitializeCtrls() {
 
     const bool valid = m_options && m_options->IsValid();
     const CMOXAddEventOptions* add = valid ? m_options->GetAddOptions() : nullptr;
-    m_texteditComments->setPlainText(add ? ToQString(add->GetComment()) : QString());
+    SetShownField(m_texteditComments, add ? add->GetComment() : CZQString());
     m_checkMakeWritable->setChecked(add && add->m_makeWritable);
     m_checkExclusive->setChecked(add && add->m_exclusiveCheckOut);
     m_checkCheckOutFiles->setChecked(add && add->m_checkOutAfterAdd);
@@ -206,7 +206,7 @@ bool CZazoAddFilesDlg::CopyTo(CZazoActionOptions* options) {
     set->SetRecursive(m_checkRecursive->isChecked());
     if (add) {
         set->SetPromptForIntegration(m_checkPromptForIntegration->isChecked());
-        add->SetComment(CZQStringFromQString(m_texteditComments->toPlainText()));
+        add->SetComment(ShownFieldValue(m_texteditComments));
     }
     if (m_paneCustomFields && m_paneCustomFields->BuildNewCustomFieldValueList() &&
         m_paneCustomFields->GetNewCustomFieldValueList() && add)

@@ -12,6 +12,7 @@
 #include "comms/CMOXComms.h"
 #include "comms/CMOXFileListQuery.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
@@ -117,7 +118,7 @@ bool CZazoCheckInDlg::ZQPromptForOptions(QWidget* parent, CConnectionContext& co
     if (!oneBranch && dialog.m_frameChangelist) dialog.m_frameChangelist->setEnabled(false);
     dialog.m_checkRecursive->setEnabled(false);
     dialog.m_folderSelection = false;
-    dialog.m_editComments->setPlainText(ToQString(comment));
+    SetShownField(dialog.m_editComments, comment);
     if (!locations.IsSameMainline()) {
         dialog.m_checkLabel->setEnabled(false);
         dialog.m_comboLabel->setEnabled(false);
@@ -343,7 +344,7 @@ void CZazoCheckInDlg::ChangeStateToggled() {
 
 void CZazoCheckInDlg::accept() {
     if (m_editComments->isEnabled() && !m_editComments->isHidden()) {
-        const QByteArray bytes = m_editComments->toPlainText().trimmed().toUtf8();
+        const QByteArray bytes = ToQString(ShownFieldValue(m_editComments)).trimmed().toUtf8();
         if (bytes.size() >= kCommentLimit) {
             VRMessageBox(
                 CZQString(QString::asprintf(kZazoCommentsTooLongText, kCommentLimit).toUtf8().constData()),
@@ -362,7 +363,7 @@ void CZazoCheckInDlg::accept() {
     if (m_checkAddToCodeReview->isChecked() && m_comboCodeReview &&
         m_comboCodeReview->currentData().toUInt() == 0xFFFFFFFFu) {
         CMOXCodeReviewCreateDlg create(this, doc, m_mainlineName);
-        create.SetDefaultCreationNotes(m_editComments->toPlainText());
+        create.SetDefaultCreationNotes(ToQString(ShownFieldValue(m_editComments)));
         create.ForceCurrentUserAsAuthor();
         if (create.exec() != QDialog::Accepted) return;
         m_codeReview->PopulateCodeReviewComboBox(create.GetNewCodeReviewID());
@@ -418,7 +419,7 @@ bool CZazoCheckInDlg::CopyTo(CZazoActionOptions* options) {
         checkin->m_skipServerAutoMerge = m_checkSkipServerAutoMerge->isChecked();
         checkin->m_updateVersionEvenIfUnchanged = m_checkAllowNULLCheckIn->isChecked();
         checkin->m_makeWritable = m_checkMakeWritable->isChecked();
-        checkin->SetComment(CZQStringFromQString(m_editComments->toPlainText()));
+        checkin->SetComment(ShownFieldValue(m_editComments));
     }
     if (m_checkLabel->isChecked() && !m_comboLabel->currentText().isEmpty()) {
         if (m_comboLabel->currentText() == QLatin1String(kNewLabel)) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -56,7 +57,7 @@ void CZazoCheckoutFilesDlg::InitializeCtrls() {
     // A mainline without shared check-outs keeps the form's locked exclusive box.
     if (m_checkExclusiveCheckout->isEnabled()) m_checkExclusiveCheckout->setChecked(checkout && checkout->m_exclusive);
     m_checkForce->setChecked(checkout && checkout->m_forceFetch);
-    m_texteditComments->setPlainText(checkout ? ToQString(checkout->GetComment()) : QString());
+    SetShownField(m_texteditComments, checkout ? checkout->GetComment() : CZQString());
     if (checkout) {
         H::SelectChoice(m_comboWritableFiles, kMOXWritableFileTexts, checkout->m_writableFileOperation);
         H::SelectChoice(m_comboFileTimestamp, kMOXFileDateTexts, checkout->m_fileTimestamp);
@@ -135,7 +136,7 @@ bool CZazoCheckoutFilesDlg::ProcessChangeListSelection() {
 // The comment is checked as it is stored: its bytes, white space included.
 bool CZazoCheckoutFilesDlg::CommentFits() {
     if (!m_texteditComments->isEnabled() || !m_texteditComments->isVisibleTo(this)) return true;
-    if (m_texteditComments->toPlainText().toUtf8().size() <= kMaxCommentBytes) return true;
+    if (ShownFieldValue(m_texteditComments).GetLength() <= kMaxCommentBytes) return true;
     VRMessageBox(CZQString(QString::asprintf(kCommentTooLongText, kMaxCommentBytes + 1).toUtf8().constData()), this,
                  QMessageBox::NoIcon);
     m_texteditComments->setFocus();
@@ -169,7 +170,7 @@ bool CZazoCheckoutFilesDlg::CopyTo(CZazoActionOptions* options) const {
         checkout->m_recursive = m_checkRecursive->isChecked();
         checkout->m_exclusive = m_checkExclusiveCheckout->isChecked();
         checkout->m_forceFetch = m_checkForce->isChecked();
-        checkout->SetComment(CZQStringFromQString(m_texteditComments->toPlainText()));
+        checkout->SetComment(ShownFieldValue(m_texteditComments));
         checkout->m_writableFileOperation = H::ChoiceOfText(m_comboWritableFiles, kMOXWritableFileTexts);
         set->SetWritableFilesAnswer(checkout->m_writableFileOperation);
         checkout->m_fileTimestamp = H::ChoiceOfText(m_comboFileTimestamp, kMOXFileDateTexts);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "integration/dialogs/ZazoHostOptionDialog.h"
@@ -192,12 +193,12 @@ bool CZazoGetFilesDlg::ZQPromptForOptions(QWidget* parent, CMOXClientDoc* doc, c
                             locations.GetUniqueMainlineName(), locations.GetBranchNameForDisplay(), &noFiles,
                             H::FilesTextOf(locations));
     const CZQString shown = locations.GetLocalPathForDisplay();
-    dialog.m_editLocation->setText(ToQString(shown));
+    SetShownTextField(dialog.m_editLocation, shown);
     dialog.m_checkShowOnlyOnShift = H::AddShiftOnlyBox(&dialog, dialog.m_editLocation, showOnlyOnShift);
     result = H::Run(&dialog);
     if (result != QDialog::Accepted) return false;
     const bool copied = dialog.CopyTo(options);
-    const CZQString typed = CZQStringFromQString(dialog.m_editLocation->text());
+    const CZQString typed = ShownFieldValue(dialog.m_editLocation);
     if (typed.Compare(shown) != 0) location = typed;
     if (showOnlyOnShift) *showOnlyOnShift = dialog.m_checkShowOnlyOnShift->isChecked();
     return copied;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -48,7 +49,7 @@ void CZazoRemoveFilesReposDlg::InitializeCtrls() {
     H::ShowBranch(m_labelBranch, m_editBranch, m_branch);
     const CMOXRemoveEventOptions* remove =
         m_options && m_options->IsValid() ? m_options->GetRemoveOptions() : nullptr;
-    m_editComments->setPlainText(remove ? ToQString(remove->GetComment()) : QString());
+    SetShownField(m_editComments, remove ? remove->GetComment() : CZQString());
     m_checkRecursive->setChecked(remove && remove->m_forceRecursive);
     m_checkDestroy->setChecked(remove && remove->m_destroy);
     if (m_options && m_options->GetChangelistID() != CZazoActionOptions::kNoChangelist) {
@@ -96,8 +97,8 @@ void CZazoRemoveFilesReposDlg::resizeEvent(QResizeEvent* event) {
 void CZazoRemoveFilesReposDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms()) return;
-    const QByteArray comment = m_editComments->toPlainText().toUtf8();
-    if (!doc->ClientCache()->VerifyAndReportRequiredComments(comment.constData(), this, m_mainline,
+    const CZQString comment = ShownFieldValue(m_editComments);
+    if (!doc->ClientCache()->VerifyAndReportRequiredComments(comment.GetSafeStringPtr(), this, m_mainline,
                                                             kCommentForRemove))
         return;
     if (H::ChoosesChangelistLater(m_host)) {
@@ -114,7 +115,7 @@ bool CZazoRemoveFilesReposDlg::CopyTo(CZazoActionOptions* options) const {
     auto* set = dynamic_cast<CZazoRemoveOptions*>(options);
     if (!set) return false;
     if (CMOXRemoveEventOptions* remove = set->IsValid() ? set->GetRemoveOptions() : nullptr) {
-        remove->SetComment(CZQStringFromQString(m_editComments->toPlainText()));
+        remove->SetComment(ShownFieldValue(m_editComments));
         remove->m_forceRecursive = m_checkRecursive->isChecked();
         remove->m_destroy = m_destroyAllowed && m_checkDestroy->isChecked();
     }

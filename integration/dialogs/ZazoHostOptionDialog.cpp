@@ -13,6 +13,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "integration/core/ZazoHostKinds.h"
 #include "integration/paths/CZazoLocationData.h"
@@ -82,7 +83,7 @@ QCheckBox* AddShiftOnlyBox(QDialog* dialog, QWidget* anchor, const bool* showOnl
 }
 
 void ShowBranch(QLabel* label, QLineEdit* edit, const CZQString& branch) {
-    edit->setText(ToQString(branch));
+    edit->setText(ToShownQString(branch));
     if (!branch.IsEmpty()) return;
     label->hide();
     edit->hide();
@@ -90,7 +91,7 @@ void ShowBranch(QLabel* label, QLineEdit* edit, const CZQString& branch) {
 
 void ShowFiles(QDialog* dialog, QLineEdit* edit, const CZQString& filesText, const CZQStringList* files) {
     if (!filesText.IsEmpty()) {
-        edit->setText(ToQString(filesText));
+        edit->setText(ToShownQText(filesText, false));
         edit->setCursorPosition(0);
         return;
     }

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/QtInitCapsule.h"
@@ -893,11 +894,11 @@ uint8_t CCommandAndControl_jni::jniZazoCreateRepository(JNIEnv*, const char* loc
             if (g_ppixmapCreateRepo) dialog.setWindowIcon(QIcon(*g_ppixmapCreateRepo));
             if (dialog.m_labelFiles) dialog.m_labelFiles->setText(QStringLiteral("Repository:"));
             if (dialog.m_peditFiles) {
-                dialog.m_peditFiles->setText(QString::fromUtf8(folder.GetSafeStringPtr()));
+                dialog.m_peditFiles->setText(ToShownQString(folder));
                 dialog.m_peditFiles->setReadOnly(true);
             }
             if (dialog.m_peditBranch) {
-                dialog.m_peditBranch->setText(QString::fromUtf8(branch.GetSafeStringPtr()));
+                dialog.m_peditBranch->setText(ToShownQString(branch));
                 dialog.m_peditBranch->setReadOnly(true);
             }
             dialog.HideOptionalCheckbox();

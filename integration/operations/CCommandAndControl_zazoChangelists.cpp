@@ -459,6 +459,11 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
     const CMOXGetEventOptions* get = options.IsValid() ? options.GetGetOptions() : nullptr;
     const CMOXGetEventOptions defaults;
     const CMOXGetEventOptions& choices = get ? *get : defaults;
+    // A committed changelist's file the get could not bring is told on a
+    // line of its own, with its own text; the last of them fails the run
+    // even when files after it came.
+    CMOXResult refused;
+    bool told = false;  // the outcome is such a file's, its line written
     for (uint32_t i = 1; status == 0 && list && i <= list->GetCount(); ++i) {
         const CMOXChangelist* changelist = list->FetchChangelistAt(i);
         if (!changelist) continue;
@@ -488,6 +493,7 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
             for (uint32_t e = 1; e <= changelist->GetEventCount(); ++e) {
                 const CMOXChangelistEvent* event = changelist->GetEventAt(e);
                 if (!event) continue;
+                told = false;
                 if (event->GetType() == kEventOptionsRemove) {
                     status = kFileRemoved;
                     outcome = CMOXResult::Of(status);
@@ -504,9 +510,16 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
                 get.options.fileDate = static_cast<FileDate>(choices.m_fileTimestamp);
                 get.options.editable = choices.m_makeWritable;
                 get.options.force = choices.m_forceFetch;
-                outcome = get.OneFile(RepositoryPath(event->m_repository, event->m_name), localPath,
+                const CZQString serverPath = RepositoryPath(event->m_repository, event->m_name);
+                outcome = get.OneFile(serverPath, localPath,
                                       static_cast<WritableFileOperation>(choices.m_writableFileOperation), false);
                 status = outcome.status;
+                if (!outcome.Ok() && !outcome.Cancelled()) {
+                    CFileActionError::ReportError(context, outcome.text, serverPath, CFileActionError::FileGet,
+                                                  outcome.status);
+                    refused = outcome;
+                    told = true;
+                }
                 progress.setValue(progress.maximum());
             }
         }
@@ -514,7 +527,15 @@ uint8_t CCommandAndControl_zazo::GetChangelist(CConnectionContext* context, QWid
         m_cachedHiddenFile = nullptr;
     }
     list.reset();
-    return status == 0 ? 0 : ErrorEpilogue(context, outcome);
+    if (status == 0 && !refused.Ok()) {
+        outcome = refused;
+        status = outcome.status;
+        told = true;
+    }
+    if (status == 0) return 0;
+    if (!told) return ErrorEpilogue(context, outcome);
+    context->SetLastReported(outcome);
+    return status;
 }
 
 CMOXFileListObj* CCommandAndControl_zazo::GetFileObject(CConnectionContext* context, const CZQString& branch,

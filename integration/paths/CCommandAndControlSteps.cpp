@@ -25,6 +25,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -118,7 +119,7 @@ uint8_t AskForComment(QWidget* parent, CMOXClientDoc* document, const CZQString&
     CZQString title;
     title.SafeFormat("Comments of length %d are required for %s", minimum, rule.name);
     CGenericFilesCommentsDlg dialog(mainline, document, rule.dialogType, parent);
-    dialog.setWindowTitle(QString::fromUtf8(title.GetSafeStringPtr(), static_cast<int>(title.GetLength())));
+    dialog.setWindowTitle(ToShownQText(title, false));
     if (g_ppixmapMain) dialog.setWindowIcon(QIcon(*g_ppixmapMain));
     for (QWidget* field : {static_cast<QWidget*>(dialog.m_labelBranch), static_cast<QWidget*>(dialog.m_peditBranch),
                            static_cast<QWidget*>(dialog.m_labelFiles), static_cast<QWidget*>(dialog.m_peditFiles),

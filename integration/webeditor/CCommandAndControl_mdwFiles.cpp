@@ -24,6 +24,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/core/CConnectionContext.h"
@@ -110,6 +111,8 @@ bool CCommandAndControl_mdw::SCS_Get(CConnectionContext* context, const char* re
                                      uint8_t& status) {
     (void)remote;
     if (!context) return false;
+    // The editor reads the message of this call's failure: none of an earlier one.
+    context->ClearLastErrorMessages();
     DropHeldOptionsUnlessKind(kEventOptionsGet);
     ParentWidget parent{MakeParentWidget(context)};
     CZQStringList paths;
@@ -200,6 +203,8 @@ bool CCommandAndControl_mdw::SCS_Checkin(CConnectionContext*, const char* local,
 void CCommandAndControl_mdw::CheckoutSeriesStep(CConnectionContext* context, int32_t kind, const char* local,
                                                 uint8_t* results, int count, uint8_t& status, uint32_t alsoDone,
                                                 const SeriesPrompt& prompt, const SeriesRun& run) {
+    // The editor reads the message of this call's failure: none of an earlier one.
+    context->ClearLastErrorMessages();
     DropHeldOptionsUnlessKind(kind);
     ParentWidget parent{MakeParentWidget(context)};
     CZQStringList paths;
@@ -319,11 +324,11 @@ bool CCommandAndControl_mdw::CommentDialog(CConnectionContext* context, QWidget*
     if (dialog.m_pcheckboxOption) dialog.m_pcheckboxOption->hide();
     dialog.setWindowFlags(dialog.windowFlags() ^ Qt::WindowFlags(0x8008000));
     if (dialog.m_peditBranch) {
-        dialog.m_peditBranch->setText(QString::fromUtf8(context->GetExtProjectData().GetSafeStringPtr()));
+        dialog.m_peditBranch->setText(ToShownQString(context->GetExtProjectData()));
         dialog.m_peditBranch->setEnabled(false);
     }
     if (dialog.m_peditFiles) {
-        dialog.m_peditFiles->setText(QString::fromUtf8(remotePath.GetSafeStringPtr()));
+        dialog.m_peditFiles->setText(ToShownQString(remotePath));
         dialog.m_peditFiles->setEnabled(false);
     }
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -14,7 +14,10 @@
 
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestCodeReview.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestTrigger.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
@@ -294,6 +297,56 @@ TEST(DevSeedDirectives, TriggerLinesSeedTriggersAndSharedNotifications) {
     ASSERT_TRUE(bob.Open(server, "bob", "pw")) << bob.error;
     EXPECT_EQ("Team/1/1 Mine/1/1 ", TriggerNames(bob, true));
     for (const char* line : {"trigger X 6", "trigger X 6 sometimes", "trigger X 999 after", "trigger X 6 after odd"}) {
+        tmoxtest::DevServer bad;
+        EXPECT_FALSE(bad.Start(Args({line}))) << line;
+    }
+}
+
+// "refuse TYPE[:STATUS] PATH TEXT" refuses the requests of that type on
+// that file (its path in any letter case) with the status (16 without
+// one) and the text; other files and other types are answered as usual.
+// A status is 1 to 255; a line without a text stops the server.
+TEST(DevSeedDirectives, RefuseLinesRefuseOneTypeOnOneFile) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(Args({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n",
+                                   "checkout ann Main Main/b.txt exclusive /elsewhere",
+                                   "refuse 1558 Main/a.txt Not today, says the archive.",
+                                   "refuse 1578:255 Main/b.txt Kept\\x21", "refuse 1571:1 Main/b.txt Still wanted."})))
+        << server.error();
+    tmoxtest::DevSession session;
+    ASSERT_TRUE(session.Open(server, "ann", "pw")) << session.error;
+    // "status text" of the server's answer (the text only of a refusal).
+    const auto answer = [&](CZQRequest& ask) {
+        std::unique_ptr<CZQRequestResponse> reply;
+        const int status = session.Send(ask, reply);
+        return std::to_string(status) + " " + (status ? session.error : std::string());
+    };
+    const auto get = [&](const char* path) {
+        CMOXRequestGetFile ask;
+        ask.m_branch = "Main";
+        ask.m_filePath = path;
+        return answer(ask);
+    };
+    const auto undo = [&](const char* path) {
+        CMOXRequestUncheckoutFile ask;
+        ask.m_branch = "Main";
+        ask.m_filePath = path;
+        return answer(ask);
+    };
+    const auto remove = [&](const char* name) {
+        CMOXRequestDeleteFileOrDirectory ask;
+        ask.m_event.m_branch = ask.m_event.m_repository = "Main";
+        ask.m_event.m_name = name;
+        return answer(ask);
+    };
+    EXPECT_EQ("16 Not today, says the archive.", get("Main/a.txt"));
+    EXPECT_EQ("16 Not today, says the archive.", get("MAIN/A.TXT"));
+    EXPECT_EQ("0 ", get("Main/b.txt"));
+    EXPECT_EQ("255 Kept!", undo("Main/b.txt"));
+    EXPECT_EQ("1 Still wanted.", remove("b.txt"));
+    EXPECT_EQ("0 ", remove("a.txt"));
+    for (const char* line : {"refuse 1558 Main/a.txt", "refuse 1558:0 Main/a.txt X", "refuse 1558:256 Main/a.txt X",
+                             "refuse 0 Main/a.txt X", "refuse get Main/a.txt X"}) {
         tmoxtest::DevServer bad;
         EXPECT_FALSE(bad.Start(Args({line}))) << line;
     }

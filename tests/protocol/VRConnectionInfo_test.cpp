@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -159,6 +161,127 @@ TEST_F(ConnectionInfoTest, MissingKeysFailTheLoadButKeepTheElement) {
     ASSERT_TRUE(store.SetProperty("TotalConnection", "4000000000", 0));
     EXPECT_FALSE(list.Retrieve());
     EXPECT_LE(list.GetCount(), 3u);
+}
+
+// Every name a user saved comes back byte for byte, whatever the settings
+// file's separators and line ends: a name the file would not give back as
+// it is goes out as its one-line shown form (what an older client reads) with
+// its bytes beside it, in a file of either encoding.
+TEST_F(ConnectionInfoTest, EveryNameComesBackAsItsOwnBytes) {
+    const struct Row {
+        const char* what;
+        std::string name;
+        std::string line;  // "ConnectionName1" in the file
+        bool bytesKept;    // "ConnectionNameBytes1" written
+    } rows[] = {
+        {"plain", "Main", "Main", false},
+        {"line feed at the start", "\nMain", "\\x0AMain", true},
+        {"line feed in the middle", "Ma\nin", "Ma\\x0Ain", true},
+        {"line feed at the end", "Main\n", "Main\\x0A", true},
+        {"carriage return at the start", "\rMain", "\\x0DMain", true},
+        {"carriage return in the middle", "Ma\rin", "Ma\\x0Din", true},
+        {"carriage return at the end", "Main\r", "Main\\x0D", true},
+        {"a line feed and a key after it", "x\nPassword:evil", "x\\x0APassword:evil", true},
+        {"invalid UTF-8 at the start", "\xFFMain", "\\xFFMain", true},
+        {"invalid UTF-8 in the middle", "Jos\xE9 lab", "Jos\\xE9 lab", true},
+        {"invalid UTF-8 at the end", "Main\x80", "Main\\x80", true},
+        {"a lead byte cut short", "Main\xC3", "Main\\xC3", true},
+        {"':' at the start", ":Main", ":Main", false},
+        {"':' in the middle", "Ma:in", "Ma:in", false},
+        {"':' at the end", "Main:", "Main:", false},
+        {"blank at the start", " Main", "Main", true},
+        {"tab at the end", "Main\t", "Main\\x09", true},
+        {"a right-to-left override", "Lab\xE2\x80\xAE" "exe.txt", "Lab\xE2\x80\xAE" "exe.txt", false},
+        {"the shown form of a line feed, typed", "Ma\\x0Ain", "Ma\\x0Ain", false},
+    };
+    const std::string file = m_home.path() + "/.corvane/vrmoxclient.conf";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::remove(file.c_str());
+        CZQString name;
+        ZQSetBytes(name, row.name.data(), row.name.size());
+        CVRConnectionInfo info(name, "lab.example", 4900, "", 1, 0, 0);
+        ASSERT_TRUE(info.Add());
+        EXPECT_EQ(Setting("ConnectionName1"), row.line);
+        EXPECT_EQ(Setting("ConnectionNameBytes1") != "<missing>", row.bytesKept);
+        {
+            CVRConnectionInfoList list;
+            ASSERT_EQ(list.GetCount(), 1u);
+            EXPECT_EQ(Text(list.GetAt(1)->m_name), row.name);
+            EXPECT_EQ(Text(list.GetAt(1)->m_address), "lab.example");
+            EXPECT_NE(list.Find(name), nullptr);
+            // Renamed to a plain name, the slot keeps no bytes of the old one.
+            list.GetAt(1)->m_name = "Plain";
+            ASSERT_TRUE(list.Update(1));
+        }
+        EXPECT_EQ(Setting("ConnectionNameBytes1"), "<missing>");
+        CVRConnectionInfoList renamed;
+        ASSERT_EQ(renamed.GetCount(), 1u);
+        EXPECT_EQ(Text(renamed.GetAt(1)->m_name), "Plain");
+    }
+
+    // A file in UTF-16 gives the bytes back too.
+    std::remove(file.c_str());
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite("\xFF\xFE" "a\0:\0" "1\0\n\0", 1, 10, f);
+        std::fclose(f);
+    }
+    CVRConnectionInfo utf16(CZQString(), "lab.example", 4900, "", 1, 0, 0);
+    ZQSetBytes(utf16.m_name, "Jos\xE9\n", 5);
+    ASSERT_TRUE(utf16.Add());
+    CVRConnectionInfoList list;
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(Text(list.GetAt(1)->m_name), "Jos\xE9\n");
+    EXPECT_EQ(Setting("a"), "1");
+}
+
+// A file written before (or by a client that keeps only "ConnectionName"n)
+// reads as it always did: its bytes as they stand, and the kept bytes only
+// while the name line is still the one written with them.
+TEST_F(ConnectionInfoTest, AnOlderFilesNamesReadAsTheyDid) {
+    const struct Row {
+        const char* what;
+        std::string nameLine;
+        std::string bytes;  // "ConnectionNameBytes1", "" for none
+        std::string name;   // as read
+    } rows[] = {
+        {"no kept bytes, Latin-1", "Jos\xE9", "", "Jos\xE9"},
+        {"no kept bytes, an escape typed", "Ma\\x0Ain", "", "Ma\\x0Ain"},
+        {"kept bytes of this line", "Ma\\x0Ain", "4D610A696E", "Ma\nin"},
+        {"kept bytes in small letters", "Jos\\xE9", "4a6f73e9", "Jos\xE9"},
+        {"the line renamed since", "Other", "4D610A696E", "Other"},
+        {"kept bytes not hexadecimal", "Ma\\x0Ain", "4D610A696G", "Ma\\x0Ain"},
+        {"kept bytes of an odd length", "Ma\\x0Ain", "4D610A696", "Ma\\x0Ain"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        {
+            CZQRegistry store(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+            store.Init();
+            store.DeleteProperty("ConnectionNameBytes1", false);
+            for (auto kv : {std::make_pair("TotalConnection", std::string("1")),
+                            std::make_pair("ConnectionName1", row.nameLine),
+                            std::make_pair("ConnectionAddress1", std::string("h")),
+                            std::make_pair("ConnectionPort1", std::string("1")),
+                            std::make_pair("ConnectionOrder1", std::string("1")),
+                            std::make_pair("ConnectionSSO1", std::string("0")),
+                            std::make_pair("ConnectionNameBytes1", row.bytes)})
+                if (!kv.second.empty()) {
+                    ASSERT_TRUE(store.SetProperty(kv.first, kv.second.c_str(), 0));
+                }
+        }
+        CVRConnectionInfoList list;
+        ASSERT_EQ(list.GetCount(), 1u);
+        EXPECT_EQ(Text(list.GetAt(1)->m_name), row.name);
+    }
+    // Deleting the slot takes its kept bytes with it.
+    CVRConnectionInfoList list;
+    ASSERT_EQ(list.GetCount(), 1u);
+    ASSERT_TRUE(list.Delete(1));
+    EXPECT_EQ(Setting("ConnectionNameBytes1"), "<missing>");
+    EXPECT_EQ(Setting("ConnectionName1"), "<missing>");
 }
 
 }  // namespace

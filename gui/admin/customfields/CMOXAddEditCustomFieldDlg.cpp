@@ -23,8 +23,10 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -310,16 +312,10 @@ void CMOXAddEditCustomFieldDlg::BuildForm() {
          {m_ppageText, m_ppageInt, m_ppageFloat, m_ppageList, m_ppageUser, m_ppageDateTime, m_ppageCheck})
         m_pstackProperties->addWidget(page);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
+    m_buttonOk = MOXRowButton(this, Tr("OK"), nullptr, Tr("OK push button"), Tr("save the custom field"));
     m_buttonOk->setDefault(true);
-    Accessible(m_buttonOk, "OK push button", "save the custom field");
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    Accessible(m_buttonCancel, "Cancel push button", "close without saving");
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("Cancel push button"), Tr("close without saving"));
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch));
     resize(420, 380);
 }
 
@@ -328,7 +324,7 @@ void CMOXAddEditCustomFieldDlg::Init() {
     m_peditFieldCode->setValidator(m_validatorCode);
     if (m_mode == eEdit) m_pcomboboxFieldFormat->setEnabled(false);
     if (m_edited) {
-        m_peditFieldName->setText(ToQString(m_edited->GetName()));
+        SetShownField(m_peditFieldName, m_edited->GetName());
         m_peditFieldCode->setText(ToQString(m_edited->GetFieldCode()));
         m_plabelFieldFormat->setText(Tr("Field format:"));
     }
@@ -389,7 +385,7 @@ void CMOXAddEditCustomFieldDlg::slotRebuildFieldProperties() {
     case kMOXCustomFieldTypeText: {
         if (from) {
             const auto* text = static_cast<const CMOXCustomTextField*>(m_edited);
-            m_peditDefaultTextValue->setText(ToQString(text->m_defaultText));
+            SetShownTextField(m_peditDefaultTextValue, text->m_defaultText);
             m_peditMaxTextLength->setText(QString::number(text->m_maxLength));
         } else {
             m_peditMaxTextLength->setText(QStringLiteral("255"));
@@ -752,7 +748,7 @@ bool CMOXAddEditCustomFieldDlg::CheckFloatRounding(QLineEdit* edit, const char* 
 }
 
 bool CMOXAddEditCustomFieldDlg::CheckForInvalidControlValues() {
-    const CZQString name = CZQStringFromQString(m_peditFieldName->text().trimmed());
+    const CZQString name = ShownFieldValue(m_peditFieldName, true);
     if (name.IsEmpty()) {
         Warn("Field Name cannot be blank.", this);
         m_peditFieldName->setFocus();
@@ -788,7 +784,7 @@ bool CMOXAddEditCustomFieldDlg::CheckForInvalidControlValues() {
         const int32_t length = IntOf(m_peditMaxTextLength);
         if (!Given(m_peditMaxTextLength) || length < 1 || length > kTextLength)
             return fail("The specified maximum text length value must be between 1 and 255.", m_peditMaxTextLength);
-        if (m_peditDefaultTextValue->text().size() > length)
+        if (ToQString(ShownFieldValue(m_peditDefaultTextValue)).size() > length)
             return fail("The specified default value is longer than the specified maximum length.",
                         m_peditDefaultTextValue);
         break;
@@ -847,14 +843,14 @@ CVRDateTime ShownDateTime(const CVRQCalendarCtrl* calendar, const QTimeEdit* tim
 }  // namespace
 
 void CMOXAddEditCustomFieldDlg::WriteInto(CMOXCustomField* field) {
-    const CZQString name = CZQStringFromQString(m_peditFieldName->text().trimmed());
+    const CZQString name = ShownFieldValue(m_peditFieldName, true);
     const CZQString code = CZQStringFromQString(m_peditFieldCode->text().toUpper().trimmed());
     if (!(name == field->GetName())) field->SetName(name);
     if (!(code == field->GetFieldCode())) field->SetFieldCode(code);
     switch (field->GetType()) {
     case kMOXCustomFieldTypeText: {
         auto* text = static_cast<CMOXCustomTextField*>(field);
-        const CZQString value = CZQStringFromQString(m_peditDefaultTextValue->text());
+        const CZQString value = ShownFieldValue(m_peditDefaultTextValue);
         if (!(value == text->m_defaultText)) text->m_defaultText = value;
         text->m_maxLength = IntOf(m_peditMaxTextLength);
         break;
@@ -919,7 +915,7 @@ void CMOXAddEditCustomFieldDlg::WriteInto(CMOXCustomField* field) {
 }
 
 CMOXCustomField* CMOXAddEditCustomFieldDlg::Build() {
-    const CZQString name = CZQStringFromQString(m_peditFieldName->text().trimmed());
+    const CZQString name = ShownFieldValue(m_peditFieldName, true);
     const CZQString code = CZQStringFromQString(m_peditFieldCode->text().toUpper().trimmed());
     switch (m_pcomboboxFieldFormat->currentIndex() + 1) {
     case kMOXCustomFieldTypeText:

@@ -18,6 +18,7 @@
 
 #include "gui/panes/customfields/CMOXSetCustomFieldValuesPane.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -132,8 +133,7 @@ void CMOXCustomFieldMatchDlg::FillComboWithZQConnections(QComboBox* box, CMOXZQD
     for (uint32_t i = 1; i <= list->GetCount(); ++i) {
         CMOXZQDatabaseConfiguration* connection = list->GetZQDatabaseConfiguration(i);
         if (!connection) continue;
-        box->addItem(ToQString(connection->GetConnectionName()),
-                     QVariant::fromValue(static_cast<void*>(connection)));
+        AddShownName(*box, connection->GetConnectionName(), QVariant::fromValue(static_cast<void*>(connection)));
     }
 }
 
@@ -359,7 +359,7 @@ void CMOXCustomFieldTextMatchDlg::slotComparatorComboChanged() {
 void CMOXCustomFieldTextMatchDlg::SetDataFromRule(const CMOXTextRule& rule) {
     m_comboDoes->setCurrentIndex(rule.m_does ? 0 : 1);
     m_comboMatchKind->setCurrentIndex(rule.m_regularExpression ? kRegularExpressionIndex : 0);
-    m_editText->setText(ToQString(rule.m_pattern));
+    SetShownTextField(m_editText, rule.m_pattern);
     m_checkMatchCase->setChecked(rule.m_matchCase != 0);
 }
 
@@ -368,13 +368,13 @@ void CMOXCustomFieldTextMatchDlg::GetDataIntoRule(CMOXTextRule& rule, CMOXRule::
     WriteHeader(rule, category, fieldId);
     rule.m_does = m_comboDoes->currentIndex() == 0 ? 1 : 0;
     rule.m_regularExpression = m_comboMatchKind->currentIndex() == kRegularExpressionIndex ? 1 : 0;
-    rule.m_pattern = CZQStringFromQString(m_editText->text());
+    rule.m_pattern = ShownFieldValue(m_editText);
     rule.m_matchCase = m_checkMatchCase->isChecked() ? 1 : 0;
 }
 
 void CMOXCustomFieldTextMatchDlg::accept() {
     if (m_comboMatchKind->currentIndex() == kRegularExpressionIndex) {
-        const QRegExp expression(m_editText->text(), Qt::CaseSensitive);
+        const QRegExp expression(ToQString(ShownFieldValue(m_editText)), Qt::CaseSensitive);
         if (!expression.isValid()) {
             const QString text = Tr("Invalid regular expression: ") + expression.errorString() + ".";
             VRMessageBox(CZQStringFromQString(text), this, QMessageBox::Warning);
@@ -466,7 +466,7 @@ void CMOXCustomFieldComboMatchDlg::AddGroupListToSelectionList() {
     groups->Sort();
     for (uint32_t i = 1; i <= groups->GetCount(); ++i)
         if (const CMOXSecurityGroup* group = groups->FetchMOXSecurityGroupAt(i))
-            AddToSelectionList(ToQString(group->m_name), static_cast<int>(group->GetDBRecordID()));
+            AddToSelectionList(ToShownQString(group->m_name), static_cast<int>(group->GetDBRecordID()));
 }
 
 int CMOXCustomFieldComboMatchDlg::GetSelectedListData() const {

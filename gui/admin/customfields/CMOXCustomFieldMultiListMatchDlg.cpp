@@ -16,6 +16,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/CoreRecordsQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -129,6 +130,16 @@ void CMOXCustomFieldMultiListMatchDlg::AddToSelectionList(const QString& text, i
     if (grayed) item->setForeground(QColor(Qt::gray));
 }
 
+void CMOXCustomFieldMultiListMatchDlg::AddNameToSelectionList(const CZQString& name, int data, bool grayed) {
+    AddToSelectionList(ToShownQString(name), data, grayed);
+    m_listValues->item(m_listValues->count() - 1)->setData(kShownNameRawRole, RawNameBytes(name));
+}
+
+CZQString CMOXCustomFieldMultiListMatchDlg::ValueOf(const QListWidgetItem& item) {
+    if (item.data(kShownNameRawRole).isValid()) return RawNameOf(&item);
+    return CZQStringFromQString(item.text());
+}
+
 void CMOXCustomFieldMultiListMatchDlg::AddUserListToSelectionList(bool withSpecialUser) {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->ClientCache()) return;
@@ -146,12 +157,12 @@ void CMOXCustomFieldMultiListMatchDlg::AddUserListToSelectionList(bool withSpeci
     if (withSpecialUser && !special()) users = cache.RefreshUserSummaryList(nullptr, withSpecialUser);
     if (!users) return;
     if (withSpecialUser)
-        if (const CMOXUserDetail* user = special()) AddToSelectionList(ToQString(user->m_userName), kSpecialUser);
+        if (const CMOXUserDetail* user = special()) AddNameToSelectionList(user->m_userName, kSpecialUser);
     for (const CMOXUserDetail* user : *users) {
         if (!user || static_cast<int32_t>(user->GetDBRecordID()) == kSpecialUser || user->IsMarkedForDeletion())
             continue;
         const int id = static_cast<int>(user->GetDBRecordID());
-        AddToSelectionList(ToQString(user->m_userName), id);
+        AddNameToSelectionList(user->m_userName, id);
         m_activeUsers.insert(id, user->m_active);
     }
 }
@@ -165,7 +176,7 @@ void CMOXCustomFieldMultiListMatchDlg::AddCustomFieldListItemsToSelectionList(ui
     if (!field || field->GetType() != kMOXCustomFieldTypeList) return;
     const auto& list = static_cast<const CMOXCustomListField&>(*field);
     for (uint32_t i = 1; i <= list.m_items.GetCount(); ++i)
-        if (const CZQString* item = list.m_items.GetStringAt(i)) AddToSelectionList(ToQString(*item), 0);
+        if (const CZQString* item = list.m_items.GetStringAt(i)) AddNameToSelectionList(*item, 0);
 }
 
 void CMOXCustomFieldMultiListMatchDlg::AddLocalFileStatusTypesToSelectionList() {
@@ -192,7 +203,7 @@ void CMOXCustomFieldMultiListMatchDlg::AddSecurityGroupNamesToSelectionList() {
             groups->Sort();
             for (uint32_t i = 1; i <= groups->GetCount(); ++i)
                 if (const CMOXSecurityGroup* group = groups->FetchMOXSecurityGroupAt(i))
-                    AddToSelectionList(ToQString(group->m_name), static_cast<int>(group->GetDBRecordID()));
+                    AddNameToSelectionList(group->m_name, static_cast<int>(group->GetDBRecordID()));
         }
     }
     m_radioAll->setChecked(true);
@@ -282,11 +293,11 @@ void CMOXCustomFieldMultiListMatchDlg::slotSelectedItemsToggled(bool on) {
 void CMOXCustomFieldMultiListMatchDlg::slotMirrorSelectionToList() {
     if (m_radioCurrentUser->isChecked()) {
         CMOXClientDoc* doc = GetClientDoc();
-        const QString me = doc && doc->Comms() ? ToQString(doc->Comms()->GetUserName()) : QString();
+        const CZQString me = doc && doc->Comms() ? doc->Comms()->GetUserName() : CZQString();
         for (int i = 0; i < m_listValues->count(); ++i) {
             QListWidgetItem* item = m_listValues->item(i);
-            item->setCheckState(!me.isEmpty() && item->text().compare(me, Qt::CaseInsensitive) == 0 ? Qt::Checked
-                                                                                                     : Qt::Unchecked);
+            item->setCheckState(!me.IsEmpty() && ValueOf(*item).Compare(me, true) == 0 ? Qt::Checked
+                                                                                       : Qt::Unchecked);
         }
     } else if (m_radioAll->isChecked()) {
         for (int i = 0; i < m_listValues->count(); ++i) {
@@ -360,9 +371,7 @@ void CMOXCustomFieldMultiListMatchDlg::SetDataFromRule(const CMOXListFieldRule& 
         return;
     }
     m_radioSelected->setChecked(true);
-    TickOnly([&rule](const QListWidgetItem& item) {
-        return rule.m_items.IsStringInList(CZQStringFromQString(item.text()), false);
-    });
+    TickOnly([&rule](const QListWidgetItem& item) { return rule.m_items.IsStringInList(ValueOf(item), false); });
 }
 
 void CMOXCustomFieldMultiListMatchDlg::GetDataIntoRule(CMOXListFieldRule& rule, CMOXRule::RuleTypeCategory category,
@@ -372,7 +381,7 @@ void CMOXCustomFieldMultiListMatchDlg::GetDataIntoRule(CMOXListFieldRule& rule, 
     rule.m_allItems = m_radioAll->isChecked() ? 1 : 0;
     rule.m_items.EmptyListAndDeleteContents();
     for (int i = 0; i < m_listValues->count(); ++i)
-        if (Ticked(*m_listValues->item(i))) rule.m_items.AddStringToList(CZQStringFromQString(m_listValues->item(i)->text()));
+        if (Ticked(*m_listValues->item(i))) rule.m_items.AddStringToList(ValueOf(*m_listValues->item(i)));
 }
 
 void CMOXCustomFieldMultiListMatchDlg::SetDataFromRule(const CMOXUserRule& rule) {
@@ -386,19 +395,17 @@ void CMOXCustomFieldMultiListMatchDlg::SetDataFromRule(const CMOXUserRule& rule)
         return;
     }
     m_radioSelected->setChecked(true);
-    TickOnly([&rule](const QListWidgetItem& item) {
-        return rule.m_userNames.IsStringInList(CZQStringFromQString(item.text()), false);
-    });
+    TickOnly([&rule](const QListWidgetItem& item) { return rule.m_userNames.IsStringInList(ValueOf(item), false); });
     // A user the list no longer holds stays, ticked, so that OK keeps it.
     for (uint32_t i = 1; i <= rule.m_userNames.GetCount(); ++i) {
         const CZQString* name = rule.m_userNames.GetStringAt(i);
         if (!name) continue;
-        const QString text = ToQString(*name);
         bool listed = false;
-        for (int row = 0; row < m_listValues->count() && !listed; ++row) listed = m_listValues->item(row)->text() == text;
+        for (int row = 0; row < m_listValues->count() && !listed; ++row)
+            listed = ValueOf(*m_listValues->item(row)) == *name;
         if (listed) continue;
         const int id = i <= rule.m_userIDs.GetCount() ? static_cast<int>(rule.m_userIDs.GetUInt32At(i)) : 0;
-        AddToSelectionList(text, id);
+        AddNameToSelectionList(*name, id);
         m_listValues->item(m_listValues->count() - 1)->setCheckState(Qt::Checked);
     }
 }
@@ -414,7 +421,7 @@ void CMOXCustomFieldMultiListMatchDlg::GetDataIntoRule(CMOXUserRule& rule, CMOXR
     for (int i = 0; i < m_listValues->count(); ++i) {
         const QListWidgetItem& item = *m_listValues->item(i);
         if (!Ticked(item)) continue;
-        rule.m_userNames.AddStringToList(CZQStringFromQString(item.text()));
+        rule.m_userNames.AddStringToList(ValueOf(item));
         const uint32_t id = static_cast<uint32_t>(item.data(Qt::UserRole).toInt());
         if (id != 0 && id != 0xFFFFFFFFu) rule.m_userIDs.AddItemIfUnique(&id);
     }

@@ -38,6 +38,13 @@ public:
     ~CMOXCustomFieldMultiListMatchDlg() override;
 
     void AddToSelectionList(const QString& text, int data, bool grayed = false);
+    // A row of a name from the server (a user, a list value, a group, a
+    // state): it shows the shown form and keeps the name's own bytes, which
+    // the rule takes and is matched by (ValueOf).
+    void AddNameToSelectionList(const CZQString& name, int data, bool grayed = false);
+    // The row's name: its own bytes, or the text of a row of the client's
+    // own words.
+    static CZQString ValueOf(const QListWidgetItem& item);
     void AddUserListToSelectionList(bool withSpecialUser);
     void AddCustomFieldListItemsToSelectionList(uint32_t fieldId);
     void AddLocalFileStatusTypesToSelectionList();

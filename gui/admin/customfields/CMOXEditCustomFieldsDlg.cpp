@@ -15,6 +15,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/admin/customfields/CMOXAddEditCustomFieldDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -44,10 +45,11 @@ QPushButton* Button(QWidget* parent, const char* objectName, const char* text, Q
 
 QString DefaultValueText(const CMOXCustomField* field) {
     switch (field->GetType()) {
-    case kMOXCustomFieldTypeText: return ToQString(static_cast<const CMOXCustomTextField*>(field)->m_defaultText);
-    case kMOXCustomFieldTypeList: return ToQString(static_cast<const CMOXCustomListField*>(field)->m_defaultItem);
+    case kMOXCustomFieldTypeText:
+        return ToShownQText(static_cast<const CMOXCustomTextField*>(field)->m_defaultText, false);
+    case kMOXCustomFieldTypeList: return ToShownQString(static_cast<const CMOXCustomListField*>(field)->m_defaultItem);
     case kMOXCustomFieldTypeMOXUser:
-        return ToQString(static_cast<const CMOXCustomMOXUserField*>(field)->m_defaultUser);
+        return ToShownQString(static_cast<const CMOXCustomMOXUserField*>(field)->m_defaultUser);
     case kMOXCustomFieldTypeInteger: {
         const auto* number = static_cast<const CMOXCustomIntField*>(field);
         return number->IsDefaultValueSet() ? QString::number(number->m_default) : QString();
@@ -213,9 +215,9 @@ void CMOXEditCustomFieldsDlg::BuildDisplay(bool keepSelection, bool selectLast) 
             CMOXCustomField* field = m_definitions->FetchCustomFieldAtNonConst(i);
             if (!field || (field->IsMarkedForDeletion() && !showDeleted)) continue;
             auto* row = new CVRQTreeWidgetItem();
-            row->setText(0, ToQString(field->GetName()));
+            row->setText(0, ToShownQString(field->GetName()));
             row->setText(1, ToQString(field->GetCustomFieldFormatNameForType()));
-            row->setText(2, ToQString(field->GetFieldCodeWithPrePostfix()));
+            row->setText(2, ToShownQString(field->GetFieldCodeWithPrePostfix()));
             row->setText(3, DefaultValueText(field));
             row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(field)));
             if (field->IsMarkedForDeletion()) {

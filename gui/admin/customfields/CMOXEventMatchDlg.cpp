@@ -20,6 +20,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -196,7 +197,7 @@ void CMOXEventMatchDlg::SetDataFromRule(const CMOXEventMatchRule& rule) {
     slotSearchCommentsToggled(rule.m_searchComments != 0);
     m_comboMatchKind->setCurrentIndex(rule.m_regularExpression ? kRegularExpressionIndex : 0);
     slotComparatorComboChanged();
-    m_editComment->setText(ToQString(rule.m_commentPattern));
+    SetShownTextField(m_editComment, rule.m_commentPattern);
     m_checkMatchCase->setChecked(rule.m_matchCase != 0);
 }
 
@@ -216,13 +217,13 @@ void CMOXEventMatchDlg::GetDataIntoRule(CMOXEventMatchRule& rule, CMOXRule::Rule
     rule.m_commentDoes = m_comboDoes->currentIndex() == 0 ? 1 : 0;
     rule.m_searchComments = m_checkSearchComments->isChecked() ? 1 : 0;
     rule.m_regularExpression = m_comboMatchKind->currentIndex() == kRegularExpressionIndex ? 1 : 0;
-    rule.m_commentPattern = CZQStringFromQString(m_editComment->text());
+    rule.m_commentPattern = ShownFieldValue(m_editComment);
     rule.m_matchCase = m_checkMatchCase->isChecked() ? 1 : 0;
 }
 
 void CMOXEventMatchDlg::accept() {
     if (m_checkSearchComments->isChecked() && m_comboMatchKind->currentIndex() == kRegularExpressionIndex &&
-        !CheckExpression(this, m_editComment->text()))
+        !CheckExpression(this, ToQString(ShownFieldValue(m_editComment))))
         return;
     QDialog::accept();
 }
@@ -263,7 +264,7 @@ void CMOXFileLabelMatchDlg::slotComparatorComboChanged() {
 void CMOXFileLabelMatchDlg::SetDataFromRule(const CMOXLabelMatchRule& rule) {
     m_comboDoes->setCurrentIndex(rule.m_does ? 0 : 1);
     m_comboMatchKind->setCurrentIndex(rule.m_regularExpression ? kRegularExpressionIndex : 0);
-    m_editPattern->setText(ToQString(rule.m_labelPattern));
+    SetShownTextField(m_editPattern, rule.m_labelPattern);
     m_editPattern->setCursorPosition(0);
     m_checkMatchCase->setChecked(rule.m_matchCase != 0);
 }
@@ -273,26 +274,27 @@ void CMOXFileLabelMatchDlg::GetDataIntoRule(CMOXLabelMatchRule& rule, CMOXRule::
     WriteHeader(rule, category, fieldId);
     rule.m_does = m_comboDoes->currentIndex() == 0 ? 1 : 0;
     rule.m_regularExpression = m_comboMatchKind->currentIndex() == kRegularExpressionIndex ? 1 : 0;
-    rule.m_labelPattern = CZQStringFromQString(m_editPattern->text());
+    rule.m_labelPattern = ShownFieldValue(m_editPattern);
     rule.m_matchCase = m_checkMatchCase->isChecked() ? 1 : 0;
 }
 
 void CMOXFileLabelMatchDlg::accept() {
-    if (m_comboMatchKind->currentIndex() == kRegularExpressionIndex && !CheckExpression(this, m_editPattern->text()))
+    if (m_comboMatchKind->currentIndex() == kRegularExpressionIndex &&
+        !CheckExpression(this, ToQString(ShownFieldValue(m_editPattern))))
         return;
     QDialog::accept();
 }
 
 void CMOXFileLabelMatchDlg::slotBrowseLabels() {
     CMOXBrowseExistingLabelsDlg picker(this, GetClientDoc());
-    picker.PreSelectLabel(m_mainline, m_editPattern->text());
+    picker.PreSelectLabel(m_mainline, ShownFieldValue(m_editPattern));
     if (!picker.m_labelsFound) {
         VRMessageBox(CZQString("No labels were found."), this, QMessageBox::Warning);
         return;
     }
     if (picker.exec() != QDialog::Accepted) return;
     m_mainline = picker.m_chosenMainline;
-    m_editPattern->setText(picker.m_chosenLabel);
+    SetShownTextField(m_editPattern, picker.m_chosenLabel);
     m_editPattern->setCursorPosition(0);
 }
 
@@ -350,7 +352,7 @@ CMOXBrowseExistingLabelsDlg::~CMOXBrowseExistingLabelsDlg() {
 void CMOXBrowseExistingLabelsDlg::PopulateMainlines() {
     m_comboMainlines->clear();
     for (uint32_t i = 1; m_mainlines && i <= m_mainlines->GetCount(); ++i)
-        if (const CZQString* name = m_mainlines->GetStringAt(i)) m_comboMainlines->addItem(ToQString(*name));
+        if (const CZQString* name = m_mainlines->GetStringAt(i)) AddShownName(*m_comboMainlines, *name);
 }
 
 void CMOXBrowseExistingLabelsDlg::slotMainlineChanged(int index) {
@@ -360,32 +362,31 @@ void CMOXBrowseExistingLabelsDlg::slotMainlineChanged(int index) {
     for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
         const CMOXEnhancedLabel* label = list->FetchMOXLabelAt(i);
         if (!label) continue;
-        const QString name = ToQString(label->m_name);
-        if (m_comboLabels->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) m_comboLabels->addItem(name);
+        if (FindShownName(*m_comboLabels, label->m_name) < 0) AddShownName(*m_comboLabels, label->m_name);
     }
 }
 
-void CMOXBrowseExistingLabelsDlg::PreSelectLabel(const QString& mainline, const QString& label) {
-    if (!mainline.isEmpty()) {
-        const int at = m_comboMainlines->findText(mainline, Qt::MatchExactly | Qt::MatchCaseSensitive);
+void CMOXBrowseExistingLabelsDlg::PreSelectLabel(const CZQString& mainline, const CZQString& label) {
+    if (!mainline.IsEmpty()) {
+        const int at = FindShownName(*m_comboMainlines, mainline);
         if (at >= 0) m_comboMainlines->setCurrentIndex(at);
     } else {
-        if (label.isEmpty()) return;
+        if (label.IsEmpty()) return;
         for (uint32_t i = 1; m_labels && i <= static_cast<uint32_t>(m_comboMainlines->count()); ++i) {
             const CMOXEnhancedLabelList* list = m_labels->FetchMOXLabelListAt(i);
-            if (list && list->FindMOXLabelByName(CZQStringFromQString(label), false)) {
+            if (list && list->FindMOXLabelByName(label, false)) {
                 m_comboMainlines->setCurrentIndex(static_cast<int>(i) - 1);
                 break;
             }
         }
     }
-    const int at = m_comboLabels->findText(label, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int at = FindShownName(*m_comboLabels, label);
     if (at >= 0) m_comboLabels->setCurrentIndex(at);
 }
 
 void CMOXBrowseExistingLabelsDlg::accept() {
-    m_chosenLabel = m_comboLabels->currentText();
-    m_chosenMainline = m_comboMainlines->currentText();
+    m_chosenLabel = CurrentRawName(*m_comboLabels);
+    m_chosenMainline = CurrentRawName(*m_comboMainlines);
     QDialog::accept();
 }
 
@@ -587,14 +588,16 @@ CMOXExternalIssueIdMatchDlg::~CMOXExternalIssueIdMatchDlg() = default;
 void CMOXExternalIssueIdMatchDlg::PopulateConnectionCombobox() {
     for (uint32_t i = 1; m_connections && i <= m_connections->GetCount(); ++i)
         if (const CMOXExternalIssueConnection* connection = m_connections->FetchIssueConnectionAt(i))
-            m_comboConnection->addItem(ToQString(connection->m_connectionName));
+            AddShownName(*m_comboConnection, connection->m_connectionName);
 }
 
 void CMOXExternalIssueIdMatchDlg::SetDataFromRule(const CMOXExternalAttachmentIdRule& rule) {
     m_comboDoes->setCurrentIndex(rule.m_does ? 0 : 1);
     m_comboMatchKind->setCurrentIndex(rule.m_regularExpression ? kRegularExpressionIndex : 0);
-    m_comboConnection->setEditText(ToQString(rule.m_connectionName));
-    m_editPattern->setText(ToQString(rule.m_pattern));
+    const int listed = FindShownName(*m_comboConnection, rule.m_connectionName);
+    if (listed >= 0) m_comboConnection->setCurrentIndex(listed);
+    SetShownField(m_comboConnection->lineEdit(), rule.m_connectionName);
+    SetShownTextField(m_editPattern, rule.m_pattern);
 }
 
 void CMOXExternalIssueIdMatchDlg::GetDataIntoRule(CMOXExternalAttachmentIdRule& rule,
@@ -602,12 +605,17 @@ void CMOXExternalIssueIdMatchDlg::GetDataIntoRule(CMOXExternalAttachmentIdRule& 
     WriteHeader(rule, category, fieldId);
     rule.m_does = m_comboDoes->currentIndex() == 0;
     rule.m_regularExpression = m_comboMatchKind->currentIndex() == kRegularExpressionIndex;
-    rule.m_connectionName = CZQStringFromQString(m_comboConnection->currentText());
-    rule.m_pattern = CZQStringFromQString(m_editPattern->text());
+    // A connection of the list, or the rule's own left as it showed, is
+    // its own bytes; a typed name is taken as typed.
+    const int listed = m_comboConnection->findText(m_comboConnection->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    rule.m_connectionName = listed >= 0 ? RawNameFromBytes(m_comboConnection->itemData(listed, kShownNameRawRole).toByteArray())
+                                        : ShownFieldValue(m_comboConnection->lineEdit());
+    rule.m_pattern = ShownFieldValue(m_editPattern);
 }
 
 void CMOXExternalIssueIdMatchDlg::accept() {
-    if (m_comboMatchKind->currentIndex() == kRegularExpressionIndex && !CheckExpression(this, m_editPattern->text()))
+    if (m_comboMatchKind->currentIndex() == kRegularExpressionIndex &&
+        !CheckExpression(this, ToQString(ShownFieldValue(m_editPattern))))
         return;
     QDialog::accept();
 }

@@ -86,7 +86,7 @@ public:
     QPushButton* m_buttonBrowse = nullptr;
     QCheckBox* m_checkMatchCase = nullptr;
     // The mainline the picker last returned.
-    QString m_mainline;
+    CZQString m_mainline;
 
 public slots:
     void accept() override;
@@ -173,12 +173,13 @@ public:
     CMOXBrowseExistingLabelsDlg(QWidget* parent, CMOXClientDoc* doc);
     ~CMOXBrowseExistingLabelsDlg() override;
 
-    void PreSelectLabel(const QString& mainline, const QString& label);
+    // By the names' own bytes.
+    void PreSelectLabel(const CZQString& mainline, const CZQString& label);
     void PopulateMainlines();
 
     bool m_labelsFound = true;
-    QString m_chosenLabel;
-    QString m_chosenMainline;
+    CZQString m_chosenLabel;  // the names' own bytes
+    CZQString m_chosenMainline;
     QComboBox* m_comboMainlines = nullptr;
     QComboBox* m_comboLabels = nullptr;
     QPushButton* m_buttonOK = nullptr;

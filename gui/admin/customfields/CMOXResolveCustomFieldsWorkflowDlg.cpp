@@ -58,11 +58,11 @@ bool Unlink(CItemWithDBRecordIdList& list, const CItemWithDBRecordId* record) {
 QString DefaultText(const CMOXCustomField& field) {
     switch (field.GetType()) {
         case kMOXCustomFieldTypeText:
-            return ToQString(static_cast<const CMOXCustomTextField&>(field).m_defaultText);
+            return ToShownQText(static_cast<const CMOXCustomTextField&>(field).m_defaultText, false);
         case kMOXCustomFieldTypeList:
-            return ToQString(static_cast<const CMOXCustomListField&>(field).m_defaultItem);
+            return ToShownQString(static_cast<const CMOXCustomListField&>(field).m_defaultItem);
         case kMOXCustomFieldTypeMOXUser:
-            return ToQString(static_cast<const CMOXCustomMOXUserField&>(field).m_defaultUser);
+            return ToShownQString(static_cast<const CMOXCustomMOXUserField&>(field).m_defaultUser);
         case kMOXCustomFieldTypeInteger: {
             const auto& integer = static_cast<const CMOXCustomIntField&>(field);
             return integer.IsDefaultValueSet() ? QString::number(integer.m_default) : QString();
@@ -259,9 +259,9 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildCustomFieldsDisplay(bool refresh) 
             if (!field) continue;
             auto* row = new CMOXTreeWidgetItem(m_treewidgetCustomFields);
             row->setText(0, QString::number(field->GetDBRecordID()), field->GetDBRecordID());
-            row->setText(1, ToQString(field->GetName()));
+            row->setText(1, ToShownQString(field->GetName()));
             row->setText(2, ToQString(field->GetCustomFieldFormatNameForType()));
-            row->setText(3, ToQString(field->GetFieldCodeWithPrePostfix()));
+            row->setText(3, ToShownQString(field->GetFieldCodeWithPrePostfix()));
             row->setText(4, DefaultText(*field));
             SetRecord(row, field);
         }
@@ -299,7 +299,7 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildStateAndWorkflowDisplays(bool refr
             CMOXState* state = m_states->FetchStateAt(i);
             if (!state) continue;
             auto* row = new CMOXTreeWidgetItem(m_treewidgetStates);
-            row->setText(0, ToQString(state->GetName()));
+            row->setText(0, ToShownQString(state->GetName()));
             row->setText(1, ToShownQText(state->GetDescription(), false));
             SetRecord(row, state);
         }
@@ -331,7 +331,7 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildStateAndWorkflowDisplays(bool refr
             }
             QString defaultName;
             if (state) {
-                defaultName = ToQString(state->GetName());
+                defaultName = ToShownQString(state->GetName());
                 // The template cannot keep a default that is to be deleted.
                 if (state->IsMarkedForDeletion()) workflow->SetDefaultStateID(0xFFFFFFFFu);
             } else {
@@ -339,7 +339,7 @@ void CMOXResolveCustomFieldsWorkflowDlg::BuildStateAndWorkflowDisplays(bool refr
                 workflow->SetDefaultStateID(0xFFFFFFFFu);
             }
             auto* row = new CMOXTreeWidgetItem(m_treewidgetWorkflows);
-            row->setText(0, ToQString(workflow->GetName()));
+            row->setText(0, ToShownQString(workflow->GetName()));
             row->setText(1, ToShownQText(workflow->GetDescription(), false));
             row->setText(2, defaultName);
             SetRecord(row, workflow);

@@ -56,8 +56,8 @@ void AddStates(ListDlg& editor, const MOXRuleMatchAsk& ask) {
     bool deleted = false;
     for (uint32_t i = 1; i <= states->GetCount(); ++i)
         if (const CMOXState* state = states->FetchStateAt(i)) {
-            editor.AddToSelectionList(ToQString(state->GetName()), static_cast<int>(state->GetDBRecordID()),
-                                      state->IsMarkedForDeletion());
+            editor.AddNameToSelectionList(state->GetName(), static_cast<int>(state->GetDBRecordID()),
+                                          state->IsMarkedForDeletion());
             deleted = deleted || state->IsMarkedForDeletion();
         }
     if (deleted) editor.SetCheckboxTextToShowGrayedItems(Tr("&Show deleted states"), false);

@@ -21,8 +21,10 @@
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/admin/database/CMOXTestRDBMSConnectionResultsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -154,15 +156,10 @@ void CMOXAddEditRDBMSConnectionDlg::BuildForm() {
     vbox->addWidget(m_pgroupInfo);
     vbox->addStretch(1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
     m_pbuttonOK = Button(this, "OK", "ok push button", "Save the connection");
     m_pbuttonOK->setDefault(true);
-    m_pbuttonOK->setAutoDefault(true);
     m_pbuttonCancel = Button(this, "Cancel", "cancel push button", "Cancel changes to the connection");
-    buttons->addWidget(m_pbuttonOK);
-    buttons->addWidget(m_pbuttonCancel);
-    vbox->addLayout(buttons);
+    vbox->addLayout(MOXButtonRow({m_pbuttonOK, m_pbuttonCancel}, MOXRowSpace::kStretch));
     typeRow->setColumnMinimumWidth(0, m_plabelMaximum->sizeHint().width() + 11);
 }
 
@@ -174,8 +171,8 @@ void CMOXAddEditRDBMSConnectionDlg::InitializeCtrls() {
         setWindowTitle(m_connection ? Tr("Edit Connection") : Tr("Add Connection"));
     m_plabelIntro->setVisible(m_serverDatabase);
     if (g_ppixmapMain) setWindowIcon(*g_ppixmapMain);
-    SwapQtOkCancelButtonsOnMac(m_pbuttonOK, m_pbuttonCancel);
-    for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel, m_pbuttonTest}) SetQtMacSizeFix(button);
+    MOXSettleOkCancel(this, m_pbuttonOK, m_pbuttonCancel);
+    SetQtMacSizeFix(m_pbuttonTest);
 
     int32_t platform = kWindowsServer;
     if (GetClientDoc()) GetClientDoc()->ClientCache()->GetServerOptions(this, &platform);
@@ -197,8 +194,6 @@ void CMOXAddEditRDBMSConnectionDlg::InitializeCtrls() {
     connect(m_pcomboType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXAddEditRDBMSConnectionDlg::slotConnectionTypeChanged);
     connect(m_pbuttonTest, &QPushButton::clicked, this, &CMOXAddEditRDBMSConnectionDlg::slotTestConnection);
-    connect(m_pbuttonOK, &QPushButton::clicked, this, &CMOXAddEditRDBMSConnectionDlg::accept);
-    connect(m_pbuttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     if (!m_connection) return;
     PopulateControlsFromConnection();
@@ -236,10 +231,10 @@ void CMOXAddEditRDBMSConnectionDlg::slotConnectionTypeChanged(int index) {
 }
 
 void CMOXAddEditRDBMSConnectionDlg::SelectConnectionDSN() {
-    const QString name = ToQString(m_connection->m_dataSource);
-    int at = m_pcomboDSN->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int at = FindShownName(*m_pcomboDSN, m_connection->m_dataSource);
     if (at < 0) {
-        m_pcomboDSN->insertItem(0, name);
+        m_pcomboDSN->insertItem(0, ToShownQString(m_connection->m_dataSource));
+        m_pcomboDSN->setItemData(0, RawNameBytes(m_connection->m_dataSource), kShownNameRawRole);
         at = 0;
     }
     m_pcomboDSN->setCurrentIndex(at);
@@ -252,11 +247,11 @@ void CMOXAddEditRDBMSConnectionDlg::PopulateControlsFromConnection() {
         SelectConnectionDSN();
     } else if (code == kVRDBOracle || code == kVRDBPostgreSQL) {
         m_pcomboType->setCurrentIndex(code == kVRDBOracle ? kEntryOracle : kEntryPostgreSQL);
-        m_peditName->setText(ToQString(m_connection->m_dataSource));
-        m_peditHost->setText(ToQString(m_connection->m_hostName));
-        m_peditPort->setText(ToQString(m_connection->m_port));
+        SetShownField(m_peditName, m_connection->m_dataSource);
+        SetShownField(m_peditHost, m_connection->m_hostName);
+        SetShownField(m_peditPort, m_connection->m_port);
     }
-    m_peditUser->setText(ToQString(m_connection->m_userName));
+    SetShownField(m_peditUser, m_connection->m_userName);
     m_peditPassword->setText(ToQString(m_connection->m_password));
     m_peditMinimum->setText(QString::number(m_connection->m_minConnections));
     m_peditMaximum->setText(QString::number(m_connection->m_maxConnections));
@@ -266,7 +261,7 @@ void CMOXAddEditRDBMSConnectionDlg::PopulateControlsFromConnection() {
 void CMOXAddEditRDBMSConnectionDlg::SetDSNList(const CZQStringList& names) {
     m_pcomboDSN->clear();
     CZQString name;
-    for (uint32_t i = 1; names.GetStringCopyAt(name, i); ++i) m_pcomboDSN->addItem(ToQString(name));
+    for (uint32_t i = 1; names.GetStringCopyAt(name, i); ++i) AddShownName(*m_pcomboDSN, name);
     if (m_connection && m_connection->GetConnectionVRDBType() == kVRDBODBC) SelectConnectionDSN();
 }
 
@@ -280,13 +275,13 @@ CZQDbRDBMSConnection* CMOXAddEditRDBMSConnectionDlg::BuildNewConnectionFromDlg()
     const short code = CurrentVRDBType();
     if (code != 0) entered->SetConnectionByVRDBType(code);
     if (code >= kVRDBOracle && code <= kVRDBPostgreSQL) {
-        entered->m_dataSource = CZQStringFromQString(m_peditName->text());
-        entered->m_hostName = CZQStringFromQString(m_peditHost->text());
-        entered->m_port = CZQStringFromQString(m_peditPort->text());
+        entered->m_dataSource = ShownFieldValue(m_peditName);
+        entered->m_hostName = ShownFieldValue(m_peditHost);
+        entered->m_port = ShownFieldValue(m_peditPort);
     } else if (code == kVRDBODBC) {
-        entered->m_dataSource = CZQStringFromQString(m_pcomboDSN->currentText());
+        entered->m_dataSource = CurrentRawName(*m_pcomboDSN);
     }
-    entered->m_userName = CZQStringFromQString(m_peditUser->text());
+    entered->m_userName = ShownFieldValue(m_peditUser);
     entered->m_password = CZQStringFromQString(m_peditPassword->text());
     entered->m_minConnections = m_peditMinimum->text().toInt(nullptr, 10);
     entered->m_maxConnections = m_peditMaximum->text().toInt(nullptr, 10);

@@ -17,8 +17,10 @@
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -131,22 +133,12 @@ void CMOXAddExistingBaseRepoDlg::BuildForm() {
     m_stackedLocation->setCurrentIndex(0);
     grid->addWidget(m_groupLocation, 1, 0);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(6);
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = new QPushButton(Tr("OK"), this);
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
-    m_buttonOK->setAutoDefault(true);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), "m_buttonOK", Tr("OK push button"), Tr("Add the mainline branch"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("OK push button"));
-    m_buttonOK->setAccessibleDescription(Tr("Add the mainline branch"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    m_buttonCancel->setAutoDefault(true);
-    m_buttonCancel->setAccessibleName(Tr("Cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("Close the dialog without adding"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("Cancel push button"),
+                                  Tr("Close the dialog without adding"));
+    auto* buttons = MOXButtonRow({m_buttonOK, m_buttonCancel});
+    buttons->setSpacing(6);
     grid->addLayout(buttons, 2, 0);
 }
 
@@ -162,17 +154,13 @@ void CMOXAddExistingBaseRepoDlg::InitializeCtrls() {
     slotRDBMSConnectionSelectionChanged();
     m_comboMainlineName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_comboMainlineName->setMinimumContentsLength(25);
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     connect(m_comboMainlineType, QOverload<int>::of(&QComboBox::currentIndexChanged), m_stackedLocation,
             &QStackedWidget::setCurrentIndex);
     connect(m_comboMainlineType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXAddExistingBaseRepoDlg::slotMainlineTypeSelectionChanged);
     connect(m_treewidgetRDBMSConnections, &QTreeWidget::itemSelectionChanged, this,
             &CMOXAddExistingBaseRepoDlg::slotRDBMSConnectionSelectionChanged);
-    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXAddExistingBaseRepoDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CZQString CMOXAddExistingBaseRepoDlg::GetF1HelpAlias() { return CZQString("AddExistingMainline"); }
@@ -204,11 +192,11 @@ void CMOXAddExistingBaseRepoDlg::slotRDBMSConnectionSelectionChanged() {
     }
     CZQStringList available;
     const uint8_t status =
-        doc->Comms()->GetAvailableMainlinesForRDBMSConnection(CZQStringFromQString(row->text(0)), available);
+        doc->Comms()->GetAvailableMainlinesForRDBMSConnection(RawNameOf(row, 0), available);
     const bool any = available.GetCount() > 0;
     if (any) {
         for (uint32_t i = 1; i <= available.GetCount(); ++i)
-            if (const CZQString* name = available.GetStringAt(i)) m_comboMainlineName->addItem(ToQString(*name));
+            if (const CZQString* name = available.GetStringAt(i)) AddShownName(*m_comboMainlineName, *name);
     } else {
         m_comboMainlineName->addItem(Tr(kNoMainlines));
     }
@@ -228,14 +216,14 @@ bool CMOXAddExistingBaseRepoDlg::GetIsRDBMSMainline() const {
 
 void CMOXAddExistingBaseRepoDlg::GetRDBMSConnName(CZQString& name) const {
     const QTreeWidgetItem* row = m_treewidgetRDBMSConnections->GetFirstSelectedItem();
-    name = row ? CZQStringFromQString(row->text(0)) : CZQString();
+    name = row ? RawNameOf(row, 0) : CZQString();
 }
 
 CZQString CMOXAddExistingBaseRepoDlg::GetMainlineLocation() const {
     if (GetIsRDBMSMainline()) {
         // The placeholder of a connection without mainlines names none.
         if (!m_comboMainlineName->isEnabled()) return CZQString();
-        return CZQStringFromQString(m_comboMainlineName->currentText());
+        return CurrentRawName(*m_comboMainlineName);
     }
     return CZQStringFromQString(m_lineeditLocation->text().trimmed());
 }

@@ -14,6 +14,7 @@
 #include "comms/CMOXCommsConversion.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -178,7 +179,7 @@ CZQString CMOXConvertServerDbProgressDlg::FailureText(uint8_t status) const {
 
 void CMOXConvertServerDbProgressDlg::AppendNotes(const CZQString& text) {
     if (text.IsEmpty()) return;
-    m_editNotes->appendPlainText(ToQString(text));
+    m_editNotes->appendPlainText(ToShownQText(text, true));
 }
 
 void CMOXConvertServerDbProgressDlg::Fail(const char* statusText, const CZQString& error) {

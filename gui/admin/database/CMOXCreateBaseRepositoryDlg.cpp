@@ -16,8 +16,10 @@
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -92,18 +94,11 @@ void CMOXCreateBaseRepositoryDlg::BuildForm() {
     m_checkCaseSensitive->setAccessibleName(Tr("Allow case-sensitive names check box"));
     m_checkCaseSensitive->setAccessibleDescription(Tr("Allow case-sensitive file and repository names"));
     grid->addWidget(m_checkCaseSensitive, 4, 0, 1, 2);
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"), Tr("Save changes to Create mainline branch"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("Save changes to Create mainline branch"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("Cancel changes to Create mainline branch"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    grid->addLayout(buttons, 5, 0, 1, 2);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel push button"),
+                                  Tr("Cancel changes to Create mainline branch"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}), 5, 0, 1, 2);
     QWidget::setTabOrder(m_editMainlineName, m_editComments);
     QWidget::setTabOrder(m_editComments, m_treewidgetRDBMSConnections);
     QWidget::setTabOrder(m_treewidgetRDBMSConnections, m_checkCaseSensitive);
@@ -118,12 +113,8 @@ void CMOXCreateBaseRepositoryDlg::InitializeCtrls() {
     MOXSetUpRDBMSConnectionColumns(*m_treewidgetRDBMSConnections);
     RebuildRDBMSConnectionList();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_treewidgetRDBMSConnections, -1);
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     connect(m_checkCaseSensitive, &QCheckBox::clicked, this, &CMOXCreateBaseRepositoryDlg::slotCaseSensitiveChanged);
-    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXCreateBaseRepositoryDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     m_horizontalResizeMode = kResizeSizeHint;
 }
 
@@ -145,7 +136,7 @@ CZQString CMOXCreateBaseRepositoryDlg::GetBaseRepo() const {
 
 void CMOXCreateBaseRepositoryDlg::GetRDBMSConnName(CZQString& out) const {
     const QTreeWidgetItem* row = m_treewidgetRDBMSConnections->GetFirstSelectedItem();
-    out = row ? CZQStringFromQString(row->text(0)) : CZQString();
+    out = row ? RawNameOf(row, 0) : CZQString();
 }
 
 uint32_t CMOXCreateBaseRepositoryDlg::GetRDBMSConnectionRecordID() const {

@@ -15,6 +15,7 @@
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -141,7 +142,7 @@ void CMOXDestroyMainlineDlg::slotRDBMSConnectionSelectionChanged() {
     if (any) {
         m_comboMainlineName->setMinimumContentsLength(43);
         for (uint32_t i = 1; i <= available.GetCount(); ++i)
-            if (const CZQString* name = available.GetStringAt(i)) m_comboMainlineName->addItem(ToQString(*name));
+            if (const CZQString* name = available.GetStringAt(i)) AddShownName(*m_comboMainlineName, *name);
     } else {
         m_comboMainlineName->addItem(Tr(kNoMainlines));
     }
@@ -159,7 +160,7 @@ void CMOXDestroyMainlineDlg::slotDestroySelectedMainline() {
         m_treewidgetRDBMSConnections->setFocus();
         return;
     }
-    const CZQString mainline = CZQStringFromQString(m_comboMainlineName->currentText());
+    const CZQString mainline = CurrentRawName(*m_comboMainlineName);
     // The placeholder names no mainline.
     if (mainline.IsEmpty() || !m_comboMainlineName->isEnabled()) {
         VRMessageBox(CZQString("You must specify an removed mainline."), this, QMessageBox::Warning);

@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -180,18 +181,10 @@ void CMOXExportRepositoryToMainlineDlg::BuildForm() {
     grid->addWidget(m_editComments, 6, 1, 1, 2);
     grid->setRowStretch(6, 1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"), Tr("Export the repository"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("Export the repository"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("Close without exporting"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    grid->addLayout(buttons, 7, 0, 1, 3);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel push button"), Tr("Close without exporting"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}), 7, 0, 1, 3);
 
     QWidget::setTabOrder(m_editSrcBranch, m_editSrcRepo);
     QWidget::setTabOrder(m_editSrcRepo, m_buttonSrcBrowse);
@@ -225,9 +218,8 @@ void CMOXExportRepositoryToMainlineDlg::InitializeCtrls() {
         m_rbtnExistingMainline->setEnabled(false);
     }
     slotOptionToggled();
-    for (QPushButton* button : {m_buttonOK, m_buttonCancel, m_buttonSrcBrowse, m_buttonDstBrowse})
-        SetQtMacSizeFix(button);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    for (QPushButton* button : {m_buttonSrcBrowse, m_buttonDstBrowse}) SetQtMacSizeFix(button);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     connect(m_rbtnNewMainline, &QRadioButton::toggled, this,
             &CMOXExportRepositoryToMainlineDlg::slotOptionToggled);
     connect(m_rbtnExistingMainline, &QRadioButton::toggled, this,
@@ -236,8 +228,6 @@ void CMOXExportRepositoryToMainlineDlg::InitializeCtrls() {
             &CMOXExportRepositoryToMainlineDlg::slotBrowseSrc);
     connect(m_buttonDstBrowse, &QPushButton::clicked, this,
             &CMOXExportRepositoryToMainlineDlg::slotBrowseDst);
-    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXExportRepositoryToMainlineDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     m_horizontalResizeMode = kResizeSizeHint;
 }
 
@@ -268,7 +258,7 @@ uint32_t CMOXExportRepositoryToMainlineDlg::GetRDBMSConnectionRecordID() const {
 
 CZQString CMOXExportRepositoryToMainlineDlg::GetRDBMSConnName() const {
     const QTreeWidgetItem* row = m_treewidgetRDBMSConnections->GetFirstSelectedItem();
-    return row ? CZQStringFromQString(row->text(0)) : CZQString();
+    return row ? RawNameOf(row, 0) : CZQString();
 }
 
 CZQString CMOXExportRepositoryToMainlineDlg::GetComments() const {

@@ -18,8 +18,10 @@
 #include "gui/admin/database/MOXMainlineConflicts.h"
 #include "gui/admin/database/MOXRDBMSConnectionRows.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -110,22 +112,12 @@ void CMOXMainlineDestinationDlg::BuildForm() {
     m_checkBoxIgnoreErrors->setAccessibleDescription(Tr("Ignore errors during the upgrade"));
     inner->addWidget(m_checkBoxIgnoreErrors);
     column->addWidget(m_groupDestination, 1);
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(6);
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = new QPushButton(Tr("OK"), this);
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
-    m_buttonOK->setAutoDefault(true);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), "m_buttonOK", Tr("OK push button"),
+                              Tr("Move the mainline into the selected database"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("OK push button"));
-    m_buttonOK->setAccessibleDescription(Tr("Move the mainline into the selected database"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    m_buttonCancel->setAutoDefault(true);
-    m_buttonCancel->setAccessibleName(Tr("Cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("Close the dialog"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("Cancel push button"), Tr("Close the dialog"));
+    auto* buttons = MOXButtonRow({m_buttonOK, m_buttonCancel});
+    buttons->setSpacing(6);
     column->addLayout(buttons);
     setTabOrder(m_treewidgetRDBMSConnections, m_checkBoxIgnoreErrors);
     setTabOrder(m_checkBoxIgnoreErrors, m_buttonOK);
@@ -138,7 +130,7 @@ void CMOXMainlineDestinationDlg::InitializeCtrls() {
     if (icon) setWindowIcon(*icon);
     m_labelSelectDestination->setText(m_upgrade ? Tr("Select the destination database for the upgraded mainline: ")
                                                 : Tr("Select the destination database for the converted mainline: "));
-    m_valueMainlineName->setText(ToQString(m_mainline));
+    m_valueMainlineName->setText(ToShownQString(m_mainline));
     const bool offer = m_upgrade && m_offerIgnoreErrors;
     m_checkBoxIgnoreErrors->setVisible(offer);
     m_checkBoxIgnoreErrors->setEnabled(offer);
@@ -146,12 +138,8 @@ void CMOXMainlineDestinationDlg::InitializeCtrls() {
     MOXSetUpRDBMSConnectionColumns(*m_treewidgetRDBMSConnections);
     RebuildRDBMSConnectionList();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_treewidgetRDBMSConnections, -1);
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     connect(m_checkBoxIgnoreErrors, &QCheckBox::clicked, this, &CMOXMainlineDestinationDlg::slotIgnoreErrors);
-    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXMainlineDestinationDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 CZQString CMOXMainlineDestinationDlg::GetF1HelpAlias() {
@@ -168,7 +156,7 @@ CZQDbRDBMSConnection* CMOXMainlineDestinationDlg::GetSelectedRDBMSConnection() c
 
 void CMOXMainlineDestinationDlg::GetRDBMSConnectionName(CZQString& name) const {
     const QTreeWidgetItem* row = m_treewidgetRDBMSConnections->GetFirstSelectedItem();
-    name = row ? CZQStringFromQString(row->text(0)) : CZQString();
+    name = row ? RawNameOf(row, 0) : CZQString();
 }
 
 uint32_t CMOXMainlineDestinationDlg::GetRDBMSConnectionRecordID() const {

@@ -15,6 +15,7 @@
 #include "comms/CMOXDatabaseAnalysis.h"
 #include "gui/admin/database/CMOXRDBMSAnalyzerOptionsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -113,8 +114,8 @@ void CMOXRDBMSAnalyzerPane::SetRDBMSConnectionList(const CZQDbRDBMSConnectionLis
         auto* copy = new CZQDbRDBMSConnection();
         copy->CopyFrom(*connection);
         m_connections.AddDbRDBMSConnection(copy);
-        m_comboConnections->addItem(ToQString(copy->GetConnectionSourceString(true)),
-                                    QVariant::fromValue(static_cast<void*>(copy)));
+        AddShownName(*m_comboConnections, copy->GetConnectionSourceString(true),
+                     QVariant::fromValue(static_cast<void*>(copy)));
     }
 }
 
@@ -124,8 +125,8 @@ void CMOXRDBMSAnalyzerPane::SetDirectRDBMSConnection(const CZQDbRDBMSConnection&
     auto* copy = new CZQDbRDBMSConnection();
     copy->CopyFrom(connection);
     m_connections.AddDbRDBMSConnection(copy);
-    m_comboConnections->addItem(ToQString(copy->GetConnectionSourceString(true)),
-                                QVariant::fromValue(static_cast<void*>(copy)));
+    AddShownName(*m_comboConnections, copy->GetConnectionSourceString(true),
+                 QVariant::fromValue(static_cast<void*>(copy)));
     m_comboConnections->setEnabled(false);
 }
 
@@ -147,8 +148,7 @@ void CMOXRDBMSAnalyzerPane::GetSelectedConnectionName(CZQString& name) const {
 
 void CMOXRDBMSAnalyzerPane::SetSelectedConnectionName(const CZQString& name) {
     if (name.IsEmpty()) return;
-    m_comboConnections->setCurrentIndex(
-        m_comboConnections->findText(ToQString(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_comboConnections->setCurrentIndex(FindShownName(*m_comboConnections, name));
 }
 
 void CMOXRDBMSAnalyzerPane::GetAnalyzerOptions(CZQStringList& options) const {
@@ -167,7 +167,7 @@ void CMOXRDBMSAnalyzerPane::slotConfigureOptions() {
 void CMOXRDBMSAnalyzerPane::slotClearResults() { m_editResults->clear(); }
 
 void CMOXRDBMSAnalyzerPane::slotAppendToResults(const CZQString& text) {
-    m_editResults->append(ToQString(text));
+    m_editResults->append(ToShownQText(text, true));
 }
 
 void CMOXRDBMSAnalyzerPane::slotUpdateButtonEnables() {

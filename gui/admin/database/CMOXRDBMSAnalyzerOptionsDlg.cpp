@@ -9,6 +9,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "records/CDbRepository.h"
@@ -98,14 +99,10 @@ void CMOXRDBMSAnalyzerOptionsDlg::BuildForm() {
     layout->addWidget(m_groupAnalyzeAndRepair);
     layout->addWidget(m_groupRepairOnly);
     layout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK = MOXRowButton(this, Tr("OK"));
     m_buttonOK->setDefault(true);
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    layout->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"));
+    layout->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}));
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     QWidget::setTabOrder(m_listAnalyzeOnly, m_buttonSelectAllAnalyzeOnly);
     QWidget::setTabOrder(m_buttonSelectAllAnalyzeOnly, m_buttonSelectNoneAnalyzeOnly);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 
@@ -25,7 +26,7 @@ CMOXTestRDBMSConnectionResultsDlg::CMOXTestRDBMSConnectionResultsDlg(QWidget* pa
 CMOXTestRDBMSConnectionResultsDlg::CMOXTestRDBMSConnectionResultsDlg(QWidget* parent, CMOXClientDoc* doc,
                                                                      const CZQString& results)
     : CMOXTestRDBMSConnectionResultsDlg(parent, doc) {
-    m_peditResults->setPlainText(ToQString(results));
+    m_peditResults->setPlainText(ToShownQText(results, true));
 }
 
 void CMOXTestRDBMSConnectionResultsDlg::BuildForm() {

@@ -14,6 +14,7 @@
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/admin/database/CMOXConvertServerDbProgressDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -130,7 +131,7 @@ uint32_t CMOXUpgradeRDBMSDlg::GetRDBMSConnectionRecordID() const {
 
 void CMOXUpgradeRDBMSDlg::GetRDBMSConnectionName(CZQString& name) const {
     const QTreeWidgetItem* row = m_treewidgetRDBMSConnections->GetFirstSelectedItem();
-    name = row ? CZQStringFromQString(row->text(0)) : CZQString();
+    name = row ? RawNameOf(row, 0) : CZQString();
 }
 
 void CMOXUpgradeRDBMSDlg::RebuildRDBMSConnectionList() {
@@ -163,12 +164,12 @@ void CMOXUpgradeRDBMSDlg::RebuildRDBMSConnectionList() {
         const bool known = status == kCmdStatusOK || old;
         auto* row = new CMOXTreeWidgetItem(
             m_treewidgetRDBMSConnections,
-            QStringList{ToQString(connection->GetConnectionSourceString(true)),
-                        Tr(connection->GetConnectionTypeString()), ToQString(connection->m_userName),
+            QStringList{QString(), Tr(connection->GetConnectionTypeString()), ToShownQString(connection->m_userName),
                         old                      ? Tr("Old")
                         : status == kCmdStatusOK ? Tr("Current")
                                                  : Tr("Unknown")});
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(connection)));
+        SetShownName(row, 0, connection->GetConnectionSourceString(true));
         if (old) {
             connection->SetModified(true);  // needs the upgrade
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -185,11 +186,11 @@ void CMOXUpgradeRDBMSDlg::RebuildRDBMSConnectionList() {
             for (uint32_t n = 1; n <= inUse.GetCount(); ++n) {
                 const CZQString* name = inUse.GetStringAt(n);
                 if (!name) continue;
-                child(ToQString(*name));
+                child(ToShownQString(*name));
                 if (!m_mainline.IsEmpty() && name->Compare(m_mainline) == 0) holdsMainline = true;
             }
             for (uint32_t n = 1; n <= available.GetCount(); ++n)
-                if (const CZQString* name = available.GetStringAt(n)) child(ToQString(*name) + Tr(" (removed)"));
+                if (const CZQString* name = available.GetStringAt(n)) child(ToShownQString(*name) + Tr(" (removed)"));
         }
         if (expanded.contains(connection->GetDBRecordID())) row->setExpanded(true);
         if (holdsMainline && old) {

@@ -5,6 +5,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "records/MOXCmdStatus.h"
@@ -43,9 +44,10 @@ uint8_t MOXFillRDBMSConnectionRows(CMOXClientDoc* doc, CMOXTreeWidget& tree, CZQ
     for (uint32_t i = 1; i <= connections.GetCount(); ++i) {
         CZQDbRDBMSConnection* connection = connections.FetchDbRDBMSConnectionAt(i);
         if (!connection) continue;
-        auto* row = new CMOXTreeWidgetItem(&tree, QStringList{ToQString(connection->GetConnectionSourceString(true)),
-                                                              Tr(connection->GetConnectionTypeString()),
-                                                              ToQString(connection->m_userName)});
+        auto* row = new CMOXTreeWidgetItem(&tree, QStringList{QString(), Tr(connection->GetConnectionTypeString()),
+                                                              ToShownQString(connection->m_userName)});
+        // The requests take the connection's own name (RawNameOf).
+        SetShownName(row, 0, connection->GetConnectionSourceString(true));
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(connection)));
         const int64_t id = connection->GetDBRecordID();
         if (!chosen && (remembered >= 0 ? id == remembered : id == 0)) {

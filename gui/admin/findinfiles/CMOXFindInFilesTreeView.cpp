@@ -12,6 +12,7 @@
 
 #include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
@@ -77,11 +78,11 @@ QVariant CMOXFindInFilesTreeModelItem::data(int column, int role) const {
     const CMOXFileListObj* file = m_fileMatch->GetFileListObj();
     switch (column) {
     case 0:
-        if (role == Qt::DisplayRole) return file ? QVariant(ToQString(file->m_name)) : QVariant();
+        if (role == Qt::DisplayRole) return file ? QVariant(ToShownQString(file->m_name)) : QVariant();
         if (role == Qt::DecorationRole) return Pixmap(g_ppixmapFile_Normal);
         break;
     case 1:
-        if (role == Qt::DisplayRole) return file ? QVariant(ToQString(file->m_repositoryPath)) : QVariant();
+        if (role == Qt::DisplayRole) return file ? QVariant(ToShownQString(file->m_repositoryPath)) : QVariant();
         break;
     case 2:
         if (role == Qt::DecorationRole) return GetRelevanceImageForScore(m_fileMatch->m_relevance);

@@ -30,6 +30,7 @@
 #include "gui/admin/findinfiles/CMOXFindInFilesTreeView.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
@@ -587,8 +588,8 @@ void CMOXFindInFilesWindow::SetSearchLocation(const CMOXBranch* branch, const CM
             m_checkBoxForceUnindexed->show();
         }
     }
-    const QString branchName = ToQString(m_searchBranch->m_name);
-    const QString path = ToQString(m_searchRepository->m_repositoryPath);
+    const QString branchName = ToShownQString(m_searchBranch->m_name);
+    const QString path = ToShownQString(m_searchRepository->m_repositoryPath);
     m_lineEditLocation->setText(branchName + QStringLiteral("::") + path);
     m_lineEditLocation->setCursorPosition(0);
     m_lineEditLocation->setToolTip(tr("Branch: ") + branchName + QLatin1Char('\n') + tr("Repository: ") + path);

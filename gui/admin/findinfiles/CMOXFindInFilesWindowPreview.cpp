@@ -21,6 +21,7 @@
 #include "gui/admin/findinfiles/CMOXFindInFilesTreeView.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
@@ -56,10 +57,10 @@ void CMOXFindInFilesWindow::PopulatePreviewPane(CMOXFindInFilesTreeModelItem* it
     CMOXFindInFilesFileMatch* match = fileItem ? fileItem->GetFileMatch() : nullptr;
     const CMOXFileListObj* file = match ? match->GetFileListObj() : nullptr;
     if (!file) return;
-    const QString repository = ToQString(file->m_repositoryPath);
-    const QString name = ToQString(file->m_name);
+    const QString repository = ToShownQString(file->m_repositoryPath);
+    const QString name = ToShownQString(file->m_name);
     m_labelPreviewFile->setText(tr("File: ") + repository + QLatin1Char('/') + name);
-    m_labelPreviewVersion->setText(tr("Version: ") + ToQString(file->m_version));
+    m_labelPreviewVersion->setText(tr("Version: ") + ToShownQString(file->m_version));
     m_labelPreviewMatches->setText(tr("Matches: ") + QString::number(fileItem->childCount()));
     m_labelPreviewMatches->setVisible(!(item->IsFileMatch() && fileItem->childCount() == 0));
     const int64_t kilobytes = file->m_size <= 1024 ? 1 : file->m_size / 1024;

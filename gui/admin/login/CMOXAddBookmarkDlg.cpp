@@ -222,11 +222,12 @@ void CMOXAddBookmarkDlg::InitialCtrls() {
         m_labelNavigation->hide();
         m_comboNavigation->hide();
     }
-    m_lineeditName->setText(ToQString(m_name));
-    m_texteditDescription->setPlainText(ToQString(m_description));
-    m_lineeditAddress->setText(ToQString(m_address));
-    SetQtWidgetReadOnly(m_lineeditAddress, palette().color(QPalette::Window), true);
+    // The limit first: a longer shown form of the name raises it.
     m_lineeditName->setMaxLength(kMaxName);
+    SetShownField(m_lineeditName, m_name);
+    SetShownField(m_texteditDescription, m_description);
+    SetShownTextField(m_lineeditAddress, m_address);
+    SetQtWidgetReadOnly(m_lineeditAddress, palette().color(QPalette::Window), true);
     m_texteditDescription->setAcceptRichText(false);
     connect(m_texteditDescription, SIGNAL(textChanged()), this, SLOT(slotDescriptionTextChanged()));
     connect(m_buttonOk, SIGNAL(clicked()), this, SLOT(accept()));
@@ -242,15 +243,15 @@ void CMOXAddBookmarkDlg::InitialCtrls() {
 }
 
 CZQString CMOXAddBookmarkDlg::GetBookmarkName() const {
-    return m_lineeditName ? CZQStringFromQString(m_lineeditName->text()) : CZQString();
+    return m_lineeditName ? ShownFieldValue(m_lineeditName) : CZQString();
 }
 
 CZQString CMOXAddBookmarkDlg::GetBookmarkDescription() const {
-    return m_texteditDescription ? CZQStringFromQString(m_texteditDescription->toPlainText()) : CZQString();
+    return m_texteditDescription ? ShownFieldValue(m_texteditDescription) : CZQString();
 }
 
 CZQString CMOXAddBookmarkDlg::GetBookmarkAddress() const {
-    return m_lineeditAddress ? CZQStringFromQString(m_lineeditAddress->text()) : CZQString();
+    return m_lineeditAddress ? ShownFieldValue(m_lineeditAddress) : CZQString();
 }
 
 // A new bookmark without an address would open nothing and the caller would
@@ -275,5 +276,5 @@ void CMOXAddBookmarkDlg::comboNavigationChanged(int index) {
     // shows the link's mainline.
     const CZQString branch = index == 1 ? CZQString(" ") : m_branch;
     m_address = SourceViewLink(branch, LinkPath());
-    m_lineeditAddress->setText(ToQString(m_address));
+    SetShownTextField(m_lineeditAddress, m_address);
 }

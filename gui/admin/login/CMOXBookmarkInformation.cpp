@@ -8,6 +8,7 @@
 #include "foundation/files/CZQRegistry.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "records/CMOXAuditLogEvent.h"
 #include "records/CMOXHyperlink.h"
@@ -166,13 +167,13 @@ void CMOXBookmarkInformation::BuildAction(QObject* receiver) {
     ClearAction();
     const QPixmap* menu = GetPixmapIcon();
     const QPixmap* toolbar = GetPixmapToolbar();
-    m_action = new CMOXAction(menu ? QIcon(*menu) : QIcon(), toolbar ? QIcon(*toolbar) : QIcon(), ToQString(m_name),
+    m_action = new CMOXAction(menu ? QIcon(*menu) : QIcon(), toolbar ? QIcon(*toolbar) : QIcon(), ToShownQString(m_name),
                               nullptr);
     QKeySequence key;
     GetShortcutKey(key);
     m_action->m_pMenuAction->setShortcut(key);
     m_action->m_pMenuAction->setShortcutContext(Qt::ApplicationShortcut);
-    m_action->setStatusTip(ToQString(m_address));
+    m_action->setStatusTip(ToShownQText(m_address, false));
     if (receiver) QObject::connect(m_action, SIGNAL(triggered(bool)), receiver, SLOT(slotactionHandleBookmarks()));
 }
 

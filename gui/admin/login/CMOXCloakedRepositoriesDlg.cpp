@@ -11,6 +11,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -116,8 +117,12 @@ void CMOXCloakedRepositoriesDlg::RefreshCloakedList() {
             if (!entry || entry->m_user.Compare(user, true) != 0) continue;
             auto addRow = [&]() {
                 auto* item = new CVRQSimpleModelItem(m_listCloakedRepositories);
-                item->setText(0, entry->m_branch);
-                item->setText(1, entry->m_repository);
+                // Shown as the names show; the uncloak takes their own bytes.
+                for (int column : {0, 1}) {
+                    const CZQString& name = column == 0 ? entry->m_branch : entry->m_repository;
+                    item->setText(column, ZQShownName(name));
+                    item->setData(kShownNameRawRole, column, RawNameBytes(name));
+                }
             };
             if (!m_mainlines) {
                 addRow();
@@ -149,8 +154,8 @@ void CMOXCloakedRepositoriesDlg::slotDoUncloak() {
     // The texts first: the refill below deletes the rows.
     QList<QPair<CZQString, CZQString>> chosen;
     for (CVRQSimpleModelItem* item : m_listCloakedRepositories->selectedItems())
-        chosen.append({CZQStringFromQString(item->Data(0, Qt::DisplayRole).toString()),
-                       CZQStringFromQString(item->Data(1, Qt::DisplayRole).toString())});
+        chosen.append({RawNameFromBytes(item->Data(0, kShownNameRawRole).toByteArray()),
+                       RawNameFromBytes(item->Data(1, kShownNameRawRole).toByteArray())});
     for (const auto& entry : chosen) doc->RemoveCloakedRepo(entry.first, entry.second);
     RefreshCloakedList();
     m_uncloaked = true;

@@ -20,6 +20,7 @@
 #include "gui/admin/login/CMOXEditServerDlg.h"
 #include "gui/admin/login/CMOXSetupServerDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -54,7 +55,7 @@ void Describe(QWidget* widget, const char* name, const char* description) {
 // The row of a server that is no saved connection: "address:port", an IPv6
 // address in brackets.
 QString UnsavedServerText(const CZQString& address, uint16_t port) {
-    const QString host = ToQString(address);
+    const QString host = ToShownQString(address);
     return (host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(host) : host) + QLatin1Char(':') +
            QString::number(port);
 }
@@ -238,7 +239,7 @@ void CMOXConfigureConnectionDlg::PopulateServersToCombo() {
     // An offered server saved meanwhile (Setup) is shown as its saved row.
     if (m_offeredPort != 0 && list->Find(m_offeredAddress, m_offeredPort)) m_offeredPort = 0;
     if (m_offeredPort != 0) m_comboServer->addItem(UnsavedServerText(m_offeredAddress, m_offeredPort));
-    for (uint32_t i = 1; i <= list->GetCount(); ++i) m_comboServer->addItem(ToQString(list->GetAt(i)->m_name));
+    for (uint32_t i = 1; i <= list->GetCount(); ++i) AddShownName(*m_comboServer, list->GetAt(i)->m_name);
     m_comboServer->setCurrentIndex(0);
     m_buttonConnect->setEnabled(m_comboServer->count() != 0);
 }
@@ -320,7 +321,7 @@ CVRConnectionInfo* CMOXConfigureConnectionDlg::GetCurrentServerConnection() cons
     const int row = m_comboServer->currentIndex() - SavedRowOffset();
     CVRConnectionInfo* entry = row >= 0 ? list->GetAt(static_cast<uint32_t>(row) + 1) : nullptr;
     // The row's own connection while the rows mirror the list.
-    if (entry && Compare(entry->m_name, m_comboServer->currentText(), false) == 0) return entry;
+    if (entry && entry->m_name == CurrentRawName(*m_comboServer)) return entry;
     return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "gui/admin/login/CMOXAddBookmarkDlg.h"
 #include "gui/admin/login/CMOXBookmarkInformation.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -145,7 +146,7 @@ void CMOXManageBookmarksDlg::RedrawBookmarksList() {
         auto* item = new CMOXTreeWidgetItem(m_ptreewidgetBookmarks);
         if (QPixmap* icon = bookmark->GetPixmapIcon()) item->setIcon(0, QIcon(*icon));
         item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(bookmark)));
-        item->setText(1, ToQString(bookmark->m_name));
+        item->setText(1, ToShownQString(bookmark->m_name));
         CZQString shortcut;
         bookmark->GetShortcutString(shortcut);
         item->setText(2, ToQString(shortcut));

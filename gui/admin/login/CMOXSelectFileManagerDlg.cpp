@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -76,20 +77,14 @@ void CMOXSelectFileManagerDlg::BuildForm() {
     m_labelFileManagerExample->setFont(italic);
     grid->addWidget(m_labelFileManagerExample, 1, 1);
     column->addLayout(grid);
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(6);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch(1);
-    m_ppushOk = new QPushButton(Tr("OK"), this);
-    m_ppushOk->setObjectName(QStringLiteral("m_ppushOk"));
+    m_ppushOk =
+        MOXRowButton(this, Tr("OK"), "m_ppushOk", Tr("ok button"), Tr("save changes to file manager settings"));
     m_ppushOk->setDefault(true);
-    Texts(m_ppushOk, "ok button", "save changes to file manager settings");
-    m_ppushCancel = new QPushButton(Tr("Cancel"), this);
-    m_ppushCancel->setObjectName(QStringLiteral("m_ppushCancel"));
-    Texts(m_ppushCancel, "cancel button", "cancel changes to file manager settings");
-    for (QPushButton* button : {m_buttonBrowseFileManager, m_ppushOk, m_ppushCancel}) button->setAutoDefault(true);
-    buttons->addWidget(m_ppushOk);
-    buttons->addWidget(m_ppushCancel);
+    m_ppushCancel = MOXRowButton(this, Tr("Cancel"), "m_ppushCancel", Tr("cancel button"),
+                                 Tr("cancel changes to file manager settings"));
+    m_buttonBrowseFileManager->setAutoDefault(true);
+    auto* buttons = MOXButtonRow({m_ppushOk, m_ppushCancel}, MOXRowSpace::kStretch);
+    buttons->setSpacing(6);
     column->addLayout(buttons);
     QWidget::setTabOrder(m_peditFileManagerCommand, m_buttonBrowseFileManager);
     QWidget::setTabOrder(m_buttonBrowseFileManager, m_ppushOk);
@@ -98,8 +93,8 @@ void CMOXSelectFileManagerDlg::BuildForm() {
 
 void CMOXSelectFileManagerDlg::InitializeCtrls(const CZQString& command) {
     if (g_ppixmapMain) setWindowIcon(*g_ppixmapMain);
-    SwapQtOkCancelButtonsOnMac(m_ppushOk, m_ppushCancel);
-    for (QPushButton* button : {m_buttonBrowseFileManager, m_ppushOk, m_ppushCancel}) SetQtMacSizeFix(button);
+    MOXSettleOkCancel(this, m_ppushOk, m_ppushCancel);
+    SetQtMacSizeFix(m_buttonBrowseFileManager);
     // Only the width changes between uses.
     const int height = sizeHint().height();
     setMinimumHeight(height);
@@ -107,8 +102,6 @@ void CMOXSelectFileManagerDlg::InitializeCtrls(const CZQString& command) {
     m_peditFileManagerCommand->setText(ToQString(command));
     connect(m_buttonBrowseFileManager, &QPushButton::clicked, this,
             &CMOXSelectFileManagerDlg::slotBrowseForFileManager);
-    connect(m_ppushOk, &QPushButton::clicked, this, &CMOXSelectFileManagerDlg::accept);
-    connect(m_ppushCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void CMOXSelectFileManagerDlg::slotBrowseForFileManager() {

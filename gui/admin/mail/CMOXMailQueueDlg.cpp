@@ -11,6 +11,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -177,7 +178,7 @@ void CMOXMailQueueDlg::slotRefresh() {
         row->setDateTime(0, message->m_sendDate, true, CZQString());
         row->setDateTime(1, message->m_lastAttempt, true, CZQString());
         row->setText(2, ToQString(message->m_lastError).trimmed().isEmpty() ? Tr("Queued") : Tr("Error"));
-        row->setText(3, ToQString(message->m_subject));
+        row->setText(3, ToShownQText(message->m_subject, false));
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<CZQMailMessage*>(message))));
     }
     m_listMessages->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -199,12 +200,12 @@ void CMOXMailQueueDlg::slotUpdateRecipients() {
     if (!message) return;
     for (const CZQMailRecipient& recipient : message->m_recipients) {
         auto* row = new CMOXTreeWidgetItem(m_listRecipients);
-        row->setText(0, ToQString(recipient.m_name));
-        row->setText(1, ToQString(recipient.m_address));
+        row->setText(0, ToShownQString(recipient.m_name));
+        row->setText(1, ToShownQString(recipient.m_address));
         row->setText(2, QString::fromUtf8(CZQMailRecipient::GetRecipientTypeName(recipient.m_recipientType)));
     }
     m_listRecipients->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
-    m_editErrorText->setPlainText(ToQString(message->m_lastError).trimmed());
+    m_editErrorText->setPlainText(ToShownQText(message->m_lastError, true).trimmed());
 }
 
 void CMOXMailQueueDlg::Process(bool deleteThem) {

@@ -17,10 +17,12 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -292,21 +294,23 @@ CZQString CMOXAddEditProxyServerDlg::GetDefaultProxyNameForUser(const CZQString&
 
 void CMOXAddEditProxyServerDlg::PopulateUserLists() {
     m_activeUsers.clear();
-    QStringList defaults;
+    // The rows show the names and keep their own bytes, which move between
+    // the lists and go to the server.
+    QList<QByteArray> defaults;
     for (uint32_t n = 1; m_record && n <= m_record->m_defaultUsers.GetCount(); ++n)
-        defaults << ToQString(*m_record->m_defaultUsers.GetStringAt(n));
+        defaults << RawNameBytes(*m_record->m_defaultUsers.GetStringAt(n));
     CMOXClientDoc* doc = GetClientDoc();
     CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
     const auto users = cache ? cache->GetUserSummaryList(this, false) : nullptr;
     if (!users) return;
     for (const CMOXUserDetail* user : *users) {
         if (!user) continue;
-        const QString name = ToQString(user->m_userName);
+        const QByteArray name = RawNameBytes(user->m_userName);
         const bool active = IsActive(*user);
-        if (active && !defaults.contains(name, Qt::CaseSensitive)) {
+        if (active && !defaults.contains(name)) {
             auto* row = new CMOXTreeWidgetItem(m_treeAvailableUsers);
-            row->setText(0, name);
-            row->setText(1, ToQString(GetDefaultProxyNameForUser(user->m_userName)));
+            SetShownName(row, 0, user->m_userName);
+            row->setText(1, ToShownQString(GetDefaultProxyNameForUser(user->m_userName)));
         }
         m_activeUsers.insert(name, active);
     }
@@ -316,10 +320,10 @@ void CMOXAddEditProxyServerDlg::PopulateUserLists() {
 
 void CMOXAddEditProxyServerDlg::PopulateControls() {
     if (!m_record) return;
-    m_editProxyName->setText(ToQString(m_record->m_proxyName));
+    SetShownField(m_editProxyName, m_record->m_proxyName);
     m_editPassword->setText(ToQString(CZQString::kGenericPasswordStr));
     m_editConfirm->clear();
-    m_editProxyAddress->setText(ToQString(m_record->m_address));
+    SetShownField(m_editProxyAddress, m_record->m_address);
     m_editProxyPort->setText(QString::number(m_record->m_port));
     m_spinRefresh->setValue(m_record->m_refreshInterval);
     m_spinMinFileSize->setValue(m_record->m_minFileSizeForCache);
@@ -338,7 +342,7 @@ void CMOXAddEditProxyServerDlg::PopulateControls() {
     m_checkCompressMaster->setChecked(m_record->m_compressMaster != 0);
     m_listSelectedUsers->clear();
     for (uint32_t n = 1; n <= m_record->m_defaultUsers.GetCount(); ++n)
-        m_listSelectedUsers->addItem(ToQString(*m_record->m_defaultUsers.GetStringAt(n)));
+        SetShownName(new QListWidgetItem(m_listSelectedUsers), *m_record->m_defaultUsers.GetStringAt(n));
     m_listSelectedUsers->sortItems(Qt::AscendingOrder);
 }
 
@@ -360,23 +364,23 @@ void CMOXAddEditProxyServerDlg::slotAutoPreCacheToggled(bool on) {
 
 void CMOXAddEditProxyServerDlg::slotAddDefaultProxyUsers() {
     const QList<QTreeWidgetItem*> chosen = m_treeAvailableUsers->selectedItems();
-    QStringList names;
-    for (QTreeWidgetItem* row : chosen) names << row->text(0);
+    std::vector<CZQString> names;
+    for (QTreeWidgetItem* row : chosen) names.push_back(RawNameOf(row, 0));
     qDeleteAll(chosen);
-    for (const QString& name : names) m_listSelectedUsers->addItem(name);
+    for (const CZQString& name : names) SetShownName(new QListWidgetItem(m_listSelectedUsers), name);
     m_listSelectedUsers->sortItems(Qt::AscendingOrder);
     slotUpdateUserControls();
 }
 
 void CMOXAddEditProxyServerDlg::slotRemoveDefaultProxyUsers() {
     const QList<QListWidgetItem*> chosen = m_listSelectedUsers->selectedItems();
-    QStringList names;
-    for (QListWidgetItem* entry : chosen) names << entry->text();
+    std::vector<CZQString> names;
+    for (QListWidgetItem* entry : chosen) names.push_back(RawNameOf(entry));
     qDeleteAll(chosen);
-    for (const QString& name : names) {
-        if (!m_activeUsers.value(name, false)) continue;
+    for (const CZQString& name : names) {
+        if (!m_activeUsers.value(RawNameBytes(name), false)) continue;
         auto* row = new CMOXTreeWidgetItem(m_treeAvailableUsers);
-        row->setText(0, name);
+        SetShownName(row, 0, name);
     }
     VRQt_ResizeQTreeWidgetColumnsToContents(m_treeAvailableUsers, -1);
     m_treeAvailableUsers->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -396,6 +400,8 @@ bool CMOXAddEditProxyServerDlg::Refuse(const char* text, QWidget* focus, bool cl
 }
 
 void CMOXAddEditProxyServerDlg::accept() {
+    // Left as they showed, the name and address are the record's own bytes.
+    const CZQString rawName = ShownFieldValue(m_editProxyName);
     const QString name = m_editProxyName->text();
     const QString password = m_editPassword->text();
     const QString confirm = m_editConfirm->text();
@@ -406,7 +412,7 @@ void CMOXAddEditProxyServerDlg::accept() {
     }
     for (uint32_t i = 1; m_proxies && i <= m_proxies->GetCount(); ++i) {
         const CMOXProxyServerItem* proxy = m_proxies->FetchProxyServerItemAt(i);
-        if (!proxy || ToQString(proxy->m_proxyName) != name) continue;
+        if (!proxy || !(proxy->m_proxyName == rawName)) continue;
         if (m_editing && m_record && proxy->GetDBRecordID() == m_record->GetDBRecordID()) continue;
         Refuse("Duplicate proxy server name found, proxy server names must be unique.", m_editProxyName, false);
         return;
@@ -430,16 +436,16 @@ void CMOXAddEditProxyServerDlg::accept() {
         return;
     }
     if (m_editing && m_record &&
-        (name != ToQString(m_record->m_proxyName) ||
+        (!(rawName == m_record->m_proxyName) ||
          (password != placeholder && password != ToQString(m_record->m_password))))
         VRMessageBox(CZQString("You must stop and restart the Tavrin MOX Proxy Server for the changes to take "
                                "effect.\n\nThe proxy server name or password must be changed using the Tavrin MOX "
                                "Registry Utility before restarting the proxy server."),
                      this, QMessageBox::Warning, nullptr, CZQString(kMOXProductName));
     if (!m_record) m_record = new CMOXProxyServerItem();
-    m_record->m_proxyName = CZQStringFromQString(name);
+    m_record->m_proxyName = rawName;
     if (password != placeholder) m_record->m_password = CZQStringFromQString(password);
-    m_record->m_address = CZQStringFromQString(m_editProxyAddress->text());
+    m_record->m_address = ShownFieldValue(m_editProxyAddress);
     QString port = m_editProxyPort->text();
     port.remove(QLocale().groupSeparator());
     m_record->m_port = static_cast<uint16_t>(CZQStringFromQString(port).AtoUL());
@@ -456,6 +462,6 @@ void CMOXAddEditProxyServerDlg::accept() {
     m_record->m_compressMaster = m_checkCompressMaster->isChecked() ? 1 : 0;
     m_record->m_defaultUsers.EmptyListAndDeleteContents();
     for (int i = 0; i < m_listSelectedUsers->count(); ++i)
-        m_record->m_defaultUsers.AddStringToList(CZQStringFromQString(m_listSelectedUsers->item(i)->text()));
+        m_record->m_defaultUsers.AddStringToList(RawNameOf(m_listSelectedUsers->item(i)));
     QDialog::accept();
 }

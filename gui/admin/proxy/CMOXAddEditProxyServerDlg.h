@@ -95,5 +95,5 @@ private:
     const CMOXProxyServerItemList* m_proxies;
     CMOXProxyServerItem* m_record;
     const bool m_editing;
-    QMap<QString, bool> m_activeUsers;
+    QMap<QByteArray, bool> m_activeUsers;  // by the user names' own bytes
 };

@@ -20,6 +20,7 @@
 #include "gui/admin/proxy/CMOXAddEditProxyServerDlg.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -202,7 +203,7 @@ void CMOXProxyServerMaintenanceDlg::PopulateProxyList(const CZQString& name) {
         CMOXProxyServerItem* proxy = m_list->FetchProxyServerItemAt(i);
         if (!proxy) continue;
         auto* row = new CMOXTreeWidgetItem(m_treeProxy);
-        row->setText(0, ToQString(proxy->m_proxyName));
+        row->setText(0, ToShownQString(proxy->m_proxyName));
         const QString connected = LastConnectedText(*proxy);
         if (proxy->m_lastConnected.IsDateTimeSet())
             row->setDateTime(1, proxy->m_lastConnected, true, CZQStringFromQString(connected));
@@ -244,7 +245,7 @@ void CMOXProxyServerMaintenanceDlg::PopulateSummary() {
     }
     const CMOXProxyServerItem* proxy = RecordOf(selected.first());
     if (!proxy) return;
-    m_editProxyAddress->setText(ToQString(proxy->m_address));
+    m_editProxyAddress->setText(ToShownQString(proxy->m_address));
     m_editProxyPort->setText(QString::number(proxy->m_port));
     m_editMinFileSize->setText(NumberText(proxy->m_minFileSizeForCache) + Tr(" Kb"));
     m_editRefresh->setText(NumberText(proxy->m_refreshInterval) + Tr(" Hours"));
@@ -271,7 +272,7 @@ void CMOXProxyServerMaintenanceDlg::PopulateSummary() {
         users.AddStringToList(*proxy->m_defaultUsers.GetStringAt(n));
     users.SortAscending();
     QStringList names;
-    for (uint32_t n = 1; n <= users.GetCount(); ++n) names << ToQString(*users.GetStringAt(n));
+    for (uint32_t n = 1; n <= users.GetCount(); ++n) names << ToShownQString(*users.GetStringAt(n));
     m_texteditDefaultUsers->setPlainText(names.join(QStringLiteral(", ")));
 }
 

@@ -29,7 +29,9 @@
 #include "gui/admin/customfields/MOXRuleMatchDialogs.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -401,24 +403,12 @@ void CMOXEditReportDlg::BuildForm() {
     m_tabs->setCurrentIndex(0);
     m_mainLayout->addWidget(m_tabs, 1);
 
-    auto* buttons = new QHBoxLayout;
-    m_buttonEdit = new QPushButton(Tr("Edit..."), this);
-    m_buttonEdit->setAccessibleName(Tr("edit push button"));
-    m_buttonEdit->setAccessibleDescription(Tr("edit "));
-    m_buttonOk = new QPushButton(Tr("OK"), this);
-    m_buttonOk->setObjectName(QStringLiteral("m_buttonOk"));
+    m_buttonEdit = MOXRowButton(this, Tr("Edit..."), nullptr, Tr("edit push button"), Tr("edit "));
+    m_buttonOk = MOXRowButton(this, Tr("OK"), "m_buttonOk", Tr("ok push button"), Tr("Save changes to Edit report"));
     m_buttonOk->setDefault(true);
-    m_buttonOk->setAccessibleName(Tr("ok push button"));
-    m_buttonOk->setAccessibleDescription(Tr("Save changes to Edit report"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to Edit report"));
-    buttons->addWidget(m_buttonEdit);
-    buttons->addStretch(1);
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    m_mainLayout->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"),
+                                  Tr("cancel changes to Edit report"));
+    m_mainLayout->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_buttonEdit}));
 }
 
 void CMOXEditReportDlg::InitializeCtrls() {
@@ -453,17 +443,17 @@ void CMOXEditReportDlg::InitializeCtrls() {
         if (comms->GetStylesheetsForReportType(static_cast<int16_t>(m_eReportType), names, nullptr) == 0 && names) {
             m_pStylesheets = names;
             for (uint32_t i = 1; i <= names->GetCount(); ++i)
-                m_comboStylesheet->addItem(ToQString(*names->GetStringAt(i)));
+                AddShownName(*m_comboStylesheet, *names->GetStringAt(i));
         } else {
             delete names;
         }
         if (m_pReport) {
-            const QString wanted = ToQString(m_pReport->m_strStylesheet);
-            const int found = m_comboStylesheet->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            const CZQString& wanted = m_pReport->m_strStylesheet;
+            const int found = FindShownName(*m_comboStylesheet, wanted);
             if (found >= 0) {
                 m_comboStylesheet->setCurrentIndex(found);
-            } else if (!wanted.isEmpty()) {
-                m_comboStylesheet->addItem(wanted);
+            } else if (!wanted.IsEmpty()) {
+                AddShownName(*m_comboStylesheet, wanted);
                 m_comboStylesheet->setCurrentIndex(m_comboStylesheet->count() - 1);
             } else {
                 m_comboStylesheet->setCurrentIndex(-1);
@@ -502,7 +492,7 @@ void CMOXEditReportDlg::InitializeCtrls() {
             m_bEditExisting = true;
         }
         if (!external) m_listRestrictions.CopyFrom(m_pReport->m_listRules);
-        m_editReportName->setText(ToQString(m_pReport->m_strName));
+        SetShownField(m_editReportName, m_pReport->m_strName);
         m_comboPublicPrivate->setCurrentIndex(m_pReport->m_bPublic ? 0 : 1);
         if (m_pReport->m_bPublic ? !mayPrivate : !mayPublic) m_comboPublicPrivate->setEnabled(false);
         if (!external && m_pReport->m_eReportFormat >= 0 && m_pReport->m_eReportFormat <= kReportFormatHTML)
@@ -535,9 +525,7 @@ void CMOXEditReportDlg::InitializeCtrls() {
     if (!external) GetFilterRulesToDlg();
     m_listFilter->setSpacing(1);
     SetQtWidgetReadOnly(m_editOutputType, palette().color(QPalette::Window), true);
-    SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
-    SetQtMacSizeFix(m_buttonOk);
-    SetQtMacSizeFix(m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOk, m_buttonCancel);
     switch (m_eReportType) {
         case kReportTypeHistory: InitializeCtrlsHistory(); break;
         case kReportTypeTrend: InitializeCtrlsTrend(); break;
@@ -551,8 +539,6 @@ void CMOXEditReportDlg::InitializeCtrls() {
     }
     m_bPathColumnUnselected = false;
     m_bBranchColumnUnselected = true;
-    connect(m_buttonOk, &QPushButton::clicked, this, &CMOXEditReportDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXEditReportDlg::reject);
     connect(m_listFilter, &QListWidget::itemChanged, this, &CMOXEditReportDlg::slotFilterItemChanged);
     connect(m_listFilter, &QListWidget::itemDoubleClicked, this, &CMOXEditReportDlg::slotFilterItemChanged);
     connect(m_listFilter, &CMOXRuleListWidget::signalRuleItemActivated, this,
@@ -588,7 +574,7 @@ QString CMOXEditReportDlg::GetCustomFieldNameFromRule(CMOXClientDoc* doc, CMOXRu
     const std::shared_ptr<CMOXCustomFieldList> fields = Definitions(doc);
     for (uint32_t i = 1; fields && i <= fields->GetCount(); ++i) {
         const CMOXCustomField* field = fields->FetchCustomFieldAt(i);
-        if (field && field->GetDBRecordID() == rule->m_fieldID) return ToQString(field->GetName());
+        if (field && field->GetDBRecordID() == rule->m_fieldID) return ToShownQString(field->GetName());
     }
     return QString();
 }
@@ -612,7 +598,7 @@ QString CMOXEditReportDlg::GetSummaryTextForRule(CMOXClientDoc* doc, CMOXRule* r
     }
     CZQString text = rule->GetSummaryText(field, true);
     QtReplaceRenamableFieldCodesInCZQString(text, doc);
-    return ToQString(text);
+    return ToShownQText(text, false);
 }
 
 QString CMOXEditReportDlg::GetSummaryTextForRules(CMOXClientDoc* doc, CMOXRuleList* rules, bool securityGroup) {
@@ -638,7 +624,7 @@ void CMOXEditReportDlg::UpdateRestrictionListItemWithRuleSummary(int row, CMOXRu
         item->setCheckState(Qt::Checked);
         CZQString text = rule->GetSummaryText(CZQString(kRows[row].prefix), true);
         QtReplaceRenamableFieldCodesInCZQString(text, GetClientDoc());
-        item->setText(ToQString(text));
+        item->setText(ToShownQText(text, false));
         return;
     }
 }
@@ -681,8 +667,8 @@ void CMOXEditReportDlg::GetFilterRulesToDlg() {
                                                                 : nullptr;
         if (field->IsMarkedForDeletion() && !rule && !aside) continue;
         const CMOXRule* shown = rule ? rule : aside;
-        const QString text = shown ? ToQString(shown->GetSummaryText(field->GetName(), true))
-                                   : ToQString(CMOXRule::GetDefaultSummaryStringForCustomField(field));
+        const QString text = shown ? ToShownQText(shown->GetSummaryText(ZQShownName(field->GetName()), true), false)
+                                   : ToShownQText(CMOXRule::GetDefaultSummaryStringForCustomField(field), false);
         auto* item = new QListWidgetItem(text, m_listFilter);
         item->setData(Qt::UserRole, id);
         const bool usable = shown || HasCustomFieldEditor(field->GetType());
@@ -890,7 +876,7 @@ void CMOXEditReportDlg::EditCustomFieldRow(uint32_t id) {
         rule = nullptr;
         fromRemoved = false;
     }
-    QString label = ToQString(field->GetName()).left(70);
+    QString label = ToShownQString(field->GetName()).left(70);
     if (label.size() == 70) label += QStringLiteral("...");
     MOXRuleMatchAsk ask = RuleAsk(label, id, CMOXCustomFieldMatchDlg::kKeepFieldID, rule);
     // A removed rule fills the dialog; the new rule keeps its record id.

@@ -20,6 +20,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -265,7 +266,7 @@ void CMOXEditReportDlg::FillColumns(const char* const* names, std::initializer_l
     for (uint32_t i = 1; fields && i <= fields->GetCount(); ++i) {
         const CMOXCustomField* field = fields->FetchCustomFieldAt(i);
         if (!field || field->IsMarkedForDeletion()) continue;
-        auto* item = new CVRQListWidgetItem(ToQString(field->GetName()), m_pListAvailableFields);
+        auto* item = new CVRQListWidgetItem(ToShownQString(field->GetName()), m_pListAvailableFields);
         item->setData(Qt::UserRole, static_cast<int>(field->GetDBRecordID()));
     }
 }
@@ -527,8 +528,8 @@ void CMOXEditReportDlg::InitializeCtrlsSecurityGroup() {
 void CMOXEditReportDlg::InitializeCtrlsExternal() {
     if (auto* report = dynamic_cast<CMOXExternalReport*>(m_pReport)) {
         m_editOutputType->setText(Tr("External"));
-        m_editOriginalName->setText(ToQString(report->m_info.m_name));
-        m_editAddlInfo->setPlainText(ToQString(report->m_info.m_text4));
+        m_editOriginalName->setText(ToShownQString(report->m_info.m_name));
+        m_editAddlInfo->setPlainText(ToShownQText(report->m_info.m_text4, true));
     }
     m_labelStylesheet->hide();
     m_comboStylesheet->hide();
@@ -624,9 +625,7 @@ void CMOXEditReportDlg::slotUpdateEnabling() {
     m_comboStylesheet->setEnabled(true);
     m_stylesheetWasEnabled = true;
     if (!wasDisabled) return;
-    const int found = m_pReport ? m_comboStylesheet->findText(ToQString(m_pReport->m_strStylesheet),
-                                                              Qt::MatchExactly | Qt::MatchCaseSensitive)
-                                : -1;
+    const int found = m_pReport ? FindShownName(*m_comboStylesheet, m_pReport->m_strStylesheet) : -1;
     m_comboStylesheet->setCurrentIndex(found >= 0 ? found : 0);
 }
 
@@ -962,11 +961,12 @@ void CMOXEditReportDlg::accept() {
 
 bool CMOXEditReportDlg::WriteMembers() {
     CMOXReport& report = *m_pReport;
-    report.m_strName = CZQStringFromQString(m_editReportName->text());
+    // Left as it showed, the name is the report's own bytes.
+    report.m_strName = ShownFieldValue(m_editReportName);
     report.m_bPublic = m_comboPublicPrivate->currentIndex() == 0;
     if (report.m_eType != kReportTypeExternal) report.m_eReportFormat = m_comboOutputFormat->currentIndex();
     if (report.m_eReportFormat == kReportFormatHTML)
-        report.m_strStylesheet = CZQStringFromQString(m_comboStylesheet->currentText());
+        report.m_strStylesheet = CurrentRawName(*m_comboStylesheet);
     report.m_listRules.CopyFrom(m_listRestrictions);
     const char* const noFields =
         "No fields have been selected for the report output. You must select at least one field to continue.";

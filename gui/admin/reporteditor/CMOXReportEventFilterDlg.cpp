@@ -18,6 +18,7 @@
 #include "gui/admin/customfields/CMOXCustomFieldDateTimeMatchDlg.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/coreqt/HistoryMatchRuleQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -243,7 +244,7 @@ void CMOXReportEventFilterDlg::InitializeUsersAndDates(const QString& title, boo
     if (cache)
         if (const auto users = cache->GetUserSummaryList(nullptr, includeInactiveUsers))
             for (const CMOXUserDetail* user : *users)
-                if (user && !user->IsMarkedForDeletion()) m_listUsers->addItem(ToQString(user->m_userName));
+                if (user && !user->IsMarkedForDeletion()) SetShownName(new QListWidgetItem(m_listUsers), user->m_userName);
     for (int i = 0; i < m_listUsers->count(); ++i) {
         m_listUsers->item(i)->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         m_listUsers->item(i)->setCheckState(Qt::Unchecked);
@@ -323,10 +324,10 @@ void CMOXReportEventFilterDlg::slotMirrorUserSelectionToList() {
     if (m_radioCurrentUser->isChecked()) {
         CMOXClientDoc* doc = GetClientDoc();
         CMOXComms* comms = doc ? doc->Comms() : nullptr;
-        const QString login = comms ? ToQString(comms->GetUserName()) : QString();
+        const CZQString login = comms ? comms->GetUserName() : CZQString();
         for (int i = 0; i < m_listUsers->count(); ++i) {
             QListWidgetItem* item = m_listUsers->item(i);
-            const bool me = !login.isEmpty() && item->text().compare(login, Qt::CaseInsensitive) == 0;
+            const bool me = !login.IsEmpty() && RawNameOf(item).Compare(login, true) == 0;
             item->setCheckState(me ? Qt::Checked : Qt::Unchecked);
         }
     } else if (m_radioAllUsers->isChecked()) {
@@ -421,7 +422,7 @@ void CMOXReportEventFilterDlg::LoadUserAndDateRules(const CMOXUserRule& user, co
             bool listed = false;
             for (uint32_t k = 1; k <= user.m_userNames.GetCount() && !listed; ++k) {
                 const CZQString* name = user.m_userNames.GetStringAt(k);
-                listed = name && ToQString(*name) == item->text();
+                listed = name && *name == RawNameOf(item);
             }
             item->setCheckState(listed ? Qt::Checked : Qt::Unchecked);
         }
@@ -467,7 +468,7 @@ void CMOXReportEventFilterDlg::StoreUserAndDateRules(CMOXUserRule& user, CMOXDat
     } else {
         for (int i = 0; i < m_listUsers->count(); ++i)
             if (m_listUsers->item(i)->checkState() == Qt::Checked)
-                user.m_userNames.AddStringToList(CZQStringFromQString(m_listUsers->item(i)->text()));
+                user.m_userNames.AddStringToList(RawNameOf(m_listUsers->item(i)));
     }
     date.SetDBRecordID(m_dateRuleId);
     date.m_modifier = static_cast<int16_t>(m_comboIsIsNot->currentIndex());

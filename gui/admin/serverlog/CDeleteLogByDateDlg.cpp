@@ -10,6 +10,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 
 namespace {
@@ -40,16 +41,10 @@ CDeleteLogByDateDlg::CDeleteLogByDateDlg(QWidget* parent, CMOXClientDoc* doc, co
     m_labelDeleteOlderThan->setBuddy(m_datetimeDeleteOlderThan);
     column->addWidget(m_labelDeleteOlderThan);
     column->addWidget(m_datetimeDeleteOlderThan);
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOk = new QPushButton(Tr("OK"), this);
+    m_buttonOk = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"));
     m_buttonOk->setDefault(true);
-    m_buttonOk->setAccessibleName(Tr("ok push button"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel push button"));
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}));
     SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
     connect(m_buttonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <string>
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXServerLogQueries.h"
@@ -28,6 +29,7 @@
 #include "gui/admin/serverlog/CDeleteLogByDateDlg.h"
 #include "gui/admin/serverlog/CServerLogPrintSaveOptionsDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -80,6 +82,18 @@ CZQString WithPath(const char* format, const QString& path) {
     return text;
 }
 
+// A message in a box of lines: its line ends (CR LF, a lone CR, LF) as the
+// box's, its other controls shown.
+QString MessageLines(const CZQString& message) {
+    std::string lines;
+    const char* p = message.GetSafeStringPtr();
+    for (uint32_t i = 0; i < message.GetLength(); ++i) {
+        if (p[i] != '\r') lines += p[i];
+        else if (i + 1 >= message.GetLength() || p[i + 1] != '\n') lines += '\n';
+    }
+    return ToShownQText(lines.data(), lines.size(), true);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------- rows
@@ -91,11 +105,10 @@ CMOXServerLogTreeWidgetItem::CMOXServerLogTreeWidgetItem(QTreeWidget* tree, CZQL
     setDateTime(0, entry->m_logDate, true, date);
     setText(1, LevelText(entry->m_level), -static_cast<int>(entry->m_level));
     setText(2, QString::number(entry->m_errorNumber), static_cast<int>(entry->m_errorNumber));
-    QString message = ToQString(entry->m_message);
-    message.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    setText(3, message);
-    setText(4, ToQString(entry->m_user));
-    setText(5, ToQString(entry->m_database));
+    // One line: the message's line ends as blanks, its other controls shown.
+    setText(3, ToShownQLine(entry->m_message));
+    setText(4, ToShownQString(entry->m_user));
+    setText(5, ToShownQString(entry->m_database));
     setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(entry)));
 }
 
@@ -412,7 +425,7 @@ void CMOXViewServerLogDlg::slotListSelectionChanged() {
         m_editLogLevel->setText(row->text(1));
         m_editErrorNum->setText(row->text(2));
         const CZQLogMessage* entry = CMOXServerLogTreeWidgetItem::EntryOf(row);
-        m_editLogMessage->setPlainText(entry ? ToQString(entry->m_message) : row->text(3));
+        m_editLogMessage->setPlainText(entry ? MessageLines(entry->m_message) : row->text(3));
         m_editUser->setText(row->text(4));
         m_editDatabase->setText(row->text(5));
         return;
@@ -641,6 +654,6 @@ CMOXViewIndexingServerLogDlg::CMOXViewIndexingServerLogDlg(QWidget* parent, CMOX
 }
 
 void CMOXViewIndexingServerLogDlg::InitializeCtrls(const CZQString& text) {
-    m_textIndexServerLog->insertPlainText(QString::fromUtf8(text.GetSafeStringPtr()));
+    m_textIndexServerLog->insertPlainText(ToShownQText(text, true));
     m_textIndexServerLog->ensureCursorVisible();
 }

@@ -17,6 +17,7 @@
 
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 
@@ -123,18 +124,12 @@ void CServerLogPrintSaveOptionsDlg::BuildForm() {
     formatRow->addWidget(m_labelFormat);
     formatRow->addWidget(m_comboFormat, 1);
     column->addLayout(formatRow);
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, Tr("ok push button"),
+                              Tr("Save changes to server log print save options"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("ok push button"));
-    m_buttonOK->setAccessibleDescription(Tr("Save changes to server log print save options"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("cancel changes to server log print save options"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("cancel push button"),
+                                  Tr("cancel changes to server log print save options"));
+    column->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}));
     QWidget::setTabOrder(m_radioAll, m_radioCurrentPage);
     QWidget::setTabOrder(m_radioCurrentPage, m_radioPages);
     QWidget::setTabOrder(m_radioPages, m_editFromPage);

@@ -9,6 +9,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -200,10 +201,10 @@ void CShadowFoldersDlg::LoadListViewFromShadowFolderStubList() {
         CShadowFolderStub* record = m_list->FetchNonConstShadowFolderStubAt(i);
         if (!record) continue;
         auto* row = new CMOXTreeWidgetItem(m_listShadowFolders);
-        row->setText(0, ToQString(record->m_branch));
+        row->setText(0, ToShownQString(record->m_branch));
         row->setIcon(0, BranchPixmap(doc, *record));
-        row->setText(1, ToQString(record->m_repository));
-        row->setText(2, ToQString(record->m_shadowPath));
+        row->setText(1, ToShownQString(record->m_repository));
+        row->setText(2, ToShownQText(record->m_shadowPath, false));
         row->setText(3, record->m_recursive ? Tr("Yes") : Tr("No"));
         row->setText(4, ToQString(GetFileDateString(record->m_fileDate)));
         row->setText(5, ToQString(GetEOLFormatString(record->m_eolFormat)));
@@ -236,7 +237,7 @@ void CShadowFoldersDlg::slotactionClickedAdd() {
         QDialog::Accepted)
         return;
     slotactionRefresh();
-    const QString path = ToQString(record.m_shadowPath).trimmed();
+    const QString path = ToShownQText(record.m_shadowPath, false).trimmed();
     const QList<QTreeWidgetItem*> found = m_listShadowFolders->findItems(path, Qt::MatchFixedString, kColumnPath);
     if (found.isEmpty()) return;
     m_listShadowFolders->clearSelection();

@@ -15,6 +15,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -129,14 +130,10 @@ void CMOXAddEditTriggerActionDlg::BuildForm() {
     m_pstackParameters->addWidget(state);
     m_pstackParameters->setCurrentIndex(kPageEmail);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    m_pbuttonOK = new QPushButton(Tr("OK"), this);
+    m_pbuttonOK = MOXRowButton(this, Tr("OK"));
     m_pbuttonOK->setDefault(true);
-    m_pbuttonCancel = new QPushButton(Tr("Cancel"), this);
-    buttons->addWidget(m_pbuttonOK);
-    buttons->addWidget(m_pbuttonCancel);
-    top->addLayout(buttons);
+    m_pbuttonCancel = MOXRowButton(this, Tr("Cancel"));
+    top->addLayout(MOXButtonRow({m_pbuttonOK, m_pbuttonCancel}, MOXRowSpace::kStretch));
 }
 
 void CMOXAddEditTriggerActionDlg::Init() {
@@ -151,15 +148,11 @@ void CMOXAddEditTriggerActionDlg::Init() {
         edit->SetMaxLength(kTextLength);
     InitDenyHint();
     if (m_editedAction && *m_editedAction) PopulateActionToEditValues();
-    SwapQtOkCancelButtonsOnMac(m_pbuttonOK, m_pbuttonCancel);
-    SetQtMacSizeFix(m_pbuttonOK);
-    SetQtMacSizeFix(m_pbuttonCancel);
+    MOXSettleOkCancel(this, m_pbuttonOK, m_pbuttonCancel);
     for (QRadioButton* radio : {m_radioDateSpecific, m_radioDateRelative, m_radioDateCurrent, m_radioDateNotSet})
         connect(radio, &QRadioButton::toggled, this, &CMOXAddEditTriggerActionDlg::slotToggleDateOptions);
     for (QRadioButton* radio : {m_radioTimeSpecific, m_radioTimeRelative, m_radioTimeCurrent})
         connect(radio, &QRadioButton::toggled, this, &CMOXAddEditTriggerActionDlg::slotToggleTimeOptions);
-    connect(m_pbuttonOK, &QPushButton::clicked, this, &CMOXAddEditTriggerActionDlg::accept);
-    connect(m_pbuttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     slotToggleDateOptions();
     slotToggleTimeOptions();
 }
@@ -213,7 +206,7 @@ void CMOXAddEditTriggerActionDlg::InitStateList() {
         if (!state) continue;
         const bool mine = edited && edited->m_stateID == state->GetDBRecordID();
         if ((state->IsMarkedForDeletion() || state->GetRequiresElectronicSignature()) && !mine) continue;
-        m_pcomboState->addItem(ToQString(state->GetName()), state->GetDBRecordID());
+        m_pcomboState->addItem(ToShownQString(state->GetName()), state->GetDBRecordID());
         if (mine && edited->m_stateID != 0xFFFFFFFFu) m_pcomboState->setCurrentIndex(m_pcomboState->count() - 1);
     }
 }
@@ -243,17 +236,17 @@ void CMOXAddEditTriggerActionDlg::PopulateActionToEditValues() {
     switch (m_pcomboAction->currentData().toInt()) {
         case CMOXTriggerAction::kDeny:
             if (auto* deny = dynamic_cast<CMOXTriggerDenyAction*>(action))
-                m_peditDenyMessage->setPlainText(ToQString(deny->m_message));
+                SetShownField(m_peditDenyMessage, deny->m_message);
             break;
         case CMOXTriggerAction::kComment:
             if (auto* comment = dynamic_cast<CMOXTriggerCommentAction*>(action)) {
                 m_pcomboSetAppend->setCurrentIndex(comment->m_set ? 0 : 1);
-                m_peditActionComment->setPlainText(ToQString(comment->m_text));
+                SetShownField(m_peditActionComment, comment->m_text);
             }
             break;
         case CMOXTriggerAction::kScript:
             if (auto* script = dynamic_cast<CMOXTriggerScriptAction*>(action))
-                m_peditExecutable->setText(ToQString(script->m_path));
+                SetShownTextField(m_peditExecutable, script->m_path);
             break;
         case CMOXTriggerAction::kEmail:
             if (auto* email = dynamic_cast<CMOXTriggerEmailAction*>(action)) PopulateEmailPage(*email);
@@ -283,26 +276,27 @@ void CMOXAddEditTriggerActionDlg::accept() {
         switch (m_pcomboAction->currentData().toInt()) {
             case CMOXTriggerAction::kDeny: {
                 auto* deny = new CMOXTriggerDenyAction();
-                deny->m_message = CZQStringFromQString(m_peditDenyMessage->toPlainText());
+                deny->m_message = ShownFieldValue(m_peditDenyMessage);
                 built = deny;
                 break;
             }
             case CMOXTriggerAction::kComment: {
                 auto* comment = new CMOXTriggerCommentAction();
                 comment->m_set = m_pcomboSetAppend->currentText() == QLatin1String("Set") ? 1 : 0;
-                comment->m_text = CZQStringFromQString(m_peditActionComment->toPlainText());
+                comment->m_text = ShownFieldValue(m_peditActionComment);
                 built = comment;
                 break;
             }
             case CMOXTriggerAction::kScript: {
-                const QString path = m_peditExecutable->text().trimmed();
-                if (path.isEmpty()) {
+                // Left as it showed, the path is the action's own bytes.
+                const CZQString path = ShownFieldValue(m_peditExecutable, true);
+                if (path.IsEmpty()) {
                     VRMessageBox(CZQString("Executable location cannot be blank."), this, QMessageBox::NoIcon);
                     m_peditExecutable->setFocus();
                     return;
                 }
                 auto* script = new CMOXTriggerScriptAction();
-                script->m_path = CZQStringFromQString(path);
+                script->m_path = path;
                 built = script;
                 break;
             }

@@ -156,7 +156,9 @@ private:
     bool AddSelectedUsers(class CMOXMailRecipientList& list);
     void ApplyTemplateState(CMOXTriggerEmailAction& action);
     const CMOXCustomField* CurrentCustomField() const;
-    void FillListValues(const CMOXCustomField& field, const QString& keep, bool keepGiven);
+    // The entries show the values and keep their own bytes (keep: the one to
+    // select, added when the list lacks it).
+    void FillListValues(const CMOXCustomField& field, const CZQString& keep, bool keepGiven);
     bool EmailRecipientOptionChecked() const;
 
     bool m_beforeEvent;

@@ -23,6 +23,7 @@
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -51,7 +52,7 @@ const char* const kNoRecipients =
 
 QString UserEntryText(const CMOXUserDetail& user) {
     const CEmail* first = user.m_emails.FetchEmailAt(1);
-    return ToQString(user.m_userName) + QStringLiteral(" <") + (first ? ToQString(first->m_address) : QString()) +
+    return ToShownQString(user.m_userName) + QStringLiteral(" <") + (first ? ToShownQString(first->m_address) : QString()) +
            QLatin1Char('>');
 }
 
@@ -564,7 +565,7 @@ void CMOXAddEditTriggerActionDlg::InitCustomFieldPage() {
             const CMOXCustomField* field = fields->FetchCustomFieldAt(i);
             if (!field || field->IsMarkedForDeletion()) continue;
             if (value && value->GetFieldID() == field->GetDBRecordID()) current = m_pcomboCustomField->count();
-            m_pcomboCustomField->addItem(ToQString(field->GetName()), field->GetDBRecordID());
+            m_pcomboCustomField->addItem(ToShownQString(field->GetName()), field->GetDBRecordID());
         }
         m_pcomboCustomField->setCurrentIndex(current);
         slotCustomFieldChanged();
@@ -583,23 +584,21 @@ const CMOXCustomField* CMOXAddEditTriggerActionDlg::CurrentCustomField() const {
     return fields ? fields->FindCustomFieldWithFieldID(m_pcomboCustomField->currentData().toUInt()) : nullptr;
 }
 
-void CMOXAddEditTriggerActionDlg::FillListValues(const CMOXCustomField& field, const QString& keep, bool keepGiven) {
+void CMOXAddEditTriggerActionDlg::FillListValues(const CMOXCustomField& field, const CZQString& keep, bool keepGiven) {
     m_pcomboCFListValue->clear();
     m_pcomboCFListValue->addItem(QString());
     if (const auto* list = dynamic_cast<const CMOXCustomListField*>(&field)) {
         for (uint32_t i = 1; i <= list->m_items.GetCount(); ++i)
-            if (const CZQString* item = list->m_items.GetStringAt(i)) m_pcomboCFListValue->addItem(ToQString(*item));
+            if (const CZQString* item = list->m_items.GetStringAt(i)) AddShownName(*m_pcomboCFListValue, *item);
     } else {
-        std::unique_ptr<CZQStringList> names(BuildMOXUserList(CZQStringFromQString(keep)));
+        std::unique_ptr<CZQStringList> names(BuildMOXUserList(keep));
         for (uint32_t i = 1; i <= names->GetCount(); ++i)
-            if (const CZQString* name = names->GetStringAt(i)) m_pcomboCFListValue->addItem(ToQString(*name));
+            if (const CZQString* name = names->GetStringAt(i)) AddShownName(*m_pcomboCFListValue, *name);
     }
     if (!keepGiven) return;
-    int found = -1;
-    for (int i = 1; i < m_pcomboCFListValue->count() && found < 0; ++i)
-        if (m_pcomboCFListValue->itemText(i) == keep) found = i;
+    int found = keep.IsEmpty() ? -1 : FindShownName(*m_pcomboCFListValue, keep);
     if (found < 0) {
-        m_pcomboCFListValue->addItem(keep);
+        AddShownName(*m_pcomboCFListValue, keep);
         found = m_pcomboCFListValue->count() - 1;
     }
     m_pcomboCFListValue->setCurrentIndex(found);
@@ -653,7 +652,7 @@ void CMOXAddEditTriggerActionDlg::slotCustomFieldChanged() {
         case kMOXCustomFieldTypeList:
         case kMOXCustomFieldTypeMOXUser:
             m_pstackCFValue->setCurrentIndex(1);
-            FillListValues(*field, QString(), false);
+            FillListValues(*field, CZQString(), false);
             break;
         case kMOXCustomFieldTypeDateTime: {
             const auto* date = static_cast<const CMOXCustomDateTimeField*>(field);
@@ -705,7 +704,7 @@ void CMOXAddEditTriggerActionDlg::PopulateCustomFieldPage(CMOXTriggerCustomField
     const bool has = value->HasDatum();
     switch (field->GetType()) {
         case kMOXCustomFieldTypeText:
-            m_peditCFLineEditValue->setText(has ? ToQString(value->GetText()) : QString());
+            SetShownTextField(m_peditCFLineEditValue, has ? value->GetText() : CZQString());
             break;
         case kMOXCustomFieldTypeInteger:
             m_peditCFLineEditValue->setText(has ? QString::number(value->GetInteger()) : QString());
@@ -718,7 +717,7 @@ void CMOXAddEditTriggerActionDlg::PopulateCustomFieldPage(CMOXTriggerCustomField
         }
         case kMOXCustomFieldTypeList:
         case kMOXCustomFieldTypeMOXUser:
-            FillListValues(*field, has ? ToQString(value->GetText()) : QString(), true);
+            FillListValues(*field, has ? value->GetText() : CZQString(), true);
             break;
         case kMOXCustomFieldTypeDateTime: {
             const auto* date = static_cast<const CMOXCustomDateTimeField*>(field);
@@ -775,13 +774,15 @@ CMOXTriggerAction* CMOXAddEditTriggerActionDlg::BuildCustomFieldAction() {
         const QString typed = m_peditCFLineEditValue->text();
         switch (field->GetType()) {
             case kMOXCustomFieldTypeText: {
-                const QByteArray bytes = typed.toUtf8();
+                // Left as it showed, the value is the action's own bytes.
+                const CZQString given = ShownFieldValue(m_peditCFLineEditValue);
+                const QByteArray bytes(given.GetSafeStringPtr(), static_cast<int>(given.GetLength()));
                 const auto* text = static_cast<const CMOXCustomTextField*>(field);
                 if (bytes.isEmpty()) break;
                 if (bytes.size() > text->m_maxLength)
                     return refuse("The text value you have entered for the %s field is longer than the specified "
                                   "maximum length.");
-                value->SetText(CZQStringFromQString(typed));
+                value->SetText(given);
                 break;
             }
             case kMOXCustomFieldTypeInteger: {
@@ -833,8 +834,8 @@ CMOXTriggerAction* CMOXAddEditTriggerActionDlg::BuildCustomFieldAction() {
             }
             case kMOXCustomFieldTypeList:
             case kMOXCustomFieldTypeMOXUser:
-                if (!m_pcomboCFListValue->currentText().isEmpty())
-                    value->SetText(CZQStringFromQString(m_pcomboCFListValue->currentText()));
+                if (!CurrentRawName(*m_pcomboCFListValue).IsEmpty())
+                    value->SetText(CurrentRawName(*m_pcomboCFListValue));
                 break;
             case kMOXCustomFieldTypeDateTime: {
                 // Minutes are kept in 32 bits: hours beyond them would wrap

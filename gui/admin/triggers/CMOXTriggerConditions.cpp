@@ -12,6 +12,7 @@
 #include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -112,8 +113,8 @@ bool CMOXTriggerConditions::EditBuiltIn(QWidget* parent, CMOXClientDoc* doc, CMO
                 for (uint32_t i = 1; states && i <= states->GetCount(); ++i) {
                     const CMOXState* s = states->FetchStateAt(i);
                     if (!s) continue;
-                    dialog.AddToSelectionList(ToQString(s->GetName()), static_cast<int>(s->GetDBRecordID()),
-                                              s->IsMarkedForDeletion());
+                    dialog.AddNameToSelectionList(s->GetName(), static_cast<int>(s->GetDBRecordID()),
+                                                  s->IsMarkedForDeletion());
                     anyDeleted = anyDeleted || s->IsMarkedForDeletion();
                 }
             }
@@ -189,7 +190,7 @@ bool CMOXTriggerConditions::EditCustomField(QWidget* parent, CMOXClientDoc* doc,
 
     const QString caption = Tr("Precondition");
     const QPixmap* icon = g_ppixmapTriggers;
-    const QString name = ToQString(field->GetName());
+    const QString name = ToShownQString(field->GetName());
     auto label = [&name](CMOXCustomFieldMatchDlg& dialog) {
         if (dialog.m_labelField) dialog.m_labelField->setText(name);
     };

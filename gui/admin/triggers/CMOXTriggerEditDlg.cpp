@@ -21,7 +21,9 @@
 #include "foundation/records/CEmailTemplate.h"
 #include "gui/admin/triggers/CMOXAddEditTriggerActionDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -167,16 +169,11 @@ void CMOXTriggerEditDlg::BuildForm() {
     top->addWidget(m_checkEnabled);
     top->addWidget(m_checkDisableAfterRun);
     top->addWidget(m_checkConsolidateEmailNotif);
-    auto* buttons = new QHBoxLayout();
-    m_buttonEditEmailTemplate = new QPushButton(Tr("&Edit Email Template..."), this);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
+    m_buttonEditEmailTemplate = MOXRowButton(this, Tr("&Edit Email Template..."));
+    m_buttonOk = MOXRowButton(this, Tr("OK"));
     m_buttonOk->setDefault(true);
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    buttons->addWidget(m_buttonEditEmailTemplate);
-    buttons->addStretch();
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    top->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"));
+    top->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_buttonEditEmailTemplate}));
 }
 
 void CMOXTriggerEditDlg::InitializeCtrls() {
@@ -290,7 +287,7 @@ void CMOXTriggerEditDlg::InitializeCtrls() {
 
 void CMOXTriggerEditDlg::GetTriggerToDlg() {
     const int current = m_listPreConditions->hasFocus() ? m_listPreConditions->currentRow() : -1;
-    m_editDescription->setText(ToQString(m_trigger->m_name));
+    SetShownField(m_editDescription, m_trigger->m_name);
     if (m_personal) {
         if (const auto* email = dynamic_cast<const CMOXTriggerEmailAction*>(
                 m_trigger->GetActions().FetchTriggerActionAt(1)))
@@ -504,7 +501,10 @@ bool CMOXTriggerEditDlg::AskYesNo(const char* text) {
 // later refusal leave the working copy as it was, actions and enabled flag
 // included. Only once all checks passed are the answers carried out.
 void CMOXTriggerEditDlg::accept() {
-    const CZQString name = CZQStringFromQString(m_editDescription->text().trimmed());
+    // Left as it showed, the name is the trigger's own bytes (a name of
+    // blanks is none).
+    CZQString name = ShownFieldValue(m_editDescription, true);
+    name.StripWhiteSpace();
     if (name.IsEmpty()) {
         if (m_personal) {
             CVRMessageBox box(CZQString("Cannot save email notification: Please enter a name for the email "

@@ -11,6 +11,7 @@
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/admin/triggers/CMOXTriggerEditEmailTemplateDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
@@ -38,7 +39,7 @@ CZQString CMOXTriggerEditDlg::GetCustomFieldNameFromRule(CMOXClientDoc* doc, con
     if (!rule) return CZQString();
     const std::shared_ptr<CMOXCustomFieldList> fields = Definitions(doc);
     const CMOXCustomField* field = fields ? fields->FindCustomFieldWithFieldID(rule->m_fieldID) : nullptr;
-    return field ? field->GetName() : CZQString();
+    return field ? ZQShownName(field->GetName()) : CZQString();
 }
 
 QString CMOXTriggerEditDlg::GetStringForRule(CMOXClientDoc* doc, const CMOXRule* rule, bool repoEvent,

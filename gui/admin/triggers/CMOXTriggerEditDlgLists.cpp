@@ -12,6 +12,7 @@
 #include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -158,11 +159,11 @@ void CMOXTriggerEditDlg::RebuildTriggerWhen() {
         if (field->IsMarkedForDeletion() && !mine && !aside) continue;
         QString text;
         if (mine)
-            text = ToQString(first->GetSummaryText(field->GetName(), true));
+            text = ToShownQText(first->GetSummaryText(ZQShownName(field->GetName()), true), false);
         else if (aside)
-            text = ToQString(m_setAsideTriggerWhen->GetSummaryText(field->GetName(), true));
+            text = ToShownQText(m_setAsideTriggerWhen->GetSummaryText(ZQShownName(field->GetName()), true), false);
         else
-            text = ToQString(CMOXRule::GetDefaultSummaryStringForCustomField(field));
+            text = ToShownQText(CMOXRule::GetDefaultSummaryStringForCustomField(field), false);
         auto* item = new QListWidgetItem(text, m_listTriggerWhen);
         item->setData(Qt::UserRole, static_cast<int>(id));
         item->setData(kCheckedRole, mine);
@@ -398,7 +399,7 @@ void CMOXTriggerEditDlg::SetTriggerWhenEventFromItem(QListWidgetItem* item) {
             for (uint32_t i = 1; states && i <= states->GetCount(); ++i) {
                 const CMOXState* state = states->FetchStateAt(i);
                 if (!state) continue;
-                dialog.AddToSelectionList(ToQString(state->GetName()), static_cast<int>(state->GetDBRecordID()),
+                dialog.AddNameToSelectionList(state->GetName(), static_cast<int>(state->GetDBRecordID()),
                                           state->IsMarkedForDeletion());
                 anyDeleted = anyDeleted || state->IsMarkedForDeletion();
             }
@@ -479,7 +480,7 @@ void CMOXTriggerEditDlg::SetTriggerWhenEventFromItem(QListWidgetItem* item) {
             ? first
             : nullptr;
     const auto category = static_cast<CMOXRule::RuleTypeCategory>(kTriggerWhenCustomFieldCategory);
-    const QString name = ToQString(field->GetName());
+    const QString name = ToShownQString(field->GetName());
     std::unique_ptr<CMOXRule> made;
     CMOXRule* target = existing;
     switch (type) {
@@ -593,7 +594,7 @@ void CMOXTriggerEditDlg::RebuildPreConditions() {
         if (trigger.m_branchID == CMOXTrigger::kAllBranches) {
             branch = Tr("<all branches>");
             repository = trigger.m_repositoryPath.IsEmpty() ? Tr("<all repositories>")
-                                                            : ToQString(trigger.m_repositoryPath);
+                                                            : ToShownQString(trigger.m_repositoryPath);
         } else {
             branch = Tr("<Invalid Branch>");
             const CMOXBranchTreeModel* tree =
@@ -604,9 +605,9 @@ void CMOXTriggerEditDlg::RebuildPreConditions() {
                 CZQString mainline;
                 GetMainlineBranchFromFullRepoPath(trigger.m_repositoryPath, mainline);
                 std::unique_ptr<CMOXBranch> found(tree->FindMOXBranchByID(trigger.m_branchID, mainline));
-                if (found) branch = ToQString(found->m_name);
+                if (found) branch = ToShownQString(found->m_name);
             }
-            repository = ToQString(trigger.m_repositoryPath);
+            repository = ToShownQString(trigger.m_repositoryPath);
         }
         rows[0]->setText(Tr(prefixes[0])
                              .arg(branch, repository, trigger.m_recursive ? Tr(" [recursively]") : QString()));
@@ -629,7 +630,7 @@ void CMOXTriggerEditDlg::RebuildPreConditions() {
         else if (row == kPreCondFileState || row == kPreCondReviewStatus || row == kPreCondReviewFileStatus)
             text = ToQString(GetSummaryTextWithNames(doc, rule, CZQString(prefixes[row])));
         else
-            text = ToQString(rule->GetSummaryText(CZQString(prefixes[row]), true));
+            text = ToShownQText(rule->GetSummaryText(CZQString(prefixes[row]), true), false);
         rows[row]->setText(text);
     }
     const std::shared_ptr<CMOXCustomFieldList> fields = repo ? nullptr : Definitions(doc);
@@ -643,8 +644,8 @@ void CMOXTriggerEditDlg::RebuildPreConditions() {
                                              : nullptr;
         if (!rule && !aside && field->IsMarkedForDeletion()) continue;
         const CMOXRule* shown = rule ? rule : aside;
-        const QString text = shown ? ToQString(GetSummaryTextWithNames(doc, shown, field->GetName()))
-                                   : ToQString(CMOXRule::GetDefaultSummaryStringForCustomField(field));
+        const QString text = shown ? ToQString(GetSummaryTextWithNames(doc, shown, ZQShownName(field->GetName())))
+                                   : ToShownQText(CMOXRule::GetDefaultSummaryStringForCustomField(field), false);
         auto* item = new QListWidgetItem(text, m_listPreConditions);
         item->setData(Qt::UserRole, static_cast<int>(id));
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);

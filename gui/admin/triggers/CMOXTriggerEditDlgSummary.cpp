@@ -52,7 +52,7 @@ CZQString CMOXTriggerEditDlg::GetSummaryTextWithNames(CMOXClientDoc* doc, const 
                         rule->m_category == CMOXRule::kCategoryCodeReviewFile;
     const bool state = !review && rule->m_fieldID == 11;
     const bool status = review && rule->m_fieldID == 4;
-    if (!list || list->m_allItems || (!state && !status)) return rule->GetSummaryText(prefix, true);
+    if (!list || list->m_allItems || (!state && !status)) return ZQShownText(rule->GetSummaryText(prefix, true), false);
     QStringList names;
     std::shared_ptr<CMOXStateList> states;
     if (state && doc && doc->ClientCache()) states = doc->ClientCache()->GetStateList(nullptr);
@@ -71,7 +71,7 @@ CZQString CMOXTriggerEditDlg::GetSummaryTextWithNames(CMOXClientDoc* doc, const 
     QString text = ToQString(prefix) +
                    (list->m_modifier == 0 ? QStringLiteral(" [is in list] [") : QStringLiteral(" [is not in list] ["));
     text += names.isEmpty() ? QStringLiteral("<empty list>") : names.join(QStringLiteral(", "));
-    return CZQStringFromQString(text + QLatin1Char(']'));
+    return ZQShownText(CZQStringFromQString(text + QLatin1Char(']')), false);
 }
 
 QString CMOXTriggerEditDlg::GetSummaryTextForTrigger(CMOXClientDoc* doc, const CMOXTrigger* trigger,
@@ -165,7 +165,7 @@ QString CMOXTriggerEditDlg::GetSummaryTextForTrigger(CMOXClientDoc* doc, const C
     } else if (event == 18) {
         if (first && (first->m_category == 0 || first->m_category == 3) &&
             first->m_fieldID >= CMOXRule::kFirstCustomFieldID)
-            text += ToQString(first->GetSummaryText(GetCustomFieldNameFromRule(doc, first), true));
+            text += ToShownQText(first->GetSummaryText(GetCustomFieldNameFromRule(doc, first), true), false);
     } else if (event == 31 || event == 40) {
         text += QStringLiteral("on every [%1] event")
                     .arg(event == 31 ? QStringLiteral("code review") : QStringLiteral("code review file"));
@@ -198,12 +198,12 @@ QString CMOXTriggerEditDlg::GetSummaryTextForAction(CMOXClientDoc* doc, const CM
     switch (action->GetType()) {
         case CMOXTriggerAction::kDeny:
             return Quoted(QStringLiteral("Prevent the event with message "),
-                          ToQString(static_cast<const CMOXTriggerDenyAction*>(action)->m_message));
+                          ToShownQText(static_cast<const CMOXTriggerDenyAction*>(action)->m_message, false));
         case CMOXTriggerAction::kComment: {
             const auto* comment = static_cast<const CMOXTriggerCommentAction*>(action);
             return Quoted(comment->m_set == 1 ? QStringLiteral("Set comment to ")
                                               : QStringLiteral("Append comment with "),
-                          ToQString(comment->m_text));
+                          ToShownQText(comment->m_text, false));
         }
         case CMOXTriggerAction::kScript:
             return Quoted(QStringLiteral("Run script located at "),
@@ -273,7 +273,7 @@ QString CMOXTriggerEditDlg::GetSummaryTextForAction(CMOXClientDoc* doc, const CM
                 case kMOXCustomFieldTypeText:
                 case kMOXCustomFieldTypeList:
                 case kMOXCustomFieldTypeMOXUser:
-                    if (has) text += ToQString(value->GetText());
+                    if (has) text += ToShownQText(value->GetText(), false);
                     break;
                 case kMOXCustomFieldTypeInteger:
                     if (has) text += QString::number(value->GetInteger());
@@ -334,5 +334,5 @@ QString CMOXTriggerEditDlg::GetStringForUserInGroupRule(CMOXClientDoc* doc, cons
         format = QStringLiteral("reviewer [%1] in security group [%2]");
     CZQString name;
     groups->GetGroupNameBasedonID(static_cast<uint32_t>(integer->m_value), name);
-    return format.arg(integer->m_modifier == 0 ? QStringLiteral("is") : QStringLiteral("is not"), ToQString(name));
+    return format.arg(integer->m_modifier == 0 ? QStringLiteral("is") : QStringLiteral("is not"), ToShownQString(name));
 }

@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -160,18 +162,11 @@ void CMOXTriggerEditEmailTemplateDlg::BuildForm() {
     m_checkSendAsHTML->setObjectName(QStringLiteral("m_checkSendAsHTML"));
     column->addWidget(m_checkSendAsHTML);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
-    m_buttonOk->setObjectName(QStringLiteral("m_buttonOk"));
+    m_buttonOk = MOXRowButton(this, Tr("OK"), "m_buttonOk", Tr("ok push button"), Tr("Keep the email template"));
     m_buttonOk->setDefault(true);
-    Texts(m_buttonOk, "ok push button", "Keep the email template");
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    Texts(m_buttonCancel, "cancel push button", "Leave the email template as it was");
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"),
+                                  Tr("Leave the email template as it was"));
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch));
 }
 
 void CMOXTriggerEditEmailTemplateDlg::InitializeCtrls() {
@@ -197,7 +192,7 @@ void CMOXTriggerEditEmailTemplateDlg::InitializeCtrls() {
             const CMOXCustomField* field = fields->FetchCustomFieldAt(i);
             if (!field || field->IsMarkedForDeletion()) continue;
             m_comboFileListFieldCodes->addItem(ToQString(field->GetFieldCodeWithPrePostfix()) +
-                                               Tr(" - The value of the ") + ToQString(field->GetName()) +
+                                               Tr(" - The value of the ") + ToShownQString(field->GetName()) +
                                                Tr(" field"));
         }
     }
@@ -209,27 +204,24 @@ void CMOXTriggerEditEmailTemplateDlg::InitializeCtrls() {
     }
 
     m_editBody->installEventFilter(this);
-    SwapQtOkCancelButtonsOnMac(m_buttonOk, m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOk, m_buttonCancel);
     SetQtMacSizeFix(m_buttonInsertBody);
     SetQtMacSizeFix(m_buttonInsertFileList);
-    SetQtMacSizeFix(m_buttonOk);
-    SetQtMacSizeFix(m_buttonCancel);
     connect(m_buttonInsertBody, &QPushButton::clicked, this, &CMOXTriggerEditEmailTemplateDlg::slotButtonInsertBody);
     connect(m_buttonInsertFileList, &QPushButton::clicked, this,
             &CMOXTriggerEditEmailTemplateDlg::slotButtonInsertFileList);
     connect(m_editSubject, &QLineEdit::editingFinished, this,
             &CMOXTriggerEditEmailTemplateDlg::slotEditSubjectLostFocus);
     connect(m_editBody, &MOXTextEdit::focusLost, this, &CMOXTriggerEditEmailTemplateDlg::slotEditBodyLostFocus);
-    connect(m_buttonOk, &QPushButton::clicked, this, &CMOXTriggerEditEmailTemplateDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXTriggerEditEmailTemplateDlg::reject);
     connect(m_checkSendAsHTML, &QCheckBox::clicked, this, &CMOXTriggerEditEmailTemplateDlg::changeBodyFormat);
 }
 
 void CMOXTriggerEditEmailTemplateDlg::GetTriggerEmailActionToDlg() {
     if (!m_action) return;
-    m_editSubject->setText(ToQString(m_action->GetEmailSubjectTemplate(false, m_codeReview)));
-    m_editBody->setPlainText(ToQString(m_action->GetEmailBodyTemplate(false, m_codeReview)));
-    m_editFileList->setPlainText(ToQString(m_action->GetEmailBodyFileListTemplate(m_codeReview)));
+    // Left as they showed, the templates go back as their own bytes.
+    SetShownTextField(m_editSubject, m_action->GetEmailSubjectTemplate(false, m_codeReview));
+    SetShownField(m_editBody, m_action->GetEmailBodyTemplate(false, m_codeReview));
+    SetShownField(m_editFileList, m_action->GetEmailBodyFileListTemplate(m_codeReview));
     const bool multiple = m_action->m_oneForAll != 0;
     m_radioSingleRecipient->setChecked(!multiple);
     m_radioMultipleRecipients->setChecked(multiple);
@@ -238,9 +230,9 @@ void CMOXTriggerEditEmailTemplateDlg::GetTriggerEmailActionToDlg() {
 
 void CMOXTriggerEditEmailTemplateDlg::GetTriggerEmailActionFromDlg() {
     if (!m_action) return;
-    m_action->SetEmailSubjectTemplate(CZQStringFromQString(m_editSubject->text()), m_codeReview);
-    m_action->SetEmailBodyTemplate(CZQStringFromQString(m_editBody->toPlainText()), m_codeReview);
-    m_action->SetEmailBodyFileListTemplate(CZQStringFromQString(m_editFileList->toPlainText()), m_codeReview);
+    m_action->SetEmailSubjectTemplate(ShownFieldValue(m_editSubject), m_codeReview);
+    m_action->SetEmailBodyTemplate(ShownFieldValue(m_editBody), m_codeReview);
+    m_action->SetEmailBodyFileListTemplate(ShownFieldValue(m_editFileList), m_codeReview);
     m_action->m_oneForAll = m_radioMultipleRecipients->isChecked() ? 1 : 0;
     m_action->m_html = m_checkSendAsHTML->isChecked() ? 1 : 0;
 }

@@ -18,6 +18,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/admin/triggers/CMOXTriggerEditDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -498,7 +499,7 @@ void CMOXTriggersDlg::slotRedrawTriggersList() {
         if (!m_notifications && !triggerPassesActionFilter(trigger)) continue;
         if (m_notifications && IsShared(trigger) && !showShared) continue;
         auto* row = new CMOXTreeWidgetItem();
-        row->setText(0, ToQString(trigger->m_name));
+        row->setText(0, ToShownQString(trigger->m_name));
         QString enabled = trigger->m_enabled ? Tr("Yes") : Tr("No");
         if (trigger->m_runOnce) enabled += Tr(" (Run Once)");
         row->setText(1, enabled);

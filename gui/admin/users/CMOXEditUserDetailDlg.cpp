@@ -23,6 +23,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -284,7 +285,6 @@ void CMOXEditUserDetailDlg::BuildForm() {
     m_ptabctrl->addTab(notes, Tr("Notes"));
     top->addWidget(m_ptabctrl, 1);
 
-    auto* buttons = new QHBoxLayout();
     buttonPrevious = new QPushButton(this);
     buttonPrevious->setObjectName(QStringLiteral("buttonPrevious"));
     buttonPrevious->setToolTip(Tr("Previous record"));
@@ -295,21 +295,12 @@ void CMOXEditUserDetailDlg::BuildForm() {
     Texts(buttonNext, "next push button", "Show the next record");
     m_plabelActive = new QLabel(Tr("The user is inactive."), this);
     m_plabelActive->setObjectName(QStringLiteral("m_plabelActive"));
-    m_pbuttonOK = new QPushButton(Tr("OK"), this);
-    m_pbuttonOK->setObjectName(QStringLiteral("m_pbuttonOK"));
-    m_pbuttonOK->setAutoDefault(true);
+    m_pbuttonOK = MOXRowButton(this, Tr("OK"), "m_pbuttonOK", Tr("ok push button"), Tr("Save changes to add user"));
     m_pbuttonOK->setDefault(true);
-    Texts(m_pbuttonOK, "ok push button", "Save changes to add user");
-    m_pbuttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_pbuttonCancel->setObjectName(QStringLiteral("m_pbuttonCancel"));
-    Texts(m_pbuttonCancel, "cancel push button", "Close without saving");
-    buttons->addWidget(buttonPrevious);
-    buttons->addWidget(buttonNext);
-    buttons->addWidget(m_plabelActive);
-    buttons->addStretch(1);
-    buttons->addWidget(m_pbuttonOK);
-    buttons->addWidget(m_pbuttonCancel);
-    top->addLayout(buttons);
+    m_pbuttonCancel =
+        MOXRowButton(this, Tr("Cancel"), "m_pbuttonCancel", Tr("cancel push button"), Tr("Close without saving"));
+    top->addLayout(MOXButtonRow({m_pbuttonOK, m_pbuttonCancel}, MOXRowSpace::kStretch,
+                                {buttonPrevious, buttonNext, m_plabelActive}));
     connect(m_pbuttonOK, &QPushButton::clicked, this, &CMOXEditUserDetailDlg::accept);
     connect(m_pbuttonCancel, &QPushButton::clicked, this, &CMOXEditUserDetailDlg::reject);
 

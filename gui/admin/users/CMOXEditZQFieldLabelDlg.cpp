@@ -10,6 +10,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "records/CMOXFieldDisplayNameList.h"
@@ -36,9 +37,7 @@ CMOXEditZQFieldLabelDlg::CMOXEditZQFieldLabelDlg(QWidget* parent, CMOXClientDoc*
     m_buttonOK->setDefault(true);
     m_buttonOK->setAutoDefault(true);
     m_buttonCancel->setAutoDefault(true);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     SetQtWidthToSizeHint(this, false);
     setFixedHeight(sizeHint().height());
     QString description = Tr("Description: ");
@@ -47,8 +46,6 @@ CMOXEditZQFieldLabelDlg::CMOXEditZQFieldLabelDlg(QWidget* parent, CMOXClientDoc*
     m_plabelDescription->setText(description);
     m_peditFieldLabel->setMaxLength(32);
     if (m_record) SetShownField(m_peditFieldLabel, m_record->GetDisplayName());
-    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXEditZQFieldLabelDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXEditZQFieldLabelDlg::reject);
 }
 
 void CMOXEditZQFieldLabelDlg::BuildForm() {
@@ -70,18 +67,11 @@ void CMOXEditZQFieldLabelDlg::BuildForm() {
     row->addWidget(m_plabelFieldLabel);
     row->addWidget(m_peditFieldLabel, 1);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout();
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch(1);
-    m_buttonOK = new QPushButton(Tr("OK"), this);
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
-    Texts(m_buttonOK, "ok push button", "Save changes to field label value");
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    Texts(m_buttonCancel, "cancel push button", "Cancel changes to field label value");
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    layout->addLayout(buttons);
+    m_buttonOK =
+        MOXRowButton(this, Tr("OK"), "m_buttonOK", Tr("ok push button"), Tr("Save changes to field label value"));
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"),
+                                  Tr("Cancel changes to field label value"));
+    layout->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch));
     QWidget::setTabOrder(m_peditFieldLabel, m_buttonOK);
     QWidget::setTabOrder(m_buttonOK, m_buttonCancel);
 }

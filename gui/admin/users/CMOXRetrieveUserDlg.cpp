@@ -9,8 +9,10 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -71,22 +73,15 @@ void CMOXRetrieveUserDlg::BuildForm() {
     Texts(m_plistviewUsers, Tr("global users"), "global users list");
     m_plabelDescription->setBuddy(m_plistviewUsers);
     layout->addWidget(m_plistviewUsers, 1);
-    auto* row = new QHBoxLayout();
-    row->setSpacing(6);
-    row->setContentsMargins(0, 0, 0, 0);
     m_pcheckInactiveOnly = new QCheckBox(Tr("Display inactive users"), this);
     m_pcheckInactiveOnly->setObjectName(QStringLiteral("m_pcheckInactiveOnly"));
     Texts(m_pcheckInactiveOnly, Tr("display inactive users check box"), "display inactive users");
-    row->addWidget(m_pcheckInactiveOnly);
-    row->addStretch(1);
-    m_pbuttonAdd = new QPushButton(Tr("Add"), this);
-    m_pbuttonAdd->setObjectName(QStringLiteral("m_pbuttonAdd"));
-    Texts(m_pbuttonAdd, Tr("add push button"), "Retrieve the selected global users");
-    m_pbuttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_pbuttonCancel->setObjectName(QStringLiteral("m_pbuttonCancel"));
-    Texts(m_pbuttonCancel, Tr("cancel push button"), "Close without retrieving users");
-    row->addWidget(m_pbuttonAdd);
-    row->addWidget(m_pbuttonCancel);
+    m_pbuttonAdd = MOXRowButton(this, Tr("Add"), "m_pbuttonAdd", Tr("add push button"),
+                                Tr("Retrieve the selected global users"));
+    m_pbuttonCancel = MOXRowButton(this, Tr("Cancel"), "m_pbuttonCancel", Tr("cancel push button"),
+                                   Tr("Close without retrieving users"));
+    auto* row = MOXButtonRow({m_pbuttonAdd, m_pbuttonCancel}, MOXRowSpace::kStretch, {m_pcheckInactiveOnly});
+    row->setSpacing(6);
     layout->addLayout(row);
 }
 
@@ -112,16 +107,11 @@ void CMOXRetrieveUserDlg::InitializeCtrls(const CZQStringList& existing) {
     m_plistviewUsers->setHeaderLabels({Tr("Name"), Tr("Username"), Tr("Email Address")});
     VRQt_ResizeQTreeWidgetColumnsToContents(m_plistviewUsers, -1);
     slotUpdateButtonEnables();
-    m_pbuttonAdd->setAutoDefault(true);
     m_pbuttonAdd->setDefault(true);
-    SwapQtOkCancelButtonsOnMac(m_pbuttonAdd, m_pbuttonCancel);
-    SetQtMacSizeFix(m_pbuttonAdd);
-    SetQtMacSizeFix(m_pbuttonCancel);
+    MOXSettleOkCancel(this, m_pbuttonAdd, m_pbuttonCancel);
     connect(m_pcheckInactiveOnly, &QCheckBox::toggled, this, &CMOXRetrieveUserDlg::slotShowInactiveUsers);
     connect(m_plistviewUsers, &QTreeWidget::itemSelectionChanged, this,
             &CMOXRetrieveUserDlg::slotUpdateButtonEnables);
-    connect(m_pbuttonAdd, &QPushButton::clicked, this, &CMOXRetrieveUserDlg::accept);
-    connect(m_pbuttonCancel, &QPushButton::clicked, this, &CMOXRetrieveUserDlg::reject);
     m_requestedWidth = 500;
     m_requestedHeight = 275;
     m_horizontalResizeMode = kResizeRequested;
@@ -148,10 +138,11 @@ void CMOXRetrieveUserDlg::AddUserToListView(const CVRUser* user) {
     CZQString name;
     user->GetPreferredName(name, 1);
     auto* row = new CMOXTreeWidgetItem(m_plistviewUsers);
-    row->setText(0, ToQString(name));
-    row->setText(1, ToQString(user->m_userName));
+    row->setText(0, ToShownQString(name));
+    // The retrieve names the user by its own bytes.
+    SetShownName(row, 1, user->m_userName);
     const CEmail* email = user->m_emails.FetchEmailAt(1);
-    row->setText(2, email ? ToQString(email->m_address) : QString());
+    row->setText(2, email ? ToShownQString(email->m_address) : QString());
 }
 
 void CMOXRetrieveUserDlg::slotUpdateButtonEnables() {
@@ -163,7 +154,7 @@ void CMOXRetrieveUserDlg::accept() {
     CZQStringList names;
     for (int i = 0; i < m_plistviewUsers->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = m_plistviewUsers->topLevelItem(i);
-        if (row->isSelected()) names.AddStringToList(CZQStringFromQString(row->text(1)));
+        if (row->isSelected()) names.AddStringToList(RawNameOf(row, 1));
     }
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms() || names.GetCount() == 0) return;

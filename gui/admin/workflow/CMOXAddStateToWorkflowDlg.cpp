@@ -16,6 +16,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -62,7 +63,7 @@ CMOXAddStateToWorkflowDlg::CMOXAddStateToWorkflowDlg(CMOXClientDoc* doc, QWidget
         if (!state || state->IsMarkedForDeletion()) continue;
         if (m_workflow && m_workflow->GetStates().FindWorkflowStateByReferenceID(state->GetDBRecordID())) continue;
         const QString used =
-            m_workflows ? ToQString(m_workflows->GetWorkflowsUsingStateString(state, kNoWorkflowLeftOut)) : QString();
+            m_workflows ? ToShownQText(m_workflows->GetWorkflowsUsingStateString(state, kNoWorkflowLeftOut), false) : QString();
         auto* row = new CMOXTreeWidgetItem(
             m_treeExisting, QStringList{ToShownQString(state->GetName()), ToShownQText(state->GetDescription(), false), used,
                                         YesNo(state->GetRequiresElectronicSignature()),
@@ -144,15 +145,9 @@ void CMOXAddStateToWorkflowDlg::BuildForm() {
     existing->addWidget(m_treeExisting);
     column->addWidget(m_groupExisting, 1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
-    m_buttonOk->setAccessibleName(Tr("OK push button"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("Cancel push button"));
-    buttons->addWidget(m_buttonOk);
-    buttons->addWidget(m_buttonCancel);
-    column->addLayout(buttons);
+    m_buttonOk = MOXRowButton(this, Tr("OK"), nullptr, Tr("OK push button"));
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("Cancel push button"));
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch));
     SetQtMacSizeFix(m_buttonOk);
     SetQtMacSizeFix(m_buttonCancel);
     resize(520, 420);

@@ -14,6 +14,7 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -87,18 +88,10 @@ void CMOXEditStateDlg::BuildForm() {
     grid->addWidget(m_editDescription, 1, 1);
     grid->addWidget(m_checkSignature, 2, 1);
     grid->addWidget(m_checkAutoReset, 3, 1);
-    auto* buttons = new QHBoxLayout();
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonOK = new QPushButton(Tr("OK"), this);
+    m_buttonOK = MOXRowButton(this, Tr("OK"), nullptr, Tr("OK push button"), Tr("save the state"));
     m_buttonOK->setDefault(true);
-    m_buttonOK->setAccessibleName(Tr("OK push button"));
-    m_buttonOK->setAccessibleDescription(Tr("save the state"));
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setAccessibleName(Tr("Cancel push button"));
-    m_buttonCancel->setAccessibleDescription(Tr("close without saving"));
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("Cancel push button"), Tr("close without saving"));
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}), 4, 0, 1, 2);
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     SetQtMacSizeFix(m_buttonOK);
     SetQtMacSizeFix(m_buttonCancel);

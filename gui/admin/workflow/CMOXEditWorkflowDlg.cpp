@@ -23,6 +23,7 @@
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -192,21 +193,14 @@ void CMOXEditWorkflowDlg::BuildForm() {
     m_tabwidgetWorkflow->addTab(m_tabTransitions, Tr("Transitions"));
     m_tabwidgetWorkflow->setCurrentIndex(0);
 
-    auto* bottom = new QHBoxLayout();
     m_buttonDiagram = Button(this, "m_buttonDiagram", "Dia&gram Workflow", nullptr);
-    bottom->addWidget(m_buttonDiagram);
-    bottom->addStretch(1);
-    m_buttonOk = new QPushButton(Tr("OK"), this);
-    m_buttonOk->setObjectName(QStringLiteral("m_buttonOk"));
+    m_buttonOk = MOXRowButton(this, Tr("OK"), "m_buttonOk");
     m_buttonOk->setDefault(true);
-    m_buttonCancel = new QPushButton(Tr("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
+    m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel");
     m_buttonCancel->setAutoDefault(false);
     SetQtMacSizeFix(m_buttonOk);
     SetQtMacSizeFix(m_buttonCancel);
-    bottom->addWidget(m_buttonOk);
-    bottom->addWidget(m_buttonCancel);
-    column->addLayout(bottom);
+    column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_buttonDiagram}));
     resize(640, 460);
 }
 
@@ -331,7 +325,7 @@ void CMOXEditWorkflowDlg::PopulateStateControls(bool refillTable) {
         CMOXState* state = visible[size_t(i)];
         const QString others = state->GetDBRecordID() == kNoState
                                    ? Tr("<All Workflows>")
-                                   : (m_workflows ? ToQString(m_workflows->GetWorkflowsUsingStateString(state, ownID))
+                                   : (m_workflows ? ToShownQText(m_workflows->GetWorkflowsUsingStateString(state, ownID), false)
                                                   : QString());
         auto* row = new CMOXTreeWidgetItem(
             m_treeStates, QStringList{ToShownQString(state->GetName()), ToShownQText(state->GetDescription(), false), others,
@@ -341,16 +335,16 @@ void CMOXEditWorkflowDlg::PopulateStateControls(bool refillTable) {
         if (std::find(remembered.begin(), remembered.end(), state->GetDBRecordID()) != remembered.end())
             row->setSelected(true);
         if (!state->GetRequiresElectronicSignature() && state->GetAutoReset() == 0) {
-            m_comboDefaultState->addItem(ToQString(state->GetName()), QVariant::fromValue(static_cast<void*>(state)));
+            m_comboDefaultState->addItem(ToShownQString(state->GetName()), QVariant::fromValue(static_cast<void*>(state)));
             if (state->GetDBRecordID() == m_workflow->GetDefaultStateID())
                 m_comboDefaultState->setCurrentIndex(m_comboDefaultState->count() - 1);
         }
         if (refillTable) {
             m_headerStates.push_back(std::unique_ptr<CMOXState>(state->Clone()));
             void* copy = m_headerStates.back().get();
-            auto* column = new QTableWidgetItem(ToQString(state->GetName()));
+            auto* column = new QTableWidgetItem(ToShownQString(state->GetName()));
             column->setData(Qt::UserRole, QVariant::fromValue(copy));
-            auto* rowHeader = new QTableWidgetItem(ToQString(state->GetName()));
+            auto* rowHeader = new QTableWidgetItem(ToShownQString(state->GetName()));
             rowHeader->setData(Qt::UserRole, QVariant::fromValue(copy));
             m_tableWorkflow->setHorizontalHeaderItem(i, column);
             m_tableWorkflow->setVerticalHeaderItem(i, rowHeader);
@@ -574,7 +568,7 @@ void CMOXEditWorkflowDlg::slotStateEdit() {
     if (dialog.exec() == QDialog::Accepted && !(state->GetName() == kept)) {
         const int logical = GetLogicalIndexOfTableSectionByStateID(state->GetDBRecordID());
         if (logical >= 0) {
-            const QString name = ToQString(state->GetName());
+            const QString name = ToShownQString(state->GetName());
             if (QTableWidgetItem* item = m_tableWorkflow->horizontalHeaderItem(logical)) item->setText(name);
             if (QTableWidgetItem* item = m_tableWorkflow->verticalHeaderItem(logical)) item->setText(name);
             m_tableWorkflow->ResizeTableHeaderItemsToContents();
@@ -701,7 +695,7 @@ void CMOXEditWorkflowDlg::accept() {
         for (uint32_t i = 1; i <= m_workflows->GetCount(); ++i) {
             const CMOXWorkflow* other = m_workflows->FetchWorkflowAt(i);
             if (!other || (!adding && other->GetDBRecordID() == m_workflow->GetDBRecordID())) continue;
-            if (QString::compare(ToQString(other->GetName()), name, Qt::CaseInsensitive) != 0) continue;
+            if (other->GetName().Compare(ShownFieldValue(m_editName, true), true) != 0) continue;
             VRMessageBox(CZQString("A workflow with this name already exists. Choose another name."), this,
                          QMessageBox::Warning);
             m_editName->setFocus();

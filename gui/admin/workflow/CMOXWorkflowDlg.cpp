@@ -330,7 +330,7 @@ void CMOXWorkflowDlg::slotRefresh(const CZQString& name) {
         if (!state || (state->IsMarkedForDeletion() && !showDeleted)) continue;
         const QString used = state->GetDBRecordID() == kBuiltInState
                                  ? Tr("<All Workflows>")
-                                 : ToQString(m_workflows->GetWorkflowsUsingStateString(state, kNoWorkflowLeftOut));
+                                 : ToShownQText(m_workflows->GetWorkflowsUsingStateString(state, kNoWorkflowLeftOut), false);
         auto* row = new CMOXTreeWidgetItem(m_listStates,
                                            QStringList{ToShownQString(state->GetName()), ToShownQText(state->GetDescription(), false),
                                                        used, YesNo(state->GetRequiresElectronicSignature()),
@@ -344,10 +344,10 @@ void CMOXWorkflowDlg::slotRefresh(const CZQString& name) {
         if (!workflow || workflow->IsMarkedForDeletion()) continue;
         const CMOXState* defaultState = m_states->FindStateWithStateID(workflow->GetDefaultStateID());
         auto* row = new CMOXTreeWidgetItem(
-            m_listWorkflows, QStringList{ToQString(workflow->GetName()), ToQString(workflow->GetDescription()),
-                                         defaultState ? ToQString(defaultState->GetName()) : QString()});
+            m_listWorkflows, QStringList{ToShownQString(workflow->GetName()), ToShownQText(workflow->GetDescription(), false),
+                                         defaultState ? ToShownQString(defaultState->GetName()) : QString()});
         row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(workflow)));
-        m_comboDefaultWorkflow->addItem(ToQString(workflow->GetName()),
+        m_comboDefaultWorkflow->addItem(ToShownQString(workflow->GetName()),
                                         QVariant::fromValue(static_cast<void*>(workflow)));
         if (!remembered && !name.IsEmpty() && workflow->GetName() == name) remembered = row;
     }

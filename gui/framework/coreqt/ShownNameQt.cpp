@@ -1,9 +1,11 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 
 namespace {
@@ -39,6 +41,16 @@ QString ToShownQLine(const CZQString& text) {
     for (char& c : folded)
         if (c == '\r' || c == '\n') c = ' ';
     return ToShownQText(folded.data(), folded.size(), true);
+}
+
+void AddShownNames(QComboBox* box, const CZQDropdownData& entries) {
+    if (!box) return;
+    for (uint32_t i = 1; i <= entries.GetCount(); ++i) {
+        CZQString name;
+        if (entries.GetEntryAt(i, nullptr, name)) AddShownName(*box, name);
+    }
+    const uint32_t selected = entries.GetSelectedIndex();
+    box->setCurrentIndex(selected == 0 ? 0 : static_cast<int>(selected) - 1);
 }
 
 void SetShownField(QLineEdit* edit, const CZQString& name) { ShowInLine(edit, name, ToShownQString(name)); }

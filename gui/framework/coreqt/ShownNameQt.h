@@ -93,6 +93,14 @@ CZQString CurrentRawName(const Combo& box) {
     return RawNameFromBytes(raw.toByteArray());
 }
 
+class QComboBox;
+class CZQDropdownData;
+
+// The names of a drop-down's entries appended to a combo box, each as
+// AddShownName adds it, and its selected entry made current (the shown form
+// of PopulateQtComboBoxFromCZQDropdownData).
+void AddShownNames(QComboBox* box, const CZQDropdownData& entries);
+
 class QLineEdit;
 class QTextEdit;
 class QPlainTextEdit;

@@ -11,9 +11,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <memory>
+#include <string>
 
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "records/MOX_Constants.h"
@@ -38,12 +40,34 @@ const char* const kButtonSlots[CVRMessageBox::kSlots + 1] = {
     SLOT(slotButton7()),
 };
 
-int TitleWidth(const QWidget& box, const CZQString& title) { return QFontMetrics(box.font()).horizontalAdvance(ToQString(title)); }
+// A box's text as the last guard on its way to the screen: the names in it
+// were shown already by whoever wrote it; whatever else came from outside
+// (a server's error text) cannot hide or reorder its words. Its own lines
+// stand, a line end of CR LF as it is; a carriage return alone shows.
+QString BoxText(const CZQString& text) {
+    if (text.Find(CZQString("\r")) < 0) return ToShownQText(text, true);
+    const std::string all(text.GetSafeStringPtr(), text.GetLength());
+    QString shown;
+    size_t from = 0;
+    for (size_t end = all.find("\r\n"); ; end = all.find("\r\n", from)) {
+        const size_t stop = end == std::string::npos ? all.size() : end;
+        shown += ToShownQText(all.data() + from, stop - from, true);
+        if (end == std::string::npos) break;
+        shown += QStringLiteral("\r\n");
+        from = end + 2;
+    }
+    return shown;
+}
+
+// A title is one line.
+QString BoxTitle(const CZQString& title) { return ToShownQText(title, false); }
+
+int TitleWidth(const QWidget& box, const CZQString& title) { return QFontMetrics(box.font()).horizontalAdvance(BoxTitle(title)); }
 
 // The standard box of the free functions; its text is plain text.
 std::unique_ptr<QMessageBox> MakeBox(const CZQString& title, const QString& text, QMessageBox::Icon icon,
                                      QMessageBox::StandardButtons buttons, QWidget* parent, QPixmap* windowIcon) {
-    auto box = std::make_unique<QMessageBox>(icon, ToQString(title), QString(), buttons, parent,
+    auto box = std::make_unique<QMessageBox>(icon, BoxTitle(title), QString(), buttons, parent,
                                              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
@@ -61,7 +85,7 @@ std::unique_ptr<QMessageBox> MakeOkBox(const QString& text, QMessageBox::Icon ic
     return box;
 }
 
-QString WithBlanks(const CZQString& text) { return ToQString(text) + QStringLiteral("  "); }
+QString WithBlanks(const CZQString& text) { return BoxText(text) + QStringLiteral("  "); }
 
 }  // namespace
 
@@ -71,7 +95,7 @@ CVRMessageBox::CVRMessageBox(const CZQString& text, QWidget* parent, QPixmap* wi
     : QDialog(parent, Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint) {
     const ButtonId given[kSlots] = {b1, b2, b3, b4, b5, b6, b7};
     for (int slot = 1; slot <= kSlots; ++slot) m_ids[slot] = given[kSlots - slot];
-    setWindowTitle(ToQString(title));
+    setWindowTitle(BoxTitle(title));
     Build(text, windowIcon);
 
     m_textRow->setSpacing(10);
@@ -142,7 +166,7 @@ void CVRMessageBox::Build(const CZQString& text, QPixmap* windowIcon) {
     m_textLabel = new QLabel(this);
     m_textLabel->setTextFormat(Qt::PlainText);
     m_textLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_textLabel->setText(ToQString(text));
+    m_textLabel->setText(BoxText(text));
 }
 
 QString CVRMessageBox::ButtonTextById(int id) const {
@@ -164,7 +188,7 @@ int CVRMessageBox::GetNumButtons() const {
 
 QPushButton* CVRMessageBox::ButtonAt(int slot) const { return slot >= 1 && slot <= kSlots ? m_buttons[slot] : nullptr; }
 
-void CVRMessageBox::UpdateText(const CZQString& text) { m_textLabel->setText(ToQString(text)); }
+void CVRMessageBox::UpdateText(const CZQString& text) { m_textLabel->setText(BoxText(text)); }
 
 CZQString CVRMessageBox::text() { return CZQStringFromQString(m_textLabel->text()); }
 
@@ -256,7 +280,7 @@ void VRErrorMessageBox(uint8_t status, QWidget* parent, QPixmap* windowIcon) {
 
 void VRCriticalErrorMessageBox(const CZQString& text, QWidget* parent, QPixmap* windowIcon) {
     CVRChangeCursor arrow(Qt::ArrowCursor);
-    auto box = MakeOkBox(ToQString(text), QMessageBox::Critical, parent, windowIcon);
+    auto box = MakeOkBox(BoxText(text), QMessageBox::Critical, parent, windowIcon);
     box->activateWindow();
     box->exec();
 }
@@ -284,7 +308,7 @@ void VRMessageBox(const CZQString& text, QWidget* parent, QMessageBox::Icon icon
                   const CZQString& title) {
     CVRChangeCursor arrow(Qt::ArrowCursor);
     auto box = MakeBox(CZQString(), WithBlanks(text), icon, QMessageBox::Ok, parent, windowIcon);
-    box->setWindowTitle(QStringLiteral(" ") + ToQString(title));
+    box->setWindowTitle(QStringLiteral(" ") + BoxTitle(title));
     const int titleWidth = TitleWidth(*box, title);
     const QSize hint = box->sizeHint();
     box->setMinimumWidth(hint.width() > titleWidth + 20 ? hint.width() + 75 : titleWidth + 20);
@@ -305,7 +329,7 @@ int VRAskBox(const CZQString& text, QWidget* parent, QMessageBox::Icon icon, con
     for (int i = 0; i < count; ++i) buttons |= kinds[i];
     CVRChangeCursor arrow(Qt::ArrowCursor);
     auto box = MakeBox(title, WithBlanks(text), icon, buttons, parent, windowIcon);
-    box->setWindowTitle(ToQString(title));
+    box->setWindowTitle(BoxTitle(title));
     for (int i = 0; i < count; ++i) box->button(kinds[i])->setText(QString::fromUtf8(captions[i] ? captions[i] : ""));
     if (defaultButton >= 0 && defaultButton < count) box->setDefaultButton(kinds[defaultButton]);
     int escape = escapeButton == 2 && count < 3 ? 1 : escapeButton;
@@ -341,18 +365,18 @@ int VRMessageBoxYesNoCancel(const CZQString& text, QWidget* parent, int defaultB
 bool VRMessageBoxYesNoList(QWidget* parent, const CZQString& message, const CZQStringList& items,
                            const CZQString& question, const QPixmap& picture, bool defaultYes, const CZQString& title) {
     auto dialog = std::make_unique<QDialog>(parent);
-    dialog->setWindowTitle(ToQString(title));
+    dialog->setWindowTitle(BoxTitle(title));
     auto* pictureLabel = new QLabel(dialog.get());
     pictureLabel->setPixmap(picture);
     auto* messageLabel = new QLabel(dialog.get());
     messageLabel->setTextFormat(Qt::PlainText);
-    messageLabel->setText(ToQString(message));
+    messageLabel->setText(BoxText(message));
     auto* list = new QListWidget(dialog.get());
-    for (uint32_t i = 1; i <= items.GetCount(); ++i) list->addItem(ToQString(*items.GetStringAt(i)));
+    for (uint32_t i = 1; i <= items.GetCount(); ++i) list->addItem(ToShownQText(*items.GetStringAt(i), false));
     list->setMinimumWidth(list->sizeHint().width() + 100);
     auto* questionLabel = new QLabel(dialog.get());
     questionLabel->setTextFormat(Qt::PlainText);
-    questionLabel->setText(ToQString(question));
+    questionLabel->setText(BoxText(question));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Yes | QDialogButtonBox::No, dialog.get());
     buttons->button(defaultYes ? QDialogButtonBox::Yes : QDialogButtonBox::No)->setDefault(true);
     auto* grid = new QGridLayout(dialog.get());

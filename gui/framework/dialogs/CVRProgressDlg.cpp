@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 
 const char* const g_cpszWorking = "Working...";
@@ -27,11 +28,16 @@ QString CancelCaption(const char* caption) { return QString::fromUtf8(caption ? 
 
 int ClampToInt(long value) { return value > INT_MAX - 2 ? INT_MAX - 2 : static_cast<int>(value); }
 
+// The texts of the box, which name files and folders from outside: the last
+// guard on their way to the screen (a label keeps its lines, a title is one).
+QString LabelText(const CZQString& text) { return ToShownQText(text, true); }
+QString TitleText(const CZQString& title) { return ToShownQText(title, false); }
+
 }  // namespace
 
 CVRProgressDlg::CVRProgressDlg(QWidget* parent, const CZQString& title, const CZQString& label, bool cancel,
                                const char* cancelCaption, const QPixmap* windowIcon, bool bar)
-    : QProgressDialog(ToQString(label), CancelCaption(cancelCaption), 0, 100, parent,
+    : QProgressDialog(LabelText(label), CancelCaption(cancelCaption), 0, 100, parent,
                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setModal(true);
     setMinimumSize(400, 50);
@@ -51,9 +57,10 @@ CVRProgressDlg::CVRProgressDlg(QWidget* parent, const CZQString& title, const CZ
         progressBar->setTextVisible(false);
         setBar(progressBar);
     }
-    setWindowTitle(ToQString(title));
+    setWindowTitle(TitleText(title));
     if (windowIcon) setWindowIcon(*windowIcon);
-    m_label = new QLabel(label.IsEmpty() ? QString::fromUtf8(g_cpszWorking) : ToQString(label));
+    m_label = new QLabel(label.IsEmpty() ? QString::fromUtf8(g_cpszWorking) : LabelText(label));
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setLabel(m_label);
     resize(500, height());
@@ -67,7 +74,7 @@ void CVRProgressDlg::show() {
 
 void CVRProgressDlg::ProcessEvents() { QCoreApplication::processEvents(); }
 
-void CVRProgressDlg::SetLabelText(const CZQString& text) { setLabelText(ToQString(text)); }
+void CVRProgressDlg::SetLabelText(const CZQString& text) { setLabelText(LabelText(text)); }
 
 void CVRProgressDlg::setLabelText(const QString& text) {
     const QFontMetrics metrics(m_label ? m_label->font() : font());
@@ -111,7 +118,7 @@ void CVRProgressDlg::SetSingleFileMode(bool followBytes) {
 void CVRProgressDlg::setFileTransferProgress(const CZQString& message) {
     long done = 0, total = 0;
     std::sscanf(message.GetSafeStringPtr(), "%ld %*s %ld", &done, &total);
-    const QString text = ToQString(message);
+    const QString text = LabelText(message);
     if (m_showByteCounts) return FileProgress(text, done, total);
     const char* prefix = m_transferDirection == 1 ? "Sending: " : m_transferDirection == 2 ? "Receiving: " : nullptr;
     if (!prefix) return setLabelText(text);
@@ -165,7 +172,7 @@ CMOXProgressDlg::CMOXProgressDlg(QWidget* parent, const CZQString& title, bool c
 }
 
 void CMOXProgressDlg::UpdateProgressDisplay(int value, const CZQString& text) {
-    setLabelText(ToQString(text));
+    setLabelText(LabelText(text));
     setValue(value);
     QCoreApplication::processEvents();
 }

@@ -12,6 +12,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -125,7 +126,7 @@ void CMOXChangelistOptionGroup::Load(const CZQString& branch, const CZQString& m
     for (uint32_t i = 1; i <= m_list->GetCount(); ++i) {
         const CMOXChangelist* changelist = m_list->FetchChangelistAt(i);
         if (!changelist) continue;
-        m_combo->addItem(ToQString(changelist->m_name), QVariant(uint(changelist->GetDBRecordID())));
+        m_combo->addItem(ToShownQString(changelist->m_name), QVariant(uint(changelist->GetDBRecordID())));
         if (changelist->GetDBRecordID() == select) m_combo->setCurrentIndex(m_combo->count() - 1);
     }
 }
@@ -498,7 +499,7 @@ void CMOXStateOptionGroup::SetUp(CMOXStateList* states, int defaultPosition) {
         for (uint32_t i = 1; i <= m_states->GetCount(); ++i) {
             CMOXState* state = m_states->FetchStateAt(i);
             if (!state || state->IsMarkedForDeletion()) continue;
-            m_combo->addItem(ToQString(state->GetName()), QVariant::fromValue(static_cast<void*>(state)));
+            m_combo->addItem(ToShownQString(state->GetName()), QVariant::fromValue(static_cast<void*>(state)));
             if (static_cast<int>(i) - 1 == defaultPosition) m_combo->setCurrentIndex(m_combo->count() - 1);
         }
         m_combo->setEnabled(false);
@@ -570,7 +571,7 @@ void CMOXCodeReviewOptionGroup::PopulateCodeReviewComboBox(uint32_t select) {
     for (uint32_t i = 1; i <= reviews->GetCount(); ++i) {
         const CMOXCodeReview* review = reviews->FetchCodeReviewAtNonConst(i);
         if (!review) continue;
-        m_combo->addItem(ToQString(review->m_name), QVariant(uint(review->GetDBRecordID())));
+        m_combo->addItem(ToShownQString(review->m_name), QVariant(uint(review->GetDBRecordID())));
         if (review->GetDBRecordID() == select) m_combo->setCurrentIndex(m_combo->count() - 1);
     }
 }

@@ -21,6 +21,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
@@ -151,7 +152,7 @@ CZQString ImageLoadErrorText(CMOXViewGraphicPane::ImageLoadError error) {
 // image is loaded. False after a message.
 bool ShowImage(CMOXClientDoc& doc, QWidget* parent, ShownFile& shown, const CZQString& caption) {
     CMOXViewGraphicDlg dialog(&doc, parent);
-    dialog.setWindowTitle(ToQString(caption));
+    dialog.setWindowTitle(ToShownQText(caption, false));
     const CMOXViewGraphicPane::ImageLoadError error = dialog.LoadImageFile(shown.Path());
     shown.Release();
     if (error != CMOXViewGraphicPane::IMAGELOADERROR_NOERROR) {

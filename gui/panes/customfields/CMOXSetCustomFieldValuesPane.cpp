@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
@@ -38,11 +39,10 @@ namespace {
 // keeps its stored number although its display is shorter.
 const char kShownText[] = "mox_shownText";
 
-QString Utf8(const CZQString& text) { return ToQString(text); }
 CZQString FromQ(const QString& text) { return CZQString::fromUTF8(text.toUtf8().constData()); }
 
 QString WithName(const char* text, const CMOXCustomField& field) {
-    return QString::fromUtf8(text).replace(QStringLiteral("%s"), Utf8(field.GetName()));
+    return QString::fromUtf8(text).replace(QStringLiteral("%s"), ToShownQString(field.GetName()));
 }
 
 QString GeneralNumber(const QLocale& locale, double v) { return locale.toString(v, 'g', 6); }
@@ -55,6 +55,20 @@ void Refuse(QWidget* pane, const QString& text, QWidget* focus) {
 void SetShown(QLineEdit* edit, const QString& text) {
     edit->setText(text);
     edit->setProperty(kShownText, text);
+}
+
+// A text value from the server: shown as it is, and given back as its own
+// bytes while the field still shows it (ShownFieldValue).
+void SetShownText(QLineEdit* edit, const CZQString& text) {
+    SetShownField(edit, text);
+    edit->setProperty(kShownText, edit->text());
+}
+
+// A list or user entry showing a value from the server, which the entry's
+// data keeps as its bytes.
+void InsertShownEntry(QComboBox* combo, int at, const CZQString& value) {
+    combo->insertItem(at, ToShownQString(value));
+    combo->setItemData(at, RawNameBytes(value), kShownNameRawRole);
 }
 
 QHBoxLayout* BoxWithSpacer(QWidget* editor) {
@@ -179,7 +193,7 @@ bool CMOXSetCustomFieldValuesPane::BuildCustomFieldsPane(bool refresh) {
                 editor->setEnabled(!m_readOnly);
                 const int type = field->GetType();
                 if (type != kMOXCustomFieldTypeCheckBox) {
-                    auto* label = new QLabel(Utf8(field->GetName()) + ":", this);
+                    auto* label = new QLabel(ToShownQString(field->GetName()) + ":", this);
                     label->setBuddy(editor);
                     grid->addWidget(label, row, 0, Qt::AlignRight);
                 }
@@ -201,13 +215,13 @@ bool CMOXSetCustomFieldValuesPane::BuildCustomFieldsPane(bool refresh) {
 }
 
 QWidget* CMOXSetCustomFieldValuesPane::MakeEditor(const CMOXCustomField& field) {
-    const QString name = Utf8(field.GetName());
+    const QString name = ToShownQString(field.GetName());
     QWidget* editor = nullptr;
     switch (field.GetType()) {
         case kMOXCustomFieldTypeText: {
             auto* edit = new QLineEdit(this);
             if (!m_readOnly && m_useDefaults)
-                SetShown(edit, Utf8(static_cast<const CMOXCustomTextField&>(field).m_defaultText));
+                SetShownText(edit, static_cast<const CMOXCustomTextField&>(field).m_defaultText);
             editor = edit;
             break;
         }
@@ -238,8 +252,8 @@ QWidget* CMOXSetCustomFieldValuesPane::MakeEditor(const CMOXCustomField& field) 
             editor = combo;
             if (m_readOnly) break;
             if (field.GetType() == kMOXCustomFieldTypeMOXUser) {
-                PopulateMOXUserCustomFieldCombo(combo,
-                                                Utf8(static_cast<const CMOXCustomMOXUserField&>(field).m_defaultUser));
+                PopulateMOXUserCustomFieldCombo(
+                    combo, ToShownQString(static_cast<const CMOXCustomMOXUserField&>(field).m_defaultUser));
                 break;
             }
             const auto& f = static_cast<const CMOXCustomListField&>(field);
@@ -247,7 +261,7 @@ QWidget* CMOXSetCustomFieldValuesPane::MakeEditor(const CMOXCustomField& field) 
             int chosen = 0;
             for (uint32_t i = 1; i <= f.m_items.GetCount(); ++i) {
                 const CZQString* item = f.m_items.GetStringAt(i);
-                combo->addItem(item ? Utf8(*item) : QString());
+                InsertShownEntry(combo, combo->count(), item ? *item : CZQString());
                 if (m_useDefaults && item && *item == f.m_defaultItem) chosen = static_cast<int>(i);
             }
             combo->setCurrentIndex(chosen);
@@ -286,7 +300,7 @@ void CMOXSetCustomFieldValuesPane::PopulateMOXUserCustomFieldCombo(QComboBox* co
     QStringList names = m_users.keys();
     std::sort(names.begin(), names.end());
     combo->addItem(QString());
-    for (const QString& name : names) combo->addItem(name);
+    for (const QString& name : names) InsertShownEntry(combo, combo->count(), m_userNames.value(name));
     if (m_useDefaults) combo->setCurrentIndex(combo->findText(defaultUser, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
@@ -324,17 +338,20 @@ void CMOXSetCustomFieldValuesPane::AddCustomFieldValuesToTab() {
                     SetShown(edit, has ? QString::number(value->GetInteger()) : QString());
                     break;
                 default:
-                    SetShown(edit, has ? Utf8(value->GetText()) : QString());
+                    SetShownText(edit, has ? value->GetText() : CZQString());
                     break;
             }
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             if (value) {
-                const QString text = has ? Utf8(value->GetText()) : QString();
-                int found = -1;
-                for (int at = 0; at < combo->count() && found < 0; ++at)
-                    if (combo->itemText(at) == text) found = at;
+                // The entry of the value's own bytes (the empty entry for none).
+                int found = has ? FindShownName(*combo, value->GetText()) : -1;
+                for (int at = 0; !has && at < combo->count() && found < 0; ++at)
+                    if (combo->itemText(at).isEmpty()) found = at;
                 if (found < 0) {
-                    combo->insertItem(0, text);
+                    if (has)
+                        InsertShownEntry(combo, 0, value->GetText());
+                    else
+                        combo->insertItem(0, QString());
                     found = 0;
                 }
                 combo->setCurrentIndex(found);
@@ -418,7 +435,7 @@ bool CMOXSetCustomFieldValuesPane::BuildNewCustomFieldValueList() {
                 CMOXCustomFieldValue probe(kMOXCustomFieldTypeFloat, id);
                 probe.SetDouble(x);
                 if (!field->IsCFValueValid(&probe, why)) {
-                    Refuse(this, Utf8(why), edit);
+                    Refuse(this, ToShownQText(why, false), edit);
                     return false;
                 }
                 value->SetDouble(x);
@@ -431,16 +448,17 @@ bool CMOXSetCustomFieldValuesPane::BuildNewCustomFieldValueList() {
                 CMOXCustomFieldValue probe(kMOXCustomFieldTypeInteger, id);
                 probe.SetInteger(n);
                 if (!field->IsCFValueValid(&probe, why)) {
-                    Refuse(this, Utf8(why), edit);
+                    Refuse(this, ToShownQText(why, false), edit);
                     return false;
                 }
                 value->SetInteger(n);
                 keep();
             } else {
-                const CZQString entered = FromQ(text);
+                // Left as it showed, the text is the value's own bytes.
+                const CZQString entered = ShownFieldValue(edit);
                 if (existing && existing->HasDatum() && existing->GetText() == entered) continue;
                 const int32_t limit = static_cast<const CMOXCustomTextField&>(*field).m_maxLength;
-                if (limit >= 0 && text.toUtf8().size() > limit) {
+                if (limit >= 0 && static_cast<int64_t>(entered.GetLength()) > limit) {
                     Refuse(this,
                            WithName("The text value you have entered for the %s field is longer than the specified "
                                     "maximum length.",
@@ -452,15 +470,16 @@ bool CMOXSetCustomFieldValuesPane::BuildNewCustomFieldValueList() {
                 keep();
             }
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            const QString text = combo->currentText();
+            // The entry's own bytes, not the text that shows them.
+            const CZQString chosen = CurrentRawName(*combo);
             if (!existing) {
-                if (text.isEmpty()) continue;
-                value->SetText(FromQ(text));
+                if (chosen.IsEmpty()) continue;
+                value->SetText(chosen);
                 keep();
             } else {
-                const QString stored = existing->HasDatum() ? Utf8(existing->GetText()) : QString();
-                if (stored == text) continue;
-                existing->SetText(FromQ(text));
+                const CZQString stored = existing->HasDatum() ? existing->GetText() : CZQString();
+                if (stored == chosen) continue;
+                existing->SetText(chosen);
                 m_changesMade = true;
             }
         } else if (auto* calendar = qobject_cast<CVRQCalendarCtrl*>(editor)) {
@@ -529,9 +548,14 @@ void CMOXSetCustomFieldValuesPane::InitializeCtrls() { BuildCustomFieldsPane(fal
 
 void CMOXSetCustomFieldValuesPane::BuildMOXUserQStringList() {
     m_users.clear();
+    m_userNames.clear();
     if (!m_doc || !m_doc->Comms()) return;
     std::shared_ptr<const CMOXClientCacheManager::UserRow> users = m_doc->ClientCache()->GetUserSummaryList(this, false);
     if (!users) return;
     for (const CMOXUserDetail* user : *users)
-        if (user && !user->IsMarkedForDeletion()) m_users.insert(ToQString(user->m_userName), user->m_active);
+        if (user && !user->IsMarkedForDeletion()) {
+            const QString shown = ToShownQString(user->m_userName);
+            m_users.insert(shown, user->m_active);
+            m_userNames.insert(shown, user->m_userName);
+        }
 }

@@ -21,6 +21,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "foundation/text/CZQString.h"
+
 class CMOXClientDoc;
 class CMOXCustomField;
 class CMOXCustomFieldList;
@@ -111,6 +113,8 @@ protected:
     bool m_changesMade = false;
     bool m_readOnly;
     bool m_useDefaults;
+    // The users by their shown names (one to a name), with their own names.
     QMap<QString, bool> m_users;
+    QMap<QString, CZQString> m_userNames;
     QLocale m_locale;
 };

@@ -103,13 +103,13 @@ QString CMOXCodeReviewFileVersionListModelItem::CommentLine(const QString& comme
 
 void CMOXCodeReviewFileVersionListModelItem::SetEventTooltip(const CMOXEvent* event, CMOXClientDoc* doc) {
     if (!event) return;
-    QString tip = QStringLiteral("Version ") + ToQString(event->GetVersion()) + QLatin1Char('\n') +
-                  ToQString(event->GetUserName()) + QStringLiteral(": ");
+    QString tip = QStringLiteral("Version ") + ToShownQString(event->GetVersion()) + QLatin1Char('\n') +
+                  ToShownQString(event->GetUserName()) + QStringLiteral(": ");
     CZQString description;
     event->GetDetailedEventDescription(description);
     if (doc && !description.IsEmpty()) {
         QtReplaceRenamableFieldCodesInCZQString(description, doc);
-        tip += ToQString(description);
+        tip += ToShownQText(description, false);
     } else {
         tip += QString::fromUtf8(CMOXEvent::GetBasicDescription(event->GetEventType(), false));
     }

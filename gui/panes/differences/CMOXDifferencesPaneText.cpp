@@ -30,6 +30,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -444,7 +445,7 @@ void CMOXDifferencesPaneText::SetFullPath(const CZQString& folder, const CZQStri
 }
 
 void CMOXDifferencesPaneText::ElideLabels(double splitExtra, double otherExtra) {
-    const QString path = ToQString(m_fullPath);
+    const QString path = ToShownQString(m_fullPath);
     PopulateTruncatedLabelText(path, m_labelFilePath, splitExtra);
     PopulateTruncatedLabelText(path, m_labelFilePathCombined, otherExtra);
     PopulateTruncatedLabelText(path, m_labelFilePathSimple, otherExtra);
@@ -1077,11 +1078,11 @@ bool CMOXDifferencesPaneText::eventFilter(QObject* watched, QEvent* event) {
                (watched == m_labelFilePathCombined || watched == m_labelFilePathSimple)) {
         auto* label = static_cast<QLabel*>(watched);
         const QSize old = static_cast<QResizeEvent*>(event)->oldSize();
-        if (old.width() != label->width()) PopulateTruncatedLabelText(ToQString(m_fullPath), label, 0);
+        if (old.width() != label->width()) PopulateTruncatedLabelText(ToShownQString(m_fullPath), label, 0);
     } else if (event->type() == QEvent::Resize && watched == m_editOldVersion) {
         const auto* resize = static_cast<QResizeEvent*>(event);
         const double grown = 0.8 * (resize->size().width() - resize->oldSize().width());
-        PopulateTruncatedLabelText(ToQString(m_fullPath), m_labelFilePath, std::min(-1.0, grown));
+        PopulateTruncatedLabelText(ToShownQString(m_fullPath), m_labelFilePath, std::min(-1.0, grown));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -1089,8 +1090,8 @@ bool CMOXDifferencesPaneText::eventFilter(QObject* watched, QEvent* event) {
 void CMOXDifferencesPaneText::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const double grown = 0.8 * (event->size().width() - event->oldSize().width());
-    PopulateTruncatedLabelText(ToQString(m_fullPath), m_labelFilePathCombined, grown);
-    PopulateTruncatedLabelText(ToQString(m_fullPath), m_labelFilePathSimple, grown);
+    PopulateTruncatedLabelText(ToShownQString(m_fullPath), m_labelFilePathCombined, grown);
+    PopulateTruncatedLabelText(ToShownQString(m_fullPath), m_labelFilePathSimple, grown);
 }
 
 bool CMOXDifferencesPaneText::event(QEvent* event) {

@@ -48,8 +48,10 @@ QLabel* Title(QWidget* parent, const char* name, const QString& text) {
     return label;
 }
 
-// A side's heading: its title, else its path.
-QString Heading(const CZQString& title, const CZQString& path) { return ToQString(title.IsEmpty() ? path : title); }
+// A side's heading: its title, else its path, on one line.
+QString Heading(const CZQString& title, const CZQString& path) {
+    return ToShownQText(title.IsEmpty() ? path : title, false);
+}
 
 QWidget* Column(QWidget* parent, QLabel* label, QWidget* view) {
     auto* column = new QWidget(parent);
@@ -278,7 +280,7 @@ CMOXTextMergeDlg::CMOXTextMergeDlg(CMOXClientDoc* doc, const CMOXClientDoc::Text
     setModal(true);
     setSizeGripEnabled(true);
     if (g_ppixmapMerge) setWindowIcon(QIcon(*g_ppixmapMerge));
-    setWindowTitle(Tr("Merge") + QStringLiteral(" - ") + QFileInfo(ToQString(merge.target)).fileName());
+    setWindowTitle(Tr("Merge") + QStringLiteral(" - ") + QFileInfo(ToShownQText(merge.target, false)).fileName());
     BuildForm(merge);
     m_loaded = Load(merge);
     m_requestedWidth = 1100;
@@ -305,7 +307,7 @@ void CMOXTextMergeDlg::BuildForm(const CMOXClientDoc::TextMerge& merge) {
         edit->setFont(FixedFont());
     }
     m_labelServer = Title(this, "m_labelServer", Tr("Merge from: ") + Heading(merge.serverTitle, merge.server));
-    m_labelResult = Title(this, "m_labelResult", Tr("Result, saved to: ") + ToQString(merge.target));
+    m_labelResult = Title(this, "m_labelResult", Tr("Result, saved to: ") + ToShownQText(merge.target, false));
     splitter->addWidget(Column(splitter, m_labelServer, m_editServer));
     splitter->addWidget(Column(splitter, m_labelResult, m_editResult));
     layout->addWidget(splitter, 1);
@@ -496,7 +498,7 @@ bool CMOXTextMergeDlg::SaveResult() {
     const QByteArray bytes = Encode(m_editResult->toPlainText());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         CZQString text("Unable to save the merged file:\n");
-        text += m_target;
+        text += ZQShownText(m_target, false);
         text += "\n";
         text += CZQStringFromQString(file.errorString());
         VRMessageBox(text, isVisible() ? this : parentWidget(), QMessageBox::Warning, g_ppixmapMerge);

@@ -17,6 +17,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -146,19 +147,13 @@ void CMOXAnnotateDlg::BuildForm() {
     grid->addWidget(new QLabel(QStringLiteral("Show changes since:"), this), 3, 0);
     grid->addWidget(m_comboStartingVersion, 3, 1);
     grid->addWidget(m_stackStartingVersion, 3, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_buttonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_buttonCancel->setAccessibleName(QStringLiteral("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(QStringLiteral("cancel annotate"));
-    m_buttonAnnotate = new QPushButton(QStringLiteral("Annotate"), this);
-    m_buttonAnnotate->setAccessibleName(QStringLiteral("annotate push button"));
-    m_buttonAnnotate->setAccessibleDescription(QStringLiteral("annotate"));
+    m_buttonCancel = MOXRowButton(this, QStringLiteral("Cancel"), nullptr, QStringLiteral("cancel push button"),
+                                  QStringLiteral("cancel annotate"));
+    m_buttonAnnotate = MOXRowButton(this, QStringLiteral("Annotate"), nullptr, QStringLiteral("annotate push button"),
+                                    QStringLiteral("annotate"));
     m_buttonAnnotate->setDefault(true);
-    buttons->addWidget(m_buttonCancel);
-    buttons->addWidget(m_buttonAnnotate);
     grid->setRowStretch(4, 1);
-    grid->addLayout(buttons, 5, 0, 1, 3);
+    grid->addLayout(MOXButtonRow({m_buttonCancel, m_buttonAnnotate}, MOXRowSpace::kStretch), 5, 0, 1, 3);
     grid->setColumnStretch(2, 1);
 }
 
@@ -174,7 +169,7 @@ void CMOXAnnotateDlg::InitializeCtrls() {
     SetQtWidgetReadOnly(m_editBranch, window, true);
     SetQtWidgetReadOnly(m_editFile, window, true);
     m_editBranch->setText(ToShownQString(m_branch));
-    m_editFile->setText(ToQString(GetFullFilePath()));
+    m_editFile->setText(ToShownQString(GetFullFilePath()));
     m_comboAnnotatedVersion->addItems({QStringLiteral("Latest version"), QStringLiteral("Historic version"),
                                        QStringLiteral("Timestamp"), QStringLiteral("Label"),
                                        QStringLiteral("Latest version in state")});
@@ -262,7 +257,7 @@ bool CMOXAnnotateDlg::PopulateLabels() {
     CMOXEnhancedLabelList* raw = nullptr;
     bool pending = false;
     const uint8_t status =
-        comms->GetEnhancedLabelList(raw, pending, m_mainline, m_branch, CZQStringFromQString(m_editFile->text()));
+        comms->GetEnhancedLabelList(raw, pending, m_mainline, m_branch, GetFullFilePath());
     if (status != 0) {
         delete raw;
         return false;

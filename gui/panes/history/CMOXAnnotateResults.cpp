@@ -90,9 +90,9 @@ void CMOXAnnotateListModelItem::CacheTooltipString() const {
     const CMOXEvent* event = EventOf(m_event);
     if (!event) return;
     // Every text from the server is escaped, not only the comment.
-    m_tooltip = QStringLiteral("<b>User: ") + MOXEscapeHtml(ToQString(event->GetUserName())) +
+    m_tooltip = QStringLiteral("<b>User: ") + MOXEscapeHtml(ToShownQString(event->GetUserName())) +
                 QStringLiteral("</b><br>Timestamp: ") + MOXEscapeHtml(LocalDateTime(*event, false)) +
-                QStringLiteral("<br>Version: ") + MOXEscapeHtml(ToQString(event->GetVersion())) +
+                QStringLiteral("<br>Version: ") + MOXEscapeHtml(ToShownQString(event->GetVersion())) +
                 QStringLiteral("<br>Event Type: ") +
                 MOXEscapeHtml(QString::fromUtf8(CMOXEvent::GetBasicDescription(event->GetEventType(), false))) +
                 QStringLiteral("<br>Change Type: ") + ChangeText(m_line ? m_line->m_changeType : 0) +
@@ -256,8 +256,8 @@ void CMOXAnnotateListModel::FormatAnnotationAsText(const CZQString& branch, cons
                                                    const CMOXTreeView* view) const {
     out.clear();
     out.reserve(10240);
-    out += QStringLiteral("Branch: ") + ToQString(branch) + QLatin1Char('\n');
-    out += QStringLiteral("File: ") + ToQString(path) + QLatin1Char('\n');
+    out += QStringLiteral("Branch: ") + ToShownQString(branch) + QLatin1Char('\n');
+    out += QStringLiteral("File: ") + ToShownQString(path) + QLatin1Char('\n');
     out += QLatin1Char('\n');
     if (m_items.empty()) return;
     const std::vector<int> columns = OutputColumns(view);
@@ -309,8 +309,8 @@ void CMOXAnnotateListModel::FormatAnnotationAsHTML(const CZQString& branch, cons
                           "charset=UTF-8\"><title>Tavrin MOX Annotation Report</title></head><body>");
     out += QStringLiteral("<h1 align=\"center\">Tavrin MOX Annotation Report</h1>\n\n<br>");
     // The branch and the path come from the server: escaped like the cells.
-    out += QStringLiteral("<p align=\"left\"><b>Branch:</b> ") + MOXEscapeHtml(ToQString(branch)) +
-           QStringLiteral("<br>\n<b>File:</b> ") + MOXEscapeHtml(ToQString(path)) +
+    out += QStringLiteral("<p align=\"left\"><b>Branch:</b> ") + MOXEscapeHtml(ToShownQString(branch)) +
+           QStringLiteral("<br>\n<b>File:</b> ") + MOXEscapeHtml(ToShownQString(path)) +
            QStringLiteral("<br><br></p>\n\n");
     if (!m_items.empty()) {
         const std::vector<int> columns = OutputColumns(view);
@@ -364,9 +364,9 @@ QVariant CMOXAnnotateListModel::data(const QModelIndex& index, int role) const {
             if (eventColumn && !item->IsFirstOfBlock()) return QVariant();
             if (eventColumn && !event) return QStringLiteral("-");
             switch (column) {
-                case kUser: return ToQString(event->GetUserName());
+                case kUser: return ToShownQString(event->GetUserName());
                 case kTimestamp: return LocalDateTime(*event, role == kOutputRole);
-                case kVersion: return ToQString(event->GetVersion());
+                case kVersion: return ToShownQString(event->GetVersion());
                 case kEventType:
                     return QString::fromUtf8(CMOXEvent::GetBasicDescription(event->GetEventType(), false));
                 case kChangeType: return ChangeText(item->GetLine() ? item->GetLine()->m_changeType : 0);

@@ -18,6 +18,7 @@
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/views/CVRQHyperlinkLabel.h"
@@ -278,25 +279,15 @@ CMOXAnnotateGoToLineDlg::CMOXAnnotateGoToLineDlg(uint32_t lastLine, uint32_t* li
     const int ceiling = static_cast<int>(std::min<uint32_t>(std::max<uint32_t>(lastLine, 1), 2147483647u));
     m_validator = new CVRLineEditNumericRangeValidator(this, 1, ceiling);
     m_editLineNumber->setValidator(m_validator);
-    m_buttonOK = new QPushButton(QStringLiteral("OK"), this);
-    m_buttonOK->setAccessibleName(QStringLiteral("OK push button"));
-    m_buttonOK->setAccessibleDescription(QStringLiteral("save changes to go to line "));
+    m_buttonOK = MOXRowButton(this, QStringLiteral("OK"), nullptr, QStringLiteral("OK push button"),
+                              QStringLiteral("save changes to go to line "));
     m_buttonOK->setDefault(true);
-    m_buttonCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_buttonCancel->setAccessibleName(QStringLiteral("cancel push button"));
-    m_buttonCancel->setAccessibleDescription(QStringLiteral("cancel changes to go to line "));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_buttonOK);
-    buttons->addWidget(m_buttonCancel);
+    m_buttonCancel = MOXRowButton(this, QStringLiteral("Cancel"), nullptr, QStringLiteral("cancel push button"),
+                                  QStringLiteral("cancel changes to go to line "));
     grid->addWidget(m_labelLineNumber, 0, 0);
     grid->addWidget(m_editLineNumber, 1, 0);
-    grid->addLayout(buttons, 2, 0);
-    SetQtMacSizeFix(m_buttonOK);
-    SetQtMacSizeFix(m_buttonCancel);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
-    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXAnnotateGoToLineDlg::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXAnnotateGoToLineDlg::reject);
+    grid->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch), 2, 0);
+    MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
     m_editLineNumber->setText(QString::number(line ? *line : 0));
     m_editLineNumber->selectAll();
 }

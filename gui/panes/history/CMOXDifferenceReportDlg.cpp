@@ -12,6 +12,7 @@
 
 #include "foundation/files/CZQRegistry.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRLineEditValidator.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 
@@ -44,7 +45,7 @@ T* Named(QWidget* parent, const char* name, const char* text, const char* access
 }
 
 QString Side(const CZQString& version, const CZQString& branch) {
-    return ToQString(version) + QStringLiteral(" in <") + ToQString(branch) + QLatin1Char('>');
+    return ToShownQString(version) + QStringLiteral(" in <") + ToShownQString(branch) + QLatin1Char('>');
 }
 
 QString Pair(const CMOXVersionBranch& a, const CMOXVersionBranch& b) {

@@ -1,4 +1,5 @@
 #include "gui/panes/history/CMOXFileHistoryPane.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -391,7 +392,7 @@ bool CMOXFileHistoryPane::GetHistoryToPane(bool sortAfterLoad, CMOXFileHistory* 
     {
         CVRChangeCursor wait(Qt::WaitCursor);
         if (m_eventsModel->GetRootItem()) SaveState(selected, expanded, current);
-        m_editBranch->setText(ToQString(m_strBranch));
+        m_editBranch->setText(ToShownQString(m_strBranch));
         result = m_eventsModel->RequestItemHistory(m_pClientDoc ? m_pClientDoc->Comms() : nullptr, response);
         const CMOXFileHistory* root = m_eventsModel->GetRootHistoryResponseData();
         if (!root || root->GetThumbnails()) {
@@ -409,7 +410,7 @@ bool CMOXFileHistoryPane::GetHistoryToPane(bool sortAfterLoad, CMOXFileHistory* 
                 ArrangeForRepository();
             else
                 ArrangeForFile();
-            m_editFile->setText(ToQString(m_strItemPath));
+            m_editFile->setText(ToShownQString(m_strItemPath));
         }
         RestoreState(selected, expanded, current);
         m_checkoutDone = false;
@@ -884,7 +885,7 @@ void CMOXFileHistoryPane::BuildCustomContextMenuForHeader() {
         for (uint32_t i = 1; i <= fields->GetCount(); ++i) {
             const CMOXCustomField* field = fields->FetchCustomFieldAt(i);
             if (!field) continue;
-            QAction* action = m_customFieldsMenu->addAction(ToQString(field->GetName()));
+            QAction* action = m_customFieldsMenu->addAction(ToShownQString(field->GetName()));
             action->setCheckable(true);
             action->setData(QStringLiteral("cf%1").arg(i));
             const int section = 12 + static_cast<int>(i);

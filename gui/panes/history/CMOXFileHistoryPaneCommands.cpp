@@ -12,6 +12,7 @@
 #include "comms/CMOXItemValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "foundation/text/ZQShownName.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -430,7 +431,8 @@ void CMOXFileHistoryPane::slotEditFile() {
         std::snprintf(text, sizeof text,
                       "You already have version %s of this file checked out. Do you want to undo the check out and "
                       "check out version %s instead?",
-                      item->m_checkedOutVersion.GetSafeStringPtr(), event->GetVersion().GetSafeStringPtr());
+                      ZQShownName(item->m_checkedOutVersion).GetSafeStringPtr(),
+                      ZQShownName(event->GetVersion()).GetSafeStringPtr());
         if (!VRMessageBoxYesNo(CZQString(text), this, true, CZQString(kMOXProductName), QMessageBox::Warning)) return;
         CZQStringList branches;
         branches.AddStringToList(m_eventsModel->GetBranch());

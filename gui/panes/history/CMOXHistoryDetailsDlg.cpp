@@ -12,6 +12,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cstring>
+#include <string>
+
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -63,13 +66,14 @@ QLabel* Label(QWidget* parent, const char* name, const char* text) {
     return label;
 }
 
-// The text after marker up to the next ";" (empty without the marker).
-QString ValueAfter(const QString& text, const QString& marker) {
-    const int at = text.indexOf(marker);
-    if (at < 0) return QString();
-    const QString rest = text.mid(at + marker.size());
-    const int end = rest.indexOf(QLatin1Char(';'));
-    return end < 0 ? rest : rest.left(end);
+// The bytes after marker up to the next ";" (empty without the marker).
+CZQString ValueAfter(const std::string& text, const char* marker) {
+    const size_t at = text.find(marker);
+    if (at == std::string::npos) return CZQString();
+    const size_t start = at + std::strlen(marker);
+    const size_t end = text.find(';', start);
+    const std::string value = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return RawNameFromBytes(QByteArray(value.data(), static_cast<int>(value.size())));
 }
 
 VerifyCommentLengthOption CommentOptionFor(int type) {
@@ -117,7 +121,7 @@ QString ValueText(const CMOXCustomFieldValue* value, const CMOXCustomField& fiel
         case 7: return value->IsChecked() ? QStringLiteral("Yes") : QString();
         case 1:
         case 4:
-        case 5: return ToQString(value->GetText());
+        case 5: return ToShownQText(value->GetText(), false);
         default: return QString();
     }
 }
@@ -289,7 +293,7 @@ void CMOXHistoryDetailsDlg::SetDetails(const QModelIndex& index) {
 
 void CMOXHistoryDetailsDlg::ShowRow(QLabel* label, QLineEdit* edit, const char* title, const CZQString& text) {
     label->setText(QString::fromUtf8(title));
-    edit->setText(ToQString(text));
+    edit->setText(ToShownQString(text));
     label->show();
     edit->show();
 }
@@ -314,15 +318,16 @@ void CMOXHistoryDetailsDlg::SetDetails(const CMOXEvent* given, const CZQString& 
     m_buttonEditOK->setEnabled(editable);
 
     m_branch = branch;
+    m_path = path;
     GetRootFromRepoPath(path, m_mainline);
-    m_peditBranch->setText(ToQString(branch));
-    m_peditFile->setText(ToQString(path));
-    m_peditVersion->setText(event.GetVersion() == "0" ? QString() : ToQString(event.GetVersion()));
+    m_peditBranch->setText(ToShownQString(branch));
+    m_peditFile->setText(ToShownQString(path));
+    m_peditVersion->setText(event.GetVersion() == "0" ? QString() : ToShownQString(event.GetVersion()));
     CZQString when;
     event.GetTimestamp().GetShortDateTimeLocal(when, false, false);
     m_peditTimestamp->setText(ToQString(when));
-    m_peditUser->setText(ToQString(event.GetUserName()));
-    m_peditChangelist->setText(ToQString(event.GetChangelistName()));
+    m_peditUser->setText(ToShownQString(event.GetUserName()));
+    m_peditChangelist->setText(ToShownQString(event.GetChangelistName()));
     SetShownField(m_peditComments, event.GetComment());
     m_peditDefects->clear();
     m_stackComments->setCurrentWidget(m_pageComments);
@@ -345,7 +350,7 @@ void CMOXHistoryDetailsDlg::SetDetails(const CMOXEvent* given, const CZQString& 
             if (!rollback->GetRolledBackVersion().IsEmpty() && rollback->GetRolledBackVersion() != "0")
                 ShowRow(m_labelRBVersion, m_peditRBVersion, "Rolled Back Version:", rollback->GetRolledBackVersion());
             m_labelChangelist->setText(QStringLiteral("Original Changelist:"));
-            m_peditChangelist->setText(ToQString(rollback->GetOriginalChangelistName()));
+            m_peditChangelist->setText(ToShownQString(rollback->GetOriginalChangelistName()));
             if (rollback->GetResolutionEvent()) kind = rollback->GetResolutionEvent();
         }
     m_peditAction->setText(ToQString(action));
@@ -380,7 +385,7 @@ void CMOXHistoryDetailsDlg::ShowKindFields(const CMOXEvent& event) {
         case 8:
         case 32:
             m_labelChangelist->setText(QStringLiteral("Label:"));
-            m_peditChangelist->setText(ToQString(event.GetLabel()));
+            m_peditChangelist->setText(ToShownQString(event.GetLabel()));
             break;
         case 9:
         case 33:
@@ -463,24 +468,26 @@ void CMOXHistoryDetailsDlg::ShowAttachment(const CMOXEventAttachedToBrindel& eve
     m_labelDefects->show();
     m_peditDefects->show();
     m_buttonViewAttachment->show();
-    const QString comment = ToQString(event.GetComment());
-    QString userComment = comment, typeName;
-    const int at = comment.indexOf(QStringLiteral("Type: "));
-    if (at > 0 && at + 6 < comment.size()) {
-        userComment = comment.left(at);
-        typeName = ValueAfter(comment, QStringLiteral("Type Name: "));
+    // The comment's own words come before the item's data; they are cut
+    // from the comment's bytes, so that the box gives back their bytes.
+    const std::string comment(event.GetComment().GetSafeStringPtr(), event.GetComment().GetLength());
+    CZQString userComment = event.GetComment(), typeName;
+    const size_t at = comment.find("Type: ");
+    if (at != std::string::npos && at > 0 && at + 6 < comment.size()) {
+        userComment = RawNameFromBytes(QByteArray(comment.data(), static_cast<int>(at)));
+        typeName = ValueAfter(comment, "Type Name: ");
     }
-    m_peditComments->setPlainText(userComment);
+    SetShownField(m_peditComments, userComment);
     const int type = TypeOf(event);
     const uint32_t kind = type == 33 ? kTestCaseKind : (type == 34 ? kRequirementKind : kDefectKind);
-    if (typeName.isEmpty())
-        typeName = kind == kTestCaseKind ? QStringLiteral("%TCUS_L%")
-                                         : (kind == kRequirementKind ? QStringLiteral("%RQUS_L%") : QStringLiteral("%DFUS_L%"));
-    CZQString name = CZQStringFromQString(typeName);
+    if (typeName.IsEmpty())
+        typeName = kind == kTestCaseKind ? "%TCUS_L%" : (kind == kRequirementKind ? "%RQUS_L%" : "%DFUS_L%");
+    CZQString name = typeName;
     QtReplaceRenamableFieldCodesInCZQString(name, GetClientDoc());
-    const QString summary = ValueAfter(comment, QStringLiteral("Defect Summary: "));
-    m_peditDefects->setText(ToQString(name) + QStringLiteral(" #") + ToQString(event.ReadZQItemNumberFromComments()) +
-                            QStringLiteral(" - ") + summary);
+    const CZQString summary = ValueAfter(comment, "Defect Summary: ");
+    m_peditDefects->setText(ToShownQString(name) + QStringLiteral(" #") +
+                            ToShownQString(event.ReadZQItemNumberFromComments()) + QStringLiteral(" - ") +
+                            ToShownQText(summary, false));
     CZQString action("Attached to ");
     action += kind == kTestCaseKind ? "%TCLS_L%" : (kind == kRequirementKind ? "%RQLS_L%" : "%DFLS_L%");
     QtReplaceRenamableFieldCodesInCZQString(action, GetClientDoc());
@@ -515,7 +522,7 @@ void CMOXHistoryDetailsDlg::PopulateCustomFieldValuesFromEvent(const CMOXEvent& 
     const CMOXCustomFieldValueList* before = change->GetOldValues();
     const auto addRow = [&](const CMOXCustomField& field, const QString& newText, const QString& oldText) {
         auto* row = new QTreeWidgetItem(m_treeCustomFields);
-        row->setText(0, ToQString(field.GetName()));
+        row->setText(0, ToShownQString(field.GetName()));
         row->setText(1, newText);
         row->setText(2, oldText);
     };
@@ -601,10 +608,9 @@ void CMOXHistoryDetailsDlg::accept() {
         m_peditComments->setFocus();
         return;
     }
-    const CZQString path = CZQStringFromQString(m_peditFile->text());
     CZQString folder, name;
-    GetPathFromFullRepoPath(path, folder, false);
-    GetFilenameFromFullFilePathname(path, name);
+    GetPathFromFullRepoPath(m_path, folder, false);
+    GetFilenameFromFullFilePathname(m_path, name);
     const uint8_t status = comms->UpdateComments(m_branch, folder, name, text,
                                                  static_cast<int16_t>(m_event->GetEventType()),
                                                  m_event->GetDBRecordID());

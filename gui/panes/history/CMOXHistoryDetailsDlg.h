@@ -109,6 +109,8 @@ private:
     std::unique_ptr<CMOXEvent> m_event;
     CZQString m_mainline;
     CZQString m_branch;
+    // The file's path as the server named it (the field shows its shown form).
+    CZQString m_path;
     const CMOXEventAttachedToBrindel* m_attachment = nullptr;
     bool m_commentsChanged = false;
     bool m_editing = false;

@@ -58,12 +58,12 @@ QString DestinationBranch(const CMOXEvent& event) {
 
 QString BranchVersion(const CMOXEvent& event) {
     const CMOXEventAddedFromBranch* from = FromBranch(event);
-    return from && HasBranchVersion(TypeOf(event)) ? ToQString(from->GetBranchVersion()) : QString();
+    return from && HasBranchVersion(TypeOf(event)) ? ToShownQString(from->GetBranchVersion()) : QString();
 }
 
 QString StateName(const CMOXEvent& event) {
     const auto* state = dynamic_cast<const CMOXEventStateChanged*>(&event);
-    return state ? ToQString(state->GetStateName()) : QString();
+    return state ? ToShownQString(state->GetStateName()) : QString();
 }
 
 // The name after the last '/' or '\', as names are shown.
@@ -225,13 +225,13 @@ CZQString CMOXHistoryEventsModelItem::GetAttachEventNameString() const {
 
 QString CMOXHistoryEventsModelItem::ToolTip() const {
     if (!m_event) return m_text;
-    QString tip = QStringLiteral("Version ") + ToQString(m_event->GetVersion()) + QLatin1Char('\n') +
+    QString tip = QStringLiteral("Version ") + ToShownQString(m_event->GetVersion()) + QLatin1Char('\n') +
                   ToShownQString(m_event->GetUserName()) + QStringLiteral(": ");
     CZQString detail;
     m_event->GetDetailedEventDescription(detail);
     if (!detail.IsEmpty()) {
         QtReplaceRenamableFieldCodesInCZQString(detail, GetDocument());
-        tip += ToQString(detail);
+        tip += ToShownQText(detail, false);
     } else {
         tip += QString::fromUtf8(CMOXEvent::GetBasicDescription(m_event->GetEventType(), false));
     }
@@ -283,7 +283,7 @@ QString CMOXHistoryEventsModelItem::DisplayText(const CMOXHistoryEventsModel* mo
             const auto* state = dynamic_cast<const CMOXEventStateChanged*>(&event);
             if (!state) return m_stateText;
             return (state->GetChangeKind() == 2 ? QStringLiteral("Override: ") : QString()) +
-                   ToQString(state->GetStateName());
+                   ToShownQString(state->GetStateName());
         }
         default: break;
     }
@@ -315,7 +315,7 @@ QString CMOXHistoryEventsModelItem::DisplayText(const CMOXHistoryEventsModel* mo
             return ToQString(text);
         }
         case 7: return value->IsChecked() ? QStringLiteral("Yes") : QString();
-        default: return value->HasDatum() ? ToQString(value->GetText()) : QString();
+        default: return value->HasDatum() ? ToShownQText(value->GetText(), false) : QString();
     }
 }
 
@@ -516,7 +516,7 @@ uint8_t CMOXHistoryEventsModel::ExpandChildItemHistory(const QModelIndex& index,
         message = QStringLiteral("  Error fetching file history from branch <") + branch + QStringLiteral(">. ");
         if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, error);
     }
-    message += ToQString(error);
+    message += ToShownQText(error, false);
     beginInsertRows(index, 0, 0);
     auto* row = new CMOXHistoryEventsModelItem(item, nullptr, nullptr);
     row->SetText(message);
@@ -544,12 +544,12 @@ QStringList CMOXHistoryEventsModel::GetListOfUsersForFilter(const std::vector<CM
     for (uint32_t i = 1; events && i <= events->GetCount(); ++i) {
         const CMOXEvent* event = events->FetchMOXEventAt(i);
         if (!event) continue;
-        QString name = ToQString(event->GetUserName());
+        QString name = ToShownQString(event->GetUserName());
         if (out.contains(name)) continue;
         if (users) {
             const CMOXUserDetail* user = UserByName(*users, event->GetUserName());
             if (!user) user = UserByFormerName(*users, event->GetUserName());
-            if (user) name = ToQString(user->m_userName);
+            if (user) name = ToShownQString(user->m_userName);
             if (out.contains(name)) continue;
         }
         out << name;
@@ -718,13 +718,15 @@ bool CMOXHistorySortFilterModel::filterAcceptsRow(int row, const QModelIndex& pa
     if (m_thumbnails && !item->HasThumbnail()) return false;
     const CMOXEvent* event = item->GetEvent();
     if (!event) return true;
+    // The filter holds a name as the user list shows it: a name's shown form
+    // is its own (no two names show alike), so the names compare shown.
     if (!m_user.isEmpty() && m_user != QLatin1String(kAllUsers) &&
-        m_user.compare(ToQString(event->GetUserName()), Qt::CaseInsensitive) != 0) {
+        m_user.compare(ToShownQString(event->GetUserName()), Qt::CaseInsensitive) != 0) {
         CMOXClientDoc* doc = item->GetDocument();
         CMOXClientCacheManager* cache = doc ? doc->ClientCache() : nullptr;
         const auto users = cache ? cache->GetUserSummaryList(nullptr, false) : nullptr;
         const CMOXUserDetail* user = users ? UserByFormerName(*users, event->GetUserName()) : nullptr;
-        if (!user || m_user.compare(ToQString(user->m_userName), Qt::CaseInsensitive) != 0) return false;
+        if (!user || m_user.compare(ToShownQString(user->m_userName), Qt::CaseInsensitive) != 0) return false;
     }
     if (!m_action.isEmpty() && m_action != QLatin1String(kAllActions)) {
         if (m_action == QLatin1String(kFileContentsChanged)) {

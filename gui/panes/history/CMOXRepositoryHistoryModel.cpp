@@ -139,7 +139,8 @@ QModelIndex CMOXRepositoryHistoryModel::AddEventsToModel(CMOXEventContainerList&
         CMOXEventContainer* container = containers.TakeEventContainerAt(i);
         if (!container) continue;
         if (const CMOXEvent* event = container->GetEvent()) {
-            const QString user = ToQString(event->GetUserName());
+            // As the user column shows it, which the user filter compares.
+            const QString user = ToShownQString(event->GetUserName());
             if (!m_users.contains(user, Qt::CaseInsensitive)) m_users.prepend(user);
             const int type = static_cast<int>(event->GetEventType());
             if (!m_eventTypes.contains(type)) m_eventTypes.prepend(type);

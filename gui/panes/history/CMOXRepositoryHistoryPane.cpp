@@ -1,4 +1,5 @@
 #include "gui/panes/history/CMOXRepositoryHistoryPane.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 
 #include <QAction>
 #include <algorithm>
@@ -138,8 +139,8 @@ bool CMOXRepositoryHistoryPane::SetItemToHistory(const CZQString& branch, bool f
         m_strItemPath = repository->m_repositoryPath;
         m_controller.SetHistoryItem(mainline, branch, repository);
     }
-    m_editFile->setText(ToQString(m_strItemPath));
-    m_editBranch->setText(ToQString(m_strBranch));
+    m_editFile->setText(ToShownQString(m_strItemPath));
+    m_editBranch->setText(ToShownQString(m_strBranch));
     if (repository) FetchHistory();
     return repository != nullptr;
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -421,7 +422,7 @@ void CMOXDifferencesPaneImage::FillCaptions(double extraWidth) {
         const CZQString& name;
     } captions[] = {{m_labelImageOld, m_oldName}, {m_labelImageNew, m_newName}};
     for (const auto& caption : captions) {
-        const QString text = ToQString(caption.name);
+        const QString text = ToShownQText(caption.name, false);
         caption.label->setToolTip(text);
         if (text.isEmpty())
             caption.label->clear();

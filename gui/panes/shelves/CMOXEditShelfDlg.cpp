@@ -8,6 +8,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
@@ -42,16 +43,10 @@ void CMOXEditShelfDlg::BuildForm() {
     auto* layout = new QVBoxLayout(this);
     m_paneShelfDetails = new CMOXShelfDetailsPane(this);
     layout->addWidget(m_paneShelfDetails, 1);
-    auto* row = new QHBoxLayout();
-    row->addStretch(1);
-    m_buttonOK = new QPushButton(FormText("OK"), this);
-    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
+    m_buttonOK = MOXRowButton(this, FormText("OK"), "m_buttonOK");
     m_buttonOK->setDefault(true);
-    m_buttonCancel = new QPushButton(FormText("Cancel"), this);
-    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
-    row->addWidget(m_buttonOK);
-    row->addWidget(m_buttonCancel);
-    layout->addLayout(row);
+    m_buttonCancel = MOXRowButton(this, FormText("Cancel"), "m_buttonCancel");
+    layout->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch));
     QWidget::setTabOrder(m_buttonOK, m_buttonCancel);
 }
 

@@ -180,7 +180,7 @@ void CMOXShelfDetailsPane::Init(CMOXClientDoc* doc, ViewMode mode) {
     for (const CMOXUserDetail* user : users ? *users : CMOXClientCacheManager::UserRow()) {
         if (!user || user->GetDBRecordID() == kSpecialUser || user->IsMarkedForDeletion()) continue;
         const uint32_t id = user->GetDBRecordID();
-        const QString name = ToQString(user->m_userName);
+        const QString name = ToShownQString(user->m_userName);
         auto* entry = new QListWidgetItem(name);
         entry->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         entry->setCheckState(id == me ? Qt::Checked : Qt::Unchecked);
@@ -312,7 +312,7 @@ void CMOXShelfDetailsPane::SetShelfToDialog(const CZQString& mainline, const CMO
         CMOXShelfFile* file = m_shelf->m_files.FetchMOXShelfFileAtNonConst(i);
         if (!file) continue;
         auto* row = new CMOXTreeWidgetItem(m_treewidgetFileContents);
-        row->setText(0, ToQString(file->m_fileName));
+        row->setText(0, ToShownQString(file->m_fileName));
         row->setData(0, kFileRole, QVariant::fromValue(static_cast<void*>(file)));
         row->setText(1, QString::fromUtf8(file->GetChangeKindText()));
         CZQString when;
@@ -321,7 +321,7 @@ void CMOXShelfDetailsPane::SetShelfToDialog(const CZQString& mainline, const CMO
         CZQString repository = file->m_repositoryPath;
         if (!file->m_relativeRepoPath.IsEmpty())
             GetFullFilePathnameFromDirectoryAndFilename(file->m_repositoryPath, file->m_relativeRepoPath, repository, '/');
-        row->setText(2, ToQString(repository));
+        row->setText(2, ToShownQString(repository));
     }
     const uint32_t count = m_shelf->m_files.GetCount();
     const int filesTab = m_tabwidgetOptions->indexOf(m_tabFiles);

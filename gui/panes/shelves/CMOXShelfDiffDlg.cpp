@@ -195,7 +195,7 @@ void CMOXShelfDiffDlg::InitializeCtrls() {
             serverText += m_file.m_version;
             serverText += ")";
         }
-        m_editServerFile->setText(ToQString(serverText));
+        m_editServerFile->setText(ToShownQString(serverText));
 
         m_branchController =
             new CMOXCommonBranchRepoFileViewController(&doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>(),
@@ -205,7 +205,7 @@ void CMOXShelfDiffDlg::InitializeCtrls() {
         m_branchController->SetBranchTreeViewFilterOptions(true, false, true, false, false, false);
         if (!branch || !m_comboBranches->SetSelectedBranch(branch->m_name, mainline, true, true))
             if (m_comboBranches->GetTree()) m_comboBranches->GetTree()->SetDefaultSelection();
-        m_editWorkingDirFile->setText(ToShownQText(WorkingDirPath(m_file.m_branchID), false));
+        SetShownTextField(m_editWorkingDirFile, WorkingDirPath(m_file.m_branchID));
 
         m_treewidgetBranchedFile->setColumnCount(3);
         m_treewidgetBranchedFile->setHeaderLabels({FormText("Branch"), FormText("Version"), FormText("File")});
@@ -215,9 +215,12 @@ void CMOXShelfDiffDlg::InitializeCtrls() {
                                              true, false, details)
                          : CMOXResult::Of(kCmdStatusGeneralError);
         if (listed.Ok()) {
-            for (const CMOXDiffDetails::BranchedCopy& copy : details.branchedCopies)
-                new CMOXTreeWidgetItem(m_treewidgetBranchedFile,
-                                       {ToQString(copy.branch), ToQString(copy.version), ToQString(copy.path)});
+            for (const CMOXDiffDetails::BranchedCopy& copy : details.branchedCopies) {
+                auto* row = new CMOXTreeWidgetItem(m_treewidgetBranchedFile);
+                SetShownName(row, 0, copy.branch);
+                SetShownName(row, 1, copy.version);
+                SetShownName(row, 2, copy.path);
+            }
             VRQt_ResizeQTreeWidgetColumnsToContents(m_treewidgetBranchedFile, -1);
             if (m_treewidgetBranchedFile->isSortingEnabled())
                 m_treewidgetBranchedFile->Sort(0, Qt::AscendingOrder, -1, Qt::AscendingOrder);
@@ -252,7 +255,7 @@ void CMOXShelfDiffDlg::slotRadioOptionChanged() {
 void CMOXShelfDiffDlg::slotWorkingDirBranchChanged() {
     if (!GetClientDoc() || !m_comboBranches) return;
     std::unique_ptr<CMOXBranch> branch(m_comboBranches->GetSelectedBranch());
-    if (branch) m_editWorkingDirFile->setText(ToShownQText(WorkingDirPath(branch->GetRecordID()), false));
+    if (branch) SetShownTextField(m_editWorkingDirFile, WorkingDirPath(branch->GetRecordID()));
     if (m_radioWorkingDirFile->isChecked()) m_buttonDifferences->setEnabled(!m_editWorkingDirFile->text().isEmpty());
 }
 
@@ -268,7 +271,8 @@ void CMOXShelfDiffDlg::accept() {
             branches ? branches->FindBranchNameByID(m_file.m_branchID, m_file.m_repositoryPath) : CZQString();
         doc->LaunchDiff(this, branch, m_file.GetFullFilePath(), m_file.m_version, m_shelf, m_file);
     } else if (m_radioWorkingDirFile->isChecked()) {
-        const CZQString local = CZQStringFromQString(m_editWorkingDirFile->text());
+        // The folder's own bytes, not the text that shows them.
+        const CZQString local = ShownFieldValue(m_editWorkingDirFile);
         if (!local.IsEmpty())
             doc->LaunchDiff(this, local, m_shelf, m_file);
         else
@@ -277,8 +281,8 @@ void CMOXShelfDiffDlg::accept() {
     } else if (m_radioBranchedFile->isChecked()) {
         const QList<QTreeWidgetItem*> rows = m_treewidgetBranchedFile->selectedItems();
         if (!rows.isEmpty())
-            doc->LaunchDiff(this, CZQStringFromQString(rows.front()->text(0)), CZQStringFromQString(rows.front()->text(2)),
-                            CZQStringFromQString(rows.front()->text(1)), m_shelf, m_file);
+            doc->LaunchDiff(this, RawNameOf(rows.front(), 0), RawNameOf(rows.front(), 2), RawNameOf(rows.front(), 1),
+                            m_shelf, m_file);
         else
             VRMessageBox("You must select a branched file to continue.", this, QMessageBox::Warning,
                          g_ppixmapDifferences);

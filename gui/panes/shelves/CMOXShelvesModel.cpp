@@ -222,7 +222,7 @@ CMOXShelfFileModelItem::CMOXShelfFileModelItem(CVRQAbstractModelItem* parent, CM
 
 void CMOXShelfFileModelItem::SetShelfFileObject(CMOXShelfFile* file) {
     shelfFile = file;
-    if (file) pathText = ToQString(file->GetFullFilePath());
+    if (file) pathText = ToShownQString(file->GetFullFilePath());
 }
 
 QVariant CMOXShelfFileModelItem::Data(int column, int role) const {
@@ -240,7 +240,7 @@ QVariant CMOXShelfFileModelItem::Data(int column, int role) const {
         case 3:
             return QString::fromUtf8(shelfFile->GetChangeKindText());
         case 6:
-            return ToQString(shelfFile->m_version);
+            return ToShownQString(shelfFile->m_version);
         case 7: {
             CZQString text;
             if (shelfFile->m_dateShelved.IsDateTimeSet()) shelfFile->m_dateShelved.GetShortDateTimeLocal(text, false, false);

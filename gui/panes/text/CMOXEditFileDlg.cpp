@@ -29,7 +29,7 @@ CMOXEditFileDlg::CMOXEditFileDlg(QWidget* parent, CMOXClientDoc* doc, bool readO
     setModal(true);
     QString caption;
     if (!title.IsEmpty()) {
-        caption = ToQString(title);
+        caption = ToShownQText(title, false);
     } else {
         caption = readOnly ? Tr("View File") : Tr("Edit File");
         if (!readOnly && !localPath.IsEmpty()) {

@@ -31,7 +31,7 @@ CMOXViewFileWindow::CMOXViewFileWindow(QWidget* parent, CMOXClientDoc* doc, cons
     m_pane = new CMOXInternalTextPane(this, doc, true, branch, m_file.get(), localPath, nullptr);
     QString caption;
     if (!title.IsEmpty()) {
-        caption = ToQString(title);
+        caption = ToShownQText(title, false);
     } else {
         caption = Tr("View File");
         if (m_file) {
@@ -63,7 +63,7 @@ CMOXViewFileWindow::~CMOXViewFileWindow() {
 bool CMOXViewFileWindow::IsForFile(const CZQString& branch, const CMOXFileListObj* file, const CZQString& localPath,
                                    const CZQString& title) const {
     if (m_pane && m_pane->IsForFile(branch, file, localPath)) return true;
-    return windowTitle().toUtf8() == QByteArray(title.GetSafeStringPtr());
+    return windowTitle() == ToShownQText(title, false);
 }
 
 void CMOXViewFileWindow::RegisterConfiguration() {

@@ -108,7 +108,9 @@ TEST(CZQRegistry, HostileKeysAndValuesCannotInjectKeys) {
     EXPECT_EQ(Get(r, "name"), "<absent>");
 
     // Values that are merely unusual round-trip unchanged.
-    const char* values[] = {"a:b:c", "with = and ; and #", "caf\xc3\xa9", "%DFLS_L%", "\\n literally"};
+    // Bytes that are not UTF-8 are stored as they are, never converted.
+    const char* values[] = {"a:b:c", "with = and ; and #", "caf\xc3\xa9", "%DFLS_L%", "\\n literally",
+                            "Jos\xE9", "\xFF" "first", "last\x80", "cut\xC3", "\x92" "1252"};
     for (const char* v : values) {
         ASSERT_TRUE(r.SetProperty("k", v, 0)) << v;
         CZQRegistry back(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());

@@ -645,4 +645,103 @@ TEST(TempJournal, ARunKilledInAFolderScopeLeavesWhatTheNextCleans) {
     EXPECT_TRUE(tmoxtest::Names(dir.path()).empty());
 }
 
+// Under a Hold, a journal emptied in one folder while a Passing scope names
+// the next moves there (the same file, empty) to take that folder's next
+// lines, unless something stands at its name there (another run's journal,
+// a user's file of that name: left as they are, and the emptied one is
+// removed as before); whatever is still carried goes when the Hold ends,
+// and a run cut short leaves an empty journal the next one removes. The
+// folders are reached by path and through their descriptors.
+TEST(TempJournal, AnEmptiedJournalMovesToTheNextFolderInsteadOfANewOne) {
+    enum There { kNothing, kOtherRunsJournal, kUsersFile };
+    const std::string other = std::to_string(static_cast<long>(::getppid())) + " .other.ZQtAAAAAAAAAAAA\n";
+    const std::string line = "x.txt;1;2;0;|3|4";
+    for (There there : {kNothing, kOtherRunsJournal, kUsersFile}) {
+        for (bool throughFd : {false, true}) {
+            const char* const what = there == kNothing            ? "nothing there"
+                                     : there == kOtherRunsJournal ? "a journal there"
+                                                                  : "a user's file there";
+            SCOPED_TRACE(std::string(what) + (throughFd ? ", through descriptors" : ", by path"));
+            TempDir a, b;
+            if (there == kOtherRunsJournal) WriteJournal(b, other);
+            if (there == kUsersFile) b.write(ZQTempJournal::kJournalName, "my notes\n");
+            const std::string before = there == kNothing ? std::string() : TempDir::read(Journal(b));
+            const int af = throughFd ? ::open(a.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+            const int bf = throughFd ? ::open(b.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+            struct stat made, moved;
+            {
+                ZQTempJournal::Hold hold;
+                {
+                    ZQTempJournal::Passing passing(b.path(), bf);
+                    ZQTempJournal::Folder scope(a.path(), af);
+                    ASSERT_TRUE(ZQTempJournal::Intend(a.path(), '=', {line}));
+                    ASSERT_EQ(0, ::stat(Journal(a).c_str(), &made));
+                    ZQTempJournal::Settle(a.path(), '=', {line});
+                }
+                EXPECT_TRUE(tmoxtest::Names(a.path()).empty());
+                if (there != kNothing) {
+                    EXPECT_EQ(before, TempDir::read(Journal(b)));
+                } else {
+                    ASSERT_EQ(0, ::stat(Journal(b).c_str(), &moved));
+                    EXPECT_EQ(made.st_ino, moved.st_ino);
+                    EXPECT_EQ(0, moved.st_size);
+                    EXPECT_EQ(0600u, moved.st_mode & 07777);
+                    std::vector<ZQTempJournal::Intent> intents;
+                    EXPECT_EQ(ZQTempJournal::JournalState::kNone, ZQTempJournal::KilledRunsOf(b.path(), bf, intents))
+                        << "carried, it is no killed run's";
+                    EXPECT_EQ(0u, ZQTempJournal::Recover(b.path(), bf));
+                    ASSERT_TRUE(Present(Journal(b)));
+                    // The next lines there go into it; the folder's end removes it.
+                    {
+                        ZQTempJournal::Folder scope(b.path(), bf);
+                        ASSERT_TRUE(ZQTempJournal::Intend(b.path(), '=', {line}));
+                        ASSERT_EQ(0, ::stat(Journal(b).c_str(), &moved));
+                        EXPECT_EQ(made.st_ino, moved.st_ino);
+                        EXPECT_EQ(std::to_string(::getpid()) + " =" + line + "\n", TempDir::read(Journal(b)));
+                        ZQTempJournal::Settle(b.path(), '=', {line});
+                    }
+                    EXPECT_TRUE(tmoxtest::Names(b.path()).empty());
+                    // Carried on and not needed, it goes with the Hold.
+                    {
+                        ZQTempJournal::Passing passing(a.path(), af);
+                        ZQTempJournal::Folder scope(b.path(), bf);
+                        ASSERT_TRUE(ZQTempJournal::Intend(b.path(), '=', {line}));
+                        ZQTempJournal::Settle(b.path(), '=', {line});
+                    }
+                    EXPECT_TRUE(Present(Journal(a)));
+                }
+            }
+            EXPECT_TRUE(tmoxtest::Names(a.path()).empty());
+            const std::vector<std::string> left =
+                there == kNothing ? std::vector<std::string>{} : std::vector<std::string>{ZQTempJournal::kJournalName};
+            EXPECT_EQ(left, tmoxtest::Names(b.path()));
+            if (af >= 0) ::close(af);
+            if (bf >= 0) ::close(bf);
+        }
+    }
+    // A run cut short after the move.
+    TempDir a, b;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ZQTempJournal::Hold hold;
+        ZQTempJournal::Passing passing(b.path(), -1);
+        {
+            ZQTempJournal::Folder scope(a.path(), -1);
+            if (!ZQTempJournal::Intend(a.path(), '=', {line})) _exit(1);
+            ZQTempJournal::Settle(a.path(), '=', {line});
+        }
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(tmoxtest::Names(a.path()).empty());
+    EXPECT_EQ(std::vector<std::string>{ZQTempJournal::kJournalName}, tmoxtest::Names(b.path()));
+    std::vector<ZQTempJournal::Intent> intents;
+    EXPECT_EQ(ZQTempJournal::JournalState::kKilled, ZQTempJournal::KilledRunsOf(b.path(), -1, intents));
+    EXPECT_TRUE(intents.empty());
+    EXPECT_EQ(0u, ZQTempJournal::Recover(b.path()));
+    EXPECT_TRUE(tmoxtest::Names(b.path()).empty());
+}
+
 }  // namespace

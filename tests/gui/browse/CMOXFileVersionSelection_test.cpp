@@ -391,6 +391,35 @@ private slots:
         QCOMPARE(picker.Proxy()->rowCount(), 2);
     }
 
+    // A labelled file whose name holds a right-to-left override and a line
+    // feed: its cell shows the name escaped (so it cannot pass for another),
+    // and what the row gives its owner for the request is the name's own
+    // bytes, its branch found in the branch tree.
+    void aHostileNameShowsEscapedAndIsGivenBackRaw() {
+        const char kName[] = "ev\xE2\x80\xAEil\x0A.txt";
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line",
+                               "rawfile Main/src ev\\xE2\\x80\\xAEil\\x0A.txt text 1 0 one", "--line",
+                               "label Rel Main/src/ev\\xE2\\x80\\xAEil\\x0A.txt 1"}),
+                 server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        Picker picker(&doc);
+        picker.controller.SetMainlineName("Main");
+        picker.controller.UpdateForLabel(1, true);
+        QCOMPARE(Rows(picker.controller.GetModel()),
+                 QStringList({QString::fromUtf8("ev\\u{202E}il\\x0A.txt|Main/src|Main|1")}));
+        uint32_t branchID = 7, fileID = 7;
+        CZQString repository, fileName;
+        QList<int32_t> versions;
+        QVERIFY(picker.controller.GetFileVersionInfoForIndex(picker.Proxy()->index(0, 1), branchID, fileID, repository,
+                                                             fileName, versions));
+        QCOMPARE(branchID, 0u);
+        QCOMPARE(QByteArray(fileName.GetSafeStringPtr(), fileName.GetLength()), QByteArray(kName));
+        QCOMPARE(QByteArray(repository.GetSafeStringPtr()), QByteArray("Main/src"));
+        QCOMPARE(versions, QList<int32_t>({1}));
+    }
+
     void withoutDocumentNothingIsAsked() {
         Picker picker;
         picker.controller.UpdateForLabel(1, true);

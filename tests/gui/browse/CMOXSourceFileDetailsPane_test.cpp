@@ -255,6 +255,29 @@ private slots:
         QVERIFY(!setup.pane.GetTabWidget()->isTabEnabled(Pane::kTabCheckOut));
     }
 
+    // The holder, folder, computer and version the server reports, each
+    // holding a right-to-left override and a line feed, show escaped.
+    void infoShowsOutsideNamesEscaped() {
+        Setup setup;
+        CMOXFileListObj* file = MakeFile("plan.txt", CMOXFileListObj::kFlagCheckedOut);
+        file->m_checkedOutBy = "an\xE2\x80\xAEn\n";
+        file->m_checkoutLocation = "/home/\xE2\x80\xAE\n/art";
+        file->m_checkoutComputer = "de\xE2\x80\xAEsk\n";
+        file->m_version = "1.\xE2\x80\xAE" "4";
+        setup.Select({file});
+        const Ui_FileDetailPropertiesPane& form = *setup.pane.GetInfoForm();
+        const struct {
+            QLineEdit* field;
+            const char* shown;
+        } rows[] = {
+            {form.m_editLockedBy, "an\\u{202E}n\\x0A"},
+            {form.m_editCheckOutLocation, "/home/\\u{202E}\\x0A/art"},
+            {form.m_editCheckOutComputer, "de\\u{202E}sk\\x0A"},
+            {form.m_editVersion, "1.\\u{202E}4"},
+        };
+        for (const auto& row : rows) QCOMPARE(row.field->text(), QString::fromUtf8(row.shown));
+    }
+
     void thePreviewSaysWhyItShowsNothing() {
         QTemporaryDir dir;
         QVERIFY(!WritePicture(dir.path(), "logo.png", QSize(80, 60)).isEmpty());

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -305,6 +306,39 @@ private slots:
         QCOMPARE(copy->GetCount(), 2u);
         QCOMPARE(Values(copy->FetchCustomFieldAt(2)), QStringList{"z=9"});
         QVERIFY(copy->FetchCustomFieldAt(2) != list.FetchCustomFieldAt(2));
+    }
+
+    // A field name and values from the tracker holding a right-to-left
+    // override and a line feed show escaped, and the answers name the
+    // values' own bytes: the drop-down's choice and the check box found by
+    // the text it shows.
+    void oddNamesShowEscapedAndAnswerTheirBytes() {
+        const char kLow[] = "Lo\xE2\x80\xAE" "w\n";
+        const char kArea[] = "U\xE2\x80\xAE" "I\n";
+        CMOXExternalIssueCustomFieldWidget widget;
+        auto* list = new FieldList();
+        list->AddCustomFieldToList(MakeField(0, "Pri\xE2\x80\xAE" "ority\n", "p", {{kLow, "1", true}}));
+        list->AddCustomFieldToList(MakeField(1, "Areas", "a", {{kArea, "u", false}}));
+        list->AddCustomFieldToList(MakeField(2, "Ticket", "t", {{kLow, "tid", false}}));
+        list->AddCustomFieldToList(MakeField(3, "Notes", "n", {{"one\xE2\x80\xAE\ntwo\x1B", "nid", false}}));
+        widget.PopulateWidget(list, false);
+        QStringList labels;
+        for (const QLabel* label : widget.widget()->findChildren<QLabel*>()) labels << label->text();
+        QVERIFY2(labels.contains(QStringLiteral("Pri\\u{202E}ority\\x0A")), qPrintable(labels.join('|')));
+        QCOMPARE(qobject_cast<QComboBox*>(widget.ControlAt(1))->currentText(), QStringLiteral("Lo\\u{202E}w\\x0A"));
+        const QList<QCheckBox*> boxes = widget.ControlAt(2)->findChildren<QCheckBox*>();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.at(0)->text(), QStringLiteral("U\\u{202E}I\\x0A"));
+        boxes.at(0)->setChecked(true);
+        std::unique_ptr<FieldList> answers(widget.GetCustomFieldList());
+        QCOMPARE(Values(answers->FetchCustomFieldAt(1)), QStringList{QString::fromUtf8(kLow) + "=1*"});
+        QCOMPARE(Values(answers->FetchCustomFieldAt(2)), QStringList{QString::fromUtf8(kArea) + "=u*"});
+        // The text fields show the texts as they are and, left so, answer their bytes.
+        QCOMPARE(qobject_cast<QLineEdit*>(widget.ControlAt(3))->text(), QStringLiteral("Lo\\u{202E}w\\x0A"));
+        QCOMPARE(qobject_cast<QTextEdit*>(widget.ControlAt(4))->toPlainText(),
+                 QStringLiteral("one\\u{202E}\ntwo\\x1B"));
+        QCOMPARE(Values(answers->FetchCustomFieldAt(3)), QStringList{QString::fromUtf8(kLow) + "=tid"});
+        QCOMPARE(Values(answers->FetchCustomFieldAt(4)), QStringList{QString::fromUtf8("one\xE2\x80\xAE\ntwo\x1B") + "=nid"});
     }
 };
 

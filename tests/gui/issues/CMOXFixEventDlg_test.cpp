@@ -326,6 +326,36 @@ private slots:
         QCOMPARE(nobody.m_pcomboEnteredBy->currentIndex(), -1);
         QCOMPARE(PressOk(nobody).texts, QStringList{"Entered by is a required field."});
     }
+
+    // Notes and a custom text from the tracker holding a right-to-left
+    // override, a line feed and an escape sequence show escaped; left so,
+    // the event keeps their own bytes. A required field of such a name is
+    // refused by the name as it shows.
+    void trackerTextsShowEscapedAndKeepTheirBytes() {
+        const char kNotes[] = "fixed \xE2\x80\xAE" "txt.exe\n\x1B[2Jdone ";
+        const char kCause[] = "ca\xE2\x80\xAE" "use\n";
+        Fixture f;
+        f.Standard();
+        f.Define(40, 300, 2, "Cause", false);
+        f.event().m_eventText = kNotes;
+        f.event().m_customValues.SetValueInList(40, CZQString(kCause), false);
+        CMOXFixEventDlg dialog(nullptr, &f.plus, &f.action, &f.allowed, nullptr);
+        QCOMPARE(dialog.m_ptextNotes->toPlainText(), QStringLiteral("fixed \\u{202E}txt.exe\n\\x1B[2Jdone "));
+        auto* cause = qobject_cast<QLineEdit*>(dialog.CustomControls().at(0));
+        QVERIFY(cause);
+        QCOMPARE(cause->text(), QStringLiteral("ca\\u{202E}use\\x0A"));
+        QVERIFY(PressOk(dialog).accepted);
+        QCOMPARE(QByteArray(f.event().m_eventText.GetSafeStringPtr()), QByteArray(kNotes));
+        CZQString stored;
+        f.event().m_customValues.GetStringValueByCustomFieldRecordID(40, stored);
+        QCOMPARE(QByteArray(stored.GetSafeStringPtr()), QByteArray(kCause));
+
+        Fixture named;
+        named.Standard();
+        named.Define(41, 301, 2, "Ro\xE2\x80\xAE" "ot\n", true);
+        CMOXFixEventDlg refused(nullptr, &named.plus, &named.action, &named.allowed, nullptr);
+        QCOMPARE(PressOk(refused).texts, QStringList{"Ro\\u{202E}ot\\x0A is a required field."});
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXFixEventDlgTest)

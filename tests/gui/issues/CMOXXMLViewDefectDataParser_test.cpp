@@ -647,6 +647,30 @@ private slots:
         QVERIFY(!Parser(nullptr, nullptr, &bad.buffer).ParseDataToVUDurUserInterface());
         Q_UNUSED(line);
     }
+
+    // The item's texts holding a right-to-left override and a line feed
+    // show escaped in the title, a line, a label, a drop-down, a button and
+    // a list row, so that none passes for another text.
+    void trackerTextsShowEscaped() {
+        View v;
+        auto* line = v.add<QLineEdit>("line");
+        auto* label = v.add<QLabel>("label");
+        auto* combo = v.add<QComboBox>("combo");
+        auto* button = v.add<QPushButton>("button");
+        auto* tree = v.add<QTreeWidget>("tree");
+        const QString odd = QString::fromUtf8("ev\xE2\x80\xAE" "il&#10;txt");
+        const QString shown = QStringLiteral("ev\\u{202E}il\\x0Atxt");
+        QVERIFY(v.parse(QStringLiteral("<window-title>View ") + odd + QStringLiteral("</window-title>") +
+                        Value("a", "line", "QLineEdit", odd) + Value("b", "label", "QLabel", odd) +
+                        Value("c", "combo", "QComboBox", odd) + Value("d", "button", "QPushButton", odd) +
+                        Row("tree", Cell(0, "Name", odd))));
+        QCOMPARE(v.dialog.windowTitle(), QStringLiteral("View ") + shown);
+        QCOMPARE(line->text(), shown);
+        QCOMPARE(label->text(), shown);
+        QCOMPARE(combo->currentText(), shown);
+        QCOMPARE(button->text(), shown);
+        QCOMPARE(Texts(tree), QStringList{shown});
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXXMLViewDefectDataParserTest)

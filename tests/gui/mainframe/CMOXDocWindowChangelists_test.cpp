@@ -4,12 +4,14 @@
 // check-in in the user's comparison tool (a stand-in script).
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QtTest>
 
 #include "comms/CMOXComms.h"
+#include "gui/changelists/CMOXChangelistDetailsDlg.h"
 #include "gui/changelists/CMOXChangelistMoveActionsDlg.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
@@ -123,6 +125,49 @@ private slots:
         QCOMPARE(offered, (QStringList{"<New changelist>", "Other"}));
         QCOMPARE(run.OnServer(), (QStringList{"Other:main.c=old", "Work:"}));
         QVERIFY(QTest::qWaitFor([&] { return run.Row("Other") && run.Row("Other")->childCount() == 1; }, 10000));
+        run.W().slotactionWindowCloseAll(true);
+    }
+
+    // A changelist whose name and computer hold a right-to-left override and
+    // a line feed: the pane's row, the details dialog and the move dialog's
+    // choice show them escaped; the action moved there lands in the
+    // changelist the name's own bytes name.
+    void hostileNamesShowEscapedAndMoveByTheirBytes() {
+        const char kName[] = "ev\xE2\x80\xAEil\x0Aname";
+        const QString shownName = QString::fromUtf8("ev\\u{202E}il\\x0Aname");
+        PendingRun run({"--line", "changelist Demo Demo demo pending 1600000200 ev\\xE2\\x80\\xAEil\\x0Aname",
+                        "--line", "changelistcomputer pc\\xE2\\x80\\xAE\\x0D1"});
+        QVERIFY2(run.ok, run.server.error().c_str());
+        QVERIFY(run.Open());
+        QVERIFY(QTest::qWaitFor([&] { return run.Row(kName) != nullptr; }, 10000));
+        QTreeWidgetItem* row = run.Row(kName);
+        QCOMPARE(row->text(0), shownName);
+        QCOMPARE(row->text(5), QStringLiteral("demo"));
+
+        run.pane->GetTreeWidget()->clearSelection();
+        row->setSelected(true);
+        QString changelistField, machineField;
+        Driver details({On<CMOXChangelistDetailsDlg>([&](CMOXChangelistDetailsDlg& d) {
+            changelistField = d.m_peditChangelist->text();
+            machineField = d.m_peditMachine->text();
+            d.reject();
+        })});
+        QStringList shown = details.Run([&] { run.pane->slotactionCLDetails(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QVERIFY2(changelistField.startsWith(shownName + " (ID #"), qPrintable(changelistField));
+        QCOMPARE(machineField, QString::fromUtf8("pc\\u{202E}\\x0D1"));
+
+        QVERIFY(run.SelectAction("Work"));
+        QStringList offered;
+        Driver move({On<CMOXChangelistMoveActionsDlg>([&](CMOXChangelistMoveActionsDlg& d) {
+            for (int i = 0; i < d.m_comboDestination->count(); ++i) offered << d.m_comboDestination->itemText(i);
+            d.m_comboDestination->setCurrentIndex(d.m_comboDestination->findText(shownName));
+            d.m_buttonOk->click();
+        })});
+        shown = move.Run([&] { run.pane->m_buttonMoveAction->click(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(offered, (QStringList{"<New changelist>", shownName, "Other"}));
+        QCOMPARE(run.OnServer(), (QStringList{"Other:", "Work:", QString::fromUtf8(kName) + ":main.c=old"}));
         run.W().slotactionWindowCloseAll(true);
     }
 

@@ -254,6 +254,43 @@ private slots:
         }
     }
 
+    // A filter whose name holds a right-to-left override and a line feed:
+    // the Filters list and the editor's name show it escaped, and saved with
+    // the name left as it shows, the filter keeps its own name.
+    void aHostileFilterNameShowsEscapedAndIsKept() {
+        const char kName[] = "ev\xE2\x80\xAEil\x0A";
+        const QString shownName = QString::fromUtf8("ev\\u{202E}il\\x0A");
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        std::unique_ptr<CMOXNamedFilter> filter(NameFilter(kName, "*"));
+        QCOMPARE(int(window.ClientCache()->AddNamedFilter(filter.get())), 0);
+        QStringList listed;
+        QString nameField;
+        Driver driver({On<CMOXFiltersDlg>([&](CMOXFiltersDlg& d) {
+                           listed = Rows(*d.m_treeFilters);
+                           QVERIFY(SelectRow(*d.m_treeFilters, shownName));
+                           d.m_buttonEdit->click();
+                       }),
+                       On<CMOXFilterEditDlg>([&](CMOXFilterEditDlg& d) {
+                           nameField = d.m_editName->text();
+                           d.m_buttonOk->click();
+                       }),
+                       On<CMOXFiltersDlg>([&](CMOXFiltersDlg& d) { d.m_buttonClose->click(); })});
+        const QStringList shown = driver.Run([&] { Command(window, &CMOXActions::actionFilters)->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(listed, QStringList{shownName + " demo Public"});
+        QCOMPARE(nameField, shownName);
+        QVERIFY(Stored(window, kName));
+        QVERIFY(!Stored(window, shownName.toUtf8().constData()));
+    }
+
     // Advanced Find Files: a restriction shows "Find files results" at
     // once; Create Filter makes it a named filter, which becomes current.
     void advancedFindAppliesOrSavesTheFilter() {

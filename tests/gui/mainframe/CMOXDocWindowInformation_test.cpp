@@ -83,6 +83,21 @@ private slots:
         window.RefreshActivityLog();
         QCOMPARE(window.GetActivityLogPane()->toPlainText(), shown);
     }
+
+    // A line naming a file from outside: an override and an escape sequence
+    // show escaped as the line is added and after a refresh alike; the log
+    // itself keeps the bytes.
+    void activityLogLinesShowOutsideNamesEscaped() {
+        CMOXDocWindow window;
+        window.ClearActivityLog();
+        window.RefreshActivityLog();
+        window.AddActivityLogLine(CZQString("Get ev\xE2\x80\xAEil.c\x1B[2J"));
+        const QString shown = QString::fromUtf8("Get ev\\u{202E}il.c\\x1B[2J\n");
+        QCOMPARE(window.GetActivityLogPane()->toPlainText(), shown);
+        window.RefreshActivityLog();
+        QCOMPARE(window.GetActivityLogPane()->toPlainText(), shown);
+        QCOMPARE(QByteArray(window.GetActivityLog().GetSafeStringPtr()), QByteArray("Get ev\xE2\x80\xAEil.c\x1B[2J\n"));
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXDocWindowInformationTest)

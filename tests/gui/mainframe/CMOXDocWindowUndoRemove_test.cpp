@@ -6,7 +6,8 @@
 // opens nothing. Remove File and Remove Repository likewise: a file, a
 // repository recursively, the root refused, a shared file into a new
 // changelist (No leaves no changelist), and the working-directory
-// comparison's Remove on server opening the same dialog.
+// comparison's Remove on server opening the same dialog. Both commands over
+// three files, the server refusing two with texts of their own.
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QTextEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QTimer>
 #include <QPushButton>
@@ -346,6 +348,109 @@ private slots:
         // The list shows what the server now says.
         QAbstractItemModel* model = view->m_pFileListView->GetDetailsView()->model();
         QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() == 1, 5000);
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
+    // Undo Check Out and Remove File over three files whose first and last
+    // the server refuses, each with a text of its own: each refusal's box
+    // carries its own text, the file between them is undone (its copy put
+    // back) or removed and has no box, and the refused files' copies stay
+    // as the user left them (edited or not, writable or not), even when the
+    // user agreed to give the edits up.
+    void eachRefusedFileHasItsOwnText_data() {
+        QTest::addColumn<bool>("undo");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("undo, as fetched, read-only") << true << false << false;
+        QTest::newRow("undo, edited, writable, Yes") << true << true << true;
+        QTest::newRow("undo, edited, read-only, Yes") << true << true << false;
+        QTest::newRow("remove, as fetched, read-only") << false << false << false;
+        QTest::newRow("remove, edited, writable") << false << true << true;
+    }
+    void eachRefusedFileHasItsOwnText() {
+        QFETCH(bool, undo);
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        const char* const type = undo ? "1578" : "1571:5";
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(
+                     server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line", "file Demo/b.txt text 1 0 beta",
+                              "--line", "file Demo/c.txt text 1 0 gamma", "--line",
+                              std::string("refuse ") + type + " Demo/a.txt Kept for the release.", "--line",
+                              std::string("refuse ") + type + " Demo/c.txt The build holds it.", "--line",
+                              "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        CMOXActions& actions = window.GetActions();
+        QStringList inside;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            std::deque<tmoxqtest::Step> steps;
+            QAbstractButton* ok = nullptr;
+            if (auto* out = qobject_cast<CMOXCheckoutFilesDlg*>(dialog)) ok = out->m_buttonOK;
+            if (auto* back = qobject_cast<CMOXUndoCheckoutDlg*>(dialog)) {
+                back->m_comboFileOverwrite->setCurrentIndex(0);  // the original version
+                if (edited) steps = {tmoxqtest::Answer("&Yes"), tmoxqtest::Answer("&Yes")};
+                ok = back->m_buttonOK;
+            }
+            if (auto* remove = qobject_cast<CMOXRemoveFilesReposDlg*>(dialog)) {
+                remove->m_editComments->setPlainText(QStringLiteral("gone"));
+                steps = {tmoxqtest::Answer("&Remove"), tmoxqtest::Answer("&Skip"), tmoxqtest::Answer("&Skip")};
+                ok = remove->m_buttonOK;
+            }
+            if (!ok) return;
+            tmoxqtest::Driver driver(steps);
+            inside << driver.Run([&] { ok->click(); });
+            if (!driver.Done()) inside << QStringLiteral("<not every question was asked>");
+        });
+        window.activateWindow();
+        if (undo) {
+            QVERIFY(SelectAllFiles(*view, 3));
+            QTRY_VERIFY_WITH_TIMEOUT(actions.actionCheckOut->isEnabled(), 5000);
+            actions.actionCheckOut->m_pMenuAction->trigger();
+            QCOMPARE(CheckedOutCount(window), 3);
+        } else {
+            work.write("a.txt", "alpha");
+            work.write("c.txt", "gamma");
+        }
+        QMap<QString, QByteArray> copies;
+        for (const char* name : {"a.txt", "c.txt"}) {
+            const std::string path = work.file(name);
+            if (edited) {
+                QFile file(QString::fromStdString(path));
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(QByteArray("the user's edit of ") + name);
+            }
+            ::chmod(path.c_str(), writable ? 0644 : 0444);
+            copies[name] = ReadFile(path);
+        }
+        inside.clear();
+        QVERIFY(SelectAllFiles(*view, 3));
+        CMOXAction* command = undo ? actions.actionUndoCheckOut : actions.actionRemoveFile;
+        QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 5000);
+        command->m_pMenuAction->trigger();
+        QStringList told;
+        for (const QString& text : inside)
+            if (!text.startsWith("The following file has been changed locally") &&
+                !text.startsWith("Are you sure you want to remove"))
+                told << text.simplified();
+        QCOMPARE(told, undo ? (QStringList{"Error with undo check out: Kept for the release.",
+                                           "Error with undo check out: The build holds it."})
+                            : (QStringList{"Error removing file \"a.txt\": Kept for the release.",
+                                           "Error removing file \"c.txt\": The build holds it."}));
+        QCOMPARE(answers.messages(), QStringList());
+        const QStringList items = ServerItems(window, "Demo");
+        QCOMPARE(items.contains("Demo/b.txt"), undo);
+        QVERIFY(items.contains("Demo/a.txt") && items.contains("Demo/c.txt"));
+        QCOMPARE(CheckedOutCount(window), undo ? 2 : 0);
+        for (const char* name : {"a.txt", "c.txt"}) {
+            QCOMPARE(ReadFile(work.file(name)), copies[name]);
+            QCOMPARE(Mode(work.file(name)), writable ? 0644 : 0444);
+        }
+        if (undo) QCOMPARE(Mode(work.file("b.txt")), 0444);
         QVERIFY(window.IsRefreshAllowed());
     }
 

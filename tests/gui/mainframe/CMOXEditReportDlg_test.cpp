@@ -666,6 +666,58 @@ private slots:
     }
 };
 
+// Names from the server in the report editor, as they are: a custom field's
+// name in its restriction row, the report's name and its style sheet, each
+// holding a right-to-left override and a line feed, show escaped; OK with
+// them left as they showed writes their own bytes.
+class CMOXEditReportShownNamesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namesShowAsTheyAreAndKeepTheirBytes() {
+        QVERIFY(MOXLoadAllResources());
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/a.c text 1 0 a", "--line",
+                                                   "customfield 1001 1 1 LAB Lab\\xE2\\x80\\xAE\\nexe"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        const QByteArray raw("Lab\xE2\x80\xAE\nexe");
+        const QString shown = QStringLiteral("Lab\\u{202E}\\x0Aexe");
+        auto* report = new CMOXListReport();
+        report->m_strName = CZQString(raw.constData());
+        report->m_strStylesheet = CZQString(raw.constData());
+        report->m_arrayFields.AddUInt32(0);
+        std::unique_ptr<CMOXEditReportDlg> editor(new CMOXEditReportDlg(
+            &window, nullptr, CZQString("Demo"), CZQString("Demo/src"), false, report, kReportTypeList));
+        QString fieldRow;
+        for (int i = 0; i < editor->m_listFilter->count(); ++i)
+            if (editor->m_listFilter->item(i)->data(Qt::UserRole).toInt() == 1001) fieldRow = editor->m_listFilter->item(i)->text();
+        const struct {
+            const char* where;
+            QString text;
+        } rows[] = {
+            {"restriction row", fieldRow},
+            {"name field", editor->m_editReportName->text()},
+            {"style sheet", editor->m_comboStylesheet->currentText()},
+        };
+        for (const auto& row : rows)
+            QVERIFY2(row.text.startsWith(shown), qPrintable(QString("%1: %2").arg(row.where, row.text)));
+        const QStringList asked = PressOk(*editor, {Answer("&Yes")});
+        QCOMPARE(asked.size(), 1);
+        const CMOXReport* written = editor->GetReport();
+        QVERIFY(written && editor->result() == QDialog::Accepted);
+        QCOMPARE(QByteArray(written->m_strName.GetSafeStringPtr(), int(written->m_strName.GetLength())), raw);
+        QCOMPARE(QByteArray(written->m_strStylesheet.GetSafeStringPtr(), int(written->m_strStylesheet.GetLength())),
+                 raw);
+    }
+};
+
 TMOX_QTEST_CLASS(CMOXEditReportDlgTest)
 TMOX_QTEST_CLASS(CMOXEditReportFromReportsTest)
+TMOX_QTEST_CLASS(CMOXEditReportShownNamesTest)
 #include "CMOXEditReportDlg_test.moc"

@@ -184,6 +184,9 @@ private slots:
              "A (mainline - error loading: custom field conflicts)"},
             {{0, kNone, "A", "A", 1, CMOXBranch::kFlagWorkflowConflicts},
              "A (mainline - error loading: Workflow conflicts)"},
+            // A name from the server cannot pass for another.
+            {{4, 0, "ev\xE2\x80\xAEil\x0A", "A/Dev", 1, CMOXBranch::kFlagLoading}, "ev\\u{202E}il\\x0A (loading)"},
+            {{0, kNone, "A\xE2\x80\xAE\r", "A", 1, CMOXBranch::kFlagLoading}, "A\\u{202E}\\x0D (mainline - loading)"},
         };
         for (const auto& row : rows) {
             std::unique_ptr<CMOXBranch> branch(MakeBranch(row.branch));

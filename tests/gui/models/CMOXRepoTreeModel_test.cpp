@@ -102,6 +102,17 @@ private slots:
         QCOMPARE(tree.model.rowCount(tree.model.index(0, 0)), 0);
     }
 
+    // A repository whose name holds a right-to-left override and a line
+    // feed shows escaped in its row and tooltip; the row's record keeps the
+    // path the requests name it by.
+    void hostileNamesShowEscaped() {
+        TreeFixture tree(false, nullptr, MakeRepoNode("Main", 1, {MakeRepoNode("Main/ev\xE2\x80\xAEil\x0A", 2, {})}));
+        const QModelIndex row = tree.model.index(0, 0, tree.model.index(0, 0));
+        QCOMPARE(row.data().toString(), QString::fromUtf8("ev\\u{202E}il\\x0A"));
+        QCOMPARE(row.data(Qt::ToolTipRole).toString(), QString::fromUtf8("ev\\u{202E}il\\x0A"));
+        QCOMPARE(tree.Path(row), QString::fromUtf8("Main/ev\xE2\x80\xAEil\x0A"));
+    }
+
     void lookupsFollowTheMainlinesCaseRule() {
         const struct {
             bool caseSensitive;

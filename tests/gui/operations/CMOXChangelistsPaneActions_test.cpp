@@ -7,16 +7,20 @@
 // answer, the check-outs undone only after the server removed the actions;
 // Edit Action reopening the dialog of each kind in its edit mode (removals
 // and copies have none: the command is off), and an edited add and check-in
-// replacing their actions on the server.
+// replacing their actions on the server; Get over every action, the server
+// refusing two files with texts of their own.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
 #include <memory>
+
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -117,6 +121,46 @@ class CMOXChangelistsPaneActionsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Get on every action of a changelist of three check-ins whose first
+    // and last files the server refuses to hand out, each with a text of its
+    // own: each refusal's box carries its own text, the file between them
+    // comes and has no box, and the refused files' copies stay as the user
+    // left them (edited or not, writable or not).
+    void getTellsEachRefusedFileWithItsOwnText_data() {
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("as fetched, read-only") << false << false;
+        QTest::newRow("as fetched, writable") << false << true;
+        QTest::newRow("edited, writable") << true << true;
+        QTest::newRow("edited, read-only") << true << false;
+    }
+    void getTellsEachRefusedFileWithItsOwnText() {
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        std::vector<std::string> seed = kSeed;
+        seed.insert(seed.end(), {"file Main/c.txt text 1 0 gamma\\n", "refuse 1558 Main/a.txt Kept for the release.",
+                                 "refuse 1558 Main/c.txt The build holds it."});
+        Session s(seed);
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        MakeChangelist(s, "Three", {CheckIn(s, "a.txt"), CheckIn(s, "b.txt"), CheckIn(s, "c.txt")});
+        QMap<QString, QByteArray> copies;
+        for (const char* name : {"a.txt", "c.txt"}) {
+            const std::string path = s.work.write(name, edited ? std::string("the user's edit of ") + name
+                                                               : std::string(name[0] == 'a' ? "alpha\n" : "gamma\n"));
+            ::chmod(path.c_str(), writable ? 0644 : 0444);
+            copies[name] = QByteArray::fromStdString(tmoxtest::TempDir::read(path));
+        }
+        PaneRun run(s);
+        QVERIFY(run.SelectActions("Three", true));
+        QCOMPARE(run.Click(run.pane.m_buttonGet), (QStringList{"Error getting file: Kept for the release.",
+                                                               "Error getting file: The build holds it."}));
+        QCOMPARE(QByteArray::fromStdString(tmoxtest::TempDir::read(s.work.file("b.txt"))), QByteArray("beta\n"));
+        for (const char* name : {"a.txt", "c.txt"}) {
+            QCOMPARE(QByteArray::fromStdString(tmoxtest::TempDir::read(s.work.file(name))), copies[name]);
+            QCOMPARE(tmoxtest::IsReadOnly(s.work.file(name)), !writable);
+        }
+    }
+
     // The destinations offered: the user's other pending changelists of the
     // branch, by name ignoring case (equal names both kept), never the
     // source, another branch's or another user's, nor committed ones; only

@@ -5,7 +5,7 @@
 // made writable or removed by the check-in's choice; an added file copied
 // into the working folder without replacing the user's own file there; and
 // a failed automatic merge skipped, cancelled or merged locally and sent
-// again.
+// again; the end refused for two files, each with a text of its own.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -363,6 +363,33 @@ private slots:
         QCOMPARE(c.Version("n.txt"), std::string("-"));
         QCOMPARE(c.Version("b.txt"), std::string("1"));
         QCOMPARE(tmoxtest::TempDir::read(c.s.work.file("a.txt")), std::string("alpha edited\n"));
+    }
+
+    // The end of the queue refused for two of three check-ins, each with a
+    // text of its own: each refused file on its own line with its own text,
+    // the one between them (left undone, 89) not listed; nothing committed
+    // and the user's edits kept.
+    void endRefusedForTwoFilesWithTheirOwnTexts() {
+        Commit c({"--line", "refuse 1656 Main/a.txt Frozen for the release.", "--line",
+                  "refuse 1656 Main/c.txt Owned by the build."});
+        QVERIFY(c.ok);
+        QCOMPARE(int(c.s.CheckOut({CZQString("a.txt"), CZQString("b.txt"), CZQString("c.txt")})), 0);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            tmoxqtest::EditFile(c.s.work, name, std::string("the user's edit of ") + name + "\n");
+        std::unique_ptr<CMOXChangelist> changelist =
+            c.Make({Action<CMOXChangelistCheckInEvent>("a.txt", c.s.work.file("a.txt")),
+                    Action<CMOXChangelistCheckInEvent>("b.txt", c.s.work.file("b.txt")),
+                    Action<CMOXChangelistCheckInEvent>("c.txt", c.s.work.file("c.txt"))});
+        QVERIFY(changelist);
+        QCOMPARE(c.Run(*changelist), QStringList({"Error committing changelist: \na.txt failed: Frozen for the "
+                                                  "release.\nc.txt failed: Owned by the build."}));
+        QVERIFY(!c.committed);
+        QVERIFY(c.results);
+        QCOMPARE(int(c.results->GetCount()), 3);
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            QCOMPARE(c.Version(name), std::string("1"));
+            QCOMPARE(tmoxtest::TempDir::read(c.s.work.file(name)), std::string("the user's edit of ") + name + "\n");
+        }
     }
 
     void failedAutomaticMerge() {

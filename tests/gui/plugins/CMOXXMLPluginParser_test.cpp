@@ -195,6 +195,19 @@ private slots:
         QCOMPARE(f.LogLines(), QStringList());
     }
 
+    // Tips from a description that hold a right-to-left override and a line
+    // feed show escaped on one line.
+    void tipsShowOutsideTextEscaped() {
+        Fixture f;
+        f.Write(QStringLiteral("run.sh"), "#!/bin/sh\n", 0755);
+        CMOXGuiPlugin& plugin = f.LoadBody(
+            "<menu-item name=\"Build\" tooltip=\"Ti\xE2\x80\xAEp&#10;two\" statustip=\"St&#13;atus\">"
+            "<location type=\"contextfile\"/>" + kRunAction + "</menu-item>");
+        CMOXPluginAction* action = plugin.GetActions()[0];
+        QCOMPARE(action->toolTip(), QString::fromUtf8("Ti\\u{202E}p\\x0Atwo"));
+        QCOMPARE(action->statusTip(), QString::fromUtf8("St\\x0Datus"));
+    }
+
     void topLevelMenus() {
         Fixture f;
         QMenuBar* bar = f.Bar();

@@ -144,6 +144,43 @@ private slots:
         QCOMPARE(session.History("Feat"), accepted ? QStringList{"25:made a baseline"} : QStringList());
     }
 
+    // A workspace branch whose name holds a right-to-left override and a
+    // line feed, made a baseline: the name shows escaped in both fields, and
+    // the new name left as it shows renames nothing (the server keeps the
+    // name's own bytes).
+    void aHostileNameLeftAsItShowsIsKept() {
+        const char kName[] = "ev\xE2\x80\xAEil\x0A" "dev";
+        const QString shown = QString::fromUtf8("ev\\u{202E}il\\x0Adev");
+        LoggedInWindow session(Seed());
+        QVERIFY2(session.ok(), session.error().c_str());
+        QCOMPARE(session.CreateBranch(kName, "Demo", 0), uint8_t(0));
+        CMOXBranch branch;
+        branch.m_name = kName;
+        branch.SetDBRecordID(601);
+        branch.m_rootRepositoryPath = "Demo";
+        branch.m_type = 0;
+        branch.m_ownerUserID = session.UserID("demo");
+        QString branchField, newNameField;
+        Driver driver({On<CChangeBranchTypeDlg>([&](CChangeBranchTypeDlg& d) {
+            branchField = d.m_editBranch->text();
+            newNameField = d.m_editNewName->text();
+            Choose(d.m_comboType, "Baseline");
+            d.m_editComments->setPlainText("made a baseline");
+            d.m_buttonOK->click();
+        })});
+        int result = -1;
+        const QStringList messages =
+            driver.Run([&] { result = MOXChangeBranchType(&session.window(), &session.window(), branch); });
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
+        QCOMPARE(result, int(QDialog::Accepted));
+        QCOMPARE(branchField, shown);
+        QCOMPARE(newNameField, shown);
+        QCOMPARE(branch.m_type, int16_t(1));
+        QCOMPARE(QByteArray(branch.m_name.GetSafeStringPtr()), QByteArray(kName));
+        // The server's branch of that name became a baseline.
+        QCOMPARE(session.History(kName), QStringList{"25:made a baseline"});
+    }
+
     void newOwner() {
         LoggedInWindow session(Seed());
         QVERIFY2(session.ok(), session.error().c_str());

@@ -72,6 +72,33 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // A label whose name holds a right-to-left override and a line feed:
+    // the choice shows it escaped, and the report asked for is the label's
+    // own (the shown form names no label).
+    void hostileNamesShowEscapedAndAskByTheirBytes() {
+        LoggedInWindow session(Seed({"--line", "label Rel\\xE2\\x80\\xAE\\x0A2 Demo/src/b.txt 1"}));
+        QVERIFY2(session.ok(), session.error().c_str());
+        const QString shownLabel = QString::fromUtf8("Rel\\u{202E}\\x0A2");
+        QStringList labels;
+        Driver driver({tmoxqtest::On<CGenerateLabeledFilesReportDlg>([&](CGenerateLabeledFilesReportDlg& d) {
+            for (int i = 0; i < d.mcboLabel->count(); ++i) labels << d.mcboLabel->itemText(i);
+            d.mcboLabel->setCurrentIndex(d.mcboLabel->findText(shownLabel));
+            d.m_buttonOk->click();
+        })});
+        CZQFile* raw = nullptr;
+        const QStringList messages = driver.Run([&] {
+            raw = MOXGenerateLabeledFilesReport(&session.window(), &session.window(), CZQString("Demo"),
+                                                CZQString("Demo/src"));
+        });
+        std::unique_ptr<CZQFile> file(raw);
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
+        QVERIFY2(labels.contains(shownLabel), qPrintable(labels.join("|")));
+        QVERIFY(file);
+        const QString text = Contents(ToQString(file->GetFileName()));
+        QVERIFY2(text.contains("b.txt") && !text.contains("a.txt"), qPrintable(text));
+        QVERIFY(file->Remove());
+    }
+
     void aDialogDestroyedWithItsFileRemovesIt() {
         LoggedInWindow session(Seed());
         QVERIFY2(session.ok(), session.error().c_str());

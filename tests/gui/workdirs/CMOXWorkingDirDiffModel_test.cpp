@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QtTest>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -279,6 +280,24 @@ private slots:
         model.UpdateWorkingDirDiffResults(nullptr, cloaked, list, true, false, nullptr);
         QCOMPARE(model.rowCount(), 0);
         QVERIFY(!model.GetTopItem());
+    }
+
+    // A local file whose name holds a right-to-left override and a line
+    // feed: its cell shows the name escaped; the row still names the file
+    // by its own bytes (the report too, which is a file, not the screen).
+    void hostileNamesShowEscapedInTheCells() {
+        const char kName[] = "ev\xE2\x80\xAEil\x0A.txt";
+        Fixture fixture;
+        { std::ofstream(fixture.root + "/" + kName) << "x"; }
+        Built built(fixture, true, true);
+        const CMOXWorkingDirDiffModelItem* item = built.Find(kName);
+        QVERIFY(item);
+        QCOMPARE(item->Data(0, Qt::DisplayRole, false, true).toString(), QString::fromUtf8("ev\\u{202E}il\\x0A.txt"));
+        QCOMPARE(item->Data(2, Qt::DisplayRole, false, true).toString(), QStringLiteral("Main/src"));
+        QCOMPARE(item->Data(3, Qt::DisplayRole, false, true).toString(), QString::fromStdString(fixture.root));
+        CZQString out;
+        item->AppendOutputAsText(out);
+        QCOMPARE(tmoxtest::Text(out), "missing on server\t" + std::string(kName) + "\tMain/src\t" + fixture.root + "\n");
     }
 
     void reportRowsAreEscaped() {

@@ -157,6 +157,46 @@ private slots:
         if (!refused) QCOMPARE(QString::fromUtf8(options.GetCheckOutOptions()->GetComment().GetSafeStringPtr()), comment);
     }
 
+    // A comment the host stored that holds a right-to-left override and an
+    // escape sequence shows escaped; left as it shows, the host gets its own
+    // bytes back (the limit counts those, not the longer shown form); typed
+    // over, the typed text.
+    void aStoredCommentShowsEscapedAndComesBackRaw() {
+        const QByteArray hostile = "merged \xE2\x80\xAE" "txt.exe\n\x1B[2J";
+        QByteArray full(4096 - 2, 'x');
+        full += "\x1B\x1B";  // 4096 stored bytes, more shown
+        const struct Row {
+            const char* what;
+            QByteArray stored;
+            QString shown;
+            QString typed;  // empty: left as it shows
+            QByteArray expected;
+        } rows[] = {
+            {"left as it shows", hostile, QString::fromUtf8("merged \\u{202E}txt.exe\n\\x1B[2J"), QString(), hostile},
+            {"4096 stored bytes", full, QString(4094, 'x') + "\\x1B\\x1B", QString(), full},
+            {"typed over", hostile, QString::fromUtf8("merged \\u{202E}txt.exe\n\\x1B[2J"), "mine", "mine"},
+        };
+        for (const Row& row : rows) {
+            CMOXClientDoc doc;
+            CacheMain(doc);
+            CZazoCheckoutOptions options{CMOXDialogDefaults()};
+            options.GetCheckOutOptions()->SetComment(CZQString(row.stored.constData()));
+            bool accepted = false;
+            int result = -1;
+            QString shown;
+            const QStringList boxes = RunCheckout(doc, 0, options, [&](CZazoCheckoutFilesDlg& d) {
+                shown = d.m_texteditComments->toPlainText();
+                if (!row.typed.isEmpty()) d.m_texteditComments->setPlainText(row.typed);
+                d.m_buttonOK->click();
+                if (d.isVisible()) d.m_buttonCancel->click();
+            }, accepted, result);
+            QVERIFY2(boxes.isEmpty(), row.what);
+            QVERIFY2(accepted, row.what);
+            QVERIFY2(shown == row.shown, row.what);
+            QVERIFY2(QByteArray(options.GetCheckOutOptions()->GetComment().GetSafeStringPtr()) == row.expected, row.what);
+        }
+    }
+
     // Hosts that choose the changelist later: a checked box gives id 0 and
     // no changelist dialog; an unchecked one gives none.
     void changelistChosenLater_data() {

@@ -46,6 +46,24 @@ private slots:
         QVERIFY(ownIcon);
     }
 
+    // A text naming a file from outside: an override and an escape sequence
+    // show escaped, its lines stand, and markup stays text.
+    void outsideTextsShowAsTheyAre() {
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            format = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ZazoMessageBox(nullptr, CZQString("Unable to get <b>ev\xE2\x80\xAEil.c</b>:\n\x1B[2Jdone"), nullptr,
+                       QMessageBox::NoIcon, QMessageBox::Ok, 0, 0);
+        QCOMPARE(text, QString::fromUtf8("Unable to get <b>ev\\u{202E}il.c</b>:\n\\x1B[2Jdone"));
+        QCOMPARE(format, Qt::PlainText);
+    }
+
     void aNullPixmapKeepsTheDefaultIcon() {
         QIcon before = QApplication::windowIcon();
         bool same = false;

@@ -47,6 +47,29 @@ private slots:
         QCOMPARE(Contents(run.Folder() + QStringLiteral("/clef \U0001D11E.txt")), QByteArray("text 2\n"));
     }
 
+    // Natives whose operations the server refuses with texts of their own
+    // (a get, an undo check-out): each result tells its own call's text,
+    // and a later call that succeeds tells no stale failure; the refused
+    // file's copy stays as it was.
+    void refusalsReportTheirOwnText_data() {
+        QTest::addColumn<QString>("host");
+        QTest::newRow("IntelliJ IDEA") << "IntelliJ IDEA";
+        QTest::newRow("Eclipse") << "Eclipse";
+    }
+    void refusalsReportTheirOwnText() {
+        QFETCH(QString, host);
+        JavaRun run;
+        QVERIFY(run.Start({"refuse 1558 Demo/src/a.txt Archived offline.",
+                           "refuse 1578 Demo/src/b.txt The build holds it."}));
+        QFile mine(run.Folder() + "/a.txt");
+        QVERIFY(mine.open(QIODevice::WriteOnly));
+        mine.write("the user's own a\n");
+        mine.close();
+        QVERIFY(Passed(run.Run("refusals", host.toUtf8().constData())));
+        QCOMPARE(Contents(run.Folder() + "/a.txt"), QByteArray("the user's own a\n"));
+        QCOMPARE(Contents(run.Folder() + "/b.txt"), QByteArray("two\n"));
+    }
+
     // The server is gone before the commit adds its two new files: the
     // commit fails, names both files, and leaves them in place.
     void commitWithoutTheServer() {

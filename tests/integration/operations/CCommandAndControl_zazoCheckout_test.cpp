@@ -4,6 +4,7 @@
 // checked in, the user's local edits kept or replaced as the undo options
 // say, and the connection given back on every exit after a connect.
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include "integration/support/ZazoOperationsSupport.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/PromptScript.h"
 #include "support/qt/QtTestMain.h"
 
@@ -122,6 +124,18 @@ private slots:
                                  "checkout bob Main Main/src/locked.txt exclusive /elsewhere", "--line",
                                  "file Main/src/held.txt text 1 0 hers\\n", "--line",
                                  "checkout carol Main Main/src/held.txt exclusive /elsewhere", "--line",
+                                 "file Main/src/kept0.txt text 1 0 kept\\n", "--line",
+                                 "file Main/src/kept1.txt text 1 0 kept\\n", "--line",
+                                 "file Main/src/kept2.txt text 1 0 kept\\n", "--line",
+                                 "file Main/src/built0.txt text 1 0 built\\n", "--line",
+                                 "file Main/src/built1.txt text 1 0 built\\n", "--line",
+                                 "file Main/src/built2.txt text 1 0 built\\n", "--line",
+                                 "refuse 1578 Main/src/kept0.txt Kept for the release.", "--line",
+                                 "refuse 1578 Main/src/kept1.txt Kept for the release.", "--line",
+                                 "refuse 1578 Main/src/kept2.txt Kept for the release.", "--line",
+                                 "refuse 1578 Main/src/built0.txt The build holds it.", "--line",
+                                 "refuse 1578 Main/src/built1.txt The build holds it.", "--line",
+                                 "refuse 1578 Main/src/built2.txt The build holds it.", "--line",
                                  "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " + m_work.toStdString()}),
                  m_server.error().c_str());
         zazotest::SaveLogin(m_server, "ann", "pw");
@@ -253,6 +267,68 @@ private slots:
         QCOMPARE(CheckedOutBy(context, "b.txt"), QString("ann"));
         Released(context);
         UndoLeavingLocal(context, "b.txt");
+        Released(context);
+    }
+
+    // Two undos the server refuses with texts of their own, and one between
+    // them it takes, the local copies going back to the server's: each
+    // refused file's box and error line carry its own refusal's text, the
+    // file between them is no failure and is undone, and the refused files'
+    // copies stay as the user left them (edited or not, writable or not),
+    // even when the user agreed to give the edits up.
+    void eachRefusedUndoHasItsOwnText_data() {
+        QTest::addColumn<int>("row");  // the pair of refused files of the row
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<int>("answer");  // to each question about local changes
+        QTest::newRow("as fetched, read-only") << 0 << false << false << 0;
+        QTest::newRow("edited, writable, Yes") << 1 << true << true << int(CVRMessageBox::MBYes);
+        QTest::newRow("edited, read-only, No") << 2 << true << false << int(CVRMessageBox::MBNo);
+    }
+    void eachRefusedUndoHasItsOwnText() {
+        QFETCH(int, row);
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QFETCH(int, answer);
+        const QString kept = QString("kept%1.txt").arg(row), built = QString("built%1.txt").arg(row);
+        CConnectionContext context(CZQString("Eclipse"), false);
+        Warm(context);
+        for (const QString& name : {kept, built, QString("b.txt")}) GetFresh(context, name.toUtf8().constData());
+        QCOMPARE(int(CheckOut(context, {kept, "b.txt", built}, nullptr)), 0);
+        QMap<QString, QByteArray> bytes;
+        for (const QString& name : {kept, built}) {
+            const QString path = m_work + "/" + name;
+            if (edited) QVERIFY(Write(path, "the user's edit of " + name.toUtf8() + "\n"));
+            QVERIFY(SetWritable(path, writable));
+            bytes[name] = Read(path);
+        }
+        TextOutRecorder::Attach(context);
+        tmoxqtest::PromptScript prompts(edited ? std::deque<int>{answer, answer} : std::deque<int>{});
+        CZazoUndoCheckoutOptions undo{CZQString()};
+        undo.GetUndoCheckOutOptions()->m_localFileOption = kFileOverwriteOriginal;
+        CZQStringList paths;
+        zazotest::FillList(paths, {m_work + "/" + kept, m_work + "/b.txt", m_work + "/" + built});
+        CAdvDynamicArray statuses;
+        tmoxqtest::Driver driver({});
+        uint8_t status = 0;
+        const QStringList boxes =
+            driver.Run([&] { status = m_adapter.UncheckoutFiles(&context, nullptr, undo, paths, &statuses); });
+        paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(status), 18);
+        QCOMPARE(int(prompts.asked.size()), edited ? 2 : 0);
+        QCOMPARE(Entries(statuses), (QList<uint32_t>{16, 0, 16}));
+        QCOMPARE(boxes, (QStringList{"Error with undo check out: Kept for the release.",
+                                     "Error with undo check out: The build holds it."}));
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError),
+                 (QStringList{"Error on Undo Check Out with file \"Main/src/" + kept + "\": Kept for the release.",
+                              "Error on Undo Check Out with file \"Main/src/" + built + "\": The build holds it."}));
+        QCOMPARE(CheckedOutBy(context, "b.txt"), QString());
+        QCOMPARE(Read(m_work + "/b.txt"), QByteArray("bee\n"));
+        for (const QString& name : {kept, built}) {
+            QCOMPARE(CheckedOutBy(context, name.toUtf8().constData()), QString("ann"));
+            QCOMPARE(Read(m_work + "/" + name), bytes[name]);
+            QCOMPARE(tmoxtest::IsReadOnly((m_work + "/" + name).toStdString()), !writable);
+        }
         Released(context);
     }
 

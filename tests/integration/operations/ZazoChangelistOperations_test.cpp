@@ -1,6 +1,7 @@
 // The changelist and issue-link operations, driven as a host adapter drives
 // them, against the development server.
 #include <QComboBox>
+#include <QMap>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+
+#include <sys/stat.h>
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
@@ -316,6 +319,77 @@ private slots:
             QCOMPARE(got.readAll(), QByteArray("alpha"));
         }
         QVERIFY(!QFile::exists(recorded));
+        context.Disconnect(true);
+    }
+
+    // A committed changelist of three check-ins, two of whose files the
+    // server refuses to hand out, each with a text of its own: each refused
+    // file gets its own line with its own text, the other file is fetched
+    // and is no failure, the refused files' local copies stay as the user
+    // left them (edited or not, writable or not), and the run fails with the
+    // last refusal, also when the file after it came.
+    void eachRefusedGetOfAChangelistHasItsOwnText_data() {
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<bool>("edited");
+        QTest::addColumn<bool>("writable");
+        const QStringList around{"a.c", "c.c"}, first{"a.c", "b.c"};
+        QTest::newRow("first and last, as fetched, read-only") << around << false << false;
+        QTest::newRow("first and last, as fetched, writable") << around << false << true;
+        QTest::newRow("first and last, edited, writable") << around << true << true;
+        QTest::newRow("first and last, edited, read-only") << around << true << false;
+        QTest::newRow("first two, edited, writable") << first << true << true;
+    }
+    void eachRefusedGetOfAChangelistHasItsOwnText() {
+        QFETCH(QStringList, refused);
+        QFETCH(bool, edited);
+        QFETCH(bool, writable);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QMap<QString, QByteArray> held{{"a.c", "alpha"}, {"b.c", "beta"}, {"c.c", "gamma"}};
+        const QStringList texts{"Archived offline.", "Under legal hold."};
+        QStringList seed{"file Main/c.c text 1 1000 gamma",
+                         "workdiron " + QSysInfo::machineHostName() + " ann Main Main " + folder.path(),
+                         "changelist Main Main ann committed 1000 Three"};
+        for (const QString& name : held.keys())
+            seed << "changelistaction checkin Main/" + name + " version=1 local=" + folder.filePath(name);
+        QStringList expected;
+        for (int i = 0; i < refused.size(); ++i) {
+            seed << "refuse 1558 Main/" + refused[i] + " " + texts[i];
+            expected << "Error on Get with file \"Main/" + refused[i] + "\": " + texts[i];
+        }
+        tmoxtest::DevServer server;
+        QVERIFY2(StartServer(server, seed), server.error().c_str());
+        QMap<QString, QByteArray> copies;
+        for (const QString& name : refused) {
+            const QString path = folder.filePath(name);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            copies[name] = edited ? "the user's edit of " + name.toUtf8() : held[name];
+            file.write(copies[name]);
+            file.close();
+            QVERIFY(::chmod(path.toUtf8().constData(), writable ? 0644 : 0444) == 0);
+        }
+        CConnectionContext context(CZQString(kTrackerHost), true);
+        TextOutRecorder::Attach(context);
+        TestAdapter adapter;
+        CMOXDialogDefaults defaults;
+        CZazoGetOptions options(defaults);
+        const int start = AtRest(context);
+        int status = -1;
+        const QStringList boxes = tmoxqtest::Driver({}).Run(
+            [&] { status = adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), 1); });
+        QCOMPARE(boxes, QStringList());
+        QCOMPARE(status, 29);
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), expected);
+        QCOMPARE(Q(context.GetLastReported().text), texts.last());
+        QCOMPARE(UseCount(context), start);
+        for (const QString& name : held.keys()) {
+            QFile file(folder.filePath(name));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(file.readAll(), refused.contains(name) ? copies[name] : held[name]);
+            if (refused.contains(name))
+                QCOMPARE(tmoxtest::IsReadOnly(folder.filePath(name).toStdString()), !writable);
+        }
         context.Disconnect(true);
     }
 

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -130,6 +131,49 @@ private slots:
         QVERIFY2(errors[0].startsWith("Error on Remove with file \"Main/other/none.txt\": "), qPrintable(errors[0]));
         QVERIFY2(errors[0].endsWith(errors[1]) && !errors[1].isEmpty(), qPrintable(errors.join('|')));
         QCOMPARE(s.ServerWord("Main/src/a.txt"), int64_t(0x1));
+        QCOMPARE(s.UseCount(), s.restingUseCount);
+    }
+
+    // Two files whose removal the server refuses, each with its own text,
+    // and one between them it removes: each refused file's box and line
+    // carry its own refusal's text, whether the run went on file by file
+    // (Skip) or past all refusals at once (Skip All); the file between
+    // them is no failure and is removed, the refused ones stay.
+    void eachRefusedRemovalHasItsOwnText_data() {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("Skip, Skip") << QStringList{"&Skip", "&Skip"} << 2;
+        QTest::newRow("Skip All") << QStringList{"S&kip All"} << 1;
+    }
+    void eachRefusedRemovalHasItsOwnText() {
+        QFETCH(QStringList, answers);
+        QFETCH(int, boxes);
+        ServerSession s;
+        QVERIFY(s.Start({kSeedA, kSeedB, "file Main/src/c.txt text 1 0 c\\n",
+                         "refuse 1571:5 Main/src/a.txt Frozen for review.",
+                         "refuse 1571:5 Main/src/c.txt Owned by the release."}));
+        CZQStringList paths;
+        FillList(paths, {"Main/src/a.txt", "Main/src/b.txt", "Main/src/c.txt"});
+        CZazoRemoveOptions options{CMOXDialogDefaults()};
+        std::deque<tmoxqtest::Step> steps;
+        for (const QString& answer : answers) steps.push_back(tmoxqtest::Answer(answer));
+        tmoxqtest::Driver driver(steps);
+        uint8_t status = 99;
+        const QStringList shown = driver.Run([&] {
+            status = s.operations.RemoveFiles(s.context.get(), nullptr, options, CZQString("Main"), CZQString("Main"),
+                                              paths);
+        });
+        QVERIFY(driver.Done());
+        QCOMPARE(int(status), 0);
+        QCOMPARE(shown, (QStringList{"Error removing file \"a.txt\": Frozen for review.",
+                                     "Error removing file \"c.txt\": Owned by the release."}
+                             .mid(0, boxes)));
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError),
+                 (QStringList{"Error on Remove with file \"Main/src/a.txt\": Frozen for review.",
+                              "Error on Remove with file \"Main/src/c.txt\": Owned by the release."}));
+        QCOMPARE(s.ServerWord("Main/src/a.txt"), int64_t(0x1));
+        QCOMPARE(s.ServerWord("Main/src/b.txt"), int64_t(0x40));
+        QCOMPARE(s.ServerWord("Main/src/c.txt"), int64_t(0x1));
         QCOMPARE(s.UseCount(), s.restingUseCount);
     }
 

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "WebEditorSite.h"
+#include "integration/dialogs/CZazoUndoCheckoutDlg.h"
+#include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
+using webeditortest::ClickOK;
 using webeditortest::SlotArray;
 
 // A step that counts the option dialogs of the class and accepts them.
@@ -23,6 +26,17 @@ tmoxqtest::Step CountOK(int& shown) {
         ++shown;
         dialog.m_buttonOK->click();
     });
+}
+
+// The editor's error message as its two entry points give it: the length
+// (0 for none) and the text read into a buffer of that length.
+QString ErrorMessage(CCommandAndControl_mdw& adapter, CConnectionContext* site) {
+    const int length = adapter.SCS_GetErrorMessageLength(site);
+    if (length <= 0) return QString();
+    std::vector<char> buffer(static_cast<size_t>(length), '\x7f');
+    int size = length;
+    if (!adapter.SCS_GetErrorMessage(site, buffer.data(), &size)) return QStringLiteral("<refused>");
+    return QString::fromUtf8(buffer.data());
 }
 
 class WebEditorSeriesTest : public QObject, public webeditortest::Site {
@@ -95,6 +109,64 @@ private slots:
         QVERIFY(ServerHas("Main/src", "pages"));
         QVERIFY(ServerHas("Main/src/pages", "old"));
         uint8_t status = 0;
+        adapter.SCS_Disconnect(site, status);
+    }
+
+    // The error message after each call of a series is that call's own,
+    // never an earlier call's: an undo of three check-outs and a delete of
+    // three files, the first and last of each refused with texts of their
+    // own, each followed by a call that succeeds; the file between the
+    // refused ones is undone and removed.
+    void errorMessageIsTheLastCallsOwn() {
+        QVERIFY(StartSite({"file Main/src/c.html text 1 1000 c", "refuse 1578 Main/src/a.html Kept for the launch.",
+                           "refuse 1578 Main/src/c.html Held by the build.",
+                           "refuse 1571:5 Main/src/a.html Pinned by the home page.",
+                           "refuse 1571:5 Main/src/c.html Shared with the shop."},
+                          true));
+        CCommandAndControl_mdw adapter;
+        CConnectionContext* site = ConnectHere(adapter);
+        QVERIFY(site);
+        QVERIFY(QFile::remove(QString::fromStdString(Local("a.html"))));  // the site's own copy, edited
+        QVERIFY(GetHere(adapter, site, {"a.html", "b.html", "c.html"}));
+        for (const char* name : {"a.html", "b.html", "c.html"}) QVERIFY(CheckOutHere(adapter, site, name));
+        const std::vector<char> local = SlotArray({Local("a.html"), Local("b.html"), Local("c.html")});
+        const std::vector<char> remote = SlotArray({"Main/src/a.html", "Main/src/b.html", "Main/src/c.html"});
+        uint8_t status = 71, results[3] = {7, 7, 7};
+        bool ok = true;
+        tmoxqtest::Driver undo({ClickOK<CZazoUndoCheckoutDlg>()});
+        undo.Run([&] { ok = adapter.SCS_UndoCheckout(site, remote.data(), local.data(), results, 3, status); });
+        QVERIFY(undo.Done());
+        QVERIFY(!ok);
+        QCOMPARE(ErrorMessage(adapter, site),
+                 QString("Error on Undo Check Out with file \"Main/src/c.html\": Held by the build."));
+        QCOMPARE(ServerState(adapter, site, "b.html"), QString("1"));
+        QCOMPARE(ServerState(adapter, site, "a.html"), QString("1 ann"));
+
+        // A check-out and its undo that succeed leave no message behind.
+        QVERIFY(CheckOutHere(adapter, site, "b.html"));
+        QCOMPARE(ErrorMessage(adapter, site), QString());
+        const std::vector<char> oneLocal = SlotArray({Local("b.html")});
+        const std::vector<char> oneRemote = SlotArray({"Main/src/b.html"});
+        tmoxqtest::Driver again({ClickOK<CZazoUndoCheckoutDlg>()});
+        again.Run([&] { ok = adapter.SCS_UndoCheckout(site, oneRemote.data(), oneLocal.data(), results, 1, status); });
+        QVERIFY(again.Done());
+        QVERIFY(ok);
+        QCOMPARE(ErrorMessage(adapter, site), QString());
+
+        tmoxqtest::Driver remove({ClickOK<CZazoRemoveFilesReposDlg>(), tmoxqtest::Answer("&Remove"),
+                                  tmoxqtest::Answer("&Skip"), tmoxqtest::Answer("&Skip")});
+        const QStringList boxes = remove.Run([&] { ok = adapter.SCS_Delete(site, remote.data(), 3, status); });
+        QVERIFY(remove.Done());
+        QCOMPARE(boxes.mid(1), (QStringList{"Error removing file \"a.html\": Pinned by the home page.",
+                                            "Error removing file \"c.html\": Shared with the shop."}));
+        QCOMPARE(ErrorMessage(adapter, site),
+                 QString("Error on Remove with file \"Main/src/c.html\": Shared with the shop."));
+        QVERIFY(!ServerHas("Main/src", "b.html"));
+        QVERIFY(ServerHas("Main/src", "a.html"));
+
+        // A get that succeeds leaves no message behind.
+        QVERIFY(GetHere(adapter, site, {"c.html"}));
+        QCOMPARE(ErrorMessage(adapter, site), QString());
         adapter.SCS_Disconnect(site, status);
     }
 

@@ -169,6 +169,34 @@ private slots:
         QVERIFY(cached && cached->FindCustomFieldWithFieldCode("G") && cached->FindCustomFieldWithFieldName("ALPHA"));
     }
 
+    // A definition's name and default from the server show escaped in the
+    // list and in the editor's name field (a right-to-left override, a line
+    // feed); OK with the name left as it showed keeps the name's own bytes.
+    void namesShowAsTheyAre() {
+        Session s({"--line", "customfield 8 1 8 H Lab\\xE2\\x80\\xAE\\nexe"});
+        QVERIFY(s.ok());
+        const QString shown = QStringLiteral("Lab\\u{202E}\\x0Aexe");
+        QStringList rowTexts;
+        QString inField;
+        Driver driver({On<CMOXEditCustomFieldsDlg>([&](CMOXEditCustomFieldsDlg& d) {
+                           const QTreeWidgetItem* row = RowOf(d.m_ptreewidgetCustomFields, shown);
+                           for (int c = 0; row && c < 3; ++c) rowTexts << row->text(c);
+                           Select(d.m_ptreewidgetCustomFields, {shown});
+                           d.m_pbuttonEdit->click();
+                           d.reject();
+                       }),
+                       On<CMOXAddEditCustomFieldDlg>([&](CMOXAddEditCustomFieldDlg& e) {
+                           inField = e.m_peditFieldName->text();
+                           e.m_buttonOk->click();
+                       })});
+        const QStringList told =
+            driver.Run([&] { s.window().GetActions().actionEditCustomFields->m_pMenuAction->trigger(); });
+        QVERIFY2(driver.Done(), qPrintable(told.join('|')));
+        QCOMPARE(rowTexts, (QStringList{shown, "Text", "%CF_H%"}));
+        QCOMPARE(inField, shown);
+        QVERIFY(s.Definitions().contains(QString::fromUtf8("Lab\xE2\x80\xAE\nexe:8")));
+    }
+
     // Order numbers after each move, applied in turn; deleted C keeps its
     // place in the numbering and is jumped over by Move Up and Move Down.
     void orderNumbers() {

@@ -256,6 +256,95 @@ private slots:
         QVERIFY(shown.first().startsWith("No events can pass the selected user restriction"));
     }
 
+    // Names and patterns from the server show escaped (a right-to-left
+    // override, a line feed) in the value rows and the pattern fields, and
+    // the rule the dialog writes carries their own bytes: a list value or
+    // user name by its row, a pattern left as it showed.
+    void namesShowAsTheyAreAndRulesKeepTheirBytes() {
+        const CZQString raw("Lab\xE2\x80\xAE\nexe");
+        const QString shown = QStringLiteral("Lab\\u{202E}\\x0Aexe");
+        const auto bytes = [](const CZQString& s) { return QByteArray(s.GetSafeStringPtr(), int(s.GetLength())); };
+        // The list field's values.
+        {
+            CMOXCustomFieldMultiListMatchDlg values(nullptr, nullptr, "Restriction", nullptr, false, false, true, false);
+            values.AddNameToSelectionList(CZQString("plain"), 0);
+            values.AddNameToSelectionList(raw, 0);
+            CMOXListFieldRule rule(1000);
+            rule.m_items.AddStringToList(raw);
+            values.SetDataFromRule(rule);
+            QCOMPARE(Texts(*values.m_listValues), (QStringList{"plain", shown}));
+            QCOMPARE(Ticked(*values.m_listValues), QStringList{shown});
+            CMOXListFieldRule out(1000);
+            values.GetDataIntoRule(out, kItem, kKeep);
+            QCOMPARE(out.m_items.GetCount(), 1u);
+            QCOMPARE(bytes(*out.m_items.GetStringAt(1)), bytes(raw));
+        }
+        // Users: a listed one and one the list no longer holds.
+        {
+            CMOXCustomFieldMultiListMatchDlg users(nullptr, nullptr, "Restriction", nullptr, false, true, false, false);
+            users.AddNameToSelectionList(raw, 10);
+            CMOXUserRule named(18);
+            named.m_userNames.AddStringToList(raw);
+            named.m_userNames.AddStringToList(CZQString("gone\xE2\x80\xAE"));
+            named.m_userIDs.AddUInt32(10);
+            named.m_userIDs.AddUInt32(40);
+            users.SetDataFromRule(named);
+            QCOMPARE(Ticked(*users.m_listValues), (QStringList{shown, QStringLiteral("gone\\u{202E}")}));
+            CMOXUserRule out(18);
+            users.GetDataIntoRule(out, kItem, kKeep);
+            QCOMPARE(out.m_userNames.GetCount(), 2u);
+            QCOMPARE(bytes(*out.m_userNames.GetStringAt(1)), bytes(raw));
+            QCOMPARE(bytes(*out.m_userNames.GetStringAt(2)), QByteArray("gone\xE2\x80\xAE"));
+        }
+        // The pattern fields: left as they showed, the rule's own bytes; a
+        // pattern typed over is taken as typed.
+        const struct {
+            const char* what;
+            QString typed;  // null: left as it showed
+            QByteArray sent;
+        } rows[] = {
+            {"left as it showed", QString(), bytes(raw)},
+            {"typed over", QStringLiteral("typed"), QByteArray("typed")},
+        };
+        for (const auto& row : rows) {
+            CMOXCustomFieldTextMatchDlg text(nullptr, nullptr, "Restriction", nullptr, false);
+            CMOXTextRule textRule(1000);
+            textRule.m_pattern = raw;
+            text.SetDataFromRule(textRule);
+            QVERIFY2(text.m_editText->text() == shown, row.what);
+            if (!row.typed.isNull()) text.m_editText->setText(row.typed);
+            CMOXTextRule textOut(1000);
+            text.GetDataIntoRule(textOut, kItem, kKeep);
+            QVERIFY2(bytes(textOut.m_pattern) == row.sent, row.what);
+
+            CMOXExternalIssueIdMatchDlg external(nullptr, nullptr, "Restriction", nullptr, false);
+            CMOXExternalAttachmentIdRule externalRule;
+            externalRule.m_connectionName = raw;
+            externalRule.m_pattern = raw;
+            external.SetDataFromRule(externalRule);
+            QVERIFY2(external.m_comboConnection->currentText() == shown && external.m_editPattern->text() == shown,
+                     row.what);
+            if (!row.typed.isNull()) {
+                external.m_comboConnection->setEditText(row.typed);
+                external.m_editPattern->setText(row.typed);
+            }
+            CMOXExternalAttachmentIdRule externalOut;
+            external.GetDataIntoRule(externalOut, kItem, 24);
+            QVERIFY2(bytes(externalOut.m_connectionName) == row.sent && bytes(externalOut.m_pattern) == row.sent,
+                     row.what);
+
+            CMOXFileLabelMatchDlg label(nullptr, nullptr, "Restriction", nullptr, false);
+            CMOXLabelMatchRule labelRule;
+            labelRule.m_labelPattern = raw;
+            label.SetDataFromRule(labelRule);
+            QVERIFY2(label.m_editPattern->text() == shown, row.what);
+            if (!row.typed.isNull()) label.m_editPattern->setText(row.typed);
+            CMOXLabelMatchRule labelOut;
+            label.GetDataIntoRule(labelOut, kItem, 14);
+            QVERIFY2(bytes(labelOut.m_labelPattern) == row.sent, row.what);
+        }
+    }
+
     void multiListAllStatusesAndNotSet() {
         CMOXCustomFieldMultiListMatchDlg statuses(nullptr, nullptr, "Restriction", nullptr, false, false, false, true);
         QCOMPARE(statuses.m_radioAll->text(), QStringLiteral("All s&tatuses"));

@@ -434,6 +434,60 @@ private slots:
         }
     }
 
+    // A connection whose data source, host and user hold a right-to-left
+    // override and a line feed: the edit form shows them escaped and, left
+    // as they showed, the edit sends their own bytes (only the limit
+    // changes); the ODBC form's data source list shows them escaped too.
+    void namesFromTheServerShowAsTheyAre() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        CMOXClientDoc doc;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        const char raw[] = "Lab\xE2\x80\xAE\nexe";
+        const QString shown = QStringLiteral("Lab\\u{202E}\\x0Aexe");
+        std::unique_ptr<CZQDbRDBMSConnection> made = Connection(0, 5, raw);
+        made->m_hostName = raw;
+        made->m_userName = raw;
+        QCOMPARE(int(doc.Comms()->AddRDBMSConnection(*made)), 0);
+        auto listed = [&]() -> std::unique_ptr<CZQDbRDBMSConnection> {
+            CZQDbRDBMSConnectionList list;
+            if (doc.Comms()->GetRDBMSConnectionList(list, nullptr) != 0) return nullptr;
+            for (uint32_t i = 1; i <= list.GetCount(); ++i)
+                if (list.FetchDbRDBMSConnectionAt(i)->m_dataSource == CZQString(raw))
+                    return std::make_unique<CZQDbRDBMSConnection>(*list.FetchDbRDBMSConnectionAt(i));
+            return nullptr;
+        };
+        std::unique_ptr<CZQDbRDBMSConnection> stored = listed();
+        QVERIFY(stored);
+        {
+            Dlg edit(nullptr, &doc, stored.get(), false, false, false);
+            const struct {
+                const char* field;
+                QString text;
+            } rows[] = {{"name", edit.m_peditName->text()},
+                        {"host", edit.m_peditHost->text()},
+                        {"user", edit.m_peditUser->text()}};
+            for (const auto& row : rows) QVERIFY2(row.text == shown, qPrintable(QString("%1: %2").arg(row.field, row.text)));
+            edit.m_peditMinimum->setText(QStringLiteral("4"));
+            Driver driver({});
+            QCOMPARE(driver.Run([&]() { edit.accept(); }), QStringList());
+            QCOMPARE(edit.result(), int(QDialog::Accepted));
+        }
+        std::unique_ptr<CZQDbRDBMSConnection> edited = listed();
+        QVERIFY(edited);
+        QCOMPARE(edited->m_minConnections, 4);
+        QVERIFY(edited->m_hostName == CZQString(raw) && edited->m_userName == CZQString(raw));
+
+        std::unique_ptr<CZQDbRDBMSConnection> odbc = Connection(4, 2, raw);
+        Dlg form(nullptr, &doc, odbc.get(), false, false, false);
+        CZQStringList names;
+        names.AddStringToList(CZQString("One"));
+        names.AddStringToList(CZQString(raw));
+        form.SetDSNList(names);
+        QCOMPARE(form.m_pcomboDSN->itemText(1), shown);
+        QCOMPARE(form.m_pcomboDSN->currentIndex(), 1);
+    }
+
     void resultsDialogShowsPlainText() {
         Results empty(nullptr, nullptr);
         QVERIFY(empty.m_peditResults->toPlainText().isEmpty());

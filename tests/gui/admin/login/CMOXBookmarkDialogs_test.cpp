@@ -2,6 +2,7 @@
 // choice, the name and description limits, the edit form) and the Manage
 // Bookmarks dialog (its buttons by selection, moves that carry the
 // shortcuts, deletes, an edit cancelled, and its remembered layout).
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "gui/admin/login/CMOXAddBookmarkDlg.h"
 #include "gui/admin/login/CMOXBookmarkInformation.h"
 #include "gui/admin/login/CMOXManageBookmarksDlg.h"
+#include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -158,6 +160,42 @@ private slots:
         B branch(CZQString("b"), CZQString(), CZQString("tmox:////Dev//Main"), B::kTypeBranch);
         CMOXAddBookmarkDlg other(nullptr, &branch, nullptr);
         QVERIFY(!other.m_comboNavigation->isVisibleTo(&other));
+    }
+
+    // A bookmark from the server whose name and description hold a
+    // right-to-left override and a line feed: the edit form shows them
+    // escaped (the description keeps its lines) and, left as they showed,
+    // gives back their own bytes; a name typed over is taken as typed.
+    void editFormShowsNamesAsTheyAre() {
+        const CZQString name("Lab\xE2\x80\xAE\nexe"), description("one\xE2\x80\xAE\ntwo");
+        const struct {
+            const char* what;
+            QString typed;  // null: left as it showed
+            QByteArray sent;
+        } rows[] = {
+            {"left as it showed", QString(), QByteArray("Lab\xE2\x80\xAE\nexe")},
+            {"typed over", QStringLiteral("mine"), QByteArray("mine")},
+        };
+        for (const auto& row : rows) {
+            B bookmark(name, description, CZQString("tmox:////Dev//Main/src"), B::kTypeRepository);
+            CMOXAddBookmarkDlg dialog(nullptr, &bookmark, nullptr);
+            QVERIFY2(dialog.m_lineeditName->text() == QStringLiteral("Lab\\u{202E}\\x0Aexe"), row.what);
+            QVERIFY2(dialog.m_texteditDescription->toPlainText() == QStringLiteral("one\\u{202E}\ntwo"), row.what);
+            if (!row.typed.isNull()) dialog.m_lineeditName->setText(row.typed);
+            const CZQString got = dialog.GetBookmarkName();
+            QVERIFY2(QByteArray(got.GetSafeStringPtr(), int(got.GetLength())) == row.sent, row.what);
+            const CZQString about = dialog.GetBookmarkDescription();
+            QVERIFY2(QByteArray(about.GetSafeStringPtr(), int(about.GetLength())) == QByteArray("one\xE2\x80\xAE\ntwo"),
+                     row.what);
+        }
+        // The menu entry and the manage list show the name escaped.
+        CMOXBookmarkInformationList list;
+        list.Add(name, description, CZQString("tmox:////Dev//Main/src"), B::kTypeRepository);
+        list.BuildActions(nullptr);
+        QCOMPARE(list.GetBookmarkInformation(1)->m_action->m_pMenuAction->text(), QStringLiteral("Lab\\u{202E}\\x0Aexe"));
+        CMOXClientDoc doc;
+        CMOXManageBookmarksDlg manage(&doc, &list, nullptr);
+        QCOMPARE(Rows(manage), QStringList{QStringLiteral("Lab\\u{202E}\\x0Aexe|") + Key(1)});
     }
 
     void manageButtonsFollowTheSelection() {

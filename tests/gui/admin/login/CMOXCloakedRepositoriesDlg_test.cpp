@@ -136,6 +136,23 @@ private slots:
         QCOMPARE(f.doc.GetCloakedRepoList().GetCount(), 1u);
     }
 
+    // A repository whose name holds a right-to-left override and a line
+    // feed shows escaped, and Uncloak takes its own bytes out of the list.
+    void namesShowAsTheyAreAndUncloakByTheirBytes() {
+        Fixture f;
+        f.doc.GetCloakedRepoList().ForceAddRepo(CZQString("Main"), CZQString("Main/Lab\xE2\x80\xAE\nexe"),
+                                                CZQString("demo"));
+        CMOXCloakedRepositoriesDlg dialog(&f.doc, nullptr, nullptr);
+        const QString shown = QStringLiteral("Main/Lab\\u{202E}\\x0Aexe");
+        QVERIFY2(Rows(dialog).contains("Main|" + shown), qPrintable(Rows(dialog).join(',')));
+        Select(dialog, {shown});
+        tmoxqtest::Driver yes({tmoxqtest::Answer("&Yes")});
+        yes.Run([&] { dialog.m_buttonUncloak->click(); });
+        QVERIFY(yes.Done());
+        QCOMPARE(f.doc.GetCloakedRepoList().GetCount(), 5u);
+        QVERIFY(!Rows(dialog).contains("Main|" + shown));
+    }
+
     void withoutDocumentNothingHappens() {
         CMOXCloakedRepositoriesDlg dialog(nullptr, nullptr, nullptr);
         tmoxqtest::Driver driver({});

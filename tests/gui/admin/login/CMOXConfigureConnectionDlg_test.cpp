@@ -169,6 +169,46 @@ private slots:
         QCOMPARE(Q(dialog.GetServerAddress()), QString("two.example"));
     }
 
+    // Saved names show as they are (a right-to-left override, a line feed,
+    // a byte that is not UTF-8, escaped), come back from the settings file
+    // byte for byte, and each row still reaches its own server, also when
+    // another name shows alike but for its escapes; an offered server's
+    // address shows escaped too.
+    void savedNamesShowAsTheyAreAndReachTheirServers() {
+        SaveConnections({{"Lab\xE2\x80\xAE" "exe", "rlo.example", 4900, ""},
+                         {"Lab\nnext", "lf.example", 4901, ""},
+                         {"Lab\\x0Anext", "typed.example", 4902, ""}});
+        {
+            // Its bytes as they are: not taken for Latin-1.
+            CZQString latin;
+            latin.AppendRawBytes("Jos\xE9", 4);
+            CVRConnectionInfoList list(false);
+            QVERIFY(list.Add(new CVRConnectionInfo(latin, CZQString("latin.example"), 4903, CZQString(), 0, 0, 0),
+                             true, true));
+        }
+        CMOXClientDoc doc;
+        CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
+        const struct {
+            int row;
+            QString shown;
+            const char* address;
+        } rows[] = {
+            {0, QStringLiteral("Lab\\u{202E}exe"), "rlo.example"},
+            {1, QStringLiteral("Lab\\x0Anext"), "lf.example"},
+            {2, QStringLiteral("Lab\\\\x0Anext"), "typed.example"},
+            {3, QStringLiteral("Jos\\xE9"), "latin.example"},
+        };
+        QCOMPARE(dialog.m_comboServer->count(), 4);
+        for (const auto& r : rows) {
+            QCOMPARE(dialog.m_comboServer->itemText(r.row), r.shown);
+            dialog.m_comboServer->setCurrentIndex(r.row);
+            QVERIFY2(dialog.GetCurrentServerConnection(), qPrintable(r.shown));
+            QCOMPARE(Q(dialog.GetServerAddress()), QString(r.address));
+        }
+        QVERIFY(dialog.OfferUnsavedServer(CZQString("evil\xE2\x80\xAE" "moc.example"), 4900));
+        QCOMPARE(dialog.m_comboServer->itemText(0), QStringLiteral("evil\\u{202E}moc.example:4900"));
+    }
+
     void singleSignOnAndAlwaysLogIn() {
         SaveConnections({{"Main", "main.example", 4900, ""}});
         CMOXClientDoc doc;

@@ -275,6 +275,46 @@ private slots:
         QCOMPARE(Users(main), QStringList{"ann"});
     }
 
+    // A user whose name holds a right-to-left override and a line feed shows
+    // escaped in both user lists, moves between them, and the proxy added
+    // with it as a default user sends the name's own bytes.
+    void userNamesShowAsTheyAre() {
+        Session session({"--line", "userdetail Lab\\xE2\\x80\\xAE\\nexe first Lab"});
+        QVERIFY2(session.ok(), session.error().c_str());
+        const QString shown = QStringLiteral("Lab\\u{202E}\\x0Aexe");
+        QStringList available, selected, back;
+        const QStringList messages = session.Run({
+            On<CMOXProxyServerMaintenanceDlg>([&](CMOXProxyServerMaintenanceDlg& d) { d.m_buttonAddProxy->click(); }),
+            On<CMOXAddEditProxyServerDlg>([&](CMOXAddEditProxyServerDlg& d) {
+                Fill(d, "Lab Proxy", "pw1", "pw1", "lab.example.com");
+                for (int i = 0; i < d.m_treeAvailableUsers->topLevelItemCount(); ++i)
+                    available << d.m_treeAvailableUsers->topLevelItem(i)->text(0);
+                // Out and back again, then out for good.
+                for (int pass = 0; pass < 2; ++pass) {
+                    if (QTreeWidgetItem* lab = RowOf(d.m_treeAvailableUsers, shown)) lab->setSelected(true);
+                    d.m_buttonAddUsers->click();
+                    if (pass == 1) break;
+                    for (int i = 0; i < d.m_listSelectedUsers->count(); ++i)
+                        d.m_listSelectedUsers->item(i)->setSelected(d.m_listSelectedUsers->item(i)->text() == shown);
+                    d.m_buttonRemoveUsers->click();
+                    back << (RowOf(d.m_treeAvailableUsers, shown) ? shown : QString());
+                }
+                for (int i = 0; i < d.m_listSelectedUsers->count(); ++i) selected << d.m_listSelectedUsers->item(i)->text();
+                d.m_buttonOK->click();
+            }),
+            On<CMOXProxyServerMaintenanceDlg>([&](CMOXProxyServerMaintenanceDlg& d) { d.m_buttonClose->click(); }),
+        });
+        QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
+        QVERIFY2(available.contains(shown), qPrintable(available.join('|')));
+        QCOMPARE(back, QStringList{shown});
+        QCOMPARE(selected, QStringList{shown});
+        const std::unique_ptr<CMOXProxyServerItemList> proxies = session.Proxies();
+        const CMOXProxyServerItem* lab = session.Proxy(proxies.get(), "Lab Proxy");
+        QVERIFY(lab && lab->m_defaultUsers.GetCount() == 1);
+        const CZQString& user = *lab->m_defaultUsers.GetStringAt(1);
+        QCOMPARE(QByteArray(user.GetSafeStringPtr(), int(user.GetLength())), QByteArray("Lab\xE2\x80\xAE\nexe"));
+    }
+
     // What the server holds of an added proxy: the entries, the default
     // user, and encryption towards the master server on.
     void addedRecord() {

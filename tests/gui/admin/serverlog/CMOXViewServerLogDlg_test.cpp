@@ -153,6 +153,33 @@ private slots:
                                        "first second third"}));
     }
 
+    // A message from the server shows so that it cannot pass for another:
+    // a right-to-left override escaped in the row and the details, its line
+    // feed a blank in the row and a line in the details, a carriage return
+    // ending a line there too.
+    void messagesShowAsTheyAre() {
+        Session s({"--line", "logentry 1 5 ann Demo Lab\\xE2\\x80\\xAE\\nnext\\r\\nlast\\x01"});
+        QVERIFY(s.ok());
+        QString row, details;
+        Driver driver({On<CMOXViewServerLogDlg>([&](CMOXViewServerLogDlg& d) {
+            if (d.m_treewidgetEvents->topLevelItemCount() == 1) {
+                d.m_treewidgetEvents->topLevelItem(0)->setSelected(true);
+                row = d.m_treewidgetEvents->topLevelItem(0)->text(3);
+                details = d.m_editLogMessage->toPlainText();
+            }
+            d.reject();
+        })});
+        driver.Run([&] { s.window().GetActions().actionViewServerLog->m_pMenuAction->trigger(); });
+        const struct {
+            const char* where;
+            QString text, expected;
+        } rows[] = {
+            {"row", row, QStringLiteral("Lab\\u{202E} next  last\\x01")},
+            {"details", details, QStringLiteral("Lab\\u{202E}\nnext\nlast\\x01")},
+        };
+        for (const auto& r : rows) QVERIFY2(r.text == r.expected, qPrintable(QString("%1: %2").arg(r.where, r.text)));
+    }
+
     // Level filters and pages of 500: each filter's rows; a page chosen
     // keeps its index across a filter change until the new filter has
     // fewer pages; an empty result offers nothing to save or print.

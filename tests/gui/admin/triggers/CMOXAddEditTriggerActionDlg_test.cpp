@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <deque>
 #include <memory>
 
@@ -266,6 +267,59 @@ private slots:
         QCOMPARE(result->m_set, uint8_t(1));
         QCOMPARE(ToQString(result->m_text), QStringLiteral("new"));
         delete action;
+    }
+
+    // An action's texts from the server (a deny message, a comment, a
+    // script path) holding a right-to-left override and a line feed show
+    // escaped (the boxes keep their lines) and, left as they showed, the
+    // edited action keeps their own bytes.
+    void actionTextsShowAsTheyAre() {
+        const CZQString raw("no\xE2\x80\xAE\nyes");
+        const QString inBox = QStringLiteral("no\\u{202E}\nyes"), inLine = QStringLiteral("no\\u{202E}\\x0Ayes");
+        const auto bytes = [](const CZQString& t) { return QByteArray(t.GetSafeStringPtr(), int(t.GetLength())); };
+        const struct {
+            const char* kind;
+            std::function<CMOXTriggerAction*()> make;
+            std::function<QString(CMOXAddEditTriggerActionDlg&)> field;
+            QString shown;
+            std::function<CZQString(CMOXTriggerAction*)> text;
+        } rows[] = {
+            {"deny",
+             [&] {
+                 auto* a = new CMOXTriggerDenyAction();
+                 a->m_message = raw;
+                 return a;
+             },
+             [](CMOXAddEditTriggerActionDlg& d) { return d.m_peditDenyMessage->toPlainText(); }, inBox,
+             [](CMOXTriggerAction* a) { return dynamic_cast<CMOXTriggerDenyAction*>(a)->m_message; }},
+            {"comment",
+             [&] {
+                 auto* a = new CMOXTriggerCommentAction();
+                 a->m_text = raw;
+                 return a;
+             },
+             [](CMOXAddEditTriggerActionDlg& d) { return d.m_peditActionComment->toPlainText(); }, inBox,
+             [](CMOXTriggerAction* a) { return dynamic_cast<CMOXTriggerCommentAction*>(a)->m_text; }},
+            {"script",
+             [&] {
+                 auto* a = new CMOXTriggerScriptAction();
+                 a->m_path = raw;
+                 return a;
+             },
+             [](CMOXAddEditTriggerActionDlg& d) { return d.m_peditExecutable->text(); }, inLine,
+             [](CMOXTriggerAction* a) { return dynamic_cast<CMOXTriggerScriptAction*>(a)->m_path; }},
+        };
+        for (const auto& row : rows) {
+            CMOXTriggerAction* action = row.make();
+            CMOXTriggerAction* original = action;
+            CMOXAddEditTriggerActionDlg dialog(Doc(), nullptr, true, false, &action, false, false, false, false, false,
+                                               false, false, false);
+            QVERIFY2(row.field(dialog) == row.shown, qPrintable(QString("%1: %2").arg(row.kind, row.field(dialog))));
+            QVERIFY2(PressOk(dialog).isEmpty(), row.kind);
+            QVERIFY2(action && action != original, row.kind);
+            QVERIFY2(bytes(row.text(action)) == bytes(raw), row.kind);
+            delete action;
+        }
     }
 
     // A kind this trigger no longer offers (a state action after a commit):

@@ -237,6 +237,70 @@ private slots:
         QCOMPARE(shown, QStringList());
     }
 
+    // Names and texts from the server show as they are in the list, the
+    // summary and the editor's name field and lists: a right-to-left
+    // override and a line feed escaped, never acting. The editor's OK with
+    // the name left as it showed sends the trigger's own bytes.
+    void namesFromTheServerShowAsTheyAre() {
+        Session s({"--line", "customfield 1002 1 3 HOST Lab\\xE2\\x80\\xAE\\nexe"});
+        QVERIFY(s.ok());
+        const char rawName[] = "Deny\xE2\x80\xAE\nexe.txt";
+        const QString shownName = QStringLiteral("Deny\\u{202E}\\x0Aexe.txt");
+        const QString shownField = QStringLiteral("Lab\\u{202E}\\x0Aexe");
+        auto seeded = Trigger(rawName, true, true, 18, {Email({"ann\xE2\x80\xAE\nx"})});
+        auto* when = new CMOXTextRule(1002);
+        when->m_pattern = "w*";
+        seeded->AddTriggerWhenRule(when);
+        auto* pre = new CMOXTextRule(1002);
+        pre->m_pattern = "p\xE2\x80\xAE*";
+        seeded->AddPreConditionRule(pre);
+        QVERIFY(s.Add(seeded));
+        const int changesBefore = s.Requests(CMOXRequestChangeTrigger::kType);
+        const auto rowOfField = [](QListWidget* list) -> QString {
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->data(Qt::UserRole).toInt() == 1002) return list->item(i)->text();
+            return QString();
+        };
+        QStringList summaryRows, editorRows, told;
+        FromCommand(s, false, [&](CMOXTriggersDlg& d) {
+            QTreeWidgetItem* row = RowOf(d.m_treewidgetTriggers, shownName);
+            QVERIFY(row);
+            Select(d.m_treewidgetTriggers, {shownName});
+            summaryRows << d.m_editSummary->toPlainText();
+            told = Click(d.m_buttonEdit, {On<CMOXTriggerEditDlg>([&](CMOXTriggerEditDlg& e) {
+                      editorRows << e.m_editDescription->text() << rowOfField(e.m_listTriggerWhen)
+                                 << rowOfField(e.m_listPreConditions) << e.m_editSummary->toPlainText();
+                      e.m_buttonOk->click();
+                  })});
+        });
+        QCOMPARE(editorRows.size(), 4);
+        QVERIFY2(told.isEmpty(), qPrintable(told.join("|")));
+        const struct {
+            const char* where;
+            QString text;
+            QString holds;
+        } rows[] = {
+            {"list's summary", summaryRows.value(0), QStringLiteral("ann\\u{202E}\\x0Ax")},
+            {"name field", editorRows[0], shownName},
+            {"trigger when row", editorRows[1], shownField + " [does] [match] [w*]"},
+            {"precondition row", editorRows[2], shownField + " [does] [match] [p\\u{202E}*]"},
+            {"editor's summary", editorRows[3], shownField + " [does] [match] [p\\u{202E}*]"},
+        };
+        for (const auto& row : rows) {
+            QVERIFY2(row.text.contains(row.holds), qPrintable(QString("%1: %2").arg(row.where, row.text)));
+            QVERIFY2(!row.text.contains(QChar(0x202E)) && !row.text.contains('\n'),
+                     qPrintable(QString("%1: %2").arg(row.where, row.text)));
+        }
+        // Left as it showed, the name went back as the trigger's own bytes.
+        CMOXTriggerList* list = nullptr;
+        s.window().Comms()->GetTriggerList(list);
+        std::unique_ptr<CMOXTriggerList> owned(list);
+        QVERIFY(owned && owned->GetCount() == 1);
+        const CZQString& stored = owned->FetchTriggerAt(1)->m_name;
+        QCOMPARE(QByteArray(stored.GetSafeStringPtr(), static_cast<int>(stored.GetLength())), QByteArray(rawName));
+        QCOMPARE(s.Requests(CMOXRequestChangeTrigger::kType), changesBefore + 1);
+    }
+
     // The action filter lists the kinds present; a chosen kind stays while
     // records have it and falls back to "All actions" once none does.
     void actionFilterFallback() {

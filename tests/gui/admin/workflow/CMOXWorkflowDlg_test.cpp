@@ -394,6 +394,31 @@ private slots:
         QCOMPARE(s.Requests(CMOXRequestChangeDefaultWorkflow::kType), sets + 1);
     }
 
+    // A template whose name holds a right-to-left override and a line feed
+    // shows escaped in the list, the default template box and, as a
+    // template using a state, in the states' column.
+    void templateNamesShowAsTheyAre() {
+        Session s;
+        QVERIFY(s.ok());
+        QVERIFY(s.AddTemplate(QString::fromUtf8("Lab\xE2\x80\xAE\nexe")));
+        CMOXWorkflowDlg d(&s.window(), &s.window());
+        const QString shown = QStringLiteral("Lab\\u{202E}\\x0Aexe");
+        QStringList entries;
+        for (int i = 0; i < d.m_comboDefaultWorkflow->count(); ++i) entries << d.m_comboDefaultWorkflow->itemText(i);
+        const struct {
+            const char* where;
+            QString text;
+        } rows[] = {
+            {"templates", Rows(d.m_listWorkflows, 1).join('|')},
+            {"default box", entries.join('|')},
+            {"states", Rows(d.m_listStates, 3).join('|')},
+        };
+        for (const auto& row : rows) {
+            QVERIFY2(row.text.contains(shown), qPrintable(QString("%1: %2").arg(row.where, row.text)));
+            QVERIFY2(!row.text.contains(QChar(0x202E)) && !row.text.contains('\n'), row.where);
+        }
+    }
+
     // A refused duplicate, delete or default is told with the server's
     // reason after its prefix; the templates stay as the server holds them.
     void refusedTemplateChangesAreTold() {

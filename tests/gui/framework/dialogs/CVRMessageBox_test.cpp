@@ -4,12 +4,14 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <functional>
 
 #include "foundation/containers/CZQStringList.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -161,6 +163,69 @@ private slots:
         VRMessageIfErrorBox(1, CZQString("Error: "), nullptr, nullptr, &detail);
         QCOMPARE(error.format, Qt::PlainText);
         QCOMPARE(error.text, QStringLiteral("Error: ") + QString::fromLatin1(markup) + QStringLiteral("  "));
+    }
+
+    // A text from outside in every kind of box: an override, an escape
+    // sequence and a lone carriage return show escaped, so no word hides or
+    // reads reversed; the text's own lines stand, CR LF line ends as they
+    // are; a title shows on one line; the list question's rows likewise.
+    void outsideTextsCannotHideTheirWords() {
+        const CZQString text("Server says: \xE2\x80\xAE" "exe.txt\r\nline\x1B[2J two\rthree\\x\n\r\n");
+        const QString shown =
+            QString::fromUtf8("Server says: \\u{202E}exe.txt\r\nline\\x1B[2J two\\x0Dthree\\x\n\r\n");
+        const CZQString title("Main\n\xE2\x80\xAEtitle");
+        const QString titleShown = QString::fromUtf8("Main\\x0A\\u{202E}title");
+        const struct Row {
+            const char* box;
+            std::function<void()> show;
+            QString text, title;
+        } rows[] = {
+            {"many-button box", [&] { B(text, nullptr, nullptr, B::MBOK, B::MBNone, B::MBNone, B::MBNone, B::MBNone,
+                                       B::MBNone, B::MBNone, 1, title).exec(); },
+             shown, titleShown},
+            {"plain box", [&] { VRMessageBox(text, nullptr, QMessageBox::Information, nullptr, title); },
+             shown + "  ", " " + titleShown},
+            {"critical box", [&] { VRCriticalErrorMessageBox(text, nullptr, nullptr); }, shown, "Tavrin MOX"},
+            {"error detail", [&] { VRMessageIfErrorBox(1, CZQString("Error: "), nullptr, nullptr, &text); },
+             "Error: " + shown + "  ", "Tavrin MOX"},
+            {"ask box", [&] { VRAskBox(text, nullptr, QMessageBox::Question, "Keep", "Drop", nullptr, title, 0, 1); },
+             shown + "  ", titleShown},
+        };
+        for (const Row& row : rows) {
+            Seen seen;
+            AnswerNextBox(seen, QString());
+            row.show();
+            QVERIFY2(seen.shown, row.box);
+            QVERIFY2(seen.text == row.text, qPrintable(QStringLiteral("%1: %2").arg(row.box, seen.text)));
+            QVERIFY2(seen.title == row.title, qPrintable(QStringLiteral("%1: %2").arg(row.box, seen.title)));
+        }
+
+        CZQStringList items;
+        items.AddStringToList(CZQString("src/ev\xE2\x80\xAEil\n.c"));
+        QString item, message, boxTitle;
+        QTimer::singleShot(0, [&]() {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            boxTitle = box->windowTitle();
+            item = box->findChild<QListWidget*>()->item(0)->text();
+            message = box->findChildren<QLabel*>().at(1)->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        VRMessageBoxYesNoList(nullptr, text, items, CZQString("Go on?"), QPixmap(), true, title);
+        QCOMPARE(item, QString::fromUtf8("src/ev\\u{202E}il\\x0A.c"));
+        QCOMPARE(message, shown);
+        QCOMPARE(boxTitle, titleShown);
+    }
+
+    // A picture of a box with such a text when TMOX_SCREENSHOT_DIR is set.
+    void pictureOfAnOutsideText() {
+        const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
+        if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
+        B box(CZQString("Unable to check out the following file:\n"
+                        "Main/src/invoice\xE2\x80\xAEtxt.exe\r\nThe server says: locked\x1B[2J by bob."),
+              nullptr, nullptr, B::MBOK, B::MBCancel);
+        box.show();
+        QVERIFY(box.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath("message-box-shown-text.png")));
     }
 
     void longTextsAreWrappedWithinTheScreen() {

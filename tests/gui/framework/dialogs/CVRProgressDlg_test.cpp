@@ -94,6 +94,33 @@ private slots:
         }
     }
 
+    // A file name from outside in the label, whichever way it comes (the
+    // first label, a label set, a transfer message, a progress update) and
+    // in the title: an override and a line feed of a name show escaped, the
+    // label's own lines stand and markup stays text.
+    void namesInTheLabelShowAsTheyAre() {
+        const CZQString name("Sending file: ev\xE2\x80\xAEil.c\nnext <b>x</b>");
+        const QString shown = QString::fromUtf8("Sending file: ev\\u{202E}il.c\nnext <b>x</b>");
+        CVRProgressDlg first(nullptr, CZQString("Get \xE2\x80\xAE\n"), name, true, nullptr, nullptr, true);
+        QCOMPARE(first.windowTitle(), QString::fromUtf8("Get \\u{202E}\\x0A"));
+        QCOMPARE(first.labelText(), shown);
+        QCOMPARE(first.findChild<QLabel*>()->textFormat(), Qt::PlainText);
+        const struct Row {
+            const char* how;
+            void (*set)(CMOXProgressDlg&, const CZQString&);
+        } rows[] = {
+            {"label set", [](CMOXProgressDlg& d, const CZQString& t) { d.SetLabelText(t); }},
+            {"transfer message", [](CMOXProgressDlg& d, const CZQString& t) { d.setFileTransferProgress(t); }},
+            {"progress update", [](CMOXProgressDlg& d, const CZQString& t) { d.UpdateProgressDisplay(1, t); }},
+        };
+        for (const Row& row : rows) {
+            CMOXProgressDlg dialog(nullptr, CZQString("Get"), true);
+            dialog.m_elideLabel = false;
+            row.set(dialog, name);
+            QVERIFY2(dialog.labelText() == shown, row.how);
+        }
+    }
+
     void longLabelsAreShortenedInTheMiddle() {
         CVRProgressDlg dialog(nullptr, CZQString("Get"), CZQString(), true, nullptr, nullptr, true);
         QCOMPARE(dialog.labelText(), QString("Working..."));

@@ -197,6 +197,20 @@ private slots:
         QVERIFY(!none.host.isEnabled());
     }
 
+    // A state whose name holds a right-to-left override and a line feed
+    // shows escaped; the choice is still that state's.
+    void aHostileStateNameShowsEscaped() {
+        Controls c;
+        auto* states = new CMOXStateList();
+        states->AddState(new CMOXState(10, "New"));
+        states->AddState(new CMOXState(11, "Re\xE2\x80\xAEview\x0A"));
+        CMOXStateOptionGroup group(&c.host, c.box, c.combo);
+        group.SetUp(states, 1);
+        QCOMPARE(ComboTexts(c.combo), (QStringList{"New", QString::fromUtf8("Re\\u{202E}view\\x0A")}));
+        group.Preset(99);
+        QCOMPARE(group.StateId(), 11u);
+    }
+
     // Policy 2 leaves the box unchecked and disabled even when the default
     // asks for it; 3 checks and locks it; "<New code review>" needs the
     // create dialog, with the comment as its notes.

@@ -146,6 +146,43 @@ const CMOXCustomFieldValue* Find(const Pane& pane, uint32_t id) {
     return list ? list->FindCustomFieldValueWithFieldID(id) : nullptr;
 }
 
+
+// A field, a list value and a user whose names hold a right-to-left
+// override and a line feed, and how they show.
+const char kOddField[] = "Ti\xE2\x80\xAE" "tle\n";
+const char kOddItem[] = "ev\xE2\x80\xAE" "il\nblue";
+const char kOddUser[] = "m\xE2\x80\xAE" "allory\nann";
+const char kOddFieldShown[] = "Ti\\u{202E}tle\\x0A";
+const char kOddItemShown[] = "ev\\u{202E}il\\x0Ablue";
+const char kOddUserShown[] = "m\\u{202E}allory\\x0Aann";
+
+// A text field of that name, a list holding that value and a user field,
+// with the users ann and that one.
+struct OddDoc {
+    OddDoc() {
+        auto* list = new CMOXCustomFieldList();
+        list->AddCustomField(Named(new CMOXCustomTextField(kOddField, "TITLE", 1, "", 16), 1));
+        CZQStringList items;
+        items.AddStringToList("red");
+        items.AddStringToList(kOddItem);
+        list->AddCustomField(Named(new CMOXCustomListField("Colour", "COLOUR", items, 2, "red"), 2));
+        list->AddCustomField(Named(new CMOXCustomMOXUserField("Owner", "OWNER", 3, "ann"), 3));
+        doc.ClientCache()->SetCustomFieldCache(list, tmoxqtest::CacheStamp(100));
+        auto* users = new CMOXUserDetailList();
+        uint32_t id = 10;
+        for (const char* name : {"ann", kOddUser}) {
+            auto* user = new CMOXUserDetail();
+            user->SetDBRecordID(id++);
+            user->m_userName = name;
+            user->m_active = true;
+            users->AddMOXUserDetailToList(user);
+        }
+        doc.ClientCache()->SetUserSummaryListCache(users, tmoxqtest::CacheStamp(100));
+    }
+    CMOXClientDoc doc;
+};
+
+QByteArray Bytes(const CZQString& text) { return QByteArray(text.GetSafeStringPtr(), int(text.GetLength())); }
 }  // namespace
 
 class CMOXSetCustomFieldValuesPaneTest : public QObject {
@@ -361,6 +398,50 @@ private slots:
         pane.slotCustomFieldDefinitionsChanged(nullptr);
         QCOMPARE(pane.GetRowControls().size(), 1);
         QCOMPARE(pane.findChild<QLabel*>()->text(), QStringLiteral("Notes:"));
+    }
+
+    // Names and values from the server show escaped; the values read back
+    // are their own bytes: a file's values left as they show change
+    // nothing, and a list value or user chosen is sent as its bytes.
+    void oddNamesShowEscapedAndKeepTheirBytes() {
+        OddDoc c;
+        const char kText[] = "line\none\xE2\x80\xAE";
+        Pane pane(&c.doc, nullptr, nullptr, false, false, true);
+        std::unique_ptr<CMOXCustomFieldValueList> values(new CMOXCustomFieldValueList());
+        const struct {
+            enumMOXCustomFieldType type;
+            uint32_t id;
+            const char* text;
+        } stored[] = {{kMOXCustomFieldTypeText, 1, kText},
+                      {kMOXCustomFieldTypeList, 2, kOddItem},
+                      {kMOXCustomFieldTypeMOXUser, 3, kOddUser}};
+        for (const auto& one : stored) {
+            CMOXCustomFieldValue* v = Value(one.type, one.id);
+            v->SetText(one.text);
+            values->AddCustomFieldValue(v);
+        }
+        pane.SetCustomFieldValuesPaneFromList(values.get());
+        QStringList labels;
+        for (QLabel* label : pane.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) labels << label->text();
+        QVERIFY2(labels.contains(QString::fromUtf8(kOddFieldShown) + ":"), qPrintable(labels.join('|')));
+        QCOMPARE(Editor<QLineEdit>(pane, 1)->text(), QStringLiteral("line\\x0Aone\\u{202E}"));
+        QCOMPARE(ItemTexts(Editor<QComboBox>(pane, 2)), (QStringList{"", "red", kOddItemShown}));
+        QCOMPARE(Editor<QComboBox>(pane, 2)->currentText(), QString::fromUtf8(kOddItemShown));
+        QCOMPARE(ItemTexts(Editor<QComboBox>(pane, 3)), (QStringList{"", "ann", kOddUserShown}));
+        QCOMPARE(Editor<QComboBox>(pane, 3)->currentText(), QString::fromUtf8(kOddUserShown));
+        QStringList shown;
+        QVERIFY(ReadBack(pane, {}, shown));
+        QCOMPARE(shown, QStringList());
+        QVERIFY(!pane.WereValuesChanged());
+        for (const auto& one : stored) QCOMPARE(Bytes(Find(pane, one.id)->GetText()), QByteArray(one.text));
+
+        // Chosen in a pane of defaults: the entries' own bytes.
+        Pane fresh(&c.doc, nullptr, nullptr, false, true, false);
+        Editor<QComboBox>(fresh, 2)->setCurrentText(QString::fromUtf8(kOddItemShown));
+        Editor<QComboBox>(fresh, 3)->setCurrentText(QString::fromUtf8(kOddUserShown));
+        QVERIFY(ReadBack(fresh, {}, shown));
+        QCOMPARE(Bytes(Find(fresh, 2)->GetText()), QByteArray(kOddItem));
+        QCOMPARE(Bytes(Find(fresh, 3)->GetText()), QByteArray(kOddUser));
     }
 };
 

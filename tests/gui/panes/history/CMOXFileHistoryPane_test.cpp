@@ -27,6 +27,7 @@
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
+#include "HistoryServer.h"
 #include "LayoutTexts.h"
 
 namespace {
@@ -35,37 +36,15 @@ using Model = CMOXHistoryEventsModel;
 
 const std::string kLong(200, 'x');
 
-class Server {
+class Server : public HistoryServer {
 public:
-    Server() {
-        const std::string history = m_files.write(
-            "history.txt", "author Main/a.txt 1 ann first & <one>\n"
-                           "author Main/a.txt 2 bob second\n"
-                           "author Main/a.txt 3 ann " + kLong + "\n"
-                           "event Main Main/a.txt 8 2 carl 300000 REL - labelled\n");
-        ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
-        ok = m_server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
-                             "file Main/a.txt text 1 86400 one\\n", "--line", "file Main/a.txt text 2 172800 two\\n",
-                             "--line", "file Main/a.txt text 3 259200 three\\n"});
-        ::unsetenv("TMOX_DEVSERVER_HISTORY");
-        if (!ok) return;
-        ok = tmoxqtest::LogInToDevServer(doc, m_server);
-        CMOXFileList* raw = nullptr;
-        if (ok) ok = doc.Comms()->GetFile("Main", "Main", "a.txt", raw, nullptr, CZQString(), false, nullptr, 0) == 0;
-        list.reset(raw);
-        repository = list ? list->FetchMOXFileListObjAt(1) : nullptr;
-        file = list ? list->FetchMOXFileListObjAt(2) : nullptr;
-        ok = ok && repository && file;
-    }
-    const std::string& error() const { return m_server.error(); }
-
-    tmoxtest::TempDir m_files;
-    tmoxtest::DevServer m_server;
-    CMOXClientDoc doc{true};
-    std::unique_ptr<CMOXFileList> list;
-    CMOXFileListObj* repository = nullptr;
-    CMOXFileListObj* file = nullptr;
-    bool ok = false;
+    Server()
+        : HistoryServer("author Main/a.txt 1 ann first & <one>\n"
+                        "author Main/a.txt 2 bob second\n"
+                        "author Main/a.txt 3 ann " + kLong + "\n"
+                        "event Main Main/a.txt 8 2 carl 300000 REL - labelled\n",
+                        {"file Main/a.txt text 1 86400 one\\n", "file Main/a.txt text 2 172800 two\\n",
+                         "file Main/a.txt text 3 259200 three\\n"}) {}
 };
 
 QStringList Column(CMOXFileHistoryPane& pane, int column) {

@@ -24,44 +24,22 @@
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
+#include "HistoryServer.h"
 
 namespace {
 
 using Model = CMOXHistoryEventsModel;
 
 // Main/a.txt in three versions, the file in state 2 ("In Review").
-class StateServer {
+class StateServer : public HistoryServer {
 public:
-    explicit StateServer(const std::vector<std::string>& faults) {
-        const std::string history = m_files.write("history.txt", "author Main/a.txt 1 ann one\n"
-                                                                 "author Main/a.txt 2 ann two\n"
-                                                                 "author Main/a.txt 3 ann three\n");
-        ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
-        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
-                                         "file Main/a.txt text 1 86400 one\\n", "--line",
-                                         "file Main/a.txt text 2 172800 two\\n", "--line",
-                                         "file Main/a.txt text 3 259200 three\\n", "--line", "state Main/a.txt 2"};
-        for (const std::string& fault : faults) args.insert(args.end(), {"--fault", fault});
-        ok = m_server.Start(args);
-        ::unsetenv("TMOX_DEVSERVER_HISTORY");
-        if (!ok) return;
-        ok = tmoxqtest::LogInToDevServer(doc, m_server);
-        CMOXFileList* raw = nullptr;
-        if (ok) ok = doc.Comms()->GetFile("Main", "Main", "a.txt", raw, nullptr, CZQString(), false, nullptr, 0) == 0;
-        list.reset(raw);
-        repository = list ? list->FetchMOXFileListObjAt(1) : nullptr;
-        file = list ? list->FetchMOXFileListObjAt(2) : nullptr;
-        ok = ok && repository && file;
-    }
-    const std::string& error() const { return m_server.error(); }
-
-    tmoxtest::TempDir m_files;
-    tmoxtest::DevServer m_server;
-    CMOXClientDoc doc{true};
-    std::unique_ptr<CMOXFileList> list;
-    CMOXFileListObj* repository = nullptr;
-    CMOXFileListObj* file = nullptr;
-    bool ok = false;
+    explicit StateServer(const std::vector<std::string>& faults)
+        : HistoryServer("author Main/a.txt 1 ann one\n"
+                        "author Main/a.txt 2 ann two\n"
+                        "author Main/a.txt 3 ann three\n",
+                        {"file Main/a.txt text 1 86400 one\\n", "file Main/a.txt text 2 172800 two\\n",
+                         "file Main/a.txt text 3 259200 three\\n", "state Main/a.txt 2"},
+                        CZQString("a.txt"), faults) {}
 };
 
 QStringList Column(CMOXFileHistoryPane& pane, int column) {

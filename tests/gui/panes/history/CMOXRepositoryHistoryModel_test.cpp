@@ -153,6 +153,22 @@ private slots:
         QCOMPARE(f.Column(Model::kColumnDestinationBranch), QStringList{"D\\u{0085}v"});
     }
 
+    // The user list holds the names as the user column shows them, and the
+    // filter by a listed name keeps that name's rows alone: names with a
+    // right-to-left override and a line feed beside a plain one.
+    void userListAndFilterTakeTheShownNames() {
+        const Row rows[] = {{kMOXEventCheckedIn, "ev\xE2\x80\xAEil", "a.c", "1", 1000, "c", 7, nullptr},
+                            {kMOXEventCheckedIn, "ann\nbob", "a.c", "2", 2000, "c", 7, nullptr},
+                            {kMOXEventCheckedIn, "ann", "a.c", "3", 3000, "c", 7, nullptr}};
+        Fixture f{rows[0], rows[1], rows[2]};
+        const QStringList users = f.controller.GetModel()->GetUserList();
+        QCOMPARE(users, (QStringList{"ev\\u{202E}il", "ann\\x0Abob", "ann"}));
+        for (int i = 0; i < users.size(); ++i) {
+            QVERIFY(f.controller.SetFilterByUserForView(&f.view, users[i]));
+            QCOMPARE(f.Column(Model::kColumnVersion), QStringList{QString::number(i + 1)});
+        }
+    }
+
     void rowWithoutEventIsEmptyAndPassesActionFilters() {
         Fixture f{};
         CMOXEventContainerList list;

@@ -518,6 +518,49 @@ public final class TMOXJavaHost {
         for (String line : lines) System.out.println("OFFLINE " + line);
     }
 
+    /** Whether a result's texts hold the text (null results hold none). */
+    private static boolean tells(TMOXCommandResult r, String text) {
+        if (r == null || r.m_astrResults == null) return false;
+        for (String line : r.m_astrResults)
+            if (line != null && line.contains(text)) return true;
+        return false;
+    }
+
+    /**
+     * Natives whose operations the server refuses, each refusal with its own
+     * text: each result tells its own call's refusal and no earlier one, and
+     * a later call that succeeds tells no failure at all.
+     */
+    private static void refusals(String host, Path folder) throws Exception {
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoInitialize(RC, host, false, false), 0, "initialise");
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoOpenProject(RC, host, "Demo", folder.toString()), 0,
+               "open project");
+        String a = folder.resolve("a.txt").toString();
+        String b = folder.resolve("b.txt").toString();
+        String archived = "Archived offline.", held = "The build holds it.";
+
+        TMOXCommandResult got = (TMOXCommandResult) TMOXNativeInterface.jniZazoGet(RC, 1, new String[] {a}, false, "");
+        check(got != null && got.m_iCmdStatus != 0 && !got.m_fSuccess, "refused get: " + describe(got));
+        check(tells(got, archived), "the refused get tells its own text: " + describe(got));
+
+        TMOXCommandResult fine = (TMOXCommandResult) TMOXNativeInterface.jniZazoGet(RC, 1, new String[] {b}, false, "");
+        expect(fine, 0, "get after the refusal");
+        check(!tells(fine, archived), "no failure after the refusal: " + describe(fine));
+
+        expect((TMOXCommandResult) TMOXNativeInterface.jniZazoCheckout(RC, 1, new String[] {b}, false, ""), 0,
+               "check out");
+        TMOXCommandResult undo = (TMOXCommandResult) TMOXNativeInterface.jniZazoUncheckout(
+            RC, 1, new String[] {b}, false, "");
+        check(undo != null && undo.m_iCmdStatus != 0 && !undo.m_fSuccess, "refused undo: " + describe(undo));
+        check(tells(undo, held) && !tells(undo, archived), "the refused undo tells its own text: " + describe(undo));
+
+        TMOXCommandResult after = (TMOXCommandResult) TMOXNativeInterface.jniZazoGet(RC, 1, new String[] {b}, false,
+                                                                                   "");
+        expect(after, 0, "get after the refused undo");
+        check(!tells(after, held) && !tells(after, archived), "no failure after the refused undo: " + describe(after));
+        check(((TMOXCommandResult) TMOXNativeInterface.jniZazoUninitialize(RC)).m_fSuccess, "uninitialise");
+    }
+
     /** One version's bytes larger than the host's memory can hold. */
     private static void bigSource(String host, Path folder) throws Exception {
         expect((TMOXCommandResult) TMOXNativeInterface.jniZazoInitialize(RC, host, false, false), 0, "initialise");
@@ -540,6 +583,7 @@ public final class TMOXJavaHost {
             case "threads": threads(host, folder); break;
             case "offline-views": offlineViews(host, folder); break;
             case "big-source": bigSource(host, folder); break;
+            case "refusals": refusals(host, folder); break;
             default: check(false, "unknown scenario " + scenario);
         }
         System.out.println(failures == 0 ? "DONE" : "FAILED " + failures);

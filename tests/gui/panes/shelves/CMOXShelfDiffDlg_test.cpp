@@ -1,0 +1,72 @@
+// The shelf differences dialog on a shelved file whose name holds a
+// right-to-left override and a line feed, through the devserver: the shelf,
+// the file, the server file and the working folder's file show the name
+// escaped, and the working folder's file the comparison is made with is the
+// path's own bytes (it was taken from the field's shown text).
+#include "gui/panes/shelves/CMOXShelfDiffDlg.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+#include <string>
+
+#include "gui/framework/coreqt/ShownNameQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
+#include "records/CMOXShelf.h"
+#include "support/qt/OperationSession.h"
+#include "support/qt/QtTestMain.h"
+
+namespace {
+
+const char kName[] = "ev\xE2\x80\xAE" "il\n.txt";
+const char kShownName[] = "ev\\u{202E}il\\x0A.txt";
+
+QByteArray Bytes(const CZQString& text) { return QByteArray(text.GetSafeStringPtr(), int(text.GetLength())); }
+
+}  // namespace
+
+class CMOXShelfDiffDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(MOXLoadAllResources()); }
+
+    void namesShowEscapedAndTheFolderKeepsItsBytes() {
+        tmoxqtest::OperationSession s({"rawfile Main ev\\xE2\\x80\\xAEil\\x0A.txt text 1 0 x"});
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        CMOXBranchTreeModel* branches =
+            s.doc.ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
+        QVERIFY(branches);
+        CMOXShelf shelf;
+        shelf.m_name = "Work \xE2\x80\xAE" "1";
+        CMOXShelfFile file;
+        file.m_branchID = branches->FindBranchIDByName("Main", "Main");
+        QVERIFY(file.m_branchID != 0xFFFFFFFFu);
+        file.m_repositoryPath = "Main";
+        file.m_fileName = kName;
+        file.m_version = "1";
+        CMOXShelfDiffDlg dialog(nullptr, &s.doc, shelf, file);
+        const QString folder = QString::fromStdString(s.work.path());
+        const struct {
+            const char* field;
+            QString shown;
+            QString expected;
+        } rows[] = {
+            {"shelf", dialog.m_editShelf->text(), QStringLiteral("Work \\u{202E}1")},
+            {"file", dialog.m_editFile->text(), QStringLiteral("Main/") + kShownName},
+            {"server file", dialog.m_editServerFile->text(),
+             QStringLiteral("Main::Main/") + kShownName + QStringLiteral(" (Version 1)")},
+            {"working folder's file", dialog.m_editWorkingDirFile->text(), folder + "/" + kShownName},
+        };
+        for (const auto& row : rows) QVERIFY2(row.shown == row.expected, row.field);
+        QCOMPARE(Bytes(ShownFieldValue(dialog.m_editWorkingDirFile)),
+                 QByteArray(s.work.path().c_str()) + "/" + QByteArray(kName));
+    }
+};
+
+TMOX_QTEST_CLASS(CMOXShelfDiffDlgTest)
+#include "CMOXShelfDiffDlg_test.moc"
