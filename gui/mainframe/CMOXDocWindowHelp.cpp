@@ -151,12 +151,12 @@ void CMOXDocWindow::DisplayCodeReviewReport(CZQFile* report) {
 }
 
 void CMOXDocWindow::RegisterAsCodeReviewReportDisplay() {
-    CMOXCodeReviewListPane::GetOpeners().displayReport = [](CMOXClientDoc* doc, CZQFile* report) {
+    MOXOpeners::Install<CMOXCodeReviewReportDisplay>([](CMOXClientDoc* doc, CZQFile* report) {
         auto* window = dynamic_cast<CMOXDocWindow*>(doc);
         if (!window) return false;
         window->DisplayCodeReviewReport(report);
         return true;
-    };
+    });
 }
 
 // ---- logout ----

@@ -400,10 +400,9 @@ void CMOXCodeReviewAddContainerDlg::DeclareLayoutParts(std::vector<CMOXLayoutPar
 }
 
 void CMOXCodeReviewAddContainerDlg::RegisterAsContainerAdder() {
-    CMOXCodeReviewListPane::GetOpeners().addFromContainer = [](QWidget* parent, CMOXClientDoc* doc,
-                                                               const CZQString& mainline,
-                                                               const CMOXCodeReview* review) {
-        CMOXCodeReviewAddContainerDlg dialog(parent, doc, mainline, review);
-        return dialog.exec() == QDialog::Accepted;
-    };
+    MOXOpeners::Install<CMOXCodeReviewAddContainerOpener>(
+        [](QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CMOXCodeReview* review) {
+            CMOXCodeReviewAddContainerDlg dialog(parent, doc, mainline, review);
+            return dialog.exec() == QDialog::Accepted;
+        });
 }

@@ -571,8 +571,9 @@ bool CMOXCodeReviewAddItemDlg::event(QEvent* event) {
 }
 
 void CMOXCodeReviewAddItemDlg::RegisterAsDropAdder() {
-    CMOXCodeReviewListPane::GetOpeners().addItems = [](QWidget* parent, CMOXClientDoc* doc, const CMOXBranch& branch,
-                                                       const CMOXFileList& items, uint32_t reviewID) {
+    MOXOpeners::Install<CMOXCodeReviewAddItemsOpener>([](QWidget* parent, CMOXClientDoc* doc,
+                                                         const CMOXBranch& branch, const CMOXFileList& items,
+                                                         uint32_t reviewID) {
         const CMOXFileListObj* first = items.FetchMOXFileListObjAt(1);
         std::unique_ptr<CMOXCodeReviewAddItemDlg> dialog;
         if (items.GetCount() == 1 && first && first->IsRepository())
@@ -581,7 +582,7 @@ void CMOXCodeReviewAddItemDlg::RegisterAsDropAdder() {
             dialog.reset(new CMOXCodeReviewAddItemDlg(parent, doc, &branch, &items, true));
         dialog->SetSelectedCodeReview(reviewID);
         return dialog->exec() == QDialog::Accepted;
-    };
+    });
 }
 
 // ---------------------------------------------------------------- saved layout

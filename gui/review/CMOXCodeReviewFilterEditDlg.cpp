@@ -245,11 +245,11 @@ QString CMOXCodeReviewFilterEditDlg::GetSummaryTextForFilter(CMOXClientDoc* doc,
 // ---------------------------------------------------------------- opener
 
 void CMOXCodeReviewFilterEditDlg::RegisterAsAdvancedFind() {
-    CMOXCodeReviewListPane::GetOpeners().advancedFind = [](QWidget* parent, CMOXClientDoc* doc,
-                                                           const CMOXNamedFilter* current) -> CMOXNamedFilter* {
-        CMOXCodeReviewFilterEditDlg dialog(parent, doc);
-        dialog.SetRestrictionsFromFilter(current);
-        if (dialog.exec() != QDialog::Accepted || !dialog.GetFilter()) return nullptr;
-        return dialog.GetFilter()->Clone();
-    };
+    MOXOpeners::Install<CMOXCodeReviewFindOpener>(
+        [](QWidget* parent, CMOXClientDoc* doc, const CMOXNamedFilter* current) -> CMOXNamedFilter* {
+            CMOXCodeReviewFilterEditDlg dialog(parent, doc);
+            dialog.SetRestrictionsFromFilter(current);
+            if (dialog.exec() != QDialog::Accepted || !dialog.GetFilter()) return nullptr;
+            return dialog.GetFilter()->Clone();
+        });
 }

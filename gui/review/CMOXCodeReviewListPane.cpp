@@ -70,11 +70,6 @@ int Width(const QWidget* widget) { return widget->geometry().right() - widget->g
 
 }  // namespace
 
-CMOXCodeReviewListPane::Openers& CMOXCodeReviewListPane::GetOpeners() {
-    static Openers openers;
-    return openers;
-}
-
 CMOXCodeReviewListPane::CMOXCodeReviewListPane(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
                                                uint32_t filterID)
     : QWidget(parent), m_doc(doc) {
@@ -295,8 +290,7 @@ void CMOXCodeReviewListPane::slotFilterChanged(int index) {
             index = m_comboFilter->currentIndex();
         }
     } else {
-        const auto& advancedFind = GetOpeners().advancedFind;
-        CMOXNamedFilter* found = advancedFind ? advancedFind(this, m_doc, proxy->m_namedFilter) : nullptr;
+        CMOXNamedFilter* found = MOXOpeners::Ask<CMOXCodeReviewFindOpener>(this, m_doc, proxy->m_namedFilter);
         if (!found) {
             if (!proxy->m_namedFilter) return;
             const uint32_t current = proxy->m_namedFilter->GetDBRecordID();

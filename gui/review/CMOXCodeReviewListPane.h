@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "foundation/text/CZQString.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "records/CMOXCodeReview.h"
 
 class CAdvDynamicArray;
@@ -88,44 +89,42 @@ public:
     QSpacerItem* m_spacerReport = nullptr;
 };
 
+// The dialogs of the review list's commands that other parts of the client
+// provide (MOXOpeners); a command whose dialog is not installed does nothing.
+// Each answers whether the dialog was accepted.
+
+// The start dialog for the review.
+struct CMOXCodeReviewStartOpener
+    : MOXOpenerKind<bool(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                         const CMOXCodeReview& review)> {};
+// Adding the files of a changelist, label or tracker item to the review (or
+// to one chosen in the dialog when null).
+struct CMOXCodeReviewAddContainerOpener
+    : MOXOpenerKind<bool(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                         const CMOXCodeReview* review)> {};
+// Adding dropped files (or one dropped repository when the list holds just
+// that) of the branch to the review.
+struct CMOXCodeReviewAddItemsOpener
+    : MOXOpenerKind<bool(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch& branch, const CMOXFileList& items,
+                         uint32_t reviewID)> {};
+// The report dialog; an accepted dialog may hand back the report file it
+// wrote, which the caller then owns.
+struct CMOXCodeReviewReportOpener
+    : MOXOpenerKind<bool(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
+                         const CMOXCodeReviewListShared& reviews, const CAdvDynamicArray& fileIDs,
+                         const CAdvDynamicArray& fileReviewIDs, CZQFile*& report)> {};
+// Shows a report file, taking it over; false leaves it to the caller.
+struct CMOXCodeReviewReportDisplay : MOXOpenerKind<bool(CMOXClientDoc* doc, CZQFile* report)> {};
+// The advanced find: preset from the filter in use (or none), a new filter
+// the caller owns when accepted, or null.
+struct CMOXCodeReviewFindOpener
+    : MOXOpenerKind<CMOXNamedFilter*(QWidget* parent, CMOXClientDoc* doc, const CMOXNamedFilter* current)> {};
+
 class CMOXCodeReviewListPane : public QWidget, public Ui_CodeReviewListPane {
     Q_OBJECT
 
 public:
     static constexpr uint32_t kNoID = 0xFFFFFFFFu;
-
-    // The dialogs of the commands that other parts of the client provide;
-    // a command whose dialog is not registered does nothing. Each answers
-    // whether the dialog was accepted.
-    struct Openers {
-        // The start dialog for the review.
-        std::function<bool(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
-                           const CMOXCodeReview& review)>
-            startReview;
-        // Adding the files of a changelist, label or tracker item to the
-        // review (or to one chosen in the dialog when null).
-        std::function<bool(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
-                           const CMOXCodeReview* review)>
-            addFromContainer;
-        // Adding dropped files (or one dropped repository when the list
-        // holds just that) of the branch to the review.
-        std::function<bool(QWidget* parent, CMOXClientDoc* doc, const CMOXBranch& branch, const CMOXFileList& items,
-                           uint32_t reviewID)>
-            addItems;
-        // The report dialog; an accepted dialog may hand back the report
-        // file it wrote, which the caller then owns.
-        std::function<bool(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
-                           const CMOXCodeReviewListShared& reviews, const CAdvDynamicArray& fileIDs,
-                           const CAdvDynamicArray& fileReviewIDs, CZQFile*& report)>
-            report;
-        // Shows a report file, taking it over; false leaves it to the caller.
-        std::function<bool(CMOXClientDoc* doc, CZQFile* report)> displayReport;
-        // The advanced find: preset from the filter in use (or none), a new
-        // filter the caller owns when accepted, or null.
-        std::function<CMOXNamedFilter*(QWidget* parent, CMOXClientDoc* doc, const CMOXNamedFilter* current)>
-            advancedFind;
-    };
-    static Openers& GetOpeners();
 
     // A mainline pane (filter record id: the built-in filter to start with).
     CMOXCodeReviewListPane(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, uint32_t filterID);

@@ -112,17 +112,18 @@ void CMOXCodeReviewListPane::slotCreateCodeReview() {
 void CMOXCodeReviewListPane::slotStartCodeReview() {
     if (!m_buttonStartReview->isEnabled()) return;
     const CMOXCodeReview* review = GetSingleSelectedCodeReview();
-    const auto& start = GetOpeners().startReview;
-    if (!review || !start) return;
-    if (start(this, m_doc, GetMainlineName(), *review)) slotMainlineChanged();
+    if (!review) return;
+    if (MOXOpeners::Ask<CMOXCodeReviewStartOpener>(this, m_doc, GetMainlineName(), *review))
+        slotMainlineChanged();
 }
 
 void CMOXCodeReviewListPane::slotAddFiles() {
     // Leads to a desktop-only window: nothing in a hosted build.
     if (MOXIsHostedLibrary()) return;
     if (!Available(m_buttonAddFiles)) return;
-    const auto& add = GetOpeners().addFromContainer;
-    if (add && add(this, m_doc, GetMainlineName(), GetSingleSelectedCodeReview())) slotMainlineChanged();
+    if (MOXOpeners::Ask<CMOXCodeReviewAddContainerOpener>(this, m_doc, GetMainlineName(),
+                                                          GetSingleSelectedCodeReview()))
+        slotMainlineChanged();
 }
 
 void CMOXCodeReviewListPane::slotDelete() {
@@ -211,9 +212,9 @@ void CMOXCodeReviewListPane::slotDroppedData(const QMimeData* data, const QModel
     const CMOXBranchTreeModel* branches =
         m_doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
     std::unique_ptr<CMOXBranch> branch(branches ? branches->FindMOXBranchByName(branchName, mainline) : nullptr);
-    const auto& addItems = GetOpeners().addItems;
-    if (!branch || !addItems) return;
-    if (addItems(this, m_doc, *branch, items, review->GetDBRecordID())) slotMainlineChanged();
+    if (!branch) return;
+    if (MOXOpeners::Ask<CMOXCodeReviewAddItemsOpener>(this, m_doc, *branch, items, review->GetDBRecordID()))
+        slotMainlineChanged();
 }
 
 void CMOXCodeReviewListPane::slotReportOn() {
@@ -224,12 +225,12 @@ void CMOXCodeReviewListPane::slotReportOn() {
     CAdvDynamicArray fileIDs(4);
     CAdvDynamicArray fileReviewIDs(4);
     GetSelectedCodeReviewsForReportOn(m_radioAllReviews->isChecked(), reviews, fileIDs, fileReviewIDs);
-    const Openers& openers = GetOpeners();
     CZQFile* report = nullptr;
-    if (!openers.report || !openers.report(this, m_doc, GetMainlineName(), reviews, fileIDs, fileReviewIDs, report))
+    if (!MOXOpeners::Ask<CMOXCodeReviewReportOpener>(this, m_doc, GetMainlineName(), reviews, fileIDs,
+                                                     fileReviewIDs, report))
         return delete report;
     std::unique_ptr<CZQFile> owned(report);
-    if (owned && owned->Exists() && openers.displayReport && openers.displayReport(m_doc, owned.get()))
+    if (owned && owned->Exists() && MOXOpeners::Ask<CMOXCodeReviewReportDisplay>(m_doc, owned.get()))
         owned.release();
 }
 

@@ -435,7 +435,7 @@ void CMOXCodeReviewReportDlg::accept() {
 }
 
 void CMOXCodeReviewReportDlg::RegisterAsCodeReviewReporter() {
-    CMOXCodeReviewListPane::GetOpeners().report =
+    MOXOpeners::Install<CMOXCodeReviewReportOpener>(
         [](QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
            const CMOXCodeReviewListShared& reviews, const CAdvDynamicArray& fileIDs,
            const CAdvDynamicArray& fileReviewIDs, CZQFile*& report) {
@@ -443,5 +443,5 @@ void CMOXCodeReviewReportDlg::RegisterAsCodeReviewReporter() {
             if (dialog.exec() != QDialog::Accepted) return false;
             report = dialog.TakeOutputFile();
             return true;
-        };
+        });
 }

@@ -222,9 +222,9 @@ void CMOXCodeReviewStartDlg::accept() {
 }
 
 void CMOXCodeReviewStartDlg::RegisterAsCodeReviewStarter() {
-    CMOXCodeReviewListPane::GetOpeners().startReview = [](QWidget* parent, CMOXClientDoc* doc,
-                                                          const CZQString& mainline, const CMOXCodeReview& review) {
-        CMOXCodeReviewStartDlg dialog(parent, doc, mainline, &review);
-        return dialog.exec() == QDialog::Accepted;
-    };
+    MOXOpeners::Install<CMOXCodeReviewStartOpener>(
+        [](QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline, const CMOXCodeReview& review) {
+            CMOXCodeReviewStartDlg dialog(parent, doc, mainline, &review);
+            return dialog.exec() == QDialog::Accepted;
+        });
 }

@@ -479,13 +479,14 @@ private slots:
             })});
             bool accepted = false;
             driver.Run([&] {
-                accepted = CMOXCodeReviewListPane::GetOpeners().addItems(nullptr, &s.doc, *branch, *items, id);
+                accepted =
+                    MOXOpeners::Ask<CMOXCodeReviewAddItemsOpener>(nullptr, &s.doc, *branch, *items, id);
             });
             QVERIFY(accepted);
             QCOMPARE(seen, row.files + "|Target");
             QCOMPARE(Held(s, id), (QStringList{"f1000.txt@2", "f1001.txt@2"}));
         }
-        CMOXCodeReviewListPane::GetOpeners().addItems = nullptr;
+        MOXOpeners::Install<CMOXCodeReviewAddItemsOpener>(nullptr);
     }
 
     // Select... through the file dialogs' review selector: a review of this

@@ -164,7 +164,8 @@ private slots:
         auto current = Filter({GroupRule({StatusRule({4})}), UserRule(5, {"ann"})});
         Driver driver({On<Dlg>([](Dlg& d) { d.m_buttonSearch->click(); })});
         CMOXNamedFilter* found = nullptr;
-        driver.Run([&] { found = CMOXCodeReviewListPane::GetOpeners().advancedFind(nullptr, &offline.doc, current.get()); });
+        driver.Run(
+            [&] { found = MOXOpeners::Ask<CMOXCodeReviewFindOpener>(nullptr, &offline.doc, current.get()); });
         std::unique_ptr<CMOXNamedFilter> owned(found);
         QVERIFY(owned);
         QCOMPARE(owned->Rules().GetCount(), 2u);

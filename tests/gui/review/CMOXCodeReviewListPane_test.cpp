@@ -101,7 +101,14 @@ class CMOXCodeReviewListPaneTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { CMOXCodeReviewListPane::GetOpeners() = CMOXCodeReviewListPane::Openers(); }
+    void cleanup() {
+        MOXOpeners::Install<CMOXCodeReviewStartOpener>(nullptr);
+        MOXOpeners::Install<CMOXCodeReviewAddContainerOpener>(nullptr);
+        MOXOpeners::Install<CMOXCodeReviewAddItemsOpener>(nullptr);
+        MOXOpeners::Install<CMOXCodeReviewReportOpener>(nullptr);
+        MOXOpeners::Install<CMOXCodeReviewReportDisplay>(nullptr);
+        MOXOpeners::Install<CMOXCodeReviewFindOpener>(nullptr);
+    }
 
     // The commands each selection enables, for ann (who may do everything)
     // and for Bob, who may delete reviews but not edit other authors'.
@@ -188,16 +195,16 @@ private slots:
         MakeReviews(s);
         int asked = 0;
         bool cancel = false;
-        CMOXCodeReviewListPane::GetOpeners().advancedFind = [&](QWidget*, CMOXClientDoc*,
-                                                                const CMOXNamedFilter* current) -> CMOXNamedFilter* {
-            ++asked;
-            if (cancel) return nullptr;
-            auto* filter = new CMOXNamedFilter();
-            filter->m_name = "mine";
-            filter->SetDBRecordID(42);
-            (void)current;
-            return filter;
-        };
+        MOXOpeners::Install<CMOXCodeReviewFindOpener>(
+            [&](QWidget*, CMOXClientDoc*, const CMOXNamedFilter* current) -> CMOXNamedFilter* {
+                ++asked;
+                if (cancel) return nullptr;
+                auto* filter = new CMOXNamedFilter();
+                filter->m_name = "mine";
+                filter->SetDBRecordID(42);
+                (void)current;
+                return filter;
+            });
         CMOXCodeReviewListPane pane(nullptr, &s.session.doc, "Main", kAllReviews);
         CMOXComboBox& combo = *pane.m_comboFilter;
         for (int round = 0; round < 2; ++round) {
@@ -503,11 +510,12 @@ private slots:
         QVERIFY(s.ok);
         MakeReviews(s);
         QStringList added;
-        CMOXCodeReviewListPane::GetOpeners().addItems = [&](QWidget*, CMOXClientDoc*, const CMOXBranch& branch,
-                                                            const CMOXFileList& items, uint32_t review) {
+        MOXOpeners::Install<CMOXCodeReviewAddItemsOpener>([&](QWidget*, CMOXClientDoc*,
+                                                              const CMOXBranch& branch,
+                                                              const CMOXFileList& items, uint32_t review) {
             added << QString("%1 %2 %3").arg(branch.m_name.GetSafeStringPtr()).arg(items.GetCount()).arg(review);
             return false;
-        };
+        });
         CMOXCodeReviewListPane pane(nullptr, &s.session.doc, "Main", kAllReviews);
         const auto dropOn = [&](const char* review, const char* mainline, const char* mime) {
             CMOXFileList list;
