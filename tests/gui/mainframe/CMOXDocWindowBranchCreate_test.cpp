@@ -104,10 +104,9 @@ class CMOXDocWindowBranchCreateTest : public QObject {
 private slots:
     void createsBranches() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/src/main.c text 1 0 int main;", "--line",
-                                                   "file Demo/doc/read.txt text 1 0 read"}),
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/src/main.c text 1 0 int main;",
+                                                          "--line", "file Demo/doc/read.txt text 1 0 read"}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);

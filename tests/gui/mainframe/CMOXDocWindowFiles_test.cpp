@@ -116,11 +116,10 @@ private slots:
     void getCheckOutAndCheckIn() {
         tmoxtest::TempDir work;
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
-                                                   "file Demo/b.txt text 1 0 beta", "--line",
-                                                   "workdir demo Demo Demo " + work.path()}),
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/a.txt text 1 0 alpha",
+                                                          "--line", "file Demo/b.txt text 1 0 beta", "--line",
+                                                          "workdir demo Demo Demo " + work.path()}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
@@ -278,9 +277,8 @@ private slots:
     // does anything.
     void selectionsThatOpenNothing() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);

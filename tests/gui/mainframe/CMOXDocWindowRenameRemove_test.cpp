@@ -129,11 +129,10 @@ private slots:
     // renames. Rename Repository: renamed, and the view at its new path.
     void renameFileAndRepository() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
-                                                   "file Demo/b.txt text 1 0 beta", "--line",
-                                                   "file Demo/sub/c.txt text 1 0 gamma"}),
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/a.txt text 1 0 alpha",
+                                                          "--line", "file Demo/b.txt text 1 0 beta", "--line",
+                                                          "file Demo/sub/c.txt text 1 0 gamma"}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
@@ -330,9 +329,8 @@ private slots:
     // with the other side's name, read-only.
     void renameOnServerOpener() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);

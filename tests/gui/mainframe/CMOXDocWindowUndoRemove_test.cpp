@@ -270,10 +270,9 @@ private slots:
         QFETCH(int, stillOut);
         tmoxtest::TempDir work;
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
-                                                   "workdir demo Demo Demo " + work.path()}),
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/a.txt text 1 0 alpha",
+                                                          "--line", "workdir demo Demo Demo " + work.path()}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
@@ -374,14 +373,13 @@ private slots:
         const char* const type = undo ? "1578" : "1571:5";
         tmoxtest::TempDir work;
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(
-                     server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line", "file Demo/b.txt text 1 0 beta",
-                              "--line", "file Demo/c.txt text 1 0 gamma", "--line",
-                              std::string("refuse ") + type + " Demo/a.txt Kept for the release.", "--line",
-                              std::string("refuse ") + type + " Demo/c.txt The build holds it.", "--line",
-                              "workdir demo Demo Demo " + work.path()}),
+        QVERIFY2(mainwintest::StartServerForDemo(
+                     server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                              "file Demo/b.txt text 1 0 beta", "--line", "file Demo/c.txt text 1 0 gamma",
+                              "--line", std::string("refuse ") + type + " Demo/a.txt Kept for the release.",
+                              "--line", std::string("refuse ") + type + " Demo/c.txt The build holds it.",
+                              "--line", "workdir demo Demo Demo " + work.path()}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
@@ -458,9 +456,8 @@ private slots:
     // so and opens no dialog.
     void undoWithoutSelection() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
@@ -485,13 +482,12 @@ private slots:
     void removeFileAndRepository() {
         tmoxtest::TempDir work;
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
-                                                   "file Demo/b.txt text 1 0 beta", "--line",
-                                                   "file Demo/sub/c.txt text 1 0 gamma", "--line",
-                                                   "file Demo/sub/deep/d.txt text 1 0 delta", "--line",
-                                                   "workdir demo Demo Demo " + work.path()}),
+        QVERIFY2(mainwintest::StartServerForDemo(
+                     server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                              "file Demo/b.txt text 1 0 beta", "--line", "file Demo/sub/c.txt text 1 0 gamma",
+                              "--line", "file Demo/sub/deep/d.txt text 1 0 delta", "--line",
+                              "workdir demo Demo Demo " + work.path()}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
@@ -558,10 +554,9 @@ private slots:
     void sharedFileIntoANewChangelist() {
         for (const bool yes : {false, true}) {
             tmoxtest::DevServer server;
-            QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
-                                                       "repo Demo/other"}),
+            QVERIFY2(mainwintest::StartServerForDemo(
+                         server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line", "repo Demo/other"}),
                      server.error().c_str());
-            mainwintest::SaveServer(server.port(), "demo", "demo");
             CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener();
             CMOXDocWindow window;
             CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
@@ -613,10 +608,9 @@ private slots:
     // opener is registered, as start-up does.
     void removeOnServerOpener() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
-                                                   "file Demo/b.txt text 1 0 beta"}),
+        QVERIFY2(mainwintest::StartServerForDemo(server, {"--line", "file Demo/a.txt text 1 0 alpha",
+                                                          "--line", "file Demo/b.txt text 1 0 beta"}),
                  server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);

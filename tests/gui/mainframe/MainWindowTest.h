@@ -76,6 +76,14 @@ inline bool StartServer(tmoxtest::DevServer& server, std::vector<std::string> ex
     return server.Start(args);
 }
 
+// StartServer's devserver (with the extra arguments) with demo's login saved
+// for it, so that a window made next logs in as demo.
+inline bool StartServerForDemo(tmoxtest::DevServer& server, std::vector<std::string> extra = {}) {
+    if (!StartServer(server, std::move(extra))) return false;
+    SaveServer(server.port(), "demo", "demo");
+    return true;
+}
+
 // The requests a devserver started with "--fault record=PATH" has read, by type.
 inline int RecordedRequests(const QString& path, int type) {
     QFile file(path);

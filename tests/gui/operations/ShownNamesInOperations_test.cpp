@@ -14,10 +14,11 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtTest>
-
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../mainframe/MainWindowTest.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/browse/CMOXSourceView.h"
@@ -38,7 +39,6 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
-#include "../mainframe/MainWindowTest.h"
 
 namespace {
 
@@ -50,6 +50,20 @@ const char kShown[] = "ev\\u{202E}il\\x0A.txt";
 
 QByteArray Bytes(const CZQString& text) { return QByteArray(text.GetSafeStringPtr(), int(text.GetLength())); }
 
+// The branch picker of tracker item 17, whose summary is the hostile text,
+// over the hostile name's branch (two files) and "Rel" (one).
+std::unique_ptr<CMOXSelectBranchDlg> HostilePicker(CMOXClientDoc& doc) {
+    CZQStringList names;
+    names.AddStringToList(CZQString(kHostile));
+    names.AddStringToList(CZQString("Rel"));
+    CAdvDynamicArray counts;
+    counts.AddUInt32(2);
+    counts.AddUInt32(1);
+    auto dialog = std::make_unique<CMOXSelectBranchDlg>(&doc, nullptr, names, counts);
+    dialog->SetDefectInfo(CZQString("17"), CZQString(kHostile));
+    return dialog;
+}
+
 }  // namespace
 
 class ShownNamesInOperationsTest : public QObject {
@@ -60,14 +74,8 @@ private slots:
     // show escaped; OK hands back the branch's own bytes.
     void branchPickerShowsAndReturnsTheName() {
         CMOXClientDoc doc;
-        CZQStringList names;
-        names.AddStringToList(CZQString(kHostile));
-        names.AddStringToList(CZQString("Rel"));
-        CAdvDynamicArray counts;
-        counts.AddUInt32(2);
-        counts.AddUInt32(1);
-        CMOXSelectBranchDlg dialog(&doc, nullptr, names, counts);
-        dialog.SetDefectInfo(CZQString("17"), CZQString(kHostile));
+        const std::unique_ptr<CMOXSelectBranchDlg> picker = HostilePicker(doc);
+        CMOXSelectBranchDlg& dialog = *picker;
         QCOMPARE(dialog.m_editSummary->text(), QString::fromUtf8(kShown));
         const QList<QTreeWidgetItem*> rows =
             dialog.m_treeBranches->findItems(QString::fromUtf8(kShown), Qt::MatchExactly);
@@ -194,14 +202,8 @@ private slots:
         const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
         if (folder.isEmpty()) QSKIP("TMOX_SCREENSHOT_DIR not set");
         CMOXClientDoc doc;
-        CZQStringList names;
-        names.AddStringToList(CZQString(kHostile));
-        names.AddStringToList(CZQString("Rel"));
-        CAdvDynamicArray counts;
-        counts.AddUInt32(2);
-        counts.AddUInt32(1);
-        CMOXSelectBranchDlg dialog(&doc, nullptr, names, counts);
-        dialog.SetDefectInfo(CZQString("17"), CZQString(kHostile));
+        const std::unique_ptr<CMOXSelectBranchDlg> picker = HostilePicker(doc);
+        CMOXSelectBranchDlg& dialog = *picker;
         dialog.show();
         QVERIFY(dialog.grab().save(QDir(folder).filePath("select-branch-shown-name.png")));
     }

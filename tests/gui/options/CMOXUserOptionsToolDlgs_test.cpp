@@ -23,9 +23,11 @@
 #include "records/CMOXUserOptions.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
+#include "OptionsDialogTest.h"
 
 namespace {
 
+using optionstest::ClickOk;
 using tmoxqtest::Answer;
 using tmoxqtest::Driver;
 using tmoxqtest::On;
@@ -35,23 +37,6 @@ QStringList Items(QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
     return items;
-}
-
-// Clicks OK of a shown dialog and returns the texts of the boxes it showed;
-// accepted tells whether it closed with OK.
-template <class Dialog>
-QStringList ClickOk(Dialog& dialog, bool& accepted) {
-    Driver driver({});
-    int result = -1;
-    const QStringList shown = driver.Run([&] {
-        QTimer::singleShot(0, &dialog, [&] {
-            dialog.m_buttonOK->click();
-            if (dialog.isVisible()) dialog.reject();
-        });
-        result = dialog.exec();
-    });
-    accepted = result == QDialog::Accepted;
-    return shown;
 }
 
 // Runs the dialog's Browse with a file chosen (an empty path cancels).

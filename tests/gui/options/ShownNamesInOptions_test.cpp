@@ -23,6 +23,7 @@
 #include "records/CMOXUserOptions.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
+#include "OptionsDialogTest.h"
 
 namespace {
 
@@ -46,16 +47,8 @@ QByteArray Bytes(const CZQString& text) { return QByteArray(text.GetSafeStringPt
 // Clicks OK of the dialog once it runs; whether it closed accepted.
 template <class Dialog>
 bool ClickOk(Dialog& dialog) {
-    tmoxqtest::Driver driver({});
-    int result = -1;
-    const QStringList shown = driver.Run([&] {
-        QTimer::singleShot(0, &dialog, [&] {
-            dialog.m_buttonOK->click();
-            if (dialog.isVisible()) dialog.reject();
-        });
-        result = dialog.exec();
-    });
-    return shown.isEmpty() && result == QDialog::Accepted;
+    bool accepted = false;
+    return optionstest::ClickOk(dialog, accepted).isEmpty() && accepted;
 }
 
 }  // namespace

@@ -38,6 +38,19 @@ QString Contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The labelled files report of Demo/src on branch Demo, asked from the
+// logged-in window with its dialog answered by driver: the message boxes
+// shown, and the report file made (or null) in file.
+QStringList AskSrcReport(LoggedInWindow& session, Driver& driver, std::unique_ptr<CZQFile>& file) {
+    CZQFile* raw = nullptr;
+    const QStringList messages = driver.Run([&] {
+        raw = MOXGenerateLabeledFilesReport(&session.window(), &session.window(), CZQString("Demo"),
+                                            CZQString("Demo/src"));
+    });
+    file.reset(raw);
+    return messages;
+}
+
 }  // namespace
 
 class CGenerateLabeledFilesReportDlgTest : public QObject {
@@ -54,12 +67,8 @@ private slots:
             okEnabled = d.m_buttonOk->isEnabled();
             d.m_buttonOk->click();
         })});
-        CZQFile* raw = nullptr;
-        const QStringList messages = driver.Run([&] {
-            raw = MOXGenerateLabeledFilesReport(&session.window(), &session.window(), CZQString("Demo"),
-                                                CZQString("Demo/src"));
-        });
-        std::unique_ptr<CZQFile> file(raw);
+        std::unique_ptr<CZQFile> file;
+        const QStringList messages = AskSrcReport(session, driver, file);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
         QCOMPARE(label, QStringLiteral("Release-1"));
         QVERIFY(okEnabled);
@@ -85,12 +94,8 @@ private slots:
             d.mcboLabel->setCurrentIndex(d.mcboLabel->findText(shownLabel));
             d.m_buttonOk->click();
         })});
-        CZQFile* raw = nullptr;
-        const QStringList messages = driver.Run([&] {
-            raw = MOXGenerateLabeledFilesReport(&session.window(), &session.window(), CZQString("Demo"),
-                                                CZQString("Demo/src"));
-        });
-        std::unique_ptr<CZQFile> file(raw);
+        std::unique_ptr<CZQFile> file;
+        const QStringList messages = AskSrcReport(session, driver, file);
         QVERIFY2(messages.isEmpty(), qPrintable(messages.join("|")));
         QVERIFY2(labels.contains(shownLabel), qPrintable(labels.join("|")));
         QVERIFY(file);

@@ -125,6 +125,12 @@ public:
     CMOXAttachActionList links;
 };
 
+// Get options as the get dialog's defaults set them.
+struct DefaultGetOptions {
+    CMOXDialogDefaults defaults;
+    CZazoGetOptions options{defaults};
+};
+
 }  // namespace
 
 class ZazoChangelistOperationsTest : public QObject {
@@ -303,14 +309,13 @@ private slots:
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
         TestAdapter adapter;
-        CMOXDialogDefaults defaults;
-        CZazoGetOptions options(defaults);
+        DefaultGetOptions get;
         const int start = AtRest(context);
-        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), 1)), 6);
+        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, get.options, CZQString("Main"), 1)), 6);
         QCOMPARE(UseCount(context), start);
         QCOMPARE(QFile::exists(folder.filePath("a.c")), workingFolder);
         QVERIFY(QFile::remove(folder.filePath("a.c")) == workingFolder);
-        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), 2)),
+        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, get.options, CZQString("Main"), 2)),
                  workingFolder ? 0 : 11);
         QCOMPARE(UseCount(context), start);
         if (workingFolder) {
@@ -372,12 +377,11 @@ private slots:
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
         TestAdapter adapter;
-        CMOXDialogDefaults defaults;
-        CZazoGetOptions options(defaults);
+        DefaultGetOptions get;
         const int start = AtRest(context);
         int status = -1;
         const QStringList boxes = tmoxqtest::Driver({}).Run(
-            [&] { status = adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), 1); });
+            [&] { status = adapter.GetChangelist(&context, nullptr, get.options, CZQString("Main"), 1); });
         QCOMPARE(boxes, QStringList());
         QCOMPARE(status, 29);
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), expected);
@@ -427,9 +431,8 @@ private slots:
         QCOMPARE(boxes, QStringList());
         QCOMPARE(committed, 0);
         QVERIFY(QFile::remove(local));
-        CMOXDialogDefaults defaults;
-        CZazoGetOptions options(defaults);
-        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), made)), 0);
+        DefaultGetOptions get;
+        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, get.options, CZQString("Main"), made)), 0);
         QFile got(local);
         QVERIFY(got.open(QIODevice::ReadOnly));
         QCOMPARE(got.readAll(), QByteArray("new file"));
@@ -451,10 +454,9 @@ private slots:
         CConnectionContext context(CZQString(kTrackerHost), true);
         TextOutRecorder::Attach(context);
         TestAdapter adapter;
-        CMOXDialogDefaults defaults;
-        CZazoGetOptions options(defaults);
+        DefaultGetOptions get;
         const int start = AtRest(context);
-        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, options, CZQString("Main"), 1)), 0);
+        QCOMPARE(int(adapter.GetChangelist(&context, nullptr, get.options, CZQString("Main"), 1)), 0);
         QCOMPARE(UseCount(context), start);
         QFile got(folder.filePath("a.c"));
         QVERIFY(got.open(QIODevice::ReadOnly));
