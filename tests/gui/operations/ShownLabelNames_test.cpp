@@ -3,7 +3,8 @@
 // label, Add to Label and Check In with a label each list it escaped (so
 // "ev<RLO>il<LF>rel" cannot pass for another name) and, chosen, send its own
 // bytes, which the server knows it by. A label made there with "<New label>"
-// is listed by its shown form and lands by its own bytes too.
+// is listed by its shown form and lands by its own bytes too, and so does a
+// hidden label picked with Select....
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "gui/framework/coreqt/ShownNameQt.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
@@ -189,6 +191,46 @@ private slots:
             QVERIFY2(LabelFiles(s.doc, label) == row.labelled,
                      qPrintable(QString(row.name) + ": " + LabelFiles(s.doc, label).join(",")));
         }
+    }
+
+    // Add to Label lists no hidden label; one picked with Select... is added
+    // escaped, and labelling with it sends its own bytes.
+    void hiddenLabelPickedWithSelect() {
+        Session s({"file Main/b.txt text 1 1000 bee\\n"});
+        QVERIFY(s.ok);
+        QVERIFY(s.LogInWithBranches());
+        CZQString name(kHostile), comment;
+        uint32_t id = kMOXNoLabelID;
+        QCOMPARE(int(s.doc.Comms()->UpdateLabel(name, comment, "Main", CZQString(), true, id, true, false, 0, 0)), 0);
+        auto* files = new CMOXFileList();
+        auto* b = new CMOXFileListObj();
+        b->m_repositoryPath = "Main";
+        b->m_name = "b.txt";
+        files->AddMOXFileListObjToList(b, false, false);
+        CMOXAddToLabelDlg dialog(&s.doc, "Main", "Main", nullptr, true);
+        dialog.SetFilesToLabel(files);
+        dialog.InitializeCtrls();
+        QCOMPARE(FindShownName(*dialog.m_comboLabel, kHostile), -1);
+        CMOXOperationDialogs::SetLabelSelector([](CMOXClientDoc*, QWidget*, const CZQString&, const CZQString&,
+                                                  CMOXEnhancedLabelList* copy) {
+            if (copy) copy->EmptyListAndDeleteContents();
+            delete copy;
+            CMOXLabelChoice choice;
+            choice.accepted = true;
+            choice.name = kHostile;
+            return choice;
+        });
+        dialog.m_buttonBrowseLabels->click();
+        CMOXOperationDialogs::SetLabelSelector({});
+        QCOMPARE(dialog.m_comboLabel->currentText(), QString::fromUtf8(kShown));
+        tmoxqtest::Driver driver({});
+        const QStringList shown = driver.Run([&] { dialog.accept(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        CMOXRequestLabelFileOrDirectory sent;
+        QVERIFY(s.record.ReadLast(CMOXRequestLabelFileOrDirectory::kType, sent));
+        QCOMPARE(Bytes(sent.m_label), QByteArray(kHostile));
+        QCOMPARE(sent.m_labelId, id);
+        QCOMPARE(LabelFiles(s.doc, kHostile), QStringList{"Main/b.txt@1"});
     }
 };
 
