@@ -324,6 +324,9 @@ bool CMOXCustomListField::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
 bool CMOXCustomListField::ReadMembersFromReqBuffer(CZQReqBuffer& buffer) {
     bool ok = CMOXCustomField::ReadMembersFromReqBuffer(buffer);
     ok = buffer.GetDetail(m_defaultItem) && ok;
+    // The read replaces the items: a string list's own read appends, and a
+    // copy onto a field that already holds items would double them.
+    m_items.EmptyListAndDeleteContents();
     return m_items.ReadFromReqBuffer(buffer) && ok;
 }
 

@@ -93,14 +93,12 @@ bool SetWorkingFolder(CMOXClientDoc& doc, QWidget* parent, const CZQString& bran
 void MOXInstallDocumentParts() {
     static const bool installed = [] {
         InstallCacheParts();
-        CMOXDocumentParts::Openers openers;
-        openers.checkOutForEdit = &CheckOutForEdit;
-        openers.getForEdit = &GetForEdit;
-        openers.showInternalText = &ShowInternalText;
-        openers.makeAnnotateResults = &MakeAnnotateResults;
-        openers.makeItemView = &MakeItemView;
-        openers.setWorkingFolder = &SetWorkingFolder;
-        CMOXDocumentParts::SetOpeners(std::move(openers));
+        MOXOpeners::Install<CMOXCheckOutForEditOpener>(&CheckOutForEdit);
+        MOXOpeners::Install<CMOXGetForEditOpener>(&GetForEdit);
+        MOXOpeners::Install<CMOXInternalTextOpener>(&ShowInternalText);
+        MOXOpeners::Install<CMOXAnnotateResultsMaker>(&MakeAnnotateResults);
+        MOXOpeners::Install<CMOXItemViewMaker>(&MakeItemView);
+        MOXOpeners::Install<CMOXWorkingFolderOpener>(&SetWorkingFolder);
         CMOXCodeReviewFileVersionListController::SetReviewFileFinder(
             [](CMOXClientCacheManager& cache, const CZQString& mainline, uint32_t reviewID, uint32_t fileID) {
                 return static_cast<const CMOXCodeReviewFile*>(

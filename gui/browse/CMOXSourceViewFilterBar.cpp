@@ -172,7 +172,7 @@ void CMOXSourceView::slotDoAdvancedFilter() {
     if (!start) start.reset(new CMOXNamedFilter());
     // The dialog's recursive box starts as the view's.
     start->m_recursive = m_checkRecursive->isChecked();
-    CMOXFilterEditResult edited = CMOXOperationDialogs::EditAdvancedFilter(GetClientDoc(), this, start.get());
+    CMOXFilterEditResult edited = MOXOpeners::Ask<CMOXAdvancedFilterEditor>(GetClientDoc(), this, start.get());
     std::unique_ptr<CMOXNamedFilter> result = std::move(edited.filter);
     if (!result) return;
     if (edited.advancedFind) {

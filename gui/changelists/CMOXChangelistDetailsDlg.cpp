@@ -245,7 +245,7 @@ int CMOXChangelistDetailsDlg::exec() {
 }
 
 void CMOXChangelistDetailsDlg::RegisterAsDetailsViewer() {
-    CMOXOperationDialogs::SetChangelistDetailsViewer([](CMOXClientDoc* doc, QWidget* parent,
+    MOXOpeners::Install<CMOXChangelistDetailsViewer>([](CMOXClientDoc* doc, QWidget* parent,
                                                         const CMOXChangelist& changelist,
                                                         const CMOXChangelistEvent* event, bool last) {
         CMOXChangelistDetailsDlg dialog(doc, parent);

@@ -67,7 +67,7 @@ void CMOXChangelistSearchDlg::InitializeCtrls() {
 }
 
 void CMOXChangelistSearchDlg::RegisterAsChangelistSearchOpener() {
-    CMOXOperationDialogs::SetChangelistSearchOpener(
+    MOXOpeners::Install<CMOXChangelistSearchOpener>(
         [](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, bool own,
            const CMOXRuleList* start) -> CMOXRuleList* {
             CMOXChangelistSearchDlg dialog(doc, parent, mainline, own);

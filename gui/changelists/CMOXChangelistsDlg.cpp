@@ -76,7 +76,7 @@ bool CMOXChangelistsDlg::HandleDeleteKeyPressed() {
 }
 
 void CMOXChangelistsDlg::RegisterAsChangelistsViewer() {
-    CMOXOperationDialogs::SetChangelistsViewer(
+    MOXOpeners::Install<CMOXChangelistsViewer>(
         [](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected) {
             CMOXChangelistsDlg dialog(doc, mainline, parent);
             dialog.updateSelection(selected);
@@ -85,7 +85,7 @@ void CMOXChangelistsDlg::RegisterAsChangelistsViewer() {
 }
 
 void CMOXChangelistsDlg::RegisterAsChangelistChooser() {
-    CMOXOperationDialogs::SetChangelistShower(
+    MOXOpeners::Install<CMOXChangelistShower>(
         [](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t changelist) {
             CMOXChangelistsDlg dialog(doc, mainline, parent, changelist, false, false, CZQString());
             CMOXTreeWidget* tree = dialog.GetPane() ? dialog.GetPane()->GetTreeWidget() : nullptr;
@@ -93,7 +93,7 @@ void CMOXChangelistsDlg::RegisterAsChangelistChooser() {
             dialog.exec();
             return true;
         });
-    CMOXOperationDialogs::SetCommittedChangelistChooser([](CMOXClientDoc* doc, QWidget* parent,
+    MOXOpeners::Install<CMOXCommittedChangelistChooser>([](CMOXClientDoc* doc, QWidget* parent,
                                                            const CZQString& mainline, const CZQString& branch,
                                                            const CMOXChangelistChosen& chosen) {
         CMOXChangelistsDlg dialog(doc, mainline, parent, kMOXNoChangelist, false, true, branch);

@@ -213,7 +213,7 @@ bool CMOXChangelistsPane::ObtainListToShow(const CMOXChangelistList*& list) {
 
 bool CMOXChangelistsPane::RunSearch(int page, const CMOXChangelistList*& list) {
     const bool own = m_searchFromFilter == (m_committedOnly ? 0 : 2);
-    CMOXRuleList* rules = CMOXOperationDialogs::SearchChangelists(m_doc, this, m_mainline, own, m_searchRules);
+    CMOXRuleList* rules = MOXOpeners::Ask<CMOXChangelistSearchOpener>(m_doc, this, m_mainline, own, m_searchRules);
     if (!rules) {
         m_comboFilterChangelistsBy->setCurrentIndex(m_searchFromFilter);
         if (CurrentFilterText() == QString::fromUtf8(kFilterCommittedByUser))

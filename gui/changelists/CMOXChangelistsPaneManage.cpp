@@ -342,7 +342,7 @@ void CMOXChangelistsPane::slotactionCLLinkWithDefects() {
     request.attachActions = &work.attaches;
     request.fixActions = &work.fixes;
     request.externalAttachments = &work.external;
-    if (CMOXOperationDialogs::Attach(request) != CMOXAttachOutcome::kAccepted) return;
+    if (MOXOpeners::Ask<CMOXAttachOpener>(request) != CMOXAttachOutcome::kAccepted) return;
     SendAttachments(work);
     RefreshAfterChange(true);
 }

@@ -92,8 +92,8 @@ bool CMOXChangelistsPane::HandleAddUncommitedChangelistToCodeReview(CMOXChangeli
     if (!changelist || !m_doc || !m_doc->Comms()) return false;
     CZQString chosenMainline;
     uint32_t chosen = kNoReview;
-    if (!CMOXOperationDialogs::SelectCodeReview(m_doc, this, m_mainline, changelist->m_codeReviewID, chosenMainline,
-                                                chosen))
+    if (!MOXOpeners::Ask<CMOXCodeReviewSelector>(m_doc, this, m_mainline, changelist->m_codeReviewID, chosenMainline,
+                                                chosen, CMOXCodeReviewSelector::kFilterMine))
         return false;
     if (!(chosenMainline == m_mainline)) return false;
     // A refused assignment is told and changes nothing.
@@ -114,7 +114,8 @@ bool CMOXChangelistsPane::HandleAddUncommitedChangelistEventToCodeReview(CMOXCha
     const uint32_t preset = own ? *own : kNoReview;
     CZQString chosenMainline;
     uint32_t chosen = kNoReview;
-    if (!CMOXOperationDialogs::SelectCodeReview(m_doc, this, m_mainline, preset, chosenMainline, chosen))
+    if (!MOXOpeners::Ask<CMOXCodeReviewSelector>(m_doc, this, m_mainline, preset, chosenMainline, chosen,
+                                                CMOXCodeReviewSelector::kFilterMine))
         return false;
     if (!(chosenMainline == m_mainline) || chosen == preset) return false;
     std::unique_ptr<CMOXChangelistEvent> copy(event->Clone());

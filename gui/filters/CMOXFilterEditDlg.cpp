@@ -157,7 +157,7 @@ int CMOXFilterEditDlg::exec() {
 std::unique_ptr<CMOXNamedFilter> CMOXFilterEditDlg::TakeResultFilter() { return std::move(m_result); }
 
 void CMOXFilterEditDlg::RegisterAsAdvancedFilterEditor() {
-    CMOXOperationDialogs::SetAdvancedFilterEditor(
+    MOXOpeners::Install<CMOXAdvancedFilterEditor>(
         [](CMOXClientDoc* doc, QWidget* parent, const CMOXNamedFilter* start) {
             CMOXFilterEditResult result;
             CMOXFilterEditDlg dialog(doc, true, start, parent);

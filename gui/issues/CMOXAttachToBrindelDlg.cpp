@@ -94,7 +94,7 @@ CMOXAttachToBrindelDlg::FixEventEditor& CMOXAttachToBrindelDlg::FixEventEditorHo
 void CMOXAttachToBrindelDlg::SetFixEventEditor(FixEventEditor editor) { FixEventEditorHook() = std::move(editor); }
 
 void CMOXAttachToBrindelDlg::RegisterAsAttachOpener() {
-    CMOXOperationDialogs::SetAttachOpener([](const CMOXAttachRequest& request) {
+    MOXOpeners::Install<CMOXAttachOpener>([](const CMOXAttachRequest& request) {
         if (!request.attachActions || !request.fixActions || !request.externalAttachments)
             return CMOXAttachOutcome::kRejected;
         CMOXAttachActionList& attaches = *request.attachActions;

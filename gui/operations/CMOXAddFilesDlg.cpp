@@ -562,7 +562,7 @@ void CMOXAddFilesDlg::accept() {
     ShowError(result, this);
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked() &&
         GetChosenChangelistId() != kMOXNoChangelist)
-        CMOXOperationDialogs::ShowChangelists(doc, this, m_mainline, GetChosenChangelistId());
+        MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, m_mainline, GetChosenChangelistId());
     if (!m_explicitList || m_listSpecificFilesToAdd->topLevelItemCount() == 0)
         doc->GetBrowsePathMgr().SaveDirSelectionIfNeeded(CMOXBrowsePathMgr::kAddFilesDlg, m_startFolder,
                                                          Q(m_paneDirectoryBrowser->CurrentDirectory()));

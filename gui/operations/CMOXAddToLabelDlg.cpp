@@ -287,7 +287,7 @@ int CMOXAddToLabelDlg::exec() {
 }
 
 void CMOXAddToLabelDlg::slotBrowseLabels() {
-    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, m_mainline, m_branch,
+    const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, m_mainline, m_branch,
                                                                      m_labels ? m_labels->Clone() : nullptr);
     // The labels dialog hands back no list: a change there is fetched again.
     if (choice.changed || m_hiddenLabelShown) {
@@ -307,7 +307,7 @@ void CMOXAddToLabelDlg::slotBrowseLabels() {
 bool CMOXAddToLabelDlg::CreateNewLabel(uint32_t& id, CZQString& name) {
     // Without a branch only mainline scope is allowed: the creator is given
     // no branch.
-    return CMOXOperationDialogs::CreateLabel(GetClientDoc(), this, m_mainline, m_branch, id, name);
+    return MOXOpeners::Ask<CMOXLabelCreator>(GetClientDoc(), this, m_mainline, m_branch, id, name);
 }
 
 void CMOXAddToLabelDlg::accept() {

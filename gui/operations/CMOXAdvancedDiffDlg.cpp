@@ -810,7 +810,7 @@ void CMOXAdvancedDiffDlg::slotMerge() {
 }
 
 void CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener() {
-    CMOXOperationDialogs::SetAdvancedDiffOpener([](const CMOXAdvancedDiffRequest& request) {
+    MOXOpeners::Install<CMOXAdvancedDiffOpener>([](const CMOXAdvancedDiffRequest& request) {
         CMOXAdvancedDiffDlg dialog(request.doc, request.branch, request.path, request.version, false,
                                    request.localFolder, request.merge, request.fileType, request.encoding,
                                    request.parent);

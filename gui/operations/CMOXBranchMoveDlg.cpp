@@ -130,7 +130,7 @@ void CMOXBranchMoveDlg::slotBasedOnTypeChanged(int index) {
 }
 
 void CMOXBranchMoveDlg::slotSelectLabel() {
-    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, m_mainline, LabelBranch(),
+    const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, m_mainline, LabelBranch(),
                                                                      m_labels ? m_labels->Clone() : nullptr);
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted) return;

@@ -161,11 +161,11 @@ void CMOXChangelistRenameDlg::slotAttachToDefect() {
     request.attachActions = m_attachActions.get();
     request.fixActions = m_fixActions.get();
     request.externalAttachments = m_externalAttachments.get();
-    CMOXOperationDialogs::Attach(request);
+    MOXOpeners::Ask<CMOXAttachOpener>(request);
 }
 
 void CMOXChangelistRenameDlg::RegisterAsNewChangelistOpener() {
-    CMOXOperationDialogs::SetNewChangelistOpener([](const CMOXNewChangelistRequest& request) {
+    MOXOpeners::Install<CMOXNewChangelistOpener>([](const CMOXNewChangelistRequest& request) {
         CMOXChangelistRenameDlg dialog(request.doc, request.mainline, request.parent, request.branch,
                                        request.offerAttach, nullptr);
         dialog.m_fileList = request.files;

@@ -792,7 +792,7 @@ void CMOXCheckInDlg::accept() {
                    result);
     m_keptCheckedOut = status == kCmdStatusOK && m_comboHandleLocalFiles->currentIndex() == kKeepCheckedOut;
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
-        CMOXOperationDialogs::ShowChangelists(doc, this, Mainline(), m_changelist->m_chosenId);
+        MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, Mainline(), m_changelist->m_chosenId);
     if (status == kCmdStatusOK || status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusCancelled ||
         status == kCmdStatusCannotEditHiddenFile || status == CMOXTransferEngine::kStatusCheckedInWithMessage) {
         if (codeReview != 0xFFFFFFFFu && doc->ClientCache())

@@ -277,7 +277,7 @@ void CMOXCheckoutFilesDlg::accept() {
         return;
     }
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
-        CMOXOperationDialogs::ShowChangelists(doc, this, ChangelistMainline(), m_changelist->m_chosenId);
+        MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, ChangelistMainline(), m_changelist->m_chosenId);
     if (status != kCmdStatusOK) {
         MOXShowFailure(this, CZQString(kMOXCheckoutErrorPrefix), CMOXResult::Of(status, errorText), g_ppixmapCheckOut);
         reject();

@@ -282,7 +282,7 @@ void CMOXCodeReviewAddContainerDlg::slotSelect() {
     CMOXClientDoc* doc = GetClientDoc();
     const int type = GetSourceType();
     if (type == CMOXContainerListModel::kChangelist) {
-        CMOXOperationDialogs::ChooseCommittedChangelist(
+        MOXOpeners::Ask<CMOXCommittedChangelistChooser>(
             doc, this, m_mainline, CZQString(), [this](const CMOXChangelist& chosen) {
                 const uint32_t id = chosen.GetDBRecordID();
                 if (SelectSourceRow(kContainerRoleRecordID, id)) return;

@@ -523,7 +523,7 @@ bool CMOXCreateBranchDlg::PopulateLabelCombo(bool includeHidden) {
 }
 
 void CMOXCreateBranchDlg::slotSelectLabel() {
-    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, Mainline(),
+    const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, Mainline(),
                                                                      m_parentBranch, m_labels ? m_labels->Clone() : nullptr);
     if (!choice.accepted) {
         if (choice.changed) PopulateLabelCombo(false);

@@ -133,7 +133,7 @@ bool CMOXCreateLabelDlg::CreateLabelForFiles(CMOXClientDoc* doc, QWidget* parent
 }
 
 void CMOXCreateLabelDlg::RegisterAsLabelCreator() {
-    CMOXOperationDialogs::SetLabelCreator(&CMOXCreateLabelDlg::CreateLabelForFiles);
+    MOXOpeners::Install<CMOXLabelCreator>(&CMOXCreateLabelDlg::CreateLabelForFiles);
 }
 
 void CMOXCreateLabelDlg::InitializeCtrls() {

@@ -45,7 +45,7 @@ public:
     // and name when it was created.
     static bool CreateLabelForFiles(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
                                     const CZQString& branch, uint32_t& id, CZQString& name);
-    // Makes CreateLabelForFiles the label creator of CMOXOperationDialogs.
+    // Installs CreateLabelForFiles as the label creator (CMOXLabelCreator).
     static void RegisterAsLabelCreator();
 
     // Presets, before exec.

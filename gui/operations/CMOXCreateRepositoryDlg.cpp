@@ -445,7 +445,7 @@ void CMOXCreateRepositoryDlg::accept() {
     // could only fail as already existing.
     if (!created && result != kCmdStatusOK) return;
     if (result == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
-        CMOXOperationDialogs::ShowChangelists(doc, this, m_mainline, changelistId);
+        MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, m_mainline, changelistId);
     QDialog::accept();
 }
 

@@ -496,7 +496,7 @@ void CMOXLabelsDlg::accept() {
 void CMOXLabelsDlg::slotAddLabel() {
     uint32_t id = kNoLabel;
     CZQString name;
-    if (!CMOXOperationDialogs::CreateLabel(GetClientDoc(), this, m_mainline, m_branch, id, name)) return;
+    if (!MOXOpeners::Ask<CMOXLabelCreator>(GetClientDoc(), this, m_mainline, m_branch, id, name)) return;
     slotRefreshLabelList(id);
 }
 
@@ -639,7 +639,7 @@ void CMOXLabelsDlg::slotAttachLabel() {
     request.attachActions = &attaches;
     request.fixActions = &fixes;
     request.externalAttachments = &external;
-    if (CMOXOperationDialogs::Attach(request) != CMOXAttachOutcome::kAccepted) return;
+    if (MOXOpeners::Ask<CMOXAttachOpener>(request) != CMOXAttachOutcome::kAccepted) return;
     CVRChangeCursor wait(Qt::WaitCursor);
     if (attaches.GetCount() > 0 || fixes.GetCount() > 0) doc->ProcessPendingAttachments(this, attaches, fixes, 0);
     if (external.GetCount() > 0)
@@ -731,7 +731,7 @@ void CMOXLabelsDlg::slotContextMenuView(const QPoint& pos) {
 }
 
 void CMOXLabelsDlg::RegisterAsLabelSelector() {
-    CMOXOperationDialogs::SetLabelSelector([](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+    MOXOpeners::Install<CMOXLabelSelector>([](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
                                               const CZQString& branch, CMOXEnhancedLabelList* copy) {
         CMOXLabelsDlg dialog(doc, parent, true, mainline, branch, false, false);
         dialog.SetLabelList(copy);

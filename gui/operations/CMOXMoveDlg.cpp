@@ -275,7 +275,7 @@ void CMOXMoveDlg::accept() {
     const uint32_t changelist = repository ? kMOXNoChangelist : m_changelist->m_chosenId;
     const bool moved = doc && doc->ProcessMove(this, m_branch, destination.get(), m_items.get(), comment, changelist);
     if (moved && m_checkShowPendingChangelistsAfter->isChecked() && !repository)
-        CMOXOperationDialogs::ShowChangelists(doc, this, m_mainline, changelist);
+        MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, m_mainline, changelist);
     QDialog::accept();
 }
 

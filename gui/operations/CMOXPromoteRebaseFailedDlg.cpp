@@ -367,7 +367,7 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
     m_list->setFocus();
     m_buttonProperties->setText(QStringLiteral("Info"));
     // Info needs the properties dialogs.
-    m_buttonProperties->setVisible(CMOXOperationDialogs::HasPropertiesOpener());
+    m_buttonProperties->setVisible(MOXOpeners::Installed<CMOXPropertiesOpener>());
 
     // 7. Sizes.
     const int width = promote ? 180 : 160;

@@ -367,7 +367,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonHistory() {
         request.repository = first;
         request.item = second;
         request.preselectVersion = Decimal(change->m_endVersion);
-        CMOXOperationDialogs::History(request);
+        MOXOpeners::Ask<CMOXHistoryOpener>(request);
         return;
     }
     std::unique_ptr<CMOXFileList> items(GetFileListCopyOfSelectedSourceBranchFiles());
@@ -382,7 +382,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonHistory() {
         request.repository = item->IsRepository() ? item : &repository;
         request.item = item;
         request.preselectVersion = item->m_version;
-        CMOXOperationDialogs::History(request);
+        MOXOpeners::Ask<CMOXHistoryOpener>(request);
     }
     items->EmptyListAndDeleteContents();
 }
@@ -405,7 +405,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonProperties() {
         request.branch = m_strFromBranch;
         request.parent = this;
         request.items = &items;
-        CMOXOperationDialogs::Properties(request);
+        MOXOpeners::Ask<CMOXPropertiesOpener>(request);
         items.EmptyListAndDeleteContents();
         if (m_bForceLogoff) reject();
         return;
@@ -419,7 +419,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonProperties() {
         request.parent = this;
         request.repository = item->IsRepository();
         request.items = items.get();
-        CMOXOperationDialogs::Properties(request);
+        MOXOpeners::Ask<CMOXPropertiesOpener>(request);
     }
     items->EmptyListAndDeleteContents();
     if (m_bForceLogoff) reject();

@@ -86,7 +86,7 @@ int CMOXPromoteRebaseFailedDlg::AddHiddenLabelToCombo(const CZQString& name) {
 }
 
 bool CMOXPromoteRebaseFailedDlg::CreateNewLabel(uint32_t& id, CZQString& name) {
-    return CMOXOperationDialogs::CreateLabel(GetClientDoc(), this, m_strMainline, m_strToBranch, id, name);
+    return MOXOpeners::Ask<CMOXLabelCreator>(GetClientDoc(), this, m_strMainline, m_strToBranch, id, name);
 }
 
 bool CMOXPromoteRebaseFailedDlg::RunNewLabelStep() {
@@ -124,7 +124,7 @@ void CMOXPromoteRebaseFailedDlg::slotLabelSelectedChanged(int /*index*/) {
 }
 
 void CMOXPromoteRebaseFailedDlg::slotSelectLabel() {
-    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(
+    const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelector>(
         GetClientDoc(), this, m_strMainline, m_strToBranch, m_pLabels ? m_pLabels->Clone() : nullptr);
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted) return;
@@ -161,7 +161,7 @@ void CMOXPromoteRebaseFailedDlg::slotButtonAttach() {
     request.attachActions = &attach;
     request.fixActions = &fix;
     request.externalAttachments = &external;
-    const bool accepted = CMOXOperationDialogs::Attach(request) == CMOXAttachOutcome::kAccepted;
+    const bool accepted = MOXOpeners::Ask<CMOXAttachOpener>(request) == CMOXAttachOutcome::kAccepted;
     files.EmptyListAndDeleteContents();
     CMOXClientDoc* doc = GetClientDoc();
     if (!accepted || !doc) return;

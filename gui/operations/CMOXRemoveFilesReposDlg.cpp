@@ -205,7 +205,7 @@ void CMOXRemoveFilesReposDlg::accept() {
     const uint8_t status = result.status;
     if (status == kCmdStatusOK) {
         if (m_checkShowPendingChangelistsAfter->isChecked())
-            CMOXOperationDialogs::ShowChangelists(doc, this, m_mainline, m_changelist->m_chosenId);
+            MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, m_mainline, m_changelist->m_chosenId);
         QDialog::accept();
         return;
     }
@@ -226,7 +226,7 @@ void CMOXRemoveFilesReposDlg::accept() {
 }
 
 void CMOXRemoveFilesReposDlg::RegisterAsRemoveOnServerOpener() {
-    CMOXOperationDialogs::SetRemoveOnServerOpener([](const CMOXRemoveOnServerRequest& request) {
+    MOXOpeners::Install<CMOXRemoveOnServerOpener>([](const CMOXRemoveOnServerRequest& request) {
         if (!request.items || request.items->GetCount() == 0) return false;
         CMOXRemoveFilesReposDlg dialog(request.doc, request.branch, request.mainline, request.parent,
                                        request.removeKind == 1 ? kRemoveRepository : kRemoveFiles, request.mayDestroy,

@@ -325,7 +325,7 @@ void CMOXRenameDlg::accept() {
         case kCmdStatusOK:
             if (m_checkViewPending->isChecked() && m_changelist->m_chosenId != kMOXNoChangelist) {
                 m_changelistsShown = true;
-                CMOXOperationDialogs::ShowChangelists(doc, this, FirstComponent(m_parentPath),
+                MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, FirstComponent(m_parentPath),
                                                       m_changelist->m_chosenId);
             }
             return QDialog::accept();
@@ -481,7 +481,7 @@ uint8_t CMOXRenameDlg::RenameFileOrRepository(QWidget* parent, CMOXClientDoc* do
 }
 
 void CMOXRenameDlg::RegisterAsRenameOnServerOpener() {
-    CMOXOperationDialogs::SetRenameOnServerOpener([](const CMOXRenameOnServerRequest& request) {
+    MOXOpeners::Install<CMOXRenameOnServerOpener>([](const CMOXRenameOnServerRequest& request) {
         CMOXRenameDlg dialog(request.parent, request.doc, request.branch, request.path, request.isRepository);
         if (!request.newName.IsEmpty()) dialog.ForceNewName(request.newName);
         return dialog.exec() == QDialog::Accepted;

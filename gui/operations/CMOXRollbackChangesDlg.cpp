@@ -303,7 +303,7 @@ void CMOXRollbackChangesDlg::slotViewDetails() {
     const CMOXChangelistEvent* event =
         m_controller.GetChangelistEventForIndex(m_treeEvents->GetFirstSelectedModelIndex());
     if (!event || !m_changelist) return;
-    CMOXOperationDialogs::ShowChangelistDetails(GetClientDoc(), this, *m_changelist, event, false);
+    MOXOpeners::Ask<CMOXChangelistDetailsViewer>(GetClientDoc(), this, *m_changelist, event, false);
 }
 
 bool CMOXRollbackChangesDlg::CurrentItemOf(const CMOXChangelistEvent*& event, CZQString& name,

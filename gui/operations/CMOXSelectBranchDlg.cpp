@@ -160,7 +160,7 @@ bool CMOXSelectBranchDlg::PickBranch(const CMOXBranchPickRequest& request, CZQSt
     return true;
 }
 
-void CMOXSelectBranchDlg::RegisterAsBranchPicker() { CMOXOperationDialogs::SetBranchPicker(&CMOXSelectBranchDlg::PickBranch); }
+void CMOXSelectBranchDlg::RegisterAsBranchPicker() { MOXOpeners::Install<CMOXBranchPicker>(&CMOXSelectBranchDlg::PickBranch); }
 
 // ---------------------------------------------------------------- select template
 

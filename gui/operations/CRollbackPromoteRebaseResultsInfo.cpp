@@ -13,5 +13,5 @@ bool MOXOpenRollbackFileProperties(CMOXClientDoc* doc, const CMOXFileListObj& fi
     request.branch = branch;
     request.parent = parent;
     request.items = &items;
-    return CMOXOperationDialogs::Properties(request);
+    return MOXOpeners::Ask<CMOXPropertiesOpener>(request);
 }

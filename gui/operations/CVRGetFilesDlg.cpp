@@ -302,7 +302,7 @@ uint32_t CVRGetFilesDlg::AddHiddenLabelToCombo(const CZQString& name) {
 void CVRGetFilesDlg::slotSelectLabel() {
     const int slash = m_mainline.Find(CZQString("/"));
     if (slash >= 0) m_mainline = m_mainline.Left(slash);
-    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, m_mainline, m_branch,
+    const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, m_mainline, m_branch,
                                                                      m_labels ? m_labels->Clone() : nullptr);
     // Labels may have been made, changed or removed there.
     if (choice.changed) PopulateLabelCombo(false);

@@ -163,7 +163,7 @@ void MOXChangeSubjectChooser::SelectChangelist(CMOXClientDoc* doc, const CZQStri
         }
         MakeCurrent(at);
     };
-    CMOXOperationDialogs::ChooseCommittedChangelist(doc, &m_dialog, mainline, branch, offer);
+    MOXOpeners::Ask<CMOXCommittedChangelistChooser>(doc, &m_dialog, mainline, branch, offer);
 }
 
 void MOXChangeSubjectChooser::SelectLabel(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch,

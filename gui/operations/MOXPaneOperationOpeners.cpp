@@ -21,22 +21,21 @@
 #include "records/MOXOptionEnums.h"
 
 void MOXRegisterPaneOperationDialogs() {
-    CMOXPaneOperationDialogs::Openers& openers = CMOXPaneOperationDialogs::Get();
-    openers.getVersion = [](const CMOXFileVersionRequest& r) {
+    MOXOpeners::Install<CMOXGetVersionOpener>([](const CMOXFileVersionRequest& r) {
         CMOXGetFilesDlg dialog(r.doc, r.branch, r.path, r.version, r.localFolder, r.parent);
         dialog.SetHistoricalFileListObj(r.item);
         return dialog.exec() == QDialog::Accepted;
-    };
-    openers.checkOutVersion = [](const CMOXFileVersionRequest& r) {
+    });
+    MOXOpeners::Install<CMOXCheckOutVersionOpener>([](const CMOXFileVersionRequest& r) {
         CMOXFileVersionOutcome outcome;
         CMOXCheckoutFilesDlg dialog(r.doc, r.branch, r.mainline, r.path, r.version, r.localFolder, r.parent);
         dialog.SetHistoricalFileListObj(r.item);
         outcome.accepted = dialog.exec() == QDialog::Accepted;
         outcome.cancelled = dialog.GetCheckoutCancelled();
         return outcome;
-    };
+    });
     // The labels offered are the mainline's on the branch, when they can be read.
-    openers.labelVersion = [](const CMOXFileVersionRequest& r) {
+    MOXOpeners::Install<CMOXLabelVersionOpener>([](const CMOXFileVersionRequest& r) {
         CMOXAddToLabelDlg dialog(r.doc, r.branch, r.path, r.version, r.parent);
         CMOXEnhancedLabelList* labels = nullptr;
         bool pending = false;
@@ -49,22 +48,22 @@ void MOXRegisterPaneOperationDialogs() {
         else
             delete labels;
         return dialog.exec() == QDialog::Accepted;
-    };
-    openers.setState = [](const CMOXSetStateRequest& r) {
+    });
+    MOXOpeners::Install<CMOXSetStateOpener>([](const CMOXSetStateRequest& r) {
         CMOXChangeStateDlg dialog(r.doc, r.parent, r.branch, r.files, CMOXChangeStateDlg::kNoState);
         dialog.m_versionText = r.version;
         dialog.m_versionStateId = r.versionState;
         return dialog.exec() == QDialog::Accepted;
-    };
-    openers.undoCheckout = [](const CMOXUndoCheckoutRequest& r) {
+    });
+    MOXOpeners::Install<CMOXUndoCheckoutOpener>([](const CMOXUndoCheckoutRequest& r) {
         CMOXCachedClientHiddenFile* hidden = nullptr;
         const uint8_t status = CMOXUndoCheckoutDlg::ProcessUndoCheckout(
             r.parent, r.doc, *r.branches, r.files, hidden, r.mainlineId, kFileOverwriteLeave, false, false, true,
             nullptr, nullptr, false, nullptr, nullptr, false);
         delete hidden;
         return status;
-    };
-    openers.checkInFile = [](const CMOXCheckinFileRequest& r) {
+    });
+    MOXOpeners::Install<CMOXCheckInFileOpener>([](const CMOXCheckinFileRequest& r) {
         CMOXCheckinFileOutcome outcome;
         CMOXCheckInDlg dialog(r.parent, r.doc, r.branch, nullptr, false, r.mainline);
         CMOXFileList files;
@@ -75,8 +74,8 @@ void MOXRegisterPaneOperationDialogs() {
         outcome.keptCheckedOut = dialog.GetKeptCheckedOut();
         outcome.sessionEnded = dialog.GetSessionEnded();
         return outcome;
-    };
-    openers.shelve = [](const CMOXShelveRequest& r) {
+    });
+    MOXOpeners::Install<CMOXShelveOpener>([](const CMOXShelveRequest& r) {
         CMOXShelveOutcome outcome;
         std::unique_ptr<CMOXShelveFilesDlg> dialog;
         if (r.repository)
@@ -90,20 +89,20 @@ void MOXRegisterPaneOperationDialogs() {
             dialog->ViewShelfOptionChecked(outcome.viewShelf);
         }
         return outcome;
-    };
-    openers.addToShelf = [](const CMOXAddToShelfRequest& r) {
+    });
+    MOXOpeners::Install<CMOXAddToShelfOpener>([](const CMOXAddToShelfRequest& r) {
         std::unique_ptr<CMOXAddToShelfDlg> dialog;
         {
             CVRChangeCursor wait(Qt::WaitCursor);
             dialog = std::make_unique<CMOXAddToShelfDlg>(r.parent, r.doc, r.mainline, *r.shelf, r.paths);
         }
         return dialog->exec() == QDialog::Accepted && dialog->WasShelved();
-    };
-    openers.unshelve = [](const CMOXUnshelveRequest& r) {
+    });
+    MOXOpeners::Install<CMOXUnshelveOpener>([](const CMOXUnshelveRequest& r) {
         CMOXUnshelveOutcome outcome;
         CMOXUnshelveFilesDlg dialog(r.parent, r.doc, r.shelf, r.files);
         outcome.accepted = dialog.exec() == QDialog::Accepted;
         outcome.shelfChanged = dialog.IsShelfChanged();
         return outcome;
-    };
+    });
 }

@@ -792,7 +792,9 @@ void CMOXPropertiesBranchDlg::slotUpdateHistoryListBasedOnCombos() {
     if (auto* actions = qobject_cast<QListWidget*>(m_comboFilterAction->view()))
         if (QListWidgetItem* item = actions->item(m_comboFilterAction->currentIndex()))
             type = item->data(Qt::UserRole).toInt();
-    const bool allUsers = m_comboFilterUser->currentData(kShownNameRawRole).isNull();
+    // "All Users" stands first; any other entry names a user, as its bytes
+    // or, for an entry of the box's own, as its text.
+    const bool allUsers = m_comboFilterUser->currentIndex() <= 0;
     const QString chosen = ToQString(CurrentRawName(*m_comboFilterUser));
     CMOXClientDoc* doc = GetClientDoc();
     auto users = doc && doc->ClientCache() ? doc->ClientCache()->GetUserSummaryList(nullptr, false) : nullptr;

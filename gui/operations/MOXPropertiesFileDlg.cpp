@@ -306,7 +306,7 @@ void CMOXPropertiesFileDlg::SetFilesToProperties(CMOXFileList* files, bool owned
 }
 
 void CMOXPropertiesFileDlg::RegisterAsPropertiesOpener() {
-    CMOXOperationDialogs::SetPropertiesOpener(&CMOXPropertiesFileDlg::Open);
+    MOXOpeners::Install<CMOXPropertiesOpener>(&CMOXPropertiesFileDlg::Open);
 }
 
 bool CMOXPropertiesFileDlg::Open(const CMOXPropertiesRequest& request) {

@@ -321,7 +321,7 @@ void CMOXCodeReviewAddItemDlg::slotSelectCodeReview() {
     uint32_t id = kNoReview;
     // The reviews the combo offers: all unapproved ones for a user who may
     // edit others' reviews.
-    if (!CMOXOperationDialogs::SelectCodeReview(GetClientDoc(), this, m_mainline,
+    if (!MOXOpeners::Ask<CMOXCodeReviewSelector>(GetClientDoc(), this, m_mainline,
                                                 current ? current->GetDBRecordID() : kNoReview, chosenMainline, id,
                                                 ReviewFilterFor(GetClientDoc())))
         return;

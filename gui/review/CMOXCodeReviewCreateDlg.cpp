@@ -120,7 +120,7 @@ bool CMOXCodeReviewCreateDlg::CreateCodeReview(QWidget* parent, CMOXClientDoc* d
 }
 
 void CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator() {
-    CMOXOperationDialogs::SetCodeReviewCreator(
+    MOXOpeners::Install<CMOXCodeReviewCreator>(
         [](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& notes, uint32_t& id) {
             CMOXCodeReviewCreateDlg dialog(parent, doc, mainline);
             dialog.SetDefaultCreationNotes(ToQString(notes));

@@ -100,7 +100,7 @@ bool CMOXCodeReviewListDlg::GetSelectedCodeReviewID(CZQString& mainline, uint32_
 bool CMOXCodeReviewListDlg::IsCodeReviewListEmpty() const { return !m_pane || m_pane->IsCodeReviewListEmpty(); }
 
 void CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector() {
-    CMOXOperationDialogs::SetCodeReviewSelector([](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+    MOXOpeners::Install<CMOXCodeReviewSelector>([](CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
                                                    uint32_t selected, CZQString& chosenMainline, uint32_t& id,
                                                    uint32_t filterID) {
         CMOXCodeReviewListDlg dialog(parent, doc, mainline, filterID);

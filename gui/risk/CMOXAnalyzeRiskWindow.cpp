@@ -708,7 +708,7 @@ void CMOXAnalyzeRiskWindow::slotHistory() {
     request.branch = m_branchName;
     request.repository = repository.get();
     request.item = file;
-    CMOXOperationDialogs::History(request);
+    MOXOpeners::Ask<CMOXHistoryOpener>(request);
 }
 
 void CMOXAnalyzeRiskWindow::slotProperties() {
@@ -726,7 +726,7 @@ void CMOXAnalyzeRiskWindow::slotProperties() {
     request.branch = m_branchName;
     request.parent = this;
     request.items = &files;
-    if (CMOXOperationDialogs::Properties(request)) RefreshView();
+    if (MOXOpeners::Ask<CMOXPropertiesOpener>(request)) RefreshView();
 }
 
 void CMOXAnalyzeRiskWindow::slotChangeState() {

@@ -324,7 +324,7 @@ void CMOXSyncRepositoryDlg::accept() {
 
     const uint8_t status = Push(lists, comment, mainline);
     if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked() && UsedChangelist())
-        CMOXOperationDialogs::ShowChangelists(doc, this, mainline, m_changelistId);
+        MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, mainline, m_changelistId);
     CMOXWorkingDirDiffDlg::accept();
 }
 

@@ -7,7 +7,7 @@
 // check in after check-outs, shelve, remove, move, rename; differences,
 // history, info) or act on the disk; an accepted one fetches the comparison
 // again with the view state kept. The dialogs of parts of the client not yet
-// here are reached through CMOXOperationDialogs' openers.
+// here are reached through their openers (MOXOpeners).
 // The push-to-repository dialog is this dialog under type 192.
 #pragma once
 

@@ -48,7 +48,7 @@ void CMOXWorkingDirDiffDlg::OpenAdvancedDiff(bool merge) {
     request.merge = merge;
     request.fileType = item->m_fileType;
     request.parent = this;
-    CMOXOperationDialogs::AdvancedDiff(request);
+    MOXOpeners::Ask<CMOXAdvancedDiffOpener>(request);
 }
 
 void CMOXWorkingDirDiffDlg::slotDifferences() {
@@ -76,7 +76,7 @@ void CMOXWorkingDirDiffDlg::slotHistory() {
         request.repository = repository;
         request.item = item;
     }
-    if (CMOXOperationDialogs::History(request)) HandleF5Refresh();
+    if (MOXOpeners::Ask<CMOXHistoryOpener>(request)) HandleF5Refresh();
 }
 
 void CMOXWorkingDirDiffDlg::slotProperties() {
@@ -94,7 +94,7 @@ void CMOXWorkingDirDiffDlg::slotProperties() {
     request.repository = item->IsRepository();
     request.items = &items;
     // Only a repository's dialog can restore removed items.
-    if (CMOXOperationDialogs::Properties(request) && request.repository) HandleF5Refresh();
+    if (MOXOpeners::Ask<CMOXPropertiesOpener>(request) && request.repository) HandleF5Refresh();
 }
 
 void CMOXWorkingDirDiffDlg::slotViewLocal() {

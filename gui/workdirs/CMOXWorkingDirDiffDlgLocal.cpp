@@ -287,5 +287,5 @@ void CMOXWorkingDirDiffDlg::slotRenameServer() {
     request.path = folder ? renamed.m_repositoryPath : Joined(renamed.m_repositoryPath, renamed.m_name);
     request.isRepository = folder;
     request.newName = local->GetRecord()->m_name;
-    if (CMOXOperationDialogs::RenameOnServer(request)) HandleF5Refresh();
+    if (MOXOpeners::Ask<CMOXRenameOnServerOpener>(request)) HandleF5Refresh();
 }

@@ -178,5 +178,5 @@ void CMOXWorkingDirDiffDlg::RemoveOnServer(const QList<const CMOXWorkingDirDiffM
     }
     request.mayDestroy = MayDestroy(path);
     request.items = &list;
-    if (CMOXOperationDialogs::RemoveOnServer(request)) HandleF5Refresh();
+    if (MOXOpeners::Ask<CMOXRemoveOnServerOpener>(request)) HandleF5Refresh();
 }

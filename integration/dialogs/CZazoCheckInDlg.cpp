@@ -469,7 +469,7 @@ void CZazoCheckInDlg::slotZazoSelectCodeReview() {
     // selection opens.
     if (ZazoHostName::Contains(m_context->GetCallerApp(), "Oracle JDeveloper")) {
         CMOXCodeReviewListDlg prepare(this, m_context, m_mainlineName,
-                                      CMOXOperationDialogs::kSelectorFilterMine);
+                                      CMOXCodeReviewSelector::kFilterMine);
     }
     slotSelectCodeReview();
 }

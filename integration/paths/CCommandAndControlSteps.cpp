@@ -305,7 +305,7 @@ void CCommandAndControl::MakeAddOptionsValid(QWidget* parent, CMOXClientDoc* doc
         for (uint32_t i = 1; status == kCmdStatusOK && settings && i <= settings->GetCount(); ++i) {
             const CMOXCodeReviewRepoSettings* setting = settings->FetchCodeReviewRepoSettingsAt(i);
             if (!setting || setting->m_onAddFiles != CMOXCodeReviewRepoSettings::kRequire) continue;
-            CMOXCodeReviewListDlg dialog(parent, document, mainline, CMOXOperationDialogs::kSelectorFilterMine);
+            CMOXCodeReviewListDlg dialog(parent, document, mainline, CMOXCodeReviewSelector::kFilterMine);
             CZQString chosen;
             uint32_t id = kNoCodeReview;
             if (dialog.exec() == QDialog::Accepted && dialog.GetSelectedCodeReviewID(chosen, id) &&

@@ -124,6 +124,10 @@ TEST(CustomFieldDefinition, EveryTypeRoundTripsInAList) {
         std::unique_ptr<CMOXCustomField> clone(a->Clone());
         EXPECT_EQ(typeid(*a), typeid(*clone));
         EXPECT_EQ(WireOf(*a), WireOf(*clone)) << i;
+        // Copied onto a field that already holds the same members: they are
+        // replaced, not added to (a list's items were doubled).
+        clone->CopyFrom(*a);
+        EXPECT_EQ(WireOf(*a), WireOf(*clone)) << i;
     }
     CZQReqBuffer again;
     back.WriteToReqBuffer(again);

@@ -45,34 +45,12 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("OptionControls", text); }
 
-CMOXNewChangelistOpener& NewChangelistOpener() {
-    static CMOXNewChangelistOpener opener;
-    return opener;
-}
-
-CMOXChangelistsViewer& ChangelistsViewer() {
-    static CMOXChangelistsViewer viewer;
-    return viewer;
-}
-
 }  // namespace
 
-void CMOXOperationDialogs::SetNewChangelistOpener(CMOXNewChangelistOpener opener) {
-    NewChangelistOpener() = std::move(opener);
-}
-
-CMOXNewChangelistResult CMOXOperationDialogs::OpenNewChangelist(const CMOXNewChangelistRequest& request) {
-    if (!NewChangelistOpener()) return CMOXNewChangelistResult();
-    return NewChangelistOpener()(request);
-}
-
-void CMOXOperationDialogs::SetChangelistsViewer(CMOXChangelistsViewer viewer) {
-    ChangelistsViewer() = std::move(viewer);
-}
-
-void CMOXOperationDialogs::ShowChangelists(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                           uint32_t selected) {
-    if (ChangelistsViewer()) ChangelistsViewer()(doc, parent, mainline, selected);
+CMOXLabelChoice CMOXLabelSelector::NotDone(CMOXClientDoc*, QWidget*, const CZQString&, const CZQString&,
+                                           CMOXEnhancedLabelList* copy) {
+    delete copy;
+    return CMOXLabelChoice();
 }
 
 CMOXChangelistOptionGroup::CMOXChangelistOptionGroup(CMOXClientDoc* doc, QCheckBox* box, QComboBox* combo,
@@ -195,7 +173,7 @@ bool CMOXChangelistOptionGroup::Settle(const CMOXChangelistSettleRules& rules) {
         request.offerAttach = rules.offerAttach;
         request.files = rules.files;
         if (rules.offerAttach) request.attachRepository = rules.attachRepository;
-        CMOXNewChangelistResult made = CMOXOperationDialogs::OpenNewChangelist(request);
+        CMOXNewChangelistResult made = MOXOpeners::Ask<CMOXNewChangelistOpener>(request);
         if (!made.accepted) return false;
         m_chosenId = made.id;
         m_newAttachActions = std::move(made.attachActions);
@@ -229,157 +207,6 @@ void CMOXChangelistOptionGroup::Remember() const {
     uint32_t id = m_chosenId;
     if (id == kMOXNoChangelist) id = m_combo->currentData(Qt::UserRole).toUInt();
     m_doc->GetSettings().rememberLastChangelistID = id;
-}
-
-namespace {
-
-template <typename T>
-T& Opener() {
-    static T opener;
-    return opener;
-}
-
-}  // namespace
-
-void CMOXOperationDialogs::SetChangelistShower(CMOXChangelistShower shower) {
-    Opener<CMOXChangelistShower>() = std::move(shower);
-}
-
-bool CMOXOperationDialogs::ShowChangelist(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                          uint32_t changelist) {
-    return Opener<CMOXChangelistShower>() && Opener<CMOXChangelistShower>()(doc, parent, mainline, changelist);
-}
-
-void CMOXOperationDialogs::SetCommittedChangelistChooser(CMOXCommittedChangelistChooser chooser) {
-    Opener<CMOXCommittedChangelistChooser>() = std::move(chooser);
-}
-
-bool CMOXOperationDialogs::ChooseCommittedChangelist(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                                     const CZQString& branch, const CMOXChangelistChosen& chosen) {
-    return Opener<CMOXCommittedChangelistChooser>() &&
-           Opener<CMOXCommittedChangelistChooser>()(doc, parent, mainline, branch, chosen);
-}
-
-void CMOXOperationDialogs::SetChangelistDetailsViewer(CMOXChangelistDetailsViewer viewer) {
-    Opener<CMOXChangelistDetailsViewer>() = std::move(viewer);
-}
-
-void CMOXOperationDialogs::ShowChangelistDetails(CMOXClientDoc* doc, QWidget* parent, const CMOXChangelist& changelist,
-                                                 const CMOXChangelistEvent* event, bool last) {
-    if (Opener<CMOXChangelistDetailsViewer>())
-        Opener<CMOXChangelistDetailsViewer>()(doc, parent, changelist, event, last);
-}
-
-void CMOXOperationDialogs::SetAdvancedFilterEditor(CMOXAdvancedFilterEditor editor) {
-    Opener<CMOXAdvancedFilterEditor>() = std::move(editor);
-}
-
-CMOXFilterEditResult CMOXOperationDialogs::EditAdvancedFilter(CMOXClientDoc* doc, QWidget* parent,
-                                                              const CMOXNamedFilter* start) {
-    if (!Opener<CMOXAdvancedFilterEditor>()) return CMOXFilterEditResult();
-    return Opener<CMOXAdvancedFilterEditor>()(doc, parent, start);
-}
-
-void CMOXOperationDialogs::SetLabelSelector(CMOXLabelSelector selector) {
-    Opener<CMOXLabelSelector>() = std::move(selector);
-}
-
-CMOXLabelChoice CMOXOperationDialogs::SelectLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                                  const CZQString& branch, CMOXEnhancedLabelList* copy) {
-    std::unique_ptr<CMOXEnhancedLabelList> owned(copy);
-    if (!Opener<CMOXLabelSelector>()) return CMOXLabelChoice();
-    return Opener<CMOXLabelSelector>()(doc, parent, mainline, branch, owned.release());
-}
-
-void CMOXOperationDialogs::SetLabelCreator(CMOXLabelCreator creator) { Opener<CMOXLabelCreator>() = std::move(creator); }
-
-bool CMOXOperationDialogs::CreateLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                       const CZQString& branch, uint32_t& id, CZQString& name) {
-    return Opener<CMOXLabelCreator>() && Opener<CMOXLabelCreator>()(doc, parent, mainline, branch, id, name);
-}
-
-void CMOXOperationDialogs::SetChangelistSearchOpener(CMOXChangelistSearchOpener opener) {
-    Opener<CMOXChangelistSearchOpener>() = std::move(opener);
-}
-
-CMOXRuleList* CMOXOperationDialogs::SearchChangelists(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                                      bool own, const CMOXRuleList* start) {
-    if (!Opener<CMOXChangelistSearchOpener>()) return nullptr;
-    return Opener<CMOXChangelistSearchOpener>()(doc, parent, mainline, own, start);
-}
-
-void CMOXOperationDialogs::SetCodeReviewSelector(CMOXCodeReviewSelector selector) {
-    Opener<CMOXCodeReviewSelector>() = std::move(selector);
-}
-
-bool CMOXOperationDialogs::SelectCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                            uint32_t selected, CZQString& chosenMainline, uint32_t& id,
-                                            uint32_t filterID) {
-    return Opener<CMOXCodeReviewSelector>() &&
-           Opener<CMOXCodeReviewSelector>()(doc, parent, mainline, selected, chosenMainline, id, filterID);
-}
-
-void CMOXOperationDialogs::SetCodeReviewCreator(CMOXCodeReviewCreator creator) {
-    Opener<CMOXCodeReviewCreator>() = std::move(creator);
-}
-
-bool CMOXOperationDialogs::CreateCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                            const CZQString& notes, uint32_t& id) {
-    return Opener<CMOXCodeReviewCreator>() && Opener<CMOXCodeReviewCreator>()(doc, parent, mainline, notes, id);
-}
-
-void CMOXOperationDialogs::SetAttachOpener(CMOXAttachOpener opener) { Opener<CMOXAttachOpener>() = std::move(opener); }
-
-CMOXAttachOutcome CMOXOperationDialogs::Attach(const CMOXAttachRequest& request) {
-    return Opener<CMOXAttachOpener>() ? Opener<CMOXAttachOpener>()(request) : CMOXAttachOutcome::kRejected;
-}
-
-void CMOXOperationDialogs::SetRemoveOnServerOpener(CMOXRemoveOnServerOpener opener) {
-    Opener<CMOXRemoveOnServerOpener>() = std::move(opener);
-}
-
-bool CMOXOperationDialogs::RemoveOnServer(const CMOXRemoveOnServerRequest& request) {
-    return Opener<CMOXRemoveOnServerOpener>() && Opener<CMOXRemoveOnServerOpener>()(request);
-}
-
-void CMOXOperationDialogs::SetRenameOnServerOpener(CMOXRenameOnServerOpener opener) {
-    Opener<CMOXRenameOnServerOpener>() = std::move(opener);
-}
-
-bool CMOXOperationDialogs::RenameOnServer(const CMOXRenameOnServerRequest& request) {
-    return Opener<CMOXRenameOnServerOpener>() && Opener<CMOXRenameOnServerOpener>()(request);
-}
-
-void CMOXOperationDialogs::SetAdvancedDiffOpener(CMOXAdvancedDiffOpener opener) {
-    Opener<CMOXAdvancedDiffOpener>() = std::move(opener);
-}
-
-void CMOXOperationDialogs::AdvancedDiff(const CMOXAdvancedDiffRequest& request) {
-    if (Opener<CMOXAdvancedDiffOpener>()) Opener<CMOXAdvancedDiffOpener>()(request);
-}
-
-void CMOXOperationDialogs::SetHistoryOpener(CMOXHistoryOpener opener) {
-    Opener<CMOXHistoryOpener>() = std::move(opener);
-}
-
-bool CMOXOperationDialogs::History(const CMOXHistoryRequest& request) {
-    return Opener<CMOXHistoryOpener>() && Opener<CMOXHistoryOpener>()(request);
-}
-
-void CMOXOperationDialogs::SetPropertiesOpener(CMOXPropertiesOpener opener) {
-    Opener<CMOXPropertiesOpener>() = std::move(opener);
-}
-
-bool CMOXOperationDialogs::Properties(const CMOXPropertiesRequest& request) {
-    return Opener<CMOXPropertiesOpener>() && Opener<CMOXPropertiesOpener>()(request);
-}
-
-bool CMOXOperationDialogs::HasPropertiesOpener() { return static_cast<bool>(Opener<CMOXPropertiesOpener>()); }
-
-void CMOXOperationDialogs::SetBranchPicker(CMOXBranchPicker picker) { Opener<CMOXBranchPicker>() = std::move(picker); }
-
-bool CMOXOperationDialogs::PickBranch(const CMOXBranchPickRequest& request, CZQString& chosen) {
-    return Opener<CMOXBranchPicker>() ? Opener<CMOXBranchPicker>()(request, chosen) : false;
 }
 
 // ---------------------------------------------------------------- labels
@@ -483,7 +310,7 @@ uint32_t CMOXLabelOptionGroup::AddHiddenLabelToCombo(const CZQString& name) {
 }
 
 void CMOXLabelOptionGroup::SelectLabel(QWidget* parent) {
-    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(m_doc, parent, m_mainline, m_branch,
+    const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelector>(m_doc, parent, m_mainline, m_branch,
                                                                      m_labels ? m_labels->Clone() : nullptr);
     if (choice.changed) PopulateLabelCombo(false);
     if (!choice.accepted || !m_dropdown) return;
@@ -499,7 +326,7 @@ bool CMOXLabelOptionGroup::Settle(QWidget* parent, CZQString& label, bool& repla
     if (IsNewLabelEntry(*m_combo, Tr("<New label>"))) {
         uint32_t id = 0;
         CZQString name;
-        if (!CMOXOperationDialogs::CreateLabel(m_doc, parent, m_mainline, m_branch, id, name)) return false;
+        if (!MOXOpeners::Ask<CMOXLabelCreator>(m_doc, parent, m_mainline, m_branch, id, name)) return false;
         AddShownName(*m_combo, name, QVariant(uint(id)));
         m_combo->setCurrentIndex(m_combo->count() - 1);
     }
@@ -613,8 +440,8 @@ void CMOXCodeReviewOptionGroup::Toggled() {
 void CMOXCodeReviewOptionGroup::SelectCodeReview(QWidget* parent) {
     CZQString mainline;
     uint32_t id = 0xFFFFFFFFu;
-    if (!CMOXOperationDialogs::SelectCodeReview(m_doc, parent, m_mainline, m_combo->currentData().toUInt(), mainline,
-                                                id))
+    if (!MOXOpeners::Ask<CMOXCodeReviewSelector>(m_doc, parent, m_mainline, m_combo->currentData().toUInt(), mainline,
+                                                id, CMOXCodeReviewSelector::kFilterMine))
         return;
     if (mainline.Compare(m_mainline, false) == 0) PopulateCodeReviewComboBox(id);
 }
@@ -624,7 +451,7 @@ bool CMOXCodeReviewOptionGroup::Settle(QWidget* parent, const CZQString& comment
     if (!m_box->isChecked()) return true;
     id = m_combo->currentData().toUInt();
     if (id != 0xFFFFFFFFu) return true;
-    if (!CMOXOperationDialogs::CreateCodeReview(m_doc, parent, m_mainline, comment, id)) return false;
+    if (!MOXOpeners::Ask<CMOXCodeReviewCreator>(m_doc, parent, m_mainline, comment, id)) return false;
     PopulateCodeReviewComboBox(id);
     return true;
 }
@@ -703,7 +530,7 @@ bool CMOXAttachOptionGroup::Attach(QWidget* parent, const CZQString& branch, con
     request.fixActions = m_fix.get();
     request.externalAttachments = m_external.get();
     request.cancelText = cancelText;
-    const CMOXAttachOutcome outcome = CMOXOperationDialogs::Attach(request);
+    const CMOXAttachOutcome outcome = MOXOpeners::Ask<CMOXAttachOpener>(request);
     if (outcome == CMOXAttachOutcome::kCancelOperation) return false;
     if (outcome == CMOXAttachOutcome::kAccepted && comment && comment->toPlainText().isEmpty())
         comment->setHtml(FixActionParagraphs(*m_fix, m_doc));

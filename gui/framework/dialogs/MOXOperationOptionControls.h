@@ -23,6 +23,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXFixDefectActionList.h"
 #include "records/CRepositoryObj.h"
@@ -73,26 +74,26 @@ struct CMOXNewChangelistResult {
     std::unique_ptr<CMOXAttachActionList> attachActions;  // either may stay null
     std::unique_ptr<CMOXFixDefectActionList> fixActions;
 };
-using CMOXNewChangelistOpener = std::function<CMOXNewChangelistResult(const CMOXNewChangelistRequest&)>;
+struct CMOXNewChangelistOpener : MOXOpenerKind<CMOXNewChangelistResult(const CMOXNewChangelistRequest&)> {};
 // The changelists window for a mainline with one changelist selected.
-using CMOXChangelistsViewer =
-    std::function<void(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected)>;
+struct CMOXChangelistsViewer
+    : MOXOpenerKind<void(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected)> {};
 // The changelists dialog listing the mainline's changelists with one
 // selected, shown only when that changelist is listed: whether it was shown.
-using CMOXChangelistShower =
-    std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t changelist)>;
+struct CMOXChangelistShower
+    : MOXOpenerKind<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t changelist)> {};
 // The changelists dialog as a chooser of one of a mainline's committed
 // changelists (of branch, when given): chosen sees the record while the
 // dialog still holds it. True when one was chosen.
 using CMOXChangelistChosen = std::function<void(const CMOXChangelist& changelist)>;
-using CMOXCommittedChangelistChooser =
-    std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& branch,
-                       const CMOXChangelistChosen& chosen)>;
+struct CMOXCommittedChangelistChooser
+    : MOXOpenerKind<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& branch,
+                         const CMOXChangelistChosen& chosen)> {};
 // The changelist details dialog on a changelist, or on one of its events
 // when event is given; last disables its Next.
-using CMOXChangelistDetailsViewer =
-    std::function<void(CMOXClientDoc* doc, QWidget* parent, const CMOXChangelist& changelist,
-                       const CMOXChangelistEvent* event, bool last)>;
+struct CMOXChangelistDetailsViewer
+    : MOXOpenerKind<void(CMOXClientDoc* doc, QWidget* parent, const CMOXChangelist& changelist,
+                         const CMOXChangelistEvent* event, bool last)> {};
 
 // The filter editor in advanced find mode, starting from a copy of start:
 // the filter made (null when not accepted) and whether it is applied as an
@@ -101,37 +102,45 @@ struct CMOXFilterEditResult {
     std::unique_ptr<CMOXNamedFilter> filter;
     bool advancedFind = false;
 };
-using CMOXAdvancedFilterEditor =
-    std::function<CMOXFilterEditResult(CMOXClientDoc* doc, QWidget* parent, const CMOXNamedFilter* start)>;
+struct CMOXAdvancedFilterEditor
+    : MOXOpenerKind<CMOXFilterEditResult(CMOXClientDoc* doc, QWidget* parent, const CMOXNamedFilter* start)> {};
 
 // The labels dialog in select mode: whether it was accepted, whether labels
-// were changed in it, and the label chosen. It takes the copy of the list.
+// were changed in it, and the label chosen. It takes the copy of the list
+// (freed when no selector is installed).
 struct CMOXLabelChoice {
     bool accepted = false;
     bool changed = false;
     CZQString name;
 };
-using CMOXLabelSelector = std::function<CMOXLabelChoice(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                                        const CZQString& branch, CMOXEnhancedLabelList* copy)>;
+struct CMOXLabelSelector
+    : MOXOpenerKind<CMOXLabelChoice(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                    const CZQString& branch, CMOXEnhancedLabelList* copy)> {
+    static CMOXLabelChoice NotDone(CMOXClientDoc*, QWidget*, const CZQString&, const CZQString&,
+                                   CMOXEnhancedLabelList* copy);
+};
 // The create-label dialog for labelling files: accepted, with the new
 // label's record id and name.
-using CMOXLabelCreator = std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                            const CZQString& branch, uint32_t& id, CZQString& name)>;
+struct CMOXLabelCreator : MOXOpenerKind<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                             const CZQString& branch, uint32_t& id, CZQString& name)> {};
 // The changelist search dialog (starting from a copy of start, when given;
 // own: the user's own committed changelists): the accepted rules, which the
 // caller owns, or null when the search was not accepted.
-using CMOXChangelistSearchOpener = std::function<CMOXRuleList*(CMOXClientDoc* doc, QWidget* parent,
-                                                               const CZQString& mainline, bool own,
-                                                               const CMOXRuleList* start)>;
+struct CMOXChangelistSearchOpener
+    : MOXOpenerKind<CMOXRuleList*(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, bool own,
+                                  const CMOXRuleList* start)> {};
 // The code review list dialog (starting on built-in filter filterID, preset
 // to selected): true with the mainline and id chosen.
-using CMOXCodeReviewSelector =
-    std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected,
-                       CZQString& chosenMainline, uint32_t& id, uint32_t filterID)>;
+struct CMOXCodeReviewSelector
+    : MOXOpenerKind<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected,
+                         CZQString& chosenMainline, uint32_t& id, uint32_t filterID)> {
+    // Built-in filter 1, "Unapproved reviews I am an author for".
+    static constexpr uint32_t kFilterMine = 1;
+};
 // The code review create dialog (the comment as its notes, the current user
 // the only author): true with the new review's id.
-using CMOXCodeReviewCreator = std::function<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                                 const CZQString& notes, uint32_t& id)>;
+struct CMOXCodeReviewCreator : MOXOpenerKind<bool(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                                  const CZQString& notes, uint32_t& id)> {};
 // The attach dialog, which edits the three lists in place and is kept for
 // the life of its dialog: accepted, or the operation cancelled through its
 // cancel-operation button.
@@ -152,7 +161,10 @@ struct CMOXAttachRequest {
     const CMOXEnhancedLabelFileList* labelledFiles = nullptr;
 };
 enum class CMOXAttachOutcome { kAccepted, kRejected, kCancelOperation };
-using CMOXAttachOpener = std::function<CMOXAttachOutcome(const CMOXAttachRequest&)>;
+// Without an opener: rejected.
+struct CMOXAttachOpener : MOXOpenerKind<CMOXAttachOutcome(const CMOXAttachRequest&)> {
+    static CMOXAttachOutcome NotDone(const CMOXAttachRequest&) { return CMOXAttachOutcome::kRejected; }
+};
 
 // The dialogs of other parts of the client that the working directory
 // comparison opens on its rows. Each runs modally; without an opener
@@ -214,11 +226,11 @@ struct CMOXPropertiesRequest {
 };
 // Accepted (the item removed, renamed); changes made in the history; a
 // repository's removed items restored.
-using CMOXRemoveOnServerOpener = std::function<bool(const CMOXRemoveOnServerRequest&)>;
-using CMOXRenameOnServerOpener = std::function<bool(const CMOXRenameOnServerRequest&)>;
-using CMOXAdvancedDiffOpener = std::function<void(const CMOXAdvancedDiffRequest&)>;
-using CMOXHistoryOpener = std::function<bool(const CMOXHistoryRequest&)>;
-using CMOXPropertiesOpener = std::function<bool(const CMOXPropertiesRequest&)>;
+struct CMOXRemoveOnServerOpener : MOXOpenerKind<bool(const CMOXRemoveOnServerRequest&)> {};
+struct CMOXRenameOnServerOpener : MOXOpenerKind<bool(const CMOXRenameOnServerRequest&)> {};
+struct CMOXAdvancedDiffOpener : MOXOpenerKind<void(const CMOXAdvancedDiffRequest&)> {};
+struct CMOXHistoryOpener : MOXOpenerKind<bool(const CMOXHistoryRequest&)> {};
+struct CMOXPropertiesOpener : MOXOpenerKind<bool(const CMOXPropertiesRequest&)> {};
 // The branch picker of the dialogs that start from an issue-tracker item:
 // the branches holding files attached to the item, with their file counts
 // (both lists stay the caller's). True with the chosen branch.
@@ -230,61 +242,7 @@ struct CMOXBranchPickRequest {
     CZQString itemNumber;
     CZQString itemSummary;
 };
-using CMOXBranchPicker = std::function<bool(const CMOXBranchPickRequest&, CZQString& chosen)>;
-
-class CMOXOperationDialogs {
-public:
-    static void SetNewChangelistOpener(CMOXNewChangelistOpener opener);
-    static CMOXNewChangelistResult OpenNewChangelist(const CMOXNewChangelistRequest& request);
-    static void SetChangelistsViewer(CMOXChangelistsViewer viewer);
-    static void ShowChangelists(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected);
-    // Without an opener: nothing shown, nothing chosen.
-    static void SetChangelistShower(CMOXChangelistShower shower);
-    static bool ShowChangelist(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t changelist);
-    static void SetCommittedChangelistChooser(CMOXCommittedChangelistChooser chooser);
-    static bool ChooseCommittedChangelist(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                          const CZQString& branch, const CMOXChangelistChosen& chosen);
-    static void SetChangelistDetailsViewer(CMOXChangelistDetailsViewer viewer);
-    static void ShowChangelistDetails(CMOXClientDoc* doc, QWidget* parent, const CMOXChangelist& changelist,
-                                      const CMOXChangelistEvent* event, bool last);
-    static void SetAdvancedFilterEditor(CMOXAdvancedFilterEditor editor);
-    static CMOXFilterEditResult EditAdvancedFilter(CMOXClientDoc* doc, QWidget* parent, const CMOXNamedFilter* start);
-    // Without an opener: not accepted, nothing chosen or made.
-    static void SetLabelSelector(CMOXLabelSelector selector);
-    static CMOXLabelChoice SelectLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                       const CZQString& branch, CMOXEnhancedLabelList* copy);
-    static void SetLabelCreator(CMOXLabelCreator creator);
-    static bool CreateLabel(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, const CZQString& branch,
-                            uint32_t& id, CZQString& name);
-    // Without an opener: not accepted.
-    static void SetChangelistSearchOpener(CMOXChangelistSearchOpener opener);
-    static CMOXRuleList* SearchChangelists(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, bool own,
-                                           const CMOXRuleList* start);
-    static void SetCodeReviewSelector(CMOXCodeReviewSelector selector);
-    // Built-in filter 1 ("Unapproved reviews I am an author for") unless told.
-    static constexpr uint32_t kSelectorFilterMine = 1;
-    static bool SelectCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline, uint32_t selected,
-                                 CZQString& chosenMainline, uint32_t& id, uint32_t filterID = kSelectorFilterMine);
-    static void SetCodeReviewCreator(CMOXCodeReviewCreator creator);
-    static bool CreateCodeReview(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                 const CZQString& notes, uint32_t& id);
-    static void SetAttachOpener(CMOXAttachOpener opener);
-    static CMOXAttachOutcome Attach(const CMOXAttachRequest& request);
-    static void SetRemoveOnServerOpener(CMOXRemoveOnServerOpener opener);
-    static bool RemoveOnServer(const CMOXRemoveOnServerRequest& request);
-    static void SetRenameOnServerOpener(CMOXRenameOnServerOpener opener);
-    static bool RenameOnServer(const CMOXRenameOnServerRequest& request);
-    static void SetAdvancedDiffOpener(CMOXAdvancedDiffOpener opener);
-    static void AdvancedDiff(const CMOXAdvancedDiffRequest& request);
-    static void SetHistoryOpener(CMOXHistoryOpener opener);
-    static bool History(const CMOXHistoryRequest& request);
-    static void SetPropertiesOpener(CMOXPropertiesOpener opener);
-    static bool Properties(const CMOXPropertiesRequest& request);
-    static bool HasPropertiesOpener();
-    // Without a picker: false, nothing chosen.
-    static void SetBranchPicker(CMOXBranchPicker picker);
-    static bool PickBranch(const CMOXBranchPickRequest& request, CZQString& chosen);
-};
+struct CMOXBranchPicker : MOXOpenerKind<bool(const CMOXBranchPickRequest&, CZQString& chosen)> {};
 
 // How a dialog settles its changelist choice at accept.
 struct CMOXChangelistSettleRules {

@@ -2,14 +2,16 @@
 // history's Get, Check Out and Add to Label of one version, its Set State,
 // and Edit File's undo of an older check-out; the text pane's Save, Check In
 // and Close; the shelves panes' Shelve, Add to Shelf and Unshelve. The
-// dialogs stand a floor above the panes and register these openers at start;
-// without an opener nothing is shown and nothing counts as done.
+// dialogs stand a floor above the panes and install these openers at start
+// (MOXOpeners); without an opener nothing is shown and nothing counts as done.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
 #include "foundation/text/CZQString.h"
+#include "gui/framework/document/MOXOpeners.h"
+#include "records/MOXCmdStatus.h"
 
 class CMOXBranch;
 class CMOXClientDoc;
@@ -102,36 +104,17 @@ struct CMOXUnshelveOutcome {
     bool shelfChanged = false;
 };
 
-class CMOXPaneOperationDialogs {
-public:
-    using GetVersion = std::function<bool(const CMOXFileVersionRequest&)>;
-    using CheckOutVersion = std::function<CMOXFileVersionOutcome(const CMOXFileVersionRequest&)>;
-    using LabelVersion = std::function<bool(const CMOXFileVersionRequest&)>;
-    using SetState = std::function<bool(const CMOXSetStateRequest&)>;
-    using UndoCheckout = std::function<uint8_t(const CMOXUndoCheckoutRequest&)>;
-    using CheckInFile = std::function<CMOXCheckinFileOutcome(const CMOXCheckinFileRequest&)>;
-    using Shelve = std::function<CMOXShelveOutcome(const CMOXShelveRequest&)>;
-    using AddToShelf = std::function<bool(const CMOXAddToShelfRequest&)>;
-    using Unshelve = std::function<CMOXUnshelveOutcome(const CMOXUnshelveRequest&)>;
-    // Each answers whether its dialog was accepted, unless its outcome says
-    // more; Add to Shelf whether files were shelved.
-    struct Openers {
-        GetVersion getVersion;
-        CheckOutVersion checkOutVersion;
-        LabelVersion labelVersion;
-        SetState setState;
-        UndoCheckout undoCheckout;
-        CheckInFile checkInFile;
-        Shelve shelve;
-        AddToShelf addToShelf;
-        Unshelve unshelve;
-    };
-    static Openers& Get();
-    // The opener's answer to the request; without the opener, the answer of
-    // a dialog not accepted.
-    template <typename Opener, typename Request>
-    static auto Run(const Opener& opener, const Request& request) -> decltype(opener(request)) {
-        using Outcome = decltype(opener(request));
-        return opener ? opener(request) : Outcome();
-    }
+// Each answers whether its dialog was accepted, unless its outcome says
+// more; Add to Shelf whether files were shelved.
+struct CMOXGetVersionOpener : MOXOpenerKind<bool(const CMOXFileVersionRequest&)> {};
+struct CMOXCheckOutVersionOpener : MOXOpenerKind<CMOXFileVersionOutcome(const CMOXFileVersionRequest&)> {};
+struct CMOXLabelVersionOpener : MOXOpenerKind<bool(const CMOXFileVersionRequest&)> {};
+struct CMOXSetStateOpener : MOXOpenerKind<bool(const CMOXSetStateRequest&)> {};
+// The operation's status; without an opener, a general error.
+struct CMOXUndoCheckoutOpener : MOXOpenerKind<uint8_t(const CMOXUndoCheckoutRequest&)> {
+    static uint8_t NotDone(const CMOXUndoCheckoutRequest&) { return kCmdStatusGeneralError; }
 };
+struct CMOXCheckInFileOpener : MOXOpenerKind<CMOXCheckinFileOutcome(const CMOXCheckinFileRequest&)> {};
+struct CMOXShelveOpener : MOXOpenerKind<CMOXShelveOutcome(const CMOXShelveRequest&)> {};
+struct CMOXAddToShelfOpener : MOXOpenerKind<bool(const CMOXAddToShelfRequest&)> {};
+struct CMOXUnshelveOpener : MOXOpenerKind<CMOXUnshelveOutcome(const CMOXUnshelveRequest&)> {};

@@ -50,8 +50,8 @@ bool CMOXClientDoc::LaunchAnnotateResultsWindow(QWidget* parent, const CZQString
         MOXShowFailure(parent, CZQString("Error creating annotation: "), result);
         return false;
     }
-    const auto& make = CMOXDocumentParts::GetOpeners().makeAnnotateResults;
-    QWidget* window = make ? make(*this, branch, filePath, ownedLines.release(), ownedEvents.release()) : nullptr;
+    QWidget* window = MOXOpeners::Ask<CMOXAnnotateResultsMaker>(*this, branch, filePath, ownedLines.release(),
+                                                                ownedEvents.release());
     if (!window) return false;
     if (!hosted) {
         window->show();

@@ -142,8 +142,7 @@ void CMOXClientDoc::LaunchMOXViewZQDefectDlg(QWidget* parent, uint32_t recordID,
     QBuffer data(&dataBytes);
     forms.open(QIODevice::ReadOnly);
     data.open(QIODevice::ReadOnly);
-    const auto& make = CMOXDocumentParts::GetOpeners().makeItemView;
-    if (std::unique_ptr<QDialog> dialog = make ? make(*this, parent, &forms, &data) : nullptr) {
+    if (std::unique_ptr<QDialog> dialog = MOXOpeners::Ask<CMOXItemViewMaker>(*this, parent, &forms, &data)) {
         wait.UnsetOverrideCursor();
         dialog->exec();
     }

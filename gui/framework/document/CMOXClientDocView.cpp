@@ -197,8 +197,8 @@ void CMOXClientDoc::DisplayInternalTextView(QWidget* parent, const QString& text
                                             const CMOXFileListObj* file, const CZQString& path,
                                             bool convertedFromLocal, CZQFile::fileBOM bom, bool* checkedOut,
                                             const CZQString& title) {
-    if (const auto& show = CMOXDocumentParts::GetOpeners().showInternalText)
-        show(*this, parent, text, view, branch, file, path, convertedFromLocal, bom, checkedOut, title);
+    MOXOpeners::Ask<CMOXInternalTextOpener>(*this, parent, text, view, branch, file, path, convertedFromLocal, bom,
+                                            checkedOut, title);
 }
 
 bool CMOXClientDoc::OpenLocalTextFile(const CZQString& path, const CZQString& title, bool view, QWidget* parent) {
@@ -315,10 +315,9 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
             step.version = editVersion;
             step.comment = kCheckoutComment;
             step.localDirectory = CheckoutFolderOf(localPath);
-            const auto& checkOut = CMOXDocumentParts::GetOpeners().checkOutForEdit;
             CZQString checkedOutVersion;
-            const CMOXResult outcome = checkOut ? checkOut(*this, parent, &progress, step, checkedOutVersion)
-                                                : CMOXResult::Of(kCmdStatusClientFailure);
+            const CMOXResult outcome =
+                MOXOpeners::Ask<CMOXCheckOutForEditOpener>(*this, parent, &progress, step, checkedOutVersion);
             status = outcome.status;
             errorText = outcome.text;
             if (status == kCmdStatusCancelled) return false;
@@ -337,8 +336,7 @@ bool CMOXClientDoc::LaunchEditFile(const CZQString& branch, const CMOXFileListOb
                 step.branch = branch;
                 step.version = editVersion;
                 step.localPath = localPath;
-                const auto& getFile = CMOXDocumentParts::GetOpeners().getForEdit;
-                const CMOXResult got = getFile ? getFile(*this, parent, step) : CMOXResult::Of(kCmdStatusClientFailure);
+                const CMOXResult got = MOXOpeners::Ask<CMOXGetForEditOpener>(*this, parent, step);
                 status = got.status;
                 errorText = got.text;
             }

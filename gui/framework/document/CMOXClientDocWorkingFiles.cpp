@@ -67,9 +67,9 @@ uint8_t CMOXClientDoc::GetWorkingDirForFile(const CZQString& branch, const CZQSt
             result = CMOXResult::Of(kCmdStatusCancelled);
             break;
         }
-        const auto& setFolder = CMOXDocumentParts::GetOpeners().setWorkingFolder;
-        if (!setFolder || !setFolder(*this, parent, branch, entry->m_repositoryPath, folder ? *folder : CZQString(),
-                                     (entry->m_flags & kFlagInheritedWorkingDir) != 0))
+        if (!MOXOpeners::Ask<CMOXWorkingFolderOpener>(*this, parent, branch, entry->m_repositoryPath,
+                                                      folder ? *folder : CZQString(),
+                                                      (entry->m_flags & kFlagInheritedWorkingDir) != 0))
             result = CMOXResult::Of(kCmdStatusCancelled);
     }
     MOXShowFailure(parent, CZQString("Error determining working directory: "), result);

@@ -1,15 +1,12 @@
 #include "gui/framework/document/CMOXDocumentParts.h"
 
+#include "records/CMOXAnnotationLine.h"
+
 namespace {
 
 CMOXDocumentParts::PartMakers& Makers() {
     static CMOXDocumentParts::PartMakers makers;
     return makers;
-}
-
-CMOXDocumentParts::Openers& InstalledOpeners() {
-    static CMOXDocumentParts::Openers openers;
-    return openers;
 }
 
 }  // namespace
@@ -22,6 +19,9 @@ void CMOXDocumentParts::AddCachePart(std::type_index kind, PartMaker maker) {
 
 const CMOXDocumentParts::PartMakers& CMOXDocumentParts::CacheParts() { return Makers(); }
 
-void CMOXDocumentParts::SetOpeners(Openers openers) { InstalledOpeners() = std::move(openers); }
-
-const CMOXDocumentParts::Openers& CMOXDocumentParts::GetOpeners() { return InstalledOpeners(); }
+QWidget* CMOXAnnotateResultsMaker::NotDone(CMOXClientDoc&, const CZQString&, const CZQString&,
+                                           CMOXAnnotationLineList* lines, CMOXAnnotationEventDataList* events) {
+    delete lines;
+    delete events;
+    return nullptr;
+}

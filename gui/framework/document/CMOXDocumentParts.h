@@ -7,9 +7,10 @@
 //   models, the shelves and code review controllers), which each cache
 //   manager calls, in the order installed, as it is made; it frees them in
 //   the reverse order before its connection goes;
-// - the runs and windows the document opens: Edit File's check-out and get
-//   of one file, the internal text viewer and editor, the annotate results
-//   window, the tracker item view and the working folder dialog.
+// - the runs and windows the document opens (the openers below, installed
+//   through MOXOpeners): Edit File's check-out and get of one file, the
+//   internal text viewer and editor, the annotate results window, the
+//   tracker item view and the working folder dialog.
 // A connection part asked for but never installed is a fault of the
 // program's start: the program stops, naming it. A run not installed
 // answers a client failure; a window not installed shows nothing.
@@ -26,6 +27,7 @@
 #include "comms/CMOXResult.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/text/CZQString.h"
+#include "gui/framework/document/MOXOpeners.h"
 
 class CMOXAnnotationEventDataList;
 class CMOXAnnotationLineList;
@@ -87,35 +89,35 @@ public:
     // A kind installed again keeps its first maker.
     static void AddCachePart(std::type_index kind, PartMaker maker);
     static const PartMakers& CacheParts();
-
-    struct Openers {
-        // The check-out of one file under the progress dialog; the version
-        // checked out (empty: none) in checkedOutVersion.
-        std::function<CMOXResult(CMOXClientDoc& doc, QWidget* parent, CMOXProgressDlg* progress,
-                                 const CMOXEditFileStep& step, CZQString& checkedOutVersion)>
-            checkOutForEdit;
-        // The get of one file into the step's local path, made writable.
-        std::function<CMOXResult(CMOXClientDoc& doc, QWidget* parent, const CMOXEditFileStep& step)> getForEdit;
-        // The internal viewer (view) or editor of the text, run modally.
-        std::function<void(CMOXClientDoc& doc, QWidget* parent, const QString& text, bool view, const CZQString& branch,
-                           const CMOXFileListObj* file, const CZQString& path, bool convertedFromLocal,
-                           CZQFile::fileBOM bom, bool* checkedOut, const CZQString& title)>
-            showInternalText;
-        // A new annotate results window holding the annotation (taken),
-        // not shown yet.
-        std::function<QWidget*(CMOXClientDoc& doc, const CZQString& branch, const CZQString& filePath,
-                               CMOXAnnotationLineList* lines, CMOXAnnotationEventDataList* events)>
-            makeAnnotateResults;
-        // The tracker item view built from the form package and the item's
-        // data; null when the forms cannot be built.
-        std::function<std::unique_ptr<QDialog>(CMOXClientDoc& doc, QWidget* parent, QBuffer* forms, QBuffer* data)>
-            makeItemView;
-        // The working folder dialog for the repository, run modally; true
-        // when the user set one.
-        std::function<bool(CMOXClientDoc& doc, QWidget* parent, const CZQString& branch,
-                           const CZQString& repositoryPath, const CZQString& folder, bool inherited)>
-            setWorkingFolder;
-    };
-    static void SetOpeners(Openers openers);
-    static const Openers& GetOpeners();
 };
+
+// The check-out of one file under the progress dialog; the version checked
+// out (empty: none) in checkedOutVersion.
+struct CMOXCheckOutForEditOpener
+    : MOXOpenerKind<CMOXResult(CMOXClientDoc& doc, QWidget* parent, CMOXProgressDlg* progress,
+                               const CMOXEditFileStep& step, CZQString& checkedOutVersion)> {};
+// The get of one file into the step's local path, made writable.
+struct CMOXGetForEditOpener
+    : MOXOpenerKind<CMOXResult(CMOXClientDoc& doc, QWidget* parent, const CMOXEditFileStep& step)> {};
+// The internal viewer (view) or editor of the text, run modally.
+struct CMOXInternalTextOpener
+    : MOXOpenerKind<void(CMOXClientDoc& doc, QWidget* parent, const QString& text, bool view, const CZQString& branch,
+                         const CMOXFileListObj* file, const CZQString& path, bool convertedFromLocal,
+                         CZQFile::fileBOM bom, bool* checkedOut, const CZQString& title)> {};
+// A new annotate results window holding the annotation (taken; freed when
+// no maker is installed), not shown yet.
+struct CMOXAnnotateResultsMaker
+    : MOXOpenerKind<QWidget*(CMOXClientDoc& doc, const CZQString& branch, const CZQString& filePath,
+                             CMOXAnnotationLineList* lines, CMOXAnnotationEventDataList* events)> {
+    static QWidget* NotDone(CMOXClientDoc&, const CZQString&, const CZQString&, CMOXAnnotationLineList* lines,
+                            CMOXAnnotationEventDataList* events);
+};
+// The tracker item view built from the form package and the item's data;
+// null when the forms cannot be built.
+struct CMOXItemViewMaker
+    : MOXOpenerKind<std::unique_ptr<QDialog>(CMOXClientDoc& doc, QWidget* parent, QBuffer* forms, QBuffer* data)> {};
+// The working folder dialog for the repository, run modally; true when the
+// user set one.
+struct CMOXWorkingFolderOpener
+    : MOXOpenerKind<bool(CMOXClientDoc& doc, QWidget* parent, const CZQString& branch,
+                         const CZQString& repositoryPath, const CZQString& folder, bool inherited)> {};

@@ -288,7 +288,7 @@ void CMOXAnnotateDlg::SelectLabelInto(QComboBox* combo) {
         copy = new CMOXEnhancedLabelList;
         copy->CopyFrom(*m_labels);
     }
-    const CMOXLabelChoice choice = CMOXOperationDialogs::SelectLabel(GetClientDoc(), this, m_mainline, m_branch, copy);
+    const CMOXLabelChoice choice = MOXOpeners::Ask<CMOXLabelSelector>(GetClientDoc(), this, m_mainline, m_branch, copy);
     if (choice.changed) PopulateLabels();
     if (!choice.accepted) return;
     int at = FindShownName(*combo, choice.name);

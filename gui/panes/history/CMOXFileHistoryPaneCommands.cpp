@@ -306,7 +306,7 @@ void CMOXFileHistoryPane::slotGet() {
     if (!m_pClientDoc || !FirstRow(false, event, response)) return;
     const CMOXFileVersionRequest request =
         VersionRequest(m_pClientDoc, this, m_eventsModel->GetItem(), *event, *response, CZQString());
-    m_changesMade = CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().getVersion, request);
+    m_changesMade = MOXOpeners::Ask<CMOXGetVersionOpener>(request);
     if (!m_changesMade) return;
     emit signalChangeMade();
     activateWindow();
@@ -326,7 +326,7 @@ void CMOXFileHistoryPane::slotCheckOut() {
     const CMOXFileVersionRequest request =
         VersionRequest(m_pClientDoc, this, m_eventsModel->GetItem(), *event, *response, mainline);
     const CMOXFileVersionOutcome outcome =
-        CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().checkOutVersion, request);
+        MOXOpeners::Ask<CMOXCheckOutVersionOpener>(request);
     m_changesMade = outcome.accepted;
     const bool cancelled = outcome.cancelled;
     if (!m_changesMade) return;
@@ -346,7 +346,7 @@ void CMOXFileHistoryPane::slotCreateLabel() {
     GetRootFromRepoPath(response->m_repositoryPath, mainline);
     const CMOXFileVersionRequest request =
         VersionRequest(m_pClientDoc, this, m_eventsModel->GetItem(), *event, *response, mainline);
-    const bool accepted = CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().labelVersion, request);
+    const bool accepted = MOXOpeners::Ask<CMOXLabelVersionOpener>(request);
     m_changesMade = accepted;
     if (accepted) ChangesMade();
 }
@@ -391,7 +391,7 @@ void CMOXFileHistoryPane::slotDifferences() {
     request.fileType = type;
     request.encoding = encoding;
     request.parent = this;
-    CMOXOperationDialogs::AdvancedDiff(request);
+    MOXOpeners::Ask<CMOXAdvancedDiffOpener>(request);
 }
 
 void CMOXFileHistoryPane::slotViewFile() {
@@ -449,8 +449,7 @@ void CMOXFileHistoryPane::slotEditFile() {
         request.branches = &branches;
         request.files = &files;
         request.mainlineId = mainlineId;
-        const CMOXPaneOperationDialogs::UndoCheckout& undo = CMOXPaneOperationDialogs::Get().undoCheckout;
-        const uint8_t status = undo ? undo(request) : static_cast<uint8_t>(kCmdStatusGeneralError);
+        const uint8_t status = MOXOpeners::Ask<CMOXUndoCheckoutOpener>(request);
         files.EmptyListAndDeleteContents();
         if (status != 0) mine = false;
     }
@@ -473,7 +472,7 @@ void CMOXFileHistoryPane::slotViewChangelist() {
     if (!event || !response || !HasChangelist(event->GetChangelistID())) return;
     CZQString mainline;
     GetRootFromRepoPath(response->m_fullPath, mainline);
-    CMOXOperationDialogs::ShowChangelist(m_pClientDoc, this, mainline, event->GetChangelistID());
+    MOXOpeners::Ask<CMOXChangelistShower>(m_pClientDoc, this, mainline, event->GetChangelistID());
 }
 
 void CMOXFileHistoryPane::slotSetState() {
@@ -508,7 +507,7 @@ void CMOXFileHistoryPane::slotSetState() {
     request.branch = m_strBranch;
     request.files = &files;
     request.version = version;
-    const bool accepted = CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().setState, request);
+    const bool accepted = MOXOpeners::Ask<CMOXSetStateOpener>(request);
     files.EmptyListAndDeleteContents();
     m_changesMade = accepted;
     if (accepted) ChangesMade();

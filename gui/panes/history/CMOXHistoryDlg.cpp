@@ -149,4 +149,4 @@ bool CMOXHistoryDlg::Open(const CMOXHistoryRequest& request) {
     return dialog.WereChangesMade();
 }
 
-void CMOXHistoryDlg::RegisterAsHistoryOpener() { CMOXOperationDialogs::SetHistoryOpener(&CMOXHistoryDlg::Open); }
+void CMOXHistoryDlg::RegisterAsHistoryOpener() { MOXOpeners::Install<CMOXHistoryOpener>(&CMOXHistoryDlg::Open); }

@@ -287,7 +287,7 @@ bool CMOXRepositoryHistoryPane::RunChangelistDialog(const CZQString& mainline, u
     }
     const CMOXChangelist* changelist = list ? list->FetchChangelistAt(1) : nullptr;
     if (!changelist) return false;
-    CMOXOperationDialogs::ShowChangelistDetails(m_pClientDoc, this, *changelist, nullptr, true);
+    MOXOpeners::Ask<CMOXChangelistDetailsViewer>(m_pClientDoc, this, *changelist, nullptr, true);
     return false;
 }
 

@@ -452,7 +452,7 @@ void CMOXShelfDetailsPane::slotShelveFiles() {
     request.parent = this;
     request.mainline = m_mainline;
     request.shelf = m_shelf.get();
-    if (CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().addToShelf, request)) {
+    if (MOXOpeners::Ask<CMOXAddToShelfOpener>(request)) {
         m_bFilesChanged = true;
         RefreshShelfDetails();
     }
@@ -471,7 +471,7 @@ void CMOXShelfDetailsPane::slotUnshelveFiles() {
     request.shelf = m_shelf.get();
     request.files = &files;
     const CMOXUnshelveOutcome outcome =
-        CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().unshelve, request);
+        MOXOpeners::Ask<CMOXUnshelveOpener>(request);
     if (outcome.accepted && outcome.shelfChanged) {
         m_bFilesChanged = true;
         RefreshShelfDetails();

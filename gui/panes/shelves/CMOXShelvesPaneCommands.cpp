@@ -103,7 +103,7 @@ void CMOXShelvesPane::slotShelveFiles() {
     request.parent = this;
     request.mainline = GetMainlineName();
     request.shelf = shelf;
-    if (CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().addToShelf, request)) emit signalRefreshNeeded();
+    if (MOXOpeners::Ask<CMOXAddToShelfOpener>(request)) emit signalRefreshNeeded();
 }
 
 void CMOXShelvesPane::slotUnshelveFiles() {
@@ -122,7 +122,7 @@ void CMOXShelvesPane::slotUnshelveFiles() {
         request.shelf = shelfCopy.get();
         request.files = fileCopy.get();
         const CMOXUnshelveOutcome outcome =
-            CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().unshelve, request);
+            MOXOpeners::Ask<CMOXUnshelveOpener>(request);
         accepted = outcome.accepted;
         changed = outcome.shelfChanged;
     }
@@ -248,7 +248,7 @@ void CMOXShelvesPane::DropLocalFiles(const QMimeData& data, const CMOXShelf& she
     request.mainline = GetMainlineName();
     request.shelf = &shelf;
     request.paths = &paths;
-    if (CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().addToShelf, request))
+    if (MOXOpeners::Ask<CMOXAddToShelfOpener>(request))
         RefreshView(CZQString(), CZQString());
 }
 
@@ -299,6 +299,6 @@ void CMOXShelvesPane::DropClientItems(const QMimeData& data, const CMOXShelf& sh
     else
         request.items = &items;
     request.presetShelf = &shelf;
-    const CMOXShelveOutcome outcome = CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().shelve, request);
+    const CMOXShelveOutcome outcome = MOXOpeners::Ask<CMOXShelveOpener>(request);
     if (outcome.changed) RefreshView(mainline, outcome.viewShelf);
 }

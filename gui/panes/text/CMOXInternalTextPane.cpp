@@ -402,7 +402,7 @@ void CMOXInternalTextPane::slotSaveCheckinClose() {
     request.mainline = mainline;
     request.file = m_file;
     const CMOXCheckinFileOutcome outcome =
-        CMOXPaneOperationDialogs::Run(CMOXPaneOperationDialogs::Get().checkInFile, request);
+        MOXOpeners::Ask<CMOXCheckInFileOpener>(request);
     if (outcome.accepted) {
         if (m_keptCheckedOut) *m_keptCheckedOut = outcome.keptCheckedOut;
         slotClose();

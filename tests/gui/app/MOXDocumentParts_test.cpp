@@ -98,9 +98,9 @@ private slots:
         }
         QVERIFY(&first.ClientCache()->Part<CMOXShelvesController>() !=
                 &second.ClientCache()->Part<CMOXShelvesController>());
-        const CMOXDocumentParts::Openers& openers = CMOXDocumentParts::GetOpeners();
-        QVERIFY(openers.checkOutForEdit && openers.getForEdit && openers.showInternalText &&
-                openers.makeAnnotateResults && openers.makeItemView && openers.setWorkingFolder);
+        QVERIFY(MOXOpeners::Installed<CMOXCheckOutForEditOpener>() && MOXOpeners::Installed<CMOXGetForEditOpener>() &&
+                MOXOpeners::Installed<CMOXInternalTextOpener>() && MOXOpeners::Installed<CMOXAnnotateResultsMaker>() &&
+                MOXOpeners::Installed<CMOXItemViewMaker>() && MOXOpeners::Installed<CMOXWorkingFolderOpener>());
     }
 };
 

@@ -495,7 +495,7 @@ class CMOXAttachToBrindelDlgCheckInTest : public QObject {
 
 private slots:
     void init() { CMOXAttachToBrindelDlg::RegisterAsAttachOpener(); }
-    void cleanup() { CMOXOperationDialogs::SetAttachOpener({}); }
+    void cleanup() { MOXOpeners::Install<CMOXAttachOpener>({}); }
 
     void checkInSendsTheAttachActions() {
         for (bool cancelOperation : {false, true}) {

@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(seen, (QStringList{"History enabled", "History", "Demo/src/a.txt", "2,1"}));
         QCOMPARE(boxes, QStringList());
         QVERIFY(driver.Done());
-        CMOXOperationDialogs::SetHistoryOpener({});
+        MOXOpeners::Install<CMOXHistoryOpener>({});
     }
 };
 

@@ -766,7 +766,7 @@ private slots:
                     info->m_buttonCancel->click();
                 }
             });
-            CMOXOperationDialogs::Properties(request);
+            MOXOpeners::Ask<CMOXPropertiesOpener>(request);
             QCOMPARE(shownFile, QStringLiteral("Demo/src/main.c"));
             QCOMPARE(answers.dialogsSeen(), 1);
             QCOMPARE(answers.messages(), QStringList());
@@ -783,8 +783,8 @@ private slots:
             }
         });
         request.branch = CZQString("Nowhere");
-        CMOXOperationDialogs::Properties(request);
-        CMOXOperationDialogs::SetPropertiesOpener({});
+        MOXOpeners::Ask<CMOXPropertiesOpener>(request);
+        MOXOpeners::Install<CMOXPropertiesOpener>({});
         items.EmptyListAndDeleteContents();
         QCOMPARE(unknown.dialogsSeen(), 1);
         QCOMPARE(unknown.messages().size(), 1);

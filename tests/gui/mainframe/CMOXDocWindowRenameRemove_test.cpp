@@ -351,10 +351,10 @@ private slots:
         request.branch = "Demo";
         request.path = "Demo/a.txt";
         request.newName = "A.txt";
-        QVERIFY(CMOXOperationDialogs::RenameOnServer(request));
+        QVERIFY(MOXOpeners::Ask<CMOXRenameOnServerOpener>(request));
         QCOMPARE(seen, QStringList{"A.txt read-only"});
         QVERIFY(ServerItems(window, "Demo", "Demo").contains("Demo/A.txt"));
-        CMOXOperationDialogs::SetRenameOnServerOpener({});
+        MOXOpeners::Install<CMOXRenameOnServerOpener>({});
     }
 };
 

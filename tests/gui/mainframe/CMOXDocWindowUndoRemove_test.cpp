@@ -604,7 +604,7 @@ private slots:
                                  : QStringList{"CMOXRemoveFilesReposDlg"});
             QCOMPARE(ServerChangelists(window), yes ? QStringList{"cleanup:1"} : QStringList());
             QVERIFY(ServerItems(window, "Demo/other").contains("Demo/other/a.txt"));
-            CMOXOperationDialogs::SetNewChangelistOpener({});
+            MOXOpeners::Install<CMOXNewChangelistOpener>({});
         }
     }
 
@@ -643,9 +643,9 @@ private slots:
                 tmoxqtest::Driver driver({tmoxqtest::Answer("&Remove")});
                 inside << driver.Run([&] { remove->m_buttonOK->click(); });
             });
-            accepted = CMOXOperationDialogs::RemoveOnServer(request);
+            accepted = MOXOpeners::Ask<CMOXRemoveOnServerOpener>(request);
         }
-        CMOXOperationDialogs::SetRemoveOnServerOpener({});
+        MOXOpeners::Install<CMOXRemoveOnServerOpener>({});
         QVERIFY(accepted);
         QCOMPARE(title, QStringLiteral("Remove File"));
         QCOMPARE(inside, QStringList{"Are you sure you want to remove the selected files?"});

@@ -508,7 +508,7 @@ private slots:
         // The changelist the new-changelist dialog makes.
         uint32_t id = kMOXNoChangelist;
         QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "adds", id, "Main")), 0);
-        CMOXOperationDialogs::SetNewChangelistOpener([&](const CMOXNewChangelistRequest&) {
+        MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest&) {
             CMOXNewChangelistResult made;
             made.accepted = true;
             made.id = id;
@@ -531,7 +531,7 @@ private slots:
         dialog.m_texteditComments->setPlainText("new");
         tmoxqtest::Driver driver({});
         const QStringList shown = driver.Run([&] { dialog.accept(); });
-        CMOXOperationDialogs::SetNewChangelistOpener({});
+        MOXOpeners::Install<CMOXNewChangelistOpener>({});
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         const std::vector<std::string> attached = s.record.All(CMOXRequestAttachToBrindelWithEvents::kType);

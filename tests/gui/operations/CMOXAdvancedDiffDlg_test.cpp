@@ -50,7 +50,7 @@ class CMOXAdvancedDiffDlgTest : public QObject {
 
 private slots:
     void init() { CMOXAdvancedDiffDlg::RegisterAsAdvancedDiffOpener(); }
-    void cleanup() { CMOXOperationDialogs::SetAdvancedDiffOpener({}); }
+    void cleanup() { MOXOpeners::Install<CMOXAdvancedDiffOpener>({}); }
 
     // The quick diff compares the given version with the working copy
     // through the user's tool, the copy left as it is; without a working
@@ -153,7 +153,7 @@ private slots:
                 open = d.isVisible();
                 d.reject();
             })});
-            const QStringList shown = driver.Run([&]() { CMOXOperationDialogs::AdvancedDiff(request); });
+            const QStringList shown = driver.Run([&]() { MOXOpeners::Ask<CMOXAdvancedDiffOpener>(request); });
             QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
             QVERIFY2(offered, row.name);
             QCOMPARE(type, 20);

@@ -66,7 +66,7 @@ size_t NameRequests(const Session& s) { return s.record.Count(CMOXRequestNewName
 // and records what the changelist is for.
 struct AttachStandIn {
     AttachStandIn() {
-        CMOXOperationDialogs::SetAttachOpener([this](const CMOXAttachRequest& request) {
+        MOXOpeners::Install<CMOXAttachOpener>([this](const CMOXAttachRequest& request) {
             ++openings;
             for (uint32_t i = 1; request.files && i <= request.files->GetCount(); ++i)
                 shownPaths.push_back(request.files->FetchMOXFileListObjAt(i)->m_repositoryPath.GetSafeStringPtr());
@@ -82,7 +82,7 @@ struct AttachStandIn {
             return CMOXAttachOutcome::kAccepted;
         });
     }
-    ~AttachStandIn() { CMOXOperationDialogs::SetAttachOpener(CMOXAttachOpener()); }
+    ~AttachStandIn() { MOXOpeners::Install<CMOXAttachOpener>({}); }
     bool external = false;  // each opening also adds an external issue
     int openings = 0;
     std::vector<std::string> shownPaths;
@@ -98,7 +98,7 @@ class CMOXChangelistRenameDlgTest : public QObject {
 
 private slots:
     void init() { Dialog::RegisterAsNewChangelistOpener(); }
-    void cleanup() { CMOXOperationDialogs::SetNewChangelistOpener(CMOXNewChangelistOpener()); }
+    void cleanup() { MOXOpeners::Install<CMOXNewChangelistOpener>({}); }
 
     // The name starts as the user and the date, all selected; what is typed
     // replaces it and goes to the server as it stands (blanks around it too).
@@ -334,7 +334,7 @@ private slots:
                 (accept ? dialog.m_buttonOk : dialog.m_buttonCancel)->click();
             })});
             CMOXNewChangelistResult made;
-            driver.Run([&] { made = CMOXOperationDialogs::OpenNewChangelist(request); });
+            driver.Run([&] { made = MOXOpeners::Ask<CMOXNewChangelistOpener>(request); });
             QVERIFY(driver.Done());
             QCOMPARE(made.accepted, accept);
             uint32_t id = 0xFFFFFFFFu;

@@ -316,7 +316,7 @@ private slots:
             pane.m_comboFilterChangelistsBy->setCurrentIndex(search);
             emit pane.m_comboFilterChangelistsBy->activated(search);
         });
-        CMOXOperationDialogs::SetChangelistSearchOpener(nullptr);
+        MOXOpeners::Install<CMOXChangelistSearchOpener>(nullptr);
         QCOMPARE(shown.size(), told);
         if (told)
             QCOMPARE(shown[0], QString("Search results contain only the 2000 most recent results. Use a committed "

@@ -151,7 +151,7 @@ private slots:
             pane.m_comboFilterChangelistsBy->setCurrentIndex(search);
             emit pane.m_comboFilterChangelistsBy->activated(search);
         });
-        CMOXOperationDialogs::SetChangelistSearchOpener(nullptr);
+        MOXOpeners::Install<CMOXChangelistSearchOpener>(nullptr);
         QCOMPARE(shown.size(), told ? 1 : 0);
         QCOMPARE(pane.m_comboFilterChangelistsBy->currentText(), QString("<Search Results>"));
         QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 100);
@@ -180,7 +180,7 @@ private slots:
             pane.m_comboFilterChangelistsBy->setCurrentIndex(search);
             emit pane.m_comboFilterChangelistsBy->activated(search);
         });
-        CMOXOperationDialogs::SetChangelistSearchOpener(nullptr);
+        MOXOpeners::Install<CMOXChangelistSearchOpener>(nullptr);
         QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 1);
         QCOMPARE(pane.GetTreeWidget()->topLevelItem(0)->text(0), QString("one"));
     }

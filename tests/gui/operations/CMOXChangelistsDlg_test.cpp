@@ -84,7 +84,7 @@ class CMOXChangelistsDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { CMOXOperationDialogs::SetChangelistsViewer(CMOXChangelistsViewer()); }
+    void cleanup() { MOXOpeners::Install<CMOXChangelistsViewer>({}); }
 
     // The viewer the file dialogs open after they put files into a
     // changelist: the manager, titled "Changelists", with that changelist
@@ -105,7 +105,7 @@ private slots:
             modal = d.isModal();
             d.reject();
         })});
-        driver.Run([&] { CMOXOperationDialogs::ShowChangelists(&s.doc, nullptr, "Main", second); });
+        driver.Run([&] { MOXOpeners::Ask<CMOXChangelistsViewer>(&s.doc, nullptr, "Main", second); });
         QVERIFY(driver.Done());
         QCOMPARE(shown, second);
         QCOMPARE(title, QString("Changelists"));

@@ -108,7 +108,7 @@ class CMOXChangelistsPaneManageTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { CMOXOperationDialogs::SetAttachOpener(CMOXAttachOpener()); }
+    void cleanup() { MOXOpeners::Install<CMOXAttachOpener>({}); }
 
     // Rename: the name dialog on the first selected changelist; accepted,
     // the server holds the new name and the list is rebuilt.
@@ -336,7 +336,7 @@ private slots:
             QVERIFY(s.CheckOut({CZQString("a.txt")}) == 0);
             MakeChangelist(s, "first", Action<CMOXChangelistCheckInEvent>("a.txt", s.work.file("a.txt")));
             int openings = 0;
-            CMOXOperationDialogs::SetAttachOpener([&](const CMOXAttachRequest& request) {
+            MOXOpeners::Install<CMOXAttachOpener>([&](const CMOXAttachRequest& request) {
                 ++openings;
                 if (!accept) return CMOXAttachOutcome::kRejected;
                 auto* link = new CMOXAttachAction(CZQString("Main::Main/a.txt"), 7);
@@ -380,7 +380,7 @@ private slots:
             };
             QCOMPARE(linksOnServer(), 1);
             int offered = -1;
-            CMOXOperationDialogs::SetAttachOpener([&](const CMOXAttachRequest& request) {
+            MOXOpeners::Install<CMOXAttachOpener>([&](const CMOXAttachRequest& request) {
                 offered = int(request.attachActions->GetCount());
                 request.attachActions->EmptyListAndDeleteContents();
                 return CMOXAttachOutcome::kAccepted;
@@ -412,7 +412,7 @@ private slots:
         QVERIFY(s.doc.Comms()->AddEventsToChangelist(id, &more) == 0);
         for (const bool actions : {false, true}) {
             QString subject;
-            CMOXOperationDialogs::SetAttachOpener([&](const CMOXAttachRequest& request) {
+            MOXOpeners::Install<CMOXAttachOpener>([&](const CMOXAttachRequest& request) {
                 QStringList events;
                 for (uint32_t i = 1; request.events && i <= request.events->GetCount(); ++i)
                     events << tmoxtest::Text(request.events->FetchEventAt(i)->m_name).c_str();

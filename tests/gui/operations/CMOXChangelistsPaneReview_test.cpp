@@ -122,7 +122,7 @@ struct PaneRun {
 // The selector's answer and what the pane asked it.
 struct Selector {
     Selector() {
-        CMOXOperationDialogs::SetCodeReviewSelector([this](CMOXClientDoc*, QWidget*, const CZQString& mainline,
+        MOXOpeners::Install<CMOXCodeReviewSelector>([this](CMOXClientDoc*, QWidget*, const CZQString& mainline,
                                                            uint32_t selected, CZQString& chosenMainline,
                                                            uint32_t& id, uint32_t filterID) {
             ++openings;
@@ -133,7 +133,7 @@ struct Selector {
             return accept;
         });
     }
-    ~Selector() { CMOXOperationDialogs::SetCodeReviewSelector(nullptr); }
+    ~Selector() { MOXOpeners::Install<CMOXCodeReviewSelector>(nullptr); }
     int openings = 0;
     QString asked;
     bool accept = true;

@@ -168,7 +168,7 @@ size_t ListDispatches(const Session& s) {
 // nothing, a dismissed dialog) and records what it was opened with.
 struct SearchStandIn {
     explicit SearchStandIn(const char* pattern) {
-        CMOXOperationDialogs::SetChangelistSearchOpener(
+        MOXOpeners::Install<CMOXChangelistSearchOpener>(
             [this, pattern](CMOXClientDoc*, QWidget*, const CZQString& mainline, bool own, const CMOXRuleList* start) {
                 ++openings;
                 ownFlags << own;
@@ -183,7 +183,7 @@ struct SearchStandIn {
                 return rules;
             });
     }
-    ~SearchStandIn() { CMOXOperationDialogs::SetChangelistSearchOpener(nullptr); }
+    ~SearchStandIn() { MOXOpeners::Install<CMOXChangelistSearchOpener>(nullptr); }
     int openings = 0;
     QList<bool> ownFlags;
     bool hadStart = false;

@@ -375,7 +375,7 @@ private slots:
             QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
             int opened = 0;
             CMOXNewChangelistRequest asked;
-            CMOXOperationDialogs::SetNewChangelistOpener([&](const CMOXNewChangelistRequest& request) {
+            MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest& request) {
                 ++opened;
                 asked = request;
                 CMOXNewChangelistResult made;
@@ -396,7 +396,7 @@ private slots:
             QCOMPARE(sel.dialog.m_comboChangelistName->itemText(1), QString("work"));
             sel.dialog.m_comboChangelistName->setCurrentIndex(row.existing ? 1 : 0);
             const QStringList shown = tmoxqtest::MessagesDuring([&]() { sel.dialog.accept(); });
-            CMOXOperationDialogs::SetNewChangelistOpener({});
+            MOXOpeners::Install<CMOXNewChangelistOpener>({});
             // A refusal of the tracker items is reported; the check-out stands.
             const bool sent = !row.existing && row.accepted;
             QVERIFY2(shown.size() == (sent ? 1 : 0), qPrintable(QString(row.name) + ": " + shown.join("|")));
@@ -426,7 +426,7 @@ private slots:
         uint32_t id = kMOXNoChangelist;
         QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
         int opened = 0;
-        CMOXOperationDialogs::SetNewChangelistOpener([&](const CMOXNewChangelistRequest&) {
+        MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest&) {
             CMOXNewChangelistResult made;
             made.accepted = ++opened > 1;
             made.id = id;
@@ -440,7 +440,7 @@ private slots:
         QCOMPARE(sel.dialog.result(), 0);
         QCOMPARE(sel.dialog.GetFileList()->GetCount(), 1u);
         sel.dialog.accept();
-        CMOXOperationDialogs::SetNewChangelistOpener({});
+        MOXOpeners::Install<CMOXNewChangelistOpener>({});
         QCOMPARE(sel.dialog.result(), 1);
         QCOMPARE(sel.dialog.GetFileList()->GetCount(), 1u);
         QVERIFY(!sel.dialog.GetFileList()->FetchMOXFileListObjAt(1)->IsRepository());

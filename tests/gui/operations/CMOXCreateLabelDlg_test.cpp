@@ -85,7 +85,7 @@ class CMOXCreateLabelDlgTest : public QObject {
 
 private slots:
     void init() { CMOXCreateLabelDlg::RegisterAsLabelCreator(); }
-    void cleanup() { CMOXOperationDialogs::SetLabelCreator({}); }
+    void cleanup() { MOXOpeners::Install<CMOXLabelCreator>({}); }
 
     // Name and description go stripped; the mainline scope sends no branch
     // whatever the combo shows; a name that only begins with the
@@ -257,7 +257,7 @@ private slots:
             uint32_t id = 0;
             CZQString name;
             bool made = false;
-            driver.Run([&] { made = CMOXOperationDialogs::CreateLabel(&s.doc, nullptr, "Main", branch, id, name); });
+            driver.Run([&] { made = MOXOpeners::Ask<CMOXLabelCreator>(&s.doc, nullptr, "Main", branch, id, name); });
             QVERIFY(made && driver.Done());
             QCOMPARE(onlyMainline, !*branch);
             QCOMPARE(ToQString(name), QString("Made"));
@@ -271,7 +271,7 @@ private slots:
         uint32_t id = 7;
         CZQString name;
         bool made = true;
-        cancel.Run([&] { made = CMOXOperationDialogs::CreateLabel(&s.doc, nullptr, "Main", "Dev", id, name); });
+        cancel.Run([&] { made = MOXOpeners::Ask<CMOXLabelCreator>(&s.doc, nullptr, "Main", "Dev", id, name); });
         QVERIFY(!made && id == 7 && s.Sent() == 0);
     }
 

@@ -137,8 +137,8 @@ class CMOXLabelsDlgTest : public QObject {
 private slots:
     void init() { CMOXLabelsDlg::RegisterAsLabelSelector(); }
     void cleanup() {
-        CMOXOperationDialogs::SetLabelSelector({});
-        CMOXOperationDialogs::SetLabelCreator({});
+        MOXOpeners::Install<CMOXLabelSelector>({});
+        MOXOpeners::Install<CMOXLabelCreator>({});
     }
 
     // Select mode's controls: the picker's title, columns and buttons.
@@ -186,7 +186,7 @@ private slots:
             dialog.m_buttonSelect->click();
         })});
         const QStringList shown = driver.Run(
-            [&] { choice = CMOXOperationDialogs::SelectLabel(&s.doc, nullptr, "Main", "Main", ServerLabels(s).release()); });
+            [&] { choice = MOXOpeners::Ask<CMOXLabelSelector>(&s.doc, nullptr, "Main", "Main", ServerLabels(s).release()); });
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
         QVERIFY(choice.accepted);
         QVERIFY(!choice.changed);
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(s.record.Count(CMOXRequestGetEnhancedLabelList::kType), before + 1);  // only the caller's
         // Cancel: nothing chosen.
         Driver cancel({tmoxqtest::On<CMOXLabelsDlg>([](CMOXLabelsDlg& dialog) { dialog.m_buttonCancel->click(); })});
-        cancel.Run([&] { choice = CMOXOperationDialogs::SelectLabel(&s.doc, nullptr, "Main", "Main", nullptr); });
+        cancel.Run([&] { choice = MOXOpeners::Ask<CMOXLabelSelector>(&s.doc, nullptr, "Main", "Main", nullptr); });
         QVERIFY(!choice.accepted);
     }
 
@@ -252,7 +252,7 @@ private slots:
         dialog->m_buttonAdd->click();
         QCOMPARE(s.record.Count(CMOXRequestGetEnhancedLabelList::kType), before);
         QVERIFY(!dialog->GetLabelsChanged());
-        CMOXOperationDialogs::SetLabelCreator([&s](CMOXClientDoc*, QWidget*, const CZQString& mainline,
+        MOXOpeners::Install<CMOXLabelCreator>([&s](CMOXClientDoc*, QWidget*, const CZQString& mainline,
                                                    const CZQString& branch, uint32_t& id, CZQString& name) {
             if (!(mainline == "Main") || !(branch == "Main")) return false;
             name = "Fresh";

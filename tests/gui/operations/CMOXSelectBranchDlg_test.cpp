@@ -79,18 +79,18 @@ private slots:
             pick.m_buttonOK->click();
         })});
         bool accepted = false;
-        driver.Run([&] { accepted = CMOXOperationDialogs::PickBranch(request, chosen); });
+        driver.Run([&] { accepted = MOXOpeners::Ask<CMOXBranchPicker>(request, chosen); });
         QVERIFY(accepted);
         QCOMPARE(ToQString(chosen), QStringLiteral("Rel"));
         QCOMPARE(seen, (QStringList{"Select Branch 17 Crash", "off", "on"}));
         // Escape chooses nothing.
         tmoxqtest::Driver escape({tmoxqtest::On<CMOXSelectBranchDlg>([](CMOXSelectBranchDlg& pick) { pick.reject(); })});
         chosen = CZQString();
-        escape.Run([&] { accepted = CMOXOperationDialogs::PickBranch(request, chosen); });
+        escape.Run([&] { accepted = MOXOpeners::Ask<CMOXBranchPicker>(request, chosen); });
         QVERIFY(!accepted);
         QVERIFY(chosen.IsEmpty());
-        CMOXOperationDialogs::SetBranchPicker({});
-        QVERIFY(!CMOXOperationDialogs::PickBranch(request, chosen));
+        MOXOpeners::Install<CMOXBranchPicker>({});
+        QVERIFY(!MOXOpeners::Ask<CMOXBranchPicker>(request, chosen));
     }
 
     void templateColumnTexts() {

@@ -167,7 +167,7 @@ private slots:
             form.m_comboGetByType->setCurrentIndex(2);
             QVERIFY2(form.m_comboLabel->currentText() == "Alpha", row.name);
             uint32_t copied = 0;
-            CMOXOperationDialogs::SetLabelSelector([&](CMOXClientDoc*, QWidget*, const CZQString& mainline,
+            MOXOpeners::Install<CMOXLabelSelector>([&](CMOXClientDoc*, QWidget*, const CZQString& mainline,
                                                        const CZQString&, CMOXEnhancedLabelList* copy) {
                 std::unique_ptr<CMOXEnhancedLabelList> owned(copy);
                 copied = copy && mainline == "Main" ? copy->GetCount() : 0;
@@ -178,7 +178,7 @@ private slots:
                 return choice;
             });
             form.slotSelectLabel();
-            CMOXOperationDialogs::SetLabelSelector({});
+            MOXOpeners::Install<CMOXLabelSelector>({});
             QVERIFY2(copied == 2, row.name);
             QVERIFY2(form.m_comboLabel->currentText() == row.current,
                      qPrintable(QString(row.name) + ": " + form.m_comboLabel->currentText()));

@@ -211,7 +211,7 @@ private slots:
         dialog.SetFilesToLabel(files);
         dialog.InitializeCtrls();
         QCOMPARE(FindShownName(*dialog.m_comboLabel, kHostile), -1);
-        CMOXOperationDialogs::SetLabelSelector([](CMOXClientDoc*, QWidget*, const CZQString&, const CZQString&,
+        MOXOpeners::Install<CMOXLabelSelector>([](CMOXClientDoc*, QWidget*, const CZQString&, const CZQString&,
                                                   CMOXEnhancedLabelList* copy) {
             if (copy) copy->EmptyListAndDeleteContents();
             delete copy;
@@ -221,7 +221,7 @@ private slots:
             return choice;
         });
         dialog.m_buttonBrowseLabels->click();
-        CMOXOperationDialogs::SetLabelSelector({});
+        MOXOpeners::Install<CMOXLabelSelector>({});
         QCOMPARE(dialog.m_comboLabel->currentText(), QString::fromUtf8(kShown));
         tmoxqtest::Driver driver({});
         const QStringList shown = driver.Run([&] { dialog.accept(); });

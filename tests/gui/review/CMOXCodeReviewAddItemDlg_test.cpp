@@ -505,7 +505,7 @@ private slots:
             QString current;
         } rows[] = {{"Other", "Alpha"}, {"Main", "Beta"}};
         for (const Row& row : rows) {
-            CMOXOperationDialogs::SetCodeReviewSelector([&](CMOXClientDoc*, QWidget*, const CZQString& mainline,
+            MOXOpeners::Install<CMOXCodeReviewSelector>([&](CMOXClientDoc*, QWidget*, const CZQString& mainline,
                                                             uint32_t selected, CZQString& chosenMainline,
                                                             uint32_t& id, uint32_t) {
                 offered = mainline;
@@ -521,7 +521,7 @@ private slots:
             QCOMPARE(preset, alpha);
             QCOMPARE(dialog.m_comboCodeReview->currentText(), row.current);
         }
-        CMOXOperationDialogs::SetCodeReviewSelector(nullptr);
+        MOXOpeners::Install<CMOXCodeReviewSelector>(nullptr);
 
         CMOXDialogDefaults defaults = s.doc.GetUserOptions().GetDialogDefaults();
         for (bool remember : {false, true}) {

@@ -72,7 +72,7 @@ class CMOXCodeReviewCreateDlgTest : public QObject {
 
 private slots:
     void init() { CMOXCodeReviewCreateDlg::RegisterAsCodeReviewCreator(); }
-    void cleanup() { CMOXOperationDialogs::SetCodeReviewCreator(nullptr); }
+    void cleanup() { MOXOpeners::Install<CMOXCodeReviewCreator>(nullptr); }
 
     // The check-in's way in: the comment as the notes, ann the locked-in
     // author; the user names the review, adds Bob and presses OK.
@@ -95,7 +95,7 @@ private slots:
         uint32_t id = CMOXCodeReviewCreateDlg::kNoReview;
         bool created = false;
         const QStringList shown = driver.Run([&] {
-            created = CMOXOperationDialogs::CreateCodeReview(&s.doc, nullptr, "Main", "the comment", id);
+            created = MOXOpeners::Ask<CMOXCodeReviewCreator>(&s.doc, nullptr, "Main", "the comment", id);
         });
         QVERIFY(driver.Done());
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
@@ -233,7 +233,7 @@ private slots:
         })});
         uint32_t id = CMOXCodeReviewCreateDlg::kNoReview;
         bool created = true;
-        driver.Run([&] { created = CMOXOperationDialogs::CreateCodeReview(&s.doc, nullptr, "Main", "", id); });
+        driver.Run([&] { created = MOXOpeners::Ask<CMOXCodeReviewCreator>(&s.doc, nullptr, "Main", "", id); });
         QVERIFY(driver.Done());
         QVERIFY(!created);
         QCOMPARE(id, CMOXCodeReviewCreateDlg::kNoReview);

@@ -58,7 +58,7 @@ class CMOXCodeReviewListDlgTest : public QObject {
 
 private slots:
     void init() { CMOXCodeReviewListDlg::RegisterAsCodeReviewSelector(); }
-    void cleanup() { CMOXOperationDialogs::SetCodeReviewSelector(nullptr); }
+    void cleanup() { MOXOpeners::Install<CMOXCodeReviewSelector>(nullptr); }
 
     // The check-in dialog's "Select...": the dialog opens on the review in
     // the box, lists the user's unapproved reviews with only Create, Select
@@ -113,8 +113,9 @@ private slots:
         CZQString mainline;
         uint32_t id = 0xFFFFFFFFu;
         bool chosen = true;
-        cancel.Run([&] { chosen = CMOXOperationDialogs::SelectCodeReview(&s.session.doc, nullptr, "Main", r.alpha,
-                                                                         mainline, id); });
+        cancel.Run([&] { chosen = MOXOpeners::Ask<CMOXCodeReviewSelector>(&s.session.doc, nullptr, "Main", r.alpha,
+                                                                         mainline, id,
+                                                                         CMOXCodeReviewSelector::kFilterMine); });
         QVERIFY(!chosen);
         QCOMPARE(id, 0xFFFFFFFFu);
     }

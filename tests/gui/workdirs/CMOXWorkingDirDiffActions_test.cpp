@@ -72,7 +72,7 @@ struct Openers {
     bool accepted = false;
 
     Openers() {
-        CMOXOperationDialogs::SetRemoveOnServerOpener([this](const CMOXRemoveOnServerRequest& r) {
+        MOXOpeners::Install<CMOXRemoveOnServerOpener>([this](const CMOXRemoveOnServerRequest& r) {
             calls << QString("remove kind=%1 destroy=%2 mainline=%3 branch=%4")
                          .arg(r.removeKind)
                          .arg(r.mayDestroy)
@@ -80,28 +80,28 @@ struct Openers {
             calls << ListTexts(r.items);
             return accepted;
         });
-        CMOXOperationDialogs::SetRenameOnServerOpener([this](const CMOXRenameOnServerRequest& r) {
+        MOXOpeners::Install<CMOXRenameOnServerOpener>([this](const CMOXRenameOnServerRequest& r) {
             calls << QString("rename %1 repository=%2 to %3 branch=%4")
                          .arg(Q(r.path))
                          .arg(r.isRepository)
                          .arg(Q(r.newName), Q(r.branch));
             return accepted;
         });
-        CMOXOperationDialogs::SetAdvancedDiffOpener([this](const CMOXAdvancedDiffRequest& r) {
+        MOXOpeners::Install<CMOXAdvancedDiffOpener>([this](const CMOXAdvancedDiffRequest& r) {
             calls << QString("diff %1 version=%2 folder=%3 merge=%4 type=%5 branch=%6")
                          .arg(Q(r.path), Q(r.version), Q(r.localFolder))
                          .arg(r.merge)
                          .arg(r.fileType)
                          .arg(Q(r.branch));
         });
-        CMOXOperationDialogs::SetHistoryOpener([this](const CMOXHistoryRequest& r) {
+        MOXOpeners::Install<CMOXHistoryOpener>([this](const CMOXHistoryRequest& r) {
             calls << QString("history %1/%2 in %3 snapshot=%4 branch=%5")
                          .arg(Q(r.item->m_repositoryPath), Q(r.item->m_name), Q(r.repository->m_repositoryPath))
                          .arg(r.snapshot)
                          .arg(Q(r.branch));
             return accepted;
         });
-        CMOXOperationDialogs::SetPropertiesOpener([this](const CMOXPropertiesRequest& r) {
+        MOXOpeners::Install<CMOXPropertiesOpener>([this](const CMOXPropertiesRequest& r) {
             calls << QString("properties repository=%1 of %2 branch=%3")
                          .arg(r.repository)
                          .arg(Q(r.object->m_repositoryPath), Q(r.branch));
@@ -110,11 +110,11 @@ struct Openers {
         });
     }
     ~Openers() {
-        CMOXOperationDialogs::SetRemoveOnServerOpener({});
-        CMOXOperationDialogs::SetRenameOnServerOpener({});
-        CMOXOperationDialogs::SetAdvancedDiffOpener({});
-        CMOXOperationDialogs::SetHistoryOpener({});
-        CMOXOperationDialogs::SetPropertiesOpener({});
+        MOXOpeners::Install<CMOXRemoveOnServerOpener>({});
+        MOXOpeners::Install<CMOXRenameOnServerOpener>({});
+        MOXOpeners::Install<CMOXAdvancedDiffOpener>({});
+        MOXOpeners::Install<CMOXHistoryOpener>({});
+        MOXOpeners::Install<CMOXPropertiesOpener>({});
     }
 };
 
@@ -403,7 +403,7 @@ private slots:
         Filled filled;
         filled.dialog.m_countRefreshesOnly = true;
         filled.Select({"gone.txt"});
-        CMOXOperationDialogs::SetRemoveOnServerOpener({});
+        MOXOpeners::Install<CMOXRemoveOnServerOpener>({});
         filled.dialog.m_buttonRemove->setEnabled(true);
         const QStringList messages = Driver({}).Run([&] { filled.dialog.slotRemove(); });
         QCOMPARE(messages, QStringList());

@@ -864,7 +864,7 @@ private slots:
             CConnectionContext context(CZQString("Eclipse"), true);
             QCOMPARE(int(context.Connect(nullptr, false, false)), 0);
             const QString name = hosted ? "Linked Hosted" : "Linked Desktop";
-            CMOXOperationDialogs::SetNewChangelistOpener([&](const CMOXNewChangelistRequest& request) {
+            MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest& request) {
                 CMOXNewChangelistResult made;
                 uint32_t id = 0;
                 if (request.doc->Comms()->NewChangelist(

@@ -152,7 +152,7 @@ private slots:
         CZQString label;
         bool replaced = false;
         for (bool created : {false, true}) {
-            CMOXOperationDialogs::SetLabelCreator([created](CMOXClientDoc*, QWidget*, const CZQString& mainline,
+            MOXOpeners::Install<CMOXLabelCreator>([created](CMOXClientDoc*, QWidget*, const CZQString& mainline,
                                                             const CZQString&, uint32_t& id, CZQString& name) {
                 id = 77;
                 name = "REL-2";
@@ -160,7 +160,7 @@ private slots:
             });
             QCOMPARE(group.Settle(&c.host, label, replaced), created);
         }
-        CMOXOperationDialogs::SetLabelCreator({});
+        MOXOpeners::Install<CMOXLabelCreator>({});
         QCOMPARE(std::string(label.GetSafeStringPtr()), std::string("REL-2"));
         QCOMPARE(c.combo->currentData().toUInt(), 77u);
         QVERIFY(replaced);
@@ -243,14 +243,14 @@ private slots:
         QCOMPARE(ComboTexts(c.combo), QStringList{"<New code review>"});
         CZQString notes;
         uint32_t id = 0;
-        CMOXOperationDialogs::SetCodeReviewCreator(
+        MOXOpeners::Install<CMOXCodeReviewCreator>(
             [&notes](CMOXClientDoc*, QWidget*, const CZQString&, const CZQString& given, uint32_t& made) {
                 notes = given;
                 made = 5;
                 return false;
             });
         QVERIFY(!group.Settle(&c.host, "the comment", id));
-        CMOXOperationDialogs::SetCodeReviewCreator({});
+        MOXOpeners::Install<CMOXCodeReviewCreator>({});
         QCOMPARE(std::string(notes.GetSafeStringPtr()), std::string("the comment"));
     }
 
@@ -278,7 +278,7 @@ private slots:
             c.combo->addItem("Earlier review", QVariant(uint(7)));
             c.combo->setCurrentIndex(1);
             uint32_t preset = 0;
-            CMOXOperationDialogs::SetCodeReviewSelector([&](CMOXClientDoc*, QWidget*, const CZQString&,
+            MOXOpeners::Install<CMOXCodeReviewSelector>([&](CMOXClientDoc*, QWidget*, const CZQString&,
                                                             uint32_t selected, CZQString& chosen, uint32_t& id,
                                                             uint32_t) {
                 preset = selected;
@@ -287,7 +287,7 @@ private slots:
                 return row.accepted;
             });
             group.SelectCodeReview(&c.host);
-            CMOXOperationDialogs::SetCodeReviewSelector({});
+            MOXOpeners::Install<CMOXCodeReviewSelector>({});
             QVERIFY2(preset == 7, row.name);
             QVERIFY2(ComboTexts(c.combo) == (row.refilled ? QStringList{"<New code review>"}
                                                            : QStringList{"<New code review>", "Earlier review"}),
@@ -344,7 +344,7 @@ private slots:
         for (CMOXAttachOutcome outcome : {CMOXAttachOutcome::kAccepted, CMOXAttachOutcome::kCancelOperation}) {
             CZQString cancelText;
             size_t placeholders = 0;
-            CMOXOperationDialogs::SetAttachOpener([&](const CMOXAttachRequest& request) {
+            MOXOpeners::Install<CMOXAttachOpener>([&](const CMOXAttachRequest& request) {
                 cancelText = request.cancelText;
                 placeholders = request.files ? request.files->GetCount() : 0;
                 request.fixActions->AddFixDefectActionListToList(actions);
@@ -358,7 +358,7 @@ private slots:
             QCOMPARE(std::string(cancelText.GetSafeStringPtr()), std::string("Cancel Add"));
             QCOMPARE(placeholders, size_t(1));
         }
-        CMOXOperationDialogs::SetAttachOpener({});
+        MOXOpeners::Install<CMOXAttachOpener>({});
     }
 };
 
