@@ -238,7 +238,7 @@ void CMOXAddToLabelDlg::FillCombo() {
     m_hiddenLabelShown = false;
     UpdateLabelDropDown();
     m_entries->AddEntryAt(1, 0, CZQString(kNewLabel));
-    AddShownNames(m_comboLabel, *m_entries);
+    AddLabelNames(m_comboLabel, *m_entries, true);
 }
 
 void CMOXAddToLabelDlg::InitializeCtrls() {
@@ -312,7 +312,7 @@ bool CMOXAddToLabelDlg::CreateNewLabel(uint32_t& id, CZQString& name) {
 
 void CMOXAddToLabelDlg::accept() {
     CMOXClientDoc* doc = GetClientDoc();
-    if (m_comboLabel->currentText() == Tr(kNewLabel)) {
+    if (IsNewLabelEntry(*m_comboLabel, QString::fromUtf8(kNewLabel))) {
         uint32_t id = 0;
         CZQString name;
         if (!CreateNewLabel(id, name)) return;

@@ -337,14 +337,14 @@ void CMOXCodeReviewAddContainerDlg::accept() {
         // answers for their versions.
         if (model->data(index, Qt::CheckStateRole).toInt() != Qt::Checked) continue;
         uint32_t branchID = 0, fileID = 0;
-        QString repository, fileName;
+        CZQString repository, fileName;
         QList<int32_t> versions;
         if (!m_files.GetFileVersionInfoForIndex(index, branchID, fileID, repository, fileName, versions)) continue;
         MOXCodeReviewFileVersions file;
         file.branchID = branchID;
         file.branchFileID = fileID;
-        file.repository = CZQStringFromQString(repository);
-        file.fileName = CZQStringFromQString(fileName);
+        file.repository = repository;
+        file.fileName = fileName;
         for (int32_t version : versions) file.versions.AddItemIfUnique(&version);
         chosen.push_back(file);
     }

@@ -177,10 +177,10 @@ void CZazoAddFilesDlg::accept() {
         if (m_codeReview) m_codeReview->PopulateCodeReviewComboBox(create.GetNewCodeReviewID());
     }
     if (m_checkLabel->isChecked() && !m_comboLabel->currentText().isEmpty() &&
-        m_comboLabel->currentText() == QStringLiteral("<New label>")) {
+        IsNewLabelEntry(*m_comboLabel, QStringLiteral("<New label>"))) {
         CMOXCreateLabelDlg create(GetClientDoc(), this, m_mainline, m_branch, true, 0xFFFFFFFFu, 0xFFFFFFFFu);
         if (create.exec() != QDialog::Accepted) return;
-        m_comboLabel->addItem(ToQString(create.GetLabelName()), QVariant(uint(create.GetNewLabelID())));
+        AddShownName(*m_comboLabel, create.GetLabelName(), QVariant(uint(create.GetNewLabelID())));
         m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
     }
     if (!H::ChoosesChangelistLater(m_host)) {
@@ -212,7 +212,7 @@ bool CZazoAddFilesDlg::CopyTo(CZazoActionOptions* options) {
         m_paneCustomFields->GetNewCustomFieldValueList() && add)
         add->GetCustomFieldValues().CopyFrom(*m_paneCustomFields->GetNewCustomFieldValueList());
     if (m_checkLabel->isChecked() && !m_comboLabel->currentText().isEmpty() && add) {
-        add->m_label = CZQStringFromQString(m_comboLabel->currentText());
+        add->m_label = ChosenLabelName(*m_comboLabel);
         add->m_updateLabelWithVersion = m_checkReplaceLabel->isChecked();
     }
     if (add) add->m_fileType = FileTypeOfName(m_comboFileType->currentText());

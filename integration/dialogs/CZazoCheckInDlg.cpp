@@ -156,8 +156,7 @@ void CZazoCheckInDlg::InitializeCtrls() {
     m_checkReplaceLabel->setChecked(checkin ? checkin->m_updateLabelWithVersion : true);
     if (checkin && !checkin->m_label.IsEmpty()) {
         m_checkLabel->setChecked(true);
-        const int row = m_comboLabel->findText(ToQString(checkin->m_label), Qt::MatchFixedString);
-        m_comboLabel->setCurrentIndex(row);
+        m_comboLabel->setCurrentIndex(FindLabelName(*m_comboLabel, checkin->m_label));
     }
     SelectLocalFilesItem();
 
@@ -305,14 +304,16 @@ void CZazoCheckInDlg::PopulateLabelCombo(bool includeHidden) {
                                                CZQString()));
         m_label->SetUp(this);
     }
-    const QString keep = m_comboLabel->currentText();
+    const bool keepNew = IsNewLabelEntry(*m_comboLabel, QLatin1String(kNewLabel));
+    const CZQString keep = m_comboLabel->currentText().isEmpty() ? CZQString() : ChosenLabelName(*m_comboLabel);
     m_label->PopulateLabelCombo(includeHidden);
     const CMOXCheckInEventOptions* checkin = m_options->IsValid() ? m_options->GetCheckInOptions() : nullptr;
     if (checkin && !checkin->m_label.IsEmpty())
-        m_comboLabel->setCurrentIndex(
-            m_comboLabel->findText(ToQString(checkin->m_label), Qt::MatchFixedString));
-    else if (!keep.isEmpty())
-        m_comboLabel->setCurrentIndex(m_comboLabel->findText(keep, Qt::MatchFixedString));
+        m_comboLabel->setCurrentIndex(FindLabelName(*m_comboLabel, checkin->m_label));
+    else if (keepNew)
+        m_comboLabel->setCurrentIndex(m_comboLabel->findText(QLatin1String(kNewLabel), Qt::MatchFixedString));
+    else if (!keep.IsEmpty())
+        m_comboLabel->setCurrentIndex(FindLabelName(*m_comboLabel, keep));
 }
 
 void CZazoCheckInDlg::PerformRefreshOfStateComboBox() {
@@ -354,10 +355,10 @@ void CZazoCheckInDlg::accept() {
         }
     }
     CMOXClientDoc* doc = GetClientDoc();
-    if (m_checkLabel->isChecked() && m_comboLabel->currentText() == QLatin1String(kNewLabel)) {
+    if (m_checkLabel->isChecked() && IsNewLabelEntry(*m_comboLabel, QLatin1String(kNewLabel))) {
         CMOXCreateLabelDlg create(doc, this, m_mainlineName, m_branchName, true);
         if (create.exec() != QDialog::Accepted) return;
-        m_comboLabel->addItem(ToQString(create.GetLabelName()), QVariant(uint(create.GetNewLabelID())));
+        AddShownName(*m_comboLabel, create.GetLabelName(), QVariant(uint(create.GetNewLabelID())));
         m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
     }
     if (m_checkAddToCodeReview->isChecked() && m_comboCodeReview &&
@@ -422,13 +423,13 @@ bool CZazoCheckInDlg::CopyTo(CZazoActionOptions* options) {
         checkin->SetComment(ShownFieldValue(m_editComments));
     }
     if (m_checkLabel->isChecked() && !m_comboLabel->currentText().isEmpty()) {
-        if (m_comboLabel->currentText() == QLatin1String(kNewLabel)) {
+        if (IsNewLabelEntry(*m_comboLabel, QLatin1String(kNewLabel))) {
             CMOXCreateLabelDlg create(GetClientDoc(), this, m_mainlineName, m_branchName, true);
             if (create.exec() != QDialog::Accepted) return false;
-            m_comboLabel->addItem(ToQString(create.GetLabelName()), QVariant(uint(create.GetNewLabelID())));
+            AddShownName(*m_comboLabel, create.GetLabelName(), QVariant(uint(create.GetNewLabelID())));
             m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
         }
-        if (checkin) checkin->m_label = CZQStringFromQString(m_comboLabel->currentText());
+        if (checkin) checkin->m_label = ChosenLabelName(*m_comboLabel);
     }
     if (checkin) {
         const int local = m_comboHandleLocalFiles->currentIndex();

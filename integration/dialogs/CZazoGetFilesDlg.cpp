@@ -9,6 +9,7 @@
 
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "integration/dialogs/ZazoHostOptionDialog.h"
@@ -66,14 +67,15 @@ void CZazoGetFilesDlg::SelectGetBasedOn() {
     if (kind == CMOXGetEventOptions::kGetByLabel) {
         m_comboGetByType->setCurrentIndex(kByLabel);
         m_checkIncludeRemoved->setChecked(get->m_historic);
-        const QString label = ToQString(get->m_label);
-        const int row = m_comboLabel->findText(label);
+        const int row = FindShownName(*m_comboLabel, get->m_label);
         if (row >= 0) {
             m_comboLabel->setCurrentIndex(row);
         } else if (m_comboLabel->currentIndex() >= 0) {
-            m_comboLabel->setItemText(m_comboLabel->currentIndex(), label);
+            const int at = m_comboLabel->currentIndex();
+            m_comboLabel->setItemText(at, ToShownQString(get->m_label));
+            m_comboLabel->setItemData(at, RawNameBytes(get->m_label), kShownNameRawRole);
         } else {
-            m_comboLabel->addItem(label);
+            AddShownName(*m_comboLabel, get->m_label);
             m_comboLabel->setCurrentIndex(0);
         }
     } else if (kind == CMOXGetEventOptions::kGetByTimestamp) {
@@ -147,7 +149,7 @@ bool CZazoGetFilesDlg::CopyTo(CZazoActionOptions* options) const {
     const int chosen = m_comboGetByType->currentIndex();
     if (chosen == kByLabel) {
         get->m_getBy = CMOXGetEventOptions::kGetByLabel;
-        get->m_label = CZQStringFromQString(m_comboLabel->currentText());
+        get->m_label = ChosenLabelName(*m_comboLabel);
     } else if (chosen == kByTimestamp) {
         get->m_getBy = CMOXGetEventOptions::kGetByTimestamp;
         QDateTime when = m_dtTimestamp->dateTime();

@@ -218,8 +218,37 @@ uint32_t AddHiddenLabelEntry(const CMOXEnhancedLabelList* labels, CZQDropdownDat
     if (!label || !label->m_hidden) return 0;
     if (!dropdown) dropdown = new CZQDropdownData();
     dropdown->AddEntry(label->GetDBRecordID(), label->m_name);
-    combo->addItem(ToQString(label->m_name));
+    AddShownName(*combo, label->m_name);
     return dropdown->FindIndexOfData(label->GetDBRecordID());
+}
+
+void AddLabelNames(QComboBox* combo, const CZQDropdownData& entries, bool newLabel) {
+    AddShownNames(combo, entries);
+    if (newLabel && combo->count() > 0) combo->setItemData(0, QVariant(), kShownNameRawRole);
+}
+
+bool IsNewLabelEntry(const QComboBox& combo, const QString& newLabel) {
+    const int at = combo.currentIndex();
+    return at >= 0 && combo.itemData(at, kShownNameRawRole).isNull() && combo.itemText(at) == newLabel &&
+           combo.currentText() == newLabel;
+}
+
+CZQString ChosenLabelName(const QComboBox& combo) {
+    const int at = combo.currentIndex();
+    if (combo.isEditable() && (at < 0 || combo.currentText() != combo.itemText(at)))
+        return CZQStringFromQString(combo.currentText());
+    return CurrentRawName(combo);
+}
+
+int FindLabelName(const QComboBox& combo, const CZQString& name) {
+    const int at = FindShownName(combo, name);
+    if (at >= 0) return at;
+    const QString shown = ToShownQString(name);
+    for (int i = 0; i < combo.count(); ++i)
+        if (!combo.itemData(i, kShownNameRawRole).isNull() &&
+            combo.itemText(i).compare(shown, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 CMOXLabelOptionGroup::CMOXLabelOptionGroup(CMOXClientDoc* doc, QCheckBox* box, QComboBox* combo,
@@ -272,7 +301,7 @@ bool CMOXLabelOptionGroup::PopulateLabelCombo(bool includeHidden) {
         if (label && (includeHidden || !label->m_hidden)) m_dropdown->AddEntry(label->GetDBRecordID(), label->m_name);
     }
     m_dropdown->AddEntryAt(1, 0, CZQStringFromQString(Tr("<New label>")));
-    PopulateQtComboBoxFromCZQDropdownData(m_combo, *m_dropdown);
+    AddLabelNames(m_combo, *m_dropdown, true);
     return true;
 }
 
@@ -294,14 +323,14 @@ bool CMOXLabelOptionGroup::Settle(QWidget* parent, CZQString& label, bool& repla
     label = CZQString();
     replace = m_replace->isChecked();
     if (!m_box->isChecked() || m_combo->currentText().isEmpty()) return true;
-    if (m_combo->currentText() == Tr("<New label>")) {
+    if (IsNewLabelEntry(*m_combo, Tr("<New label>"))) {
         uint32_t id = 0;
         CZQString name;
         if (!MOXOpeners::Ask<CMOXLabelCreator>(m_doc, parent, m_mainline, m_branch, id, name)) return false;
-        m_combo->addItem(ToQString(name), QVariant(uint(id)));
+        AddShownName(*m_combo, name, QVariant(uint(id)));
         m_combo->setCurrentIndex(m_combo->count() - 1);
     }
-    label = CZQStringFromQString(m_combo->currentText());
+    label = ChosenLabelName(*m_combo);
     return true;
 }
 
@@ -309,7 +338,7 @@ void CMOXLabelOptionGroup::Preset(const CZQString& label, unsigned char replace)
     if (!label.IsEmpty()) {
         m_box->setChecked(true);
         Toggled();
-        m_combo->setCurrentIndex(m_combo->findText(ToQString(label), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        m_combo->setCurrentIndex(FindShownName(*m_combo, label));
     }
     m_replace->setChecked(replace != 0);
 }
