@@ -48,6 +48,16 @@ const char kTypedShown[] = "new\\u{202E}label";
 QByteArray Bytes(const CZQString& text) { return QByteArray(text.GetSafeStringPtr(), int(text.GetLength())); }
 
 // The versions the label (by its bytes) holds, as "repository/name@version".
+// A list of one file of the Main repository, for the dialog to take over.
+CMOXFileList* MainFileList(const char* name) {
+    auto* files = new CMOXFileList();
+    auto* file = new CMOXFileListObj();
+    file->m_repositoryPath = "Main";
+    file->m_name = name;
+    files->AddMOXFileListObjToList(file, false, false);
+    return files;
+}
+
 QStringList LabelFiles(CMOXClientDoc& doc, const char* name) {
     CMOXEnhancedLabelList* labels = nullptr;
     bool pending = false;
@@ -142,13 +152,8 @@ private slots:
                 QVERIFY2(Bytes(sent.m_label) == QByteArray(kHostile), row.name);
                 QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "one\n", row.name);
             } else if (row.dialog == kAddToLabel) {
-                auto* files = new CMOXFileList();
-                auto* b = new CMOXFileListObj();
-                b->m_repositoryPath = "Main";
-                b->m_name = "b.txt";
-                files->AddMOXFileListObjToList(b, false, false);
                 CMOXAddToLabelDlg dialog(&s.doc, "Main", "Main", nullptr, true);
-                dialog.SetFilesToLabel(files);
+                dialog.SetFilesToLabel(MainFileList("b.txt"));
                 dialog.InitializeCtrls();
                 chosen = ChooseLabel(dialog.m_comboLabel, row.made, listed);
                 tmoxqtest::Driver driver({TypeNewLabel()});
@@ -202,13 +207,8 @@ private slots:
         CZQString name(kHostile), comment;
         uint32_t id = kMOXNoLabelID;
         QCOMPARE(int(s.doc.Comms()->UpdateLabel(name, comment, "Main", CZQString(), true, id, true, false, 0, 0)), 0);
-        auto* files = new CMOXFileList();
-        auto* b = new CMOXFileListObj();
-        b->m_repositoryPath = "Main";
-        b->m_name = "b.txt";
-        files->AddMOXFileListObjToList(b, false, false);
         CMOXAddToLabelDlg dialog(&s.doc, "Main", "Main", nullptr, true);
-        dialog.SetFilesToLabel(files);
+        dialog.SetFilesToLabel(MainFileList("b.txt"));
         dialog.InitializeCtrls();
         QCOMPARE(FindShownName(*dialog.m_comboLabel, kHostile), -1);
         MOXOpeners::Install<CMOXLabelSelector>([](CMOXClientDoc*, QWidget*, const CZQString&, const CZQString&,
