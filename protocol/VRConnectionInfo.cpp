@@ -1,6 +1,7 @@
 #include "protocol/VRConnectionInfo.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
@@ -65,14 +66,9 @@ std::string NameLine(const CZQString& name) {
 }
 
 std::string Hex(const CZQString& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.GetSafeStringPtr());
-    for (uint32_t i = 0; i < bytes.GetLength(); ++i) {
-        out += kDigits[p[i] >> 4];
-        out += kDigits[p[i] & 15];
-    }
-    return out;
+    const std::unique_ptr<CZQString> hex(
+        CZQString::GetStrToHexDigits(bytes.GetSafeStringPtr(), static_cast<int>(bytes.GetLength())));
+    return hex ? std::string(hex->GetSafeStringPtr(), hex->GetLength()) : std::string();
 }
 
 // False for anything but pairs of hexadecimal digits.
