@@ -191,6 +191,15 @@ bool Parse(const std::string& bytes, std::vector<Line>* lines) {
     return true;
 }
 
+// Takes the exclusive lock of fd, waiting for it through interruptions; 0
+// once held.
+int LockWaiting(int fd) {
+    int r;
+    do r = ::flock(fd, LOCK_EX);
+    while (r != 0 && errno == EINTR);
+    return r;
+}
+
 // The carried journal's folder and name, as the folder is reached.
 int CarriedDir(const Registry::Carried& c) { return c.dirFd >= 0 ? c.dirFd : AT_FDCWD; }
 std::string CarriedName(const Registry::Carried& c) {
@@ -225,9 +234,7 @@ bool gCarryRefused = false;
 void DisposeCarried() {
     Registry::Carried& c = Reg().carried;
     if (c.fd < 0) return;
-    int r;
-    do r = ::flock(c.fd, LOCK_EX);
-    while (r != 0 && errno == EINTR);
+    const int r = LockWaiting(c.fd);
     if (r == 0 && CarriedStillThere(c)) ::unlinkat(CarriedDir(c), CarriedName(c).c_str(), 0);
     CloseCarried(c);
 }
@@ -280,9 +287,7 @@ int BringCarried(const std::string& folder, int folderFd, struct stat* status) {
     Registry::Carried& c = Reg().carried;
     if (c.fd < 0) return -1;
     const int e = errno;
-    int r;
-    do r = ::flock(c.fd, LOCK_EX);
-    while (r != 0 && errno == EINTR);
+    const int r = LockWaiting(c.fd);
     struct stat held;
     // Removed or written meanwhile (another process took it for a killed
     // run's, or for its own): no longer ours to carry.
@@ -355,9 +360,7 @@ int OpenLocked(const std::string& folder, bool create, int folderFd = -1, struct
             errno = e;
             return -1;
         }
-        int r;
-        do r = ::flock(fd, LOCK_EX);
-        while (r != 0 && errno == EINTR);
+        const int r = LockWaiting(fd);
         struct stat held, named;
         // Another process may have removed the journal while this one waited.
         const bool namedOk = folderFd >= 0 ? ::fstatat(folderFd, kJournalName, &named, AT_SYMLINK_NOFOLLOW) == 0
@@ -417,9 +420,7 @@ int LockJournal(const std::string& folder, bool create, int folderFd, Registry::
     struct stat named;
     if (scope && scope->journalFd >= 0) {
         const int fd = scope->journalFd;
-        int r;
-        do r = ::flock(fd, LOCK_EX);
-        while (r != 0 && errno == EINTR);
+        const int r = LockWaiting(fd);
         // Still the one kept (the name leads to it): removed or replaced by
         // hand else, as a run leaves a journal that holds lines of a running
         // process alone.
