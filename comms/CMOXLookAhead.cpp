@@ -32,7 +32,7 @@ bool LookedUpName(const CZQString& name) {
 }
 
 // The workers a look starts: the cores left when the walk and the lister
-// have one each, at least one, at most a few.
+// have one each, at least one, at most kMostWorkers.
 int WorkersWanted() {
     const int set = g_workers.load();
     if (set < 0) return 0;
@@ -130,6 +130,7 @@ void CMOXLookAhead::LetGo() {
 }
 
 bool CMOXLookAhead::Fresh(Folder& folder, uint64_t changes) {
+    if (folder.seenBefore) return false;
     // The walk alone changes the count: looked up again only after a change.
     const uint64_t now = m_changes.load(std::memory_order_relaxed);
     if (folder.checkedAt != now) {
@@ -177,13 +178,15 @@ void CMOXLookAhead::WakeLister() {
     m_freed.notify_one();
 }
 
-void CMOXLookAhead::Post(uint32_t first, uint32_t last, const std::shared_ptr<Folder>& folder, bool metadata) {
+void CMOXLookAhead::Post(uint32_t first, uint32_t last, const std::shared_ptr<Folder>& folder, bool opens,
+                         bool metadata) {
     if (first == 0) return;
     const uint64_t n = m_posted.load(std::memory_order_relaxed);
     Job& job = JobAt(n);
     job.first = first;
     job.last = last;
     job.folder = folder;
+    job.opens = opens;
     job.metadata = metadata;
     job.done.store(false, std::memory_order_relaxed);
     m_postedTo.store(last, std::memory_order_relaxed);
@@ -194,12 +197,10 @@ void CMOXLookAhead::Post(uint32_t first, uint32_t last, const std::shared_ptr<Fo
 }
 
 void CMOXLookAhead::List() {
-    // The folders named, and those opened by device and inode: a folder
-    // reached under a second name is looked at by the walk (a change named by
-    // the one name would not reach what was read under the other). Kept as
-    // hashes: one taken for another is looked at by the walk as well.
+    // The folders named: a folder named twice is looked at by the walk the
+    // second time (and one reached under a second name, see m_opened). Kept
+    // as hashes: one taken for another is looked at by the walk as well.
     CMOXCompactSeenSet looked;
-    CMOXCompactSeenSet opened;
     // Rows below this one may be read without looking at the walk's count again.
     uint32_t freeTo = 0;
     // The job being made: rows jobFirst.. of jobFolder (jobFirst 0: none).
@@ -215,7 +216,7 @@ void CMOXLookAhead::List() {
             if (index >= freeTo) freeTo = m_taken.load(std::memory_order_acquire) + kRowsAhead;
             if (index >= freeTo || m_foldersAhead.load(std::memory_order_relaxed) >= kFoldersAhead) {
                 // What was read goes out before the wait.
-                Post(jobFirst, index - 1, jobFolder, false);
+                Post(jobFirst, index - 1, jobFolder);
                 jobFirst = 0;
                 unannounced = 0;
                 WakeWorkers(true);
@@ -236,41 +237,24 @@ void CMOXLookAhead::List() {
             slot.fetched = m_list.FetchAt(index, slot.row, slot.texts);
             const bool folderRow = slot.fetched && slot.row.IsRepository();
             if (folderRow) {
-                Post(jobFirst, index - 1, jobFolder, false);
+                Post(jobFirst, index - 1, jobFolder);
                 jobFirst = 0;
                 jobFolder.reset();
                 bool metadata = false;
                 if (m_resolver(slot.row, target, metadata) && looked.Insert(target)) {
-                    // A folder named twice is looked at by the walk the second time.
+                    // The folder is opened and looked at by a job of its own
+                    // (the jobs of its file rows wait for it).
                     auto folder = std::make_shared<Folder>();
                     folder->changes = m_changes.load(std::memory_order_acquire);
                     folder->target = target;
                     folder->workingFolder = metadata;
-                    folder->fd = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-                    struct stat st;
-                    if (folder->fd >= 0 &&
-                        (::fstat(folder->fd, &st) != 0 || !opened.Insert(st.st_dev, st.st_ino))) {
-                        ::close(folder->fd);
-                        folder->fd = -1;
-                    }
-                    if (folder->fd >= 0) {
-                        folder->journal =
-                            ::fstatat(folder->fd, ZQTempJournal::kJournalName, &st, AT_SYMLINK_NOFOLLOW) == 0 ||
-                            errno != ENOENT;
-                        folder->metadataFile = ::fstatat(folder->fd, CMOXClientHiddenFile::kHiddenFileName, &st,
-                                                         AT_SYMLINK_NOFOLLOW) == 0 &&
-                                               S_ISREG(st.st_mode);
-                        slot.folder = folder;
-                        jobFolder = std::move(folder);
-                    } else {
-                        slot.folder = std::move(folder);
-                    }
+                    slot.folder = folder;
+                    jobFolder = std::move(folder);
                 }
                 ++m_foldersAhead;
                 m_filled = index;
-                // Its metadata file is a job of its own, beside the statuses.
-                if (jobFolder && metadata && jobFolder->metadataFile) {
-                    Post(index, index, jobFolder, true);
+                if (jobFolder) {
+                    Post(index, index, jobFolder, true, jobFolder->workingFolder);
                     ++unannounced;
                 } else {
                     jobFirst = index;
@@ -279,7 +263,7 @@ void CMOXLookAhead::List() {
                 if (jobFirst == 0) jobFirst = index;
                 m_filled = index;
                 if (index + 1 - jobFirst >= kJobRows) {
-                    Post(jobFirst, index, jobFolder, false);
+                    Post(jobFirst, index, jobFolder);
                     jobFirst = 0;
                 }
             }
@@ -290,10 +274,10 @@ void CMOXLookAhead::List() {
                 WakeWorkers(false);
             }
         }
-        Post(jobFirst, std::min(index - 1, m_count), jobFolder, false);
+        Post(jobFirst, std::min(index - 1, m_count), jobFolder);
     } catch (...) {
         // Out of memory: the walk reads the rest itself.
-        if (jobFirst != 0 && jobFirst <= m_filled.load()) Post(jobFirst, m_filled.load(), nullptr, false);
+        if (jobFirst != 0 && jobFirst <= m_filled.load()) Post(jobFirst, m_filled.load(), nullptr);
     }
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -318,26 +302,13 @@ void CMOXLookAhead::Do(uint64_t n) {
     // the job is done, the walk may pass the folder at once).
     std::shared_ptr<Folder> held = std::move(job.folder);
     Folder* const folder = held.get();
-    try {
-        if (folder && job.metadata) {
-            // A metadata file the walk is done with gives its storage.
-            std::unique_ptr<CMOXCachedClientHiddenFile> before;
-            {
-                std::lock_guard<std::mutex> guard(m_retiredLock);
-                if (!m_retiredMetadata.empty()) {
-                    before = std::move(m_retiredMetadata.back());
-                    m_retiredMetadata.pop_back();
-                    m_retiredWaiting.store(
-                        static_cast<uint32_t>(m_retiredFolders.size() + m_retiredMetadata.size()),
-                        std::memory_order_relaxed);
-                }
-            }
-            folder->metadataChanges = m_changes.load(std::memory_order_acquire);
-            // What a killed run left there the walk settles when it comes.
-            const CMOXClientHiddenFile::LeaveKilledRuns leave;
-            folder->metadata.reset(new CMOXCachedClientHiddenFile(MOXPathUtils::Z(folder->target), false, 0,
-                                                                  folder->fd, before.get()));
-        } else if (folder && folder->fd >= 0) {
+    if (folder && job.opens) {
+        OpenAndRead(*folder, job.metadata);
+    } else if (folder) {
+        // Its folder's job came before this one and is being done: the
+        // wait is for an open and a few status reads.
+        while (!folder->opened.load(std::memory_order_acquire)) std::this_thread::yield();
+        if (folder->fd >= 0) {
             for (uint32_t index = job.first; index <= job.last; ++index) {
                 Row& slot = Slot(index);
                 if (!slot.fetched || slot.row.IsRepository()) continue;
@@ -350,9 +321,6 @@ void CMOXLookAhead::Do(uint64_t n) {
                 slot.statted = true;
             }
         }
-    } catch (...) {
-        // Out of memory: the walk reads the metadata file itself.
-        if (folder) folder->metadata.reset();
     }
     held.reset();
     job.done.store(true);
@@ -361,6 +329,47 @@ void CMOXLookAhead::Do(uint64_t n) {
     if (m_full) m_jobsDone.fetch_add(1);
     const uint64_t wants = m_walkWantsJob.load();
     if ((wants != 0 && wants == n + 1) || (m_full && m_walkWaits.load())) WakeWalk();
+}
+
+void CMOXLookAhead::OpenAndRead(Folder& folder, bool metadata) {
+    folder.fd = ::open(folder.target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (folder.fd >= 0 && ::fstat(folder.fd, &st) != 0) {
+        ::close(folder.fd);
+        folder.fd = -1;
+    }
+    if (folder.fd >= 0) {
+        folder.device = st.st_dev;
+        folder.inode = st.st_ino;
+        folder.journal = ::fstatat(folder.fd, ZQTempJournal::kJournalName, &st, AT_SYMLINK_NOFOLLOW) == 0 ||
+                         errno != ENOENT;
+        folder.metadataFile =
+            ::fstatat(folder.fd, CMOXClientHiddenFile::kHiddenFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode);
+    }
+    folder.opened.store(true, std::memory_order_release);
+    if (!metadata || folder.fd < 0 || !folder.metadataFile) return;
+    try {
+        // A metadata file the walk is done with gives its storage.
+        std::unique_ptr<CMOXCachedClientHiddenFile> before;
+        {
+            std::lock_guard<std::mutex> guard(m_retiredLock);
+            if (!m_retiredMetadata.empty()) {
+                before = std::move(m_retiredMetadata.back());
+                m_retiredMetadata.pop_back();
+                m_retiredWaiting.store(static_cast<uint32_t>(m_retiredFolders.size() + m_retiredMetadata.size()),
+                                       std::memory_order_relaxed);
+            }
+        }
+        folder.metadataChanges = m_changes.load(std::memory_order_acquire);
+        // What a killed run left there the walk settles when it comes.
+        const CMOXClientHiddenFile::LeaveKilledRuns leave;
+        folder.metadata.reset(
+            new CMOXCachedClientHiddenFile(MOXPathUtils::Z(folder.target), false, 0, folder.fd, before.get()));
+    } catch (...) {
+        // Out of memory: the walk reads the metadata file itself.
+        folder.metadata.reset();
+    }
 }
 
 void CMOXLookAhead::Work() {
@@ -469,6 +478,13 @@ CMOXLookAhead::Row& CMOXLookAhead::Take(uint32_t index) {
     if (index <= m_readyTo) {
         Row& row = Slot(index);
         if (row.fetched && row.row.IsRepository()) {
+            // Every folder opened ahead counts as reached, in the walk's
+            // order, whether or not the walk takes what was read there.
+            Folder* const folder = row.folder.get();
+            if (folder && folder->fd >= 0 && !folder->seenChecked) {
+                folder->seenChecked = true;
+                folder->seenBefore = !m_opened.Insert(folder->device, folder->inode);
+            }
             --m_foldersAhead;
             WakeLister();
             m_lastTaken = &row;

@@ -1,11 +1,12 @@
 // A get's look ahead of its walk: threads of its own read the listing's rows
 // in order and, for the folders coming next, do the walk's read-only work
-// before the walk gets there. One (the lister) reads the rows, opens each
-// folder as the walk opens it and looks whether a temporary-file journal and
-// a metadata file are there; it hands the rest out as jobs, each of one
-// folder: its metadata file read and parsed, and the status of each listed
-// name in it read on the folder's descriptor. A few workers take the jobs
-// in turn (the walk too, when the job it needs next is still waiting).
+// before the walk gets there. One (the lister) reads the rows and hands the
+// work out as jobs, each of one folder: a folder row's job opens the folder
+// as the walk opens it, looks whether a temporary-file journal and a
+// metadata file are there and reads and parses the metadata file; the jobs
+// of its file rows read the status of each listed name on the folder's
+// descriptor. A few workers take the jobs in turn (the walk too, when the
+// job it needs next is still waiting).
 // Nothing but reads happens there; the walk takes the rows in order and
 // decides with them as it would with its own reads.
 //
@@ -34,6 +35,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "comms/CMOXSeenSet.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 
@@ -49,8 +51,11 @@ public:
         ~Folder();
         std::string target;  // the local folder, as the walk names it
         // Opened O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC (-1: it
-        // could not be); closed when the last holder lets the folder go.
+        // could not be) by the folder row's job, which sets the fields below
+        // fd and then opened; closed when the last holder lets the folder go.
         int fd = -1;
+        dev_t device = 0;  // the opened folder's
+        ino_t inode = 0;
         bool journal = true;         // false: no temporary-file journal was there
         bool metadataFile = false;   // its metadata file is a regular file
         bool workingFolder = false;  // the walk reads its metadata file here (the resolver's answer)
@@ -66,6 +71,13 @@ public:
         // as of change count checkedAt.
         uint64_t checkedAt = ~uint64_t(0);
         uint64_t changedAt = 0;
+        // Reached before under another name (the walk's own, once taken):
+        // never fresh, the walk reads it itself.
+        bool seenBefore = false;
+        bool seenChecked = false;
+        // Set by the folder row's job once fd and what is read with it are
+        // there; the jobs of its file rows wait for it.
+        std::atomic<bool> opened{false};
     };
 
     // One row of the listing, as the walk takes it.
@@ -138,8 +150,10 @@ public:
     static constexpr uint32_t kRowsAtOnce = 256;
     // The most rows of one job; a folder with more is handed out in parts.
     static constexpr uint32_t kJobRows = 256;
-    // The most workers besides the lister.
-    static constexpr int kMostWorkers = 3;
+    // The most workers besides the lister. A status read costs a few
+    // microseconds on a disk file system's cached folders, and the reads
+    // scale with the cores doing them: past eight, each adds little.
+    static constexpr int kMostWorkers = 8;
 
     // Look threads running in this process (they end with their objects).
     static int Running();
@@ -152,11 +166,13 @@ public:
     static void SetWorkers(int workers);
 
 private:
-    // Rows first..last, all of one folder (null: nothing to read there); a
-    // job with metadata reads the folder's metadata file.
+    // Rows first..last, all of one folder (null: nothing to read there). A
+    // folder row's job opens the folder (opens) and, with metadata, reads
+    // its metadata file.
     struct Job {
         uint32_t first = 0, last = 0;
         std::shared_ptr<Folder> folder;
+        bool opens = false;
         bool metadata = false;
         std::atomic<bool> done{false};
     };
@@ -165,7 +181,11 @@ private:
     void List();
     void Work();
     // Posts the job being made of rows first..last (nothing when first is 0).
-    void Post(uint32_t first, uint32_t last, const std::shared_ptr<Folder>& folder, bool metadata);
+    void Post(uint32_t first, uint32_t last, const std::shared_ptr<Folder>& folder, bool opens = false,
+              bool metadata = false);
+    // A folder row's job: the folder opened and looked at, its metadata file
+    // read when the walk reads it there.
+    void OpenAndRead(Folder& folder, bool metadata);
     // Claims the next job waiting (false: none); n is its number.
     bool Claim(uint64_t& n);
     void Do(uint64_t n);
@@ -219,6 +239,11 @@ private:
     uint32_t m_readyTo = 0;
     uint64_t m_walkJob = 0;
     Row m_own;  // a row the walk read itself
+    // The folders the walk took, by device and inode: a folder reached
+    // under a second name is looked at by the walk (a change named by the
+    // one name would not reach what was read under the other). Kept as
+    // hashes: one taken for another is looked at by the walk as well.
+    CMOXCompactSeenSet m_opened;
     Row* m_lastTaken = nullptr;  // the folder row taken last
     // The last change that named anything, and each folder's.
     uint64_t m_changedAll = 0;

@@ -159,6 +159,39 @@ TEST_F(LookAheadChangesTest, AChangeKeepsWhatWasReadOfTheFoldersItDoesNotName) {
     EXPECT_EQ(0, CMOXLookAhead::Running());
 }
 
+// A folder reached again under another name (a link on its path) is looked
+// at by the walk the second time, whatever was read there ahead: a change the
+// walk names by the first name would not reach it. Under its first name and
+// under a name of its own it is read ahead as any folder.
+TEST_F(LookAheadChangesTest, AFolderReachedUnderASecondNameIsLookedAtByTheWalk) {
+    Listing listing;
+    listing.folders = {{"p/f", {"x.txt"}}, {"q/f", {"x.txt"}}, {"p/g", {"x.txt"}}};
+    m_dir.write("p/f/x.txt", "1");
+    m_dir.write("p/g/x.txt", "1");
+    ASSERT_EQ(0, ::symlink("p", (m_dir.path() + "/q").c_str()));
+    listing.Pack();
+    for (int workers : {0, -1}) {
+        for (bool changedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(changedFirst ? "a file placed in p/f" : "nothing changed") +
+                         (workers < 0 ? ", the walk alone" : ", with workers"));
+            CMOXLookAhead::SetWaitForFullWindow(true);
+            CMOXLookAhead::SetWorkers(workers);
+            CMOXLookAhead ahead(listing.packed, InDir(m_dir.path()), false);
+            std::vector<bool> fresh;
+            for (uint32_t i = 1; i <= listing.packed.GetCount(); ++i) {
+                CMOXLookAhead::Row& row = ahead.Take(i);
+                ASSERT_TRUE(row.fetched);
+                if (!row.row.IsRepository()) continue;
+                ASSERT_TRUE(row.folder);
+                fresh.push_back(ahead.Fresh(*row.folder, row.folder->changes));
+                if (i == 1 && changedFirst) ahead.Changed(m_dir.path() + "/p/f");
+            }
+            EXPECT_EQ((std::vector<bool>{true, false, true}), fresh);
+        }
+    }
+    EXPECT_EQ(0, CMOXLookAhead::Running());
+}
+
 // The records of a metadata file read ahead are those the walk's own read
 // gives, whatever the file holds; no file, or a folder in its place, is not
 // read ahead.
