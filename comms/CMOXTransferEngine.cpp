@@ -22,6 +22,7 @@
 #include "foundation/files/ZQReplacedFiles.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/files/ZQTempJournal.h"
+#include "foundation/files/ZQUnnamedFiles.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "platform/LocalFault.h"
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -318,6 +319,8 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
         if (!DrainBundle()) ok = false;
         m_bundleFailed = false;
     }
+    // Files made ahead for contents that did not come go (they have no names).
+    ZQUnnamedFiles::Discard();
     // An item's walk that stopped early reports what it passed over here.
     if (m_passedUnreported) NotifyProgress();
     if (!FlushMetadata()) ok = false;
@@ -1595,6 +1598,14 @@ bool CMOXTransferEngine::SendBundle() {
     // The reply of the bundle in flight may be arriving: it stays.
     if (m_inFlight) next->bundle->AddRequestFlags(CZQReqBuffer::kFlagNoInputFlush);
     next->sent = m_channel.SendRequest(*next->bundle, next->status, next->errorText, true);
+    // Its files' contents arrive without names beside its first one's
+    // (ReceiveBundle): they are made ahead while the bundle before it is
+    // handled.
+    if (next->sent && !next->pending.empty()) {
+        const Pending& first = next->pending.front();
+        const int fd = KeptDescriptorOf(first.folder);
+        if (fd >= 0) ZQUnnamedFiles::Prepare(fd, static_cast<int>(first.mode), next->pending.size());
+    }
     // The bundle before it is handled while it travels.
     if (m_inFlight && !DrainBundle()) ok = false;
     m_inFlight = std::move(next);

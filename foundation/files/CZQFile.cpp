@@ -20,6 +20,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQReplacedFiles.h"
+#include "foundation/files/ZQUnnamedFiles.h"
 #include "foundation/text/CZQStringInternal.h"
 #include "platform/LocalFault.h"
 
@@ -1113,10 +1114,13 @@ bool CZQFile::CreateUnnamedTempFile(const CZQString& folder, int mode, int folde
         errno = injected;
         return false;
     }
-    int anchor;
-    do anchor = folderFd >= 0 ? ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode & 0777))
-                              : ::open(f.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
-    while (anchor < 0 && errno == EINTR);
+    // One made ahead for the folder (ZQUnnamedFiles::Prepare), or made now.
+    int anchor = folderFd >= 0 ? ZQUnnamedFiles::Take(folderFd, mode) : -1;
+    while (anchor < 0) {
+        anchor = folderFd >= 0 ? ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode & 0777))
+                               : ::open(f.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode & 0777));
+        if (anchor >= 0 || errno != EINTR) break;
+    }
     if (anchor < 0) return false;
     // No /proc to name it by: of no use (looked at once).
     static const bool named = [] {

@@ -1,0 +1,218 @@
+#include "foundation/files/ZQUnnamedFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace ZQUnnamedFiles {
+namespace {
+
+// The mode a file is made with, as CZQFile::CreateUnnamedTempFile gives it.
+int MadeMode(int mode) { return ((mode & 0400) == 0 ? 0600 : mode) & 0777; }
+
+struct Entry {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int mode = 0;
+    int folderFd = -1;  // the module's copy, while the file is still to be made
+    int fd = -1;        // the file, once made
+};
+
+class Maker {
+public:
+    void Prepare(int folderFd, int mode, size_t count) {
+        if (folderFd < 0 || count == 0 || !Owned()) return;
+        struct stat st;
+        if (::fstat(folderFd, &st) != 0) return;
+        if (count > kMostWaiting) count = kMostWaiting;
+        std::list<Entry> dropped;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_stopped || (m_thread.get_id() == std::thread::id() && !Start())) return;
+            for (size_t i = 0; i < count; ++i) {
+                if (m_entries.size() >= kMostWaiting) {
+                    // The oldest waiting goes (one being made is left to its maker).
+                    auto oldest = m_entries.begin();
+                    while (oldest != m_entries.end() && m_making == &*oldest) ++oldest;
+                    if (oldest == m_entries.end()) break;
+                    dropped.push_back(*oldest);
+                    m_entries.erase(oldest);
+                }
+                Entry e;
+                e.device = st.st_dev;
+                e.inode = st.st_ino;
+                e.mode = MadeMode(mode);
+                e.folderFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+                if (e.folderFd < 0) break;
+                m_entries.push_back(e);
+            }
+        }
+        Close(dropped);
+        m_work.notify_one();
+    }
+
+    int Take(int folderFd, int mode) {
+        if (folderFd < 0 || !Owned()) return -1;
+        if (m_ready.load(std::memory_order_acquire) == 0) return -1;
+        struct stat st;
+        if (::fstat(folderFd, &st) != 0) return -1;
+        const int made = MadeMode(mode);
+        std::lock_guard<std::mutex> lock(m_lock);
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->fd < 0 || it->device != st.st_dev || it->inode != st.st_ino || it->mode != made) continue;
+            const int fd = it->fd;
+            m_entries.erase(it);
+            m_ready.fetch_sub(1, std::memory_order_release);
+            return fd;
+        }
+        return -1;
+    }
+
+    void Discard() {
+        if (!Owned()) return;
+        std::list<Entry> dropped;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            for (auto it = m_entries.begin(); it != m_entries.end();) {
+                if (m_making == &*it) {
+                    ++it;
+                    continue;
+                }
+                dropped.push_back(*it);
+                it = m_entries.erase(it);
+            }
+            m_discardMaking = m_making != nullptr;
+        }
+        Close(dropped);
+    }
+
+    size_t Ready() const { return m_ready.load(); }
+
+    // At exit: the thread ends, and the files waiting are closed.
+    void Stop() {
+        if (!Owned()) return;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_stopped) return;
+            m_stopped = true;
+        }
+        m_work.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+        Discard();
+    }
+
+    static Maker& Instance() {
+        // Never destroyed: its thread may run until the exit handler stops it.
+        static Maker* const maker = new Maker;
+        return *maker;
+    }
+
+private:
+    // This process started the thread, or none is started (a child of a
+    // fork has none of its parent's threads).
+    bool Owned() const {
+        const pid_t owner = m_owner.load(std::memory_order_acquire);
+        return owner == 0 || owner == ::getpid();
+    }
+
+    // Under m_lock.
+    bool Start() {
+        m_owner.store(::getpid(), std::memory_order_release);
+        try {
+            m_thread = std::thread([this] { Run(); });
+        } catch (...) {
+            m_stopped = true;
+            return false;
+        }
+        static const bool registered = std::atexit([] { Instance().Stop(); }) == 0;
+        (void)registered;
+        return true;
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            Entry* next = nullptr;
+            m_work.wait(lock, [&] {
+                if (m_stopped) return true;
+                for (Entry& e : m_entries)
+                    if (e.folderFd >= 0) {
+                        next = &e;
+                        return true;
+                    }
+                return false;
+            });
+            if (m_stopped) return;
+            m_making = next;
+            m_discardMaking = false;
+            const int folderFd = next->folderFd;
+            const int mode = next->mode;
+            lock.unlock();
+            int fd;
+            do fd = ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode));
+            while (fd < 0 && errno == EINTR);
+            ::close(folderFd);
+            lock.lock();
+            // The entry stays where it is while it is being made (a list
+            // keeps its elements in place whatever else is erased).
+            Entry* const e = m_making;
+            m_making = nullptr;
+            e->folderFd = -1;
+            if (fd < 0 || m_discardMaking || m_stopped) {
+                if (fd >= 0) ::close(fd);
+                Erase(e);
+                continue;
+            }
+            e->fd = fd;
+            m_ready.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    // Under m_lock.
+    void Erase(Entry* e) {
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (&*it == e) {
+                m_entries.erase(it);
+                return;
+            }
+    }
+
+    void Close(std::list<Entry>& entries) {
+        for (Entry& e : entries) {
+            if (e.folderFd >= 0) ::close(e.folderFd);
+            if (e.fd >= 0) {
+                ::close(e.fd);
+                m_ready.fetch_sub(1, std::memory_order_release);
+            }
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_work;
+    std::list<Entry> m_entries;  // in the order asked for
+    Entry* m_making = nullptr;    // the entry the thread makes now (under m_lock)
+    bool m_discardMaking = false;
+    std::atomic<size_t> m_ready{0};
+    std::thread m_thread;
+    bool m_stopped = false;
+    std::atomic<pid_t> m_owner{0};
+};
+
+}  // namespace
+
+void Prepare(int folderFd, int mode, size_t count) { Maker::Instance().Prepare(folderFd, mode, count); }
+
+int Take(int folderFd, int mode) { return Maker::Instance().Take(folderFd, mode); }
+
+void Discard() { Maker::Instance().Discard(); }
+
+size_t Ready() { return Maker::Instance().Ready(); }
+
+}  // namespace ZQUnnamedFiles

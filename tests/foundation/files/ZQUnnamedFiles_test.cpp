@@ -1,0 +1,163 @@
+#include "foundation/files/ZQUnnamedFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "foundation/files/CZQFile.h"
+#include "foundation/text/CZQString.h"
+#include "support/TestSupport.h"
+
+using tmoxtest::TempDir;
+
+namespace {
+
+size_t OpenDescriptors() {
+    size_t count = 0;
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        while (::readdir(d)) ++count;
+        ::closedir(d);
+    }
+    return count;
+}
+
+size_t Entries(const std::string& folder) {
+    size_t count = 0;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (dirent* e = ::readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++count;
+        ::closedir(d);
+    }
+    return count;
+}
+
+// Waits until count files are ready (the module's thread makes them).
+bool ReadyWithin(size_t count) {
+    for (int i = 0; i < 2000; ++i) {
+        if (ZQUnnamedFiles::Ready() >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+int OpenFolder(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
+
+class UnnamedFilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { ZQUnnamedFiles::Discard(); }
+};
+
+// Files asked for ahead go only to a folder of the same device and inode
+// (whichever descriptor names it) and the same mode; each is a file without
+// a name, opened for reading and writing, with that mode.
+TEST_F(UnnamedFilesTest, AFileMadeAheadGoesOnlyToItsFolderAndMode) {
+    TempDir dir;
+    dir.write("a/keep", "");
+    dir.write("b/keep", "");
+    const int a = OpenFolder(dir.file("a")), b = OpenFolder(dir.file("b"));
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    ZQUnnamedFiles::Prepare(a, 0444, 2);
+    ASSERT_TRUE(ReadyWithin(2));
+    struct Row {
+        const char* what;
+        int folderFd;
+        int mode;
+        bool given;
+    } rows[] = {
+        {"another folder", b, 0444, false},
+        {"another mode", a, 0644, false},
+        {"no folder", -1, 0444, false},
+        {"the folder through another descriptor", -2, 0444, true},
+        {"the folder and mode", a, 0444, true},
+        {"the folder once both are taken", a, 0444, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int other = row.folderFd == -2 ? OpenFolder(dir.file("a")) : -1;
+        const int fd = ZQUnnamedFiles::Take(row.folderFd == -2 ? other : row.folderFd, row.mode);
+        if (other >= 0) ::close(other);
+        EXPECT_EQ(row.given, fd >= 0);
+        if (fd < 0) continue;
+        struct stat st;
+        ASSERT_EQ(0, ::fstat(fd, &st));
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(0u, st.st_nlink);
+        EXPECT_EQ(0444u, st.st_mode & 0777);
+        EXPECT_EQ(O_RDWR, ::fcntl(fd, F_GETFL) & O_ACCMODE);
+        ::close(fd);
+    }
+    EXPECT_EQ(1u, Entries(dir.file("a")));
+    ::close(a);
+    ::close(b);
+}
+
+// CZQFile's unnamed temporary takes one made ahead for its folder and mode
+// (a mode without the owner's read is made 0600, as the file makes it), and
+// one that is not taken leaves nothing behind once discarded.
+TEST_F(UnnamedFilesTest, AnUnnamedTemporaryTakesOneMadeAheadAndTheRestLeaveNothing) {
+    TempDir dir;
+    dir.write("f/keep", "");
+    const int f = OpenFolder(dir.file("f"));
+    ASSERT_GE(f, 0);
+    ZQUnnamedFiles::Prepare(f, 0200, 3);
+    ASSERT_TRUE(ReadyWithin(3));
+    {
+        CZQFile file;
+        ASSERT_TRUE(file.CreateUnnamedTempFile(CZQString(dir.file("f").c_str()), 0600, f));
+        EXPECT_EQ(2u, ZQUnnamedFiles::Ready());
+    }
+    const size_t before = OpenDescriptors();
+    ZQUnnamedFiles::Discard();
+    EXPECT_EQ(0u, ZQUnnamedFiles::Ready());
+    EXPECT_EQ(before - 2, OpenDescriptors());
+    EXPECT_EQ(1u, Entries(dir.file("f")));
+    ::close(f);
+}
+
+// At most kMostWaiting wait, however many are asked for: at the limit all
+// are made, one past it the oldest goes; a child of a fork takes none of
+// its parent's and asks for none.
+TEST_F(UnnamedFilesTest, AtMostAFewWaitAndAForkedChildTakesNone) {
+    TempDir dir;
+    dir.write("f/keep", "");
+    const int f = OpenFolder(dir.file("f"));
+    ASSERT_GE(f, 0);
+    const size_t limit = ZQUnnamedFiles::kMostWaiting;
+    for (size_t asked : {limit, limit + 1, 3 * limit}) {
+        SCOPED_TRACE(asked);
+        ZQUnnamedFiles::Discard();
+        const size_t before = OpenDescriptors();
+        ZQUnnamedFiles::Prepare(f, 0644, asked - 1);
+        ZQUnnamedFiles::Prepare(f, 0644, 1);
+        ASSERT_TRUE(ReadyWithin(limit));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(limit, ZQUnnamedFiles::Ready());
+        EXPECT_EQ(before + limit, OpenDescriptors());
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ZQUnnamedFiles::Take(f, 0644);
+        ZQUnnamedFiles::Prepare(f, 0644, 1);
+        ::_exit(fd < 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(limit, ZQUnnamedFiles::Ready());
+    ZQUnnamedFiles::Discard();
+    EXPECT_EQ(1u, Entries(dir.file("f")));
+    ::close(f);
+}
+
+}  // namespace
