@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -21,8 +22,10 @@ struct Entry {
     dev_t device = 0;
     ino_t inode = 0;
     int mode = 0;
-    int folderFd = -1;  // the module's copy, while the file is still to be made
-    int fd = -1;        // the file, once made
+    // The module's copy of the folder's descriptor (one for all the files
+    // of a Prepare), while the file is still to be made.
+    std::shared_ptr<int> folder;
+    int fd = -1;  // the file, once made
 };
 
 class Maker {
@@ -32,6 +35,12 @@ public:
         struct stat st;
         if (::fstat(folderFd, &st) != 0) return;
         if (count > kMostWaiting) count = kMostWaiting;
+        const int copy = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+        if (copy < 0) return;
+        const std::shared_ptr<int> folder(new int(copy), [](int* fd) {
+            ::close(*fd);
+            delete fd;
+        });
         std::list<Entry> dropped;
         {
             std::lock_guard<std::mutex> lock(m_lock);
@@ -49,8 +58,7 @@ public:
                 e.device = st.st_dev;
                 e.inode = st.st_ino;
                 e.mode = MadeMode(mode);
-                e.folderFd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-                if (e.folderFd < 0) break;
+                e.folder = folder;
                 m_entries.push_back(e);
             }
         }
@@ -143,7 +151,7 @@ private:
             m_work.wait(lock, [&] {
                 if (m_stopped) return true;
                 for (Entry& e : m_entries)
-                    if (e.folderFd >= 0) {
+                    if (e.folder) {
                         next = &e;
                         return true;
                     }
@@ -152,19 +160,18 @@ private:
             if (m_stopped) return;
             m_making = next;
             m_discardMaking = false;
-            const int folderFd = next->folderFd;
+            std::shared_ptr<int> folder = std::move(next->folder);
             const int mode = next->mode;
             lock.unlock();
             int fd;
-            do fd = ::openat(folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode));
+            do fd = ::openat(*folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(mode));
             while (fd < 0 && errno == EINTR);
-            ::close(folderFd);
+            folder.reset();
             lock.lock();
             // The entry stays where it is while it is being made (a list
             // keeps its elements in place whatever else is erased).
             Entry* const e = m_making;
             m_making = nullptr;
-            e->folderFd = -1;
             if (fd < 0 || m_discardMaking || m_stopped) {
                 if (fd >= 0) ::close(fd);
                 Erase(e);
@@ -186,7 +193,7 @@ private:
 
     void Close(std::list<Entry>& entries) {
         for (Entry& e : entries) {
-            if (e.folderFd >= 0) ::close(e.folderFd);
+            e.folder.reset();
             if (e.fd >= 0) {
                 ::close(e.fd);
                 m_ready.fetch_sub(1, std::memory_order_release);
