@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/files/ZQThreadOwner.h"
+
 namespace ZQReplacedFiles {
 namespace {
 
@@ -61,14 +63,10 @@ public:
     }
 
 private:
-    // This process started the threads, or none are started.
-    bool Owned() const {
-        const pid_t owner = m_owner.load(std::memory_order_acquire);
-        return owner == 0 || owner == ::getpid();
-    }
+    bool Owned() const { return m_owner.Owned(); }
     // Under m_lock.
     bool Start() {
-        m_owner.store(::getpid(), std::memory_order_release);
+        m_owner.Claim();
         try {
             for (size_t i = 0; i < kThreads; ++i) m_threads.emplace_back([this] { Run(); });
         } catch (...) {
@@ -109,7 +107,7 @@ private:
     size_t m_pending = 0;  // taken and not yet closed
     std::vector<std::thread> m_threads;
     bool m_stopped = false;
-    std::atomic<pid_t> m_owner{0};  // the process whose threads these are (0: none started)
+    ZQThreadOwner m_owner;
 };
 
 }  // namespace

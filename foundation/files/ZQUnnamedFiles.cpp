@@ -12,6 +12,8 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/files/ZQThreadOwner.h"
+
 namespace ZQUnnamedFiles {
 namespace {
 
@@ -123,16 +125,11 @@ public:
     }
 
 private:
-    // This process started the thread, or none is started (a child of a
-    // fork has none of its parent's threads).
-    bool Owned() const {
-        const pid_t owner = m_owner.load(std::memory_order_acquire);
-        return owner == 0 || owner == ::getpid();
-    }
+    bool Owned() const { return m_owner.Owned(); }
 
     // Under m_lock.
     bool Start() {
-        m_owner.store(::getpid(), std::memory_order_release);
+        m_owner.Claim();
         try {
             m_thread = std::thread([this] { Run(); });
         } catch (...) {
@@ -209,7 +206,7 @@ private:
     std::atomic<size_t> m_ready{0};
     std::thread m_thread;
     bool m_stopped = false;
-    std::atomic<pid_t> m_owner{0};
+    ZQThreadOwner m_owner;
 };
 
 }  // namespace

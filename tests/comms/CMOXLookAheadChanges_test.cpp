@@ -5,7 +5,6 @@
 // folders ahead hold only a few descriptors open.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 
 namespace {
 
+using tmoxtest::OpenDescriptors;
 using tmoxtest::Text;
 
 // A listing of folders Main/<name>, each with its files.
@@ -69,16 +69,6 @@ void Put(const std::string& folder, const std::string& text) {
     ASSERT_NE(nullptr, out);
     std::fputs(text.c_str(), out);
     std::fclose(out);
-}
-
-int OpenDescriptors() {
-    int count = 0;
-    if (DIR* d = ::opendir("/proc/self/fd")) {
-        while (dirent* e = ::readdir(d))
-            if (e->d_name[0] != '.') ++count;
-        ::closedir(d);
-    }
-    return count - 1;  // the one opendir holds
 }
 
 class LookAheadChangesTest : public ::testing::Test {

@@ -135,5 +135,7 @@ std::vector<std::string> Names(const std::string& folder);
 std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix);
 // Those of the names that do not begin with ".".
 std::vector<std::string> VisibleNames(const std::string& folder);
+// The descriptors the process has open.
+int OpenDescriptors();
 
 }  // namespace tmoxtest

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,18 +17,10 @@
 
 #include "support/TestSupport.h"
 
+using tmoxtest::OpenDescriptors;
 using tmoxtest::TempDir;
 
 namespace {
-
-size_t OpenDescriptors() {
-    size_t count = 0;
-    if (DIR* d = ::opendir("/proc/self/fd")) {
-        while (::readdir(d)) ++count;
-        ::closedir(d);
-    }
-    return count;
-}
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -95,7 +86,7 @@ TEST(ReplacedFiles, AReplacedFileIsHeldUntilLetGoAndThenReleased) {
 // open, and the caller never waits past Drain.
 TEST(ReplacedFiles, ManyLetGoAtOnceAreAllReleased) {
     TempDir dir;
-    const size_t before = OpenDescriptors();
+    const int before = OpenDescriptors();
     for (int i = 0; i < 200; ++i) {
         const std::string name = dir.write("f" + std::to_string(i), "bytes");
         const int held = ZQReplacedFiles::Hold(AT_FDCWD, name.c_str());

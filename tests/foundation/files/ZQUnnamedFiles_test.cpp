@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,28 +16,11 @@
 #include "foundation/text/CZQString.h"
 #include "support/TestSupport.h"
 
+using tmoxtest::Names;
+using tmoxtest::OpenDescriptors;
 using tmoxtest::TempDir;
 
 namespace {
-
-size_t OpenDescriptors() {
-    size_t count = 0;
-    if (DIR* d = ::opendir("/proc/self/fd")) {
-        while (::readdir(d)) ++count;
-        ::closedir(d);
-    }
-    return count;
-}
-
-size_t Entries(const std::string& folder) {
-    size_t count = 0;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (dirent* e = ::readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++count;
-        ::closedir(d);
-    }
-    return count;
-}
 
 // Waits until count files are ready (the module's thread makes them).
 bool ReadyWithin(size_t count) {
@@ -51,6 +33,12 @@ bool ReadyWithin(size_t count) {
 
 int OpenFolder(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
+// A folder name in dir holding one file, and a descriptor of it.
+int MakeFolder(const TempDir& dir, const std::string& name) {
+    dir.write(name + "/keep", "");
+    return OpenFolder(dir.file(name));
+}
+
 class UnnamedFilesTest : public ::testing::Test {
 protected:
     void TearDown() override { ZQUnnamedFiles::Discard(); }
@@ -61,9 +49,7 @@ protected:
 // a name, opened for reading and writing, with that mode.
 TEST_F(UnnamedFilesTest, AFileMadeAheadGoesOnlyToItsFolderAndMode) {
     TempDir dir;
-    dir.write("a/keep", "");
-    dir.write("b/keep", "");
-    const int a = OpenFolder(dir.file("a")), b = OpenFolder(dir.file("b"));
+    const int a = MakeFolder(dir, "a"), b = MakeFolder(dir, "b");
     ASSERT_GE(a, 0);
     ASSERT_GE(b, 0);
     ZQUnnamedFiles::Prepare(a, 0444, 2);
@@ -96,7 +82,7 @@ TEST_F(UnnamedFilesTest, AFileMadeAheadGoesOnlyToItsFolderAndMode) {
         EXPECT_EQ(O_RDWR, ::fcntl(fd, F_GETFL) & O_ACCMODE);
         ::close(fd);
     }
-    EXPECT_EQ(1u, Entries(dir.file("a")));
+    EXPECT_EQ(1u, Names(dir.file("a")).size());
     ::close(a);
     ::close(b);
 }
@@ -106,8 +92,7 @@ TEST_F(UnnamedFilesTest, AFileMadeAheadGoesOnlyToItsFolderAndMode) {
 // one that is not taken leaves nothing behind once discarded.
 TEST_F(UnnamedFilesTest, AnUnnamedTemporaryTakesOneMadeAheadAndTheRestLeaveNothing) {
     TempDir dir;
-    dir.write("f/keep", "");
-    const int f = OpenFolder(dir.file("f"));
+    const int f = MakeFolder(dir, "f");
     ASSERT_GE(f, 0);
     ZQUnnamedFiles::Prepare(f, 0200, 3);
     ASSERT_TRUE(ReadyWithin(3));
@@ -116,11 +101,11 @@ TEST_F(UnnamedFilesTest, AnUnnamedTemporaryTakesOneMadeAheadAndTheRestLeaveNothi
         ASSERT_TRUE(file.CreateUnnamedTempFile(CZQString(dir.file("f").c_str()), 0600, f));
         EXPECT_EQ(2u, ZQUnnamedFiles::Ready());
     }
-    const size_t before = OpenDescriptors();
+    const int before = OpenDescriptors();
     ZQUnnamedFiles::Discard();
     EXPECT_EQ(0u, ZQUnnamedFiles::Ready());
     EXPECT_EQ(before - 2, OpenDescriptors());
-    EXPECT_EQ(1u, Entries(dir.file("f")));
+    EXPECT_EQ(1u, Names(dir.file("f")).size());
     ::close(f);
 }
 
@@ -129,20 +114,19 @@ TEST_F(UnnamedFilesTest, AnUnnamedTemporaryTakesOneMadeAheadAndTheRestLeaveNothi
 // its parent's and asks for none.
 TEST_F(UnnamedFilesTest, AtMostAFewWaitAndAForkedChildTakesNone) {
     TempDir dir;
-    dir.write("f/keep", "");
-    const int f = OpenFolder(dir.file("f"));
+    const int f = MakeFolder(dir, "f");
     ASSERT_GE(f, 0);
     const size_t limit = ZQUnnamedFiles::kMostWaiting;
     for (size_t asked : {limit, limit + 1, 3 * limit}) {
         SCOPED_TRACE(asked);
         ZQUnnamedFiles::Discard();
-        const size_t before = OpenDescriptors();
+        const int before = OpenDescriptors();
         ZQUnnamedFiles::Prepare(f, 0644, asked - 1);
         ZQUnnamedFiles::Prepare(f, 0644, 1);
         ASSERT_TRUE(ReadyWithin(limit));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(limit, ZQUnnamedFiles::Ready());
-        EXPECT_EQ(before + limit, OpenDescriptors());
+        EXPECT_EQ(before + static_cast<int>(limit), OpenDescriptors());
     }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -156,7 +140,7 @@ TEST_F(UnnamedFilesTest, AtMostAFewWaitAndAForkedChildTakesNone) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(limit, ZQUnnamedFiles::Ready());
     ZQUnnamedFiles::Discard();
-    EXPECT_EQ(1u, Entries(dir.file("f")));
+    EXPECT_EQ(1u, Names(dir.file("f")).size());
     ::close(f);
 }
 
