@@ -212,7 +212,7 @@ bool CZazoAddFilesDlg::CopyTo(CZazoActionOptions* options) {
         m_paneCustomFields->GetNewCustomFieldValueList() && add)
         add->GetCustomFieldValues().CopyFrom(*m_paneCustomFields->GetNewCustomFieldValueList());
     if (m_checkLabel->isChecked() && !m_comboLabel->currentText().isEmpty() && add) {
-        add->m_label = ChosenLabelName(*m_comboLabel);
+        add->m_label = CurrentRawName(*m_comboLabel);
         add->m_updateLabelWithVersion = m_checkReplaceLabel->isChecked();
     }
     if (add) add->m_fileType = FileTypeOfName(m_comboFileType->currentText());

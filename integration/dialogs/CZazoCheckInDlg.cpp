@@ -305,7 +305,7 @@ void CZazoCheckInDlg::PopulateLabelCombo(bool includeHidden) {
         m_label->SetUp(this);
     }
     const bool keepNew = IsNewLabelEntry(*m_comboLabel, QLatin1String(kNewLabel));
-    const CZQString keep = m_comboLabel->currentText().isEmpty() ? CZQString() : ChosenLabelName(*m_comboLabel);
+    const CZQString keep = m_comboLabel->currentText().isEmpty() ? CZQString() : CurrentRawName(*m_comboLabel);
     m_label->PopulateLabelCombo(includeHidden);
     const CMOXCheckInEventOptions* checkin = m_options->IsValid() ? m_options->GetCheckInOptions() : nullptr;
     if (checkin && !checkin->m_label.IsEmpty())
@@ -429,7 +429,7 @@ bool CZazoCheckInDlg::CopyTo(CZazoActionOptions* options) {
             AddShownName(*m_comboLabel, create.GetLabelName(), QVariant(uint(create.GetNewLabelID())));
             m_comboLabel->setCurrentIndex(m_comboLabel->count() - 1);
         }
-        if (checkin) checkin->m_label = ChosenLabelName(*m_comboLabel);
+        if (checkin) checkin->m_label = CurrentRawName(*m_comboLabel);
     }
     if (checkin) {
         const int local = m_comboHandleLocalFiles->currentIndex();

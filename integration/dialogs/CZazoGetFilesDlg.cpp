@@ -149,7 +149,7 @@ bool CZazoGetFilesDlg::CopyTo(CZazoActionOptions* options) const {
     const int chosen = m_comboGetByType->currentIndex();
     if (chosen == kByLabel) {
         get->m_getBy = CMOXGetEventOptions::kGetByLabel;
-        get->m_label = ChosenLabelName(*m_comboLabel);
+        get->m_label = CurrentRawName(*m_comboLabel);
     } else if (chosen == kByTimestamp) {
         get->m_getBy = CMOXGetEventOptions::kGetByTimestamp;
         QDateTime when = m_dtTimestamp->dateTime();

@@ -85,11 +85,14 @@ int FindShownName(const Combo& box, const CZQString& name) {
     return box.findData(RawNameBytes(name), kShownNameRawRole);
 }
 // The current entry's name; an entry of the box's own words (no name kept)
-// gives its text.
+// gives its text, and so does an editable box whose text was typed over the
+// entry's (taken as typed).
 template <class Combo>
 CZQString CurrentRawName(const Combo& box) {
+    const int at = box.currentIndex();
     const QVariant raw = box.currentData(kShownNameRawRole);
-    if (raw.isNull()) return CZQString::fromUTF8(box.currentText().toUtf8().constData());
+    if (raw.isNull() || (box.isEditable() && (at < 0 || box.currentText() != box.itemText(at))))
+        return CZQString::fromUTF8(box.currentText().toUtf8().constData());
     return RawNameFromBytes(raw.toByteArray());
 }
 

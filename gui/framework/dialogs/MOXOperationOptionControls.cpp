@@ -233,13 +233,6 @@ bool IsNewLabelEntry(const QComboBox& combo, const QString& newLabel) {
            combo.currentText() == newLabel;
 }
 
-CZQString ChosenLabelName(const QComboBox& combo) {
-    const int at = combo.currentIndex();
-    if (combo.isEditable() && (at < 0 || combo.currentText() != combo.itemText(at)))
-        return CZQStringFromQString(combo.currentText());
-    return CurrentRawName(combo);
-}
-
 int FindLabelName(const QComboBox& combo, const CZQString& name) {
     const int at = FindShownName(combo, name);
     if (at >= 0) return at;
@@ -330,7 +323,7 @@ bool CMOXLabelOptionGroup::Settle(QWidget* parent, CZQString& label, bool& repla
         AddShownName(*m_combo, name, QVariant(uint(id)));
         m_combo->setCurrentIndex(m_combo->count() - 1);
     }
-    label = ChosenLabelName(*m_combo);
+    label = CurrentRawName(*m_combo);
     return true;
 }
 

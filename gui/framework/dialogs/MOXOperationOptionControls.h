@@ -372,9 +372,6 @@ uint32_t AddHiddenLabelEntry(const CMOXEnhancedLabelList* labels, CZQDropdownDat
 void AddLabelNames(QComboBox* combo, const CZQDropdownData& entries, bool newLabel);
 // The current entry is the box's own "<New label>" entry.
 bool IsNewLabelEntry(const QComboBox& combo, const QString& newLabel);
-// The chosen label's own bytes; in an editable box a text typed over the
-// entry is taken as typed.
-CZQString ChosenLabelName(const QComboBox& combo);
 // The entry of the label: its own bytes, else (as a stored choice is
 // matched) its shown form without regard to case; or -1.
 int FindLabelName(const QComboBox& combo, const CZQString& name);

@@ -3,6 +3,7 @@
 // feed, and a comment of several lines holding one, in each form; a field
 // left as it showed gives back the bytes it was given, one typed over gives
 // what was typed.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -95,6 +96,38 @@ private slots:
         typed.setText(QStringLiteral("  plain  "));
         QCOMPARE(Bytes(ShownFieldValue(&typed)), QByteArray("  plain  "));
         QCOMPARE(Bytes(ShownFieldValue(&typed, true)), QByteArray("plain"));
+    }
+
+    // A combo box's current entry gives the name's own bytes, an entry of
+    // the box's own words its text; in an editable box a text typed over
+    // the entry is taken as typed, and the entry's shown form typed back in
+    // gives the bytes again.
+    void comboBoxesGiveBackTheirBytes() {
+        const CZQString name(kName);
+        const QString shown = ToShownQString(name);  // its form is checked in forms()
+        const struct Row {
+            const char* what;
+            bool editable;
+            int current;  // 0: the box's own words, 1: the name
+            QString typed;  // empty: nothing typed
+            QByteArray expected;
+        } rows[] = {
+            {"the name", false, 1, QString(), QByteArray(kName)},
+            {"the box's own words", false, 0, QString(), QByteArray("<All>")},
+            {"the name in an editable box", true, 1, QString(), QByteArray(kName)},
+            {"a text typed over the name", true, 1, QStringLiteral("other"), QByteArray("other")},
+            {"the name's shown form typed back", true, 1, shown, QByteArray(kName)},
+            {"the shown form typed over the box's own words", true, 0, shown, shown.toUtf8()},
+        };
+        for (const Row& row : rows) {
+            QComboBox box;
+            box.setEditable(row.editable);
+            box.addItem(QStringLiteral("<All>"));
+            AddShownName(box, name);
+            box.setCurrentIndex(row.current);
+            if (!row.typed.isNull()) box.setEditText(row.typed);
+            QVERIFY2(Bytes(CurrentRawName(box)) == row.expected, row.what);
+        }
     }
 };
 
