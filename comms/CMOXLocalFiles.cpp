@@ -1010,6 +1010,14 @@ bool CMOXHiddenFileBatch::Flush() {
     return ok;
 }
 
+size_t CMOXHiddenFileBatch::HeldBytes() const {
+    size_t lines = 0;
+    for (const std::string& line : m_lines) lines += line.size() + sizeof line;
+    // The read bytes, their index (a name and a copy of its lines each, and
+    // where each line lies) and the new file built from them.
+    return 3 * m_readBytes.size() + m_lineAt.size() * sizeof(LineAt) + 2 * lines;
+}
+
 void CMOXHiddenFileBatch::SettleWithNextFlush(std::vector<std::string>&& texts) {
     if (m_toSettle.empty()) {
         m_toSettle = std::move(texts);

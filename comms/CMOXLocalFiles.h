@@ -363,6 +363,9 @@ public:
     // then (one look at the file instead of a second read).
     void StartFrom(CMOXLocalFiles& local);
     size_t Pending() const { return m_pending.size(); }
+    // About how many bytes the batch holds (the bytes it read, their index
+    // and the queued lines), and its flush will build.
+    size_t HeldBytes() const;
     // Lines the metadata file held at the last flush.
     size_t Recorded() const { return m_recorded; }
     // Writes the queued lines (replacing lines of the same names) and drops

@@ -283,6 +283,8 @@ bool CMOXTransferEngine::Decide(CMOXTransferAsk question, const CZQString& path)
     // The question comes after the earlier bundles are done; a run that
     // stopped there asks nothing more.
     if ((m_inFlight || Spanning()) && !DrainBundleAndGoOn()) return false;
+    // And after the rewrites behind them: the front end may look.
+    SettleWritesBehind();
     return m_context.ask(question, path);
 }
 
@@ -290,14 +292,18 @@ bool CMOXTransferEngine::DecideAbout(CMOXTransferQuestion& question) {
     DrainBundle();
     const bool modified = question.kind == CMOXTransferAsk::kReplaceModified;
     if (!m_context.askAbout) {
-        if (question.checkedOut && m_context.askCheckedOut)
-            return !m_cancelled && m_context.askCheckedOut(question.localPath, modified);
+        if (question.checkedOut && m_context.askCheckedOut) {
+            if (m_cancelled) return false;
+            SettleWritesBehind();
+            return m_context.askCheckedOut(question.localPath, modified);
+        }
         return Decide(question.kind, question.localPath);
     }
     if (m_cancelled) return false;
     // A file checked out here is asked about whatever the policy.
     if (!question.checkedOut && m_options.writable == kWritableFileSkip) return false;
     if (!question.checkedOut && m_options.writable == kWritableFileReplace) return true;
+    SettleWritesBehind();
     return m_context.askAbout(question);
 }
 
@@ -308,6 +314,8 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     // copied working folder is read once, not on every get; not in a run
     // that may replace current copies (forced, or by their line ends).
     m_local.MarkCheckedFiles(!m_options.force && !m_options.eolGiven);
+    m_writeBehind = true;
+    m_parking.reset(new ZQTempJournal::Parking());
     if (!m_options.localDirectory.IsEmpty() && !m_options.repository.IsEmpty() && !m_options.branch.IsEmpty()) {
         CMOXClientHiddenFile target(m_options.localDirectory);
         m_newTarget = !target.DoesHiddenFileExist();
@@ -323,7 +331,10 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     ZQUnnamedFiles::Discard();
     // An item's walk that stopped early reports what it passed over here.
     if (m_passedUnreported) NotifyProgress();
+    if (!SettleWritesBehind()) ok = false;
     if (!FlushMetadata()) ok = false;
+    m_writeBehind = false;
+    m_parking.reset();
     if (!FlushNewMetadata()) ok = false;
     if (m_cancelled) ok = false;
     m_local.MarkCheckedFiles(false);
@@ -395,6 +406,9 @@ bool CMOXTransferEngine::FollowServerRename(const CZQString& localPath, bool exi
     // The local copies it renames or removes may be the earlier bundles'
     // targets; a run that stopped there follows nothing more.
     if ((m_inFlight || Spanning()) && !DrainBundleAndGoOn()) return false;
+    // So may the folders whose rewrites run behind: their lines are read
+    // and written here.
+    if (!SettleWritesBehind()) return false;
     auto failed = [&](const CMOXLocalRename& what) {
         if (!m_context.askLocal) return true;
         CMOXLocalQuestion question;
@@ -449,6 +463,7 @@ uint8_t CMOXTransferEngine::SwitchFolder(CMOXCachedClientHiddenFile& cache, cons
                    ? static_cast<uint8_t>(kCmdStatusOK)
                    : static_cast<uint8_t>(kCmdStatusClientFailure);
     DrainBundle();
+    SettleWritesBehind();
     CMOXLocalQuestion question;
     question.kind = CMOXLocalQuestion::kSwitchFolder;
     question.path = folder;
@@ -475,8 +490,28 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
         nextFd = ::open(Std(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (nextFd >= 0) m_placeFolders[Std(folder)] = {OwnedDescriptor(nextFd), nextFd};
     }
-    const ZQTempJournal::Passing passing(nextFd >= 0 ? Std(folder) : std::string(), nextFd);
-    FlushMetadata();
+    // A folder whose last rewrite still runs behind (by its name or another)
+    // is read once that is done.
+    if (m_writeBehind && m_behind.Busy()) {
+        struct stat st;
+        const bool known = nextFd >= 0 && ::fstat(nextFd, &st) == 0;
+        if (m_behind.Holds(Std(folder), known ? st.st_dev : 0, known ? st.st_ino : 0)) SettleWritesBehind();
+    }
+    if (m_writeBehind && m_metadata) {
+        // In a get the last folder's rewrite runs behind while this one's
+        // files are placed (its journal keeps what the run meant to write
+        // there until the rewrite settles it); the journal it empties waits
+        // there for the next folder that needs one. A failure is told at
+        // the next folder, or when the get waits for them. Under the fault
+        // switch each is waited for, so that what it counts comes in one
+        // order.
+        ReportWritesBehind();
+        m_behind.Hand(std::move(m_metadata));
+        if (tmoxfault::Armed()) SettleWritesBehind();
+    } else {
+        const ZQTempJournal::Passing passing(nextFd >= 0 ? Std(folder) : std::string(), nextFd);
+        FlushMetadata();
+    }
     auto made = m_newMetadata.find(Std(folder));
     if (made != m_newMetadata.end()) {
         m_metadata = std::move(made->second);
@@ -520,13 +555,28 @@ int CMOXTransferEngine::KeptDescriptorOf(const CZQString& folder) const {
     return m_metadata && m_metadata->GetWorkingDir() == folder ? m_metadata->FolderDescriptor() : -1;
 }
 
+bool CMOXTransferEngine::MetadataFailed(const std::string& folder, int error) {
+    // A folder that cannot be written (a full disk, a quota) is named with its cause.
+    if (!FolderCannotBeWritten(error)) return MetadataNotWritten();
+    return MetadataNotWritten(" in " + Printable(folder) + " (" + CauseOf(error) + ")");
+}
+
 bool CMOXTransferEngine::FlushMetadata() {
     errno = 0;
     if (!m_metadata || m_metadata->Flush()) return true;
-    // A folder that cannot be written (a full disk, a quota) is named with its cause.
-    const int error = errno;
-    if (!FolderCannotBeWritten(error)) return MetadataNotWritten();
-    return MetadataNotWritten(" in " + Printable(Std(m_metadata->GetWorkingDir())) + " (" + CauseOf(error) + ")");
+    return MetadataFailed(Std(m_metadata->GetWorkingDir()), errno);
+}
+
+bool CMOXTransferEngine::SettleWritesBehind() {
+    bool ok = true;
+    for (const CMOXMetadataWriteBehind::Failure& failure : m_behind.Wait())
+        ok = MetadataFailed(failure.folder, failure.error) && ok;
+    return ok;
+}
+
+void CMOXTransferEngine::ReportWritesBehind() {
+    for (const CMOXMetadataWriteBehind::Failure& failure : m_behind.TakeFailures())
+        MetadataFailed(failure.folder, failure.error);
 }
 
 bool CMOXTransferEngine::CreateMetadataWithLines(const CZQString& folder, const CZQString& branch,
@@ -943,6 +993,13 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::OpenFolder(ItemWalk& walk) {
         walk.targetFd.Hold(walk.looked);
     } else {
         walk.targetFd.Open(target);
+        // Read by the walk itself: a folder reached again (under the same or
+        // another name) once its rewrite behind is done.
+        struct stat st;
+        if (m_writeBehind && m_behind.Busy() &&
+            (walk.targetFd.fd < 0 || ::fstat(walk.targetFd.fd, &st) != 0 ||
+             m_behind.Holds(Std(target), st.st_dev, st.st_ino)))
+            SettleWritesBehind();
     }
     if (!IsInsideTargetRoot(target, walk.targetFd.fd)) {
         walk.targetFd.Close();
@@ -961,6 +1018,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::OpenFolder(ItemWalk& walk) {
     if (!m_tempChecked.Has(walk.targetName)) {
         m_tempChecked.Add(walk.targetName);
         if (!(walk.LookedFresh() && !walk.looked->journal)) {
+            if (m_writeBehind && m_behind.Holds(Std(target))) SettleWritesBehind();
             if (CMOXClientHiddenFile::SettleKilledRuns(target, walk.targetFd.fd, {}, true, true))
                 LocalChanged(target);
             m_killedRunsIn = target;
@@ -986,6 +1044,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::MakeMissingFolder(ItemWalk& wal
     if (ask) {
         if (m_bundle && !SendBundle()) walk.failed = true;
         if (!DrainBundle()) walk.failed = true;
+        if (!SettleWritesBehind()) walk.failed = true;
         if (!FlushMetadata()) walk.failed = true;
     }
     const CMOXFolderAnswer answer =
@@ -1429,6 +1488,9 @@ void CMOXTransferEngine::LeaveKilledRunsFolder(int folderFd) {
     if (m_killedRunsIn.IsEmpty()) return;
     const CZQString folder = m_killedRunsIn;
     m_killedRunsIn.Empty(0);
+    // Its metadata file is written under the lock of the walk's descriptor,
+    // which a rewrite behind may hold through the same one.
+    if (m_writeBehind) SettleWritesBehind();
     if (CMOXClientHiddenFile::SettleKilledRuns(
             folder, folderFd, [this](const std::string& name) { return m_listedThere.count(name) != 0; }))
         LocalChanged(folder);

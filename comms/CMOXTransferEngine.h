@@ -42,6 +42,7 @@
 
 #include "comms/CMOXFolderTrail.h"
 #include "comms/CMOXLocalFiles.h"
+#include "comms/CMOXMetadataWriteBehind.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/ZQTempJournal.h"
 #include "foundation/text/CZQString.h"
@@ -1038,8 +1039,15 @@ private:
     // Reports that the metadata file cannot be written; false.
     // where: the folder and cause (" in FOLDER (cause)"), when known.
     bool MetadataNotWritten(const std::string& where = std::string());
+    // Reports a metadata file of folder not written (errno error); false.
+    bool MetadataFailed(const std::string& folder, int error);
     // Writes the queued lines of the current folder.
     bool FlushMetadata();
+    // Waits for the rewrites running behind (Metadata) and reports those
+    // that failed; false when one did.
+    bool SettleWritesBehind();
+    // Reports the rewrites behind that failed so far, without waiting.
+    void ReportWritesBehind();
     // A folder this run made gets its metadata file with the first lines
     // written there (see Metadata), or at the end of the run: one write per
     // folder. False for a header value that cannot be stored.
@@ -1240,6 +1248,12 @@ private:
     void LocalChanged(const CZQString& folder);
     // The journal lines of this run's temporaries are dropped once, at its end.
     ZQTempJournal::Hold m_journalHold;
+    // While a get runs, a finished folder's last rewrite runs behind, on a
+    // thread of its own (Metadata), and the journal it empties waits for
+    // the next folder that needs one. Let go before the Hold.
+    bool m_writeBehind = false;
+    std::unique_ptr<ZQTempJournal::Parking> m_parking;
+    CMOXMetadataWriteBehind m_behind;
     bool m_cannotWrite = false;  // a folder or metadata file refused a write
     bool m_exchangeFailed = false;  // a bundle got no usable reply
     bool m_failureUntold = false;   // and that failure came without its text

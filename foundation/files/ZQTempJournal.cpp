@@ -79,8 +79,10 @@ struct Registry {
     std::unordered_map<std::string, std::vector<OwnIntent>> intents;
     // While a run goes on (a Hold lives), a journal this process empties
     // under a Passing scope moves, empty and open, into the folder the scope
-    // names, to be its journal there instead of a new file (making a file
-    // costs a disk's file system far more than moving one): the folder it
+    // names (under a Parking scope alone, stays where it is, to be moved
+    // into the next folder that needs one), to be its journal there instead
+    // of a new file (making a file costs a disk's file system far more than
+    // moving one): the folder it
     // stands in (reached through dirFd, a descriptor of its own, or by path
     // when -1), its descriptor and identity. Under the io lock. The run's end
     // removes it if it is still empty; a killed run leaves an empty journal,
@@ -97,6 +99,8 @@ struct Registry {
         std::string folder;
         int folderFd = -1;
     } passing;
+    // Parking scopes alive. Under the io lock.
+    int parking = 0;
     // Journals found not to be ones, named once.
     std::unordered_set<std::string> warned;
     std::function<void(const std::string&)> sink;
@@ -251,7 +255,9 @@ bool TryCarry(int fd, const std::string& folder, int folderFd) {
         if (reg.holds == 0) return false;
     }
     const Registry::Passing& next = reg.passing;
-    if (gCarryRefused || next.folder.empty() || next.folder == folder) return false;
+    // Kept where it stands (Parking): moved when a folder needs one.
+    const bool park = next.folder.empty() && reg.parking > 0;
+    if (gCarryRefused || (next.folder.empty() && !park) || next.folder == folder) return false;
     struct stat held;
     if (::fstat(fd, &held) != 0) return false;
     // One carried already (moved for a folder that did not need it) goes;
@@ -259,6 +265,20 @@ bool TryCarry(int fd, const std::string& folder, int folderFd) {
     Registry::Carried& c = reg.carried;
     if (c.fd >= 0 && c.ino == held.st_ino && c.dev == held.st_dev) CloseCarried(c);
     DisposeCarried();
+    if (park) {
+        const int dirFd = folderFd >= 0 ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0) : -1;
+        if ((folderFd >= 0 && dirFd < 0) || (held.st_size != 0 && ::ftruncate(fd, 0) != 0)) {
+            if (dirFd >= 0) ::close(dirFd);
+            return false;
+        }
+        c.fd = fd;
+        c.dirFd = dirFd;
+        c.folder = folder;
+        c.dev = held.st_dev;
+        c.ino = held.st_ino;
+        ::flock(fd, LOCK_UN);
+        return true;
+    }
     const int dirFd = next.folderFd >= 0 ? ::fcntl(next.folderFd, F_DUPFD_CLOEXEC, 0) : -1;
     if (next.folderFd >= 0 && dirFd < 0) return false;
     const std::string from = folderFd >= 0 ? std::string(kJournalName) : Join(folder, kJournalName);
@@ -1213,6 +1233,19 @@ Passing::~Passing() {
     Registry& reg = Reg();
     std::lock_guard<std::mutex> io(reg.io);
     reg.passing = Registry::Passing();
+}
+
+Parking::Parking() {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> io(reg.io);
+    ++reg.parking;
+}
+
+Parking::~Parking() {
+    Registry& reg = Reg();
+    std::lock_guard<std::mutex> io(reg.io);
+    // What the last one kept and no folder took goes with it.
+    if (--reg.parking == 0) DisposeCarried();
 }
 
 Hold::Hold() {

@@ -169,6 +169,21 @@ public:
     Passing& operator=(const Passing&) = delete;
 };
 
+// While one lives and a Hold does, a journal this process empties where no
+// Passing scope names another folder is not removed but kept where it is,
+// empty, to be moved into the next folder where a line is written (the
+// rewrites of finished folders run behind the placing of the next ones,
+// whose folders are not known when a journal empties); the last Parking
+// scope or Hold to go removes it if it is still empty. Only one waits: one
+// kept before goes.
+class Parking {
+public:
+    Parking();
+    ~Parking();
+    Parking(const Parking&) = delete;
+    Parking& operator=(const Parking&) = delete;
+};
+
 // While one lives, Forget keeps the lines (a run places many files, one at
 // a time); the last one to go drops the lines of every folder left without
 // a temporary of this process.

@@ -744,4 +744,78 @@ TEST(TempJournal, AnEmptiedJournalMovesToTheNextFolderInsteadOfANewOne) {
     EXPECT_TRUE(tmoxtest::Names(b.path()).empty());
 }
 
+// Under a Hold and a Parking scope (the rewrites of finished folders run
+// behind, where the next folder is not known), a journal emptied where no
+// Passing scope names another folder stays in its folder, empty and no
+// killed run's, and the next folder where a line is written takes it (the
+// same file); where a journal stands there already that one is used and the
+// kept one waits; whatever is still kept goes when the Parking scope ends,
+// the Hold still alive. A Passing scope still moves it at once.
+TEST(TempJournal, AnEmptiedJournalUnderParkingStaysUntilTheNextFolderTakesIt) {
+    enum There { kNothing, kOtherRunsJournal, kPassingNamesIt };
+    const std::string other = std::to_string(static_cast<long>(::getppid())) + " .other.ZQtAAAAAAAAAAAA\n";
+    const std::string line = "x.txt;1;2;0;|3|4";
+    for (There there : {kNothing, kOtherRunsJournal, kPassingNamesIt}) {
+        for (bool throughFd : {false, true}) {
+            SCOPED_TRACE(std::string(there == kNothing            ? "nothing there"
+                                     : there == kOtherRunsJournal ? "a journal there"
+                                                                  : "a Passing scope names the next") +
+                         (throughFd ? ", through descriptors" : ", by path"));
+            TempDir a, b;
+            if (there == kOtherRunsJournal) WriteJournal(b, other);
+            const int af = throughFd ? ::open(a.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+            const int bf = throughFd ? ::open(b.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+            struct stat made, kept;
+            ZQTempJournal::Hold hold;
+            {
+                ZQTempJournal::Parking parking;
+                {
+                    std::unique_ptr<ZQTempJournal::Passing> passing;
+                    if (there == kPassingNamesIt) passing.reset(new ZQTempJournal::Passing(b.path(), bf));
+                    ZQTempJournal::Folder scope(a.path(), af);
+                    ASSERT_TRUE(ZQTempJournal::Intend(a.path(), '=', {line}));
+                    ASSERT_EQ(0, ::stat(Journal(a).c_str(), &made));
+                    ZQTempJournal::Settle(a.path(), '=', {line});
+                }
+                const std::string where = there == kPassingNamesIt ? Journal(b) : Journal(a);
+                ASSERT_EQ(0, ::stat(where.c_str(), &kept));
+                EXPECT_EQ(made.st_ino, kept.st_ino);
+                EXPECT_EQ(0, kept.st_size);
+                if (there != kPassingNamesIt) {
+                    std::vector<ZQTempJournal::Intent> intents;
+                    EXPECT_EQ(ZQTempJournal::JournalState::kNone, ZQTempJournal::KilledRunsOf(a.path(), af, intents))
+                        << "kept, it is no killed run's";
+                    EXPECT_EQ(0u, ZQTempJournal::Recover(a.path(), af));
+                }
+                {
+                    ZQTempJournal::Folder scope(b.path(), bf);
+                    ASSERT_TRUE(ZQTempJournal::Intend(b.path(), '=', {line}));
+                    struct stat used;
+                    ASSERT_EQ(0, ::stat(Journal(b).c_str(), &used));
+                    if (there == kOtherRunsJournal) {
+                        EXPECT_NE(made.st_ino, used.st_ino);
+                        EXPECT_EQ(other + std::to_string(::getpid()) + " =" + line + "\n", TempDir::read(Journal(b)));
+                        EXPECT_TRUE(Present(Journal(a))) << "it waits for the next folder";
+                    } else {
+                        EXPECT_EQ(made.st_ino, used.st_ino);
+                        EXPECT_EQ(std::to_string(::getpid()) + " =" + line + "\n", TempDir::read(Journal(b)));
+                        EXPECT_TRUE(tmoxtest::Names(a.path()).empty());
+                    }
+                    ZQTempJournal::Settle(b.path(), '=', {line});
+                }
+            }
+            EXPECT_TRUE(tmoxtest::Names(a.path()).empty());
+            const std::vector<std::string> left = there == kOtherRunsJournal
+                                                      ? std::vector<std::string>{ZQTempJournal::kJournalName}
+                                                      : std::vector<std::string>{};
+            EXPECT_EQ(left, tmoxtest::Names(b.path()));
+            if (there == kOtherRunsJournal) {
+                EXPECT_EQ(other, TempDir::read(Journal(b)));
+            }
+            if (af >= 0) ::close(af);
+            if (bf >= 0) ::close(bf);
+        }
+    }
+}
+
 }  // namespace
