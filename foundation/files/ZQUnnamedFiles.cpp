@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <list>
 #include <memory>
@@ -28,6 +29,7 @@ struct Entry {
     // of a Prepare), while the file is still to be made.
     std::shared_ptr<int> folder;
     int fd = -1;  // the file, once made
+    uint64_t ask = 0;  // the Prepare that asked for it
 };
 
 class Maker {
@@ -36,7 +38,7 @@ public:
         if (folderFd < 0 || count == 0 || !Owned()) return;
         struct stat st;
         if (::fstat(folderFd, &st) != 0) return;
-        if (count > kMostWaiting) count = kMostWaiting;
+        if (count > kMostAsked) count = kMostAsked;
         const int copy = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
         if (copy < 0) return;
         const std::shared_ptr<int> folder(new int(copy), [](int* fd) {
@@ -47,16 +49,23 @@ public:
         {
             std::lock_guard<std::mutex> lock(m_lock);
             if (m_stopped || (m_thread.get_id() == std::thread::id() && !Start())) return;
-            for (size_t i = 0; i < count; ++i) {
-                if (m_entries.size() >= kMostWaiting) {
-                    // The oldest waiting goes (one being made is left to its maker).
-                    auto oldest = m_entries.begin();
-                    while (oldest != m_entries.end() && m_making == &*oldest) ++oldest;
-                    if (oldest == m_entries.end()) break;
-                    dropped.push_back(*oldest);
-                    m_entries.erase(oldest);
+            // The files of the asks before the last one go (one being made
+            // is left to its maker, which drops it).
+            ++m_asks;
+            for (auto it = m_entries.begin(); it != m_entries.end();) {
+                if (it->ask + 1 >= m_asks) {
+                    ++it;
+                } else if (m_making == &*it) {
+                    m_discardMaking = true;
+                    ++it;
+                } else {
+                    dropped.push_back(*it);
+                    it = m_entries.erase(it);
                 }
+            }
+            for (size_t i = 0; i < count && m_entries.size() < kMostWaiting; ++i) {
                 Entry e;
+                e.ask = m_asks;
                 e.device = st.st_dev;
                 e.inode = st.st_ino;
                 e.mode = MadeMode(mode);
@@ -203,6 +212,7 @@ private:
     std::list<Entry> m_entries;  // in the order asked for
     Entry* m_making = nullptr;    // the entry the thread makes now (under m_lock)
     bool m_discardMaking = false;
+    uint64_t m_asks = 0;  // Prepares so far
     std::atomic<size_t> m_ready{0};
     std::thread m_thread;
     bool m_stopped = false;

@@ -17,11 +17,15 @@ namespace ZQUnnamedFiles {
 // The most files made or asked for and not yet taken: each holds a
 // descriptor, and the process's descriptor table is kept at its first size.
 constexpr size_t kMostWaiting = 32;
+// The most one ask makes: the files of the last two asks wait (a get asks
+// for a bundle's files as it sends it, while the bundle before it arrives).
+constexpr size_t kMostAsked = kMostWaiting / 2;
 
-// Asks for count files in the folder folderFd is an open descriptor of
-// (kept open by the caller only as long as it likes: the module holds a
-// copy), opened O_RDWR with mode (given as CZQFile::CreateUnnamedTempFile
-// takes it). Past kMostWaiting the oldest waiting go first.
+// Asks for count files (at most kMostAsked) in the folder folderFd is an
+// open descriptor of (kept open by the caller only as long as it likes: the
+// module holds a copy), opened O_RDWR with mode (given as
+// CZQFile::CreateUnnamedTempFile takes it). What the asks before the last
+// one left untaken goes: their contents have come.
 void Prepare(int folderFd, int mode, size_t count);
 
 // The descriptor of a file made for a folder of the same device and inode

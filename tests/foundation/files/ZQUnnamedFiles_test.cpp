@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <algorithm>
 #include <vector>
 
 #include "foundation/files/CZQFile.h"
@@ -109,25 +110,61 @@ TEST_F(UnnamedFilesTest, AnUnnamedTemporaryTakesOneMadeAheadAndTheRestLeaveNothi
     ::close(f);
 }
 
-// At most kMostWaiting wait, however many are asked for: at the limit all
-// are made, one past it the oldest goes; a child of a fork takes none of
-// its parent's and asks for none.
-TEST_F(UnnamedFilesTest, AtMostAFewWaitAndAForkedChildTakesNone) {
+// An ask makes at most kMostAsked (at the limit all are made, one past it
+// no more); the files of the last two asks wait, those of an ask before
+// them go, taken or not (their contents have come), so at most kMostWaiting
+// wait; a child of a fork takes none of its parent's and asks for none.
+TEST_F(UnnamedFilesTest, TheLastTwoAsksWaitAndAForkedChildTakesNone) {
     TempDir dir;
     const int f = MakeFolder(dir, "f");
+    const int g = MakeFolder(dir, "g");
     ASSERT_GE(f, 0);
-    const size_t limit = ZQUnnamedFiles::kMostWaiting;
-    for (size_t asked : {limit, limit + 1, 3 * limit}) {
-        SCOPED_TRACE(asked);
+    ASSERT_GE(g, 0);
+    const size_t most = ZQUnnamedFiles::kMostAsked;
+    struct Row {
+        std::vector<size_t> asks;  // in f, then g, then f ...
+        size_t waiting;
+    } rows[] = {
+        {{most}, most},
+        {{most + 1}, most},
+        {{most, most}, 2 * most},
+        {{most, 3, most}, 3 + most},
+        {{3 * most, 3 * most, 3 * most}, 2 * most},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.asks));
         ZQUnnamedFiles::Discard();
         const int before = OpenDescriptors();
-        ZQUnnamedFiles::Prepare(f, 0644, asked - 1);
-        ZQUnnamedFiles::Prepare(f, 0644, 1);
-        ASSERT_TRUE(ReadyWithin(limit));
+        for (size_t i = 0; i < row.asks.size(); ++i) {
+            ZQUnnamedFiles::Prepare(i % 2 ? g : f, 0644, row.asks[i]);
+            ASSERT_TRUE(ReadyWithin(std::min(row.asks[i], most)));
+        }
+        ASSERT_TRUE(ReadyWithin(row.waiting));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_EQ(limit, ZQUnnamedFiles::Ready());
-        EXPECT_EQ(before + static_cast<int>(limit), OpenDescriptors());
+        EXPECT_EQ(row.waiting, ZQUnnamedFiles::Ready());
+        EXPECT_LE(row.waiting, ZQUnnamedFiles::kMostWaiting);
+        EXPECT_EQ(before + static_cast<int>(row.waiting), OpenDescriptors());
     }
+    // The last two asks' files are the ones left: f's of the last ask, g's of the one before.
+    ZQUnnamedFiles::Discard();
+    ZQUnnamedFiles::Prepare(f, 0644, 2);
+    ZQUnnamedFiles::Prepare(g, 0644, 2);
+    ZQUnnamedFiles::Prepare(f, 0644, 1);
+    ASSERT_TRUE(ReadyWithin(3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(3u, ZQUnnamedFiles::Ready());
+    for (int i = 0; i < 2; ++i) {
+        const int taken = ZQUnnamedFiles::Take(g, 0644);
+        EXPECT_GE(taken, 0);
+        if (taken >= 0) ::close(taken);
+    }
+    const int one = ZQUnnamedFiles::Take(f, 0644);
+    EXPECT_GE(one, 0);
+    if (one >= 0) ::close(one);
+    EXPECT_LT(ZQUnnamedFiles::Take(f, 0644), 0);
+    ZQUnnamedFiles::Prepare(f, 0644, most);
+    ASSERT_TRUE(ReadyWithin(most));
+    const size_t limit = most;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -142,6 +179,7 @@ TEST_F(UnnamedFilesTest, AtMostAFewWaitAndAForkedChildTakesNone) {
     ZQUnnamedFiles::Discard();
     EXPECT_EQ(1u, Names(dir.file("f")).size());
     ::close(f);
+    ::close(g);
 }
 
 }  // namespace
