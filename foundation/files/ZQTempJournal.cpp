@@ -246,8 +246,9 @@ void DisposeCarried() {
 // Moves fd, the locked journal of folder (reached through folderFd unless
 // -1) that this process has just emptied of its lines, into the folder a
 // Passing scope names, where none stands, as the carried journal (empty,
-// unlocked); false when it stays (it is then removed as before). Under the
-// io lock.
+// unlocked), or, under a Parking scope alone, keeps it there as the carried
+// one; false when it is not carried (it is then removed as before). Under
+// the io lock.
 bool TryCarry(int fd, const std::string& folder, int folderFd) {
     Registry& reg = Reg();
     {
@@ -265,34 +266,24 @@ bool TryCarry(int fd, const std::string& folder, int folderFd) {
     Registry::Carried& c = reg.carried;
     if (c.fd >= 0 && c.ino == held.st_ino && c.dev == held.st_dev) CloseCarried(c);
     DisposeCarried();
-    if (park) {
-        const int dirFd = folderFd >= 0 ? ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0) : -1;
-        if ((folderFd >= 0 && dirFd < 0) || (held.st_size != 0 && ::ftruncate(fd, 0) != 0)) {
-            if (dirFd >= 0) ::close(dirFd);
-            return false;
-        }
-        c.fd = fd;
-        c.dirFd = dirFd;
-        c.folder = folder;
-        c.dev = held.st_dev;
-        c.ino = held.st_ino;
-        ::flock(fd, LOCK_UN);
-        return true;
-    }
-    const int dirFd = next.folderFd >= 0 ? ::fcntl(next.folderFd, F_DUPFD_CLOEXEC, 0) : -1;
-    if (next.folderFd >= 0 && dirFd < 0) return false;
+    // It stands in the scope's folder (or stays in its own), reached through
+    // a descriptor of the module's own.
+    const std::string& there = park ? folder : next.folder;
+    const int thereFd = park ? folderFd : next.folderFd;
+    const int dirFd = thereFd >= 0 ? ::fcntl(thereFd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (thereFd >= 0 && dirFd < 0) return false;
     const std::string from = folderFd >= 0 ? std::string(kJournalName) : Join(folder, kJournalName);
-    const std::string to = dirFd >= 0 ? std::string(kJournalName) : Join(next.folder, kJournalName);
+    const std::string to = dirFd >= 0 ? std::string(kJournalName) : Join(there, kJournalName);
     if ((held.st_size != 0 && ::ftruncate(fd, 0) != 0) ||
-        ::renameat2(folderFd >= 0 ? folderFd : AT_FDCWD, from.c_str(), dirFd >= 0 ? dirFd : AT_FDCWD, to.c_str(),
-                    RENAME_NOREPLACE) != 0) {
+        (!park && ::renameat2(folderFd >= 0 ? folderFd : AT_FDCWD, from.c_str(), dirFd >= 0 ? dirFd : AT_FDCWD,
+                              to.c_str(), RENAME_NOREPLACE) != 0)) {
         if (errno == EINVAL || errno == ENOSYS) gCarryRefused = true;
         if (dirFd >= 0) ::close(dirFd);
         return false;
     }
     c.fd = fd;
     c.dirFd = dirFd;
-    c.folder = next.folder;
+    c.folder = there;
     c.dev = held.st_dev;
     c.ino = held.st_ino;
     ::flock(fd, LOCK_UN);
