@@ -16,7 +16,7 @@ std::string FolderOf(const CMOXHiddenFileBatch& batch) {
 CMOXMetadataWriteBehind::~CMOXMetadataWriteBehind() {
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        m_done.wait(lock, [this] { return m_notDone == 0; });
+        m_done.wait(lock, [this] { return m_handed.empty(); });
         m_stop = true;
     }
     m_work.notify_all();
@@ -36,14 +36,13 @@ void CMOXMetadataWriteBehind::Hand(std::unique_ptr<CMOXHiddenFileBatch> batch) {
     {
         std::unique_lock<std::mutex> lock(m_lock);
         m_done.wait(lock, [&] {
-            return m_notDone == 0 ||
+            return m_handed.empty() ||
                    (m_queue.size() < kMostWaiting && m_heldBytes + handed.bytes <= kMostHeldBytes);
         });
         m_heldBytes += handed.bytes;
         if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
         m_queue.push_back(std::move(batch));
         m_handed.push_back(std::move(handed));
-        ++m_notDone;
     }
     m_work.notify_one();
 }
@@ -59,12 +58,12 @@ bool CMOXMetadataWriteBehind::Holds(const std::string& folder, dev_t device, ino
 
 bool CMOXMetadataWriteBehind::Busy() {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_notDone != 0;
+    return !m_handed.empty();
 }
 
 std::vector<CMOXMetadataWriteBehind::Failure> CMOXMetadataWriteBehind::Wait() {
     std::unique_lock<std::mutex> lock(m_lock);
-    m_done.wait(lock, [this] { return m_notDone == 0; });
+    m_done.wait(lock, [this] { return m_handed.empty(); });
     std::vector<Failure> failures;
     failures.swap(m_failures);
     return failures;
@@ -97,7 +96,6 @@ void CMOXMetadataWriteBehind::Run() {
         // Done in the order handed over.
         m_heldBytes -= m_handed.front().bytes;
         m_handed.pop_front();
-        --m_notDone;
         m_done.notify_all();
     }
 }

@@ -61,8 +61,8 @@ private:
     std::condition_variable m_work;
     std::condition_variable m_done;
     std::deque<std::unique_ptr<CMOXHiddenFileBatch>> m_queue;
-    // Handed over and not done: each batch's folder path, and its
-    // descriptor's device and inode (none: 0, 0).
+    // Handed over and not done (the one being written first): each batch's
+    // folder path, and its descriptor's device and inode (none: 0, 0).
     struct Handed {
         std::string folder;
         dev_t device = 0;
@@ -70,7 +70,6 @@ private:
         size_t bytes = 0;  // HeldBytes when handed over
     };
     std::deque<Handed> m_handed;
-    size_t m_notDone = 0;
     size_t m_heldBytes = 0;  // of the batches handed over and not done
     bool m_stop = false;
     std::vector<Failure> m_failures;

@@ -314,7 +314,6 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     // copied working folder is read once, not on every get; not in a run
     // that may replace current copies (forced, or by their line ends).
     m_local.MarkCheckedFiles(!m_options.force && !m_options.eolGiven);
-    m_writeBehind = true;
     m_parking.reset(new ZQTempJournal::Parking());
     if (!m_options.localDirectory.IsEmpty() && !m_options.repository.IsEmpty() && !m_options.branch.IsEmpty()) {
         CMOXClientHiddenFile target(m_options.localDirectory);
@@ -333,7 +332,6 @@ bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetO
     if (m_passedUnreported) NotifyProgress();
     if (!SettleWritesBehind()) ok = false;
     if (!FlushMetadata()) ok = false;
-    m_writeBehind = false;
     m_parking.reset();
     if (!FlushNewMetadata()) ok = false;
     if (m_cancelled) ok = false;
@@ -492,12 +490,12 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     }
     // A folder whose last rewrite still runs behind (by its name or another)
     // is read once that is done.
-    if (m_writeBehind && m_behind.Busy()) {
+    if (m_behind.Busy()) {
         struct stat st;
         const bool known = nextFd >= 0 && ::fstat(nextFd, &st) == 0;
         if (m_behind.Holds(Std(folder), known ? st.st_dev : 0, known ? st.st_ino : 0)) SettleWritesBehind();
     }
-    if (m_writeBehind && m_metadata) {
+    if (m_parking && m_metadata) {
         // In a get the last folder's rewrite runs behind while this one's
         // files are placed (its journal keeps what the run meant to write
         // there until the rewrite settles it); the journal it empties waits
@@ -996,7 +994,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::OpenFolder(ItemWalk& walk) {
         // Read by the walk itself: a folder reached again (under the same or
         // another name) once its rewrite behind is done.
         struct stat st;
-        if (m_writeBehind && m_behind.Busy() &&
+        if (m_behind.Busy() &&
             (walk.targetFd.fd < 0 || ::fstat(walk.targetFd.fd, &st) != 0 ||
              m_behind.Holds(Std(target), st.st_dev, st.st_ino)))
             SettleWritesBehind();
@@ -1018,7 +1016,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::OpenFolder(ItemWalk& walk) {
     if (!m_tempChecked.Has(walk.targetName)) {
         m_tempChecked.Add(walk.targetName);
         if (!(walk.LookedFresh() && !walk.looked->journal)) {
-            if (m_writeBehind && m_behind.Holds(Std(target))) SettleWritesBehind();
+            if (m_behind.Holds(Std(target))) SettleWritesBehind();
             if (CMOXClientHiddenFile::SettleKilledRuns(target, walk.targetFd.fd, {}, true, true))
                 LocalChanged(target);
             m_killedRunsIn = target;
@@ -1490,7 +1488,7 @@ void CMOXTransferEngine::LeaveKilledRunsFolder(int folderFd) {
     m_killedRunsIn.Empty(0);
     // Its metadata file is written under the lock of the walk's descriptor,
     // which a rewrite behind may hold through the same one.
-    if (m_writeBehind) SettleWritesBehind();
+    SettleWritesBehind();
     if (CMOXClientHiddenFile::SettleKilledRuns(
             folder, folderFd, [this](const std::string& name) { return m_listedThere.count(name) != 0; }))
         LocalChanged(folder);

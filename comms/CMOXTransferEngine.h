@@ -1248,10 +1248,10 @@ private:
     void LocalChanged(const CZQString& folder);
     // The journal lines of this run's temporaries are dropped once, at its end.
     ZQTempJournal::Hold m_journalHold;
-    // While a get runs, a finished folder's last rewrite runs behind, on a
-    // thread of its own (Metadata), and the journal it empties waits for
-    // the next folder that needs one. Let go before the Hold.
-    bool m_writeBehind = false;
+    // While a get runs (m_parking is set), a finished folder's last rewrite
+    // runs behind, on a thread of its own (Metadata), and the journal it
+    // empties waits for the next folder that needs one. Let go before the
+    // Hold.
     std::unique_ptr<ZQTempJournal::Parking> m_parking;
     CMOXMetadataWriteBehind m_behind;
     bool m_cannotWrite = false;  // a folder or metadata file refused a write
