@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +89,9 @@ struct LocalError {
     // The start the line may have instead, where what fails first depends on
     // whether the lines were recorded in the second of the placing.
     const char* otherMessage = nullptr;
+    // Set: the line may start so only where the earlier get's lines record
+    // two seconds (its placing ran into a new one).
+    bool otherAcrossSeconds = false;
 };
 const char kWriteFailed[] = "Could not write local file: ";
 const char kRenameFailed[] = "Could not rename local file: ";
@@ -96,9 +100,15 @@ const LocalError kErrors[] = {
     {"the quota leaves room for two files' contents", "write:EDQUOT:21000", kWriteFailed, "Disk quota exceeded",
      true},
     {"the quota is used up before the first file", "write:EDQUOT:0", kWriteFailed, "Disk quota exceeded", false},
+    // The metadata file's rename counts as a placing too. Where the earlier
+    // get placed its first files in one second and the rest in the next, and
+    // this one places in that next second, the rewrite before placing comes
+    // after the files whose lines record the earlier second: it is the
+    // placing refused, and the new lines' rewrite after it.
     {"a file may not take its name after three (EDQUOT)", "place:EDQUOT:3", kRenameFailed, "Disk quota exceeded",
-     true},
-    {"a file may not take its name after two (EACCES)", "place:EACCES:2", kRenameFailed, "Permission denied", true},
+     true, kMetadataFailed, true},
+    {"a file may not take its name after two (EACCES)", "place:EACCES:2", kRenameFailed, "Permission denied", true,
+     kMetadataFailed, true},
     // Temporaries go elsewhere, but the metadata file cannot be rewritten.
     {"no new file may be made in the folder", "create:EACCES:0", kMetadataFailed, "Permission denied", false},
     // After the files' temporaries, the metadata rewrite: the one of the new
@@ -183,6 +193,8 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
         for (const UserCopy& copy : kCopies) {
             SCOPED_TRACE(std::string(error.what) + "; the user's copy " + copy.what);
             StartWithVersionOne();
+            std::set<int64_t> recorded;  // the seconds the earlier get's lines record
+            for (const auto& line : tmoxtest::ReadMetadataLines(m_work.path())) recorded.insert(line.second.seconds);
             const std::string mine = m_work.file(Name(3));
             const std::string before = Prepare(copy);
             const mode_t modeBefore = ModeOf(mine);
@@ -205,7 +217,7 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
             const std::vector<std::string> errors = Lines(r.err);
             EXPECT_EQ(1, r.exitCode) << r.err;
             ASSERT_FALSE(errors.empty());
-            const bool other = error.otherMessage &&
+            const bool other = error.otherMessage && (!error.otherAcrossSeconds || recorded.size() > 1) &&
                                errors[0].find(std::string("get error: ") + error.otherMessage + m_work.path()) == 0;
             EXPECT_TRUE(other || errors[0].find(std::string("get error: ") + error.message + m_work.path()) == 0)
                 << r.err;
