@@ -15,10 +15,12 @@
 namespace ZQUnnamedFiles {
 
 // The most files made or asked for and not yet taken: each holds a
-// descriptor, and the process's descriptor table is kept at its first size.
-constexpr size_t kMostWaiting = 32;
-// The most one ask makes: the files of the last two asks wait (a get asks
-// for a bundle's files as it sends it, while the bundle before it arrives).
+// descriptor, and a get's descriptors stay well below 256, past which a
+// process with threads waits for every processor as its table grows.
+constexpr size_t kMostWaiting = 96;
+// The most one ask makes, a whole bundle's files (a get's has at most 44):
+// the files of the last two asks wait (a get asks for a bundle's files as
+// it sends it, while the bundle before it arrives).
 constexpr size_t kMostAsked = kMostWaiting / 2;
 
 // Asks for count files (at most kMostAsked) in the folder folderFd is an
