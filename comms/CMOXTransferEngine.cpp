@@ -1978,6 +1978,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
 
 bool CMOXTransferEngine::PlaceAll(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted) {
     bool ok = true;
+    m_writeOutsFrom = 0;
     for (size_t from = 0, to = 0; from < accepted.size() && !Stopping(); from = to) {
         const CZQString& dir = m_pending[accepted[from].first].metadataDir;
         for (to = from + 1; to < accepted.size() && m_pending[accepted[to].first].metadataDir == dir; ++to) {
@@ -2030,6 +2031,7 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
             ZQTempJournal::Spare(Std(p.localPath));
     }
     if (meta) ZQTempJournal::Spare(Std(meta->GetHiddenFilename()));
+    StartWriteOuts(accepted, from);
     // And before any file is placed, the lines the files are to have once
     // placed (their time aside) go there, with those names: a run killed
     // between a placing and the rewrite of the folder's lines leaves them
@@ -2064,6 +2066,7 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     std::vector<bool> placedHere(to - from, false);
     for (; k < to && !Stopping() && !flushFailed; ++k) {
         bool placed = false;
+        StartWriteOuts(accepted, k);
         if (!PlaceReceivedFile(accepted[k].first, *accepted[k].second, placed, beforePlacing)) ok = false;
         if (placed) {
             dropped[k] = false;
@@ -2092,6 +2095,23 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
         !FlushMetadata())
         ok = false;
     return ok;
+}
+
+void CMOXTransferEngine::StartWriteOuts(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted,
+                                        size_t next) {
+    // Started in fours, one thread woken for each four.
+    if (m_writeOutsFrom > next + kWriteOutsAhead / 2) return;
+    int fds[kWriteOutsAhead];
+    size_t count = 0;
+    for (; m_writeOutsFrom < next + kWriteOutsAhead && m_writeOutsFrom < accepted.size(); ++m_writeOutsFrom) {
+        const CMOXRequestGetFileResp& reply = *accepted[m_writeOutsFrom].second;
+        if (!m_pending[accepted[m_writeOutsFrom].first].replaces || reply.m_fileType == kMOXFileTypeSymlink) continue;
+        // An unnamed file is complete and still open (a named one is closed).
+        const CZQFile* file = reply.GetLocalFile();
+        if (file && file->IsUnnamed() && file->GetFileName() == reply.GetLocalFilename())
+            fds[count++] = file->UnnamedDescriptor();
+    }
+    ZQReplacedFiles::StartWriteOuts(fds, count);
 }
 
 bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetFileResp& reply) {

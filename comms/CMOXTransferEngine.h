@@ -1013,6 +1013,13 @@ private:
     // Places accepted[from, to), members of one folder.
     bool PlaceFolder(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted, size_t from,
                      size_t to);
+    // Starts the write-out of the received files of accepted that replace
+    // others, a few ahead of accepted[next], the next one to be placed
+    // (m_writeOutsFrom: the first not looked at yet), so that their renames
+    // need not start it (see ZQReplacedFiles::StartWriteOuts).
+    void StartWriteOuts(const std::vector<std::pair<size_t, CMOXRequestGetFileResp*>>& accepted, size_t next);
+    static constexpr size_t kWriteOutsAhead = 8;
+    size_t m_writeOutsFrom = 0;
     // placed: whether the file was renamed into place. beforePlacing is
     // called just before, with the time the placed file keeps (whole seconds;
     // timeKnown false when it is not known yet); false stops the placing.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "foundation/files/ZQThreadOwner.h"
+#include "platform/FileWriteOut.h"
 
 namespace ZQReplacedFiles {
 namespace {
@@ -24,24 +26,36 @@ constexpr size_t kThreads = 8;
 // process with threads whose descriptor table grows waits for every
 // processor, so the table is kept at its first size.
 constexpr size_t kWaiting = 24;
+// The write-outs have threads and descriptors of their own, never behind a
+// release that waits for the device: they start a file's writing and return,
+// a tenth of a millisecond for a small file.
+constexpr size_t kWriteOutThreads = 2;
+constexpr size_t kWaitingWriteOuts = 8;
 
+// Threads that close the descriptors they take, the write-out of each file
+// started first where writeOut.
 class Releaser {
 public:
-    // False when the file was not taken (too many wait, no thread, or a
+    Releaser(size_t threads, size_t waiting, bool writeOut)
+        : m_threadCount(threads), m_waitingAtMost(waiting), m_writeOut(writeOut) {}
+
+    // Takes the first of fds that may wait (one thread woken for them all);
+    // how many were taken. None when too many wait, no thread starts, or in a
     // child of a fork, which has none of its parent's threads: its copy of
-    // the lock and of the signals may show waiters that are not there).
-    bool Take(int fd) {
-        if (!Owned()) return false;
+    // the lock and of the signals may show waiters that are not there.
+    size_t Take(const int* fds, size_t count) {
+        if (!Owned() || count == 0) return 0;
         std::unique_lock<std::mutex> lock(m_lock);
-        if (m_stopped || m_waiting.size() >= kWaiting) return false;
+        if (m_stopped || m_waiting.size() >= m_waitingAtMost) return 0;
         if (m_threads.empty()) {
-            if (!Start()) return false;
+            if (!Start()) return 0;
         }
-        m_waiting.push_back(fd);
-        ++m_pending;
+        const size_t taken = std::min(count, m_waitingAtMost - m_waiting.size());
+        m_waiting.insert(m_waiting.end(), fds, fds + taken);
+        m_pending += taken;
         lock.unlock();
         m_work.notify_one();
-        return true;
+        return taken;
     }
 
     void Drain() {
@@ -68,13 +82,16 @@ private:
     bool Start() {
         m_owner.Claim();
         try {
-            for (size_t i = 0; i < kThreads; ++i) m_threads.emplace_back([this] { Run(); });
+            for (size_t i = 0; i < m_threadCount; ++i) m_threads.emplace_back([this] { Run(); });
         } catch (...) {
             // The threads started take the files; the rest are closed by
             // their callers.
             if (m_threads.empty()) return false;
         }
-        static const bool registered = std::atexit([] { Instance().Stop(); }) == 0;
+        static const bool registered = std::atexit([] {
+            Replaced().Stop();
+            WriteOuts().Stop();
+        }) == 0;
         (void)registered;
         return true;
     }
@@ -87,6 +104,7 @@ private:
             const int fd = m_waiting.front();
             m_waiting.pop_front();
             lock.unlock();
+            if (m_writeOut) tmoxfs::StartWriteOut(fd);
             ::close(fd);
             lock.lock();
             if (--m_pending == 0) m_idle.notify_all();
@@ -94,13 +112,19 @@ private:
     }
 
 public:
-    static Releaser& Instance() {
-        // Never destroyed: its threads may run until the exit handler stops them.
-        static Releaser* const releaser = new Releaser;
+    // Never destroyed: their threads may run until the exit handler stops them.
+    static Releaser& Replaced() {
+        static Releaser* const releaser = new Releaser(kThreads, kWaiting, false);
+        return *releaser;
+    }
+    static Releaser& WriteOuts() {
+        static Releaser* const releaser = new Releaser(kWriteOutThreads, kWaitingWriteOuts, true);
         return *releaser;
     }
 
 private:
+    const size_t m_threadCount, m_waitingAtMost;
+    const bool m_writeOut;
     std::mutex m_lock;
     std::condition_variable m_work, m_idle;
     std::deque<int> m_waiting;
@@ -116,9 +140,23 @@ int Hold(int folderFd, const char* name) { return ::openat(folderFd, name, O_PAT
 
 void LetGo(int fd) {
     if (fd < 0) return;
-    if (!Releaser::Instance().Take(fd)) ::close(fd);
+    if (Releaser::Replaced().Take(&fd, 1) == 0) ::close(fd);
 }
 
-void Drain() { Releaser::Instance().Drain(); }
+void StartWriteOuts(const int* fds, size_t count) {
+    int copies[kWaitingWriteOuts] = {};
+    size_t made = 0;
+    for (size_t i = 0; i < count && made < kWaitingWriteOuts; ++i) {
+        if (fds[i] < 0) continue;
+        const int copy = ::fcntl(fds[i], F_DUPFD_CLOEXEC, 0);
+        if (copy >= 0) copies[made++] = copy;
+    }
+    for (size_t i = Releaser::WriteOuts().Take(copies, made); i < made; ++i) ::close(copies[i]);
+}
+
+void Drain() {
+    Releaser::WriteOuts().Drain();
+    Releaser::Replaced().Drain();
+}
 
 }  // namespace ZQReplacedFiles
