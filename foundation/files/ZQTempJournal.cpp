@@ -87,13 +87,19 @@ struct Registry {
     // when -1), its descriptor and identity. Under the io lock. The run's end
     // removes it if it is still empty; a killed run leaves an empty journal,
     // as one killed between making a journal and writing its first line does.
+    // Under a Parking scope a few wait at once (kMostParked), the oldest
+    // first to go: the journals a get's rewrites behind it empty come back
+    // some folders after the next folder needs one, and one file each for
+    // the folders between goes round instead of one made and removed for
+    // each.
     struct Carried {
         int fd = -1;
         int dirFd = -1;
         std::string folder;
         dev_t dev = 0;
         ino_t ino = 0;
-    } carried;
+    };
+    std::vector<Carried> carried;  // the oldest first
     // The folder a Passing scope names (none: empty), and its descriptor.
     struct Passing {
         std::string folder;
@@ -233,22 +239,25 @@ void CloseCarried(Registry::Carried& c) {
 // Set once a rename that keeps what stands at its target is not known here.
 bool gCarryRefused = false;
 
-// Removes the carried journal, still empty where it was left, and lets it
-// go. Under the io lock.
-void DisposeCarried() {
-    Registry::Carried& c = Reg().carried;
-    if (c.fd < 0) return;
-    const int r = LockWaiting(c.fd);
-    if (r == 0 && CarriedStillThere(c)) ::unlinkat(CarriedDir(c), CarriedName(c).c_str(), 0);
-    CloseCarried(c);
+// Removes the carried journals past the first keep (the oldest go first),
+// each still empty where it was left, and lets them go. Under the io lock.
+void DisposeCarried(size_t keep = 0) {
+    std::vector<Registry::Carried>& carried = Reg().carried;
+    while (carried.size() > keep) {
+        Registry::Carried& c = carried.front();
+        const int r = LockWaiting(c.fd);
+        if (r == 0 && CarriedStillThere(c)) ::unlinkat(CarriedDir(c), CarriedName(c).c_str(), 0);
+        CloseCarried(c);
+        carried.erase(carried.begin());
+    }
 }
 
 // Moves fd, the locked journal of folder (reached through folderFd unless
 // -1) that this process has just emptied of its lines, into the folder a
 // Passing scope names, where none stands, as the carried journal (empty,
-// unlocked), or, under a Parking scope alone, keeps it there as the carried
-// one; false when it is not carried (it is then removed as before). Under
-// the io lock.
+// unlocked), or, under a Parking scope alone, keeps it there as one of the
+// carried ones; false when it is not carried (it is then removed as
+// before). Under the io lock.
 bool TryCarry(int fd, const std::string& folder, int folderFd) {
     Registry& reg = Reg();
     {
@@ -261,17 +270,25 @@ bool TryCarry(int fd, const std::string& folder, int folderFd) {
     if (gCarryRefused || (next.folder.empty() && !park) || next.folder == folder) return false;
     struct stat held;
     if (::fstat(fd, &held) != 0) return false;
+    // This very journal, opened again, is only let go (it is locked here).
     // One carried already (moved for a folder that did not need it) goes;
-    // this very journal, opened again, is only let go (it is locked here).
-    Registry::Carried& c = reg.carried;
-    if (c.fd >= 0 && c.ino == held.st_ino && c.dev == held.st_dev) CloseCarried(c);
-    DisposeCarried();
+    // parked ones wait beside it, a few at most.
+    for (auto it = reg.carried.begin(); it != reg.carried.end();) {
+        if (it->ino == held.st_ino && it->dev == held.st_dev) {
+            CloseCarried(*it);
+            it = reg.carried.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    DisposeCarried(park ? kMostParked - 1 : 0);
     // It stands in the scope's folder (or stays in its own), reached through
     // a descriptor of the module's own.
     const std::string& there = park ? folder : next.folder;
     const int thereFd = park ? folderFd : next.folderFd;
     const int dirFd = thereFd >= 0 ? ::fcntl(thereFd, F_DUPFD_CLOEXEC, 0) : -1;
     if (thereFd >= 0 && dirFd < 0) return false;
+    Registry::Carried c;
     const std::string from = folderFd >= 0 ? std::string(kJournalName) : Join(folder, kJournalName);
     const std::string to = dirFd >= 0 ? std::string(kJournalName) : Join(there, kJournalName);
     if ((held.st_size != 0 && ::ftruncate(fd, 0) != 0) ||
@@ -286,17 +303,22 @@ bool TryCarry(int fd, const std::string& folder, int folderFd) {
     c.folder = there;
     c.dev = held.st_dev;
     c.ino = held.st_ino;
+    reg.carried.push_back(std::move(c));
     ::flock(fd, LOCK_UN);
     return true;
 }
 
-// The carried journal made folder's journal (reached through folderFd
-// unless -1), open and locked, with its status; -1 when there is none or
-// it cannot be (a journal stands there, or another file system: made as
-// before). Under the io lock.
+// A carried journal made folder's journal (reached through folderFd
+// unless -1), open and locked, with its status: one parked there, else the
+// oldest; -1 when there is none or it cannot be (a journal stands there, or
+// another file system: made as before). Under the io lock.
 int BringCarried(const std::string& folder, int folderFd, struct stat* status) {
-    Registry::Carried& c = Reg().carried;
-    if (c.fd < 0) return -1;
+    std::vector<Registry::Carried>& carried = Reg().carried;
+    if (carried.empty()) return -1;
+    auto at = std::find_if(carried.begin(), carried.end(),
+                           [&](const Registry::Carried& one) { return one.folder == folder; });
+    if (at == carried.end()) at = carried.begin();
+    Registry::Carried& c = *at;
     const int e = errno;
     const int r = LockWaiting(c.fd);
     struct stat held;
@@ -304,6 +326,7 @@ int BringCarried(const std::string& folder, int folderFd, struct stat* status) {
     // run's, or for its own): no longer ours to carry.
     if (r != 0 || !CarriedStillThere(c, &held)) {
         CloseCarried(c);
+        carried.erase(at);
         errno = e;
         return -1;
     }
@@ -322,6 +345,7 @@ int BringCarried(const std::string& folder, int folderFd, struct stat* status) {
             if (failed == EINVAL || failed == ENOSYS) gCarryRefused = true;
             ::unlinkat(CarriedDir(c), CarriedName(c).c_str(), 0);
             CloseCarried(c);
+            carried.erase(at);
         }
         errno = e;
         return -1;
@@ -329,16 +353,20 @@ int BringCarried(const std::string& folder, int folderFd, struct stat* status) {
     const int fd = c.fd;
     c.fd = -1;
     CloseCarried(c);
+    carried.erase(at);
     if (status) *status = held;
     errno = e;
     return fd;
 }
 
-// Whether fd is the carried journal. Under the io lock.
+// Whether fd is a carried journal. Under the io lock.
 bool IsCarried(int fd) {
-    const Registry::Carried& c = Reg().carried;
+    const std::vector<Registry::Carried>& carried = Reg().carried;
     struct stat st;
-    return c.fd >= 0 && ::fstat(fd, &st) == 0 && st.st_ino == c.ino && st.st_dev == c.dev;
+    if (carried.empty() || ::fstat(fd, &st) != 0) return false;
+    return std::any_of(carried.begin(), carried.end(), [&](const Registry::Carried& c) {
+        return st.st_ino == c.ino && st.st_dev == c.dev;
+    });
 }
 
 // The folder's journal, open and locked (exclusively), or -1. With create

@@ -173,9 +173,11 @@ public:
 // Passing scope names another folder is not removed but kept where it is,
 // empty, to be moved into the next folder where a line is written (the
 // rewrites of finished folders run behind the placing of the next ones,
-// whose folders are not known when a journal empties); the last Parking
-// scope or Hold to go removes it if it is still empty. Only one waits: one
-// kept before goes.
+// whose folders are not known when a journal empties, and come back a few
+// folders after the next one needs a journal); the last Parking scope or
+// Hold to go removes it if it is still empty. At most kMostParked wait, the
+// oldest going first; a folder takes the one kept in it, else the oldest.
+constexpr size_t kMostParked = 16;
 class Parking {
 public:
     Parking();

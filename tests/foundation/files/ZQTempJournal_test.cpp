@@ -818,4 +818,64 @@ TEST(TempJournal, AnEmptiedJournalUnderParkingStaysUntilTheNextFolderTakesIt) {
     }
 }
 
+// Journals emptied under Parking while no folder takes them wait, up to
+// kMostParked, the oldest going past it; folders that then need one take
+// them, a different one each, before any journal is made; when the scope
+// ends none is left anywhere. Each row: how many folders empty theirs first.
+TEST(TempJournal, ParkedJournalsWaitAFewAtMostAndFoldersTakeThemBeforeMakingOne) {
+    const std::string line = "x.txt;1;2;0;|3|4";
+    const size_t most = ZQTempJournal::kMostParked;
+    for (const size_t emptied : {size_t(2), most, most + 1}) {
+        SCOPED_TRACE(emptied);
+        std::vector<std::unique_ptr<TempDir>> first, next;
+        ZQTempJournal::Hold hold;
+        {
+            ZQTempJournal::Parking parking;
+            {
+                // Each folder's lines are written before any is emptied, as a
+                // get's rewrites behind it may come: each makes its own.
+                std::vector<std::unique_ptr<ZQTempJournal::Folder>> scopes;
+                for (size_t i = 0; i < emptied; ++i) {
+                    first.emplace_back(new TempDir);
+                    const std::string& dir = first.back()->path();
+                    scopes.emplace_back(new ZQTempJournal::Folder(dir, -1));
+                    ASSERT_TRUE(ZQTempJournal::Intend(dir, '=', {line}));
+                    ZQTempJournal::Settle(dir, '=', {line});
+                }
+                for (auto& scope : scopes) scope.reset();  // emptied in order, the first first
+            }
+            std::vector<ino_t> parked;
+            for (const auto& dir : first) {
+                struct stat st;
+                if (::stat(Journal(*dir).c_str(), &st) != 0) continue;
+                EXPECT_EQ(0, st.st_size);
+                parked.push_back(st.st_ino);
+            }
+            ASSERT_EQ(std::min(emptied, most), parked.size());
+            if (emptied > most) {
+                EXPECT_FALSE(Present(Journal(*first.front()))) << "the oldest goes";
+            }
+            {
+                std::vector<std::unique_ptr<ZQTempJournal::Folder>> scopes;
+                const size_t waiting = parked.size();
+                for (size_t i = 0; i < waiting; ++i) {
+                    next.emplace_back(new TempDir);
+                    const std::string& dir = next.back()->path();
+                    scopes.emplace_back(new ZQTempJournal::Folder(dir, -1));
+                    ASSERT_TRUE(ZQTempJournal::Intend(dir, '=', {line}));
+                    struct stat used;
+                    ASSERT_EQ(0, ::stat(Journal(*next.back()).c_str(), &used));
+                    const auto taken = std::find(parked.begin(), parked.end(), used.st_ino);
+                    EXPECT_NE(parked.end(), taken) << "folder " << i << " made a journal of its own";
+                    if (taken != parked.end()) parked.erase(taken);
+                    EXPECT_EQ(std::to_string(::getpid()) + " =" + line + "\n", TempDir::read(Journal(*next.back())));
+                    ZQTempJournal::Settle(dir, '=', {line});
+                }
+            }
+            for (const auto& dir : first) EXPECT_TRUE(tmoxtest::Names(dir->path()).empty());
+        }
+        for (const auto& dir : next) EXPECT_TRUE(tmoxtest::Names(dir->path()).empty());
+    }
+}
+
 }  // namespace
