@@ -100,12 +100,19 @@ TEST(ReplacedFiles, ManyLetGoAtOnceAreAllReleased) {
 }
 
 // A child of a fork (the parent's threads started and waiting) lets files
-// go, drains and ends through exit without waiting for threads it does not
-// have.
+// go, asks for write-outs, drains and ends through exit without waiting for
+// threads it does not have.
 TEST(ReplacedFiles, AForkedChildEndsWithoutTheParentsThreads) {
     TempDir dir;
     const std::string name = dir.write("a", "bytes");
     ZQReplacedFiles::LetGo(ZQReplacedFiles::Hold(AT_FDCWD, name.c_str()));
+    {
+        const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ZQReplacedFiles::StartWriteOuts(&fd, 1);
+        ZQReplacedFiles::Drain();
+        ::close(fd);
+    }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
