@@ -112,6 +112,9 @@ TEST(ReplacedFiles, AForkedChildEndsWithoutTheParentsThreads) {
         ZQReplacedFiles::StartWriteOuts(&fd, 1);
         ZQReplacedFiles::Drain();
         ::close(fd);
+        // Their thread back to waiting: a fork while it still frees what it
+        // took would leave the child a copy of a lock, held.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
