@@ -11,6 +11,16 @@ std::string FolderOf(const CMOXHiddenFileBatch& batch) {
     const CZQString& dir = batch.GetWorkingDir();
     return std::string(dir.GetSafeStringPtr(), dir.GetLength());
 }
+
+// The device and inode of the folder open at fd; false (none) for -1 or a
+// descriptor that cannot be looked at.
+bool IdentityOf(int fd, dev_t& device, ino_t& inode) {
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
 }  // namespace
 
 CMOXMetadataWriteBehind::~CMOXMetadataWriteBehind() {
@@ -27,11 +37,7 @@ void CMOXMetadataWriteBehind::Hand(std::unique_ptr<CMOXHiddenFileBatch> batch) {
     if (!batch) return;
     Handed handed;
     handed.folder = FolderOf(*batch);
-    struct stat st;
-    if (batch->FolderDescriptor() >= 0 && ::fstat(batch->FolderDescriptor(), &st) == 0) {
-        handed.device = st.st_dev;
-        handed.inode = st.st_ino;
-    }
+    IdentityOf(batch->FolderDescriptor(), handed.device, handed.inode);
     handed.bytes = batch->HeldBytes();
     {
         std::unique_lock<std::mutex> lock(m_lock);
@@ -48,6 +54,15 @@ void CMOXMetadataWriteBehind::Hand(std::unique_ptr<CMOXHiddenFileBatch> batch) {
 }
 
 bool CMOXMetadataWriteBehind::Holds(const std::string& folder) { return Holds(folder, 0, 0); }
+
+bool CMOXMetadataWriteBehind::Holds(const std::string& folder, int folderFd) {
+    // No look at the folder while nothing is handed over.
+    if (!Busy()) return false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    IdentityOf(folderFd, device, inode);
+    return Holds(folder, device, inode);
+}
 
 bool CMOXMetadataWriteBehind::Holds(const std::string& folder, dev_t device, ino_t inode) {
     std::lock_guard<std::mutex> lock(m_lock);

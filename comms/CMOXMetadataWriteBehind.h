@@ -43,9 +43,12 @@ public:
     // lines dropped as at any batch's end).
     void Hand(std::unique_ptr<CMOXHiddenFileBatch> batch);
     // Whether a batch of the folder (by its path, or by the device and inode
-    // of its descriptor) is handed over and not done.
+    // of its descriptor, or of folderFd, an open descriptor of it: by its
+    // path alone when -1 or it cannot be looked at) is handed over and not
+    // done.
     bool Holds(const std::string& folder);
     bool Holds(const std::string& folder, dev_t device, ino_t inode);
+    bool Holds(const std::string& folder, int folderFd);
     // Whether any batch is handed over and not done.
     bool Busy();
     // Waits until every batch handed over is done; the failures since the

@@ -490,11 +490,7 @@ CMOXHiddenFileBatch* CMOXTransferEngine::Metadata(const CZQString& folder) {
     }
     // A folder whose last rewrite still runs behind (by its name or another)
     // is read once that is done.
-    if (m_behind.Busy()) {
-        struct stat st;
-        const bool known = nextFd >= 0 && ::fstat(nextFd, &st) == 0;
-        if (m_behind.Holds(Std(folder), known ? st.st_dev : 0, known ? st.st_ino : 0)) SettleWritesBehind();
-    }
+    if (m_behind.Holds(Std(folder), nextFd)) SettleWritesBehind();
     if (m_parking && m_metadata) {
         // In a get the last folder's rewrite runs behind while this one's
         // files are placed (its journal keeps what the run meant to write
@@ -993,10 +989,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::OpenFolder(ItemWalk& walk) {
         walk.targetFd.Open(target);
         // Read by the walk itself: a folder reached again (under the same or
         // another name) once its rewrite behind is done.
-        struct stat st;
-        if (m_behind.Busy() &&
-            (walk.targetFd.fd < 0 || ::fstat(walk.targetFd.fd, &st) != 0 ||
-             m_behind.Holds(Std(target), st.st_dev, st.st_ino)))
+        if (walk.targetFd.fd < 0 ? m_behind.Busy() : m_behind.Holds(Std(target), walk.targetFd.fd))
             SettleWritesBehind();
     }
     if (!IsInsideTargetRoot(target, walk.targetFd.fd)) {

@@ -100,6 +100,10 @@ TEST(MetadataWriteBehind, AFolderIsHeldByEitherNameUntilItsRewriteIsDoneAndTheLi
     EXPECT_TRUE(behind.Holds(a.path()));
     EXPECT_FALSE(behind.Holds(alias)) << "another name alone";
     EXPECT_TRUE(behind.Holds(alias, st.st_dev, st.st_ino));
+    const int aliasFd = ::open(alias.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(aliasFd, 0);
+    EXPECT_TRUE(behind.Holds(alias, aliasFd)) << "another name, through its descriptor";
+    EXPECT_FALSE(behind.Holds(alias, -1)) << "another name, no descriptor";
     EXPECT_FALSE(behind.Holds(other.path()));
 
     // The first is taken and waits for the lock: the limit's worth more
@@ -123,6 +127,8 @@ TEST(MetadataWriteBehind, AFolderIsHeldByEitherNameUntilItsRewriteIsDoneAndTheLi
     EXPECT_TRUE(behind.Wait().empty());
     EXPECT_FALSE(behind.Holds(a.path()));
     EXPECT_FALSE(behind.Holds(alias, st.st_dev, st.st_ino));
+    EXPECT_FALSE(behind.Holds(alias, aliasFd));
+    ::close(aliasFd);
     EXPECT_EQ("2", VersionOf(a.path(), "x.txt"));
     for (size_t i = 0; i <= CMOXMetadataWriteBehind::kMostWaiting; ++i)
         EXPECT_EQ("2", VersionOf(other.path(), "n" + std::to_string(i) + ".txt")) << i;
