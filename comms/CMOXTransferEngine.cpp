@@ -1621,6 +1621,12 @@ size_t FrameBytes(const CMOXRequestBundledRequests& bundle) {
 // least this much: the server reads it only once that reply is out.
 constexpr size_t kAheadFrameBytes = 32768;
 
+// Whether a received file takes its name over what stood at its path
+// (replaces) through a staging name: its contents came without a name.
+bool RenamedOver(bool replaces, const CMOXRequestGetFileResp& reply) {
+    return replaces && reply.m_fileType != kMOXFileTypeSymlink && CZQFile::IsUnnamedPath(reply.GetLocalFilename());
+}
+
 }  // namespace
 
 bool CMOXTransferEngine::SendBundle() {
@@ -2020,8 +2026,7 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     for (size_t j = from; j < to; ++j) {
         const Pending& p = m_pending[accepted[j].first];
         const CMOXRequestGetFileResp& reply = *accepted[j].second;
-        if (p.replaces && reply.m_fileType != kMOXFileTypeSymlink && CZQFile::IsUnnamedPath(reply.GetLocalFilename()))
-            ZQTempJournal::Spare(Std(p.localPath));
+        if (RenamedOver(p.replaces, reply)) ZQTempJournal::Spare(Std(p.localPath));
     }
     if (meta) ZQTempJournal::Spare(Std(meta->GetHiddenFilename()));
     StartWriteOuts(accepted, from);
@@ -2094,12 +2099,15 @@ void CMOXTransferEngine::StartWriteOuts(const std::vector<std::pair<size_t, CMOX
                                         size_t next) {
     // Started in fours, one thread woken for each four.
     if (m_writeOutsFrom > next + kWriteOutsAhead / 2) return;
+    // From next on at most: fds holds the files of no more than
+    // kWriteOutsAhead places, whatever the calls before left.
+    if (m_writeOutsFrom < next) m_writeOutsFrom = next;
     int fds[kWriteOutsAhead];
     size_t count = 0;
     for (; m_writeOutsFrom < next + kWriteOutsAhead && m_writeOutsFrom < accepted.size(); ++m_writeOutsFrom) {
         const CMOXRequestGetFileResp& reply = *accepted[m_writeOutsFrom].second;
-        if (!m_pending[accepted[m_writeOutsFrom].first].replaces || reply.m_fileType == kMOXFileTypeSymlink) continue;
-        // An unnamed file is complete and still open (a named one is closed).
+        if (!RenamedOver(m_pending[accepted[m_writeOutsFrom].first].replaces, reply)) continue;
+        // Its unnamed file is complete and still open.
         const CZQFile* file = reply.GetLocalFile();
         if (file && file->IsUnnamed() && file->GetFileName() == reply.GetLocalFilename())
             fds[count++] = file->UnnamedDescriptor();
