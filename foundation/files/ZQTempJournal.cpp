@@ -82,9 +82,9 @@ struct Registry {
     // names (under a Parking scope alone, stays where it is, to be moved
     // into the next folder that needs one), to be its journal there instead
     // of a new file (making a file costs a disk's file system far more than
-    // moving one): the folder it
-    // stands in (reached through dirFd, a descriptor of its own, or by path
-    // when -1), its descriptor and identity. Under the io lock. The run's end
+    // moving one): the folder it stands in (reached through dirFd, a
+    // descriptor of its own, or by path when -1), its descriptor and
+    // identity. Under the io lock. The run's end
     // removes it if it is still empty; a killed run leaves an empty journal,
     // as one killed between making a journal and writing its first line does.
     // Under a Parking scope a few wait at once (kMostParked), the oldest
@@ -230,10 +230,12 @@ bool CarriedStillThere(const Registry::Carried& c, struct stat* held = nullptr) 
     return true;
 }
 
-void CloseCarried(Registry::Carried& c) {
-    if (c.fd >= 0) ::close(c.fd);
-    if (c.dirFd >= 0) ::close(c.dirFd);
-    c = Registry::Carried();
+// Closes the carried journal at (its descriptor unless taken: -1) and no
+// longer carries it; the next one.
+std::vector<Registry::Carried>::iterator ForgetCarried(std::vector<Registry::Carried>::iterator at) {
+    if (at->fd >= 0) ::close(at->fd);
+    if (at->dirFd >= 0) ::close(at->dirFd);
+    return Reg().carried.erase(at);
 }
 
 // Set once a rename that keeps what stands at its target is not known here.
@@ -247,8 +249,7 @@ void DisposeCarried(size_t keep = 0) {
         Registry::Carried& c = carried.front();
         const int r = LockWaiting(c.fd);
         if (r == 0 && CarriedStillThere(c)) ::unlinkat(CarriedDir(c), CarriedName(c).c_str(), 0);
-        CloseCarried(c);
-        carried.erase(carried.begin());
+        ForgetCarried(carried.begin());
     }
 }
 
@@ -273,14 +274,8 @@ bool TryCarry(int fd, const std::string& folder, int folderFd) {
     // This very journal, opened again, is only let go (it is locked here).
     // One carried already (moved for a folder that did not need it) goes;
     // parked ones wait beside it, a few at most.
-    for (auto it = reg.carried.begin(); it != reg.carried.end();) {
-        if (it->ino == held.st_ino && it->dev == held.st_dev) {
-            CloseCarried(*it);
-            it = reg.carried.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = reg.carried.begin(); it != reg.carried.end();)
+        it = it->ino == held.st_ino && it->dev == held.st_dev ? ForgetCarried(it) : it + 1;
     DisposeCarried(park ? kMostParked - 1 : 0);
     // It stands in the scope's folder (or stays in its own), reached through
     // a descriptor of the module's own.
@@ -325,8 +320,7 @@ int BringCarried(const std::string& folder, int folderFd, struct stat* status) {
     // Removed or written meanwhile (another process took it for a killed
     // run's, or for its own): no longer ours to carry.
     if (r != 0 || !CarriedStillThere(c, &held)) {
-        CloseCarried(c);
-        carried.erase(at);
+        ForgetCarried(at);
         errno = e;
         return -1;
     }
@@ -344,16 +338,14 @@ int BringCarried(const std::string& folder, int folderFd, struct stat* status) {
         } else {
             if (failed == EINVAL || failed == ENOSYS) gCarryRefused = true;
             ::unlinkat(CarriedDir(c), CarriedName(c).c_str(), 0);
-            CloseCarried(c);
-            carried.erase(at);
+            ForgetCarried(at);
         }
         errno = e;
         return -1;
     }
     const int fd = c.fd;
-    c.fd = -1;
-    CloseCarried(c);
-    carried.erase(at);
+    c.fd = -1;  // now the caller's
+    ForgetCarried(at);
     if (status) *status = held;
     errno = e;
     return fd;
