@@ -70,8 +70,11 @@ bool Below(const std::string& folder, const char* path) {
 }  // namespace
 
 namespace detail {
-bool gArmed = Parse(std::getenv("TMOX_TEST_LOCAL_FAULT"), TheFault());
+// Other builds never look at the environment.
+bool gArmed = TMOX_LOCAL_FAULTS && Parse(std::getenv("TMOX_TEST_LOCAL_FAULT"), TheFault());
 }
+
+bool Built() { return TMOX_LOCAL_FAULTS != 0; }
 
 int Check(Op op, const char* path) {
     Fault& fault = TheFault();

@@ -1,8 +1,11 @@
 // A fault switch for tests of local file errors that this machine cannot
 // make on demand: a user's quota running out, a folder closed to the user
-// while the tests run as root. It is off unless the environment variable
-// TMOX_TEST_LOCAL_FAULT names a fault when the program starts; off, each
-// check is one load and compare. The value is OP:ERRNO:N:FOLDER:
+// while the tests run as root. It is built only into the test builds (the
+// TMOX_LOCAL_FAULTS option, on in the sanitizer build): the programs of any
+// other build never read the variable, and every check finds it off. Where
+// it is built it is off unless the environment variable TMOX_TEST_LOCAL_FAULT
+// names a fault when the program starts; off, each check is one load and
+// compare. The value is OP:ERRNO:N:FOLDER:
 //   OP      create (a new file or temporary), write (a file's contents) or
 //           place (a finished file taking its name);
 //   ERRNO   the error's name (EDQUOT, EACCES, ENOSPC, EROFS, EPERM, EIO, EFBIG);
@@ -24,6 +27,9 @@ extern bool gArmed;
 }
 
 inline bool Armed() { return detail::gArmed; }
+// Whether this build reads the variable at all (the tests that need the
+// switch are skipped where it is not built).
+bool Built();
 
 // The errno an operation on path (the file, or the folder a new file goes
 // into) fails with, 0 when it goes through; a passing operation counts.

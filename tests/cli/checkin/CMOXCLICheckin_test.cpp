@@ -24,6 +24,7 @@
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestSession.h"
+#include "platform/LocalFault.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -396,6 +397,7 @@ TEST_F(CheckinFailureTest, FilesNotCheckedOutMissingOrUnknownAreReported) {
 // failure is said, the run fails, the user's edit survives with its old
 // metadata line, and the server holds the new version either way.
 TEST_F(CheckinFailureTest, ALocalFailureAfterTheCheckInIsToldWhole) {
+    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
     struct Row {
         const char* what;
         bool placeFault;  // every placing below the working folder fails

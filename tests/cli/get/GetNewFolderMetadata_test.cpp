@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/LocalFault.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -154,6 +155,7 @@ TEST_F(GetNewFolderMetadataTest, EachFolderGetsItsHeaderAndLinesWithANewFilesMod
 // there (a file received elsewhere and moved in is placed whole), the
 // folders before it are whole, and a rerun makes it whole.
 TEST_F(GetNewFolderMetadataTest, AFolderThatCannotBeWrittenIsSaidAndARerunMakesItWhole) {
+    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
     Start();
     const std::string closed = m_work.file("w/new/sub");
     struct Row {
