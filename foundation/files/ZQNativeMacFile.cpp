@@ -312,9 +312,11 @@ bool MakeSymbolicLinkFromFile(const CZQString& targetFile, const CZQString& loca
     std::string linkFolder = slash == std::string::npos ? std::string(".") : local.substr(0, slash + 1);
     // Without a working folder the link's own folder is the limit.
     std::string root = workFolder && !workFolder->IsEmpty() ? Str(*workFolder) : linkFolder;
-    if (safe) safe = ZQLinkTargetStaysInside(root, local, line);
+    std::string why;
+    if (safe) safe = ZQLinkLeadsInside(root, local, line, &why);
     if (!safe) {
-        SetText(error, "The link target \"" + line + "\" points outside the working folder.");
+        SetText(error, "The link target \"" + line + "\" points outside the working folder" +
+                           (why.empty() ? std::string() : " (" + why + ")") + ".");
         return false;
     }
     struct stat st;

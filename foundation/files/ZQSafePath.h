@@ -29,3 +29,19 @@ bool ZQJoinInsideFolder(const CZQString& folder, const CZQString& relative, CZQS
 // components are resolved, nothing on disk is read). False for an empty or
 // absolute target, a NUL in it, or a link that is not inside root itself.
 bool ZQLinkTargetStaysInside(const std::string& root, const std::string& linkPath, const std::string& target);
+
+// The most links one resolution follows, as the kernel's limit (ELOOP).
+constexpr int kZQMostLinksFollowed = 40;
+
+// True when a symbolic link placed at linkPath (inside root, its folder a
+// real folder) with target would lead to a place inside root, resolved step
+// by step as the kernel resolves it once the link is there: through the
+// links already on disk below root (the one at linkPath taken as the new
+// one), up to kZQMostLinksFollowed of them, never reading anything outside
+// root. Refused: a target that is empty, absolute or holds a NUL; any step
+// above root; a link on the way that is absolute; a loop; and a ".." after
+// a name that is not a folder on disk yet (missing, a file, or a link still
+// to come in the same listing), since what that name becomes decides where
+// the ".." leads. why, when given, receives the reason of a refusal.
+bool ZQLinkLeadsInside(const std::string& root, const std::string& linkPath, const std::string& target,
+                       std::string* why = nullptr);

@@ -283,7 +283,8 @@ TEST(NativeMacLinks, LinkFromFirstLine) {
     } rows[] = {
         {"target.txt\n", false, "target.txt"},
         {"target.txt\r\nsecond line", false, "target.txt"},
-        {"inner/../x", false, "inner/../x"},
+        {"real/../x", false, "real/../x"},  // ".." after a folder that is there
+        {"inner/../x", false, nullptr},     // after a name that is not (a link to come would decide)
         {"../x", false, nullptr},
         {"../x", true, "../x"},
         {"../../x", true, nullptr},
@@ -293,6 +294,7 @@ TEST(NativeMacLinks, LinkFromFirstLine) {
         {"\n", true, nullptr},
     };
     CZQString workFolder = S(work);
+    dir.write("work/sub/real/kept", "x");
     for (const auto& r : rows) {
         std::string local = dir.write("work/sub/link", "a regular file");
         std::string temp = dir.write("temp", r.content);
