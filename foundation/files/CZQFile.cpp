@@ -191,6 +191,14 @@ bool CZQFile::DecodeTextBytes(const std::string& bytes, fileBOM& kind, std::stri
     }
 }
 
+bool CZQFile::EncodesWhole(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        if (TakeUTF8(text, i) == 0xFFFD && !(i - at == 3 && text.compare(at, 3, "\xEF\xBF\xBD") == 0)) return false;
+    }
+    return true;
+}
+
 std::string CZQFile::EncodeTextBytes(const std::string& text, fileBOM kind) {
     static const char kMarks[6][4] = {
         {0, 0, 0, 0}, {'\xEF', '\xBB', '\xBF', 0}, {'\xFF', '\xFE', 0, 0}, {'\xFE', '\xFF', 0, 0},

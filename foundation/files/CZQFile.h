@@ -181,6 +181,10 @@ public:
     // not UTF-8 go out as U+FFFD). Text of no mark that begins with bytes of
     // one gets a UTF-8 mark, so that it reads back unchanged.
     static std::string EncodeTextBytes(const std::string& text, fileBOM kind);
+    // Whether UTF-16 and UTF-32 keep every byte of text (no byte that
+    // begins no UTF-8 sequence; surrogates are kept as DecodeTextBytes keeps
+    // them).
+    static bool EncodesWhole(const std::string& text);
     static bool CheckForWindowsReservedName(const CZQString& name);
 
     static bool GetTempFilename(CZQString& name, const CZQString& folder);

@@ -85,7 +85,18 @@ bool ReadWhole(int fd, std::string& text, CZQFile::fileBOM& mark) {
         if (bytes.size() + static_cast<size_t>(got) >= 0xFFFFFFFFu) return false;
         bytes.append(chunk, static_cast<size_t>(got));
     }
-    return CZQFile::DecodeTextBytes(bytes, mark, text);
+    const bool decoded = CZQFile::DecodeTextBytes(bytes, mark, text);
+    // A UTF-16 mark before text that holds no NUL byte (keys are ASCII: in
+    // UTF-16 every other byte of them is one) is a stray mark before UTF-8
+    // text: read as that, and written back without it.
+    const size_t markLength = CZQFile::GetFileBOMLength(mark);
+    if ((mark == CZQFile::fbUTF16LE || mark == CZQFile::fbUTF16BE) && bytes.size() > markLength &&
+        bytes.find('\0', markLength) == std::string::npos) {
+        mark = CZQFile::fbNone;
+        text.assign(bytes, markLength, std::string::npos);
+        return true;
+    }
+    return decoded;
 }
 
 }  // namespace
@@ -433,6 +444,12 @@ bool CZQRegistry::DeleteCGIOverride(int n) {
 bool CZQRegistry::SaveProperties() { return SaveProperties(m_cache); }
 
 bool CZQRegistry::SaveProperties(const AssocArray& pairs) {
+    // A file kept as UTF-16 or UTF-32 holds code points: bytes that are not
+    // UTF-8 text would come back as U+FFFD.
+    const bool wide = m_fileMark != CZQFile::fbNone && m_fileMark != CZQFile::fbUTF8;
+    const auto Representable = [wide](const CZQString& s) {
+        return !wide || CZQFile::EncodesWhole(std::string(s.GetSafeStringPtr(), s.GetLength()));
+    };
     std::string text;
     text.reserve(static_cast<size_t>(pairs.GetCount()) * 30);
     for (uint32_t i = pairs.GetCount(); i >= 1; --i) {
@@ -444,6 +461,14 @@ bool CZQRegistry::SaveProperties(const AssocArray& pairs) {
             m_error.Append("]: the key ");
             m_error.Append(p->GetKey());
             m_error.Append(" cannot be stored");
+            return false;
+        }
+        if (!Representable(p->GetKey()) || !Representable(p->GetValue())) {
+            m_error = "Configuration file error [";
+            m_error.Append(m_path);
+            m_error.Append("]: the value of ");
+            m_error.Append(p->GetKey());
+            m_error.Append(" is not UTF-8 text, which the file's encoding cannot hold as it is");
             return false;
         }
         text.append(p->GetKey().GetSafeStringPtr(), p->GetKey().GetLength());

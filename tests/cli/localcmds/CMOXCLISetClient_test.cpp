@@ -293,6 +293,38 @@ TEST(SetClient, FailedWritesAreReportedWithoutAListing) {
     EXPECT_EQ(1, r.exitCode);
 }
 
+// A settings file that begins with a UTF-16 mark before UTF-8 text takes
+// the new settings and keeps the user's; one kept as UTF-16 refuses a value it
+// cannot hold as it is, and says why after the command's own text.
+TEST(SetClient, AWideOrMarkedSettingsFileKeepsWhatItCanAndSaysWhatItCannot) {
+    {
+        tmoxtest::TempHome home;
+        WriteSettings(home, "\xFF\xFEMyNote:kept\n");
+        auto r = Tmox({"setclient", "-z127.0.0.1:4900", "-yann:pw"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        const Settings after = ReadSettings(home);
+        EXPECT_EQ("kept", after.at("MyNote"));
+        EXPECT_EQ("ann", after.at("Username"));
+        EXPECT_EQ("127.0.0.1", after.at("ServerAddress"));
+    }
+    {
+        tmoxtest::TempHome home;
+        WriteSettings(home, "");
+        std::string wide = "\xFF\xFE";
+        for (char c : std::string("MyNote:kept\n")) wide += std::string(1, c) + '\0';
+        FILE* f = std::fopen(SettingsPath(home).c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fwrite(wide.data(), 1, wide.size(), f);
+        std::fclose(f);
+        auto r = Tmox({"setclient", "-dcaf\xE9 %1 %2"});
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_TRUE(Has(r.err, "setclient error: Cannot set the diff utility.\nsetclient error: Configuration file "
+                               "error [" + SettingsPath(home) + "]: the value of DiffUtility is not UTF-8 text"))
+            << r.err;
+        EXPECT_EQ(wide, tmoxtest::TempDir::read(SettingsPath(home)));
+    }
+}
+
 TEST(SetClient, LaterCommandsConnectWithTheStoredServerAndLogon) {
     tmoxtest::TempHome home;
     tmoxtest::DevServer server;

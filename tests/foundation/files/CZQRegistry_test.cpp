@@ -362,4 +362,46 @@ TEST(CZQRegistry, AFileThatCannotBeReadIsNeverWrittenOver) {
     }
 }
 
+// A UTF-16 mark before UTF-8 text (no NUL byte in it, as UTF-16 keys would
+// hold), of an odd length or an even one, is a stray mark: the file is read as
+// the text it holds and written back as UTF-8 without the mark, every pair kept.
+TEST(CZQRegistry, AStrayUTF16MarkBeforeUTF8TextIsReadAsTheTextAndDropped) {
+    for (const std::string& text : {std::string("ServerName:x\n"), std::string("ServerName:xy\n")}) {
+        SCOPED_TRACE(std::to_string(text.size()) + " bytes after the mark");
+        TempDir t;
+        const std::string path = t.write("s.conf", "\xFF\xFE" + text);
+        CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        ASSERT_TRUE(r.Init());
+        EXPECT_EQ(Get(r, "ServerName"), text.substr(11, text.size() - 12));
+        ASSERT_TRUE(r.SetProperty("a", "1", 0)) << r.GetErrorText().GetSafeStringPtr();
+        EXPECT_EQ(TempDir::read(path), "a:1\n" + text);  // in descending key order
+    }
+}
+
+// A file kept as UTF-16 or UTF-32 holds code points: a value whose bytes are
+// not UTF-8 cannot be kept as it is there, so it is refused with the reason
+// (never stored as U+FFFD while the save says it succeeded), and the file and
+// the value before it stay; UTF-8 text goes in as ever.
+TEST(CZQRegistry, AValueAWideFileCannotHoldIsRefusedWithTheReason) {
+    const std::string utf16 = "\xFF\xFE" + Utf16le("k:v\n");
+    const std::string utf32 = std::string("\xFF\xFE\0\0k\0\0\0:\0\0\0v\0\0\0\n\0\0\0", 20);
+    for (const std::string& file : {utf16, utf32}) {
+        SCOPED_TRACE(file.size());
+        TempDir t;
+        const std::string path = t.write("s.conf", file);
+        CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        ASSERT_TRUE(r.Init());
+        EXPECT_FALSE(r.SetProperty("k", "caf\xE9", 0));
+        EXPECT_EQ(std::string(r.GetErrorText().GetSafeStringPtr()),
+                  "Configuration file error [" + path +
+                      "]: the value of k is not UTF-8 text, which the file's encoding cannot hold as it is");
+        EXPECT_EQ(TempDir::read(path), file);
+        EXPECT_EQ(Get(r, "k"), "v");
+        EXPECT_TRUE(r.SetProperty("k", "caf\xC3\xA9", 0));
+        CZQRegistry again(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        ASSERT_TRUE(again.Init());
+        EXPECT_EQ(Get(again, "k"), "caf\xC3\xA9");
+    }
+}
+
 }  // namespace
