@@ -8,6 +8,7 @@
 // the run with a line on standard error: no input could reach the server.
 #pragma once
 
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,24 @@ inline void SaveLogin(const char* target) {
         Fail(target, "the login was not saved");
 }
 
+// The working directory: "app" in HOME, or, where that path is too long for
+// the texts the stand-in JNIEnv carries (47 units, TMPDIR long), in a folder
+// of its own below /tmp, removed when the program ends.
+inline std::string WorkFolder() {
+    std::string work = std::string(std::getenv("HOME")) + "/app";
+    if (work.size() <= 32) return work;
+    static std::string made = [] {
+        std::string folder = "/tmp/tmoxfz.XXXXXX";
+        if (!::mkdtemp(&folder[0])) std::abort();
+        std::atexit([] {
+            ::nftw(made.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); },
+                   16, FTW_DEPTH | FTW_PHYS);
+        });
+        return folder;
+    }();
+    return made + "/app";
+}
+
 inline Site& Start(const char* target, const Plan& plan) {
     static Site* site = [target, &plan] {
         fuzzqt::Application(target);
@@ -69,7 +88,7 @@ inline Site& Start(const char* target, const Plan& plan) {
             Current() = nullptr;
             delete made;
         });
-        made->work = std::string(std::getenv("HOME")) + "/app";
+        made->work = WorkFolder();
         ::mkdir(made->work.c_str(), 0700);
         std::vector<std::string> args{"--user", "ann:pw", "--user", "bob:pw"};
         for (const std::string& line : plan.lines) {

@@ -1,7 +1,9 @@
 // A folder's temporary-file journal with arbitrary contents, recovered: only
-// names the journal gives, of runs that are gone, are removed, and never
-// anything outside the folder (a file beside it, one reached through a link
-// in it) nor a folder.
+// temporaries the journal names, of runs that are gone, are removed; never a
+// file a live run's line names, a file the folder lists (known), anything
+// outside the folder (a file beside it, one a link in it leads to), nor a
+// folder. The journal is written as the client writes it (mode 0600), so
+// that the reader takes it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,14 @@ bool Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Temporaries of each form, as the seeds name them.
+const char* const kGone = "ZQfAAAAAAAAAAAA";             // a gone run's (pid 99999999 in the seeds)
+const char* const kGoneNamed = ".a.txt.ZQtBBBBBBBBBBBB";  // a gone run's, of a file's name
+const char* const kLive = "ZQfLLLLLLLLLLLL";             // a live run's (pid 1)
+const char* const kListed = "ZQfKKKKKKKKKKKK";           // a name the folder lists
+const char* const kFolder = ".d.ZQtFFFFFFFFFFFF";        // a folder of a temporary's name
+const char* const kLink = ".l.tmox-link-CCCCCCCCCCCC";   // a link that leads outside
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,19 +41,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string folder = top + "/work", other = top + "/other";
     ::mkdir(folder.c_str(), 0700);
     ::mkdir(other.c_str(), 0700);
-    ::mkdir((folder + "/sub").c_str(), 0700);
+    ::mkdir((folder + "/" + kFolder).c_str(), 0700);
     fuzztmp::WriteFile(top + "/beside", "x");
     fuzztmp::WriteFile(other + "/target", "x");
-    fuzztmp::WriteFile(folder + "/tmp1", "x");
-    fuzztmp::WriteFile(folder + "/sub/tmp2", "x");
-    ::unlink((folder + "/link").c_str());
-    ::symlink(other.c_str(), (folder + "/link").c_str());
-    fuzztmp::WriteFile(folder + "/" + ZQTempJournal::kJournalName,
-                       std::string(reinterpret_cast<const char*>(data), size));
+    for (const char* name : {kGone, kGoneNamed, kLive, kListed}) fuzztmp::WriteFile(folder + "/" + name, "x");
+    ::unlink((folder + "/" + kLink).c_str());
+    ::symlink((other + "/target").c_str(), (folder + "/" + kLink).c_str());
+    const std::string journal = folder + "/" + ZQTempJournal::kJournalName;
+    fuzztmp::WriteFile(journal, std::string(reinterpret_cast<const char*>(data), size));
+    ::chmod(journal.c_str(), 0600);
 
-    ZQTempJournal::Recover(folder);
+    ZQTempJournal::Recover(folder, -1, [](const std::string& name) { return name == kListed; });
     Check(Exists(top + "/beside"));
     Check(Exists(other + "/target"));
-    Check(Exists(folder + "/sub"));
+    Check(Exists(folder + "/" + kFolder));
+    Check(Exists(folder + "/" + kLive));
+    Check(Exists(folder + "/" + kListed));
     return 0;
 }

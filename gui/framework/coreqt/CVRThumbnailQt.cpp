@@ -36,6 +36,16 @@ bool QtDecodeOutsideImage(const char* bytes, size_t size, QImage& image) {
                size.height() <= kMaxOutsideImageSide;
     };
     if (!within(claimed)) return false;
+    // A GIF's decoder allocates its logical screen (bytes 6 to 9, little
+    // endian; none is 0), whatever size its first frame claims.
+    if (std::strcmp(format, "gif") == 0) {
+        if (size < 10) return false;
+        const auto word = [bytes](size_t at) {
+            return static_cast<int>(static_cast<unsigned char>(bytes[at])) |
+                   static_cast<int>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+        };
+        if (word(6) > kMaxOutsideImageSide || word(8) > kMaxOutsideImageSide) return false;
+    }
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull()) return false;
     // A decoder that made more than its header claimed is not trusted either.

@@ -48,6 +48,17 @@ QByteArray BmpClaiming(qint32 width, qint32 height) {
     return bytes;
 }
 
+// The 1 by 1 GIF with its logical screen (bytes 6 to 9) set to width by
+// height; its one frame stays 1 by 1.
+QByteArray GifWithScreen(int width, int height) {
+    QByteArray bytes = kGif;
+    bytes[6] = char(width & 0xFF);
+    bytes[7] = char((width >> 8) & 0xFF);
+    bytes[8] = char(height & 0xFF);
+    bytes[9] = char((height >> 8) & 0xFF);
+    return bytes;
+}
+
 bool Decodes(const QByteArray& bytes, QImage& image) {
     return QtDecodeOutsideImage(bytes.constData(), size_t(bytes.size()), image);
 }
@@ -99,6 +110,13 @@ private slots:
         QVERIFY(!Decodes(Encoded(Solid(1, most + 1), "PNG"), image));
         QVERIFY(!Decodes(BmpClaiming(40000, 40000), image));
         QVERIFY(!Decodes(BmpClaiming(most + 1, 1), image));
+        // A GIF is judged by its logical screen, which its decoder allocates,
+        // not by its first frame (here 1 by 1 in every row).
+        QVERIFY(Decodes(GifWithScreen(most, most), image));
+        QVERIFY(!Decodes(GifWithScreen(most + 1, 1), image));
+        QVERIFY(!Decodes(GifWithScreen(1, most + 1), image));
+        QVERIFY(!Decodes(GifWithScreen(11265, 17152), image));
+        QVERIFY(image.isNull());
     }
 
     // The encoded bytes: at the limit (a PNG padded after its end, which its
