@@ -571,6 +571,11 @@ void CMOXCLIAdd::Report(const CMOXTransferEvent& event) {
             m_message.Append(Shown(event.text).c_str());
             m_message.Append("\n");
             break;
+        case CMOXTransferEvent::kText:
+            // Ready-made lines, names shown escaped (an add cut off earlier,
+            // finished now).
+            m_helpOut.Append(event.text);
+            break;
         default:
             break;
     }

@@ -817,9 +817,21 @@ bool CMOXLocalFiles::FolderJoin::Join(const CZQString& name, bool checked, CZQSt
     return true;
 }
 
+bool CMOXLocalFiles::SameBytes(const std::string& a, const std::string& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    if (!x || !y) return false;
+    char bx[65536], by[65536];
+    for (;;) {
+        x.read(bx, sizeof bx);
+        y.read(by, sizeof by);
+        if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<size_t>(x.gcount())) != 0) return false;
+        if (x.gcount() == 0) return x.eof() && y.eof();
+    }
+}
+
 bool CMOXLocalFiles::IsLinkTargetInside(const CZQString& root, const CZQString& linkPath,
-                                           const std::string& target) {
-    return ZQLinkTargetStaysInside(Std(root), Std(linkPath), target);
+                                        const std::string& target, std::string* why) {
+    return ZQLinkLeadsInside(Std(root), Std(linkPath), target, why);
 }
 
 CZQString CMOXHiddenFileBatch::NameOf(const CZQString& file) {
@@ -840,6 +852,7 @@ bool CMOXHiddenFileBatch::Queue(const CZQString& file, uint64_t checksum, const 
     line += num;
     line += "|" + std::to_string(archiveId) + "|" + std::to_string(secondFileId);
     line += Bytes(g_zqstringEndOfLine);
+    m_unsettled.erase(Bytes(name));
     auto it = m_pending.find(Bytes(name));
     if (it != m_pending.end()) {
         m_lines[it->second] = line;
@@ -864,15 +877,24 @@ void CMOXHiddenFileBatch::Drop(const CZQString& file) {
     }
 }
 
+void CMOXHiddenFileBatch::Unsettle(const CZQString& file) {
+    Drop(file);
+    CVRDateTime never;
+    never.SetDateTimeFromSeconds(0);
+    if (Queue(file, 0, never, CZQString(kUnknownVersion), 0xFFFFFFFFu, 0xFFFFFFFFu))
+        m_unsettled.insert(Bytes(NameOf(file)));
+}
+
 void CMOXHiddenFileBatch::Restore(const CZQString& file) {
     const std::string name = Bytes(NameOf(file));
+    const bool unsettled = m_unsettled.erase(name) != 0;
     auto was = m_dropped.find(name);
     if (was == m_dropped.end()) return;
     auto it = m_pending.find(name);
     if (it == m_pending.end()) {
         m_pending[name] = m_lines.size();
         m_lines.push_back(was->second);
-    } else if (m_lines[it->second].empty()) {
+    } else if (m_lines[it->second].empty() || unsettled) {
         m_lines[it->second] = was->second;
     }
     m_dropped.erase(was);

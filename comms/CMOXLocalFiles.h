@@ -252,9 +252,13 @@ public:
     static bool JoinInsideWithoutLinks(const CZQString& folder, const CZQString& relative, CZQString& out,
                                        bool lastMayBeLink, struct stat* last = nullptr, int folderFd = -1,
                                        const struct stat* known = nullptr);
-    // Whether a symbolic link at linkPath with the given target stays inside
-    // root (relative target, resolved lexically, no component leaving root).
-    static bool IsLinkTargetInside(const CZQString& root, const CZQString& linkPath, const std::string& target);
+    // Whether a symbolic link at linkPath with the given target leads to a
+    // place inside root, resolved through the links on disk as
+    // ZQLinkLeadsInside does; why receives the reason when it does not.
+    static bool IsLinkTargetInside(const CZQString& root, const CZQString& linkPath, const std::string& target,
+                                   std::string* why = nullptr);
+    // Whether two files hold the same bytes (false when either cannot be read).
+    static bool SameBytes(const std::string& a, const std::string& b);
 
     // Joins the names of one folder's files to the folder's path as
     // JoinInsideWithoutLinks joins a name of one component (a link allowed
@@ -348,8 +352,13 @@ public:
                uint32_t archiveId, uint32_t secondFileId);
     // Queues the removal of the file's lines.
     void Drop(const CZQString& file);
-    // Queues the lines the file had when they were dropped, unless a line
-    // for it was queued since.
+    // Queues, in place of the file's lines, one that names no version (no
+    // checksum, time or ids): the file stays the client's own, one that the
+    // next get replaces when read-only as any unchanged copy, and no local
+    // check takes it for any version.
+    void Unsettle(const CZQString& file);
+    // Queues the lines the file had when they were dropped or unsettled,
+    // unless another line for it was queued since.
     void Restore(const CZQString& file);
     // Whether the metadata file holds a line for the file, as last read or
     // written (read once when not known).
@@ -430,6 +439,7 @@ private:
     bool m_readIndexed = false;
     bool m_indexedOldForm = false;
     std::unordered_map<std::string, std::string> m_dropped;  // name -> its lines when dropped
+    std::unordered_set<std::string> m_unsettled;              // names whose queued line Unsettle wrote
     std::string m_newHeader;  // CreateOnFlush's header, while the file is to be made
     bool m_create = false;
     int m_newMode = 0644;

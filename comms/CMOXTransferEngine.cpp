@@ -56,19 +56,6 @@ void Lend(CZQString& to, const CZQString& from) {
 
 bool IsTextForEOLCheck(int type) { return type == kMOXFileTypeText || type == kMOXFileTypeUTF8Text; }
 
-// Whether two files hold the same bytes.
-bool SameBytes(const std::string& a, const std::string& b) {
-    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
-    if (!x || !y) return false;
-    char bx[65536], by[65536];
-    for (;;) {
-        x.read(bx, sizeof bx);
-        y.read(by, sizeof by);
-        if (x.gcount() != y.gcount() || std::memcmp(bx, by, static_cast<size_t>(x.gcount())) != 0) return false;
-        if (x.gcount() == 0) return x.eof() && y.eof();
-    }
-}
-
 // Whether a local text file holds the received text, line ends aside: the
 // text CRC-32s agree, or, with an end-of-line format that adds a final line
 // end, the local one is the received one with one line end more.
@@ -87,6 +74,34 @@ bool SameText(const CZQString& received, const CZQString& local, int32_t type, e
 
 // Errors of a rename that can clear by themselves (the target held open).
 bool MayClear(int error) { return error == EBUSY || error == ETXTBSY || error == EAGAIN || error == EINTR; }
+
+// Copies the bytes of the file at path to fd, to its end; false with the
+// cause in error at the first read or write that fails (a full disk).
+bool CopyContents(const CZQString& path, int fd, int& error) {
+    const int in = ::open(Std(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = errno;
+        return false;
+    }
+    char buf[65536];
+    bool good = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) error = errno;
+            good = n == 0;
+            break;
+        }
+        if (!zq_writeall(fd, buf, static_cast<size_t>(n))) {
+            error = errno ? errno : EIO;
+            good = false;
+            break;
+        }
+    }
+    ::close(in);
+    return good;
+}
 
 bool IsModified(int32_t status) {
     return status == kLocalModifiedByTime || status == kLocalModifiedByCRC || status == kLocalOldAndModified;
@@ -456,10 +471,21 @@ uint8_t CMOXTransferEngine::SwitchFolder(CMOXCachedClientHiddenFile& cache, cons
         CMOXTransferEngine& engine;
         ~Changed() { engine.LocalChanged(); }
     } changed{*this};
-    if (!m_context.askLocal)
+    if (!m_context.askLocal) {
+        // Another repository's folder (not another branch's of this one) is
+        // never switched unasked: its lines are that repository's record of
+        // its files.
+        CZQString heldBranch, heldRepository;
+        if (cache.GetMOXBranchAndRepository(heldBranch, heldRepository) && !heldRepository.IsEmpty() &&
+            heldRepository.Compare(repository, true) != 0) {
+            RefuseAnotherRepositorysFolder(folder, heldRepository, repository);
+            m_refusedAnothersFolder = true;
+            return kCmdStatusClientFailure;
+        }
         return cache.SetWorkingDirectorySwitch(branch, repository, mainlineId, branchRepoId)
                    ? static_cast<uint8_t>(kCmdStatusOK)
                    : static_cast<uint8_t>(kCmdStatusClientFailure);
+    }
     DrainBundle();
     SettleWritesBehind();
     CMOXLocalQuestion question;
@@ -550,6 +576,12 @@ int CMOXTransferEngine::KeptDescriptorOf(const CZQString& folder) const {
 }
 
 bool CMOXTransferEngine::MetadataFailed(const std::string& folder, int error) {
+    // A file of the journal's name that is not one leaves this folder alone
+    // as it is (said once, by the journal); the other folders go on.
+    if (error == ZQTempJournal::kNotAJournal) {
+        m_journalInTheWay = true;
+        return false;
+    }
     // A folder that cannot be written (a full disk, a quota) is named with its cause.
     if (!FolderCannotBeWritten(error)) return MetadataNotWritten();
     return MetadataNotWritten(" in " + Printable(folder) + " (" + CauseOf(error) + ")");
@@ -600,6 +632,10 @@ bool CMOXTransferEngine::FlushNewMetadata() {
         errno = 0;
         if (meta->Flush()) continue;
         const int error = errno;
+        if (error == ZQTempJournal::kNotAJournal) {
+            ok = false;
+            continue;
+        }
         ok = FolderCannotBeWritten(error) ? MetadataNotWritten(" in " + Printable(Std(meta->GetWorkingDir())) + " (" +
                                                                CauseOf(error) + ")")
                                           : MetadataNotWritten();
@@ -688,9 +724,6 @@ struct CMOXTransferEngine::ItemWalk {
 
     bool failed = false;
     bool haveTarget = false, inWorkDir = false, removedRepo = false, haveRoot = false;
-    // The folder's metadata file is another repository's, whose files there
-    // this get leaves as they are (KeepAnotherRepositorysFolder).
-    bool claimedHere = false;
     CZQString target;
     std::string targetName;  // target's bytes
     std::string refusedRepo;
@@ -911,7 +944,6 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::EnterFolder(ItemWalk& walk, uin
     if (step != WalkStep::kGoOn) return step;
     RememberInside(walk.target, walk.targetFd.fd);
     walk.haveTarget = true;
-    walk.claimedHere = false;
     walk.join.Start(walk.target, walk.targetFd.fd);
     walk.inWorkDir = walk.resolved ? walk.resolved->workingFolder
                                    : !walk.removedRepo && !workDir.IsEmpty() && walk.target == workDir;
@@ -1023,8 +1055,16 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::OpenFolder(ItemWalk& walk) {
 CMOXTransferEngine::WalkStep CMOXTransferEngine::MakeMissingFolder(ItemWalk& walk, const CMOXFileListObj& row,
                                                                    uint32_t i, bool& madeHere) {
     const CZQString& target = walk.target;
+    if (walk.removedRepo || walk.targetFd.fd >= 0) return WalkStep::kGoOn;
+    // A file of the folder's name (the user's) stops this folder alone, and
+    // those below it; it is never replaced.
+    struct stat st;
+    if (::lstat(Std(target).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        return RefuseFolder(walk, row,
+                            "Cannot create directory " + Printable(Std(target)) +
+                                ": a file of that name is in the way. Move or rename it, then get again.");
     // An opened folder exists and is readable.
-    if (walk.removedRepo || walk.targetFd.fd >= 0 || zq_access(target, 'r')) return WalkStep::kGoOn;
+    if (zq_access(target, 'r')) return WalkStep::kGoOn;
     // Asked now, unless it was before the walk (a folder that was there
     // then and is gone now is made again).
     const bool ask =
@@ -1130,10 +1170,12 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
                 cache->GetMOXBranchAndRepository(heldBranch, heldRepository) &&
                 heldRepository.Compare(row->m_repositoryPath, true) != 0;
             if (another && !m_context.askLocal) {
-                // Nobody to ask: it stays that repository's.
-                KeepAnotherRepositorysFolder(target, heldRepository, row->m_repositoryPath);
+                // Nobody to ask: it stays that repository's, as it is.
+                RefuseAnotherRepositorysFolder(target, heldRepository, row->m_repositoryPath);
+                m_local.DropCache();
                 walk.inWorkDir = false;
-                walk.claimedHere = true;
+                walk.haveTarget = false;
+                walk.failed = true;
                 return WalkStep::kNextRow;
             }
             // Only a No stops the get; a switch that fails leaves the header as it was.
@@ -1159,7 +1201,6 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     const CZQString& target = walk.target;
     bool& failed = walk.failed;
     const bool inWorkDir = walk.inWorkDir;
-    const bool claimedHere = walk.claimedHere;
     CMOXLocalFiles::FolderJoin& join = walk.join;
     CZQString& localPath = walk.localPath;
     CZQString& localVersion = walk.localVersion;
@@ -1170,14 +1211,6 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     const CZQString& localName =
         o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
     if (!m_killedRunsIn.IsEmpty()) m_listedThere.insert(Std(localName));
-    // A file the folder's other repository has a line of is its file.
-    if (claimedHere && m_local.RecordOf(localName)) {
-        CZQString path = target;
-        path += "/";
-        path += localName;
-        SayLeftInPlace(path, *m_local.Cache(), row->m_repositoryPath);
-        return WalkStep::kNextRow;
-    }
     // The one lstat of the file: every decision below reads it.
     struct stat st;
     // One component: no "/", and a safe name (the look reads the status
@@ -1259,6 +1292,12 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
             recordedVersion = &localVersion;
         }
     }
+    // In a working folder only a copy its metadata records can be the
+    // client's own; any other local file or link in the way is the user's,
+    // whatever its mode. (A folder that is no working folder, such as a get
+    // into a folder of the user's choosing, records nothing: there a
+    // read-only copy counts as one a get placed.)
+    const bool usersOwn = inWorkDir && !(m_local.Cache() && (record || m_local.RecordOf(localName)));
     if (o.eolGiven && (localStatus == kLocalUnknown || localStatus == kLocalCurrent) && exists &&
         IsTextForEOLCheck(row->m_fileType) && !CMOXLocalFiles::DoesEOLFormatMatch(localPath, o.eolFormat))
         localStatus = kLocalEOLDiffers;
@@ -1275,7 +1314,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     }
     if (removalEntry) {
         if (inWorkDir && exists) {
-            if (!IsModified(localStatus) || Decide(CMOXTransferAsk::kDeleteModified, localPath)) {
+            if ((!usersOwn && !IsModified(localStatus)) || Decide(CMOXTransferAsk::kDeleteModified, localPath)) {
                 if (!link) CZQFile::SetFileReadWrite(localPath);
                 if (::unlink(Std(localPath).c_str()) == 0)
                     endLine(CMOXTransferEvent::kDeleted);
@@ -1285,22 +1324,24 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
                 endLine(CMOXTransferEvent::kNotDeleted);
             }
             // A question about a modified copy may have been answered.
-            if (IsModified(localStatus))
+            if (IsModified(localStatus) || usersOwn)
                 LocalChanged();
             else
                 LocalChanged(target);
         }
         return WalkStep::kNextRow;
     }
-    // A modified or writable local copy is compared with the received
-    // bytes before the question: a copy that already holds the server's
-    // version (an interrupted run placed it) is only recorded.
+    // A modified or writable local copy, or the user's own file, is
+    // compared with the received bytes before the question: a copy that
+    // already holds the server's version (an interrupted run placed it) is
+    // only recorded. Only an unchanged read-only copy or link that is not
+    // the user's own is replaced unasked; such a link that changed is kept.
     Pending pending;
     if (!o.force && exists) {
         pending.modified = IsModified(localStatus);
         const bool replace =
-            o.writable == kWritableFileReplace || (!pending.modified && (link || IsReadOnly(st)));
-        if (!replace && (link || (!inWorkDir && o.writable == kWritableFileSkip))) {
+            o.writable == kWritableFileReplace || (!usersOwn && !pending.modified && (link || IsReadOnly(st)));
+        if (!replace && ((link && !usersOwn) || (!inWorkDir && o.writable == kWritableFileSkip))) {
             endLine(CMOXTransferEvent::kSkipped);
             return WalkStep::kNextRow;
         }
@@ -1422,28 +1463,12 @@ void CMOXTransferEngine::SayLeftInPlace(const CZQString& path, const CZQString& 
     Notify(std::move(kept));
 }
 
-void CMOXTransferEngine::SayLeftInPlace(const CZQString& path, CMOXCachedClientHiddenFile& owner,
-                                        const CZQString& repository) {
-    CZQString branch, held;
-    owner.GetMOXBranchAndRepository(branch, held);
-    SayLeftInPlace(path, held, repository);
-}
-
-void CMOXTransferEngine::KeepAnotherRepositorysFolder(const CZQString& folder, const CZQString& owner,
-                                                      const CZQString& repository) {
-    // Its lines are that repository's claims: none of its files is taken for
-    // one this repository no longer has (all count as seen), and a listed
-    // file of a name it records is passed over; this repository's other
-    // files are placed without lines.
-    for (const CZQString& name : m_local.UnseenNames()) m_local.MarkSeen(name);
-    AnnounceRepository(repository);
-    CMOXTransferEvent said;
-    said.kind = CMOXTransferEvent::kText;
-    said.path = folder;
-    said.text = Z("  " + Printable(Std(folder)) + " is the working directory of " + Printable(Std(owner)) +
-                  " as well: its files there are left in place, and the files of " + Printable(Std(repository)) +
-                  " are placed without their lines\n");
-    Notify(std::move(said));
+void CMOXTransferEngine::RefuseAnotherRepositorysFolder(const CZQString& folder, const CZQString& owner,
+                                                        const CZQString& repository) {
+    Error(Printable(Std(folder)) + " is the working directory of " + Printable(Std(owner)) +
+          ", whose files its metadata file records: the files of " + Printable(Std(repository)) +
+          " are not placed there. Give " + Printable(Std(repository)) +
+          " a working directory of its own, or remove one of the two mappings.");
 }
 
 void CMOXTransferEngine::LeaveAnotherRepositorysFiles(const CZQString& folder, int folderFd,
@@ -1573,6 +1598,14 @@ void CMOXTransferEngine::KeptAsChanged(const Pending& p) {
     // Its heading is out already unless its line waited for this.
     if (p.reported) AnnounceRepository(p.repository);
     FileLine(CMOXTransferEvent::kSkipped, p.localPath, p.shownVersion);
+    // And why, as for any file the run was to bring and did not.
+    struct stat st;
+    const char* why = "it was changed while the get ran; the local copy is kept as it is";
+    if (::lstat(Std(p.folder).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+        why = "its folder was replaced by a symbolic link while the get ran";
+    else if (::lstat(Std(p.localPath).c_str(), &st) != 0)
+        why = "it was moved or removed while the get ran";
+    Error("Skipped " + Printable(Std(p.localPath)) + ": " + why + ".", p.localPath);
 }
 
 bool CMOXTransferEngine::SendLeftFolders() {
@@ -1914,6 +1947,7 @@ bool CMOXTransferEngine::ReceiveBundle(SentBundle& sentBundle) {
             // neither compared nor asked about.
             if ((p.verify || p.byText) && p.keptIfChanged && !StillAsLooked(p)) {
                 KeptAsChanged(p);
+                ok = false;
                 continue;
             }
             if (p.verify || p.byText) {
@@ -2000,8 +2034,10 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     // with the server's bytes and records it, or asks about it as about any
     // changed file. Before the first file that fails this (or whose time is
     // not known before it is placed: a link, a time from the server), the
-    // old lines of the folder's files still to be placed go in one rewrite,
-    // so that a crash leaves those with no line (fetched again). A folder
+    // old lines of the folder's files still to be placed give way, in one
+    // rewrite, to lines that name no version, so that a crash leaves those
+    // as the client's own copies that no check takes for any version
+    // (fetched again; a file with no line at all would be the user's). A folder
     // updated in a later second than its last get is then not rewritten
     // before placing.
     std::vector<bool> dropped(accepted.size(), false);
@@ -2015,7 +2051,7 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
         for (size_t j = k; j < to; ++j) {
             const CZQString& other = m_pending[accepted[j].first].localPath;
             if (!meta->HasLine(other)) continue;
-            meta->Drop(other);
+            meta->Unsettle(other);
             dropped[j] = true;
         }
         flushFailed = !FlushMetadata();
@@ -2062,6 +2098,7 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     }
     bool ok = true;
     std::vector<bool> placedHere(to - from, false);
+    m_journalInTheWay = false;
     for (; k < to && !Stopping() && !flushFailed; ++k) {
         bool placed = false;
         StartWriteOuts(accepted, k);
@@ -2071,6 +2108,15 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
             placedHere[k - from] = true;
         }
     }
+    // A file of the journal's name in the way of the rewrite before placing
+    // leaves the folder's files from the one that needed it as they are.
+    if (flushFailed && m_journalInTheWay)
+        for (size_t j = k - 1; j < to; ++j) {
+            const Pending& p = m_pending[accepted[j].first];
+            if (!p.reported) continue;
+            AnnounceRepository(p.repository);
+            FileLine(CMOXTransferEvent::kSkipped, p.localPath, p.shownVersion);
+        }
     // What a file left unplaced was to be is not (its old line is true);
     // a placed one's is once its line is written.
     if (!intents.empty()) {
@@ -2122,7 +2168,7 @@ bool CMOXTransferEngine::IsLocalCopyTheReceivedOne(size_t index, CMOXRequestGetF
     if (reply.m_fileType == kMOXFileTypeSymlink || ::lstat(Std(p.localPath).c_str(), &st) != 0 ||
         S_ISLNK(st.st_mode))
         return false;
-    const bool sameBytes = SameBytes(Std(reply.GetLocalFilename()), Std(p.localPath));
+    const bool sameBytes = CMOXLocalFiles::SameBytes(Std(reply.GetLocalFilename()), Std(p.localPath));
     if (!sameBytes &&
         !(p.byText && SameText(reply.GetLocalFilename(), p.localPath, reply.m_fileType, m_options.eolFormat)))
         return false;
@@ -2174,13 +2220,16 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
                                    bool modeSet, bool replaces) {
     const std::string localPath = Std(localPathZ);
     bool placed = false;
+    bool copyFailed = false;  // the copy to another file system could not be written
     error = 0;
     if (link) {
         // The contents are the link's target; it may not lead out of the folder.
         std::ifstream in(Std(temp), std::ios::binary);
         std::string target((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (target.size() > 4096 || !CMOXLocalFiles::IsLinkTargetInside(root, localPathZ, target)) {
-            errorText = Z("Refused a symbolic link that points outside the working directory: " + localPath);
+        std::string why = "its target is longer than 4096 bytes";
+        if (target.size() > 4096 || !CMOXLocalFiles::IsLinkTargetInside(root, localPathZ, target, &why)) {
+            errorText = Z("Refused a symbolic link that points outside the working directory: " + localPath + " (" +
+                          why + ")");
             return false;
         }
         placed = ZQTempJournal::ReplaceWithLink(target, localPath);
@@ -2218,14 +2267,11 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
                                                          mode < 0 ? CZQFile::PlacedFileMode(localPathZ) : mode, false,
                                                          true);
                 if (fd >= 0) {
-                    std::ifstream in(Std(temp), std::ios::binary);
-                    char buf[65536];
-                    bool good = true;
-                    while (good && in.read(buf, sizeof buf), in.gcount() > 0)
-                        good = ::write(fd, buf, static_cast<size_t>(in.gcount())) == in.gcount();
-                    if (!good) error = errno;
+                    const bool good = CopyContents(temp, fd, error);
+                    copyFailed = !good;
                     placed = good && CZQFile::CommitReplacement(fd, tempPath, finalPath);
                     if (!good) CZQFile::AbandonReplacement(fd, tempPath);
+                    if (good && !placed) error = errno;
                     if (placed && !unnamed && ::unlink(Std(temp).c_str()) == 0) ZQTempJournal::Forget(Std(temp));
                 } else {
                     error = errno;
@@ -2234,7 +2280,9 @@ bool CMOXTransferEngine::PlaceFile(const CZQString& temp, const CZQString& local
             if (!placed && !MayClear(error)) break;
         }
     }
-    if (!placed) errorText = Z("Could not rename local file: " + localPath + " (" + CauseOf(error) + ")");
+    if (!placed)
+        errorText = Z(std::string(copyFailed ? "Could not write local file: " : "Could not rename local file: ") +
+                      localPath + " (" + CauseOf(error) + ")");
     return placed;
 }
 
@@ -2276,7 +2324,7 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     // travelled, or a question was asked) stays as it is.
     if (p.keptIfChanged && !StillAsLooked(p)) {
         KeptAsChanged(p);
-        return true;
+        return false;
     }
     // The time the placed file keeps: the received bytes', unless a link's
     // or one the server gives it after.
@@ -2287,6 +2335,16 @@ bool CMOXTransferEngine::PlaceReceivedFile(size_t index, CMOXRequestGetFileResp&
     int error = 0;
     if (!PlaceFile(temp, p.localPath, link, m_targetRoot, errorText, error, link ? -1 : static_cast<int>(p.mode),
                    modeSet, p.replaces)) {
+        if (error == ZQTempJournal::kNotAJournal) {
+            // A file of the journal's name that is not one (said once, with
+            // what to do) keeps this folder's files waiting; the other
+            // folders go on.
+            if (p.reported) {
+                AnnounceRepository(p.repository);
+                FileLine(CMOXTransferEvent::kSkipped, p.localPath, p.shownVersion);
+            }
+            return false;
+        }
         Error(Std(errorText), p.localPath);
         if (FolderCannotBeWritten(error)) m_cannotWrite = true;
         return false;

@@ -690,8 +690,12 @@ public:
     // and left as it is; the rest (the server took no newer version) is let
     // go. Reported as kText. False when the server could not be asked or a
     // line not written (they wait for a later run). The options give the
-    // user, the end of line and the metadata switch.
-    bool FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options);
+    // user, the end of line and the metadata switch. An add cut off the same
+    // way leaves the same intent with no version listed before: the files
+    // the server now has are finished alike (recorded, when given, receives
+    // the local paths so recorded).
+    bool FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options,
+                              std::vector<CZQString>* recorded = nullptr);
     // Undoes the check-outs of every item's files and puts the working files
     // back as the options say; false when anything failed (reported).
     bool Uncheckout(const std::vector<CZQString>& items, const CMOXUncheckoutOptions& options);
@@ -902,7 +906,8 @@ private:
     // Whether a local copy is still as the walk saw it.
     static bool StillAsLooked(const Pending& p);
     // Reports a local copy left as it is because it changed since the walk
-    // looked: as a copy the run does not replace.
+    // looked: as a copy the run does not replace, with the reason as an
+    // error (the run then fails, as it was to bring the file).
     void KeptAsChanged(const Pending& p);
     // The files queued so far ahead of the walk's folder: the index in
     // m_pending where each later folder's files start.
@@ -1107,7 +1112,8 @@ private:
     // a file of another branch or repository is switched, asking first
     // (askLocal) when the front end asks. 0 (also when it already was that
     // folder's), 76 when the user says no (the run stops), else the switch
-    // failed.
+    // failed. Where nobody is asked, another repository's folder is refused
+    // (said, and m_refusedAnothersFolder set), never switched.
     uint8_t SwitchFolder(CMOXCachedClientHiddenFile& cache, const CZQString& folder, const CZQString& branch,
                          const CZQString& repository, const CZQString& mainlineId, uint32_t branchRepoId);
     uint8_t SwitchFolder(CMOXCachedClientHiddenFile& cache, const CZQString& folder, const CZQString& repository,
@@ -1230,15 +1236,14 @@ private:
     // line goes.
     void LeaveAnotherRepositorysFiles(const CZQString& folder, int folderFd, const CZQString& branch,
                                       const CZQString& owner, const CZQString& repository);
-    // The same where nobody is asked: the folder stays the owner's (its
-    // metadata file as it is, its files left in place, none deleted), and
-    // the walk's repository's files are placed there without lines, but
-    // those of names the owner records (SayLeftInPlace); said once.
-    void KeepAnotherRepositorysFolder(const CZQString& folder, const CZQString& owner, const CZQString& repository);
+    // Where nobody is asked, the folder stays the owner's as it is (its
+    // metadata file, its files): nothing of repository is placed there, and
+    // the refusal names both.
+    void RefuseAnotherRepositorysFolder(const CZQString& folder, const CZQString& owner,
+                                        const CZQString& repository);
     // "  PATH left in place: it belongs to OWNER, ..." under the heading of
-    // repository; owner: a name, or the repository the metadata file names.
+    // repository.
     void SayLeftInPlace(const CZQString& path, const CZQString& owner, const CZQString& repository);
-    void SayLeftInPlace(const CZQString& path, CMOXCachedClientHiddenFile& owner, const CZQString& repository);
     CZQString m_killedRunsIn;
     std::unordered_set<std::string> m_listedThere;
     void LeaveKilledRunsFolder(int folderFd);
@@ -1262,6 +1267,10 @@ private:
     std::unique_ptr<ZQTempJournal::Parking> m_parking;
     CMOXMetadataWriteBehind m_behind;
     bool m_cannotWrite = false;  // a folder or metadata file refused a write
+    bool m_refusedAnothersFolder = false;  // SwitchFolder refused another repository's folder (said)
+    // A file of the journal's name that is not one refused the metadata
+    // rewrite of the folder being placed (that folder alone is left).
+    bool m_journalInTheWay = false;
     bool m_exchangeFailed = false;  // a bundle got no usable reply
     bool m_failureUntold = false;   // and that failure came without its text
     bool m_cancelled = false;

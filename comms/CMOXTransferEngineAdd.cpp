@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 
 #include "comms/CMOXTransferEngine.h"
@@ -93,11 +95,11 @@ bool CopyLink(const std::string& source, const std::string& target) {
     return ZQTempJournal::ReplaceWithLink(std::string(text, static_cast<size_t>(n)), target);
 }
 
-bool SameBytes(const std::string& a, const std::string& b) {
-    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
-    if (!first || !second) return false;
-    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
-                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+std::string ParentOf(const std::string& path) {
+    const std::string s = WithoutTrailingSlashes(path);
+    const size_t slash = s.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : s.substr(0, slash);
 }
 
 uint32_t CrcOf(const CZQString& path) {
@@ -134,7 +136,7 @@ std::string TargetIn(const std::string& folder, const CMOXRequestAddFile& reques
     }
     // Another file already there is the user's: it is never replaced.
     const std::string local = Slashed(request.GetLocalFilename());
-    if (there.st_mode != 0 && Std(target) != local && !SameBytes(local, Std(target))) {
+    if (there.st_mode != 0 && Std(target) != local && !CMOXLocalFiles::SameBytes(local, Std(target))) {
         errorText = Z("A different local file is in the way: " + Std(target));
         return std::string();
     }
@@ -234,8 +236,22 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     m_singleAdd = false;
     m_addSent = false;
     m_addStopped = false;
+    // An add cut off in one of the folders (after the server took its files,
+    // before they were recorded) is finished first; the files it recorded
+    // are added already.
+    std::set<std::string> finished;
+    if (m_addOptions.getAfterAdd) {
+        std::set<std::string> folders;
+        for (const CMOXAddEntry& entry : entries) folders.insert(ParentOf(Std(entry.path)));
+        for (const std::string& folder : folders) {
+            std::vector<CZQString> recorded;
+            if (!folder.empty() && zq_isdir(Z(folder), 'r')) FinishKilledCheckins(Z(folder), m_options, &recorded);
+            for (const CZQString& path : recorded) finished.insert(Std(path));
+        }
+    }
     for (const CMOXAddEntry& entry : entries) {
         if (Stopping()) return false;
+        if (finished.count(Std(entry.path))) continue;
         std::unique_ptr<CZQRequest> request;
         int64_t size = 0;
         if (!BuildAddRequest(entry, request, size)) return false;
@@ -444,6 +460,26 @@ bool CMOXTransferEngine::FlushAdds() {
     const bool single = m_singleAdd;
     m_singleAdd = false;
     m_addSent = true;
+    // What the adds are to make of their files goes into the folders'
+    // journals first, as a check-in's (with no version listed before): a run
+    // cut off once the server took them, before their files were recorded,
+    // leaves it for the next add or listing there.
+    std::map<std::string, std::vector<std::string>> intended;
+    if (m_addOptions.getAfterAdd) {
+        std::map<std::string, std::vector<std::string>> intents;
+        const char mode = m_addOptions.checkOutAfterAdd ? 'k' : m_addOptions.makeWritable ? 'w' : 'r';
+        for (uint32_t i = 1; i <= bundle->GetRequestCount() && i <= paths.size(); ++i) {
+            auto* file = dynamic_cast<CMOXRequestAddFile*>(bundle->GetRequestAt(i));
+            if (!file || zq_issymlink(paths[i - 1])) continue;
+            const CZQString name = file->GetFileName().IsEmpty() ? file->m_event.m_name : file->GetFileName();
+            if (!ZQIsSafeRelativeName(name, false)) continue;
+            intents[ParentOf(Std(paths[i - 1]))].push_back(CheckinIntent(name, CrcOf(paths[i - 1]), CZQString(), mode));
+        }
+        for (auto& folder : intents)
+            if (!folder.first.empty() && ZQTempJournal::Intend(folder.first, '>', folder.second))
+                intended[folder.first] = std::move(folder.second);
+    }
+
     std::unique_ptr<CZQRequestResponse> reply;
     uint8_t status = kCmdStatusOK;
     CZQString errorText;
@@ -479,6 +515,10 @@ bool CMOXTransferEngine::FlushAdds() {
         if (ok && m_addOptions.getAfterAdd && !repositories.empty() && m_addOptions.repositoriesAdded)
             m_addOptions.repositoriesAdded(repositories);
     }
+    // Every member was answered and its file recorded (or said not to be);
+    // a bundle without a reply leaves them for the next add or listing.
+    if (!m_cannotWrite)
+        for (const auto& folder : intended) ZQTempJournal::Settle(folder.first, '>', folder.second);
     // The retries of this batch start the next bundle; a run that ends
     // sends none of them.
     std::vector<std::unique_ptr<CZQRequest>> retries;
@@ -620,7 +660,8 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     }
     m_local.DropCache();
     if (!made) {
-        Error("Cannot create the metadata file of the working directory: " + folder);
+        if (!m_refusedAnothersFolder) Error("Cannot create the metadata file of the working directory: " + folder);
+        m_refusedAnothersFolder = false;
         return false;
     }
     if (crc == 0) crc = CrcOf(target);
@@ -638,16 +679,6 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
 // ---------------------------------------------------------------------------
 // the walk over an add item
 
-namespace {
-
-std::string ParentOf(const std::string& path) {
-    const std::string s = WithoutTrailingSlashes(path);
-    const size_t slash = s.rfind('/');
-    if (slash == std::string::npos) return std::string();
-    return slash == 0 ? std::string("/") : s.substr(0, slash);
-}
-
-}  // namespace
 
 bool CMOXTransferEngine::ListAddItem(const CZQString& item, const CZQString& repositoryOption,
                                      const CZQString& branchOption, bool recursive, const CMOXOptions& options,

@@ -777,7 +777,8 @@ bool ParseCheckinIntent(const std::string& text, KilledCheckin& out) {
 
 }  // namespace
 
-bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options) {
+bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMOXGetOptions& options,
+                                              std::vector<CZQString>* recorded) {
     if (&options != &m_options) m_options = options;
     if (!m_options.metadataFiles || folder.IsEmpty()) return true;
     const std::string dir = Std(folder);
@@ -822,10 +823,12 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                 const CMOXFileListObj* r = list->FetchMOXFileListObjAt(i);
                 if (r && r->IsFile() && Std(r->m_name) == one.name) row = r;
             }
-            // Gone from the server, or no newer version: nothing was checked in.
+            // Gone from the server, or no newer version: nothing was checked
+            // in (an add listed none before: the server has it, or not).
             if (!row || Std(row->m_version) == one.listedVersion) continue;
             const CZQString* into = row->GetCheckoutWorkDir();
-            const bool checkedOutHere = row->m_checkedOutBy.Compare(m_options.userName, true) == 0 &&
+            const bool checkedOutHere = !row->m_checkedOutBy.IsEmpty() &&
+                                        row->m_checkedOutBy.Compare(m_options.userName, true) == 0 &&
                                         (!into || into->IsEmpty() || TrimSlashes(*into) == folder);
             auto* get = new CMOXRequestGetFile();
             get->m_eolFormat = static_cast<uint8_t>(m_options.eolFormat);
@@ -862,7 +865,8 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             CMOXTransferEvent note;
             note.kind = CMOXTransferEvent::kText;
             note.path = localPath;
-            const std::string shown = Printable(Std(localPath)) + " was checked in as version " +
+            const std::string shown = Printable(Std(localPath)) +
+                                      (one.listedVersion.empty() ? " was added as version " : " was checked in as version ") +
                                       Printable(Std(got->m_fileText)) + " by a run that was cut off";
             // The user's bytes are never replaced: only the version they
             // are gets recorded.
@@ -884,6 +888,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
             if (!asked[i - 1].second && one.mode == 'r') CZQFile::SetFileReadOnly(localPath);
             note.text = Z(shown + ": it is recorded so.\n");
             Notify(note);
+            if (recorded) recorded->push_back(localPath);
         }
         if (!FlushMetadata()) return false;
         m_metadata.reset();
@@ -892,8 +897,8 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
     if (!ok) return false;
     // Done with: the journal lets them go (the files the folder's metadata
     // records are never taken for temporaries).
-    CMOXCachedClientHiddenFile recorded(folder, false, 0);
-    ZQTempJournal::Recover(dir, -1, [&](const std::string& name) { return recorded.DoesFileExist(Z(name)); });
+    CMOXCachedClientHiddenFile lines(folder, false, 0);
+    ZQTempJournal::Recover(dir, -1, [&](const std::string& name) { return lines.DoesFileExist(Z(name)); });
     return true;
 }
 

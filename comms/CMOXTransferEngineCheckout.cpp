@@ -299,7 +299,8 @@ bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOX
         if (made) m_local.SwitchCache(workDir);
     }
     if (!made) {
-        Error("Cannot create hidden file in directory.\n" + Std(workDir) + ".");
+        if (!m_refusedAnothersFolder) Error("Cannot create hidden file in directory.\n" + Std(workDir) + ".");
+        m_refusedAnothersFolder = false;
         return false;
     }
     m_bundleMetadataDir = workDir;
@@ -489,7 +490,12 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
             m_local.GetFileDifferences(kComparisonByTimeAndCRC, localPath, reply.m_fileText, localVersion);
         const bool modified = IsModified(state);
         const bool readOnly = zq_issymlink(localPath) || CZQFile::IsFileReadOnlyStat(localPath);
-        if (modified || !readOnly) {
+        // In a working folder a copy its metadata does not record is the
+        // user's, whatever its mode, unless it holds the received bytes.
+        const bool usersOwn = !m_bundleMetadataDir.IsEmpty() && !m_local.FindRecordOfPath(localPath) &&
+                              (zq_issymlink(localPath) ||
+                               !CMOXLocalFiles::SameBytes(Std(reply.GetLocalFilename()), Std(localPath)));
+        if (modified || !readOnly || usersOwn) {
             // A kept copy is recorded below as the checked-out version.
             CMOXTransferQuestion question;
             question.kind = modified ? CMOXTransferAsk::kReplaceModified : CMOXTransferAsk::kReplaceWritable;
@@ -522,10 +528,11 @@ bool CMOXTransferEngine::PlaceCheckout(const Pending& p, const CZQString& server
         FileLine(CMOXTransferEvent::kKept, localPath, CZQString());
         return record(reply.m_modified);
     }
-    // Its old line goes before the file is replaced, so a crash in between
-    // leaves a file with no line (fetched again), never a wrong one.
+    // Its old line gives way to one that names no version before the file is
+    // replaced, so a crash in between leaves the client's copy that no check
+    // takes for any version (fetched again), never a wrong line.
     if (contents && meta && meta->HasLine(localPath)) {
-        meta->Drop(localPath);
+        meta->Unsettle(localPath);
         if (!FlushMetadata()) return false;
     }
     CZQString errorText;

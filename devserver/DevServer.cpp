@@ -183,6 +183,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         errorTextBytes = static_cast<size_t>(n);
     } else if (name == "cut-checkin" && ParseNumber(value, n) && n > 0 && n <= 0xFFFFFFFFll) {
         cutCheckinAt = static_cast<uint32_t>(n);
+    } else if (name == "cut-add" && ParseNumber(value, n) && n > 0 && n <= 0xFFFFFFFFll) {
+        cutAddAt = static_cast<uint32_t>(n);
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
     } else {
@@ -467,12 +469,14 @@ void DevServer::DispatchBundle(DevConnection& connection, CMOXRequestBundledRequ
         }
     }
     std::map<uint16_t, uint32_t> placeOfType;  // members of each type so far in this bundle
-    uint32_t checkins = 0;
+    uint32_t checkins = 0, adds = 0;
     for (uint32_t i = 1; i <= bundle.GetRequestCount(); ++i) {
         CZQRequest& member = *bundle.GetRequestAt(i);
-        // Cut after the K-th check-in: what came before is done, nothing is answered.
-        if (m_options.faults.cutCheckinAt && member.GetRequestType() == CMOXRequestCheckinFile::kType &&
-            ++checkins > m_options.faults.cutCheckinAt) {
+        // Cut after the K-th check-in (or add): what came before is done, nothing is answered.
+        if ((m_options.faults.cutCheckinAt && member.GetRequestType() == CMOXRequestCheckinFile::kType &&
+             ++checkins > m_options.faults.cutCheckinAt) ||
+            (m_options.faults.cutAddAt && member.GetRequestType() == CMOXRequestAddFile::kType &&
+             ++adds > m_options.faults.cutAddAt)) {
             connection.m_closing = true;
             connection.StallUntilHangUp();
             return;

@@ -83,6 +83,8 @@ struct DevFaults {
     // nothing more of it is done or answered (the connection stays open
     // until the client hangs up)
     uint32_t cutCheckinAt = 0;
+    // cut-add=K: the same for a bundle's adds of files
+    uint32_t cutAddAt = 0;
     uint16_t holdType = 0;          // hold=N:PATH: a reply to type N waits until PATH exists
     std::string holdUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH

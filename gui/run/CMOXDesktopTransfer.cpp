@@ -60,6 +60,13 @@ bool IsWritableFile(const CZQString& path) {
     return ::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0200);
 }
 
+// A local path that is a symbolic link: its differences and merge would
+// read and write wherever it leads.
+static bool IsLink(const CZQString& path) {
+    struct stat st;
+    return ::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 CZQString TrimLineEnd(CZQString text) {
     while (!text.IsEmpty() && (text.Right(1) == "\n" || text.Right(1) == "\r")) text = text.Left(static_cast<int>(text.GetLength()) - 1);
     return text;
@@ -116,7 +123,7 @@ CMOXTransferContext Context(TransferRun& run, CMOXLocalFilePolicies& policies) {
         CMOXDesktopTransfer::PromptOnFileOverwrite(run.parent, file.localPath, policy, skip, replace,
                                                         run.progress, file.checkedOut && !singleFile, modifiedText,
                                                         false, !run.Multiple(), run.cancelled,
-                                                        run.withTools ? &tools : nullptr,
+                                                        run.withTools && !IsLink(file.localPath) ? &tools : nullptr,
                                                         !singleFile || run.progress);
         return replace && !skip;
     };

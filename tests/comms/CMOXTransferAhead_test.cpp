@@ -23,6 +23,8 @@
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CZQSocket.h"
+#include "foundation/files/CZQFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
 #include "support/QuietProgress.h"
@@ -430,6 +432,27 @@ void Local(const tmoxtest::TempDir& dir, const std::string& file, const std::str
     ::chmod(dir.file(file).c_str(), mode);
 }
 
+// A local copy as an earlier get left it: recorded in its folder's metadata
+// file as an older version, unchanged since (the client's own, which a
+// read-only one is replaced unasked; one the metadata does not record is the
+// user's, and asked about whatever its mode).
+void Recorded(const tmoxtest::TempDir& dir, const std::string& file, const std::string& text, mode_t mode) {
+    Local(dir, file, text, mode);
+    const std::string folder = file.substr(0, file.find('/'));
+    CMOXClientHiddenFile meta(Z(dir.file(folder)));
+    if (!meta.DoesHiddenFileExist()) {
+        ASSERT_TRUE(meta.CreateHiddenFile("Main", Z("Main/" + folder), "", 0xFFFFFFFFu));
+    }
+    struct stat st;
+    ASSERT_EQ(0, ::stat(dir.file(file).c_str(), &st));
+    CZQFile local(Z(dir.file(file)));
+    CVRDateTime modified;
+    modified.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
+    const CZQString version("0");
+    ASSERT_TRUE(meta.UpdateServerFileInfo(Z(file.substr(file.find('/') + 1)), local.GetCRC32(false, nullptr, nullptr),
+                                          modified, &version));
+}
+
 // Writable local copies to be compared (asked about when they differ) in
 // folders a and c go in one bundle with the plain files of all three
 // folders (and, with bundles of four, in two: the second one leaves the
@@ -507,7 +530,7 @@ TEST(TransferAheadTest, ComparedCopiesGoInOneBundleAcrossFoldersAndReportsKeepTh
         Local(dir, "a/a1.txt", "mine\n");
         Local(dir, "a/a2.txt", "server a2.txt\n");
         Local(dir, "a/a3.txt", "mine too\n");
-        Local(dir, "b/b1.txt", "old\n", 0444);
+        Recorded(dir, "b/b1.txt", "old\n", 0444);
         Local(dir, "c/c2.txt", "mine\n");
         LoggedRun run;
         run.context.ask = [&run](CMOXTransferAsk, const CZQString& path) {
@@ -583,7 +606,10 @@ TEST(TransferAheadTest, ALocalCopyChangedBeforeItIsPlacedSurvives) {
         tmoxtest::TempDir dir;
         Server s(0, Folders(dir, {"a/x.txt", "b/y.txt"}));
         ASSERT_TRUE(s.ok) << s.server.error();
-        Local(dir, "a/x.txt", "mine\n", row.mode);
+        if (row.mode == 0444)
+            Recorded(dir, "a/x.txt", "mine\n", row.mode);
+        else
+            Local(dir, "a/x.txt", "mine\n", row.mode);
         const std::string x = dir.file("a/x.txt");
         auto change = [&] {
             switch (row.change) {
@@ -624,7 +650,8 @@ TEST(TransferAheadTest, ALocalCopyChangedBeforeItIsPlacedSurvives) {
         CMOXCommsChannel road(s.comms, nullptr, CMOXCommsChannel::kReceiving);
         ChangingChannel changing(road, run.log, row.when == kInFlight ? std::function<void()>(change) : nullptr);
         CMOXTransferEngine engine(changing, run.context);
-        EXPECT_TRUE(engine.Get({CZQString("/")}, options));
+        // A copy left as the user made it is one the run did not bring: it fails.
+        EXPECT_EQ(row.change == kNone, engine.Get({CZQString("/")}, options));
         std::vector<std::string> lines;
         int sends = 0;
         for (const std::string& line : run.log) {
@@ -672,6 +699,39 @@ TEST(TransferAheadTest, ALocalCopyChangedBeforeItIsPlacedSurvives) {
     }
 }
 
+// In a working folder, a local file or link the metadata does not record is
+// the user's whatever its mode: the engine asks about it as about a writable
+// copy, and a No keeps it; a recorded, unchanged read-only copy beside it is
+// replaced unasked.
+TEST(TransferAheadTest, TheUsersUnrecordedFileOrLinkIsAskedAboutAndANoKeepsIt) {
+    tmoxtest::TempDir dir;
+    Server s(0, Folders(dir, {"a/ro.txt", "a/rw.txt", "a/ln.txt", "a/mine.txt"}));
+    ASSERT_TRUE(s.ok) << s.server.error();
+    Local(dir, "a/ro.txt", "the user's\n", 0444);
+    Local(dir, "a/rw.txt", "the user's\n", 0644);
+    ASSERT_EQ(0, ::symlink("../elsewhere", dir.file("a/ln.txt").c_str()));
+    Recorded(dir, "a/mine.txt", "old\n", 0444);
+    LoggedRun run;
+    run.context.ask = [&run](CMOXTransferAsk question, const CZQString& path) {
+        run.log.push_back("ask " + Name(path) + (question == CMOXTransferAsk::kReplaceWritable ? " writable" : ""));
+        return false;
+    };
+    CMOXGetOptions options = s.Options();
+    options.localDirectory = Z(dir.path());
+    options.reportWhenPlaced = true;
+    EXPECT_TRUE(run.Get(s, options));
+    std::vector<std::string> asked;
+    for (const std::string& line : run.log)
+        if (line.compare(0, 4, "ask ") == 0) asked.push_back(line);
+    EXPECT_EQ((std::vector<std::string>{"ask ro.txt writable", "ask rw.txt writable", "ask ln.txt writable"}), asked);
+    EXPECT_EQ("the user's\n", tmoxtest::TempDir::read(dir.file("a/ro.txt")));
+    EXPECT_EQ("the user's\n", tmoxtest::TempDir::read(dir.file("a/rw.txt")));
+    char target[64] = {0};
+    EXPECT_GT(::readlink(dir.file("a/ln.txt").c_str(), target, sizeof target - 1), 0);
+    EXPECT_STREQ("../elsewhere", target);
+    EXPECT_EQ("server mine.txt\n", tmoxtest::TempDir::read(dir.file("a/mine.txt")));
+}
+
 // A folder moved aside and replaced by a link to another folder while its
 // bundle travels: nothing reaches the other folder. A new file arrives in
 // the folder the walk checked (where it now lies), with that folder's
@@ -685,7 +745,7 @@ TEST(TransferAheadTest, AFolderReplacedByALinkWhileItsBundleTravelsGetsNothingTh
         ASSERT_TRUE(s.ok) << s.server.error();
         ::mkdir(dir.file("a").c_str(), 0755);
         dir.write("a/mine.txt", "my work\n");
-        if (copyThere) Local(dir, "a/x.txt", "old\n", 0444);
+        if (copyThere) Recorded(dir, "a/x.txt", "old\n", 0444);
         const std::string a = dir.file("a"), moved = dir.file("a.moved");
         LoggedRun run;
         CMOXGetOptions options = s.Options();

@@ -116,7 +116,7 @@ TEST_F(GetTest, RepositoryRecursivelyIntoTheRecordedWorkingDirectories) {
 
 // A local copy that no metadata line describes: the version's text with
 // other line ends (or its very bytes) is current and kept as it is; other text
-// is replaced when read-only and kept when writable and the answer says skip.
+// is the user's, read-only or writable, and kept when the answer says skip.
 TEST_F(GetTest, ALocalCopyWithoutAMetadataLineHoldingTheVersionsTextIsCurrent) {
     struct Row {
         const char* what;
@@ -128,7 +128,7 @@ TEST_F(GetTest, ALocalCopyWithoutAMetadataLineHoldingTheVersionsTextIsCurrent) {
         {"CRLF text, read-only", "one\r\ntwo\r\n", false, true, "one\r\ntwo\r\n"},
         {"CRLF text, writable", "one\r\ntwo\r\n", true, true, "one\r\ntwo\r\n"},
         {"the same bytes, writable", "one\ntwo\n", true, true, "one\ntwo\n"},
-        {"other text, read-only", "one\ntwo!\n", false, false, "one\ntwo\n"},
+        {"other text, read-only", "one\ntwo!\n", false, false, "one\ntwo!\n"},
         {"other text, writable", "one\ntwo!\n", true, false, "one\ntwo!\n"},
     };
     Start();
@@ -587,8 +587,12 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerKeepTheUsersEdits) {
         for (const LocalState& state : kStates) {
             for (const Answer& answer : kAnswers) {
                 SCOPED_TRACE(std::string(leaving.what) + ", " + state.what + ", " + answer.what);
-                ::chmod(gone.c_str(), 0644);
-                ::unlink(gone.c_str());
+                // A fresh working folder: without the metadata file, a copy
+                // left from the last round would be a file of the user's.
+                for (const std::string& name : {std::string("gone.txt"), std::string("a.txt")}) {
+                    ::chmod(m_work.file(name).c_str(), 0644);
+                    ::unlink(m_work.file(name).c_str());
+                }
                 ::unlink(m_work.file(".MyMOXServerInfo").c_str());
                 ASSERT_EQ(0, Get({"/", "-pMain", "-bMain"}).exitCode);
                 ASSERT_EQ("bye\n", tmoxtest::TempDir::read(gone));
@@ -948,7 +952,7 @@ TEST_F(GetTest, BundlesSpanFoldersAndEachFolderRecordsItsOwnFiles) {
         bool replaced;
     } rows[] = {
         {"none", "-wreplace", 1, true},
-        {"read-only", "-wskip", 1, true},
+        {"read-only", "-wskip", 1, false},  // the user's own file, whatever its mode
         {"writable", "-wskip", 1, false},
     };
     for (const Row& row : rows) {

@@ -262,18 +262,14 @@ TEST(GetJournalLines, ALineNamingAPathInAnotherFolderRemovesNothingThere) {
             auto update = get();
             // A line naming a path is none of a journal's: the file is left
             // as it is and said so, and nothing in its folder is replaced
-            // while it is there (a file of the top folder that would be ends
-            // the get there);
-            // elsewhere an unedited placed file is brought up to date, and
-            // the user's edit (skipped) and the user's own files stay as
-            // they were.
+            // while it is there; every other folder is brought up to date
+            // (an unedited placed file), and the user's edit (skipped) and
+            // the user's own files stay as they were.
             EXPECT_NE(std::string::npos, update.err.find("warning: The file " + journalFolder +
                                                          "/.MyMOXServerInfo.temps is not this client's record"))
                 << update.err;
             auto expectAfter = [&](const std::string& path, const std::string& old, const std::string& updated) {
-                // The top folder's file that cannot be replaced ends the get.
-                const bool topStops = journalFolder == work && !(row.named == work + "/a.txt" && edited);
-                const bool blocked = path.substr(0, path.rfind('/')) == journalFolder || topStops;
+                const bool blocked = path.substr(0, path.rfind('/')) == journalFolder;
                 const bool named = path == row.named;
                 const bool kept = blocked || (named && edited);
                 EXPECT_EQ(kept ? (named ? before : old) : updated, tmoxtest::TempDir::read(path))

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/LocalFault.h"
 #include "support/DevServer.h"
 #include "support/MetadataLines.h"
 #include "support/RunProgram.h"
@@ -187,6 +188,7 @@ protected:
 };
 
 TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlacedFilesAreListed) {
+    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
     const bool canSwitchUser = ::geteuid() != 0 || ::access(kSetpriv, X_OK) == 0;
     for (const LocalError& error : kErrors) {
         if (!error.fault && !canSwitchUser) continue;
@@ -276,8 +278,8 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
             }
             // Whatever command comes next in the folder (here a listing)
             // leaves every line true: a placed file's names its version, an
-            // old one's still the old version (or it has none: the next get
-            // compares it).
+            // old one's still the old version, or none (the next get
+            // compares or replaces it).
             auto listing = tmoxtest::RunProgram(
                 tmoxtest::TmoxProgramPath(),
                 {"ls", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_newer.port()), "-yann:pw"});
@@ -291,8 +293,15 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
                     EXPECT_EQ(Bytes(1, i), now) << Name(i) << " is placed, and has no line";
                     continue;
                 }
-                EXPECT_EQ(now == Bytes(2, i) ? "2" : "1", lines.at(Name(i)).version) << Name(i);
-                EXPECT_EQ(tmoxtest::CrcOf(now), lines.at(Name(i)).crc) << Name(i);
+                // An old copy whose line gave way before placing names no
+                // version (still the client's own: the next get replaces it).
+                const tmoxtest::MetadataLine& line = lines.at(Name(i));
+                if (now != Bytes(2, i) && line.version == "4294967295") {
+                    EXPECT_EQ(0u, line.crc) << Name(i);
+                    continue;
+                }
+                EXPECT_EQ(now == Bytes(2, i) ? "2" : "1", line.version) << Name(i);
+                EXPECT_EQ(tmoxtest::CrcOf(now), line.crc) << Name(i);
             }
 
             // The metadata stayed true: a rerun places the rest and keeps the copy.
@@ -310,6 +319,7 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
 
 // A fault switch of another shape is no fault: every file is placed.
 TEST_F(GetLocalErrorsTest, AFaultOfAnotherShapeIsIgnored) {
+    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
     const std::string work = m_work.path();
     const std::string values[] = {
         "write:EDQUOT:0",                        // no folder

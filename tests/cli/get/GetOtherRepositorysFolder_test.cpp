@@ -1,11 +1,11 @@
 // A working folder that two repositories are mapped to (a parent's working
 // directory set on the folder that holds a child repository's files, or the
-// other way round): a get of the one whose metadata file the folder does not
-// hold never deletes nor replaces a file the other one's metadata records; it
-// leaves each in place and says why, places its own other files, and the
-// folder stays the other repository's. Each file's state before the get
-// (as got, writable, edited, edited and read-only again, checked out) is a
-// column.
+// other way round, or two mainlines): the command line never places the
+// files of the one whose metadata file the folder does not hold there, nor
+// switches the folder to it. It refuses, naming both, and leaves the folder
+// as it was: the other repository's files, in whatever state (as got,
+// writable, edited, edited and read-only again, checked out: a column), and
+// its metadata file with every line.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -70,7 +70,14 @@ protected:
     tmoxtest::DevServer m_server;
 };
 
-TEST_F(GetOtherRepositorysFolderTest, AParentsGetLeavesTheChildsFilesAndSaysWhy) {
+std::string Refusal(const std::string& folder, const std::string& owner, const std::string& repository) {
+    return folder + " is the working directory of " + owner +
+           ", whose files its metadata file records: the files of " + repository +
+           " are not placed there. Give " + repository +
+           " a working directory of its own, or remove one of the two mappings.\n";
+}
+
+TEST_F(GetOtherRepositorysFolderTest, AParentsGetIsRefusedThereAndTheChildsFilesAndLinesStay) {
     Start();
     auto r = Get("Main/child");
     ASSERT_EQ(0, r.exitCode) << r.err;
@@ -95,54 +102,62 @@ TEST_F(GetOtherRepositorysFolderTest, AParentsGetLeavesTheChildsFilesAndSaysWhy)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round ? "the parent's get again" : "the parent's get");
         r = Get("Main");
-        EXPECT_EQ(0, r.exitCode) << r.err;
-        EXPECT_EQ("get from Main:\n  " + w +
-                      " is the working directory of Main/child as well: its files there are left in place, and the "
-                      "files of Main are placed without their lines\n  " +
-                      w + "/f1.txt left in place: it belongs to Main/child, whose working directory this folder is as "
-                          "well\n  " +
-                      w + "/p.txt" + (round ? " - [current]\n" : "\n"),
-                  r.out);
-        EXPECT_EQ("", r.err);
+        EXPECT_EQ(1, r.exitCode) << r.err;
+        EXPECT_EQ("get error: " + Refusal(w, "Main/child", "Main"), r.err);
         for (int i = 0; i < kFiles; ++i) {
             EXPECT_EQ(bytes[i], tmoxtest::TempDir::read(m_work.file(Name(i)))) << Name(i) << " " << kStates[i].what;
             EXPECT_EQ(modes[i], Mode(m_work.file(Name(i)))) << Name(i) << " " << kStates[i].what;
         }
-        EXPECT_EQ("the parent's own\n", tmoxtest::TempDir::read(m_work.file("p.txt")));
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file("p.txt")));
         EXPECT_EQ(metadata, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")));
     }
-    // The child's own get finds its files as they were, and the parent's is
-    // not its to delete.
+    // The child's listing still knows its files, and its get finds them as
+    // they were.
+    r = Run({"ls", "-pMain/child", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(std::string::npos, r.out.find("unknown")) << r.out;
     r = Get("Main/child");
     EXPECT_EQ(0, r.exitCode) << r.err;
     for (int i = 0; i < kFiles; ++i)
         EXPECT_EQ(bytes[i], tmoxtest::TempDir::read(m_work.file(Name(i)))) << Name(i) << " " << kStates[i].what;
-    EXPECT_EQ("the parent's own\n", tmoxtest::TempDir::read(m_work.file("p.txt")));
     const auto lines = tmoxtest::ReadMetadataLines(w);
     for (int i = 0; i < kFiles; ++i) EXPECT_TRUE(lines.count(Name(i))) << Name(i);
-    EXPECT_FALSE(lines.count("p.txt"));
 }
 
-// The other way round: the folder is the parent's, and the child's get
-// leaves the parent's files.
-TEST_F(GetOtherRepositorysFolderTest, AChildsGetLeavesTheParentsFiles) {
+// The other way round, and every command of the other repository that
+// would write the folder's metadata file: the child's get, check-out and
+// add are refused there, and the parent's files and lines stay.
+TEST_F(GetOtherRepositorysFolderTest, TheChildsCommandsAreRefusedInTheParentsFolder) {
     Start();
     auto r = Get("Main");
     ASSERT_EQ(0, r.exitCode) << r.err;
+    ASSERT_EQ(0, Run({"checkout", "p.txt", "-pMain", "-bMain", "-c-", "-q"}).exitCode);
     m_work.write("p.txt", "the user's own words in p.txt\n");
+    m_work.write("new.txt", "a new file\n");
     const std::string metadata = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
-    r = Get("Main/child");
-    EXPECT_EQ(0, r.exitCode) << r.err;
     const std::string w = m_work.path();
-    EXPECT_NE(std::string::npos, r.out.find("  " + w + " is the working directory of Main as well")) << r.out;
-    EXPECT_NE(std::string::npos,
-              r.out.find("  " + w + "/f1.txt left in place: it belongs to Main, whose working directory this folder "
-                                    "is as well\n"))
-        << r.out;
-    EXPECT_EQ("the user's own words in p.txt\n", tmoxtest::TempDir::read(m_work.file("p.txt")));
-    EXPECT_EQ("the parent's f1\n", tmoxtest::TempDir::read(m_work.file("f1.txt")));
-    EXPECT_EQ("the child's f0.txt\n", tmoxtest::TempDir::read(m_work.file("f0.txt")));
-    EXPECT_EQ(metadata, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")));
+    const struct Command {
+        const char* what;
+        std::vector<std::string> args;
+        const char* prefix;
+    } commands[] = {
+        {"get", {"get", "/", "-pMain/child", "-bMain", "-wskip"}, "get error: "},
+        {"check-out", {"checkout", "f0.txt", "-pMain/child", "-bMain", "-c-"}, "check out error: "},
+    };
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.what);
+        r = Run(c.args);
+        EXPECT_EQ(1, r.exitCode) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(c.prefix + Refusal(w, "Main", "Main/child"))) << r.err;
+        EXPECT_EQ("the user's own words in p.txt\n", tmoxtest::TempDir::read(m_work.file("p.txt")));
+        EXPECT_EQ("the parent's f1\n", tmoxtest::TempDir::read(m_work.file("f1.txt")));
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file("f0.txt")));
+        EXPECT_EQ(metadata, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")));
+    }
+    r = Run({"ls", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("modified")) << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("unknown")) << r.out;
 }
 
 }  // namespace

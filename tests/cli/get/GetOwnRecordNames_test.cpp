@@ -169,10 +169,12 @@ TEST_F(GetOwnRecordNamesTest, WhateverFileHasTheJournalsNameTheUsersFilesSurvive
         std::string err;
         if (foreign) err += "warning: The file " + journal + kNotAJournal + "\n";
         err += "get error: Refused unsafe file name from the server: .MyMOXServerInfo.temps\n";
-        if (foreign)
-            err += "get error: Could not rename local file: " + m_work.file(Name(0)) +
-                   " (the folder's .MyMOXServerInfo.temps is not this client's record of its temporary files)\n";
+        // The file in the way is named once, with what to do; the file it
+        // keeps waiting is said to be skipped.
         EXPECT_EQ(err, r.err);
+        if (foreign) {
+            EXPECT_NE(std::string::npos, r.out.find(m_work.file(Name(0)) + " - [skipped]")) << r.out;
+        }
         // The file as got is replaced unless a file that is no journal
         // stands in the way; every other one is the user's and kept.
         const std::string f0 = tmoxtest::TempDir::read(m_work.file(Name(0)));

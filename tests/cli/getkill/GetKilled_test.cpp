@@ -234,6 +234,13 @@ protected:
                 EXPECT_NE(Body(2, i), bytes) << by << ": " << Name(i) << " was placed and has no line";
                 continue;
             }
+            // A line that gave way before its file was to be placed names no
+            // version (the client's copy, which the next get replaces).
+            if (it->second.version == "4294967295") {
+                EXPECT_NE(Body(2, i), bytes) << by << ": " << Name(i) << " was placed and its line names no version";
+                EXPECT_EQ(0u, it->second.crc) << by << ": " << Name(i);
+                continue;
+            }
             EXPECT_EQ(tmoxtest::CrcOf(bytes), it->second.crc) << by << ": " << Name(i);
             EXPECT_EQ(bytes == Body(2, i) ? "2" : "1", it->second.version) << by << ": " << Name(i);
             EXPECT_EQ(ModifiedSeconds(m_work.file(Name(i))), it->second.seconds) << by << ": " << Name(i);

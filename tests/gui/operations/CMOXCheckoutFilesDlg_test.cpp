@@ -206,8 +206,8 @@ private slots:
             {"no local copy", nullptr, false, "Prompt", "one\n"},
             {"edited, writable, skip", "mine\n", true, "Skip", "mine\n"},
             {"edited, writable, replace", "mine\n", true, "Replace", "one\n"},
-            // A read-only copy counts as one the user has not edited.
-            {"edited, read-only, skip", "mine\n", false, "Skip", "one\n"},
+            // A copy the metadata does not record is the user's, whatever its mode.
+            {"edited, read-only, skip", "mine\n", false, "Skip", "mine\n"},
         };
         for (const Row& row : rows) {
             Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"});

@@ -332,8 +332,9 @@ private slots:
     // with line ends aside: the same text (Windows line ends against the
     // server's Unix ones; with an end-of-line format that adds a final line
     // end, one line end more) is current, kept as it is, made read-only and
-    // recorded with its own CRC-32; other text, a binary file or force
-    // follow the policy as before.
+    // recorded with its own CRC-32; other text or a binary file is the
+    // user's, asked about whatever its mode (answered Skip: kept); force
+    // replaces it.
     void aCopyWithOtherLineEndsIsCurrent_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("stored");  // the seed's text
@@ -349,13 +350,13 @@ private slots:
         QTest::newRow("CRLF copy changed, writable")
             << "text" << "one\\ntwo\\n" << "one\r\nTWO\r\n" << true << 1 << false << 1 << true;
         QTest::newRow("CRLF copy changed, read-only")
-            << "text" << "one\\ntwo\\n" << "one\r\nTWO\r\n" << false << 1 << false << 0 << false;
+            << "text" << "one\\ntwo\\n" << "one\r\nTWO\r\n" << false << 1 << false << 1 << true;
         QTest::newRow("binary with CRLF, read-only")
-            << "binary" << "one\\ntwo\\n" << crlf << false << 1 << false << 0 << false;
+            << "binary" << "one\\ntwo\\n" << crlf << false << 1 << false << 1 << true;
         QTest::newRow("one line end more, appending format")
             << "text" << "one\\ntwo" << "one\r\ntwo\r\n\r\n" << false << int(kEOLUnixExtra) << false << 0 << true;
         QTest::newRow("one line end more, plain format")
-            << "text" << "one\\ntwo" << "one\r\ntwo\r\n\r\n" << false << 1 << false << 0 << false;
+            << "text" << "one\\ntwo" << "one\r\ntwo\r\n\r\n" << false << 1 << false << 1 << true;
         QTest::newRow("CRLF copy, force") << "text" << "one\\ntwo\\n" << crlf << false << 1 << true << 0 << false;
     }
     void aCopyWithOtherLineEndsIsCurrent() {

@@ -225,7 +225,8 @@ private slots:
             {"no local copy, made writable", nullptr, false, "Prompt", true, "one\n"},
             {"edited, writable, skip", "mine\n", true, "Skip", false, "mine\n"},
             {"edited, writable, replace", "mine\n", true, "Replace", false, "one\n"},
-            {"edited, read-only, skip", "mine\n", false, "Skip", false, "one\n"},
+            // A copy the metadata does not record is the user's, whatever its mode.
+            {"edited, read-only, skip", "mine\n", false, "Skip", false, "mine\n"},
         };
         for (const Row& row : rows) {
             Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 two\\n"});

@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/CZQFile.h"
 #include "integration/core/ZazoTrace.h"
 #include "integration/support/ZazoOperationsSupport.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
 
@@ -190,6 +193,19 @@ class HostAdaptersTest : public QObject {
         return QString::fromStdString(tmoxtest::TempDir::read(m_dir->file("selections.txt")));
     }
 
+    // Records the local file in its folder's metadata file as version 0,
+    // unchanged since: the client's own copy of an older version.
+    static bool RecordAsOlderVersion(const QString& path) {
+        const QFileInfo info(path);
+        CMOXClientHiddenFile meta(CZQString::fromUTF8(info.absolutePath().toUtf8().constData()));
+        CZQFile file(CZQString::fromUTF8(path.toUtf8().constData()));
+        CVRDateTime modified;
+        modified.SetDateTimeFromSeconds(static_cast<long>(info.lastModified().toSecsSinceEpoch()));
+        const CZQString version("0");
+        return meta.UpdateServerFileInfo(CZQString::fromUTF8(info.fileName().toUtf8().constData()),
+                                         file.GetCRC32(false, nullptr, nullptr), modified, &version);
+    }
+
 private slots:
     void cleanup() {
         if (m_dir) EndClients();
@@ -254,13 +270,14 @@ private slots:
 
     // A check-out and a check-in through the helper: the host dialogs the
     // library opens in the helper's process, answered by the driver, and
-    // their effect on the devserver and the working folder. A writable local
-    // copy is the user's work: the check-out asks before replacing it.
+    // their effect on the devserver and the working folder. A local copy
+    // that no metadata records (writable or read-only) is the user's work:
+    // the check-out asks before replacing it.
     void checkOutAndInThroughTheHelper_data() {
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("answer");  // to the question about the local copy
         QTest::addColumn<QString>("afterCheckout");
-        QTest::newRow("read-only copy replaced") << false << "" << "a";
+        QTest::newRow("read-only copy replaced") << false << "Replace" << "a";
         QTest::newRow("edited copy kept") << true << "Skip" << "my edit\n";
         QTest::newRow("edited copy replaced") << true << "Replace" << "a";
     }
@@ -321,8 +338,10 @@ private slots:
         QVERIFY(Start());
         const QString site = QString::fromStdString(m_work);
         const QString a = site + "/a.html", added = site + "/new.html";
+        // An older copy an earlier get left (recorded), which the get replaces.
         m_dir->write("site/a.html", "an old copy\n");
         QVERIFY(QFile::setPermissions(a, QFile::ReadOwner));
+        QVERIFY(RecordAsOlderVersion(a));
         const auto local = [](const QString& path) {
             return QString::fromStdString(tmoxtest::TempDir::read(path.toStdString()));
         };
@@ -379,7 +398,9 @@ private slots:
         checkout[2] = "checkout";
         checkin[2] = "checkin";
 
-        HelperRun run = RunDriven(TMOX_BUNDLE_EDITOR, checkout, {}, "CZazoCheckoutFilesDlg\taccept\n");
+        // The copy no metadata records is the user's: asked about, and replaced.
+        HelperRun run = RunDriven(TMOX_BUNDLE_EDITOR, checkout, {},
+                                  "CZazoCheckoutFilesDlg\taccept\nCVRMessageBox\tclick Replace\n");
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.stepsLeft, QString("0"));
         QVERIFY2(run.output.contains("checkout=1\nresult=1\nguard=7\n"), qPrintable(run.output + run.error));

@@ -327,8 +327,8 @@ private slots:
 
     // The local copy of a.c by its state, and what the get options say of
     // writable files: the user's edited copy survives unless they said
-    // replace; a read-only copy is the server's to replace. b.c is always
-    // fetched; one branch stands for every entry.
+    // replace, read-only or writable (no metadata records it: it is the
+    // user's); b.c is always fetched; one branch stands for every entry.
     void getKeepsTheUsersWork_data() {
         QTest::addColumn<bool>("present");
         QTest::addColumn<bool>("edited");
@@ -341,7 +341,7 @@ private slots:
         QTest::newRow("edited writable, skip") << true << true << true << 2 << "my work\n" << false;
         QTest::newRow("edited writable, asked, skip") << true << true << true << 0 << "my work\n" << false;
         QTest::newRow("edited writable, replace") << true << true << true << 1 << "server a\n" << false;
-        QTest::newRow("edited read-only, skip") << true << true << false << 2 << "server a\n" << false;
+        QTest::newRow("edited read-only, skip") << true << true << false << 2 << "my work\n" << false;
         QTest::newRow("unedited writable, skip") << true << false << true << 2 << "server a\n" << false;
     }
     void getKeepsTheUsersWork() {

@@ -1,0 +1,145 @@
+// An add of many files cut off after the server took some of them (the
+// server stops answering after the Kth, and the client is killed): the next
+// add or listing in the folder finds the files the server holds and records
+// each whose local bytes are the ones sent (its line, read-only), never
+// touching the user's bytes; the same add again adds only the ones the
+// server did not take and names none as already there.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/DevServer.h"
+#include "support/MetadataLines.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+constexpr int kFiles = 6;
+constexpr int kTaken = 3;  // the server takes the first three of the bundle
+
+std::string Name(int i) { return "n" + std::to_string(i) + ".txt"; }
+std::string Bytes(int i) { return "new file " + std::to_string(i) + "\n"; }
+
+class AddInterruptedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--fault", "cut-add=" + std::to_string(kTaken), "--line",
+                                    "mainline Main MID-7", "--line", "file Main/a.txt text 1 1000 a\\n", "--line",
+                                    "workdir ann Main Main " + m_work.path()}))
+            << m_server.error();
+    }
+    std::vector<std::string> Args(const std::string& command, std::vector<std::string> args) const {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
+        args.push_back("-yann:pw");
+        return args;
+    }
+    tmoxtest::ProgramResult Run(const std::string& command, const std::vector<std::string>& args) {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args(command, args));
+    }
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> paths;
+        for (int i = 0; i < kFiles; ++i) paths.push_back(m_work.file(Name(i)));
+        return paths;
+    }
+    // The working folder got, the new files written, and an add of them all
+    // killed (kill -9) once the server holds the first three.
+    void AddAndKill() {
+        ASSERT_EQ(0, Run("get", {"/", "-pMain", "-bMain"}).exitCode);
+        for (int i = 0; i < kFiles; ++i) m_work.write(Name(i), Bytes(i));
+        std::vector<std::string> add = Paths();
+        add.insert(add.end(), {"-pMain", "-bMain", "-c-"});
+        std::vector<std::string> args = Args("add", add);
+        const std::string program = tmoxtest::TmoxProgramPath();
+        args.insert(args.begin(), program);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(&a[0]);
+            argv.push_back(nullptr);
+            ::freopen("/dev/null", "w", stdout);
+            ::freopen("/dev/null", "w", stderr);
+            ::execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        int taken = 0;
+        while (taken < kTaken && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const std::string shown = Run("ls", {"/", "-pMain", "-bMain", "-r"}).out;
+            taken = 0;
+            for (int i = 0; i < kFiles; ++i) taken += shown.find(" " + Name(i) + " ") != std::string::npos;
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ASSERT_EQ(kTaken, taken) << "the server did not take the files before the cut";
+    }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(AddInterruptedTest, TheNextAddOrListingRecordsWhatTheServerTookAndAddsTheRest) {
+    for (const bool listFirst : {false, true}) {
+        SCOPED_TRACE(listFirst ? "a listing first" : "the add again");
+        if (listFirst) {
+            m_server.Stop();
+            SetUp();
+            for (const std::string& name : tmoxtest::Names(m_work.path())) {
+                ::chmod(m_work.file(name).c_str(), 0644);
+                ::unlink(m_work.file(name).c_str());
+            }
+        }
+        AddAndKill();
+        if (HasFatalFailure()) return;
+        // Half done: on the server, with no line here.
+        const auto before = tmoxtest::ReadMetadataLines(m_work.path());
+        for (int i = 0; i < kFiles; ++i) EXPECT_FALSE(before.count(Name(i))) << Name(i);
+        std::string said;
+        for (int i = 0; i < kTaken; ++i)
+            said += m_work.file(Name(i)) + " was added as version 1 by a run that was cut off: it is recorded so.\n";
+        tmoxtest::ProgramResult r;
+        if (listFirst) {
+            r = Run("ls", {"/", "-pMain", "-bMain"});
+            EXPECT_EQ(0, r.exitCode) << r.err;
+            EXPECT_EQ(0u, r.out.find(said)) << r.out;
+            for (int i = 0; i < kTaken; ++i) {
+                const size_t at = r.out.find(" " + Name(i) + " ");
+                ASSERT_NE(std::string::npos, at) << r.out;
+                EXPECT_NE(std::string::npos, r.out.substr(at, r.out.find('\n', at) - at).find(" current "))
+                    << r.out;
+            }
+        }
+        // The same add again, or (once the listing finished the cut one) an
+        // add of the files it did not get to.
+        std::vector<std::string> add = Paths();
+        if (listFirst) add.erase(add.begin(), add.begin() + kTaken);
+        add.insert(add.end(), {"-pMain", "-bMain", "-c-"});
+        r = Run("add", add);
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_EQ(std::string::npos, r.err.find("already exists")) << r.err;
+        if (!listFirst) {
+            EXPECT_EQ(0u, r.out.find(said)) << r.out;
+        }
+        const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
+        for (int i = 0; i < kFiles; ++i) {
+            SCOPED_TRACE(Name(i));
+            EXPECT_EQ(Bytes(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+            ASSERT_TRUE(lines.count(Name(i)));
+            EXPECT_EQ("1", lines.at(Name(i)).version);
+            EXPECT_EQ(tmoxtest::CrcOf(Bytes(i)), lines.at(Name(i)).crc);
+            EXPECT_TRUE(tmoxtest::IsReadOnly(m_work.file(Name(i))));
+        }
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// What one folder of a recursive get holds affects that folder alone, and a
+// run that leaves files it was asked to bring says why and exits 1:
+// - a plain file of the user's where a repository's folder belongs: the
+//   folder (and those below it) is refused, naming the file in the way and
+//   what to do, every other folder is brought up to date, and the user's
+//   file stays;
+// - a folder swapped for a link while the reply is on its way: each file
+//   left there is said to be skipped, with the reason, and nothing is
+//   written through the link.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+using tmoxtest::Has;
+
+class GetFolderInTheWayTest : public ::testing::Test {
+protected:
+    void Start(int version, const std::vector<std::string>& extra = {}) {
+        m_server.Stop();
+        std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                         "workdir ann Main Main " + m_work.path()};
+        for (const char* file : {"a.txt", "sub/b.txt", "sub/deep/c.txt", "z/d.txt"})
+            for (int v = 1; v <= version; ++v)
+                args.insert(args.end(), {"--line", std::string("file Main/") + file + " text " + std::to_string(v) +
+                                                       " 1000 " + file + " v" + std::to_string(v) + "\\n"});
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
+    }
+    tmoxtest::ProgramResult Get() {
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                    {"get", "/", "-pMain", "-bMain", "-r",
+                                     "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+    }
+    std::string Read(const std::string& name) { return tmoxtest::TempDir::read(m_work.file(name)); }
+    tmoxtest::TempHome m_home;
+    tmoxtest::TempDir m_work;
+    tmoxtest::DevServer m_server;
+};
+
+TEST_F(GetFolderInTheWayTest, AFileWhereAFolderBelongsStopsThatFolderAlone) {
+    Start(1);
+    ASSERT_EQ(0, Get().exitCode);
+    ASSERT_TRUE(tmoxtest::RemoveTree(m_work.file("sub")));
+    m_work.write("sub", "notes\n");
+    Start(2);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round ? "the get again" : "the get");
+        const auto r = Get();
+        EXPECT_EQ(1, r.exitCode) << r.err;
+        EXPECT_EQ("get error: Cannot create directory " + m_work.file("sub") +
+                      ": a file of that name is in the way. Move or rename it, then get again.\n",
+                  r.err);
+        EXPECT_EQ("notes\n", Read("sub"));
+        EXPECT_EQ("a.txt v2\n", Read("a.txt"));
+        EXPECT_EQ("z/d.txt v2\n", Read("z/d.txt"));
+    }
+    // Moved away, the next get brings the folder and the one below it.
+    ASSERT_EQ(0, ::rename(m_work.file("sub").c_str(), m_work.file("notes.txt").c_str()));
+    const auto r = Get();
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("sub/deep/c.txt v2\n", Read("sub/deep/c.txt"));
+}
+
+TEST_F(GetFolderInTheWayTest, AFolderSwappedForALinkWhileTheReplyTravelsSaysWhyForEachFileLeft) {
+    tmoxtest::TempDir outside;
+    Start(1);
+    ASSERT_EQ(0, Get().exitCode);
+    tmoxtest::TempDir signals;
+    const std::string go = signals.file("go"), record = signals.file("requests");
+    const std::string bundle = std::to_string(CMOXRequestBundledRequests::kType);
+    Start(2, {"--fault", "hold=" + bundle + ":" + go, "--fault", "record=" + record});
+    std::thread swap([&] {
+        // Once the bundle is asked for (the devserver holds its reply until go).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+        while (!Has("\n" + tmoxtest::TempDir::read(record), "\n" + bundle + " ") &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ::rename(m_work.file("sub").c_str(), m_work.file("sub.moved").c_str());
+        ::symlink(outside.path().c_str(), m_work.file("sub").c_str());
+        signals.write("go", "");
+    });
+    const auto r = Get();
+    swap.join();
+    EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, m_work.file("sub/b.txt") + " - [skipped]")) << r.out;
+    EXPECT_TRUE(Has(r.err, "get error: Skipped " + m_work.file("sub/b.txt") +
+                               ": its folder was replaced by a symbolic link while the get ran.\n"))
+        << r.err;
+    EXPECT_TRUE(tmoxtest::Names(outside.path()).empty());
+    EXPECT_EQ("sub/b.txt v1\n", Read("sub.moved/b.txt"));
+    EXPECT_EQ("a.txt v2\n", Read("a.txt"));
+}
+
+}  // namespace
