@@ -179,6 +179,10 @@ bool CMOXCLIAnnotate::AreSameParameter(const CMOXAnnotationParameterData* a, con
 
 void CMOXCLIAnnotate::AddNoRepositoryMessage() { m_message.Append("annotate error: Cannot find repository information.\n"); }
 
+void CMOXCLIAnnotate::AddNoCurrentDirectoryMessage() {
+    m_message.Append("annotate error: Cannot get the current directory.\n");
+}
+
 bool CMOXCLIAnnotate::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;

@@ -30,6 +30,7 @@ public:
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
     void AddNoRepositoryMessage() override;
+    void AddNoCurrentDirectoryMessage() override;
 
     // Writes the whole table into the help-out buffer.
     void BuildAnnotationOutput(CMOXAnnotationLineList* lines, CMOXAnnotationEventDataList* events);

@@ -335,6 +335,10 @@ int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
         if (!command->GetMessage().IsEmpty()) {
             WriteBuffer(vrcerr, command->GetMessage());
             vrcerr << vr_endl;
+        } else if (command->MessagesWritten()) {
+            // The messages went out as the run went: the line end after
+            // the message buffer follows them.
+            vrcerr << vr_endl;
         }
     }
     if (!command->GetHelpOutMessage().IsEmpty()) {

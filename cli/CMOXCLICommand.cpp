@@ -128,6 +128,7 @@ void CMOXCLICommand::FlushOutput() {
         VRWriteConsoleSafe(vrcout, m_helpOut);
         vrcout.flushUnlessDeferred();
     }
+    if (!m_message.IsEmpty()) m_messagesWritten = true;
     VRWriteConsoleSafe(vrcerr, m_message);
     vrcerr.flush();
     m_message = CZQString();

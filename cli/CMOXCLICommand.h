@@ -184,6 +184,10 @@ public:
     const CZQString& GetHelpOutMessage();
     CMOXCLIMessageBuffer& MessageBuffer() { return m_message; }
     CZQGrowString& HelpOutBuffer() { return m_helpOut; }
+    // Whether FlushOutput wrote messages out while the command ran (a
+    // transfer writes each where it happens): the buffer the run cycle finds
+    // at the end is then the rest of them.
+    bool MessagesWritten() const { return m_messagesWritten; }
     void EmptyBuffers();
 
     // Appends text to out wrapped for an 80-column console.
@@ -235,6 +239,10 @@ public:
     // directory, or in a folder that has no metadata file yet). A command
     // with a text of its own for a repository it cannot tell gives it here.
     virtual void AddNoRepositoryMessage();
+    // What it appends when the current directory cannot be read (it was
+    // removed): the command's text for that where it has one, else the one
+    // for a repository it cannot tell.
+    virtual void AddNoCurrentDirectoryMessage() { AddNoRepositoryMessage(); }
     // The same for commands that only read the server's side of another
     // branch: a -b that names a branch other than the folder's is accepted
     // when the current directory is the working directory of its own branch
@@ -561,6 +569,7 @@ protected:
     CZQString m_serverPublicKey;
     uint32_t m_serverPort = 0;
     CMOXCLIMessageBuffer m_message;
+    bool m_messagesWritten = false;
     CZQGrowString m_helpOut;
     bool m_outputToBatchFile = false;
     bool m_compression = false;

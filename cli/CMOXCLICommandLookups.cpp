@@ -190,7 +190,10 @@ void CMOXCLICommand::AddNoRepositoryMessage() { m_message.Append("Cannot find re
 
 bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const CZQString& repositoryIn) {
     CZQString current;
-    if (!zq_getcwd(current)) return false;
+    if (!zq_getcwd(current)) {
+        AddNoCurrentDirectoryMessage();
+        return false;
+    }
     CMOXClientHiddenFile metadata(current);
     CZQString branch = branchIn, repository = repositoryIn, mainlineId;
     uint32_t branchRepoId = 0xFFFFFFFFu;

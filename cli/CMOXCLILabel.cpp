@@ -128,6 +128,11 @@ bool CMOXCLILabelCommand::ParseLabelCommand(const CZQStringList& list, const cha
 }
 
 bool CMOXCLILabelCommand::ProcessCommand() {
+    CZQString current;
+    if (!zq_getcwd(current)) {
+        m_message.Append("label error: Cannot get the current directory.\n");
+        return false;
+    }
     const bool bothGiven = !m_repository.IsEmpty() && !m_branch.IsEmpty();
     if (!bothGiven && !IsCurrentDirWorkingDirFor(m_branch, m_repository)) return false;
 

@@ -397,9 +397,10 @@ TEST_F(GetTest, AnItemMatchingNoFileIsAnError) {
         std::vector<std::string> items;
         const char* err;
     } rows[] = {
-        {{"nosuch.txt"}, "File not found: Main/nosuch.txt.\n"},
-        {{"*.zz"}, "File not found: Main/*.zz.\n"},
-        {{"nosuch.txt", "a.txt"}, "File not found: Main/nosuch.txt.\n"},
+        // The messages, then the blank line that ends a run's messages.
+        {{"nosuch.txt"}, "File not found: Main/nosuch.txt.\n\n"},
+        {{"*.zz"}, "File not found: Main/*.zz.\n\n"},
+        {{"nosuch.txt", "a.txt"}, "File not found: Main/nosuch.txt.\n\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.items[0]);
@@ -716,7 +717,7 @@ TEST_F(GetTest, ARemovedFileIsDeletedLocallyAndListedNoMore) {
     auto co = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
                                    {"checkout", "gone.txt", "-pMain", "-bMain", "-c-", server, "-yann:pw"});
     EXPECT_EQ(1, co.exitCode);
-    EXPECT_EQ("File not found: Main/gone.txt.\n", co.err);
+    EXPECT_EQ("File not found: Main/gone.txt.\n\n", co.err);
     r = Get({"/", "-pMain", "-bMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("gone.txt deleted locally")) << r.out;
@@ -748,7 +749,7 @@ TEST_F(GetTest, ConnectionDroppedMidFileKeepsTheOldFileWhole) {
     EXPECT_EQ(1, r.exitCode) << r.out;
     // Said once, with the server's address.
     EXPECT_EQ("The connection was closed by the Tavrin MOX server at 127.0.0.1:" + std::to_string(m_server.port()) +
-                  ".\n",
+                  ".\n\n",
               r.err);
     EXPECT_EQ("old contents", tmoxtest::TempDir::read(m_target.file("large.bin")));
     EXPECT_EQ((std::vector<std::string>{"large.bin"}), Names(m_target.path()));
@@ -847,7 +848,7 @@ TEST_F(GetTest, ARefusedFolderTakesOnlyTheFoldersBelowIt) {
         }
         auto r = Get({"/", "-pMain", "-bMain", "-r"});
         EXPECT_EQ(1, r.exitCode) << r.out;
-        EXPECT_EQ(refusal + row.refused + "\n", r.err);
+        EXPECT_EQ(refusal + row.refused + "\n\n", r.err);
         EXPECT_TRUE(Names(outside.path()).empty());
         EXPECT_EQ("why\n", tmoxtest::TempDir::read(m_work.file("ab/y.txt")));
         EXPECT_EQ("double-u\n", tmoxtest::TempDir::read(m_work.file("a-b/w.txt")));
@@ -876,7 +877,7 @@ TEST_F(GetTest, AVersionOfAFolderOfTwoFilesIsRefused) {
     } rows[] = {
         {"a folder of one file", {}, 0, "", {"a.txt"}},
         {"a folder of two files", {"--line", "file Main/c.txt text 1 1000 sea\\n"}, 1,
-         "get error: -v option cannot be used for multiple files.\n", {}},
+         "get error: -v option cannot be used for multiple files.\n\n", {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -61,7 +61,7 @@ TEST_F(GetFolderInTheWayTest, AFileWhereAFolderBelongsStopsThatFolderAlone) {
         const auto r = Get();
         EXPECT_EQ(1, r.exitCode) << r.err;
         EXPECT_EQ("get error: Cannot create directory " + m_work.file("sub") +
-                      ": a file of that name is in the way. Move or rename it, then get again.\n",
+                      ": a file of that name is in the way. Move or rename it, then get again.\n\n",
                   r.err);
         EXPECT_EQ("notes\n", Read("sub"));
         EXPECT_EQ("a.txt v2\n", Read("a.txt"));

@@ -45,7 +45,9 @@ std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    // The blank line after the last message is the run's end, no message.
+    while (std::getline(in, line))
+        if (!line.empty()) lines.push_back(line);
     return lines;
 }
 

@@ -103,7 +103,7 @@ TEST_F(GetOtherRepositorysFolderTest, AParentsGetIsRefusedThereAndTheChildsFiles
         SCOPED_TRACE(round ? "the parent's get again" : "the parent's get");
         r = Get("Main");
         EXPECT_EQ(1, r.exitCode) << r.err;
-        EXPECT_EQ("get error: " + Refusal(w, "Main/child", "Main"), r.err);
+        EXPECT_EQ("get error: " + Refusal(w, "Main/child", "Main") + "\n", r.err);
         for (int i = 0; i < kFiles; ++i) {
             EXPECT_EQ(bytes[i], tmoxtest::TempDir::read(m_work.file(Name(i)))) << Name(i) << " " << kStates[i].what;
             EXPECT_EQ(modes[i], Mode(m_work.file(Name(i)))) << Name(i) << " " << kStates[i].what;

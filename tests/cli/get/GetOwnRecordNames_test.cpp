@@ -103,7 +103,7 @@ TEST_F(GetOwnRecordNamesTest, TheClientsOwnRecordNamesAreRefusedAloneAndTheRestI
         Start(1, {"rawfile Main " + name + " text 1 1000 " + std::to_string(tmoxtest::GonePid()) + " f0.txt\\n"});
         auto r = Run("get");
         EXPECT_EQ(1, r.exitCode) << r.err;
-        EXPECT_EQ("get error: Refused unsafe file name from the server: " + name + "\n", r.err);
+        EXPECT_EQ("get error: Refused unsafe file name from the server: " + name + "\n\n", r.err);
         std::string out = "get from Main:\n";
         for (int i = 0; i < kFiles; ++i) out += "  " + m_work.file(Name(i)) + "\n";
         EXPECT_EQ(out, r.out);
@@ -114,7 +114,7 @@ TEST_F(GetOwnRecordNamesTest, TheClientsOwnRecordNamesAreRefusedAloneAndTheRestI
         // And again, with nothing else to do: still refused, nothing lost.
         r = Run("get");
         EXPECT_EQ(1, r.exitCode) << r.err;
-        EXPECT_EQ("get error: Refused unsafe file name from the server: " + name + "\n", r.err);
+        EXPECT_EQ("get error: Refused unsafe file name from the server: " + name + "\n\n", r.err);
         for (int i = 0; i < kFiles; ++i) EXPECT_EQ(Body(1, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
     }
 }
@@ -168,7 +168,7 @@ TEST_F(GetOwnRecordNamesTest, WhateverFileHasTheJournalsNameTheUsersFilesSurvive
         EXPECT_EQ(1, r.exitCode) << r.err;
         std::string err;
         if (foreign) err += "warning: The file " + journal + kNotAJournal + "\n";
-        err += "get error: Refused unsafe file name from the server: .MyMOXServerInfo.temps\n";
+        err += "get error: Refused unsafe file name from the server: .MyMOXServerInfo.temps\n\n";
         // The file in the way is named once, with what to do; the file it
         // keeps waiting is said to be skipped.
         EXPECT_EQ(err, r.err);

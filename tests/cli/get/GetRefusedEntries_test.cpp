@@ -82,7 +82,7 @@ TEST_F(GetRefusedEntriesTest, OneBadEntryIsRefusedAloneAndEveryGoodFileIsPlaced)
             EXPECT_EQ("ok\n", tmoxtest::TempDir::read(t + "/" + row.placedAs));
         } else {
             EXPECT_EQ(1, r.exitCode) << r.err;
-            EXPECT_EQ("get error: " + row.refusal + "\n", r.err);
+            EXPECT_EQ("get error: " + row.refusal + "\n\n", r.err);
         }
         EXPECT_EQ(out, r.out);
         EXPECT_EQ("aaa\n", tmoxtest::TempDir::read(t + "/a.txt"));
@@ -114,7 +114,7 @@ TEST_F(GetRefusedEntriesTest, AFilePathAtThePathLimitIsPlacedAndOneBytePastIsRef
         auto r = Get(t);
         if (extra) {
             EXPECT_EQ(1, r.exitCode) << r.err;
-            EXPECT_EQ("get error: Refused unsafe file name from the server: " + name + "\n", r.err);
+            EXPECT_EQ("get error: Refused unsafe file name from the server: " + name + "\n\n", r.err);
             EXPECT_EQ(std::vector<std::string>{}, tmoxtest::Names(local));
         } else {
             EXPECT_EQ(0, r.exitCode) << r.err;
@@ -146,14 +146,14 @@ TEST_F(GetRefusedEntriesTest, AFolderPathAtThePathLimitIsMadeAndOneBytePastIsRef
         if (extra) {
             EXPECT_EQ(1, r.exitCode) << r.err;
             EXPECT_EQ("get error: Refused a folder name from the server that cannot be placed here: " +
-                          repo.substr(0, 255) + "... (" + std::to_string(repo.size()) + " bytes)\n",
+                          repo.substr(0, 255) + "... (" + std::to_string(repo.size()) + " bytes)\n\n",
                       r.err);
             EXPECT_EQ(std::vector<std::string>{}, tmoxtest::Names(t + sub));
         } else {
             // The folder fits; the one below it (and its file) cannot.
             EXPECT_EQ(1, r.exitCode) << r.err;
             EXPECT_EQ("get error: Refused a folder name from the server that cannot be placed here: " +
-                          (repo + "/in").substr(0, 255) + "... (" + std::to_string(repo.size() + 3) + " bytes)\n",
+                          (repo + "/in").substr(0, 255) + "... (" + std::to_string(repo.size() + 3) + " bytes)\n\n",
                       r.err);
             EXPECT_EQ(std::vector<std::string>{last}, tmoxtest::Names(t + sub));
             EXPECT_EQ(std::vector<std::string>{}, tmoxtest::Names(folder));

@@ -224,8 +224,8 @@ TEST_F(FirstSession, NoRepositoryOutsideAWorkingFolder) {
         {{"diff", "a.txt"}, "diff error: Cannot find repository information.\n\n"},
         {{"annotate", "a.txt"}, "annotate error: Cannot find repository information.\n\n"},
         {{"property", "a.txt"}, "property error: Cannot find repository information.\n\n"},
-        {{"get", "/"}, "get error: Cannot find repository information.\n"},
-        {{"get", "/", "-r"}, "get error: Cannot find repository information.\n"},
+        {{"get", "/"}, "get error: Cannot find repository information.\n\n"},
+        {{"get", "/", "-r"}, "get error: Cannot find repository information.\n\n"},
     };
     for (const std::string& folder : {RealPath(elsewhere.path()), m_work}) {
         for (const Row& row : rows) {
@@ -274,7 +274,7 @@ TEST_F(FirstSession, ARecursiveWorkingFolderCoversItsSubRepositories) {
         r = Run({"get", "/", "-pDemo", "-bDemo", "-r"});
         if (!row.recursive) {
             EXPECT_EQ(1, r.exitCode);
-            EXPECT_EQ("get error: No working directory specified. [Demo/sub]\n", r.err);
+            EXPECT_EQ("get error: No working directory specified. [Demo/sub]\n\n", r.err);
             EXPECT_EQ("a two\n", File("a.txt"));
             EXPECT_FALSE(tmoxtest::Exists(m_work + "/sub"));
             continue;
