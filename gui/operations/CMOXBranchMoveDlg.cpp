@@ -52,7 +52,7 @@ CMOXBranchMoveDlg::~CMOXBranchMoveDlg() {
 }
 
 void CMOXBranchMoveDlg::FinishBuild() {
-    m_form.BuildRest(this, m_files ? m_texts.basedOnFiles : m_texts.basedOnBranch);
+    m_form.BuildRest(this, m_files ? m_texts.basedOnFiles : m_texts.basedOnBranch, m_texts.skipAutoMergeCaption);
     GetRootFromRepoPath(m_repositoryPath, m_mainline);
     m_idLabelToApply = kNoLabel;
     setWindowTitle(QString::fromUtf8(m_files ? m_texts.titleFiles : m_texts.titleBranch));

@@ -36,6 +36,7 @@ struct MOXBranchMoveDlgTexts {
     const char* basedOnBranch;  // the based-on section's header
     const char* basedOnFiles;
     const char* skipAutoMergeQuestion;  // asked before a real move without the auto-merge
+    const char* skipAutoMergeCaption;   // the check box that skips it
     QPixmap* const* iconBranch;
     QPixmap* const* iconFiles;
 };

@@ -29,6 +29,7 @@ const MOXBranchMoveDlgTexts kPromoteTexts{
     "Promote files based on",
     "Skipping the server auto-merge will overwrite the files in the parent branch "
     "with the files from the current branch.\nAre you sure you want to do this?",
+    "&Skip server auto-merge",
     &g_ppixmapPromoteBranch,
     &g_ppixmapPromoteFile,
 };

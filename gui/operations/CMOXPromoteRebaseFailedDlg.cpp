@@ -316,6 +316,7 @@ void CMOXPromoteRebaseFailedDlg::InitializeCtrls() {
             m_comboLabel->setEnabled(false);
             m_buttonSelectLabel->setEnabled(false);
         }
+        resize(sizeHint().width(), sizeHint().height());
         if (m_checkLabel->isEnabled() && PopulateLabelCombo(false)) {
             if (m_idLabelToApply == kNewLabelChecked) {
                 m_checkLabel->setChecked(true);

@@ -29,6 +29,7 @@ const MOXBranchMoveDlgTexts kRebaseTexts{
     "Rebase files based on",
     "Skipping the server auto-merge will overwrite the files in the current branch "
     "with the files from the parent branch.\nAre you sure you want to do this?",
+    "Skip server auto-&merge",
     &g_ppixmapRebaseBranch,
     &g_ppixmapRebaseFile,
 };

@@ -143,11 +143,13 @@ struct UndoRun {
         questionCancelled = true;
         goOn = false;
     }
-    // Question D: whether the changed local copy goes. The check-out is
-    // undone either way; No keeps the edited copy as it is. A box closed
-    // without a button leaves this file alone (checked out, its copy kept);
-    // Cancel stops the run.
-    enum class LocalChoice { kReplace, kKeep, kSkip, kStop };
+    // Question D: whether the changed local copy goes. Yes (All) undoes the
+    // check-out and replaces it; No skips the file (still checked out, its
+    // edit kept, nothing sent for it), No All this file and every later
+    // changed one; undoing and keeping the copy is the "Leave local file"
+    // choice. A box closed without a button skips it too; Cancel stops the
+    // run.
+    enum class LocalChoice { kReplace, kSkip, kStop };
     LocalChoice AskLocalChanges(const CZQString& localPath) {
         const int answer = CMOXDesktopPrompt::Ask(BoxParent(), Fill(kMOXUndoLocalChangesQuestion, {S(localPath)}),
                                                          Buttons(), 3, g_ppixmapUndoCheckOut);
@@ -161,9 +163,9 @@ struct UndoRun {
             case CVRMessageBox::MBNoAll:
                 localAnswer = kWritableFileSkip;
                 if (localAnswerOut) *localAnswerOut = localAnswer;
-                return LocalChoice::kKeep;
+                return LocalChoice::kSkip;
             case CVRMessageBox::MBNo:
-                return LocalChoice::kKeep;
+                return LocalChoice::kSkip;
             case CVRMessageBox::MBCancel:
                 if (!allowCancel) return LocalChoice::kSkip;
                 Cancel();
@@ -247,23 +249,21 @@ struct UndoRun {
         localPath += "/";
         localPath += item->m_name;
         // A changed local copy is replaced only when the user gives it up;
-        // kept, the check-out is undone all the same.
-        bool keepLocal = false;
+        // otherwise the file is skipped, still checked out.
         if (checkLocal && overwrite != kFileOverwriteLeave && zq_access(localPath, 'r')) {
             CZQFile local(localPath);
             const uint32_t crc = local.Open(CZQFile::kOpenReadOnly) ? local.GetCRC32(true, nullptr, nullptr) : 0;
             if (crc != static_cast<uint32_t>(recordedCrc)) {
-                LocalChoice choice = localAnswer == kWritableFileReplace ? LocalChoice::kReplace : LocalChoice::kKeep;
+                LocalChoice choice = localAnswer == kWritableFileReplace ? LocalChoice::kReplace : LocalChoice::kSkip;
                 if (localAnswer == kWritableFilePrompt) choice = AskLocalChanges(localPath);
                 if (choice == LocalChoice::kStop) return false;
                 if (choice == LocalChoice::kSkip) {
                     results[i - 1] = 0;
                     return false;
                 }
-                keepLocal = choice == LocalChoice::kKeep;
             }
         }
-        file.leaveLocal = keepLocal;
+        file.leaveLocal = false;
         file.serverPath = serverPath;
         file.branch = branch;
         file.workDir = item->m_checkoutLocation;

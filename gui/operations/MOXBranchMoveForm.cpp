@@ -58,7 +58,7 @@ void MOXBranchMoveForm::BuildTop(CMOXDialog* dialog) {
     firstFreeRow = 2;
 }
 
-void MOXBranchMoveForm::BuildRest(CMOXDialog* dialog, const char* sectionHeader) {
+void MOXBranchMoveForm::BuildRest(CMOXDialog* dialog, const char* sectionHeader, const char* skipAutoMergeCaption) {
     auto* outer = qobject_cast<QVBoxLayout*>(dialog->layout());
     labelComments = new QLabel(QStringLiteral("&Comments:"), dialog);
     editComments = new QTextEdit(dialog);
@@ -124,7 +124,7 @@ void MOXBranchMoveForm::BuildRest(CMOXDialog* dialog, const char* sectionHeader)
     section->Init(QString::fromUtf8(sectionHeader), dialog);
     outer->addWidget(section);
 
-    checkSkipAutoMerge = new QCheckBox(QStringLiteral("&Skip server auto-merge"), dialog);
+    checkSkipAutoMerge = new QCheckBox(QString::fromUtf8(skipAutoMergeCaption), dialog);
     SetQtAccessibleNames(checkSkipAutoMerge, "m_checkSkipAutoMerge", "Skip server auto-merge");
     outer->addWidget(checkSkipAutoMerge);
     auto* bottom = new QHBoxLayout();

@@ -44,7 +44,7 @@ public:
     // The grid with the branch and files rows (0 and 1); the caller adds
     // its own rows from firstFreeRow on, then BuildRest the others.
     void BuildTop(CMOXDialog* dialog);
-    void BuildRest(CMOXDialog* dialog, const char* sectionHeader);
+    void BuildRest(CMOXDialog* dialog, const char* sectionHeader, const char* skipAutoMergeCaption);
     // The basis items and the single no-labels entry.
     void FillBasisItems();
     // The snapshot children of parentId in the list, and every workflow state.

@@ -548,6 +548,8 @@ bool CMOXAnnotateController::PrintAnnotation(CMOXClientDoc* doc, QWidget* parent
 CMOXAnnotateResultsWindow::CMOXAnnotateResultsWindow(QWidget* parent, CMOXClientDoc* doc)
     : CVRMDIWindow(parent, doc, kMOXDialogType_AnnotateResults) {
     setWindowTitle(QStringLiteral("Annotate"));
+    setAccessibleName(QStringLiteral("Annotate Results dialog"));
+    setAccessibleDescription(QStringLiteral("Use this dialog to view annotate results"));
     if (g_ppixmapAnnotate) {
         QIcon icon(*g_ppixmapAnnotate);
         if (g_ppixmapAnnotate32) icon.addPixmap(*g_ppixmapAnnotate32);

@@ -192,6 +192,7 @@ struct Seen {
     QStringList rows;
     QString ancestors;
     QString parent;
+    QString skipCaption;        // the dialog's check box that skips the server's auto-merge
 };
 
 }  // namespace
@@ -213,6 +214,7 @@ private slots:
                            seen.titles << d.windowTitle();
                            for (int i = 0; i < d.m_comboAncestor->count(); ++i)
                                seen.ancestors += d.m_comboAncestor->itemText(i) + ";";
+                           seen.skipCaption = d.m_form.checkSkipAutoMerge->text();
                            d.m_form.editComments->setPlainText("to the mainline");
                            d.m_form.buttonPreview->click();
                        }),
@@ -230,6 +232,7 @@ private slots:
             driver.Run([&] { window.GetActions().actionPromoteBranch->m_pMenuAction->trigger(); });
         QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
         QCOMPARE(seen.titles, (QStringList{"Promote Branch", "Promote Preview", "Promote Status"}));
+        QCOMPARE(seen.skipCaption, QStringLiteral("&Skip server auto-merge"));
         QCOMPARE(seen.ancestors, QStringLiteral("Demo (mainline);"));
         QCOMPARE(seen.rows, (QStringList{"Demo/src/a.txt|Will promote|Modified file",
                                          "Demo/src/a.txt|Promoted|Modified file"}));
@@ -264,6 +267,7 @@ private slots:
         Driver driver({On<CMOXRebaseBranchDlg>([&](CMOXRebaseBranchDlg& d) {
                            seen.titles << d.windowTitle();
                            seen.parent = d.m_editParent->text();
+                           seen.skipCaption = d.m_form.checkSkipAutoMerge->text();
                            d.m_form.buttonPreview->click();
                        }),
                        On<CMOXPromoteRebaseFailedDlg>([&](CMOXPromoteRebaseFailedDlg& d) {
@@ -279,6 +283,7 @@ private slots:
             driver.Run([&] { window.GetActions().actionRebaseBranch->m_pMenuAction->trigger(); });
         QVERIFY2(driver.Done(), qPrintable(boxes.join(" / ")));
         QCOMPARE(seen.parent, QStringLiteral("Dev"));
+        QCOMPARE(seen.skipCaption, QStringLiteral("Skip server auto-&merge"));
         QCOMPARE(seen.titles, (QStringList{"Rebase Branch", "Rebase Preview", "Rebase Status"}));
         QCOMPARE(seen.rows, (QStringList{"Demo/src/b.txt|User action required|Auto-merge conflict"}));
         QCOMPARE(session.Sent(CMOXRequestRebaseBranch::kType), 2);

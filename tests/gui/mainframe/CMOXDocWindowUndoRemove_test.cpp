@@ -125,7 +125,8 @@ private slots:
     // dialog shows the branch, the choice from the defaults and Recursive
     // only for a repository; Leave local file disables Make files writable.
     // The user's edit survives unless the answer gives it up; the undos
-    // travel in bundles of 31 and 1, the kept edit's too.
+    // travel in bundles of 31 and 1 (No All sends none for the edited file,
+    // which stays checked out).
     void undoCheckOutOf32Files_data() {
         QTest::addColumn<int>("choice");
         QTest::addColumn<bool>("fromTree");
@@ -136,7 +137,7 @@ private slots:
         QTest::addColumn<QList<int>>("bundles");
         const QList<int> all{31, 1};
         QTest::newRow("original, No All keeps the edit")
-            << 0 << false << true << "N&o All" << QByteArray("mine") << 0 << all;
+            << 0 << false << true << "N&o All" << QByteArray("mine") << 1 << QList<int>{31};
         QTest::newRow("original, Yes All") << 0 << false << false << "Ye&s All" << QByteArray("abcde") << 0 << all;
         QTest::newRow("latest, Yes All") << 1 << false << true << "Ye&s All" << QByteArray("abcde") << 0 << all;
         QTest::newRow("leave, writable") << 2 << false << true << "" << QByteArray("mine") << 0 << all;
@@ -244,9 +245,10 @@ private slots:
 
     // One checked-out file edited on disk, undone from where the user
     // starts (the command, its key Ctrl+U, the file list's right-click
-    // menu) with each local-file choice: Yes gives the edit up, No keeps the
-    // edited copy as it is, and either way the check-out is undone on the
-    // server; Cancel leaves everything as it was.
+    // menu) with each local-file choice: Yes gives the edit up and undoes the
+    // check-out; No skips the file (still checked out, the edit kept, nothing
+    // sent); Leave local file undoes and keeps the copy; Cancel leaves
+    // everything as it was.
     void undoCheckOutOfOneEditedFile_data() {
         QTest::addColumn<QString>("from");     // action, key or menu
         QTest::addColumn<int>("choice");       // the dialog's local-file choice
@@ -255,11 +257,11 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("stillOut");
         QTest::newRow("command, Yes") << "action" << 0 << "&Yes" << QByteArray("alpha") << 0444 << 0;
-        QTest::newRow("command, No keeps the edit") << "action" << 0 << "&No" << QByteArray("mine") << 0644 << 0;
-        QTest::newRow("key, latest, No") << "key" << 1 << "&No" << QByteArray("mine") << 0644 << 0;
+        QTest::newRow("command, No keeps the edit") << "action" << 0 << "&No" << QByteArray("mine") << 0644 << 1;
+        QTest::newRow("key, latest, No") << "key" << 1 << "&No" << QByteArray("mine") << 0644 << 1;
         QTest::newRow("key, Cancel") << "key" << 0 << "&Cancel" << QByteArray("mine") << 0644 << 1;
         QTest::newRow("right-click, leave") << "menu" << 2 << "" << QByteArray("mine") << 0644 << 0;
-        QTest::newRow("right-click, No") << "menu" << 0 << "&No" << QByteArray("mine") << 0644 << 0;
+        QTest::newRow("right-click, No") << "menu" << 0 << "&No" << QByteArray("mine") << 0644 << 1;
     }
     void undoCheckOutOfOneEditedFile() {
         QFETCH(QString, from);

@@ -137,9 +137,9 @@ private slots:
 
     // Remove without check-ins: Yes/No (No the default); a changelist of
     // check-ins with the rights: the three choices. Remove and Undo Check
-    // Out undoes the check-out, asking first about an edited copy (kept when
-    // the user says No), but not when the server refused the removal; every
-    // answer rebuilds the list and tells the main window.
+    // Out undoes the check-out, asking first about an edited copy (No skips
+    // it: still checked out, the edit kept), but not when the server refused
+    // the removal; every answer rebuilds the list and tells the main window.
     void remove() {
         const struct Row {
             const char* name;
@@ -155,8 +155,8 @@ private slots:
             {"no", false, false, "&No", false, false, nullptr},
             {"remove only", true, false, "Remove Only", true, false, nullptr},
             {"remove and undo", true, false, "Remove and Undo Check Out", true, true, nullptr},
-            // The check-out is undone, the edited copy stays as it is.
-            {"undo, edited copy kept", true, true, "Remove and Undo Check Out", true, true, "&No"},
+            // No to the question: the file stays checked out, its edit as it is.
+            {"undo, edited copy kept", true, true, "Remove and Undo Check Out", true, false, "&No"},
             {"cancel", true, false, "Cancel", false, false, nullptr},
             {"refused: nothing undone", true, true, "Remove and Undo Check Out", false, false, nullptr, true},
         };

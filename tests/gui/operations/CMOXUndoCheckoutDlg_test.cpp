@@ -101,8 +101,9 @@ private slots:
         QTest::newRow("original, unchanged") << 0 << false << true << -1 << "one\n" << true << "-" << 0444;
         QTest::newRow("original, edited writable, Yes") << 0 << true << true << yes << "one\n" << true << "1" << 0444;
         QTest::newRow("original, edited read-only, Yes") << 0 << true << false << yes << "one\n" << true << "1" << 0444;
-        QTest::newRow("original, edited writable, No") << 0 << true << true << no << "mine\n" << true << "-" << 0644;
-        QTest::newRow("latest, edited read-only, No") << 1 << true << false << no << "mine\n" << true << "-" << 0444;
+        // No skips the file: still checked out, its edit kept, nothing sent for it.
+        QTest::newRow("original, edited writable, No") << 0 << true << true << no << "mine\n" << false << "-" << 0644;
+        QTest::newRow("latest, edited read-only, No") << 1 << true << false << no << "mine\n" << false << "-" << 0444;
         QTest::newRow("original, edited, box closed")
             << 0 << true << true << int(CVRMessageBox::MBOK) << "mine\n" << false << "-" << 0644;
         QTest::newRow("latest, unchanged") << 1 << false << false << -1 << "one\n" << true << "" << 0444;
@@ -144,6 +145,7 @@ private slots:
         }
         QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(path)), content);
         QCOMPARE(QString::fromStdString(s.CheckedOutBy("a.txt")), undone ? QString() : QString("ann"));
+        if (!undone) QCOMPARE(int(s.record.Count(CMOXRequestUncheckoutFile::kType)), 0);
         CMOXRequestGetFile get;
         const bool anyGet = s.record.ReadLast(CMOXRequestGetFile::kType, get);
         QCOMPARE(anyGet ? QString(get.m_version.GetSafeStringPtr()) : QString("-"), got);
@@ -153,6 +155,29 @@ private slots:
         if (overwrite == 2 || answer == CVRMessageBox::MBNo) QCOMPARE(tmoxtest::TempDir::read(metadata), lineBefore);
         // Undone or skipped by the answer, the file's entry is 0.
         QCOMPARE(undo.Results(), std::vector<uint32_t>{0});
+    }
+
+    // Cancel to the local-changes question over two edited files stops the
+    // run with 76 before anything is sent: both still checked out, their
+    // edits kept.
+    void cancelAtTheLocalChangesQuestionSendsNothing() {
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"});
+        QVERIFY(s.ok);
+        QCOMPARE(int(s.CheckOut({CZQString("a.txt"), CZQString("b.txt")})), 0);
+        for (const char* name : {"a.txt", "b.txt"}) tmoxqtest::EditFile(s.work, name, "mine\n");
+        CMOXFileList list;
+        list.AddMOXFileListObjToList(CheckedOut("a.txt", s.work.path()), false, false);
+        list.AddMOXFileListObjToList(CheckedOut("b.txt", s.work.path()), false, false);
+        Script script({int(CVRMessageBox::MBCancel)});
+        Undo undo;
+        undo.overwrite = kFileOverwriteOriginal;
+        QCOMPARE(int(undo.Run(s, list)), int(kCmdStatusCancelled));
+        QCOMPARE(int(script.asked.size()), 1);
+        for (const char* name : {"a.txt", "b.txt"}) {
+            QCOMPARE(tmoxtest::TempDir::read(s.work.file(name)), std::string("mine\n"));
+            QCOMPARE(s.CheckedOutBy(name), std::string("ann"));
+        }
+        QCOMPARE(int(s.record.Count(CMOXRequestUncheckoutFile::kType)), 0);
     }
 
     // A file got back into a folder whose metadata file names another
@@ -224,8 +249,9 @@ private slots:
     }
 
     // Yes All to the local-changes question replaces the rest unasked and is
-    // handed back; No All keeps the rest's edited copies unasked (their
-    // check-outs undone all the same) and is handed back too.
+    // handed back; No All skips the rest's edited files unasked (still
+    // checked out, their edits kept, nothing sent for them) and is handed
+    // back too.
     void localChangesAllAnswers() {
         for (const int all : {int(CVRMessageBox::MBYesAll), int(CVRMessageBox::MBNoAll)}) {
             Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n",
@@ -246,7 +272,8 @@ private slots:
             const bool yes = all == CVRMessageBox::MBYesAll;
             QCOMPARE(int(undo.answer), int(yes ? kWritableFileReplace : kWritableFileSkip));
             QCOMPARE(tmoxtest::TempDir::read(s.work.file("b.txt")), std::string(yes ? "bee\n" : "mine b\n"));
-            QCOMPARE(s.CheckedOutBy("b.txt"), std::string());
+            QCOMPARE(s.CheckedOutBy("b.txt"), std::string(yes ? "" : "ann"));
+            if (!yes) QCOMPARE(int(s.record.Count(CMOXRequestUncheckoutFile::kType)), 0);
             // The next run with that answer asks nothing.
             if (yes) continue;
             Script again;
@@ -254,7 +281,7 @@ private slots:
             next.AddMOXFileListObjToList(CheckedOut("c.txt", s.work.path()), false, false);
             QCOMPARE(int(undo.Run(s, next)), 0);
             QCOMPARE(int(again.asked.size()), 0);
-            QCOMPARE(s.CheckedOutBy("c.txt"), std::string());
+            QCOMPARE(s.CheckedOutBy("c.txt"), std::string("ann"));
             QCOMPARE(tmoxtest::TempDir::read(s.work.file("c.txt")), std::string("mine c\n"));
         }
     }

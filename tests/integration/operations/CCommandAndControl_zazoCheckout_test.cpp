@@ -283,7 +283,7 @@ private slots:
         QTest::addColumn<int>("answer");  // to each question about local changes
         QTest::newRow("as fetched, read-only") << 0 << false << false << 0;
         QTest::newRow("edited, writable, Yes") << 1 << true << true << int(CVRMessageBox::MBYes);
-        QTest::newRow("edited, read-only, No") << 2 << true << false << int(CVRMessageBox::MBNo);
+        QTest::newRow("edited, read-only, Yes") << 2 << true << false << int(CVRMessageBox::MBYes);
     }
     void eachRefusedUndoHasItsOwnText() {
         QFETCH(int, row);
@@ -349,8 +349,9 @@ private slots:
         QTest::newRow("unchanged, read-only, original") << false << false << back << none << original << true;
         QTest::newRow("edited, writable, leave") << true << true << leave << none << edit << true;
         QTest::newRow("edited, read-only, leave") << true << false << leave << none << edit << true;
-        QTest::newRow("edited, writable, original, No") << true << true << back << no << edit << true;
-        QTest::newRow("edited, read-only, original, No") << true << false << back << no << edit << true;
+        // No skips the file: still checked out, the edit kept.
+        QTest::newRow("edited, writable, original, No") << true << true << back << no << edit << false;
+        QTest::newRow("edited, read-only, original, No") << true << false << back << no << edit << false;
         QTest::newRow("edited, writable, original, Yes") << true << true << back << yes << original << true;
     }
     void undoKeepsTheUsersWork() {

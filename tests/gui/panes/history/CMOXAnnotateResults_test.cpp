@@ -291,11 +291,14 @@ private slots:
         QCOMPARE(window.GetController().GetMarkedLine(), 42u);
     }
 
-    // Control+F goes to the search field, F3 and Shift+F3 search on.
+    // Control+F goes to the search field, F3 and Shift+F3 search on; the
+    // window names itself to assistive tools.
     void windowKeys() {
         Shown shown;
         QVERIFY(shown.exposed);
         CMOXAnnotateResultsWindow& window = shown.window;
+        QCOMPARE(window.accessibleName(), QStringLiteral("Annotate Results dialog"));
+        QCOMPARE(window.accessibleDescription(), QStringLiteral("Use this dialog to view annotate results"));
         window.activateWindow();
         window.m_list->setFocus();
         QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
