@@ -52,7 +52,7 @@ void CMOXDiffMergeSettingsList::PopulateDefaultValues() {
         int32_t two, three;
     };
     static const CatchAll kRows[] = {
-        {"All other text files", true, 11, 1},   {"All other text files", false, 11, 11},
+        {"All other text files", true, 3, 1},    {"All other text files", false, 3, 3},
         {"All other binary files", true, 2, 1},  {"All other binary files", false, 1, 1},
         {"All other graphic files", true, 4, 1}, {"All other graphic files", false, 1, 1},
     };
@@ -198,6 +198,11 @@ bool CMOXDiffMergeSettings::ReadFromRegistry(const CZQRegistry& registry, int n)
     if (read("DiffMerge_2WayApp")) m_twoWayApp = value;
     if (read("DiffMerge_3WayType")) m_threeWayType = static_cast<int32_t>(MOXDecimal(value));
     if (read("DiffMerge_3WayApp")) m_threeWayApp = value;
+    // A kind no other client knows (the own text windows, which serve where
+    // the chosen tool cannot run) is read as the default text tool it stood
+    // for, so that it is never written back.
+    if (m_twoWayType == kIntegratedText) m_twoWayType = kGuiffy;
+    if (m_threeWayType == kIntegratedText) m_threeWayType = kGuiffy;
     return found == 6;
 }
 

@@ -22,7 +22,9 @@ public:
         kSelectedApplication = 5,
         kMicrosoftWord = 6,
         kAraxisMerge = 10,
-        // The client's own text comparison and merge windows.
+        // The client's own text comparison and merge windows: never stored
+        // (other clients share the settings); they stand in for Guiffy where
+        // it cannot run.
         kIntegratedText = 11
     };
 

@@ -36,8 +36,6 @@ const char kAraxis[] = "Araxis Merge";
 const char kBinary[] = "Binary comparison";
 const char kGuiffy[] = "Guiffy";
 const char kImage[] = "Integrated image compare";
-const char kTextCompare[] = "Integrated text compare";
-const char kTextMerge[] = "Integrated text merge";
 const char kWord[] = "Microsoft Word";
 const char kSelected[] = "Selected application";
 
@@ -224,7 +222,6 @@ void CMOXUserOptionsDiffMergeDlg::FillToolList(QComboBox* combo, bool threeWay) 
     const bool araxis = true;
     const CZQString& types = m_row->m_fileExtensions;
     bool offerAraxis = araxis, offerBinary = diff, offerGuiffy = true, offerImage = diff, offerWord = word;
-    bool offerText = true;  // the client's own text windows
     if (types.Compare(kTextFiles, true) == 0) {
         offerImage = false;
         offerWord = false;
@@ -232,13 +229,10 @@ void CMOXUserOptionsDiffMergeDlg::FillToolList(QComboBox* combo, bool threeWay) 
         offerAraxis = diff;
         offerGuiffy = diff;
         offerImage = false;
-        offerText = false;
     } else if (types.Compare(kGraphicFiles, true) == 0) {
         offerGuiffy = diff;
         offerWord = false;
-        offerText = false;
     }
-    const char* const ownText = diff ? kTextCompare : kTextMerge;
     if (threeWay) offerWord = false;
     combo->clear();
     combo->addItem(Tr(m_defaultOptions ? kNoDefault : kNotSet));
@@ -246,7 +240,6 @@ void CMOXUserOptionsDiffMergeDlg::FillToolList(QComboBox* combo, bool threeWay) 
     if (offerBinary) combo->addItem(Tr(kBinary));
     if (offerGuiffy) combo->addItem(Tr(kGuiffy));
     if (offerImage) combo->addItem(Tr(kImage));
-    if (offerText) combo->addItem(Tr(ownText));
     if (offerWord) combo->addItem(Tr(kWord));
     combo->addItem(Tr(kSelected));
     const int32_t type = threeWay ? m_row->m_threeWayType : m_row->m_twoWayType;
@@ -254,7 +247,6 @@ void CMOXUserOptionsDiffMergeDlg::FillToolList(QComboBox* combo, bool threeWay) 
         case CMOXDiffMergeSettings::kBinaryComparison: SelectText(combo, kBinary); break;
         case CMOXDiffMergeSettings::kGuiffy: SelectText(combo, kGuiffy); break;
         case CMOXDiffMergeSettings::kIntegratedImageCompare: SelectText(combo, kImage); break;
-        case CMOXDiffMergeSettings::kIntegratedText: SelectText(combo, ownText); break;
         case CMOXDiffMergeSettings::kSelectedApplication: SelectText(combo, kSelected); break;
         case CMOXDiffMergeSettings::kMicrosoftWord:
             if (!threeWay) SelectText(combo, kWord);
@@ -311,7 +303,6 @@ int32_t TypeOfEntry(const QString& text, bool threeWay) {
     if (text == Tr(kBinary)) return CMOXDiffMergeSettings::kBinaryComparison;
     if (text == Tr(kGuiffy)) return CMOXDiffMergeSettings::kGuiffy;
     if (text == Tr(kImage)) return CMOXDiffMergeSettings::kIntegratedImageCompare;
-    if (text == Tr(kTextCompare) || text == Tr(kTextMerge)) return CMOXDiffMergeSettings::kIntegratedText;
     if (!threeWay && text == Tr(kWord)) return CMOXDiffMergeSettings::kMicrosoftWord;
     if (text == Tr(kSelected)) return CMOXDiffMergeSettings::kSelectedApplication;
     if (text == Tr(kNotSet) || text == Tr(kNoDefault)) return CMOXDiffMergeSettings::kNotSet;

@@ -377,16 +377,15 @@ TEST_F(UserOptionsFile, DiffMergeToolPerFileType) {
     } rows[] = {
         {"index.HTML", true, true, false, "*.htm; *.html", 5},
         {"page.htm", true, true, false, "*.htm; *.html", 5},
-        // Text files without a row of their own: the client's own text
-        // comparison and merge (11).
-        {"xhtml", true, true, false, "All other text files", 11},
-        {"notes.txt", true, true, false, "All other text files", 11},
-        {"notes.txt", false, true, false, "All other text files", 11},
+        // Text files without a row of their own: Guiffy (3), the default.
+        {"xhtml", true, true, false, "All other text files", 3},
+        {"notes.txt", true, true, false, "All other text files", 3},
+        {"notes.txt", false, true, false, "All other text files", 3},
         {"logo.png", true, true, true, "All other graphic files", 4},
         {"logo.png", true, false, true, "All other graphic files", 4},
         {"tool.bin", true, false, false, "All other binary files", 2},
         {"main.c", false, true, false, "*.c", 3},
-        {"main.c", true, true, false, "All other text files", 11},
+        {"main.c", true, true, false, "All other text files", 3},
         {"art.psd", false, false, false, "*.psd", 2},
     };
     for (const auto& row : rows) {
@@ -927,7 +926,7 @@ TEST_F(UserOptionsFile, OlderToolSettingsAreConverted) {
     };
     // The catch-all rows a file lacks: text with the client's own windows (11).
     const Row completed[] = {
-        {"All other text files", true, 11, 1, "", ""},   {"All other text files", false, 11, 11, "", ""},
+        {"All other text files", true, 3, 1, "", ""},    {"All other text files", false, 3, 3, "", ""},
         {"All other binary files", true, 2, 1, "", ""},  {"All other binary files", false, 1, 1, "", ""},
         {"All other graphic files", true, 4, 1, "", ""}, {"All other graphic files", false, 1, 1, "", ""},
     };

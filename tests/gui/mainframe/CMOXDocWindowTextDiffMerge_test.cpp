@@ -1,15 +1,19 @@
 // Differences and Merge on a fresh install, from the main window's commands:
-// with no tool configured, text files are compared in the client's own
-// comparison window (the local edit against the server's version, the
+// the options name Guiffy for text files (the default every client shares),
+// which cannot run here with no Java runtime or Guiffy set, so text files
+// are compared in the client's own comparison window (said once in the
+// activity log, and nothing new written to the settings) (the local edit against the server's version, the
 // changed lines counted and marked) and merged in its own merge window (the
 // server's change and the local edit both taken in a three-way merge; a
 // conflict settled with Use Server; Cancel leaves the local file alone).
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QDir>
 #include <QtTest>
 
 #include "gui/browse/CMOXSourceView.h"
@@ -108,23 +112,41 @@ private slots:
         QVERIFY(!nextEnabled);
         // The user's copy untouched.
         QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string("one\n2\nTHREE\nfour\n"));
+        // Said once, for this and every later comparison of the session.
+        const std::string log = std::string(window.GetActivityLog().GetSafeStringPtr());
+        const std::string said = "Guiffy, the compare and merge tool of the options, cannot run on this computer";
+        QVERIFY2(log.find(said) != std::string::npos, log.c_str());
+        window.GetActions().actionDifferences->m_pMenuAction->trigger();
+        const std::string again = std::string(window.GetActivityLog().GetSafeStringPtr());
+        QCOMPARE(again.find(said, again.find(said) + 1), std::string::npos);
+        // The options keep the default every client reads: no kind of the
+        // client's own is written.
+        const std::string settings = tmoxtest::TempDir::read(QDir::homePath().toStdString() + "/.corvane/vrmoxclient.conf");
+        QVERIFY2(settings.find("DiffMerge_2WayType:11") == std::string::npos, settings.c_str());
     }
 
     // Merge of the server's version 2 into the local copy edited from
     // version 1, three ways: apart changes merge by themselves; a conflict
-    // is settled by Use Server; Cancel keeps the copy.
+    // is settled by Use Server; Cancel keeps the copy. With "auto-merge
+    // first" as the default tool has it, apart changes are merged without
+    // the window.
     void mergeTakesBothChangesInTheClientsOwnWindow_data() {
         QTest::addColumn<QString>("edited");
+        QTest::addColumn<bool>("autoFirst");
         QTest::addColumn<QString>("button");  // pressed before Save; "Cancel" ends it
-        QTest::addColumn<int>("conflicts");   // shown at the start
+        QTest::addColumn<int>("conflicts");   // shown at the start; -1: no window
         QTest::addColumn<QString>("merged");
-        QTest::newRow("apart") << "ONE\ntwo\nthree\n" << "" << 0 << "ONE\ntwo\nTHREE\n";
-        QTest::newRow("conflict, Use Server") << "one\ntwo\n3\n" << "Use Ser&ver" << 1 << "one\ntwo\nTHREE\n";
-        QTest::newRow("conflict, Use Local") << "one\ntwo\n3\n" << "Use &Local" << 1 << "one\ntwo\n3\n";
-        QTest::newRow("cancel") << "ONE\ntwo\nthree\n" << "Cancel" << 0 << "ONE\ntwo\nthree\n";
+        QTest::newRow("apart") << "ONE\ntwo\nthree\n" << false << "" << 0 << "ONE\ntwo\nTHREE\n";
+        QTest::newRow("apart, auto-merge first") << "ONE\ntwo\nthree\n" << true << "" << -1 << "ONE\ntwo\nTHREE\n";
+        QTest::newRow("conflict, Use Server") << "one\ntwo\n3\n" << false << "Use Ser&ver" << 1 << "one\ntwo\nTHREE\n";
+        QTest::newRow("conflict, Use Local") << "one\ntwo\n3\n" << false << "Use &Local" << 1 << "one\ntwo\n3\n";
+        QTest::newRow("conflict, auto-merge first, Use Server")
+            << "one\ntwo\n3\n" << true << "Use Ser&ver" << 1 << "one\ntwo\nTHREE\n";
+        QTest::newRow("cancel") << "ONE\ntwo\nthree\n" << false << "Cancel" << 0 << "ONE\ntwo\nthree\n";
     }
     void mergeTakesBothChangesInTheClientsOwnWindow() {
         QFETCH(QString, edited);
+        QFETCH(bool, autoFirst);
         QFETCH(QString, button);
         QFETCH(int, conflicts);
         QFETCH(QString, merged);
@@ -152,6 +174,7 @@ private slots:
                 if (merge->isVisible()) merge->m_buttonSave->click();
                 return true;
             }});
+            diff->m_checkAutoMergeFirst->setChecked(autoFirst);
             inside << driver.Run([&] { diff->m_buttonMerge->click(); });
             if (diff->isVisible()) diff->reject();
         });
@@ -161,7 +184,7 @@ private slots:
         window.GetActions().actionMerge->m_pMenuAction->trigger();
         QCOMPARE(answers.messages() + inside, QStringList());
         QCOMPARE(shownConflicts, conflicts);
-        QVERIFY2(label.startsWith("Merge from: Demo/a.txt, Branch Demo"), qPrintable(label));
+        if (conflicts >= 0) QVERIFY2(label.startsWith("Merge from: Demo/a.txt, Branch Demo"), qPrintable(label));
         QCOMPARE(QString::fromStdString(tmoxtest::TempDir::read(work.file("a.txt"))), merged);
     }
 };

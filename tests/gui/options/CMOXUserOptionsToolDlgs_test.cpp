@@ -122,10 +122,8 @@ private slots:
                                                      "Integrated image compare", "Selected application"}
                                       << QStringList{};
         QTest::newRow("text merge") << "All other text files" << false
-                                    << QStringList{"<not set>", "Araxis Merge", "Guiffy", "Integrated text merge",
-                                                   "Selected application"}
-                                    << QStringList{"<not set>", "Araxis Merge", "Guiffy", "Integrated text merge",
-                                                   "Selected application"};
+                                    << QStringList{"<not set>", "Araxis Merge", "Guiffy", "Selected application"}
+                                    << QStringList{"<not set>", "Araxis Merge", "Guiffy", "Selected application"};
         QTest::newRow("binary merge") << "All other binary files" << false
                                       << QStringList{"<not set>", "Selected application"}
                                       << QStringList{"<not set>", "Selected application"};
@@ -135,8 +133,7 @@ private slots:
                                      << QStringList{};
         QTest::newRow("extensions diff") << "*.png" << true
                                          << QStringList{"<not set>", "Araxis Merge", "Binary comparison", "Guiffy",
-                                                        "Integrated image compare", "Integrated text compare",
-                                                        "Selected application"}
+                                                        "Integrated image compare", "Selected application"}
                                          << QStringList{};
     }
     void diffMergeToolLists() {
