@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -31,9 +32,11 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXUserDetail.h"
 #include "records/MOXCmdStatus.h"
+#include "records/CRepositoryFile.h"
 
 namespace {
 
@@ -176,25 +179,45 @@ void CMOXVoidCheckoutDlg::slotPopulateFileList() {
             doc->Comms()->GetCheckedOutFileList(repository, m_branch, user, true, rawFiles);
         }
         std::unique_ptr<CMOXFileList> files(rawFiles);
+        // One row: the file, the version checked out, who (or where) and when.
+        const auto addRow = [this](const CZQString& path, const CZQString& checkedOutVersion, const QString* to,
+                                   const CZQString& user, const CVRDateTime& date) {
+            auto* row = new CMOXTreeWidgetItem(m_treewidgetFiles);
+            SetShownName(row, kColumnFile, path);
+            const int version = static_cast<int>(std::strtol(checkedOutVersion.GetSafeStringPtr(), nullptr, 10));
+            row->setText(kColumnVersion, QString::number(version));
+            row->setData(kColumnVersion, Qt::UserRole + 1, version);
+            if (to)
+                row->setText(kColumnCheckedOutTo, *to);
+            else
+                SetShownName(row, kColumnCheckedOutTo, user);
+            QDateTime when;
+            if (GetQDateTimeLocal(date, when)) row->setText(kColumnDate, QLocale().toString(when, QLocale::ShortFormat));
+        };
         for (uint32_t i = 1; files && i <= files->GetCount(); ++i) {
             const CMOXFileListObj* entry = files->FetchMOXFileListObjAt(i);
             if (!entry || !(entry->m_flags & CMOXFileListObj::kFlagCheckedOut) || entry->IsRepository()) continue;
-            auto* row = new CMOXTreeWidgetItem(m_treewidgetFiles);
             CZQString path = entry->m_repositoryPath;
             path.Append("/");
             path.Append(entry->m_name);
-            SetShownName(row, kColumnFile, path);
-            const int version = static_cast<int>(std::strtol(entry->m_checkedOutVersion.GetSafeStringPtr(), nullptr, 10));
-            row->setText(kColumnVersion, QString::number(version));
-            row->setData(kColumnVersion, Qt::UserRole + 1, version);
+            if (allUsers && (entry->m_flags & CMOXFileListObj::kFlagMultipleCheckouts)) {
+                // One row per check-out, from the file's properties; none
+                // when they cannot be read.
+                CMOXItemProperties properties;
+                if (!MOXGetItemProperties(*doc->Comms(), entry->m_repositoryPath, m_branch, entry->m_name, properties)
+                         .Ok() ||
+                    !properties.file || !properties.file->GetCheckoutInfoList())
+                    continue;
+                const CMOXCheckoutInfoList& outs = *properties.file->GetCheckoutInfoList();
+                for (uint32_t k = 1; k <= outs.GetCount(); ++k)
+                    if (const CMOXCheckoutInfo* out = outs.FetchMOXCheckoutInfoAt(k))
+                        addRow(path, out->m_version, nullptr, out->m_user, out->m_date);
+                continue;
+            }
             const CZQString* workDir = entry->GetCheckoutWorkDir();
-            if (allUsers)
-                SetShownName(row, kColumnCheckedOutTo, entry->m_checkedOutBy);
-            else
-                row->setText(kColumnCheckedOutTo, workDir ? ToShownQText(*workDir, false) : QString());
-            QDateTime when;
-            if (GetQDateTimeLocal(entry->m_checkoutDate, when))
-                row->setText(kColumnDate, QLocale().toString(when, QLocale::ShortFormat));
+            const QString where = workDir ? ToShownQText(*workDir, false) : QString();
+            addRow(path, entry->m_checkedOutVersion, allUsers ? nullptr : &where, entry->m_checkedOutBy,
+                   entry->m_checkoutDate);
         }
         if (files) files->EmptyListAndDeleteContents();
         branches->EmptyListAndDeleteContents();

@@ -109,6 +109,38 @@ private slots:
         }
     }
 
+    // A file two users have checked out (shared): "<all users>" lists one
+    // row per check-out, from the file's properties, each voided alone
+    // with its own user's name; the other stays.
+    void eachCheckOutOfAFileIsARowOfItsOwn() {
+        Session s({"file Main/both.txt text 1 0 x", "checkout bob Main Main/both.txt shared /home/bob/work",
+                   "checkout carol Main Main/both.txt shared /home/carol/work"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        Dialog dialog(&s.doc, true);
+        SelectUser(dialog, "<all users>");
+        QCOMPARE(dialog.m_treewidgetFiles->topLevelItemCount(), 2);
+        QStringList holders;
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(dialog.m_treewidgetFiles->topLevelItem(i)->text(0), QString("Main/both.txt"));
+            holders << dialog.m_treewidgetFiles->topLevelItem(i)->text(2);
+        }
+        holders.sort();
+        QCOMPARE(holders, (QStringList{"bob", "carol"}));
+        for (const QString& user : {QString("bob"), QString("carol")}) {
+            for (int i = 0; i < dialog.m_treewidgetFiles->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = dialog.m_treewidgetFiles->topLevelItem(i);
+                row->setSelected(row->text(2) == user);
+            }
+            const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.slotDoVoidCheckout(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            const bool last = user == "carol";
+            QCOMPARE(dialog.m_treewidgetFiles->topLevelItemCount(), last ? 0 : 1);
+            if (!last) QCOMPARE(dialog.m_treewidgetFiles->topLevelItem(0)->text(2), QString("carol"));
+        }
+        QCOMPARE(VoidBundles(s), (std::vector<int>{1, 1}));
+    }
+
     // A picture of the dialog when TMOX_SCREENSHOT_DIR is set.
     void picture() {
         const QByteArray folder = qgetenv("TMOX_SCREENSHOT_DIR");
