@@ -7,6 +7,8 @@
 // the server's is taken. The user's own folders are not checked.
 #pragma once
 
+#include <vector>
+
 #include "foundation/text/CZQString.h"
 
 // The client's own plug-in folder, for the whole process (the desktop
@@ -17,3 +19,9 @@ const CZQString& MOXClientPluginFolder();
 // The folder inside clientFolder that serverFolder names (false: none, out
 // empty).
 bool MOXServerPluginFolderInside(const CZQString& clientFolder, const CZQString& serverFolder, CZQString& out);
+
+// The folders of the server's default options that were not taken, each
+// once, in the order met (the desktop client says so once a session and
+// shows them where the plug-in folders are listed).
+void MOXNoteRefusedServerPluginFolder(const CZQString& folder);
+std::vector<CZQString> MOXRefusedServerPluginFolders();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
@@ -366,6 +367,8 @@ void CMOXUserOptions::CopyGroupFrom(const CMOXBaseUserOptions& from, int group) 
                 CZQString path;
                 if (folder && MOXServerPluginFolderInside(MOXClientPluginFolder(), folder->m_path, path))
                     inside.AddPluginDir(new CMOXPluginDirectory(path));
+                else if (folder)
+                    MOXNoteRefusedServerPluginFolder(folder->m_path);
             }
             m_pluginDirectories.ApplyDefaultSettingsList(&inside, m_applyingRequired);
             break;
@@ -384,7 +387,31 @@ CZQString& ClientPluginFolder() {
     return folder;
 }
 
+// The folders not taken, noted where the defaults apply (any thread).
+std::mutex& RefusedPluginFoldersLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<CZQString>& RefusedPluginFolders() {
+    static std::vector<CZQString> folders;
+    return folders;
+}
+
 }  // namespace
+
+void MOXNoteRefusedServerPluginFolder(const CZQString& folder) {
+    std::lock_guard<std::mutex> hold(RefusedPluginFoldersLock());
+    std::vector<CZQString>& refused = RefusedPluginFolders();
+    for (const CZQString& known : refused)
+        if (known == folder) return;
+    refused.push_back(folder);
+}
+
+std::vector<CZQString> MOXRefusedServerPluginFolders() {
+    std::lock_guard<std::mutex> hold(RefusedPluginFoldersLock());
+    return RefusedPluginFolders();
+}
 
 void MOXSetClientPluginFolder(const CZQString& folder) { ClientPluginFolder() = folder; }
 

@@ -38,6 +38,7 @@
 #include "gui/plugins/CMOXGuiPlugin.h"
 #include "gui/plugins/CMOXXMLPluginParser.h"
 #include "foundation/files/ZQFileSystem.h"
+#include "records/CMOXPluginFolderCheck.h"
 #include "records/CMOXProxyServerItem.h"
 
 namespace {
@@ -341,6 +342,12 @@ void CMOXUserOptionsDlg::slotHandlePluginErrorLinkClicked(const QString& path) {
 
 namespace {
 
+// Marks the list's entries for the server's folders that were not taken: they
+// are shown, never chosen, and never become folders of the options.
+constexpr int kRefusedFolderRole = Qt::UserRole + 1;
+
+bool IsRefusedFolderEntry(const QListWidgetItem* entry) { return entry->data(kRefusedFolderRole).toBool(); }
+
 CMOXPluginDirectory EntryFolder(const QListWidgetItem* entry) {
     CMOXPluginDirectory folder(RawNameOf(entry));
     folder.m_required = entry->data(Qt::UserRole).toBool();
@@ -351,11 +358,7 @@ CMOXPluginDirectory EntryFolder(const QListWidgetItem* entry) {
 
 void CMOXUserOptionsDlg::SetPluginDirectories(const CMOXPluginDirectoryList& list) {
     m_pluginDirs.EmptyListAndDeleteContents();
-    if (list.GetCount() == 0) {
-        slotUpdatePluginDirectoryEnables();
-        return;
-    }
-    m_pluginDirs.CopyFrom(list);
+    if (list.GetCount() != 0) m_pluginDirs.CopyFrom(list);
     PopulatePluginDirectories();
 }
 
@@ -372,6 +375,14 @@ void CMOXUserOptionsDlg::PopulatePluginDirectories() {
         entry->setData(Qt::UserRole, folder->m_required);
         if (folder->m_required) entry->setFlags(Qt::NoItemFlags);
     }
+    // The server's folders that were not taken, shown with why (never chosen).
+    for (const CZQString& folder : MOXRefusedServerPluginFolders()) {
+        auto* entry = new QListWidgetItem(
+            ToShownQText(folder, false) + Tr(" (not taken: the server names it outside the client's plug-in folder)"),
+            m_listwidgetPluginDirectories);
+        entry->setData(kRefusedFolderRole, true);
+        entry->setFlags(Qt::NoItemFlags);
+    }
     slotUpdatePluginDirectoryEnables();
 }
 
@@ -386,7 +397,12 @@ void CMOXUserOptionsDlg::slotAddPluginDirectory() {
     const CZQString path = CZQStringFromQString(folder);
     if (m_pluginDirs.FindPluginDirectoryNonConst(path)) return;
     m_pluginDirs.AddPluginDir(new CMOXPluginDirectory(path));
-    auto* entry = new QListWidgetItem(ToShownQText(path, false), m_listwidgetPluginDirectories);
+    // A chosen folder goes after the other chosen ones, before the server's
+    // folders that were not taken.
+    int row = m_listwidgetPluginDirectories->count();
+    while (row > 0 && IsRefusedFolderEntry(m_listwidgetPluginDirectories->item(row - 1))) --row;
+    auto* entry = new QListWidgetItem(ToShownQText(path, false));
+    m_listwidgetPluginDirectories->insertItem(row, entry);
     entry->setData(kShownNameRawRole, RawNameBytes(path));
     entry->setData(Qt::UserRole, false);
     slotUpdatePluginDirectoryEnables();
@@ -400,8 +416,10 @@ void CMOXUserOptionsDlg::slotDeletePluginDirectory() {
             if (m_listwidgetPluginDirectories->item(row)->isSelected())
                 delete m_listwidgetPluginDirectories->takeItem(row);
         m_pluginDirs.EmptyListAndDeleteContents();
-        for (int row = 0; row < m_listwidgetPluginDirectories->count(); ++row)
-            m_pluginDirs.AddPluginDir(new CMOXPluginDirectory(EntryFolder(m_listwidgetPluginDirectories->item(row))));
+        for (int row = 0; row < m_listwidgetPluginDirectories->count(); ++row) {
+            const QListWidgetItem* entry = m_listwidgetPluginDirectories->item(row);
+            if (!IsRefusedFolderEntry(entry)) m_pluginDirs.AddPluginDir(new CMOXPluginDirectory(EntryFolder(entry)));
+        }
     }
     slotUpdatePluginDirectoryEnables();
 }

@@ -658,6 +658,11 @@ TEST_F(UserOptionsFile, RequiredPluginFoldersAreSavedAsTheUsers) {
     EXPECT_TRUE(folders.FetchPluginDirAtNonConst(2)->m_required);
     EXPECT_TRUE(folders.FetchPluginDirAtNonConst(3)->m_required);
     EXPECT_EQ(tmoxtest::Text(folders.FetchPluginDirAtNonConst(3)->m_path), "/app/plugins/site");
+    // The folder not taken is noted once, however often the defaults apply.
+    options.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+    const std::vector<CZQString> refused = MOXRefusedServerPluginFolders();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(tmoxtest::Text(refused[0]), "/tmp/elsewhere");
     Read(options);
     EXPECT_EQ(options.GetPluginDirectories().GetCount(), 3u);
     ASSERT_TRUE(Save(options, false));

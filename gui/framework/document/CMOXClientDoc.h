@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "comms/CMOXLocalFiles.h"
@@ -674,6 +675,10 @@ private:
     // written to the settings. True when the own window is to be used.
     bool OwnWindowInsteadOfGuiffy(bool merge);
     bool m_toldOwnWindowForGuiffy = false;
+    // The server's plug-in folders that were not taken, each said once a
+    // session in the activity log.
+    void SayRefusedPluginFolders();
+    std::set<std::string> m_toldRefusedPluginFolders;
 
     std::unique_ptr<CMOXClientCacheManager> m_cacheManager;
     CMOXDialogConfigurationManager m_dialogConfigurations;

@@ -6,6 +6,7 @@
 
 #include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
+#include "foundation/text/ZQShownName.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/PasswordScrambler.h"
@@ -13,6 +14,7 @@
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXPluginFolderCheck.h"
 #include "records/MOX_Constants.h"
 
 namespace {
@@ -344,7 +346,22 @@ bool CMOXClientDoc::GetSafeServerNameForReg(CZQString& name) {
     return saved && MakeSafeServerNameForReg(saved->m_name, name);
 }
 
+void CMOXClientDoc::SayRefusedPluginFolders() {
+    for (const CZQString& folder : MOXRefusedServerPluginFolders()) {
+        const std::string key(folder.GetSafeStringPtr(), folder.GetLength());
+        if (!m_toldRefusedPluginFolders.insert(key).second) continue;
+        CZQString line("Plug-in folder not taken: ");
+        line += ZQShownName(std::string(folder.GetSafeStringPtr(), folder.GetLength())).c_str();
+        line += ", which the server's default options name, is outside the client's own plug-in folder ";
+        const CZQString& own = MOXClientPluginFolder();
+        line += ZQShownName(std::string(own.GetSafeStringPtr(), own.GetLength())).c_str();
+        line += " (only folders inside it are taken from the server).";
+        AddActivityLogLine(line);
+    }
+}
+
 void CMOXClientDoc::ApplyUserOptions() {
+    SayRefusedPluginFolders();
     CMOXComms* comms = Comms();
     if (!comms) return;
     const CZQString& override = m_userOptions.GetOverrideHostname();

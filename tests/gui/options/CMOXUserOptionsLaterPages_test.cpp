@@ -24,6 +24,8 @@
 #include "gui/framework/widgets/CVRTabViewByListView.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
 #include "gui/options/MOXDesktopServices.h"
+#include "records/CMOXDefaultUserOptions.h"
+#include "records/CMOXPluginFolderCheck.h"
 #include "records/CMOXUserOptions.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -293,6 +295,48 @@ private slots:
         QCOMPARE(ToQString(stored.FetchPluginDirAtNonConst(1)->m_path), QString("/srv/plugins"));
         QVERIFY(stored.FetchPluginDirAtNonConst(1)->m_required);
         QCOMPARE(ToQString(stored.FetchPluginDirAtNonConst(2)->m_path), QDir::toNativeSeparators(upper));
+    }
+
+    // A folder of the server's that was not taken is listed with why, can be
+    // neither chosen nor deleted, and never becomes a folder of the options
+    // (a folder added or deleted beside it included).
+    void refusedServerPluginFolderListedNotKept() {
+        QTemporaryDir root;
+        MOXSetClientPluginFolder(CZQString("/app/plugins"));
+        CMOXDefaultUserOptions defaults(false);
+        CMOXPluginDirectoryList imposed;
+        imposed.AddPluginDir(new CMOXPluginDirectory(CZQString("/srv/elsewhere")));
+        defaults.SetPluginDirectories(imposed);
+        defaults.SetPolicy(CMOXDefaultUserOptions::kPluginDirectories, kUserOptionRequired);
+        CMOXUserOptions source(true);
+        CMOXPluginDirectoryList own;
+        own.AddPluginDir(new CMOXPluginDirectory(CZQString("/home/ann/plugins")));
+        source.SetPluginDirectories(own);
+        source.ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+        MOXSetClientPluginFolder(CZQString());
+
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        QListWidget* list = dialog.m_listwidgetPluginDirectories;
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->text(),
+                 QString("/srv/elsewhere (not taken: the server names it outside the client's plug-in folder)"));
+        QCOMPARE(list->item(1)->flags(), Qt::NoItemFlags);
+        Driver driver({ChooseFile(root.path())});
+        driver.Run([&] { dialog.m_buttonAddPluginDirectory->click(); });
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->item(1)->text(), QDir::toNativeSeparators(root.path()));
+        list->selectAll();
+        QVERIFY(!list->item(2)->isSelected());
+        list->item(1)->setSelected(false);
+        Driver yes({Answer("&Yes")});
+        yes.Run([&] { dialog.m_buttonDeletePluginDirectory->click(); });
+        QCOMPARE(list->count(), 2);
+        CMOXUserOptions target(true);
+        dialog.GetUserOptions(target);
+        const CMOXPluginDirectoryList& stored = target.GetPluginDirectories();
+        QCOMPARE(stored.GetCount(), 1u);
+        QCOMPARE(ToQString(stored.FetchPluginDirAtNonConst(1)->m_path), QDir::toNativeSeparators(root.path()));
     }
 
     // The Finder box over the services' states, and what OK writes.

@@ -20,6 +20,8 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "records/CMOXDefaultUserOptions.h"
+#include "records/CMOXPluginFolderCheck.h"
 #include "records/MOX_Constants.h"
 #include "support/TestSupport.h"
 #include "support/qt/ClientDocSupport.h"
@@ -251,6 +253,32 @@ private slots:
             QCOMPARE(Text(comms.GetSpecificProxyName()), std::string("proxy-7"));
             QVERIFY(comms.GetCompressProxyFileTransfers());
         }
+    }
+
+    // A plug-in folder of the server's defaults that was not taken is said
+    // once a session in the activity log, with the client's own folder.
+    void refusedServerPluginFolderSaidOnce() {
+        WriteSettings("");
+        MOXSetClientPluginFolder(CZQString("/app/plugins"));
+        CMOXDefaultUserOptions defaults(false);
+        CMOXPluginDirectoryList imposed;
+        imposed.AddPluginDir(new CMOXPluginDirectory(CZQString("/srv/team tools")));
+        imposed.AddPluginDir(new CMOXPluginDirectory(CZQString("inside")));
+        defaults.SetPluginDirectories(imposed);
+        defaults.SetPolicy(CMOXDefaultUserOptions::kPluginDirectories, kUserOptionRequired);
+        CMOXClientDoc doc;
+        doc.GetUserOptions().ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+        doc.ApplyUserOptions();
+        doc.GetUserOptions().ApplyDefaultUserOptions(&defaults, kUserOptionRequired);
+        doc.ApplyUserOptions();
+        const std::string log = Text(CZQString(doc.GetActivityLog()));
+        const std::string line =
+            "Plug-in folder not taken: /srv/team tools, which the server's default options name, is outside the "
+            "client's own plug-in folder /app/plugins (only folders inside it are taken from the server).";
+        QVERIFY2(log.find(line) != std::string::npos, log.c_str());
+        // Said once, and only of the folder that was not taken.
+        QCOMPARE(log.find("Plug-in folder not taken"), log.rfind("Plug-in folder not taken"));
+        MOXSetClientPluginFolder(CZQString());
     }
 
     void savedConnectionRoundTrip() {
