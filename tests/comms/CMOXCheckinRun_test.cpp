@@ -1,13 +1,17 @@
 // The check-in run against the development server: a file the server's
 // automatic merge refused, merged locally and checked in again (the retry
-// taken, or refused and ending the run), and a refused commit of the
-// attachments after a check-in that stands, each with the requests in the
-// order they went and the text of the failure as it came.
+// taken, or refused and ending the run), a refused commit of the
+// attachments after a check-in that stands, a bundle's member the server
+// refuses, each with the requests in the order they went and the text of the
+// failure as it came; and, with the local fault switch armed, a check-in that
+// went in while nothing could be placed in the working folder afterwards.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -53,11 +57,14 @@ struct Session {
         checkout.branch = "Main";
         checkout.userName = "ann";
         ASSERT_EQ(0, CMOXCheckoutRun(CMOXTransferContext()).Run(m_comms, {CZQString("/")}, checkout).status);
-        // Edited, with a time unlike the recorded one.
-        const std::string path = m_work.write("a.txt", "edited\n");
+        Edit("a.txt", "edited\n");
+        started = true;
+    }
+    // Edited, with a time unlike the recorded one.
+    void Edit(const char* name, const char* text) {
+        const std::string path = m_work.write(name, text);
         struct timespec times[2] = {{1500000000, 0}, {1500000000, 0}};
         ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-        started = true;
     }
     static CMOXCheckinRunOptions Options() {
         CMOXCheckinRunOptions options;
@@ -185,6 +192,108 @@ TEST_F(CheckinRunTest, ARefusedAttachmentLeavesTheCheckinStanding) {
     EXPECT_EQ(kCmdStatusGeneralError, linking[0].status);
     EXPECT_EQ("Fault switch: error reply for request type 1670.", Text(linking[0].text));
     EXPECT_EQ((std::vector<uint16_t>{kIn, kAttach, kDone}), s.m_record.Sequence(kSteps));
+}
+
+// Two files checked in together, the second refused by the server as not
+// checked out (53) or otherwise (16): the refusal reaches the front end's
+// handler once with the server's text, the first file went in, and the run
+// ends partly failed with the refused file's own status; the refused file's
+// edit survives.
+TEST_F(CheckinRunTest, ARefusedMemberReachesTheRefusalHandler) {
+    for (const int refusal : {53, 16}) {
+        SCOPED_TRACE(refusal);
+        Session s;
+        s.Start({"--line", "file Main/b.txt text 1 1000 bee\\n", "--fault", "member-error-type=1577:1", "--fault",
+                 "error-status=" + std::to_string(refusal)});
+        ASSERT_TRUE(s.started);
+        s.Edit("b.txt", "edited b\n");
+        std::vector<CMOXCheckinRefusal> refused;
+        CMOXCheckinRun::Hooks hooks;
+        hooks.refused = [&](CMOXCheckinRun&, const CMOXCheckinRefusal& r) { refused.push_back(r); };
+        CMOXCheckinRunOptions options = Session::Options();
+        options.items = {CZQString("a.txt"), CZQString("b.txt")};
+        CMOXCheckinRun run(s.m_comms, CMOXTransferContext());
+        const CMOXResult result = run.Run(options, hooks);
+        EXPECT_EQ(kCmdStatusSelectionPartlyFailed, result.status) << Text(result.text);
+        ASSERT_EQ(2u, run.Files().size());
+        EXPECT_EQ(kCmdStatusOK, run.Files()[0].status);
+        EXPECT_EQ("2", Text(run.Files()[0].version));
+        EXPECT_EQ(refusal, run.Files()[1].status);
+        ASSERT_EQ(1u, refused.size());
+        EXPECT_EQ(1u, refused[0].index);
+        EXPECT_EQ(refusal, refused[0].status);
+        EXPECT_EQ("Main/b.txt", Text(refused[0].serverPath));
+        EXPECT_EQ("Fault switch: error reply for member type 1577.", Text(refused[0].text));
+        EXPECT_EQ("edited b\n", tmoxtest::TempDir::read(s.m_work.file("b.txt")));
+    }
+}
+
+// The folder every placing below fails in, from the armed switch; empty when
+// the switch is not armed so (this suite then has nothing to do).
+std::string PlaceFaultFolder() {
+    const char* fault = std::getenv("TMOX_TEST_LOCAL_FAULT");
+    const std::string prefix = "place:EACCES:0:";
+    if (!fault || std::string(fault).compare(0, prefix.size(), prefix) != 0) return std::string();
+    return std::string(fault).substr(prefix.size());
+}
+
+// The file went in while neither its returned copy nor the rewritten
+// metadata file could be placed: the run says the files were not copied
+// (never the metadata file alone, which a front end takes for a check-in
+// that stands), naming both failures; the file's own status is 0 with its
+// new version; the user's edit and the metadata file are as they were.
+TEST(CheckinRunPlaceFault, TheRunReportsTheFilesNotCopied) {
+    const std::string folder = PlaceFaultFolder();
+    if (folder.empty()) GTEST_SKIP() << "runs with the place fault armed only";
+    tmoxtest::TempHome home;
+    // Checked out beside the folder (where placing works), then moved there.
+    const std::string staging = folder + ".staging";
+    tmoxtest::RemoveTree(folder);
+    tmoxtest::RemoveTree(staging);
+    ::mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0755);
+    ASSERT_EQ(0, ::mkdir(staging.c_str(), 0755));
+    tmoxtest::RequestRecord record;
+    tmoxtest::DevServer server;
+    std::vector<std::string> args = record.ServerArgs();
+    args.insert(args.end(), {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                             "workdir ann Main Main " + folder, "--line", "file Main/a.txt text 1 1000 one\\n"});
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    CMOXComms comms;
+    comms.SetReplyWaitSeconds(10);
+    ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret", "tests",
+                                               false, false, false));
+    CMOXCheckoutOptions checkout;
+    checkout.repository = "Main";
+    checkout.branch = "Main";
+    checkout.userName = "ann";
+    checkout.localDirectory = CZQString(staging.c_str());
+    ASSERT_EQ(0, CMOXCheckoutRun(CMOXTransferContext()).Run(comms, {CZQString("/")}, checkout).status);
+    ASSERT_EQ(0, std::rename(staging.c_str(), folder.c_str()));
+    const std::string local = folder + "/a.txt";
+    ASSERT_EQ(0, ::chmod(local.c_str(), 0644));
+    {
+        FILE* f = std::fopen(local.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        std::fputs("edited\n", f);
+        std::fclose(f);
+    }
+    const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
+    ::utimensat(AT_FDCWD, local.c_str(), edited, 0);
+    const std::string metadata = tmoxtest::TempDir::read(folder + "/.MyMOXServerInfo");
+    ASSERT_FALSE(metadata.empty());
+
+    CMOXCheckinRun run(comms, CMOXTransferContext());
+    const CMOXResult result = run.Run(Session::Options());
+    const std::string text = Text(result.text);
+    EXPECT_EQ(kCmdStatusErrorCopyingFiles, result.status) << text;
+    EXPECT_TRUE(tmoxtest::Has(text, "Could not place the file " + local)) << text;
+    EXPECT_TRUE(tmoxtest::Has(text, "Cannot update the metadata file of the working directory")) << text;
+    ASSERT_EQ(1u, run.Files().size());
+    EXPECT_EQ(kCmdStatusOK, run.Files()[0].status);
+    EXPECT_EQ("2", Text(run.Files()[0].version));
+    EXPECT_EQ("edited\n", tmoxtest::TempDir::read(local));
+    EXPECT_EQ(metadata, tmoxtest::TempDir::read(folder + "/.MyMOXServerInfo"));
+    tmoxtest::RemoveTree(folder);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -230,8 +231,9 @@ TEST(GetRunTest, OfSeveralLocalFailuresTheResultNamesTheFirst) {
 
 // A missing working folder of a repository below the item's is asked
 // about before it is made: Create makes it and gets its files; Skip passes
-// over it with its files and makes nothing; Cancel stops the run, with the
-// files queued before the question placed.
+// over it with its files and the folders below it, neither asked about nor
+// made; Cancel stops the run, with the files queued before the question
+// placed.
 TEST(GetRunTest, TheFolderQuestionDecidesAMissingFolder) {
     tmoxtest::TempHome home;
     const struct {
@@ -247,7 +249,8 @@ TEST(GetRunTest, TheFolderQuestionDecidesAMissingFolder) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         Session s({"--line", "repo Main/sub", "--line", "file Main/sub/s.txt text 1 1000 ess\\n", "--line",
-                   "workdir ann Main Main/sub {dir}/sub"});
+                   "file Main/sub/deep/c.txt text 1 1000 sea\\n", "--line", "workdir ann Main Main/sub {dir}/sub",
+                   "--line", "workdir ann Main Main/sub/deep {dir}/sub/deep"});
         ASSERT_TRUE(s.ok);
         std::vector<std::string> asked;
         CMOXTransferContext context;
@@ -261,11 +264,16 @@ TEST(GetRunTest, TheFolderQuestionDecidesAMissingFolder) {
         CMOXGetRun run(context);
         const CMOXResult result = run.Run(s.comms, {CZQString("/")}, options);
         EXPECT_EQ(int(row.status), int(result.status)) << Text(result.text);
-        // The item's own folder is there: only the one below is asked about.
-        EXPECT_EQ((std::vector<std::string>{s.dir.file("sub") + " Main/sub"}), asked);
+        // The item's own folder is there: only those below are asked about,
+        // the deeper one only once its parent is made.
+        std::vector<std::string> expected{s.dir.file("sub") + " Main/sub"};
+        if (row.answer == CMOXFolderAnswer::kCreate) expected.push_back(s.dir.file("sub/deep") + " Main/sub/deep");
+        EXPECT_EQ(expected, asked);
         EXPECT_EQ("one\n", tmoxtest::TempDir::read(s.dir.file("a.txt")));
         EXPECT_EQ(row.subFile, tmoxtest::Exists(s.dir.file("sub/s.txt")));
+        EXPECT_EQ(row.subFile, tmoxtest::Exists(s.dir.file("sub/deep/c.txt")));
         EXPECT_EQ(row.answer == CMOXFolderAnswer::kCreate, tmoxtest::Exists(s.dir.file("sub")));
+        EXPECT_EQ(row.answer == CMOXFolderAnswer::kCreate, tmoxtest::Exists(s.dir.file("sub/deep")));
     }
 }
 
@@ -340,6 +348,82 @@ TEST(GetRunTest, FoldersAskedFirstAndRepositoriesRefused) {
         if (!refused.empty()) {
             EXPECT_EQ((std::vector<std::string>{"Main/other", "Main/sub/deep"}), asked);
         }
+    }
+}
+
+// A repository the front end passes over (no right to get its files) is
+// never looked at, so its local folder may be a link to somewhere else: the
+// folder of a repository below it is refused (nothing written through the
+// link, the refusal said, the run not a success) while the other folders'
+// files are got. A real folder there takes the deeper files.
+TEST(GetRunTest, AFolderBelowAPassedOverLinkIsRefused) {
+    tmoxtest::TempHome home;
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "passed-over folder is a link" : "passed-over folder is a folder");
+        tmoxtest::TempDir outside;
+        Session s({"--line", "file Main/locked/l.txt text 1 1000 ell\\n", "--line",
+                   "file Main/locked/deep/d.txt text 1 1000 dee\\n", "--line",
+                   "workdir ann Main Main/locked {dir}/locked", "--line",
+                   "workdir ann Main Main/locked/deep {dir}/locked/deep"});
+        ASSERT_TRUE(s.ok);
+        if (link) {
+            ASSERT_EQ(0, ::mkdir((outside.path() + "/deep").c_str(), 0755));
+            ASSERT_EQ(0, ::symlink(outside.path().c_str(), s.dir.file("locked").c_str()));
+        } else {
+            ASSERT_EQ(0, ::mkdir(s.dir.file("locked").c_str(), 0755));
+            ASSERT_EQ(0, ::mkdir(s.dir.file("locked/deep").c_str(), 0755));
+        }
+        CMOXTransferContext context;
+        context.mayGetRepository = [](const CZQString& repository) { return Text(repository) != "Main/locked"; };
+        CMOXGetOptions options = s.Options();
+        options.localDirectory = CZQString();
+        options.recursive = true;
+        options.writable = kWritableFileReplace;
+        CMOXGetRun run(context);
+        const CMOXResult result = run.Run(s.comms, {CZQString("/")}, options);
+        EXPECT_EQ("one\n", tmoxtest::TempDir::read(s.dir.file("a.txt")));
+        if (link) {
+            EXPECT_NE(int(kCmdStatusOK), int(result.status));
+            EXPECT_TRUE(tmoxtest::Has(Text(result.text), "symbolic link")) << Text(result.text);
+            EXPECT_EQ(std::vector<std::string>{"deep"}, tmoxtest::Names(outside.path()));
+            EXPECT_TRUE(tmoxtest::Names(outside.path() + "/deep").empty());
+        } else {
+            EXPECT_EQ(int(kCmdStatusOK), int(result.status)) << Text(result.text);
+            EXPECT_EQ("dee\n", tmoxtest::TempDir::read(s.dir.file("locked/deep/d.txt")));
+            EXPECT_FALSE(tmoxtest::Exists(s.dir.file("locked/l.txt")));
+        }
+    }
+}
+
+// A get with removed items included (not by label or time) lists the
+// removed repositories too, but one of them gets no folder: its missing
+// working folder is neither asked about nor made, whether the questions
+// come first or as the walk meets the folders.
+TEST(GetRunTest, ARemovedRepositorysFolderIsNeitherAskedAboutNorMade) {
+    tmoxtest::TempHome home;
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "asked first" : "asked by the walk");
+        Session s({"--line", "file Main/gone/g.txt text 1 1000 gee\\n", "--line", "removerepo Main/gone", "--line",
+                   "file Main/live/l.txt text 1 1000 ell\\n", "--line", "workdir ann Main Main/gone {dir}/gone",
+                   "--line", "workdir ann Main Main/live {dir}/live"});
+        ASSERT_TRUE(s.ok);
+        std::vector<std::string> asked;
+        CMOXTransferContext context;
+        context.askFoldersFirst = first;
+        context.askCreateFolder = [&](const CZQString&, const CZQString& repository) {
+            asked.push_back(Text(repository));
+            return CMOXFolderAnswer::kCreate;
+        };
+        CMOXGetOptions options = s.Options();
+        options.localDirectory = CZQString();
+        options.recursive = true;
+        options.includeRemoved = true;
+        CMOXGetRun run(context);
+        const CMOXResult result = run.Run(s.comms, {CZQString("/")}, options);
+        EXPECT_EQ(int(kCmdStatusOK), int(result.status)) << Text(result.text);
+        EXPECT_EQ((std::vector<std::string>{"Main/live"}), asked);
+        EXPECT_EQ("ell\n", tmoxtest::TempDir::read(s.dir.file("live/l.txt")));
+        EXPECT_FALSE(tmoxtest::Exists(s.dir.file("gone")));
     }
 }
 

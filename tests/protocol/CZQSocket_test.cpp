@@ -1048,6 +1048,63 @@ TEST_F(SocketPairTest, ALongReplysTextIsCutToWhatIsShown) {
     EXPECT_TRUE(lists.m_fileCounts == in->m_fileCounts);
 }
 
+// A reply text longer than is shown, of letters of two, three and four
+// bytes, cut where a letter begins, whether the reply is held in memory
+// (below the spool threshold) or goes through a file; a file-list reply's
+// fields after the text (its rows, its text and time after them) are read
+// as they were sent either way.
+TEST_F(SocketPairTest, ALongTextIsCutWhereALetterBeginsAndTheFieldsAfterItAreRead) {
+    m_b.AddFlags(CZQSocketInd::kFlagConnectReceived);
+    m_b.RemoveFlags(CZQSocketInd::kFlagEncrypted);
+    const uint32_t kShown = CZQRequestResponse::kMostTextBytes;
+    struct Case {
+        const char* what;
+        const char* letter;
+        bool spooled;  // through a file: the threshold below the reply
+    } cases[] = {
+        {"two-byte letters, held", "\xC3\xA9", false},
+        {"three-byte letters, held", "\xE2\x82\xAC", false},
+        {"four-byte letters, held", "\xF0\x9F\x98\x80", false},
+        {"three-byte letters, through a file", "\xE2\x82\xAC", true},
+        {"four-byte letters, through a file", "\xF0\x9F\x98\x80", true},
+    };
+    for (const Case& c : cases) {
+        const size_t size = std::strlen(c.letter);
+        // Plain letters first move the cut to each byte of a letter in turn.
+        for (size_t lead = 0; lead < size; ++lead) {
+            SCOPED_TRACE(std::string(c.what) + ", after " + std::to_string(lead) + " plain letters");
+            std::string text(lead, 'a');
+            while (text.size() < kShown + 3 * 1024) text += c.letter;
+            auto reply = ListReply(40);
+            reply->SetErrorText(CZQString::fromUTF8(text.c_str()));
+            const std::string wire = WireOf(*reply, false, false, true);
+            m_b.SetSpoolThreshold(c.spooled ? 64 * 1024 : CZQSocketInd::kDefaultSpoolThreshold);
+            std::thread sender([&] { m_a.Send(wire.data(), static_cast<uint32_t>(wire.size()), 0); });
+            auto received = Receive(false, 5);
+            sender.join();
+            EXPECT_EQ(0, m_b.GetErrorCode()) << Text(m_b.GetErrorText());
+            auto* in = dynamic_cast<CMOXRequestGetFileListResp*>(received.get());
+            ASSERT_NE(nullptr, in);
+            const std::string got = Text(in->GetErrorTextRef());
+            const std::string note =
+                " [... cut here: the text holds " + std::to_string(text.size()) + " bytes]";
+            ASSERT_GT(got.size(), note.size());
+            EXPECT_EQ(note, got.substr(got.size() - note.size()));
+            const std::string part = got.substr(0, got.size() - note.size());
+            EXPECT_EQ(0u, (part.size() - lead) % size) << "a letter cut";
+            EXPECT_LE(got.size(), kShown);
+            EXPECT_GT(got.size() + size, kShown);
+            EXPECT_TRUE(text.compare(0, part.size(), part) == 0);
+            EXPECT_EQ("mainline-id", Text(in->m_resultText));
+            EXPECT_TRUE(in->m_listTimestamp == reply->m_listTimestamp);
+            ASSERT_NE(nullptr, in->GetPackedFileList());
+            EXPECT_EQ(RowsOf(*reply->GetPackedFileList()), RowsOf(*in->GetPackedFileList()));
+            EXPECT_EQ(0u, EntriesIn(m_temp.path()));
+        }
+    }
+    m_b.SetSpoolThreshold(CZQSocketInd::kDefaultSpoolThreshold);
+}
+
 // A long list reply whose file cannot take it (the file size limit of the
 // process stands in for a full disk) gives no message and says why; the
 // connection stays in step for the next frame.

@@ -114,6 +114,10 @@ TEST_F(ItemPathTest, FormsBelowAGivenRepository) {
         // Never above the mainline's root.
         {"Main/sub", "../../a.txt", "<none>"},
         {"Main", "../Other/a.txt", "<none>"},
+        // Nor into a mainline whose name begins like this one.
+        {"Main", "../Main2/x.txt", "<none>"},
+        {"Main/sub", "../../Main-old/x.txt", "<none>"},
+        {"Main", "../Main", "Main||"},  // out and back into the same mainline
     };
     // Whatever the current folder is.
     InFolder in(m_top.file("sub"));

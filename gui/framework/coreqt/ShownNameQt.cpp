@@ -49,8 +49,10 @@ void AddShownNames(QComboBox* box, const CZQDropdownData& entries) {
         CZQString name;
         if (entries.GetEntryAt(i, nullptr, name)) AddShownName(*box, name);
     }
+    // A selection that names no entry (none, or past the last one as a
+    // damaged reply may give) makes the first current.
     const uint32_t selected = entries.GetSelectedIndex();
-    box->setCurrentIndex(selected == 0 ? 0 : static_cast<int>(selected) - 1);
+    box->setCurrentIndex(selected == 0 || selected > entries.GetCount() ? 0 : static_cast<int>(selected) - 1);
 }
 
 void SetShownField(QLineEdit* edit, const CZQString& name) { ShowInLine(edit, name, ToShownQString(name)); }

@@ -46,6 +46,10 @@ CVRProgressDlg::CVRProgressDlg(QWidget* parent, const CZQString& title, const CZ
     setMinimumDuration(0);
     m_cancellable = cancel;
     if (cancel) {
+        // The base's own button goes first, and with it its Escape key: two
+        // Escape keys on one window cancel each other out, and Escape would
+        // stop nothing.
+        setCancelButton(nullptr);
         m_cancelButton = new QPushButton(CancelCaption(cancelCaption));
         setCancelButton(m_cancelButton);
     } else {

@@ -185,4 +185,25 @@ TEST_F(CheckinInterruptedTest, TheNextCheckinOrListingMakesTheLocalFilesMatchThe
     }
 }
 
+// A file the server took before the cut that the user then checks out
+// again: the next listing records its new version and leaves it writable (it
+// is checked out here), while a file taken and not checked out again is
+// made read-only as the check-in would have left it.
+TEST_F(CheckinInterruptedTest, AFileCheckedOutAgainAfterTheCutStaysWritable) {
+    CheckInAndKill();
+    if (HasFatalFailure()) return;
+    tmoxtest::ProgramResult r = Run("checkout", {Name(0), "-pMain", "-bMain", "-c-", "-q"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    r = Run("ls", {"/", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "checked out again" : "not checked out again");
+        EXPECT_EQ(Sent(i), tmoxtest::TempDir::read(m_work.file(Name(i))));
+        ASSERT_TRUE(lines.count(Name(i)));
+        EXPECT_EQ("2", lines.at(Name(i)).version);
+        EXPECT_EQ(i != 0, tmoxtest::IsReadOnly(m_work.file(Name(i))));
+    }
+}
+
 }  // namespace

@@ -206,6 +206,47 @@ TEST(GetLocalCheck, ACopiedWorkingFolderIsReadOnceAndAnEditInTheSameSecondIsStil
     }
 }
 
+// A get that asks for other line ends converts every text file of a copied
+// working folder, whether the copy was not read yet or a get on it has
+// marked its files as checked: neither the copy nor the mark stands for
+// the line ends asked for.
+TEST(GetLocalCheck, OtherLineEndsAreGotInACopiedWorkingFolder) {
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "its files marked by a get on the copy" : "the copy not read yet");
+        tmoxtest::TempHome home;
+        tmoxtest::TempDir base;
+        const std::string work = base.file("work");
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                  "workdir ann Main Main " + work, "--line", "file Main/a.txt text 3 1000 one\\ntwo\\n",
+                                  "--line", "file Main/b.txt text 3 1000 bee\\n"}))
+            << server.error();
+        auto get = [&](const std::vector<std::string>& more) {
+            std::vector<std::string> args = {"get", "/", "-pMain", "-bMain", "-r",
+                                             "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"};
+            args.insert(args.end(), more.begin(), more.end());
+            return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+        };
+        auto r = get({});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        std::this_thread::sleep_for(std::chrono::seconds(kPlacedStatusSeconds + 1));
+        ASSERT_EQ(0, tmoxtest::RunProgram("/bin/cp", {"-a", work, work + ".copy"}).exitCode);
+        ASSERT_EQ(0, tmoxtest::RunProgram("/bin/rm", {"-rf", work}).exitCode);
+        ASSERT_EQ(0, ::rename((work + ".copy").c_str(), work.c_str()));
+        if (marked) {
+            r = get({});
+            ASSERT_EQ(0, r.exitCode) << r.err;
+            struct stat st = {};
+            ASSERT_EQ(0, ::lstat((work + "/a.txt").c_str(), &st));
+            ASSERT_TRUE(MOXLooksAsChecked(st));
+        }
+        r = get({"-gWindows"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        EXPECT_EQ("one\r\ntwo\r\n", ReadAll(work + "/a.txt"));
+        EXPECT_EQ("bee\r\n", ReadAll(work + "/b.txt"));
+    }
+}
+
 // An edit saved in the second a get recorded for the file (its time put back
 // to that second, as a tool that keeps times does, the write's sub-second
 // part kept) is seen by the next get and kept, however it was saved, and

@@ -186,9 +186,13 @@ protected:
     }
     // The commands run after a kill, one each round: each is the next one
     // in the folder.
-    enum Next { kList, kCheckin, kCompare, kGet };
+    enum Next { kList, kCheckin, kCompare, kHistory, kGet };
     static const char* NameOf(Next next) {
-        return next == kList ? "a listing" : next == kCheckin ? "a check-in" : next == kCompare ? "a comparison" : "a get";
+        return next == kList       ? "a listing"
+               : next == kCheckin  ? "a check-in"
+               : next == kCompare  ? "a comparison"
+               : next == kHistory  ? "a history of a file named on the server"
+                                   : "a get";
     }
     // Runs the next command in the folder; then nothing is left of the
     // killed run, and every line names its file's bytes (a file without one
@@ -202,6 +206,13 @@ protected:
             tmoxtest::ScopedCwd here(m_work.path());
             ASSERT_TRUE(here.ok());
             r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"diff", Name(0), "-u/bin/true %1 %2", port, "-yann:pw"});
+        } else if (next == kHistory) {
+            // Run in the folder, naming its item on the server.
+            tmoxtest::ScopedCwd here(m_work.path());
+            ASSERT_TRUE(here.ok());
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                     {"history", Name(0), "-pMain", "-bMain", port, "-yann:pw"});
+            EXPECT_EQ(0, r.exitCode) << round << "\n" << r.err;
         } else if (next == kList) {
             r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"ls", "/", "-pMain", "-bMain", port, "-yann:pw"});
         } else if (next == kCheckin) {
@@ -401,7 +412,7 @@ TEST_F(GetKilledTest, AKilledFreshGetLeavesNothingStrayAndTheRerunRestoresTheTre
         if (KillAtRandom(2)) ++killed;
         ExpectNothingStray(name);
         Start(2);
-        ExpectSettledBy(static_cast<Next>(round % 4), name);
+        ExpectSettledBy(static_cast<Next>(round % 5), name);
         ExpectRerunRestores(2, name);
         if (HasFatalFailure()) return;
     }
@@ -421,7 +432,7 @@ TEST_F(GetKilledTest, AKilledUpdateLeavesNothingStrayAndTheRerunRestoresTheTree)
         if (KillAtRandom(2)) ++killed;
         ExpectNothingStray(name);
         Start(2);
-        ExpectSettledBy(static_cast<Next>(round % 4), name);
+        ExpectSettledBy(static_cast<Next>(round % 5), name);
         ExpectRerunRestores(2, name);
         if (HasFatalFailure()) return;
     }
@@ -432,11 +443,12 @@ TEST_F(GetKilledTest, AKilledUpdateLeavesNothingStrayAndTheRerunRestoresTheTree)
 // (the folder's lock, held here, keeps it from writing the metadata file).
 // The lines were recorded a while ago, so the old ones stay while the files
 // are placed; the lines the run meant to write wait in the folder's journal,
-// and the next command there (a listing, a check-in, a comparison) writes
-// them before it reports; the next get keeps the user's edits and the files
-// the user did not let it replace.
+// and the next command there (a listing, a check-in, a comparison, a
+// history naming its file on the server) writes them before it reports; the
+// next get keeps the user's edits and the files the user did not let it
+// replace.
 TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextGet) {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
         const std::string name = "update killed before its lines, round " + std::to_string(round);
         GotFirstVersionAndEdited();
         if (HasFatalFailure()) return;
@@ -452,7 +464,7 @@ TEST_F(GetKilledTest, AnUpdateKilledBetweenPlacingAndRecordingIsMendedByTheNextG
         ASSERT_LT(0, Placed(2)) << name << ": nothing was placed before the metadata file";
         EXPECT_EQ(metaBefore, tmoxtest::TempDir::read(m_work.file(kMeta))) << name;
         ExpectNothingStray(name);
-        ExpectSettledBy(static_cast<Next>(round % 3), name);
+        ExpectSettledBy(static_cast<Next>(round), name);
 
         ExpectTheNextGetKeepsTheUsersWork(name);
         if (HasFatalFailure()) return;

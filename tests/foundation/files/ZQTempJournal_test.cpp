@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -875,6 +876,55 @@ TEST(TempJournal, ParkedJournalsWaitAFewAtMostAndFoldersTakeThemBeforeMakingOne)
             for (const auto& dir : first) EXPECT_TRUE(tmoxtest::Names(dir->path()).empty());
         }
         for (const auto& dir : next) EXPECT_TRUE(tmoxtest::Names(dir->path()).empty());
+    }
+}
+
+// A run in a neighbouring folder writes its line into the empty journal
+// this run carried there: from then on that journal is the other run's. It
+// is neither removed when this run ends nor taken as this run's own empty
+// journal by the next folder that needs one (that folder gets a file of its
+// own); the other run's line survives either way, in the same file.
+TEST(TempJournal, ACarriedJournalAnotherRunWroteIntoIsLeftToIt) {
+    const std::string other = std::to_string(static_cast<long>(::getppid())) + " .other.ZQtAAAAAAAAAAAA\n";
+    const std::string line = "x.txt;1;2;0;|3|4";
+    for (const bool nextFolder : {false, true}) {
+        SCOPED_TRACE(nextFolder ? "a folder needs a journal next" : "the run ends");
+        TempDir a, b, c;
+        struct stat carried;
+        {
+            ZQTempJournal::Hold hold;
+            {
+                ZQTempJournal::Passing passing(b.path(), -1);
+                ZQTempJournal::Folder scope(a.path(), -1);
+                ASSERT_TRUE(ZQTempJournal::Intend(a.path(), '=', {line}));
+                ZQTempJournal::Settle(a.path(), '=', {line});
+            }
+            ASSERT_EQ(0, ::stat(Journal(b).c_str(), &carried));
+            ASSERT_EQ(0, carried.st_size);
+            // The other run appends under the journal's lock, as every run does.
+            {
+                const int fd = ::open(Journal(b).c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(0, ::flock(fd, LOCK_EX));
+                ASSERT_EQ(ssize_t(other.size()), ::write(fd, other.data(), other.size()));
+                ::close(fd);
+            }
+            if (nextFolder) {
+                ZQTempJournal::Folder scope(c.path(), -1);
+                ASSERT_TRUE(ZQTempJournal::Intend(c.path(), '=', {line}));
+                struct stat used;
+                ASSERT_EQ(0, ::stat(Journal(c).c_str(), &used));
+                EXPECT_NE(carried.st_ino, used.st_ino);
+                EXPECT_EQ(std::to_string(::getpid()) + " =" + line + "\n", TempDir::read(Journal(c)));
+                ZQTempJournal::Settle(c.path(), '=', {line});
+            }
+        }
+        struct stat after;
+        ASSERT_EQ(0, ::stat(Journal(b).c_str(), &after));
+        EXPECT_EQ(carried.st_ino, after.st_ino);
+        EXPECT_EQ(other, TempDir::read(Journal(b)));
+        EXPECT_TRUE(tmoxtest::Names(a.path()).empty());
+        EXPECT_TRUE(tmoxtest::Names(c.path()).empty());
     }
 }
 

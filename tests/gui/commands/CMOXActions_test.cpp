@@ -13,6 +13,7 @@
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/mainframe/CMOXActionsMainWindow.h"
 #include "gui/framework/commands/CMOXActions.h"
+#include "gui/framework/commands/CMOXActionsGroups.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -296,6 +297,53 @@ private slots:
         MOXMainWindowCommands::Install();
         QVERIFY(table.InitializeActionGroup(CMOXActions::MainWindow, nullptr));
         QVERIFY(table.actionConnect && table.actionPreferences);
+    }
+
+    // In a group of choices (one of several, as the window modes), a choice
+    // whose handler is not built is the only one disabled: the others stay
+    // enabled and choosable, and no enabling brings it back. A group none of
+    // whose choices is built is disabled whole.
+    void aChoiceNotBuiltIsTheOnlyOneDisabled() {
+        using MOXActionGroups::MainRow;
+        static int chosen = 0;
+        chosen = 0;
+        const auto choose = [](QObject&) { ++chosen; };
+        const MainRow rows[] = {
+            {MainRow::Text, nullptr, &CMOXActions::actionViewSemiSDI, "actionViewSemiSDI", choose, "slotSDI", "&SDI",
+             "", nullptr, nullptr, nullptr, nullptr, true, &CMOXActions::actionGroupWindowMode},
+            {MainRow::Text, nullptr, &CMOXActions::actionViewMDI, "actionViewMDI", nullptr, nullptr, "&MDI", "",
+             nullptr, nullptr, nullptr, nullptr, true, &CMOXActions::actionGroupWindowMode},
+            {MainRow::Text, nullptr, &CMOXActions::actionViewSourceDetails, "actionViewSourceDetails", nullptr, nullptr,
+             "&Details", "", nullptr, nullptr, nullptr, nullptr, true, &CMOXActions::actionGroupFileListView},
+            {MainRow::Text, nullptr, &CMOXActions::actionViewSourceThumbs, "actionViewSourceThumbs", nullptr, nullptr,
+             "&Thumbnails", "", nullptr, nullptr, nullptr, nullptr, true, &CMOXActions::actionGroupFileListView},
+        };
+        const MOXActionGroups::MainGroup group{rows, std::size(rows),
+                                               [](QObject* receiver) { return receiver; }, nullptr};
+        CMOXActions::InstallMainWindowGroup(&group);
+        QObject owner, window;
+        CMOXActions table(&owner);
+        const bool made = table.InitializeActionGroup(CMOXActions::MainWindow, &window);
+        MOXMainWindowCommands::Install();
+        QVERIFY(made);
+        QCOMPARE(table.NotBuiltCommands(), (QList<QObject*>{table.actionViewMDI, table.actionViewSourceDetails,
+                                                             table.actionViewSourceThumbs}));
+        // The window modes: SDI works, MDI stays off whatever enables it.
+        QCOMPARE(table.actionViewSemiSDI->actionGroup(), table.actionGroupWindowMode);
+        QCOMPARE(table.actionViewMDI->actionGroup(), table.actionGroupWindowMode);
+        QVERIFY(table.actionGroupWindowMode->isEnabled() && table.actionGroupWindowMode->isExclusive());
+        table.Enable(table.actionViewSemiSDI, true);
+        table.Enable(table.actionViewMDI, true);
+        QVERIFY(table.actionViewSemiSDI->isEnabled());
+        QVERIFY(!table.actionViewMDI->isEnabled());
+        // (A disabled action is never triggered from a menu or by its key.)
+        table.actionViewSemiSDI->trigger();
+        QCOMPARE(chosen, 1);
+        QVERIFY(table.actionViewSemiSDI->isChecked() && !table.actionViewMDI->isChecked());
+        // The file list views: neither is built, the group is off.
+        QVERIFY(!table.actionGroupFileListView->isEnabled());
+        table.Enable(table.actionViewSourceDetails, true);
+        QVERIFY(!table.actionViewSourceDetails->isEnabled() && !table.actionViewSourceThumbs->isEnabled());
     }
 
     void tableDeletedCommandsStay() {

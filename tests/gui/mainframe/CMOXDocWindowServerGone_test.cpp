@@ -119,7 +119,12 @@ private slots:
             // Once the transfer stalls, the interface still answers.
             QTimer::singleShot(1500, progress, [progress, escape, &stopped] {
                 stopped.start();
-                if (escape) QTest::keyClick(progress, Qt::Key_Escape);
+                // A user's Escape reaches the window they look at: the
+                // progress window is the active one, as on a desktop.
+                if (escape) {
+                    QApplication::setActiveWindow(progress);
+                    QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
+                }
                 else if (auto* stop = progress->findChild<QPushButton*>()) stop->click();
             });
             return true;

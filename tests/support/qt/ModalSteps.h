@@ -162,6 +162,11 @@ public:
 private:
     void Tick() {
         QWidget* modal = QApplication::activeModalWidget();
+        // A progress dialog waits for its operation, not for an answer: it
+        // is never given up on, however long a loaded machine makes the run
+        // (rejecting it would cancel the run, and the boxes after it would
+        // never come). Steps still act on it.
+        if (IsProgress(modal)) m_idleTicks = 0;
         // A run that stops making progress ends: every open dialog is rejected.
         if (++m_idleTicks > kGiveUpTicks) {
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
@@ -181,6 +186,10 @@ private:
         }
         if (box) box->accept();
         if (own) qobject_cast<QDialog*>(modal)->reject();
+    }
+
+    static bool IsProgress(const QWidget* modal) {
+        return modal && (modal->inherits("CMOXProgressDlg") || modal->inherits("QProgressDialog"));
     }
 
     static constexpr int kGiveUpTicks = 4000;  // 20 seconds

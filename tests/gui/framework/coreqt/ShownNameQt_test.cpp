@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "support/qt/QtTestMain.h"
 
@@ -127,6 +128,29 @@ private slots:
             box.setCurrentIndex(row.current);
             if (!row.typed.isNull()) box.setEditText(row.typed);
             QVERIFY2(Bytes(CurrentRawName(box)) == row.expected, row.what);
+        }
+    }
+
+    // A drop-down's entries go in as shown names, its selected entry current
+    // whichever it is; a selection naming no entry (none, one past the last)
+    // makes the first current.
+    void dropDownsSelectedEntryIsCurrent() {
+        const struct Row {
+            uint32_t selected;
+            int current;
+        } rows[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 0}};
+        for (const Row& row : rows) {
+            CZQDropdownData entries;
+            entries.AddEntry(11, CZQString("first"));
+            entries.AddEntry(12, CZQString(kName));
+            entries.AddEntry(13, CZQString("third"));
+            entries.SetSelectedIndex(row.selected);
+            QComboBox box;
+            AddShownNames(&box, entries);
+            QCOMPARE(box.count(), 3);
+            QCOMPARE(box.currentIndex(), row.current);
+            box.setCurrentIndex(1);
+            QCOMPARE(Bytes(CurrentRawName(box)), QByteArray(kName));
         }
     }
 };

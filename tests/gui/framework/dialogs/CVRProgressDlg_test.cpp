@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -162,6 +164,24 @@ private slots:
         QCOMPARE(ButtonOf(dialog)->text(), QString("Cancel"));
         dialog.close();
         QVERIFY(!dialog.isVisible());
+    }
+
+    // Escape on the active progress window is Stop, once: for a window
+    // made with Stop and for one offered it later (one Escape key each; two
+    // would cancel each other out and Escape would stop nothing).
+    void escapeIsStop() {
+        for (const bool later : {false, true}) {
+            CMOXProgressDlg dialog(nullptr, CZQString("Get"), !later);
+            if (later) dialog.setCancelEnabled(true);
+            QSignalSpy stopped(&dialog, &QProgressDialog::canceled);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QCOMPARE(dialog.findChildren<QShortcut*>().size(), 1);
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+            QCOMPARE(stopped.count(), 1);
+            QVERIFY(dialog.wasCanceled());
+        }
     }
 
     void stopButtonIsWithdrawnAndOfferedAgain() {

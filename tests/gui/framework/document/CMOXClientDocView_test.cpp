@@ -64,6 +64,7 @@ struct Shown {
     std::string checkoutLocation;
     std::string checkoutComputer;
     bool checkedOutPointer = false;
+    int mode = -1;  // the file's, as the editor opens it
 };
 
 // A document that records the internal text view instead of showing it.
@@ -87,6 +88,8 @@ public:
             s.checkoutComputer = S(file->m_checkoutComputer);
         }
         s.checkedOutPointer = checkedOut != nullptr;
+        struct stat st;
+        if (::lstat(S(path).c_str(), &st) == 0) s.mode = static_cast<int>(st.st_mode & 0777);
         shown.push_back(s);
     }
     std::vector<Shown> shown;
@@ -582,39 +585,91 @@ private slots:
         QCOMPARE(shown.checkoutLocation, s.work.path());
         QCOMPARE(shown.checkoutComputer, std::string("tests"));
         QVERIFY(shown.checkedOutPointer);
+        QVERIFY(shown.mode & 0200);
+    }
+
+    // A local copy outside the working folder: the check-out for editing
+    // places it in the folder the copy is in (the working folder gets
+    // nothing), and the editor opens it writable. Missing, or there and
+    // read-only as the server has it.
+    void editingACopyOutsideTheWorkingFolder() {
+        for (const bool present : {false, true}) {
+            ViewSession s({"file Main/a.txt text 1 1000 one\\n"});
+            QVERIFY(s.ok);
+            SetAllRows(s.doc, 1);
+            tmoxtest::TempDir elsewhere;
+            const std::string local = elsewhere.file("a.txt");
+            if (present) {
+                elsewhere.write("a.txt", "one\n");
+                ::chmod(local.c_str(), 0444);
+            }
+            const auto item = Entry("a.txt");
+            bool checkedOut = false;
+            bool fetched = false;
+            const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+                QVERIFY(s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString(), Z(local), false, false,
+                                             &Parent(), &checkedOut, &fetched));
+            });
+            QCOMPARE(messages, QStringList());
+            QVERIFY(checkedOut && fetched);
+            QCOMPARE(HolderOf(s.doc, "a.txt"), std::string("ann"));
+            QCOMPARE(tmoxtest::TempDir::read(local), std::string("one\n"));
+            QVERIFY(!tmoxtest::Exists(s.work.file("a.txt")));
+            QCOMPARE(int(s.doc.shown.size()), 1);
+            QCOMPARE(s.doc.shown[0].path, local);
+            QCOMPARE(s.doc.shown[0].checkoutLocation, elsewhere.path());
+            QVERIFY2(s.doc.shown[0].mode & 0200, present ? "present" : "missing");
+        }
     }
 
     // A file the user already holds (found through the file list) is not
     // checked out again: a missing local file gets the version held, a
     // present one is only made writable. A file the caller says is checked
-    // out is not checked out either.
+    // out is not checked out either. Writable as the editor opens it, the
+    // internal one or an application the caller names.
     void editingAFileTheUserHolds() {
-        for (int local = 0; local < 3; ++local) {  // held: 0 missing, 1 read-only; 2 the caller says so, missing
-            std::vector<std::string> lines{"file Main/a.txt text 1 1000 one\\n", "file Main/a.txt text 2 2000 two\\n"};
-            if (local < 2) lines.push_back("checkout ann Main Main/a.txt shared %WORK%");
-            ViewSession s(lines);
-            QVERIFY(s.ok);
-            SetAllRows(s.doc, 1);
-            const std::string path = s.work.file("a.txt");
-            if (local == 1) {
-                s.work.write("a.txt", "one\n");
-                ::chmod(path.c_str(), 0444);
+        for (int local = 0; local < 3;
+             ++local) {  // held: 0 missing, 1 read-only; 2 the caller says so, missing
+            for (const bool application : {false, true}) {
+                std::vector<std::string> lines{"file Main/a.txt text 1 1000 one\\n",
+                                               "file Main/a.txt text 2 2000 two\\n"};
+                if (local < 2) lines.push_back("checkout ann Main Main/a.txt shared %WORK%");
+                ViewSession s(lines);
+                QVERIFY(s.ok);
+                SetAllRows(s.doc, 1);
+                const std::string path = s.work.file("a.txt");
+                if (local == 1) {
+                    s.work.write("a.txt", "one\n");
+                    ::chmod(path.c_str(), 0444);
+                }
+                const auto item = Entry("a.txt");
+                bool checkedOut = local == 2;
+                bool fetched = false;
+                const tmoxqtest::ScriptTool tool;
+                const CZQString editor = application ? Z(tool.Template(" %1")) : CZQString();
+                const QStringList messages = tmoxqtest::MessagesDuring([&]() {
+                    QVERIFY(s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString(), Z(path), false,
+                                                 false, &Parent(), &checkedOut, &fetched, nullptr, editor));
+                });
+                const QByteArray where =
+                    QByteArray::number(local) + (application ? " application" : " internal");
+                QCOMPARE(messages, QStringList());
+                QCOMPARE(s.record.Count(CMOXRequestCheckoutFile::kType), size_t(0));
+                QVERIFY(checkedOut);
+                QVERIFY(fetched);
+                QCOMPARE(tmoxtest::TempDir::read(path), std::string(local == 1 ? "one\n" : "two\n"));
+                QVERIFY2(Mode(path) & 0200, where.constData());
+                if (application) {
+                    QVERIFY(tool.Ran());
+                    LetToolsEnd();
+                    QCOMPARE(tool.Arguments(), std::vector<std::string>{path});
+                    QVERIFY(s.doc.shown.empty());
+                    continue;
+                }
+                QCOMPARE(int(s.doc.shown.size()), 1);
+                QCOMPARE(s.doc.shown[0].checkedOutBy, std::string("ann"));
+                QVERIFY(s.doc.shown[0].mode & 0200);
             }
-            const auto item = Entry("a.txt");
-            bool checkedOut = local == 2;
-            bool fetched = false;
-            const QStringList messages = tmoxqtest::MessagesDuring([&]() {
-                QVERIFY(s.doc.LaunchEditFile(CZQString("Main"), item.get(), CZQString(), Z(path), false, false,
-                                             &Parent(), &checkedOut, &fetched));
-            });
-            QCOMPARE(messages, QStringList());
-            QCOMPARE(s.record.Count(CMOXRequestCheckoutFile::kType), size_t(0));
-            QVERIFY(checkedOut);
-            QVERIFY(fetched);
-            QCOMPARE(tmoxtest::TempDir::read(path), std::string(local == 1 ? "one\n" : "two\n"));
-            QVERIFY(Mode(path) & 0200);
-            QCOMPARE(int(s.doc.shown.size()), 1);
-            QCOMPARE(s.doc.shown[0].checkedOutBy, std::string("ann"));
         }
     }
 
