@@ -27,6 +27,7 @@
 #include "gui/issues/MOXFileHistoryIssueCommands.h"
 #include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXMenuWindow.h"
 #include "gui/admin/findinfiles/CMOXFindInFilesWindow.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
 #include "gui/admin/users/CMOXSecurityGroupView.h"
@@ -208,6 +209,9 @@ int MOXRunDesktopClient(CMOXApplication& app) {
             window->showMaximized();
         else
             window->show();
+    } else {
+        // Whatever mode was saved, the menus are in reach.
+        MOXShowTopLevelModeMainWindow(*window);
     }
     window->SetCommandLineLink(link);
     QObject::connect(&app, &CMOXApplication::sendURLToDocWindow, window, &CMOXDocWindow::slotactionGoToLocationWithURL);

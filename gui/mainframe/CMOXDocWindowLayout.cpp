@@ -113,6 +113,8 @@ void CMOXDocWindow::SaveColumnSettingsFromChangelistsPane() {
 
 void CMOXDocWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    // The menu window of the top-level mode keeps the docked size as it was.
+    if (!m_dockedUIMode) return;
     m_appMaximized = isMaximized();
     if (m_appMaximized) return;
     m_appWidth = width();

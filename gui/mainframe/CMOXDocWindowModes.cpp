@@ -16,6 +16,44 @@
 #include "gui/commands/NativeWindowUtils.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXMenuWindow.h"
+
+#include <QMenuBar>
+
+namespace {
+
+// The window's own minimum height, kept while it is the menu window.
+constexpr const char* kDockedMinimumHeight = "tmoxDockedMinimumHeight";
+
+}  // namespace
+
+bool MOXMenusLiveInTheWindow(const QMainWindow& window) {
+    return window.menuBar() && !window.menuBar()->isNativeMenuBar();
+}
+
+void MOXShowTopLevelModeMainWindow(CMOXDocWindow& window) {
+    if (!MOXMenusLiveInTheWindow(window)) {
+        window.hide();
+        return;
+    }
+    if (QMdiArea* area = window.GetMDIArea()) area->hide();
+    if (window.isMaximized() || window.isFullScreen()) window.showNormal();
+    if (!window.property(kDockedMinimumHeight).isValid())
+        window.setProperty(kDockedMinimumHeight, window.minimumHeight());
+    window.setMinimumHeight(0);
+    window.show();
+    window.resize(window.width(), window.sizeHint().height());
+}
+
+void MOXRestoreDockedMainWindow(CMOXDocWindow& window, int width, int height) {
+    QMdiArea* area = window.GetMDIArea();
+    if (!area || !area->isHidden()) return;
+    area->show();
+    const QVariant minimum = window.property(kDockedMinimumHeight);
+    if (minimum.isValid()) window.setMinimumHeight(minimum.toInt());
+    window.setProperty(kDockedMinimumHeight, QVariant());
+    window.resize(width, height);
+}
 
 void CMOXDocWindow::LeaveFullScreenAndWait(QWidget* window) {
     VRCocoaFullScreenNotifier notifier;
@@ -66,7 +104,7 @@ void CMOXDocWindow::slotSwitchToTopLevelMode() {
         }
     }
     PrepareForUIChange(false);
-    hide();
+    MOXShowTopLevelModeMainWindow(*this);
     QCoreApplication::processEvents();
     for (QWidget* window : m_topLevelWindows) {
         if (auto* document = qobject_cast<CVRMDIWindow*>(window))
@@ -88,6 +126,7 @@ void CMOXDocWindow::slotSwitchToDockedMode() {
     for (QWidget* window : m_topLevelWindows)
         if (NativeWindowUtils::IsNSWindowFullScreen(window)) LeaveFullScreenAndWait(window);
     QMainWindow::show();
+    MOXRestoreDockedMainWindow(*this, m_appWidth, m_appHeight);
     if (m_appFullScreen) {
         NativeWindowUtils::ToggleNSWindowFullScreenMode(this);
         m_appFullScreen = false;

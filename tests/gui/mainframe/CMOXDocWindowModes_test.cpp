@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
+#include <functional>
 
 #include "DocumentWindowTest.h"
 #include "MainWindowTest.h"
@@ -15,6 +18,7 @@
 #include "gui/commands/CVRQToolbarCustomizeDlg.h"
 #include "gui/commands/NativeWindowUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXMenuWindow.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
@@ -24,6 +28,23 @@ using mainwintest::TestWindow;
 
 void Settings(bool docked) {
     mainwintest::WriteSettings({docked ? QStringLiteral("IsDockedUIMode:true") : QStringLiteral("IsDockedUIMode:false")});
+}
+
+// The top-level mode's main window where the menus live in the window, as
+// on this desktop: its menus (and toolbar and status bar) stay, its window
+// area goes, and the command that docks the windows again is on its menus.
+bool ShowsOnlyItsMenus(CMOXDocWindow& main) {
+    if (!MOXMenusLiveInTheWindow(main)) return !main.isVisible();
+    std::function<bool(const QList<QAction*>&)> offers = [&](const QList<QAction*>& entries) {
+        for (QAction* entry : entries) {
+            if (entry == main.GetActions().actionViewMDI) return entry->isEnabled();
+            if (entry->menu() && offers(entry->menu()->actions())) return true;
+        }
+        return false;
+    };
+    const bool dockOffered = offers(main.menuBar()->actions());
+    return main.isVisible() && main.menuBar()->isVisible() && main.GetMDIArea()->isHidden() && dockOffered &&
+           main.height() < 300;
 }
 
 QList<QWidget*> SubWindowContents(CMOXDocWindow& main) {
@@ -80,9 +101,10 @@ private slots:
         QVERIFY(main.IsDockedUIMode());
         QVERIFY(actions.actionViewMDI->isChecked() && !actions.actionViewSemiSDI->isChecked());
 
+        const QSize docked = main.size();
         actions.actionViewSemiSDI->trigger();
         QVERIFY(!main.IsDockedUIMode());
-        QVERIFY(!main.isVisible());
+        QVERIFY(ShowsOnlyItsMenus(main));
         QCOMPARE(main.GetTopLevelWindows(), (QList<QWidget*>{first, second}));
         QVERIFY(main.GetMDIArea()->subWindowList().isEmpty());
         for (QWidget* window : {static_cast<QWidget*>(first), static_cast<QWidget*>(second)}) {
@@ -99,7 +121,8 @@ private slots:
 
         actions.actionViewMDI->trigger();
         QVERIFY(main.IsDockedUIMode());
-        QVERIFY(main.isVisible());
+        QVERIFY(main.isVisible() && main.GetMDIArea()->isVisible());
+        QCOMPARE(main.size(), docked);
         QCOMPARE(SubWindowContents(main), (QList<QWidget*>{first, second}));
         QVERIFY(qobject_cast<QMdiSubWindow*>(second->parentWidget())->isMaximized());
         QVERIFY(!qobject_cast<QMdiSubWindow*>(first->parentWidget())->isMaximized());
@@ -110,17 +133,33 @@ private slots:
         QCOMPARE(main.GetWindowList(), (QList<QWidget*>{second}));
     }
 
-    // Without document windows: the main window hides, the list stays empty.
+    // Without document windows: the main window shows only its menus, the
+    // list stays empty.
     void topLevelWithoutWindows() {
         Settings(true);
         CMOXDocWindow main;
         main.show();
         main.GetActions().actionViewSemiSDI->trigger();
-        QVERIFY(!main.isVisible());
+        QVERIFY(ShowsOnlyItsMenus(main));
         QVERIFY(main.GetTopLevelWindows().isEmpty());
         main.GetActions().actionViewMDI->trigger();
         QVERIFY(main.isVisible());
         QVERIFY(main.GetMDIArea()->subWindowList().isEmpty());
+    }
+
+    // Started with the top-level mode saved: the menus are there, and
+    // docking from them brings the window area back at the saved size.
+    void startedTopLevelTheMenusAreInReach() {
+        Settings(false);
+        CMOXDocWindow main;
+        QVERIFY(!main.IsDockedUIMode());
+        MOXShowTopLevelModeMainWindow(main);
+        QVERIFY(ShowsOnlyItsMenus(main));
+        QVERIFY(main.GetActions().actionViewSemiSDI->isChecked());
+        main.GetActions().actionViewMDI->trigger();
+        QVERIFY(main.IsDockedUIMode());
+        QVERIFY(main.isVisible() && main.GetMDIArea()->isVisible());
+        QVERIFY(main.height() >= 375);
     }
 
     // Top-level windows come back into the area at their place, moved in
@@ -192,7 +231,7 @@ private slots:
         QCOMPARE(main.GetActions().actionViewFullScreen->text(), QString("Exit Full Screen"));
         main.GetActions().actionViewSemiSDI->trigger();
         QVERIFY(!NativeWindowUtils::IsNSWindowFullScreen(&main));
-        QVERIFY(!main.isVisible());
+        QVERIFY(ShowsOnlyItsMenus(main));
         // Top-level without an active window: nothing to put in full screen.
         main.slotUpdateViewMenu();
         QCOMPARE(main.GetActions().actionViewFullScreen->text(), QString("Enter Full Screen"));
