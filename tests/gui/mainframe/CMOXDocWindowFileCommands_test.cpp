@@ -28,6 +28,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/MOXFileVersionToTemp.h"
+#include "gui/run/CMOXDesktopGet.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
@@ -331,6 +332,54 @@ private slots:
         QCOMPARE(label.m_versions, (std::vector<int32_t>{1, 1}));
         QCOMPARE(answers.messages(), QStringList());
         QVERIFY(s.window->IsRefreshAllowed());
+    }
+
+    // Add to Label with "Version in working directory" where the folder
+    // holds older versions than the server's latest: the label goes on the
+    // version each file's metadata records (the request names it), for one
+    // file and for several of different versions, never on the latest.
+    void labelTheWorkingDirectoryVersionsNotTheLatest() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/a.txt text 2 0 alpha two",
+                   "file Demo/a.txt text 3 0 alpha three", "file Demo/b.txt text 1 0 beta",
+                   "file Demo/b.txt text 2 0 beta two", "label Rel Demo/b.txt 2", "workdir demo Demo Demo $WORK"});
+        QVERIFY(s.ok);
+        for (const auto& got : {std::make_pair("a.txt", "2"), std::make_pair("b.txt", "1")}) {
+            CMOXDesktopGet get(s.window.get(), s.window.get());
+            get.options.branch = CZQString("Demo");
+            get.options.version = CZQString(got.second);
+            QVERIFY(get.OneFile(CZQString((std::string("Demo/") + got.first).c_str()), CZQString(s.work.file(got.first).c_str()),
+                                kWritableFileSkip, true)
+                        .Ok());
+        }
+        QCOMPARE(ReadFile(QString::fromStdString(s.work.file("a.txt"))), QByteArray("alpha two"));
+        QCOMPARE(ReadFile(QString::fromStdString(s.work.file("b.txt"))), QByteArray("beta"));
+        QStringList inside;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (auto* label = qobject_cast<CMOXAddToLabelDlg*>(dialog)) {
+                label->m_comboLabel->setCurrentIndex(label->m_comboLabel->findText(QStringLiteral("Rel")));
+                label->m_radioWorkingDirVersion->setChecked(true);
+                Click(label->m_buttonOK, inside);
+            }
+        });
+        s.window->activateWindow();
+        const struct {
+            QStringList selected;
+            std::vector<int32_t> versions;
+        } rows[] = {{{QStringLiteral("a.txt")}, {2}}, {{QStringLiteral("a.txt"), QStringLiteral("b.txt")}, {2, 1}}};
+        size_t requests = 0;
+        for (const auto& row : rows) {
+            QVERIFY(SelectFiles(*s.view, row.selected));
+            QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionAddToLabel->isEnabled(), 5000);
+            s.actions().actionAddToLabel->m_pMenuAction->trigger();
+            QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+            const std::vector<std::string> sent = s.record.All(CMOXRequestLabelFileOrDirectory::kType);
+            QCOMPARE(sent.size(), ++requests);
+            CMOXRequestLabelFileOrDirectory label;
+            QVERIFY(tmoxtest::RequestRecord::ReadHex(sent.back(), label));
+            QCOMPARE(label.m_items.GetCount(), uint32_t(row.selected.size()));
+            QCOMPARE(label.m_versions, row.versions);
+        }
+        QCOMPARE(answers.messages(), QStringList());
     }
 
     // Merge of three files whose second has no working directory: the
