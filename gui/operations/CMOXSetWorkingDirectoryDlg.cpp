@@ -320,13 +320,13 @@ CMOXResult CMOXSetWorkingDirectoryDlg::GetFilesToWorkingDirectory() {
     progress.show();
     // The get's own text (every failure it met), else the result's.
     const CMOXResult result = get.IntoWorkingDirectories({CZQString("/")});
-    const bool anyFile = get.AnyFile();
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.Maximum());
     doc->AddActivityLogBlankLine();
-    // The repository's listing itself failed: the folder is set, only its
-    // files did not come.
-    if (!anyFile && !result.Ok() && !result.Cancelled() && result.status != kCmdStatusErrorCopyingFiles) {
+    // The folder is set whatever the get met: what it could not get (the
+    // listing itself, a refused or failed file while the others came) is
+    // the get's result, told as such, and the dialog closes.
+    if (!result.Ok() && !result.Cancelled()) {
         MOXShowFailure(this, CZQString("Error getting files to working directory: "), result);
         return CMOXResult();
     }

@@ -135,6 +135,30 @@ private slots:
         }
     }
 
+    // Get files where the server names one file unsafely: the folder is set
+    // and the dialog closes; the other files come, the refused one is told
+    // as the get tells it (not as a failure to set the folder), and nothing
+    // is written outside the folder.
+    void aRefusedFileDoesNotUnsetTheFolder() {
+        std::vector<std::string> seed = Seed();
+        seed.push_back("rawfile Other ../evil text 1 0 bad");
+        Session s(seed);
+        QVERIFY(s.LogInWithBranches());
+        const std::string folder = s.outside.path() + "/other";
+        CMOXSetWorkingDirectoryDlg dialog(&s.doc, "Other", "Other", CZQString(), false, true, CZQString(), nullptr,
+                                          nullptr, true);
+        const QStringList shown = RunWith(dialog, QString::fromStdString(folder), {Answer("&Yes")}, true);
+        QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
+        QVERIFY2(shown.size() == 2, qPrintable(shown.join("|")));  // the question to make the folder, the refusal
+        QVERIFY2(shown[1].startsWith("Error getting files to working directory: ") &&
+                     shown[1].contains("Refused unsafe file name from the server: ../evil"),
+                 qPrintable(shown[1]));
+        QCOMPARE(ServerWorkDir(s, "Other", "x.txt"), folder);
+        QVERIFY(Exists(folder + "/x.txt"));
+        QVERIFY(!Exists(s.outside.path() + "/evil"));
+        QCOMPARE(std::string(dialog.GetWorkDir().GetSafeStringPtr()), folder);
+    }
+
     // The files got into a new folder whose sub-repository's folder is
     // missing: the question to create it opens over the dialog, not at the
     // screen's corner; Create makes it and fills it, Skip makes nothing and
