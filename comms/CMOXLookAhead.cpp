@@ -306,8 +306,17 @@ void CMOXLookAhead::Do(uint64_t n) {
         OpenAndRead(*folder, job.metadata);
     } else if (folder) {
         // Its folder's job came before this one and is being done: the
-        // wait is for an open and a few status reads.
-        while (!folder->opened.load(std::memory_order_acquire)) std::this_thread::yield();
+        // wait is for an open and a few status reads, asleep (a spin would
+        // take the processor the opening job needs on a busy machine).
+        if (!folder->opened.load()) {
+            // Counted before opened is looked at again: the opening job
+            // either sees the count and wakes the waiters, or set opened
+            // before, which the look under the lock then sees.
+            m_openWaiters.fetch_add(1);
+            std::unique_lock<std::mutex> lock(m_openLock);
+            m_folderOpened.wait(lock, [folder] { return folder->opened.load(); });
+            m_openWaiters.fetch_sub(1);
+        }
         if (folder->fd >= 0) {
             for (uint32_t index = job.first; index <= job.last; ++index) {
                 Row& slot = Slot(index);
@@ -347,7 +356,13 @@ void CMOXLookAhead::OpenAndRead(Folder& folder, bool metadata) {
             ::fstatat(folder.fd, CMOXClientHiddenFile::kHiddenFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(st.st_mode);
     }
-    folder.opened.store(true, std::memory_order_release);
+    folder.opened.store(true);
+    if (m_openWaiters.load() > 0) {
+        // Taken once so that a waiter between its look and its wait is
+        // asleep before it is woken.
+        { std::lock_guard<std::mutex> guard(m_openLock); }
+        m_folderOpened.notify_all();
+    }
     if (!metadata || folder.fd < 0 || !folder.metadataFile) return;
     try {
         // A metadata file the walk is done with gives its storage.

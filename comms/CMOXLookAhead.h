@@ -251,6 +251,11 @@ private:
 
     // What waits to be let go (see Retire), under a lock of its own, and
     // how many folders wait (read without the lock).
+    // A file rows' job whose folder's job is still opening the folder
+    // waits here, not in a spin: the opening job wakes it (see Do).
+    std::mutex m_openLock;
+    std::condition_variable m_folderOpened;
+    std::atomic<int> m_openWaiters{0};
     std::mutex m_retiredLock;
     std::vector<std::shared_ptr<Folder>> m_retiredFolders;
     std::vector<std::unique_ptr<CMOXCachedClientHiddenFile>> m_retiredMetadata;
