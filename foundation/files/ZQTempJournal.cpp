@@ -77,6 +77,12 @@ struct Registry {
         bool settled = false;
     };
     std::unordered_map<std::string, std::vector<OwnIntent>> intents;
+    // Per folder, how many of its first intents are all settled or orphans
+    // (none of them is looked for again): a run settles its intents about
+    // in the order it made them, so the next one is found near there, not
+    // by a walk over every intent settled before it. Gone (zero) whenever
+    // intents before it are taken away.
+    std::unordered_map<std::string, size_t> settledBefore;
     // While a run goes on (a Hold lives), a journal this process empties
     // under a Passing scope moves, empty and open, into the folder the scope
     // names (under a Parking scope alone, stays where it is, to be moved
@@ -598,6 +604,9 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
                                static_cast<size_t>(status.st_size) == scope->ours;
         std::vector<Line> lines;
         if (!oursAlone && !read) bytes = ReadAll(fd);
+        std::unordered_map<std::string, size_t> unsettled;
+        for (const Registry::OwnIntent& own : kept)
+            if (!own.settled) ++unsettled[std::string(1, own.kind) + own.text];
         // One that became something else meanwhile is left as it is.
         bool carried = false;
         if (oursAlone || Parse(bytes, &lines)) {
@@ -605,12 +614,11 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
                 if (line.pid != us) return true;
                 if (line.kind) {
                     if (name) return true;
-                    for (auto k = kept.begin(); k != kept.end(); ++k)
-                        if (!k->settled && k->kind == line.kind && k->text == line.name) {
-                            kept.erase(k);
-                            return true;
-                        }
-                    return false;
+                    // Each unsettled intent keeps one line of its text.
+                    auto k = unsettled.find(std::string(1, line.kind) + line.name);
+                    if (k == unsettled.end() || k->second == 0) return false;
+                    --k->second;
+                    return true;
                 }
                 return name && line.name != *name;
             }, [&] { return carried = TryCarry(fd, folder, folderFd); });
@@ -623,6 +631,7 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
                     own.erase(std::remove_if(own.begin(), own.end(),
                                              [](const Registry::OwnIntent& k) { return k.settled; }),
                               own.end());
+                    Reg().settledBefore.erase(folder);
                     if (own.empty()) Reg().intents.erase(it);
                 }
             }
@@ -740,14 +749,22 @@ void UnregisterIntents(const std::string& folder, char kind, const std::vector<s
     auto it = reg.intents.find(folder);
     if (it == reg.intents.end()) return;
     std::vector<Registry::OwnIntent>& own = it->second;
-    for (const std::string& text : texts)
-        for (auto k = own.begin(); k != own.end(); ++k)
-            if (!k->settled && !k->orphan && k->kind == kind && k->text == text) {
-                if (settle) k->settled = true;
-                else own.erase(k);
-                break;
-            }
-    if (own.empty()) reg.intents.erase(it);
+    size_t& from = reg.settledBefore[folder];
+    if (from > own.size()) from = 0;
+    for (const std::string& text : texts) {
+        for (size_t i = from; i < own.size(); ++i) {
+            Registry::OwnIntent& k = own[i];
+            if (k.settled || k.orphan || k.kind != kind || k.text != text) continue;
+            if (settle) k.settled = true;
+            else own.erase(own.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+        while (from < own.size() && (own[from].settled || own[from].orphan)) ++from;
+    }
+    if (own.empty()) {
+        reg.intents.erase(it);
+        reg.settledBefore.erase(folder);
+    }
 }
 
 }  // namespace
@@ -1057,6 +1074,7 @@ void ReconcileOrphans(const std::string& folder, const std::vector<Line>& lines,
         if (!found && k->orphan) k = own.erase(k);
         else ++k;
     }
+    reg.settledBefore.erase(folder);
     if (own.empty()) reg.intents.erase(it);
 }
 
