@@ -42,7 +42,7 @@ struct DevFaults {
     bool badProof = false;         // bad-proof: the complete-logon reply carries a wrong SRP proof
     bool logonEncryptionOff = false;  // logon-encryption-off: the complete-logon reply switches encryption off
     bool passwordExpired = false;  // password-expired: the complete-logon reply says the password has expired
-    std::string upgrade = "available";  // upgrade=none|available|required: the client upgrade check's answer
+    std::string upgrade = "none";  // upgrade=none|available|required: the client upgrade check's answer
     bool logonBadSecurity = false;
     bool databaseMissing = false;  // database-missing: a first logon is answered with status 199  // logon-bad-security: the complete-logon reply's security record is cut short
     int64_t stallAfterBytes = -1;  // stall-after=N: send nothing more after N bytes, keep the connection open

@@ -649,7 +649,7 @@ TEST_F(CommsTest, SupportFileIsMovedToThePathChosen) {
 }
 
 TEST_F(CommsTest, ClientUpgradeUsesTheCurrentConnection) {
-    Start();
+    Start({"--fault", "upgrade=available"});
     bool available = true, required = true;
     EXPECT_EQ(255, m_comms.CheckForClientUpgrade(available, required));
     EXPECT_FALSE(available);

@@ -258,7 +258,7 @@ private:
                 if (m_request.select.isEmpty()) {
                     // The repository commands follow the repository tree's
                     // focus; a virtual X server activates no window by itself.
-                    QApplication::setActiveWindow(window);
+                    QApplication::setActiveWindow(view->window());
                     view->SetFocusToRepo();
                     m_stage = Trigger;
                 } else {
@@ -270,8 +270,10 @@ private:
                 const QModelIndex row = FileRow(*list, m_request.select);
                 if (!row.isValid()) return Note(QStringLiteral("waiting for the row ") + m_request.select);
                 // The file commands follow the list's focus; a virtual X server
-                // without a window manager activates no window by itself.
-                QApplication::setActiveWindow(window);
+                // without a window manager activates no window by itself (the
+                // view's own: the main window, or in the top-level mode the
+                // view's window beside the menu window).
+                QApplication::setActiveWindow(view->window());
                 view->SetFocusToFiles();
                 list->setFocus();
                 list->setCurrentIndex(row);
