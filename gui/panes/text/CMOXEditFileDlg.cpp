@@ -8,6 +8,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
+#include "gui/framework/views/CVRQFileTextEdit.h"
 #include "gui/panes/text/CMOXInternalTextPane.h"
 #include "records/CMOXFileListObj.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -51,6 +52,8 @@ CMOXEditFileDlg::CMOXEditFileDlg(QWidget* parent, CMOXClientDoc* doc, bool readO
                 [window] { window->slotactionDisconnect(); }, Qt::QueuedConnection);
     m_pane->m_bLocal8BitText = local8Bit;
     m_pane->m_iFileBOM = bom;
+    // The window opens on the text, ready for typing (not in the find field).
+    m_pane->m_texteditViewer->setFocus(Qt::OtherFocusReason);
 }
 
 bool CMOXEditFileDlg::close() {

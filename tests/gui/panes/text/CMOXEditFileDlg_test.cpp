@@ -100,6 +100,10 @@ private slots:
         cursor.insertText(QStringLiteral("added"));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        // It opens on the text, not in the find field.
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(dialog.focusWidget(), static_cast<QWidget*>(dialog.GetPane()->m_texteditViewer));
         // The window's close button: a close event without the pane's request.
         tmoxqtest::Driver driver({tmoxqtest::Answer(answer)});
         const QStringList messages = driver.Run([&] { static_cast<QWidget&>(dialog).close(); });
