@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QTimer>
 #include <QSplitter>
 #include <QTemporaryFile>
 #include <QTextBlock>
@@ -228,8 +229,12 @@ bool CMOXTextDiffDlg::Load(const CZQString& file1, const CZQString& file2) {
     m_editRight->setFocus();
     m_editRight->moveCursor(QTextCursor::Start);
     unsigned line = 0;
-    if (CMOXClientDifferencesUtils::FindNextChange(m_editRight, false, m_list.get(), line, true, false) && line > 1)
+    if (CMOXClientDifferencesUtils::FindNextChange(m_editRight, false, m_list.get(), line, true, false) && line > 1) {
         ShowLine(line);
+        // Again once the window is shown and laid out: only then do the
+        // panes' scroll bars have their ranges.
+        QTimer::singleShot(0, this, [this, line] { ShowLine(line); });
+    }
     UpdateButtons();
     return true;
 }
@@ -241,13 +246,18 @@ int CMOXTextDiffDlg::DifferenceCount() const {
 
 void CMOXTextDiffDlg::ShowLine(unsigned line) {
     const quint32 shown = m_editRight->MapFromContentLine(line > 0 ? line - 1 : 0);
-    const QTextBlock block = m_editRight->document()->findBlockByNumber(int(shown));
-    if (!block.isValid()) return;
-    QTextCursor cursor(m_editRight->document());
-    cursor.setPosition(block.position());
-    m_editRight->setCenterOnScroll(true);
-    m_editRight->setTextCursor(cursor);
-    m_editRight->ensureCursorVisible();
+    // Both panes go to the line, scrolled alike: their lines are side by
+    // side (the shorter side padded), so the same block is the same line.
+    for (CMOXDifferencesTextView* edit : {m_editLeft, m_editRight}) {
+        const QTextBlock block = edit->document()->findBlockByNumber(int(shown));
+        if (!block.isValid()) continue;
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(block.position());
+        edit->setCenterOnScroll(true);
+        edit->setTextCursor(cursor);
+        edit->ensureCursorVisible();
+    }
+    m_editLeft->verticalScrollBar()->setValue(m_editRight->verticalScrollBar()->value());
 }
 
 void CMOXTextDiffDlg::slotPreviousDifference() {

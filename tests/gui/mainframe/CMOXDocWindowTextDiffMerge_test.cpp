@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QDir>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "gui/browse/CMOXSourceView.h"
@@ -80,6 +81,7 @@ private slots:
         QString summary, title;
         QStringList left, right;
         bool nextEnabled = true;
+        int startLeft = -1, startRight = -1, scrolledLeft = -1, scrolledRight = -2;
         QStringList inside;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
             auto* diff = qobject_cast<CMOXAdvancedDiffDlg*>(dialog);
@@ -91,6 +93,12 @@ private slots:
                 summary = text->m_labelSummary->text();
                 left = Lines(*text->m_editLeft);
                 right = Lines(*text->m_editRight);
+                // Both panes start at the first difference, together.
+                QCoreApplication::processEvents();
+                startLeft = text->m_editLeft->textCursor().blockNumber();
+                startRight = text->m_editRight->textCursor().blockNumber();
+                scrolledLeft = text->m_editLeft->verticalScrollBar()->value();
+                scrolledRight = text->m_editRight->verticalScrollBar()->value();
                 text->slotNextDifference();
                 nextEnabled = text->m_buttonNext->isEnabled();
                 text->m_buttonClose->click();
@@ -109,6 +117,9 @@ private slots:
         // Equal lines side by side; the server's latest version on the left.
         QCOMPARE(left, (QStringList{"one", "two", "THREE", ""}));
         QCOMPARE(right, (QStringList{"one", "2", "THREE", "four"}));
+        QCOMPARE(startRight, 1);
+        QCOMPARE(startLeft, 1);
+        QCOMPARE(scrolledLeft, scrolledRight);
         QVERIFY(!nextEnabled);
         // The user's copy untouched.
         QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string("one\n2\nTHREE\nfour\n"));
