@@ -324,6 +324,11 @@ bool CMOXTransferEngine::DecideAbout(CMOXTransferQuestion& question) {
 
 bool CMOXTransferEngine::Get(const std::vector<CZQString>& items, const CMOXGetOptions& options) {
     m_options = options;
+    // A version named is the version got, and the one the metadata then
+    // records and local copies are judged by, whatever basis the caller
+    // left at its default (the latest).
+    if (m_options.basis == CMOXGetBasis::kLatest && !m_options.version.IsEmpty())
+        m_options.basis = CMOXGetBasis::kVersion;
     m_newFileMode = CZQFile::NewFileMode();
     // A local copy read and found as its line says is marked so, so that a
     // copied working folder is read once, not on every get; not in a run

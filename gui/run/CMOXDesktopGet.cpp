@@ -150,9 +150,6 @@ const CMOXResult& CMOXDesktopGet::OneFile(const CZQString& repositoryFilePath, c
     one.options.branch = options.branch;
     one.options.repository = repositoryFilePath.Left(slash);
     one.options.version = options.version;
-    // A version named is the version got, and the one the folder's
-    // metadata then records (not the server's latest).
-    one.options.basis = options.version.IsEmpty() ? options.basis : CMOXGetBasis::kVersion;
     one.options.fileDate = options.fileDate;
     one.options.force = options.force;
     one.options.editable = options.editable;

@@ -17,6 +17,7 @@
 #include "protocol/CMOXRequestGetFileList.h"
 #include "records/MOXCmdStatus.h"
 #include "support/DevServer.h"
+#include "support/MetadataLines.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 
@@ -112,6 +113,23 @@ TEST(GetRunTest, ListsOnceThenFetchesAndHandsBackEachFile) {
 
 // How a get fails: the status the front ends saw before, with the text of
 // the failure itself (not whatever the connection said last).
+// A version named, the basis left at its default: that version is got and
+// is the one the folder's metadata records, not the server's latest.
+TEST(GetRunTest, ANamedVersionIsTheOneRecorded) {
+    tmoxtest::TempHome home;
+    Session s({"--line", "file Main/b.txt text 4 2000 bee four\\n"});
+    ASSERT_TRUE(s.ok);
+    CMOXTransferContext context;
+    CMOXGetRun run(context);
+    CMOXGetOptions options = s.Options();
+    options.version = "3";
+    EXPECT_TRUE(run.Run(s.comms, {CZQString("b.txt")}, options).Ok());
+    EXPECT_EQ("bee\n", tmoxtest::TempDir::read(s.dir.file("b.txt")));
+    const auto lines = tmoxtest::ReadMetadataLines(s.dir.path());
+    ASSERT_EQ(1u, lines.count("b.txt"));
+    EXPECT_EQ("3", lines.at("b.txt").version);
+}
+
 TEST(GetRunTest, AFailureCarriesItsStatusAndText) {
     tmoxtest::TempHome home;
     struct Row {

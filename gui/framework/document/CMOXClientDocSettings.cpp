@@ -351,10 +351,9 @@ void CMOXClientDoc::SayRefusedPluginFolders() {
         const std::string key(folder.GetSafeStringPtr(), folder.GetLength());
         if (!m_toldRefusedPluginFolders.insert(key).second) continue;
         CZQString line("Plug-in folder not taken: ");
-        line += ZQShownName(std::string(folder.GetSafeStringPtr(), folder.GetLength())).c_str();
+        line += ZQShownName(folder);
         line += ", which the server's default options name, is outside the client's own plug-in folder ";
-        const CZQString& own = MOXClientPluginFolder();
-        line += ZQShownName(std::string(own.GetSafeStringPtr(), own.GetLength())).c_str();
+        line += ZQShownName(MOXClientPluginFolder());
         line += " (only folders inside it are taken from the server).";
         AddActivityLogLine(line);
     }

@@ -246,8 +246,9 @@ int CMOXTextDiffDlg::DifferenceCount() const {
 
 void CMOXTextDiffDlg::ShowLine(unsigned line) {
     const quint32 shown = m_editRight->MapFromContentLine(line > 0 ? line - 1 : 0);
-    // Both panes go to the line, scrolled alike: their lines are side by
-    // side (the shorter side padded), so the same block is the same line.
+    // Both panes go to the line (their lines are side by side, the shorter
+    // side padded, so the same block is the same line); the scroll bars
+    // follow each other.
     for (CMOXDifferencesTextView* edit : {m_editLeft, m_editRight}) {
         const QTextBlock block = edit->document()->findBlockByNumber(int(shown));
         if (!block.isValid()) continue;
@@ -257,7 +258,6 @@ void CMOXTextDiffDlg::ShowLine(unsigned line) {
         edit->setTextCursor(cursor);
         edit->ensureCursorVisible();
     }
-    m_editLeft->verticalScrollBar()->setValue(m_editRight->verticalScrollBar()->value());
 }
 
 void CMOXTextDiffDlg::slotPreviousDifference() {
