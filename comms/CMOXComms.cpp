@@ -178,7 +178,14 @@ uint8_t CMOXComms::ConnectionLost() {
     m_socket->Close();
     m_sessionId = CZQRequest::kNoSession;
     m_socket.reset();
+    if (!interrupted && code != socketErrFileTransfer) NoteReachable(false);
     return interrupted ? static_cast<uint8_t>(kCmdStatusCancelled) : CMOXCommsStatus::kConnectionLost;
+}
+
+void CMOXComms::NoteReachable(bool reachable) {
+    if (m_outOfReach == !reachable) return;
+    m_outOfReach = !reachable;
+    if (m_reachabilityObserver) m_reachabilityObserver(reachable);
 }
 
 uint8_t CMOXComms::SendStep(CZQRequest* request) {
@@ -217,6 +224,7 @@ uint8_t CMOXComms::ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply) 
         m_lastError = "No reply from the server.";
         return CMOXCommsStatus::kConnectionLost;
     }
+    NoteReachable(true);
     if (reply->IsValidResponseFor(request)) return CMOXCommsStatus::kOK;
     if ((reply->GetRequestFlags() & CZQReqBuffer::kFlagFailure) &&
         reply->GetRequestType() == request.GetRequestType() && reply->GetCommandStatus() != kCmdStatusOK) {

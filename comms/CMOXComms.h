@@ -415,6 +415,12 @@ public:
     // object; not owned). Null: none.
     void SetExternalAuthLibrary(const VRExternalAuthPlugin* library) { m_exAuthLibrary = library; }
     void SetNoBusyCursor(bool on) { m_noBusyCursor = on; }
+    // Told whenever the server turns out to be out of reach (a connection
+    // that cannot be made or is lost; false) or to answer again (true), once
+    // per change. It may be called from whichever thread drives this object.
+    void SetReachabilityObserver(std::function<void(bool reachable)> observer) {
+        m_reachabilityObserver = std::move(observer);
+    }
     void SetCacheManager(CMOXCommsCache* cache) { m_cache = cache; }
 
     // ---- state ----
@@ -1804,6 +1810,9 @@ private:
     // inside the first one's progress callback, is refused as busy.
     std::atomic<bool> m_requestInFlight{false};
     std::atomic<bool> m_interruptRequested{false};
+    std::function<void(bool)> m_reachabilityObserver;
+    bool m_outOfReach = false;
+    void NoteReachable(bool reachable);
     // Requests sent by SendRequestAhead whose replies are not in yet, and
     // whether one of its halves is under way.
     uint32_t m_repliesOwed = 0;

@@ -124,6 +124,8 @@ uint8_t CMOXComms::Connect(bool force, bool initial, uint16_t clientKind, const 
     m_lastError = CZQString();
     status = ConnectSocket(clientKind);
     if (status == CMOXCommsStatus::kCannotConnect) m_loggedOn = wasLoggedOn;
+    if (status == CMOXCommsStatus::kCannotConnect || status == CMOXCommsStatus::kOK)
+        NoteReachable(status == CMOXCommsStatus::kOK);
     if (status == CMOXCommsStatus::kOK) status = Logon(initial, connectText, wanted, outcome);
     if (initial) m_databaseSetupHold = status == CMOXCommsStatus::kDatabaseMissing;
     return status;

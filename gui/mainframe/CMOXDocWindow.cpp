@@ -2,6 +2,9 @@
 // the Exit command and destruction; the Information window's tabs and the
 // status bar.
 #include "gui/mainframe/CMOXDocWindow.h"
+
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/document/CMOXBackgroundTransfer.h"
 #include "gui/panes/differences/CMOXTextDiffDlg.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
@@ -173,6 +176,19 @@ void CMOXDocWindow::BuildStatusBar() {
     m_workDirLabel = new QLabel;
     statusBar()->addPermanentWidget(m_loginLabel);
     SetStatusLoginText(CZQString());
+    // The server out of reach shows in the status bar until it answers.
+    CMOXServerOutage& outage = CMOXServerOutage::Instance();
+    outage.End();
+    if (Comms()) outage.Watch(*Comms());
+    auto loginText = [this] { SetStatusLoginText(IsLoggedIn() ? Comms()->GetUserName() : CZQString()); };
+    connect(&outage, &CMOXServerOutage::signalOutageBegan, this, [this, loginText] {
+        loginText();
+        if (IsLoggedIn()) showToolTip(QString::fromUtf8(g_cpszStatusNotConnected));
+    });
+    connect(&outage, &CMOXServerOutage::signalOutageEnded, this, [this, loginText] {
+        loginText();
+        if (IsLoggedIn()) showToolTip(QString::fromUtf8(g_cpszStatusConnected));
+    });
     statusBar()->addPermanentWidget(m_selectionLabel);
     statusBar()->addPermanentWidget(m_workDirLabel);
     slotSetStatusWorkDirText(QString());

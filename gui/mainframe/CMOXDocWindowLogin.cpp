@@ -31,6 +31,8 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "records/CMOXNewSecurity.h"
@@ -529,7 +531,12 @@ void CMOXDocWindow::CheckInitialSetup() {
 void CMOXDocWindow::SetStatusLoginText(const CZQString& userName) {
     if (!m_loginLabel) return;
     QString text = QStringLiteral(" Not logged in.");
-    if (!userName.IsEmpty()) {
+    m_loginLabel->setToolTip(QString());
+    if (!userName.IsEmpty() && CMOXServerOutage::Instance().IsHeld()) {
+        text = QStringLiteral(" The server cannot be reached.");
+        m_loginLabel->setToolTip(QStringLiteral("Check that the server is running and can be reached. The client "
+                                                "connects again with the next request the server answers."));
+    } else if (!userName.IsEmpty()) {
         const std::shared_ptr<CMOXOptions> options = ClientCache()->GetClientCache().GetServerOptions();
         text = options && options->GetESignatureUsernameRequired() ? QStringLiteral(" Logged in.")
                                                                     : QStringLiteral(" Logged in as: ") +

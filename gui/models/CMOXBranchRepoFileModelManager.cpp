@@ -1,3 +1,4 @@
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 
@@ -323,12 +324,14 @@ void CMOXBranchRepoFileModelManager::UpdateBranchModel(const std::vector<MOXBran
 
 void CMOXBranchRepoFileModelManager::ReportServerFailure(CmdStatus status) {
     if (!IsServerGone(status)) return;
+    CMOXServerOutage::Instance().Begin(status);
     const bool wasHeld = m_disconnectStatus != kCmdStatusOK;
     m_disconnectStatus = status;
     if (!wasHeld) emit signalServerDisconnect(status);
 }
 
 void CMOXBranchRepoFileModelManager::ReportServerReachable() {
+    CMOXServerOutage::Instance().End();
     if (!m_disconnectStatus) return;
     m_disconnectStatus = kCmdStatusOK;
     emit signalServerReconnect();

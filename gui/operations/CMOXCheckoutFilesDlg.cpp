@@ -139,7 +139,9 @@ int CMOXCheckoutFilesDlg::exec() {
     CMOXClientDoc* doc = GetClientDoc();
     CMOXBranchTreeModel* branches =
         doc ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
-    if (m_common.m_fileList && branches) {
+    // Without the server's list of folders (it cannot be reached) nothing is
+    // known to be missing: the check-out itself says what went wrong.
+    if (m_common.m_fileList && branches && doc->ClientCache()->GetWorkingDirectoriesForLocalMachine(nullptr)) {
         const uint32_t branchId = branches->FindBranchIDByName(m_common.m_branch, m_common.GetMainlineName());
         bool anySet = branchId == 0xFFFFFFFFu;
         for (uint32_t i = 1; !anySet && i <= m_common.m_fileList->GetCount(); ++i) {

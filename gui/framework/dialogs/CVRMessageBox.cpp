@@ -1,5 +1,6 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -64,10 +65,20 @@ QString BoxTitle(const CZQString& title) { return ToShownQText(title, false); }
 
 int TitleWidth(const QWidget& box, const CZQString& title) { return QFontMetrics(box.font()).horizontalAdvance(BoxTitle(title)); }
 
+// The window a box is centred on: the one asked for when it is on screen,
+// else the window the user is in (a box over a window not shown yet, or
+// over none, would open at the screen's corner).
+QWidget* BoxParent(QWidget* parent) {
+    if (parent && parent->window()->isVisible()) return parent;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return parent;
+}
+
 // The standard box of the free functions; its text is plain text.
 std::unique_ptr<QMessageBox> MakeBox(const CZQString& title, const QString& text, QMessageBox::Icon icon,
                                      QMessageBox::StandardButtons buttons, QWidget* parent, QPixmap* windowIcon) {
-    auto box = std::make_unique<QMessageBox>(icon, BoxTitle(title), QString(), buttons, parent,
+    auto box = std::make_unique<QMessageBox>(icon, BoxTitle(title), QString(), buttons, BoxParent(parent),
                                              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box->setTextFormat(Qt::PlainText);
     box->setText(text);

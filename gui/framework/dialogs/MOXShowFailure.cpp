@@ -1,6 +1,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "records/MOXCmdStatus.h"
 
 bool MOXFailureIsSilent(const CMOXResult& result, unsigned alsoTell) {
@@ -21,6 +22,8 @@ bool MOXFailureIsSilent(const CMOXResult& result, unsigned alsoTell) {
 bool MOXShowFailure(QWidget* parent, const CZQString& prefix, const CMOXResult& result, QPixmap* windowIcon,
                     unsigned alsoTell) {
     if (MOXFailureIsSilent(result, alsoTell)) return false;
+    // One box per outage: the status bar tells the rest of it.
+    if (!CMOXServerOutage::Instance().ShouldTell(result.status)) return false;
     VRMessageIfErrorBox(result.status, prefix, parent, windowIcon, &result.text);
     return true;
 }

@@ -2,7 +2,8 @@
 // result that succeeded, was cancelled, ended with the session (the caller
 // logs off), or whose failures were already listed or asked about as they
 // came stays silent; any other shows the prefix and the result's text (the
-// status's own text when it has none) in a warning box.
+// status's own text when it has none) in a warning box; of the failures of
+// one server outage, only the first is shown.
 #pragma once
 
 #include "comms/CMOXResult.h"

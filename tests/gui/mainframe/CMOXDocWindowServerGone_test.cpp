@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QtTest>
@@ -176,6 +178,57 @@ private slots:
                 return current == got;
             }(),
             10000);
+    }
+
+    // An outage as the user meets it: the first command that finds the
+    // server gone says so and what to do; the status bar says it until the
+    // server answers; the other commands of that outage bring no box; once
+    // the server is back the next command reaches it, the status bar says
+    // who is logged in again, and a new outage is told again.
+    void anOutageIsToldOnceAndTheStatusBarSaysItUntilTheServerAnswers() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                            "file Demo/b.txt text 1 0 beta", "--line",
+                                            "workdir demo Demo Demo " + work.path()};
+        QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        window.activateWindow();
+        QLabel* login = window.GetLoginLabel();
+        QCOMPARE(login->text(), QStringLiteral(" Logged in as: demo"));
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionGet->isEnabled(), 5000);
+
+        server.Stop();
+        QCOMPARE(GetWithOK(window), QStringList{"Error getting files: Unable to connect to the server. " + kAdvice});
+        QTRY_COMPARE(login->text(), QStringLiteral(" The server cannot be reached."));
+        QVERIFY(login->toolTip().startsWith("Check that the server is running"));
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Not connected."));
+        // The rest of the outage: other rows, the same command again, another command.
+        QVERIFY(mainwintest::SelectFile(*view, "b.txt"));
+        QCOMPARE(GetWithOK(window), QStringList());
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        {
+            mainwintest::ModalAnswerer answers;
+            window.GetActions().actionCheckOut->m_pMenuAction->trigger();
+            QTest::qWait(200);
+            QCOMPARE(answers.messages(), QStringList());
+        }
+        QCOMPARE(login->text(), QStringLiteral(" The server cannot be reached."));
+
+        std::vector<std::string> again{"--user", "demo:demo", "--line", "mainline Demo", "--fault", "upgrade=none"};
+        again.insert(again.end(), seed.begin(), seed.end());
+        QVERIFY2(server.Restart(again), server.error().c_str());
+        QCOMPARE(GetWithOK(window), QStringList());
+        QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string("alpha"));
+        QTRY_COMPARE(login->text(), QStringLiteral(" Logged in as: demo"));
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Connected."));
+
+        server.Stop();
+        QCOMPARE(GetWithOK(window), QStringList{"Error getting files: Unable to connect to the server. " + kAdvice});
     }
 };
 

@@ -1,8 +1,12 @@
 // The one way a failure reaches the user: which results stay silent, and the
-// box of the others (the prefix, then the result's text or the status's own).
+// box of the others (the prefix, then the result's text or the status's own),
+// one box per server outage, over the window the user is in.
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "comms/CMOXResult.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
@@ -57,6 +61,60 @@ private slots:
             QCOMPARE(boxes.size(), 1);
             QCOMPARE(boxes[0], QString::fromUtf8(row.shown));
         }
+    }
+
+    // The failures of one outage are told once; a failure of another kind
+    // still is, and the next outage is told again.
+    void anOutageIsToldOnce() {
+        CMOXServerOutage& outage = CMOXServerOutage::Instance();
+        outage.End();
+        QSignalSpy began(&outage, &CMOXServerOutage::signalOutageBegan);
+        QSignalSpy ended(&outage, &CMOXServerOutage::signalOutageEnded);
+        const auto boxesOf = [](const CMOXResult& result) {
+            return tmoxqtest::MessagesDuring([&] { MOXShowFailure(nullptr, CZQString("Error: "), result); });
+        };
+        const CMOXResult unreachable = CMOXResult::Of(kCmdStatusServerNotFound, "Unable to connect.");
+        const CMOXResult lost = CMOXResult::Of(kCmdStatusCommunicationError, "The connection was lost.");
+        QCOMPARE(boxesOf(unreachable), QStringList{"Error: Unable to connect."});
+        QVERIFY(outage.IsHeld());
+        QCOMPARE(boxesOf(lost), QStringList());
+        QCOMPARE(boxesOf(unreachable), QStringList());
+        QCOMPARE(boxesOf(CMOXResult::Of(kCmdStatusRecordLocked, "Locked.")), QStringList{"Error: Locked."});
+        QCOMPARE(began.count(), 1);
+        outage.End();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(boxesOf(lost), QStringList{"Error: The connection was lost."});
+        QCOMPARE(began.count(), 2);
+        // Begun by a request that showed nothing: the first box is told.
+        outage.End();
+        outage.Begin(kCmdStatusServerNotFound);
+        QCOMPARE(boxesOf(lost), QStringList{"Error: The connection was lost."});
+        outage.End();
+    }
+
+    // A box asked for over a window not on screen opens over the window the
+    // user is in, not at the screen's corner.
+    void aBoxOverAHiddenWindowOpensOverTheActiveOne() {
+        QWidget shown;
+        shown.resize(400, 300);
+        shown.show();
+        QApplication::setActiveWindow(&shown);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        QWidget hidden;
+        QWidget* parentSeen = nullptr;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&]() {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                parentSeen = box->parentWidget();
+                box->accept();
+            }
+        });
+        answer.start();
+        MOXShowFailure(&hidden, CZQString("Error: "), CMOXResult::Of(kCmdStatusRecordLocked, "Locked."));
+        QCOMPARE(parentSeen, &shown);
+        MOXShowFailure(&shown, CZQString("Error: "), CMOXResult::Of(kCmdStatusRecordLocked, "Locked."));
+        QCOMPARE(parentSeen, &shown);
     }
 };
 TMOX_QTEST_CLASS(MOXShowFailureTest)
