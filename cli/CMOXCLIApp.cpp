@@ -1,4 +1,5 @@
 #include "cli/CMOXCLIApp.h"
+#include "platform/TmoxVersion.h"
 
 #include <unistd.h>
 #include "foundation/files/CZQRegistry.h"
@@ -163,7 +164,7 @@ CMOXCLIApp::~CMOXCLIApp() {
 #define TMOX_CLIENT_PLATFORM "unknown platform"
 #endif
 
-const char* CMOXCLIApp::GetClientVersionText() { return "2018.2.0 Build 06 (" TMOX_CLIENT_PLATFORM ")"; }
+const char* CMOXCLIApp::GetClientVersionText() { return TMOX_VERSION_TEXT " (" TMOX_CLIENT_PLATFORM ")"; }
 
 const char* CMOXCLIApp::GetGeneralHelpText() { return kGeneralHelp; }
 
@@ -331,6 +332,7 @@ int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
     // A question the end of input left unanswered was answered no: the run
     // did not do what was asked, whatever the command made of the no.
     if (!ran || CMOXCLIParseUtils::AnswerMissing()) code = 1;
+    if (!ran && command->WasInterrupted()) code = 130;
     if (!ran) {
         if (!command->GetMessage().IsEmpty()) {
             WriteBuffer(vrcerr, command->GetMessage());

@@ -130,6 +130,9 @@ public:
     virtual void SetClientDescription(const CZQString& text) { m_clientDescription = text; }
     virtual bool VerifyCommentMeetsRequiredLength(int16_t /*minimum*/) { return true; }
     virtual bool IsVersion() { return false; }
+    // True when the run ended because the user interrupted it (Ctrl-C): the
+    // program then exits with 130, as a program the interrupt ends does.
+    virtual bool WasInterrupted() const { return false; }
     // Writes and empties both buffers (help-out to standard output unless the
     // output goes to a batch file, messages to standard error).
     virtual void FlushOutput();

@@ -297,9 +297,19 @@ bool CMOXCLIGet::ProcessCommand() {
     run.SetKeepFiles(false);  // each file is reported as it comes
     std::vector<CZQString> items;
     for (uint32_t i = 1; i <= m_items.GetCount(); ++i) items.push_back(*m_items.GetStringAt(i));
+    m_filesPlaced = 0;
     const bool ok = run.Run(channel, items, m_get).Ok() && !g_interrupted;
-    if (run.WasCancelled() || g_interrupted)
-        m_message.Append("get error: Interrupted; the files placed so far are recorded.\n");
+    m_interrupted = run.WasCancelled() || g_interrupted;
+    if (m_interrupted) {
+        CZQString said;
+        if (m_filesPlaced == 0)
+            said = "get error: Interrupted before any file was placed.\n";
+        else
+            said.SafeFormat("get error: Interrupted; the %u %s placed so far %s recorded.\n",
+                            static_cast<unsigned>(m_filesPlaced), m_filesPlaced == 1 ? "file" : "files",
+                            m_filesPlaced == 1 ? "is" : "are");
+        m_message.Append(said.GetSafeStringPtr());
+    }
     if (run.ItemNotFound()) m_itemNotFound = true;
     FlushOutput();
     return ok;
@@ -383,6 +393,7 @@ void CMOXCLIGet::WriteLines() {
 }
 
 void CMOXCLIGet::Report(const CMOXTransferEvent& event) {
+    if (event.kind == CMOXTransferEvent::kFile && event.outcome == CMOXTransferEvent::kFetched) ++m_filesPlaced;
     // A file's or a folder's line waits in the output buffer while nothing
     // else is pending; an error, a question or the end writes it first.
     if (event.kind == CMOXTransferEvent::kFile && !m_get.quiet && MayGather() && GatherFileLine(event)) return;

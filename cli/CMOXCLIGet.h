@@ -24,6 +24,7 @@ public:
 
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
+    bool WasInterrupted() const override { return m_interrupted; }
     // For callers without a command line: one item and the main settings.
     void SetArgs(const CZQString& item, const CZQString& branch, const CZQString& repository, bool recursive,
                  bool quiet);
@@ -52,6 +53,8 @@ protected:
     CZQStringList m_items;
     bool m_writableGiven = false;
     bool m_displayVersion = false;
+    bool m_interrupted = false;
+    uint32_t m_filesPlaced = 0;  // files the run put in place
     CMOXGetOptions m_get;
 
 private:

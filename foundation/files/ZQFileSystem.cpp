@@ -367,8 +367,12 @@ bool RemoveContentsAt(int dfd, bool makeWritable) {
             ok = false;
             break;
         }
-        // chmod on a link would change its target.
-        if (makeWritable && !S_ISLNK(st.st_mode)) ::fchmodat(fd, e->d_name, (st.st_mode & 07777) | 0200, 0);
+        // chmod on a link would change its target. A mode that cannot be
+        // changed shows as the entry that cannot be removed, below.
+        if (makeWritable && !S_ISLNK(st.st_mode)) {
+            const int changed = ::fchmodat(fd, e->d_name, (st.st_mode & 07777) | 0200, 0);
+            (void)changed;
+        }
         if (S_ISDIR(st.st_mode)) {
             int sub = ::openat(fd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             ok = sub >= 0 && RemoveContentsAt(sub, makeWritable) && ::unlinkat(fd, e->d_name, AT_REMOVEDIR) == 0;

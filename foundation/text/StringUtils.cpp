@@ -1,4 +1,5 @@
 #include "foundation/text/StringUtils.h"
+#include "platform/TmoxVersion.h"
 
 #include <cctype>
 #include <cstring>
@@ -12,7 +13,7 @@ const char* const g_cpszZAZOCorvaneBranchSeperator = "::";
 
 namespace {
 
-const char kDefaultACUVersion[] = "2018020006";
+const char kDefaultACUVersion[] = TMOX_VERSION_DIGITS;
 const uint32_t kMaxFieldCodeBytes = 64;
 
 std::string Str(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }

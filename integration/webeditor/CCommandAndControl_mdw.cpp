@@ -1,6 +1,7 @@
 // The web editor's adapter: its Qt use count, the site contexts and their
 // settings, remote folders, check-out information and the last error text.
 #include "integration/webeditor/CCommandAndControl_mdw.h"
+#include "platform/TmoxVersion.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -158,7 +159,7 @@ CConnectionContext* CCommandAndControl_mdw::FindSiteContext(const char* siteName
 bool CCommandAndControl_mdw::SCS_GetAgentInfo(char* name, char* version, char* description,
                                               const char* hostVersion, uint8_t& status) {
     if (name) std::strcpy(name, "Tavrin MOX");
-    if (version) std::strcpy(version, "2018.2.0 Build 06 (Mac OS X/Intel 64)");
+    if (version) std::strcpy(version, TMOX_VERSION_TEXT " (Mac OS X/Intel 64)");
     if (description) std::strcpy(description, "Tavrin MOX");
     if (hostVersion) m_hostVersion = Utf8(hostVersion);
     status = 0;

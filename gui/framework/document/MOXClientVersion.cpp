@@ -2,24 +2,17 @@
 
 #include <QStringList>
 
-#ifndef TMOX_CLIENT_VERSION
-#define TMOX_CLIENT_VERSION "0.0.0"
-#endif
+#include "platform/TmoxVersion.h"
 
 namespace {
 
-constexpr int kBuildNumber = 1;
 const char kPlatform[] = " (Linux/x86-64)";
 
 }  // namespace
 
-QString MOXClientVersionNumber() {
-    QStringList parts = QString::fromLatin1(TMOX_CLIENT_VERSION).split(QLatin1Char('.'));
-    while (parts.size() < 3) parts << QStringLiteral("0");
-    return parts.mid(0, 3).join(QLatin1Char('.'));
-}
+QString MOXClientVersionNumber() { return QStringLiteral(TMOX_VERSION_NUMBER); }
 
-int MOXClientBuildNumber() { return kBuildNumber; }
+int MOXClientBuildNumber() { return TMOX_BUILD_NUMBER; }
 
 QString MOXClientVersionText() {
     return MOXClientVersionNumber() + QStringLiteral(" Build ") +

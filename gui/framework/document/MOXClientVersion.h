@@ -1,5 +1,5 @@
 // The desktop client's version: the project's version number in three parts
-// ("0.1" becomes "0.1.0"), its build number, and the text the About box shows.
+// ("2018.2.0"), its build number, and the text the About box shows.
 #pragma once
 
 #include <QString>

@@ -195,17 +195,33 @@ TEST_F(GetInterruptedTest, CtrlCFinishesTheFileInHandRecordsItAndStops) {
     const pid_t pid = Spawn(errPath);
     WaitForFirstNewFile(pid);
     ::kill(pid, SIGINT);
-    EXPECT_EQ(1, Wait(pid));
-    EXPECT_NE(std::string::npos, tmoxtest::TempDir::read(errPath).find("get error: Interrupted"))
-        << tmoxtest::TempDir::read(errPath);
+    // An interrupt ends the program as it ends any other: with 130.
+    EXPECT_EQ(130, Wait(pid));
     const int updated = ExpectMetadataTrue();
     EXPECT_LT(updated, kFiles);
+    // The message says how many files the run placed.
+    const std::string said = "get error: Interrupted; the " + std::to_string(updated) +
+                             (updated == 1 ? " file placed so far is recorded." : " files placed so far are recorded.");
+    EXPECT_NE(std::string::npos, tmoxtest::TempDir::read(errPath).find(said)) << tmoxtest::TempDir::read(errPath);
     // Every file placed is recorded.
     const auto meta = ReadMeta(m_work.file(".MyMOXServerInfo"));
     EXPECT_EQ(static_cast<size_t>(kFiles), meta.size());
     ExpectOnlyTheTree();
     Start(2);
     ExpectRerunRepairs();
+}
+
+// Interrupted before it placed anything (while it connects or lists): 130,
+// and nothing changed.
+TEST_F(GetInterruptedTest, AnInterruptBeforeTheFirstFileAlsoEndsWith130) {
+    GetVersionOne();
+    Start(2, {"--fault", "delay=300"});
+    const std::string errPath = m_seeds.file("err");
+    const pid_t pid = Spawn(errPath);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(pid, SIGINT);
+    EXPECT_EQ(130, Wait(pid)) << tmoxtest::TempDir::read(errPath);
+    for (int i = 0; i < kFiles; ++i) EXPECT_EQ(Body(1, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
 }
 
 TEST_F(GetInterruptedTest, FullDiskWhileRecordingStopsTheRunAndKeepsTheMetadataTrue) {

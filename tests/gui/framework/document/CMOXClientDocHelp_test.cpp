@@ -249,7 +249,7 @@ private slots:
             if (serverText) expected << QStringLiteral("Server") << server;
             expected << CMOXAboutBox::LegalNotice();
             QCOMPARE(texts, expected);
-            QVERIFY(MOXClientVersionText().contains(QStringLiteral(" Build 01 (")));
+            QCOMPARE(MOXClientVersionText(), QStringLiteral("2018.2.0 Build 06 (Linux/x86-64)"));
             QVERIFY(CMOXAboutBox::LegalNotice().contains(QChar(0x00A9)));
             QVERIFY(!CMOXAboutBox::LegalNotice().contains(QStringLiteral("(c)")));
             QCOMPARE(CMOXAboutBox::LegalNotice().count(QLatin1Char('\n')), 1);
