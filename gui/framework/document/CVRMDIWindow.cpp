@@ -1,3 +1,4 @@
+#include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 
 #include <algorithm>
@@ -168,8 +169,10 @@ void CVRMDIWindow::show() {
         centralWidget()->clearFocus();
     }
     // The show states are the main window's to give; a window without one is
-    // shown plainly.
+    // shown plainly. A window of its own (the top-level mode) opens whole on
+    // the screen, not cut at its edge.
     QWidget::show();
+    if (!sub && isWindow()) QtEnsureWidgetVisibleOnDesktop(this);
 }
 
 void CVRMDIWindow::showMaximized() {

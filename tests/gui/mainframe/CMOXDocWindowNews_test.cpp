@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QWebFrame>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QtTest>
 
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
@@ -223,6 +224,31 @@ private slots:
                                     .arg(window.frameGeometry().center().x())
                                     .arg(window.frameGeometry().center().y())));
         }
+        whatsNew->close();
+    }
+
+    // A main window low on the screen: What's New, a window of its own in
+    // the top-level mode, opens whole on the screen, not cut at its edge.
+    void whatsNewOpensWholeOnTheScreen() {
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:false")});
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        CMOXDocWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QRect screen = window.screen()->availableGeometry();
+        window.setGeometry(screen.left() + 40, screen.bottom() - 200, 720, 520);
+        window.GetActions().actionDisplayWhatsNew->trigger();
+        auto* whatsNew = qobject_cast<CMOXWhatsNewDlg*>(window.GetWhatsNewDlg());
+        QVERIFY(whatsNew);
+        QVERIFY(whatsNew->isWindow());
+        QVERIFY2(screen.contains(whatsNew->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                .arg(whatsNew->frameGeometry().x())
+                                .arg(whatsNew->frameGeometry().y())
+                                .arg(whatsNew->frameGeometry().width())
+                                .arg(whatsNew->frameGeometry().height())
+                                .arg(screen.width())
+                                .arg(screen.height())));
         whatsNew->close();
     }
 
