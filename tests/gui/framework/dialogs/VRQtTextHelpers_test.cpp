@@ -100,6 +100,16 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(list.focusPolicy(), Qt::WheelFocus);
 
+        // A read-only field too narrow for its text shows the text's start,
+        // as set before and each time after.
+        QLineEdit path;
+        path.resize(60, 20);
+        path.setText(QStringLiteral("Demo/projects/tavrin/client/source/main.cpp"));
+        SetQtWidgetReadOnly(&path, QColor(), false);
+        QCOMPARE(path.cursorPosition(), 0);
+        path.setText(QStringLiteral("Demo/projects/tavrin/client/source/other.cpp"));
+        QCOMPARE(path.cursorPosition(), 0);
+
         QWidget dialog;
         QLineEdit edit;
         SetWidgetReadOnly(&dialog, &edit, true);
