@@ -238,16 +238,46 @@ std::vector<Violation> CheckInnerFloors(const fs::path& root, const InnerFloors&
         });
     }
 
+    // Folders of one floor may use each other, but never in a circle of any
+    // length: each circle is named once, by the shortest way round from its
+    // first folder, with the include of each step.
+    std::map<std::string, std::vector<std::string>> next;  // same-floor uses, known ones left out
     for (const auto& [edge, place] : edges) {
         const auto& [from, to] = edge;
-        auto back = edges.find({to, from});
-        if (from < to && back != edges.end() && level[from] == level[to] && !inner.known.count(edge) &&
-            !inner.known.count(back->first)) {
-            out.push_back({shown(from), 0,
-                           shown(from) + " and " + shown(to) + " are both on the " + inner.floors[level[from]].name +
-                               " floor and include each other (" + place + " and " + back->second +
-                               "); one of them may use the other, never both"});
+        if (level[from] == level[to] && !inner.known.count(edge)) next[from].push_back(to);
+    }
+    // The shortest way from start back to itself, or empty.
+    auto circleFrom = [&](const std::string& start) {
+        std::map<std::string, std::string> cameFrom;
+        std::vector<std::string> queue{start};
+        for (size_t i = 0; i < queue.size(); ++i) {
+            for (const std::string& to : next[queue[i]]) {
+                if (to == start) {
+                    std::vector<std::string> way{start};
+                    for (std::string at = queue[i]; at != start; at = cameFrom[at]) way.insert(way.begin() + 1, at);
+                    return way;
+                }
+                if (cameFrom.emplace(to, queue[i]).second) queue.push_back(to);
+            }
         }
+        return std::vector<std::string>();
+    };
+    std::set<std::set<std::string>> told;
+    for (const auto& [start, uses] : next) {
+        (void)uses;
+        const std::vector<std::string> way = circleFrom(start);
+        if (way.empty() || !told.insert(std::set<std::string>(way.begin(), way.end())).second) continue;
+        std::string names, places;
+        for (size_t i = 0; i < way.size(); ++i) {
+            const std::string& to = way[(i + 1) % way.size()];
+            names += shown(way[i]) + " -> ";
+            places += (i ? ", " : "") + edges.at({way[i], to});
+        }
+        names += shown(way.front());
+        out.push_back({shown(way.front()), 0,
+                       names + " are on the " + inner.floors[level[way.front()]].name +
+                           " floor and use each other in a circle (" + places +
+                           "); folders of one floor may use each other, never round a circle"});
     }
     for (const auto& edge : inner.known) {
         const auto& [from, to] = edge;

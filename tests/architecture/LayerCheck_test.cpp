@@ -271,8 +271,24 @@ TEST(LayerCheck, InnerFloors) {
          {{"gui/browse/B.cpp", "#include \"gui/panes/P.h\"\n"}, {"gui/panes/P.cpp", "\n#include \"gui/browse/B.h\"\n"},
           {"gui/panes/P.h", ""}, {"gui/browse/B.h", ""}},
          {},
-         {"gui/browse/ and gui/panes/ are both on the views floor and include each other (gui/browse/B.cpp:1 and "
-          "gui/panes/P.cpp:2); one of them may use the other, never both"}},
+         {"gui/browse/ -> gui/panes/ -> gui/browse/ are on the views floor and use each other in a circle "
+          "(gui/browse/B.cpp:1, gui/panes/P.cpp:2); folders of one floor may use each other, never round a circle"}},
+        {"three folders of one floor in a circle, told once; a fourth that only uses them is not in it",
+         {{"gui/browse/B.cpp", "#include \"gui/panes/P.h\"\n"},
+          {"gui/panes/P.cpp", "#include \"gui/models/M.h\"\n"},
+          {"gui/models/M.cpp", "\n\n#include \"gui/browse/B.h\"\n"},
+          {"gui/views/V.cpp", "#include \"gui/browse/B.h\"\n"},
+          {"gui/panes/P.h", ""}, {"gui/browse/B.h", ""}, {"gui/models/M.h", ""}},
+         {},
+         {"gui/browse/ -> gui/panes/ -> gui/models/ -> gui/browse/ are on the views floor and use each other in a "
+          "circle (gui/browse/B.cpp:1, gui/panes/P.cpp:1, gui/models/M.cpp:3); folders of one floor may use each "
+          "other, never round a circle"}},
+        {"one way along a chain of three is no circle",
+         {{"gui/browse/B.cpp", "#include \"gui/panes/P.h\"\n"},
+          {"gui/panes/P.cpp", "#include \"gui/models/M.h\"\n"},
+          {"gui/panes/P.h", ""}, {"gui/models/M.h", ""}},
+         {},
+         {}},
         {"a folder on no floor",
          {{"gui/extra/E.cpp", "#include \"gui/admin/A.h\"\n"}, {"gui/extra/E.h", ""}, {"gui/admin/A.h", ""}},
          {},
@@ -306,7 +322,9 @@ TEST(LayerCheck, InnerFloors) {
     for (const InnerRow& row : rows) {
         SCOPED_TRACE(row.what);
         const tmoxlayers::InnerFloors floors = {
-            "gui", {{"framework", {"framework"}}, {"views", {"browse", "panes"}}, {"dialogs", {"admin"}}}, row.known};
+            "gui",
+            {{"framework", {"framework"}}, {"views", {"browse", "panes", "models", "views"}}, {"dialogs", {"admin"}}},
+            row.known};
         TempDir root;
         for (const auto& [path, text] : row.files) root.write(path, text);
         std::vector<std::string> got;

@@ -22,7 +22,7 @@
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/workdirs/CAddEditShadowFolderDlg.h"
+#include "gui/admin/shadow/CAddEditShadowFolderDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CShadowFolderStub.h"
 

@@ -20,7 +20,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/workdirs/CAddEditShadowFolderDlg.h"
+#include "gui/admin/shadow/CAddEditShadowFolderDlg.h"
 #include "protocol/CMOXRequestShadowFolder.h"
 #include "records/CShadowFolderStub.h"
 #include "support/DevServer.h"

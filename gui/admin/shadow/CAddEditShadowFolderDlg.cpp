@@ -1,4 +1,4 @@
-#include "gui/workdirs/CAddEditShadowFolderDlg.h"
+#include "gui/admin/shadow/CAddEditShadowFolderDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,8 +11,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "LoggedInWindow.h"
-#include "gui/workdirs/CAddEditShadowFolderDlg.h"
+#include "gui/workdirs/LoggedInWindow.h"
+#include "gui/admin/shadow/CAddEditShadowFolderDlg.h"
 #include "protocol/CMOXRequestShadowFolder.h"
 #include "records/CShadowFolderStub.h"
 #include "support/TestSupport.h"
