@@ -1,4 +1,5 @@
-// The check-in dialog's form, set-up and run; the engine is CMOXCheckInDlg.cpp.
+#include "gui/operations/CMOXCheckinForm.h"
+
 #include <QCheckBox>
 #include <QIcon>
 #include <QComboBox>
@@ -32,7 +33,6 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/operations/CMOXCheckInDlg.h"
-#include "gui/operations/CMOXCheckinForm.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/run/CMOXDesktopPrompt.h"
@@ -55,7 +55,6 @@
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 
-const char* const kMOXCheckInAttachChangelistErrorPrefix = "Error attaching changelist to %DFLS_L%: ";
 const char* const kMOXCheckInNoFilesText = "There are no files to check in.";
 const char* const kMOXCheckInSkipAutoMergeQuestion =
     "If a file has been simultaneously checked out by multiple users, the server auto-merge attempts to merge "
@@ -67,24 +66,12 @@ const char* const kMOXCheckInSomeWithoutWorkingDirectoryQuestion =
     "Some of the selected files will not be checked in because a working directory is not set. Do you want to "
     "continue?";
 const char* const kMOXCheckInNothingToAttachText = "There are no files to attach to.";
-const char* const kMOXCheckInOtherLocationQuestion =
-    "The file was checked out from a different location.\n\nFile:                          %s\nChecked out from:   "
-    "%s\nChecking in from:     %s\n\nDo you want to continue?";
-const char* const kMOXCheckInOtherComputerQuestion =
-    "The file was checked out from a different computer.\n\nFile:                          %s\nChecked out from:   "
-    "%s on %s\nChecking in from:     %s on %s\n\nDo you want to continue?";
-const char* const kMOXCheckInOtherLocationAndComputerQuestion =
-    "The file was checked out from a different location on a different computer.\n\nFile:                          "
-    "%s\nChecked out from:   %s on %s\nChecking in from:     %s on %s\n\nDo you want to continue?";
 const char* const kMOXCheckInHandleLocalTexts[4] = {"Get file after check in", "Keep checked out",
                                                     "Leave local copy as is", "Remove local copy"};
 
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("CheckIn", text); }
-
-// The security command of changing a file's workflow state.
-constexpr uint32_t kMOXChangeStateCommand = 72;
 
 CMOXProgressiveDisclosureControl* Section(QWidget* parent, const char* name, const char* title) {
     auto* section = new CMOXProgressiveDisclosureControl(parent, name, Tr(title));
@@ -120,19 +107,6 @@ CMOXCheckinForm::~CMOXCheckinForm() {
     if (m_fileList) m_fileList->EmptyListAndDeleteContents();
     delete m_fileList;
 }
-
-CMOXCheckInDlg::CMOXCheckInDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
-                               const CMOXFileListObj* repositoryItem, bool multiRepository,
-                               const CZQString& mainline)
-    : CMOXCheckinForm(parent, doc, branch, repositoryItem, multiRepository, mainline) {
-    if (AttachOffered())
-        connect(m_buttonIntegrateWithZQ, &QPushButton::clicked, this, &CMOXCheckInDlg::slotIntegrateWithVUDur);
-    connect(m_buttonSelectCodeReview, &QPushButton::clicked, this, &CMOXCheckInDlg::slotSelectCodeReview);
-    connect(m_buttonDiff, &QPushButton::clicked, this, &CMOXCheckInDlg::slotDoDiff);
-    connect(m_checkRecursive, &QCheckBox::toggled, this, &CMOXCheckInDlg::slotRecursiveToggle);
-}
-
-CMOXCheckInDlg::~CMOXCheckInDlg() = default;
 
 void CMOXCheckinForm::BuildForm() {
     setObjectName(QStringLiteral("CheckIn"));
@@ -408,15 +382,6 @@ void CMOXCheckinForm::EnableAttach() {
     m_buttonIntegrateWithZQ->setEnabled(!m_attachPoliciesAllDisabled || m_checkRecursive->isChecked());
 }
 
-void CMOXCheckInDlg::slotIntegrateWithVUDur() {
-    if (FileCount() == 0 && !m_recursiveMode) {
-        VRMessageBox(CZQString(kMOXCheckInNothingToAttachText), this, QMessageBox::NoIcon);
-        return;
-    }
-    if (!m_attach->Attach(this, m_branch, Repository(), m_fileList, m_editComments, CZQString("Cancel Check In")))
-        reject();
-}
-
 void CMOXCheckinForm::SetLabelControls(const CZQString& label, unsigned char replace) { m_label->Preset(label, replace); }
 
 void CMOXCheckinForm::SetStateControls(uint32_t stateId) {
@@ -534,26 +499,6 @@ const CMOXFileListObj* CMOXCheckinForm::SingleFile() const {
     return single;
 }
 
-void CMOXCheckInDlg::slotDoDiff() {
-    CMOXClientDoc* doc = GetClientDoc();
-    const CMOXFileListObj* file = SingleFile();
-    if (!doc || !file) return;
-    // The current location, else the check-out folder, else the repository's.
-    CZQString folder = file->GetCheckoutWorkDir() ? *file->GetCheckoutWorkDir() : file->m_checkoutLocation;
-    if (folder.IsEmpty()) folder = MOXRepositoryWorkingDir(m_repositoryItem);
-    CZQString serverPath = file->m_repositoryPath;
-    serverPath += "/";
-    serverPath += file->m_name;
-    CZQString encoding;
-    const std::shared_ptr<CMOXMainlineOptions> options =
-        doc->ClientCache()->GetMainlineOptions(MOXMainlineOf(file->m_repositoryPath), true, this);
-    if (options) options->GetEncodingForFileType(file->m_fileType, encoding);
-    CMOXAdvancedDiffDlg diff(doc, m_branch, serverPath, file->m_version, false, folder, false, file->m_fileType,
-                             encoding, this);
-    diff.DoQuickDiff();
-    m_editComments->setFocus();
-}
-
 void CMOXCheckinForm::ShowFiles() {
     if (m_recursiveMode && m_repositoryItem) {
         m_editFiles->setText(ToShownQString(m_repositoryItem->m_name.IsEmpty() ? m_repositoryItem->m_repositoryPath
@@ -569,294 +514,12 @@ void CMOXCheckinForm::ShowFiles() {
     m_editFiles->setText(names.join(", "));
 }
 
-int CMOXCheckInDlg::exec() {
-    const bool noFiles = !m_fileList || m_fileList->GetCount() == 0;
-    if (noFiles && !m_repositoryItem) {
-        const bool unmapped = m_missingWorkingDirectory && m_noFiles;
-        VRMessageBox(CZQString(unmapped ? kMOXCheckInNoWorkingDirectoryText : kMOXCheckInNoFilesText), this,
-                     QMessageBox::NoIcon);
-        return 0;
-    }
-    CMOXClientDoc* doc = GetClientDoc();
-    if (noFiles) {
-        m_recursiveMode = true;
-        m_checkRecursive->setEnabled(true);
-        if (doc)
-            m_checkRecursive->setChecked(
-                doc->GetUserOptions().GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInRecursive));
-    }
-    ShowFiles();
-    if (!ApplyRepositoryPolicies()) return 0;
-    CMOXBranchTreeModel* branches =
-        doc ? doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
-    if (branches && branches->FindBranchIDByName(m_branch, Mainline()) != 0xFFFFFFFFu &&
-        !doc->ClientCache()->CanUserDo(Repository(), m_branch, kMOXChangeStateCommand)) {
-        m_widgetWorkflow->setEnabled(false);
-        m_stateFollowsBox = false;
-    }
-    if (m_missingWorkingDirectory && m_noFiles) {
-        VRMessageBox(CZQString(kMOXCheckInNoWorkingDirectoryText), this, QMessageBox::NoIcon);
-        return 0;
-    }
-    if (m_missingWorkingDirectory &&
-        CMOXDesktopPrompt::Ask(this, CZQString(kMOXCheckInSomeWithoutWorkingDirectoryQuestion),
-                                      {CVRMessageBox::MBYes, CVRMessageBox::MBNo}) != CVRMessageBox::MBYes)
-        return 0;
-    if (m_noFiles) {
-        VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
-        return 0;
-    }
-    ApplyCodeReviewRequirement();
-    return CMOXDialog::exec();
-}
-
 void CMOXCheckinForm::ListedRepositories(CZQStringList& repositories) const {
     for (uint32_t i = 1; m_fileList && i <= m_fileList->GetCount(); ++i)
         if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
             if (!repositories.IsStringInList(item->m_repositoryPath, true))
                 repositories.AddStringToList(item->m_repositoryPath);
     if (repositories.GetCount() == 0) repositories.AddStringToList(Repository());
-}
-
-void CMOXCheckInDlg::ApplyCodeReviewRequirement() {
-    CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return;
-    CZQStringList repositories;
-    ListedRepositories(repositories);
-    int32_t requirement = CMOXCodeReviewRepoSettings::kEnable;
-    if (!doc->DetermineCodeReviewRequirementForCheckIn(m_branch, repositories, requirement))
-        requirement = CMOXCodeReviewRepoSettings::kDisable;
-    if (requirement == CMOXCodeReviewRepoSettings::kDisable || requirement == CMOXCodeReviewRepoSettings::kRequire)
-        m_codeReview->SetUp(requirement);
-}
-
-uint8_t CMOXCheckInDlg::SendNewChangelistActions() {
-    return SendChangelistTrackerActions(this, GetClientDoc(), Mainline(), *m_changelist);
-}
-
-uint8_t CMOXCheckInDlg::SendChangelistTrackerActions(QWidget* parent, CMOXClientDoc* doc, const CZQString& mainline,
-                                                     const CMOXChangelistOptionGroup& changelist) {
-    CMOXAttachActionList* attach = changelist.GetNewAttachActions();
-    CMOXFixDefectActionList* fix = changelist.GetNewFixActions();
-    if (!doc || changelist.m_chosenId == kMOXNoChangelist || !attach || !fix) return kCmdStatusOK;
-    for (uint32_t i = 1; i <= attach->GetCount(); ++i)
-        if (CMOXAttachAction* action = attach->GetAttachAction(i)) action->m_changelistID = changelist.m_chosenId;
-    doc->ProcessPendingAttachments(parent, *attach, CMOXFixDefectActionList(), 0);
-    if (fix->GetCount() == 0) return kCmdStatusOK;
-    const CMOXResult result = doc->Comms()->SaveBrindelEventActionsToChangelist(fix, mainline, changelist.m_chosenId);
-    CZQString prefix(kMOXCheckInAttachChangelistErrorPrefix);
-    MOXShowFailure(parent, doc->ReplaceRenamableFieldCodesInCZQString(prefix), result);
-    return result.status;
-}
-
-bool CMOXCheckInDlg::ApplyRepositoryPolicies() {
-    CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return true;
-    std::unique_ptr<CRepositoryObjStub> policies;
-    CMOXConnectionScope connection(*doc);
-    CMOXResult result = doc->Comms()->ResultOf(connection.Status());
-    if (connection.IsConnected()) {
-        result = doc->Comms()->GetRepositoryPolicies(Repository(), m_branch, policies);
-        connection.Release();
-    }
-    if (!result.Ok()) {
-        MOXShowFailure(this, CZQString(kMOXCheckInErrorPrefix), result);
-        return false;
-    }
-    const CRepositoryObjStub* repository = policies.get();
-    if (!repository || m_multiRepository) return true;
-    const CMOXZQProRepositoryIntegration& integration = repository->GetVUDurIntegrationSettings();
-    m_attachPoliciesAllDisabled = integration.m_defectMode == CMOXZQProRepositoryIntegration::kDisabled &&
-                                  integration.m_testCaseMode == CMOXZQProRepositoryIntegration::kDisabled &&
-                                  integration.m_requirementMode == CMOXZQProRepositoryIntegration::kDisabled;
-    EnableAttach();
-    const int32_t policy = repository->GetCodeReviewSettings().m_onCheckin;
-    if (policy == CMOXCodeReviewRepoSettings::kDisable || policy == CMOXCodeReviewRepoSettings::kRequire)
-        m_codeReview->SetUp(policy);
-    return true;
-}
-
-bool CMOXCheckInDlg::CommentsAccepted(const CZQString& comment) {
-    CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return true;
-    CMOXClientCacheManager* cache = doc->ClientCache();
-    const char* text = comment.GetSafeStringPtr();
-    const uint32_t files = FileCount();
-    if (m_checkApplyCommentsToAll->isChecked() || files == 1) {
-        VerifyCommentLengthOption operation = kCommentForCheckin;
-        const CMOXFileListObj* single = SingleFile();
-        // A single file's check-out of either marked kind takes the rules of
-        // codes 8 (0x20000) and 9 (0x40000).
-        if (single && (single->m_flags & CMOXFileListObj::kFlagUserCheckoutModified))
-            operation = kCommentForPromoteRebase;
-        else if (single && (single->m_flags & CMOXFileListObj::kFlagUserCheckoutFlag40))
-            operation = kCommentForDuplicateChanges;
-        if (!cache->VerifyAndReportRequiredComments(text, this, Mainline(), operation)) return false;
-    }
-    if (m_checkChangeState->isChecked() &&
-        !cache->VerifyAndReportRequiredComments(text, this, Mainline(), kCommentForStateChange))
-        return false;
-    return !m_checkLabel->isChecked() || cache->VerifyAndReportRequiredComments(text, this, Mainline(), kCommentForLabel);
-}
-
-void CMOXCheckInDlg::accept() {
-    const CZQString comment = CZQStringFromQString(m_editComments->toPlainText().trimmed());
-    if (!m_recursiveMode && (!m_fileList || m_fileList->GetCount() == 0)) {
-        VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
-        reject();
-        return;
-    }
-    if (!CommentsAccepted(comment)) return;
-    if (m_checkSkipServerAutoMerge->isChecked() && m_checkSkipServerAutoMerge->isEnabled() &&
-        CMOXDesktopPrompt::Ask(this, CZQString(kMOXCheckInSkipAutoMergeQuestion),
-                                      {CVRMessageBox::MBYes, CVRMessageBox::MBNo}) != CVRMessageBox::MBYes)
-        return;
-    CMOXClientDoc* doc = GetClientDoc();
-    if (!doc) return;
-    CMOXConnectionScope connection(*doc);
-    CMOXResult result = doc->Comms()->ResultOf(connection.Status());
-    uint8_t& status = result.status;
-    std::vector<uint8_t> statuses;
-    uint32_t codeReview = 0xFFFFFFFFu;
-    if (status == kCmdStatusOK) {
-        CZQString label;
-        bool replaceLabel = false;
-        CMOXChangelistSettleRules rules;
-        rules.mainline = Mainline();
-        rules.branch = m_branch;
-        rules.parent = this;
-        rules.files = m_fileList;
-        rules.offerAttach = m_buttonIntegrateWithZQ->isVisibleTo(this) && m_buttonIntegrateWithZQ->isEnabled();
-        rules.attachRepository = Repository();
-        ListedRepositories(rules.integrationRepositories);
-        rules.checkEveryRecord = true;
-        rules.conflictTitle = "Check In Files";
-        if (!m_codeReview->Settle(this, comment, codeReview) || !m_label->Settle(this, label, replaceLabel) ||
-            !m_changelist->Settle(rules))
-            return;
-        const int local = m_comboHandleLocalFiles->currentIndex();
-        CMOXCheckinOptions options;
-        options.branch = m_branch;
-        options.repository = Repository();
-        options.recursive = m_recursiveMode && m_checkRecursive->isChecked();
-        options.userName = doc->Comms()->GetUserName();
-        options.comment = comment;
-        options.checkinLabel = label;
-        options.overwriteLabel = replaceLabel;
-        options.keepCheckedOut = local == kKeepCheckedOut;
-        options.getAfterCheckin = local == kGetAfterCheckIn || local == kKeepCheckedOut;
-        options.removeLocalCopy = local == kRemoveLocalCopy;
-        options.makeWritable = m_checkMakeWritable->isChecked();
-        options.updateVersionIfUnchanged = m_checkAllowNULLCheckIn->isChecked();
-        options.skipServerAutoMerge = m_checkSkipServerAutoMerge->isChecked() && m_checkSkipServerAutoMerge->isEnabled();
-        options.stateId = m_checkChangeState->isChecked() ? m_state->StateId() : 0;
-        options.codeReviewId = codeReview;
-        const std::shared_ptr<CMOXMainlineOptions> mainlineOptions =
-            doc->ClientCache()->GetMainlineOptions(Mainline(), true, this);
-        options.withoutCheckout = mainlineOptions && mainlineOptions->GetAllowCheckinWithoutCheckout();
-        if (m_attach->AttachActions().GetCount() > 0) options.attachActions = &m_attach->AttachActions();
-        if (m_attach->ExternalAttachments().GetCount() > 0)
-            options.externalAttachments = &m_attach->ExternalAttachments();
-        options.otherFolder = [this](const CMOXOtherFolderQuestion& question) { return AskOtherLocation(question); };
-        std::vector<CZQString> items;
-        if (m_recursiveMode) items.push_back(CZQString("/"));
-        for (uint32_t i = 1; !m_recursiveMode && m_fileList && i <= m_fileList->GetCount(); ++i)
-            if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
-                if (item->IsFile()) items.push_back(item->m_name);
-        CMOXProgressDlg progress(this, CZQString("Checking In Files..."), true, g_ppixmapCheckIn);
-        progress.SetLabelText(CZQString("Checking In Files..."));
-        progress.SetRange(0, static_cast<int>(items.size()) + (m_recursiveMode ? 1 : 0));
-        progress.show();
-        CMOXDesktopCheckin checkin(this, doc, &progress);
-        checkin.options = options;
-        checkin.changelistId = m_changelist->m_chosenId;
-        checkin.applyCommentsToAll = m_checkApplyCommentsToAll->isChecked() || FileCount() == 1;
-        checkin.fixActions = &m_attach->FixActions();
-        result = checkin.Run(items);
-        for (const CMOXCheckinFileResult& file : checkin.Files()) statuses.push_back(file.status);
-        progress.close();
-        if (status == kCmdStatusOK && m_recursiveMode && checkin.NothingCheckedOut()) {
-            // The repository holds no file of the user's to check in.
-            connection.Release();
-            VRMessageBox(CZQString(kMOXCheckInNoFilesText), this, QMessageBox::NoIcon);
-            reject();
-            return;
-        }
-        // A refused tracker action is told where it is sent.
-        if (status == kCmdStatusOK) status = SendNewChangelistActions();
-        connection.Release();
-    }
-    // A check-in that came with the server's message shows it alone.
-    MOXShowFailure(this,
-                   CZQString(status == CMOXTransferEngine::kStatusCheckedInWithMessage ? "" : kMOXCheckInErrorPrefix),
-                   result);
-    m_keptCheckedOut = status == kCmdStatusOK && m_comboHandleLocalFiles->currentIndex() == kKeepCheckedOut;
-    if (status == kCmdStatusOK && m_checkShowPendingChangelistsAfter->isChecked())
-        MOXOpeners::Ask<CMOXChangelistsViewer>(doc, this, Mainline(), m_changelist->m_chosenId);
-    if (status == kCmdStatusOK || status == kCmdStatusUnresolvedMergeConflicts || status == kCmdStatusCancelled ||
-        status == kCmdStatusCannotEditHiddenFile || status == CMOXTransferEngine::kStatusCheckedInWithMessage) {
-        if (codeReview != 0xFFFFFFFFu && doc->ClientCache())
-            doc->ClientCache()->Part<CMOXCodeReviewListController>().RefreshDataForCodeReview(Mainline(), codeReview,
-                                                                                              nullptr);
-        QDialog::accept();
-    } else if (status == kCmdStatusNotLoggedIn) {
-        m_sessionEnded = true;
-        reject();
-    } else if (PruneCheckedIn(statuses)) {
-        m_filesRemoved = true;
-        ShowFiles();
-    }
-}
-
-CMOXTransferAnswer CMOXCheckInDlg::AskOtherLocation(const CMOXOtherFolderQuestion& question) {
-    const bool computer = !question.checkoutComputer.IsEmpty();
-    std::string text = !computer                ? kMOXCheckInOtherLocationQuestion
-                       : question.otherFolder ? kMOXCheckInOtherLocationAndComputerQuestion
-                                              : kMOXCheckInOtherComputerQuestion;
-    const std::string serverPath = question.serverPath.GetSafeStringPtr();
-    const std::string checkoutDir = question.checkoutDir.GetSafeStringPtr();
-    const std::string workDir = question.workDir.GetSafeStringPtr();
-    if (computer)
-        text = ZQFillPlaceholders(text, {serverPath, checkoutDir, question.checkoutComputer.GetSafeStringPtr(),
-                                         question.otherFolder ? workDir : checkoutDir,
-                                         question.thisComputer.GetSafeStringPtr()});
-    else
-        text = ZQFillPlaceholders(text, {serverPath, checkoutDir, workDir});
-    switch (CMOXDesktopPrompt::Ask(this, CZQString::fromUTF8(text.c_str()),
-                                          {CVRMessageBox::MBYes, CVRMessageBox::MBYesAll, CVRMessageBox::MBNo,
-                                           CVRMessageBox::MBNoAll, CVRMessageBox::MBCancel})) {
-        case CVRMessageBox::MBYes: return CMOXTransferAnswer::kYes;
-        case CVRMessageBox::MBYesAll: return CMOXTransferAnswer::kYesToAll;
-        case CVRMessageBox::MBNo: return CMOXTransferAnswer::kNo;
-        case CVRMessageBox::MBNoAll: return CMOXTransferAnswer::kNoToAll;
-        default: return CMOXTransferAnswer::kCancel;
-    }
-}
-
-bool CMOXCheckInDlg::PruneCheckedIn(const std::vector<uint8_t>& statuses) {
-    if (!m_fileList || m_recursiveMode) return false;
-    // statuses has one position per file item, in list order.
-    std::vector<uint32_t> fileRows;
-    for (uint32_t i = 1; i <= m_fileList->GetCount(); ++i)
-        if (const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i))
-            if (item->IsFile()) fileRows.push_back(i);
-    bool removed = false;
-    for (size_t k = fileRows.size(); k-- > 0;) {
-        if (k >= statuses.size() || statuses[k] != kCmdStatusOK) continue;
-        delete m_fileList->FetchMOXFileListObjAt(fileRows[k]);
-        m_fileList->RemoveItemsAt(1, fileRows[k]);
-        removed = true;
-    }
-    for (uint32_t i = m_fileList->GetCount(); i > 1; --i) {
-        const CMOXFileListObj* item = m_fileList->FetchMOXFileListObjAt(i);
-        const CMOXFileListObj* next = i < m_fileList->GetCount() ? m_fileList->FetchMOXFileListObjAt(i + 1) : nullptr;
-        if (item && item->IsRepository() && (!next || next->IsRepository())) {
-            delete item;
-            m_fileList->RemoveItemsAt(1, i);
-            removed = true;
-        }
-    }
-    return removed;
 }
 
 void CMOXCheckinForm::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
