@@ -1,3 +1,4 @@
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/operations/CMOXLabelsDlg.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 
@@ -190,6 +191,9 @@ void CMOXLabelsDlg::EnableCommand(QPushButton* button, QAction* entry, bool enab
 }
 
 void CMOXLabelsDlg::InitializeCtrls() {
+    // Without a saved layout, the columns show their values (to a bound) once
+    // the labels came, and share the list's spare width.
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_treewidgetLabels, 400);
     m_labelOldLabelMsg->hide();
     m_actions.reset(new CMOXActions(this));
     m_actions->InitializeActionGroup(CMOXActions::Labels, {

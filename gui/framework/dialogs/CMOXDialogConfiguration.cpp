@@ -392,6 +392,8 @@ CMOXLayoutPart CMOXLayoutPart::Columns(CMOXTreeView* view) {
         CMOXDialogConfiguration::AppendCMOXTreeViewConfiguration(view, text);
     };
     part.restore = [view](const std::vector<const CZQString*>& segments) {
+        // A saved layout keeps its widths.
+        VRQt_StopWideningWhenFilled(view);
         CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(*segments[0], view);
     };
     return part;
@@ -403,6 +405,7 @@ CMOXLayoutPart CMOXLayoutPart::Columns(CMOXTreeWidget* tree) {
         CMOXDialogConfiguration::AppendCMOXTreeWidgetConfiguration(tree, text);
     };
     part.restore = [tree](const std::vector<const CZQString*>& segments) {
+        VRQt_StopWideningWhenFilled(tree);
         CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeWidget(*segments[0], tree);
     };
     return part;

@@ -1,5 +1,7 @@
 #include "gui/framework/widgets/VRQtListUtils.h"
 
+#include <vector>
+
 #include <QAction>
 #include <QBitmap>
 #include <QComboBox>
@@ -132,6 +134,27 @@ void VRQt_WidenQTreeViewColumnsToTheirTexts(QTreeView* view, int maxWidth, int f
     }
 }
 
+void VRQt_ShareSpareWidthAmongColumns(QTreeView* view) {
+    QHeaderView* header = view ? view->header() : nullptr;
+    if (!header || !view->viewport()) return;
+    std::vector<int> shown;
+    int used = 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (header->isSectionHidden(column)) continue;
+        shown.push_back(column);
+        used += header->sectionSize(column);
+    }
+    const int spare = view->viewport()->width() - used;
+    if (shown.empty() || spare <= 0) return;
+    const int share = spare / static_cast<int>(shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        // The last column takes what the equal shares leave over.
+        const int extra = i + 1 == shown.size() ? spare - share * static_cast<int>(shown.size() - 1) : share;
+        header->resizeSection(shown[i], header->sectionSize(shown[i]) + extra);
+    }
+}
+
 namespace {
 const char* const kWaitingForRows = "tmoxWidenWhenFilled";
 }  // namespace
@@ -141,6 +164,7 @@ void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int fir
     if (!model) return;
     VRQt_WidenQTreeViewColumnsToTheirTexts(view, maxWidth, firstColumn);
     const char* const kWaiting = kWaitingForRows;
+    if (model->rowCount() > 0) VRQt_ShareSpareWidthAmongColumns(view);
     if (model->rowCount() > 0 || view->findChild<QObject*>(QLatin1String(kWaiting), Qt::FindDirectChildrenOnly)) return;
     // The connections' owner: gone once the columns were widened (or with
     // the view).
@@ -150,6 +174,7 @@ void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int fir
     const auto widen = [guard, model, waiting, maxWidth, firstColumn] {
         if (!guard || guard->model() != model || model->rowCount() == 0) return;
         VRQt_WidenQTreeViewColumnsToTheirTexts(guard, maxWidth, firstColumn);
+        VRQt_ShareSpareWidthAmongColumns(guard);
         waiting->deleteLater();
     };
     QObject::connect(model, &QAbstractItemModel::rowsInserted, waiting, widen, Qt::QueuedConnection);

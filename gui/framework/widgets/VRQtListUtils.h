@@ -45,8 +45,12 @@ void VRQt_ResizeQTreeWidgetColumnsToContents(QTreeWidget* tree, int maxWidth);
 // header text (sort indicator included) or the values of its rows shown, up
 // to maxWidth (-1: no cap); never narrows one, so the user's widths stay.
 void VRQt_WidenQTreeViewColumnsToTheirTexts(QTreeView* view, int maxWidth, int firstColumn = 0);
-// The same now and, for a view whose model has no rows yet, once more when
-// its first rows come (a layout of default widths; a saved one keeps its own).
+// Gives the width of the view that its shown columns leave empty to them, in
+// equal shares, so that no column is cut beside empty space.
+void VRQt_ShareSpareWidthAmongColumns(QTreeView* view);
+// The same widening now and, for a view whose model has no rows yet, once
+// more when its first rows come, each time with the spare width shared out
+// (a layout of default widths; a saved one keeps its own).
 void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int firstColumn = 0);
 // Drops the widening still waiting for the view's first rows (a saved layout
 // applied since keeps its widths).

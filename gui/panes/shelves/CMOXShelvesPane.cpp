@@ -1,4 +1,5 @@
 #include "foundation/text/ZQShownName.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/panes/shelves/CMOXShelvesPane.h"
 
 #include <QComboBox>
@@ -37,6 +38,9 @@
 #include "records/CMOXUserDetail.h"
 
 namespace {
+
+constexpr int kWidestDefaultColumn = 400;  // a default layout widens no column past it
+
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr int kMinimumComboWidth = 100;
@@ -183,8 +187,11 @@ void CMOXShelvesPane::InitializeCtrls(const CZQString& mainline, int filter) {
     tree->Sort(1, Qt::AscendingOrder, 0, Qt::AscendingOrder);
     tree->setColumnHidden(6, true);
     tree->header()->moveSection(tree->header()->visualIndex(7), 4);
-    // Until saved columns are applied, each column is as wide as its title.
+    // Until saved columns are applied, each column is as wide as its title,
+    // and once the shelves came as its values (to a bound), the list's spare
+    // width shared among them.
     for (int column = 0; column < tree->header()->count(); ++column) tree->resizeColumnToContents(column);
+    VRQt_WidenQTreeViewColumnsWhenFilled(tree, kWidestDefaultColumn);
     tree->setAcceptDrops(true);
     tree->setDropIndicatorShown(true);
     if (CMOXShelvesSortFilterProxyModel* proxy = GetProxy())
@@ -535,6 +542,7 @@ CZQString CMOXShelvesPane::GetColumnSettingsInSaveFormat() const {
 }
 
 void CMOXShelvesPane::SetColumnSettingsFromSaveFormat(const CZQString& text) {
+    VRQt_StopWideningWhenFilled(m_treeviewShelves);
     CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(text, m_treeviewShelves);
 }
 

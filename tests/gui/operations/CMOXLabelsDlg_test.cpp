@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -139,6 +140,28 @@ private slots:
     void cleanup() {
         MOXOpeners::Install<CMOXLabelSelector>({});
         MOXOpeners::Install<CMOXLabelCreator>({});
+    }
+
+    // Without a saved layout, the columns are not cut beside empty space:
+    // each shows its values once the labels came, and the list's spare width
+    // goes to the columns.
+    void columnsShowTheirValues() {
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        Session s(Seed());
+        QVERIFY(s.ok);
+        MakeLabel(s, "Release-2026-12-final-candidate-of-the-client", false);
+        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, false);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        QTreeWidget* list = dialog->m_treewidgetLabels;
+        const QAbstractItemView* values = list;
+        QTRY_VERIFY(list->header()->sectionSize(CMOXLabelsDlg::kColumnName) >=
+                    values->sizeHintForColumn(CMOXLabelsDlg::kColumnName));
+        int used = 0;
+        for (int column = 0; column < list->header()->count(); ++column)
+            if (!list->header()->isSectionHidden(column)) used += list->header()->sectionSize(column);
+        QVERIFY2(used >= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(used).arg(list->viewport()->width())));
     }
 
     // Select mode's controls: the picker's title, columns and buttons.

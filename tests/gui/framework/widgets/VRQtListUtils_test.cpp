@@ -156,6 +156,34 @@ private slots:
         QCOMPARE(changed.count(), 0);
     }
 
+    // The width the shown columns leave empty goes to them in equal shares
+    // (the last takes the rest); a hidden column gets none; columns wider
+    // than the list are left as they are.
+    void spareWidthShared() {
+        QStandardItemModel model;
+        model.setColumnCount(4);
+        QTreeView view;
+        view.setModel(&model);
+        view.header()->setStretchLastSection(false);
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setColumnHidden(2, true);
+        for (int column : {0, 1, 3}) view.setColumnWidth(column, 50);
+        const int room = view.viewport()->width();
+        const int share = (room - 150) / 3;
+        VRQt_ShareSpareWidthAmongColumns(&view);
+        QCOMPARE(view.columnWidth(0), 50 + share);
+        QCOMPARE(view.columnWidth(1), 50 + share);
+        QCOMPARE(view.columnWidth(0) + view.columnWidth(1) + view.columnWidth(3), room);
+        QVERIFY(view.isColumnHidden(2));
+        // Already wider than the list: nothing changes.
+        view.setColumnWidth(0, room);
+        VRQt_ShareSpareWidthAmongColumns(&view);
+        QCOMPARE(view.columnWidth(0), room);
+        QCOMPARE(view.columnWidth(1), 50 + share);
+    }
+
     void pixmaps() {
         QPixmap first(16, 16), second(8, 10), out;
         first.fill(Qt::red);
