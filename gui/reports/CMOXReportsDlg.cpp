@@ -164,6 +164,9 @@ CMOXReportsDlg::CMOXReportsDlg(MOXMainWindowHost* main, QWidget* parent, const C
     m_labelErrorMessage->setPalette(red);
     m_listReports->setHeaderLabels({Tr("Report Name"), Tr("Output Type"), Tr("Branch"), Tr("Repository"),
                                     Tr("Public/Private"), Tr("Owner")});
+    // Without a saved layout, the columns show their values (to a bound) once
+    // the reports came, and share the list's spare width.
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_listReports, 400);
     m_actions->InitializeActionGroup(CMOXActions::Reports, {
         MOX_HANDLER(actionReportsAdd, slotAdd),
         MOX_HANDLER(actionReportsEdit, slotEdit),
