@@ -79,6 +79,10 @@ CMOXAnnotateDlg::CMOXAnnotateDlg(CMOXClientDoc* doc, const CMOXFileListObj* file
     if (g_ppixmapAnnotate) setWindowIcon(QIcon(*g_ppixmapAnnotate));
     setAccessibleName(QStringLiteral("Annotate dialog"));
     setAccessibleDescription(QStringLiteral("Use this dialog to annotate"));
+    // As high as its four rows and buttons need: a dialog this wide would
+    // otherwise be made taller to keep the usual proportions, with an empty
+    // band above the buttons.
+    m_verticalResizeMode = kResizeRequested;
     BuildForm();
     InitializeCtrls();
 }

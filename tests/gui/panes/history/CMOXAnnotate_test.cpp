@@ -6,6 +6,8 @@
 #include <QItemSelection>
 #include <QSortFilterProxyModel>
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 #include <memory>
 
@@ -211,6 +213,18 @@ private slots:
         dialog.m_comboStartingHistoric->setCurrentIndex(dialog.m_comboStartingHistoric->count() - 1);
         QVERIFY(dialog.BuildAndValidateAnnotationParameters());
         QVERIFY(dialog.GetParameters());
+
+        // Shown for the first time: as high as its rows and buttons need,
+        // with no empty band above the buttons.
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        {
+            CMOXAnnotateDlg shown(nullptr, five.get(), CZQString("Main"), nullptr, 0, false);
+            shown.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&shown));
+            QVERIFY2(shown.height() <= shown.sizeHint().height() + 20,
+                     qPrintable(QStringLiteral("%1 for a hint of %2").arg(shown.height()).arg(shown.sizeHint().height())));
+            shown.reject();
+        }
 
         // A fixed version (a related branch's): the only version, fixed.
         CMOXAnnotateDlg fixed(nullptr, five.get(), CZQString("Dev"), nullptr, 7, false);
