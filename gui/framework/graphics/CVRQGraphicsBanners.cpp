@@ -62,8 +62,11 @@ void CVRQGraphicsControlTitle::paintEvent(QPaintEvent* event) {
         PaintTiles(painter, m_tileImage, m_leftImage.width(), width());
         painter.setFont(m_captionFont);
         painter.setPen(Qt::white);
-        const QRect text = QFontMetrics(m_captionFont).boundingRect(m_caption);
-        painter.drawText(10, 47 - (text.bottom() - text.top()), m_caption);
+        // The caption centred in the strip's height (its baseline placed by
+        // the font's own ascent and descent), so that no part of it is cut.
+        const QFontMetrics metrics(m_captionFont);
+        const int baseline = (height() + metrics.ascent() - metrics.descent()) / 2;
+        painter.drawText(10, baseline, m_caption);
     }
     QWidget::paintEvent(event);
 }

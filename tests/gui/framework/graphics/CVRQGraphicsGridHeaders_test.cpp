@@ -202,6 +202,23 @@ private slots:
         title.resize(400, 48);
         const QImage wide = title.grab().toImage();
         QCOMPARE(wide.pixel(390, 46), title.GetTileImage().pixel(0, 46));
+        // A large caption lies whole inside the strip: white in its middle
+        // rows, none in its first or last.
+        CVRQGraphicsControlTitle large(QStringLiteral("Graphical Version History - b.txt"),
+                                       QFont(QStringLiteral("Arial"), 18, 75), title.GetLeftImage(),
+                                       title.GetTileImage());
+        large.resize(600, 48);
+        const QImage painted = large.grab().toImage();
+        const auto whiteIn = [&](int y) {
+            for (int x = 10; x < painted.width(); ++x)
+                if (QColor(painted.pixel(x, y)) == QColor(Qt::white)) return true;
+            return false;
+        };
+        bool middle = false;
+        for (int y = 10; y < 38; ++y) middle = middle || whiteIn(y);
+        QVERIFY(middle);
+        QVERIFY(!whiteIn(0));
+        QVERIFY(!whiteIn(painted.height() - 1));
         CVRQGraphicsControlBanner banner;
         QCOMPARE(banner.height(), 30);
         QVERIFY(!banner.GetTileImage().isNull());
