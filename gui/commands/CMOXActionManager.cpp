@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QKeySequence>
 #include <string>
 
@@ -87,7 +88,10 @@ bool CMOXActionManager::IsMenuActionEnabled(const CMOXAction* command) const {
 }
 
 bool CMOXActionManager::IsFocusLossIgnored() {
-    return QApplication::activePopupWidget() || QApplication::activeModalWidget();
+    // A menu, a dialog, or the menu bar taking the keys to open a menu
+    // (Alt, F10): the selection's commands stay for that menu.
+    return QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+           qobject_cast<QMenuBar*>(QApplication::focusWidget());
 }
 
 CMOXSourceView* CMOXActionManager::SenderSourceView() const { return qobject_cast<CMOXSourceView*>(sender()); }

@@ -5,6 +5,7 @@
 // highlighting), and no command text, tip or status text still holds a
 // placeholder ("%INTG_L%", "%s", "%1").
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QKeySequence>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "support/DevServer.h"
+#include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
 #include "MainWindowTest.h"
 
@@ -93,6 +95,32 @@ private slots:
         window.GetActions().actionHistory->m_pMenuAction->trigger();
         QVERIFY(historyShown);
         QVERIFY2(faults.isEmpty(), qPrintable("\n" + faults.join("\n")));
+    }
+
+    // A file selected in the list, then the keys that open a menu (Alt or
+    // F10 give the menu bar the keys): the file's commands and Select All
+    // stay enabled for the menu.
+    void theMenuBarKeepsTheSelectionsCommands() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                                   "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        CMOXActions& actions = window.GetActions();
+        QTRY_VERIFY_WITH_TIMEOUT(actions.actionGet->isEnabled(), 5000);
+        QVERIFY(actions.actionSelectAll->isEnabled());
+        window.menuBar()->setFocus(Qt::MenuBarFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(actions.actionGet->isEnabled());
+        QVERIFY(actions.actionSelectAll->isEnabled());
+        QVERIFY(actions.actionHistory->isEnabled());
     }
 };
 
