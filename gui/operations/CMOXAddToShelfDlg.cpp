@@ -215,15 +215,15 @@ void CMOXAddToShelfDlg::InitializeCtrls() {
         m_stackFiles->setCurrentIndex(1);
         m_checkRecursive->setEnabled(false);
         PopulateSpecificFileList();
-        connect(m_checkRecursive, SIGNAL(clicked()), this, SLOT(slotRecursiveChanged()));
+        connect(m_checkRecursive, &QCheckBox::clicked, this, &CMOXAddToShelfDlg::slotRecursiveChanged);
     } else if (!m_noBranchWorkingDirectory && !m_noMainlineWorkingDirectory) {
         InitializeBrowser();
     }
     // 5. Local file options.
     m_frameHandleLocal->Init(FormText("Local file options"), this);
     FillOptionCombo(m_comboHandleLocalFiles, kLocalFileTexts, 3);
-    connect(m_comboHandleLocalFiles, SIGNAL(currentIndexChanged(int)), this,
-            SLOT(slotHandleLocalFilesOptionChanged(int)));
+    connect(m_comboHandleLocalFiles, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CMOXAddToShelfDlg::slotHandleLocalFilesOptionChanged);
     m_comboHandleLocalFiles->setCurrentIndex(2);
     slotHandleLocalFilesOptionChanged(2);
     // 6. Buttons.
@@ -237,8 +237,8 @@ void CMOXAddToShelfDlg::InitializeCtrls() {
     m_comboHandleLocalFiles->setCurrentIndex(option == 0 || option == 1 ? option : 2);
     m_checkMakeWritable->setChecked(defaults.GetFlag(CMOXDialogDefaults::kShelveMakeWritable));
     // 8. OK and Cancel.
-    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXAddToShelfDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXAddToShelfDlg::reject);
     m_buttonOK->setEnabled(false);
 }
 

@@ -276,7 +276,8 @@ void CMOXShelveFilesDlg::InitializeCtrls(bool showViewOption, const CMOXShelf* p
         }
     }
     // 7. Choosing a shelf shows it.
-    connect(m_comboShelf, SIGNAL(currentIndexChanged(int)), this, SLOT(slotShelfChanged()));
+    connect(m_comboShelf, QOverload<int>::of(&CMOXComboBox::currentIndexChanged), this,
+            &CMOXShelveFilesDlg::slotShelfChanged);
     m_comboShelf->setCurrentIndex(chosen);
     m_comboShelf->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_comboShelf->setMaximumWidth(400);
@@ -288,8 +289,8 @@ void CMOXShelveFilesDlg::InitializeCtrls(bool showViewOption, const CMOXShelf* p
     // 9, 10. Local file options.
     m_frameHandleLocal->Init(FormText("Local file options"), this);
     FillOptionCombo(m_comboHandleLocalFiles, kLocalFileTexts, 3);
-    connect(m_comboHandleLocalFiles, SIGNAL(currentIndexChanged(int)), this,
-            SLOT(slotHandleLocalFilesOptionChanged(int)));
+    connect(m_comboHandleLocalFiles, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &CMOXShelveFilesDlg::slotHandleLocalFilesOptionChanged);
     m_comboHandleLocalFiles->setCurrentIndex(2);
     slotHandleLocalFilesOptionChanged(2);
     // 11. The user's defaults.
@@ -304,8 +305,8 @@ void CMOXShelveFilesDlg::InitializeCtrls(bool showViewOption, const CMOXShelf* p
     // 12. Buttons.
     SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
     for (QPushButton* button : {m_buttonOK, m_buttonCancel}) SetQtMacSizeFix(button);
-    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXShelveFilesDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXShelveFilesDlg::reject);
     // 13. Width from the size hint at the first show; focus on the name.
     m_horizontalResizeMode = kResizeSizeHint;
     m_paneShelfDetails->setFocusOnNameControl();

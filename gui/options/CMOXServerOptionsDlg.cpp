@@ -502,17 +502,21 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     m_labelOpenSSLVersion->setText(openssl);
 
     MOXSettleOkCancel(this, m_buttonOK, m_buttonCancel);
-    connect(m_pTabView, SIGNAL(currentChanged(int)), this, SLOT(slotServerOptionTabChanged(int)));
-    connect(m_checkUseGuiffy, SIGNAL(clicked()), this, SLOT(slotUpdateGuiffyEnables()));
-    connect(m_checkEncrypt, SIGNAL(toggled(bool)), this, SLOT(slotEncryptionToggled()));
-    connect(m_checkUseRSA, SIGNAL(toggled(bool)), this, SLOT(slotRSAToggled()));
-    connect(m_buttonDownloadKey, SIGNAL(clicked()), this, SLOT(slotDownloadKey()));
-    connect(m_buttonRegenerateKey, SIGNAL(clicked()), this, SLOT(slotRegenerateRSAKeys()));
-    connect(m_checkUseThumbnails, SIGNAL(toggled(bool)), m_editThumbnailWidth, SLOT(setEnabled(bool)));
-    connect(m_checkUseThumbnails, SIGNAL(toggled(bool)), m_editThumbnailHeight, SLOT(setEnabled(bool)));
-    connect(m_editMinCommentStateChange, SIGNAL(editingFinished()), this, SLOT(slotValidatorFixupMinStateComment()));
-    connect(m_editThumbnailWidth, SIGNAL(editingFinished()), this, SLOT(slotValidatorFixupWidth()));
-    connect(m_editThumbnailHeight, SIGNAL(editingFinished()), this, SLOT(slotValidatorFixupHeight()));
+    connect(m_pTabView, &CVRTabViewByListView::currentChanged, this,
+            &CMOXServerOptionsDlg::slotServerOptionTabChanged);
+    connect(m_checkUseGuiffy, &QCheckBox::clicked, this, &CMOXServerOptionsDlg::slotUpdateGuiffyEnables);
+    connect(m_checkEncrypt, &QCheckBox::toggled, this, &CMOXServerOptionsDlg::slotEncryptionToggled);
+    connect(m_checkUseRSA, &QCheckBox::toggled, this, &CMOXServerOptionsDlg::slotRSAToggled);
+    connect(m_buttonDownloadKey, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotDownloadKey);
+    connect(m_buttonRegenerateKey, &QPushButton::clicked, this, &CMOXServerOptionsDlg::slotRegenerateRSAKeys);
+    connect(m_checkUseThumbnails, &QCheckBox::toggled, m_editThumbnailWidth, &QLineEdit::setEnabled);
+    connect(m_checkUseThumbnails, &QCheckBox::toggled, m_editThumbnailHeight, &QLineEdit::setEnabled);
+    connect(m_editMinCommentStateChange, &QLineEdit::editingFinished, this,
+            &CMOXServerOptionsDlg::slotValidatorFixupMinStateComment);
+    connect(m_editThumbnailWidth, &QLineEdit::editingFinished, this,
+            &CMOXServerOptionsDlg::slotValidatorFixupWidth);
+    connect(m_editThumbnailHeight, &QLineEdit::editingFinished, this,
+            &CMOXServerOptionsDlg::slotValidatorFixupHeight);
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelRSAFingerprint, m_labelRSAGenerated, m_buttonDownloadKey,
                                                       m_buttonRegenerateKey})
         w->hide();

@@ -298,15 +298,16 @@ void Ui_UserOptions::SetupFileDialogDefaults(QDialog*) {
 
 void CMOXUserOptionsDlg::InitializeDefaultsPages() {
     m_checkCheckin_SkipAutoMerge->hide();
-    connect(m_checkPerformChangelist, SIGNAL(clicked()), this, SLOT(slotUpdateChangelistEnables()));
+    connect(m_checkPerformChangelist, &QCheckBox::clicked, this,
+            &CMOXUserOptionsDlg::slotUpdateChangelistEnables);
     for (QCheckBox* box : {m_checkAdd_GetAfterAdd, m_checkAdd_CheckoutAfterAdd})
         connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateAddFilesEnables()));
-    connect(m_comboCheckin_HandleLocalFiles, SIGNAL(activated(int)), this,
-            SLOT(slotCheckInHandleLocalFilesOptionChanged(int)));
-    connect(m_comboUndoCheckOut_HandleLocalFiles, SIGNAL(activated(int)), this,
-            SLOT(slotUndoCheckOutHandleLocalFilesOptionChanged(int)));
-    connect(m_comboShelve_HandleLocalFiles, SIGNAL(activated(int)), this,
-            SLOT(slotShelveHandleLocalFilesOptionChanged(int)));
+    connect(m_comboCheckin_HandleLocalFiles, QOverload<int>::of(&QComboBox::activated), this,
+            &CMOXUserOptionsDlg::slotCheckInHandleLocalFilesOptionChanged);
+    connect(m_comboUndoCheckOut_HandleLocalFiles, QOverload<int>::of(&QComboBox::activated), this,
+            &CMOXUserOptionsDlg::slotUndoCheckOutHandleLocalFilesOptionChanged);
+    connect(m_comboShelve_HandleLocalFiles, QOverload<int>::of(&QComboBox::activated), this,
+            &CMOXUserOptionsDlg::slotShelveHandleLocalFilesOptionChanged);
 }
 
 void CMOXUserOptionsDlg::SetDialogDefaults(const CMOXDialogDefaults& defaults) {

@@ -145,51 +145,64 @@ void CMOXUserOptionsDlg::InitializeControls() {
                                                            : Tr("external authentication");
     m_checkUseExAuth->setText(Tr("Use %1").arg(method));
 
-    connect(m_checkOverrideHostname, SIGNAL(toggled(bool)), this, SLOT(slotOverrideHostnameToggled(bool)));
+    connect(m_checkOverrideHostname, &QCheckBox::toggled, this,
+            &CMOXUserOptionsDlg::slotOverrideHostnameToggled);
     m_editOverrideHostname->setEnabled(m_checkOverrideHostname->isChecked());
     for (QCheckBox* box : {m_checkAlwaysUser, m_checkUseSSO, m_checkUseExAuth})
         connect(box, SIGNAL(clicked()), this, SLOT(slotSetEnables()));
-    connect(m_buttonBrowseForBrowser, SIGNAL(clicked()), this, SLOT(slotBrowseBrowser()));
-    connect(m_buttonBrowseJavaRuntimePath, SIGNAL(clicked()), this, SLOT(slotBrowseJavaRuntimePath()));
-    connect(m_buttonBrowseGuiffyPath, SIGNAL(clicked()), this, SLOT(slotBrowseGuiffyPath()));
+    connect(m_buttonBrowseForBrowser, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotBrowseBrowser);
+    connect(m_buttonBrowseJavaRuntimePath, &QPushButton::clicked, this,
+            &CMOXUserOptionsDlg::slotBrowseJavaRuntimePath);
+    connect(m_buttonBrowseGuiffyPath, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotBrowseGuiffyPath);
     for (QCheckBox* box : {m_checkAutoRefresh, m_checkUndoListRecursively})
         connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateSourceTreeGeneralEnables()));
     for (QCheckBox* box : m_checkThumbText) connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateThumbnailSelectButtons()));
     for (int i = 1; i < 11; ++i)
         connect(m_checkTooltip[i], SIGNAL(clicked()), this, SLOT(slotUpdatePopupSelectButtons()));
-    connect(m_checkShowTooltips, SIGNAL(clicked()), this, SLOT(slotUpdateShowTooltipEnables()));
-    connect(m_buttonThumbnailSelectAll, SIGNAL(clicked()), this, SLOT(slotThumbnailFileDetailSelectAll()));
-    connect(m_buttonThumbnailUnselectAll, SIGNAL(clicked()), this, SLOT(slotThumbnailFileDetailUnselectAll()));
-    connect(m_buttonPopupSelectAll, SIGNAL(clicked()), this, SLOT(slotPopupFileDetailSelectAll()));
-    connect(m_buttonPopupUnselectAll, SIGNAL(clicked()), this, SLOT(slotPopupFileDetailUnselectAll()));
-    connect(m_buttonDiffMergeAdd, SIGNAL(clicked()), this, SLOT(slotDiffMergeAdd()));
-    connect(m_buttonDiffMergeEdit, SIGNAL(clicked()), this, SLOT(slotDiffMergeEdit()));
-    connect(m_buttonDiffMergeDelete, SIGNAL(clicked()), this, SLOT(slotDiffMergeDelete()));
-    connect(m_listDiffMergeApps, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this, SLOT(slotDiffMergeEdit()));
-    connect(m_listDiffMergeApps, SIGNAL(itemSelectionChanged()), this, SLOT(slotUpdateDiffMergeEnables()));
-    connect(m_buttonViewEditAdd, SIGNAL(clicked()), this, SLOT(slotViewEditAdd()));
-    connect(m_buttonViewEditEdit, SIGNAL(clicked()), this, SLOT(slotViewEditEdit()));
-    connect(m_buttonViewEditDelete, SIGNAL(clicked()), this, SLOT(slotViewEditDelete()));
-    connect(m_listViewEditApps, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this, SLOT(slotViewEditEdit()));
-    connect(m_listViewEditApps, SIGNAL(itemSelectionChanged()), this, SLOT(slotUpdateViewEditEnables()));
+    connect(m_checkShowTooltips, &QCheckBox::clicked, this,
+            &CMOXUserOptionsDlg::slotUpdateShowTooltipEnables);
+    connect(m_buttonThumbnailSelectAll, &QPushButton::clicked, this,
+            &CMOXUserOptionsDlg::slotThumbnailFileDetailSelectAll);
+    connect(m_buttonThumbnailUnselectAll, &QPushButton::clicked, this,
+            &CMOXUserOptionsDlg::slotThumbnailFileDetailUnselectAll);
+    connect(m_buttonPopupSelectAll, &QPushButton::clicked, this,
+            &CMOXUserOptionsDlg::slotPopupFileDetailSelectAll);
+    connect(m_buttonPopupUnselectAll, &QPushButton::clicked, this,
+            &CMOXUserOptionsDlg::slotPopupFileDetailUnselectAll);
+    connect(m_buttonDiffMergeAdd, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotDiffMergeAdd);
+    connect(m_buttonDiffMergeEdit, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotDiffMergeEdit);
+    connect(m_buttonDiffMergeDelete, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotDiffMergeDelete);
+    connect(m_listDiffMergeApps, &CMOXTreeWidget::itemDoubleClicked, this,
+            &CMOXUserOptionsDlg::slotDiffMergeEdit);
+    connect(m_listDiffMergeApps, &CMOXTreeWidget::itemSelectionChanged, this,
+            &CMOXUserOptionsDlg::slotUpdateDiffMergeEnables);
+    connect(m_buttonViewEditAdd, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotViewEditAdd);
+    connect(m_buttonViewEditEdit, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotViewEditEdit);
+    connect(m_buttonViewEditDelete, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotViewEditDelete);
+    connect(m_listViewEditApps, &CMOXTreeWidget::itemDoubleClicked, this,
+            &CMOXUserOptionsDlg::slotViewEditEdit);
+    connect(m_listViewEditApps, &CMOXTreeWidget::itemSelectionChanged, this,
+            &CMOXUserOptionsDlg::slotUpdateViewEditEnables);
     for (QCheckBox* box : {m_checkboxUseSyntaxHighlighting, m_checkboxSyntaxHighlightingFileSizeCheck})
         connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateViewEditEnables()));
-    connect(m_buttonChooseViewEditFont, SIGNAL(clicked()), this, SLOT(slotChooseViewEditFont()));
-    connect(m_buttonAddAdd, SIGNAL(clicked()), this, SLOT(slotAddExtFilterAdd()));
-    connect(m_buttonAddEdit, SIGNAL(clicked()), this, SLOT(slotAddExtFilterEdit()));
-    connect(m_buttonAddDelete, SIGNAL(clicked()), this, SLOT(slotAddExtFilterDelete()));
-    connect(m_buttonAddTop, SIGNAL(clicked()), this, SLOT(slotAddExtFilterTop()));
-    connect(m_buttonAddMoveUp, SIGNAL(clicked()), this, SLOT(slotAddExtFilterMoveUp()));
-    connect(m_buttonAddMoveDown, SIGNAL(clicked()), this, SLOT(slotAddExtFilterMoveDown()));
-    connect(m_buttonAddBottom, SIGNAL(clicked()), this, SLOT(slotAddExtFilterBottom()));
-    connect(m_listAddFileExtensions, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this,
-            SLOT(slotAddExtFilterEdit()));
-    connect(m_listAddFileExtensions, SIGNAL(itemSelectionChanged()), this, SLOT(slotUpdateAddExtensionsEnables()));
+    connect(m_buttonChooseViewEditFont, &QPushButton::clicked, this,
+            &CMOXUserOptionsDlg::slotChooseViewEditFont);
+    connect(m_buttonAddAdd, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotAddExtFilterAdd);
+    connect(m_buttonAddEdit, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotAddExtFilterEdit);
+    connect(m_buttonAddDelete, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotAddExtFilterDelete);
+    connect(m_buttonAddTop, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotAddExtFilterTop);
+    connect(m_buttonAddMoveUp, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotAddExtFilterMoveUp);
+    connect(m_buttonAddMoveDown, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotAddExtFilterMoveDown);
+    connect(m_buttonAddBottom, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotAddExtFilterBottom);
+    connect(m_listAddFileExtensions, &CMOXTreeWidget::itemDoubleClicked, this,
+            &CMOXUserOptionsDlg::slotAddExtFilterEdit);
+    connect(m_listAddFileExtensions, &CMOXTreeWidget::itemSelectionChanged, this,
+            &CMOXUserOptionsDlg::slotUpdateAddExtensionsEnables);
     InitializeDefaultsPages();
     InitializeMenuPages();
     InitializeLaterPages();
-    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(m_buttonOK, &QPushButton::clicked, this, &CMOXUserOptionsDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXUserOptionsDlg::reject);
 
     m_requestedWidth = 800;
     m_requestedHeight = 550;

@@ -229,11 +229,14 @@ void CMOXAddBookmarkDlg::InitialCtrls() {
     SetShownTextField(m_lineeditAddress, m_address);
     SetQtWidgetReadOnly(m_lineeditAddress, palette().color(QPalette::Window), true);
     m_texteditDescription->setAcceptRichText(false);
-    connect(m_texteditDescription, SIGNAL(textChanged()), this, SLOT(slotDescriptionTextChanged()));
-    connect(m_buttonOk, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
-    connect(m_lineeditName, SIGNAL(textChanged(const QString&)), this, SLOT(lineEditTextChanged(const QString&)));
-    if (m_isNew) connect(m_comboNavigation, SIGNAL(currentIndexChanged(int)), this, SLOT(comboNavigationChanged(int)));
+    connect(m_texteditDescription, &QTextEdit::textChanged, this,
+            &CMOXAddBookmarkDlg::slotDescriptionTextChanged);
+    connect(m_buttonOk, &QPushButton::clicked, this, &CMOXAddBookmarkDlg::accept);
+    connect(m_buttonCancel, &QPushButton::clicked, this, &CMOXAddBookmarkDlg::reject);
+    connect(m_lineeditName, &QLineEdit::textChanged, this, &CMOXAddBookmarkDlg::lineEditTextChanged);
+    if (m_isNew)
+        connect(m_comboNavigation, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &CMOXAddBookmarkDlg::comboNavigationChanged);
     if (m_isNew && m_address.IsEmpty()) m_buttonOk->setEnabled(false);
     m_requestedWidth = 400;
     m_requestedHeight = 0;

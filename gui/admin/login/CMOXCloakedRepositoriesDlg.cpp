@@ -97,7 +97,7 @@ void CMOXCloakedRepositoriesDlg::InitializeCtrls() {
     m_listCloakedRepositories->GetController().RegisterSearchControl(m_editFind, -1);
     m_editFind->slotResetSearchText();
     for (QPushButton* button : {m_buttonUncloak, m_buttonClose}) SetQtMacSizeFix(button);
-    connect(m_buttonUncloak, SIGNAL(clicked()), this, SLOT(slotDoUncloak()));
+    connect(m_buttonUncloak, &QPushButton::clicked, this, &CMOXCloakedRepositoriesDlg::slotDoUncloak);
     connect(m_listCloakedRepositories->selectionModel(),
             SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)), this,
             SLOT(slotUpdateButtonEnables()));

@@ -124,14 +124,15 @@ void CMOXManageBookmarksDlg::InitialCtrls() {
     for (QPushButton* button :
          {m_buttonTop, m_buttonUp, m_buttonDown, m_buttonBottom, m_buttonEdit, m_buttonDelete, m_buttonClose})
         SetQtMacSizeFix(button);
-    connect(m_buttonClose, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonUp, SIGNAL(clicked()), this, SLOT(slotMoveUp()));
-    connect(m_buttonDown, SIGNAL(clicked()), this, SLOT(slotMoveDown()));
-    connect(m_buttonTop, SIGNAL(clicked()), this, SLOT(slotMoveTop()));
-    connect(m_buttonBottom, SIGNAL(clicked()), this, SLOT(slotMoveBottom()));
-    connect(m_buttonEdit, SIGNAL(clicked()), this, SLOT(slotEdit()));
-    connect(m_buttonDelete, SIGNAL(clicked()), this, SLOT(slotDelete()));
-    connect(m_ptreewidgetBookmarks, SIGNAL(itemSelectionChanged()), this, SLOT(slotUpdateButtonEnables()));
+    connect(m_buttonClose, &QPushButton::clicked, this, &CMOXManageBookmarksDlg::accept);
+    connect(m_buttonUp, &QPushButton::clicked, this, &CMOXManageBookmarksDlg::slotMoveUp);
+    connect(m_buttonDown, &QPushButton::clicked, this, &CMOXManageBookmarksDlg::slotMoveDown);
+    connect(m_buttonTop, &QPushButton::clicked, this, &CMOXManageBookmarksDlg::slotMoveTop);
+    connect(m_buttonBottom, &QPushButton::clicked, this, &CMOXManageBookmarksDlg::slotMoveBottom);
+    connect(m_buttonEdit, &QPushButton::clicked, this, &CMOXManageBookmarksDlg::slotEdit);
+    connect(m_buttonDelete, &QPushButton::clicked, this, &CMOXManageBookmarksDlg::slotDelete);
+    connect(m_ptreewidgetBookmarks, &CMOXTreeWidget::itemSelectionChanged, this,
+            &CMOXManageBookmarksDlg::slotUpdateButtonEnables);
 }
 
 int CMOXManageBookmarksDlg::RowCount() const { return m_ptreewidgetBookmarks->topLevelItemCount(); }

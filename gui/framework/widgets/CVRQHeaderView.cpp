@@ -26,7 +26,7 @@ void CVRQHeaderView::setModel(QAbstractItemModel* model) {
     m_labelTruncated.clear();
     if (!model) return;
     m_labelTruncated.assign(static_cast<size_t>(std::max(0, model->columnCount(QModelIndex()))), false);
-    connect(this, SIGNAL(sectionCountChanged(int, int)), this, SLOT(SectionCountChanged(int, int)),
+    connect(this, &CVRQHeaderView::sectionCountChanged, this, &CVRQHeaderView::SectionCountChanged,
             Qt::UniqueConnection);
     connect(model, SIGNAL(columnsInserted(const QModelIndex&, int, int)), this,
             SLOT(ColumnsInserted(const QModelIndex&, int, int)), Qt::UniqueConnection);

@@ -323,13 +323,13 @@ void CVRQSimpleController::RegisterSearchControl(CVRQSearchLineEdit* field, int 
     auto* proxy = m_view ? qobject_cast<CVRQSimpleTreeViewSortFilterProxyModel*>(m_view->model()) : nullptr;
     if (!field || !proxy) return;
     if (m_searchField) {
-        disconnect(m_searchField, SIGNAL(signalSearchTextEntered(const QString&)), this,
-                   SLOT(slotSearchTextChanged(const QString&)));
+        disconnect(m_searchField, &CVRQSearchLineEdit::signalSearchTextEntered, this,
+                   &CVRQSimpleController::slotSearchTextChanged);
     }
     m_searchField = field;
     proxy->setFilterKeyColumn(column);
-    connect(m_searchField, SIGNAL(signalSearchTextEntered(const QString&)), this,
-            SLOT(slotSearchTextChanged(const QString&)));
+    connect(m_searchField, &CVRQSearchLineEdit::signalSearchTextEntered, this,
+            &CVRQSimpleController::slotSearchTextChanged);
 }
 
 void CVRQSimpleController::RefreshSearch() {
