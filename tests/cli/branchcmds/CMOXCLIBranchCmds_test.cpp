@@ -17,6 +17,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "support/ParsedCommand.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -55,22 +56,7 @@ std::string Flat(std::string s) {
     return s;
 }
 
-template <class T>
-std::unique_ptr<T> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
-    T* typed = dynamic_cast<T*>(command.get());
-    if (!typed) {
-        ok = false;
-        return nullptr;
-    }
-    command.release();
-    CZQStringList list;
-    list.AddStringToList(CZQString("tmox"));
-    list.AddStringToList(CZQString(name));
-    for (const std::string& a : args) list.AddStringToList(CZQString(a.c_str()));
-    ok = typed->Parse(list);
-    return std::unique_ptr<T>(typed);
-}
+using tmoxtest::Parsed;
 
 // ---------------------------------------------------------------- command lines
 

@@ -15,6 +15,7 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "support/ParsedCommand.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -52,20 +53,7 @@ private:
     bool m_ok = false;
 };
 
-// The command of a name, parsed from args; ok gets Parse's result.
-std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
-    if (!command) {
-        ok = false;
-        return nullptr;
-    }
-    CZQStringList list;
-    list.AddStringToList(CZQString("tmox"));
-    list.AddStringToList(CZQString(name));
-    for (const std::string& a : args) list.AddStringToList(CZQString(a.c_str()));
-    ok = command->Parse(list);
-    return command;
-}
+using tmoxtest::Parsed;
 
 // ---------------------------------------------------------------- command lines
 

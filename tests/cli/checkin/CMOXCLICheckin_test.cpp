@@ -25,6 +25,7 @@
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestSession.h"
 #include "platform/LocalFault.h"
+#include "support/ParsedCommand.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -41,16 +42,7 @@ using tmoxtest::Exists;
 
 // ---------------------------------------------------------------- option lists
 
-std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
-    if (!command) return command;
-    CZQStringList list;
-    list.AddStringToList("tmox");
-    list.AddStringToList(name);
-    for (const std::string& a : args) list.AddStringToList(a.c_str());
-    ok = command->Parse(list);
-    return command;
-}
+using tmoxtest::Parsed;
 
 class CheckinParse : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIUncheckout.h"
 #include "foundation/containers/CZQStringList.h"
+#include "support/ParsedCommand.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -39,16 +40,7 @@ using tmoxtest::RunOnTerminal;
 
 // ---------------------------------------------------------------- option lists
 
-std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
-    if (!command) return command;
-    CZQStringList list;
-    list.AddStringToList("tmox");
-    list.AddStringToList(name);
-    for (const std::string& a : args) list.AddStringToList(a.c_str());
-    ok = command->Parse(list);
-    return command;
-}
+using tmoxtest::Parsed;
 
 class CheckoutParse : public ::testing::Test {
 protected:

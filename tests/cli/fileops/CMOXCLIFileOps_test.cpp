@@ -17,6 +17,7 @@
 #include "cli/CMOXCLIShareFile.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
+#include "support/ParsedCommand.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -29,16 +30,7 @@ using tmoxtest::Exists;
 using tmoxtest::Has;
 using tmoxtest::IsReadOnly;
 
-std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
-    if (!command) return command;
-    CZQStringList list;
-    list.AddStringToList("tmox");
-    list.AddStringToList(name);
-    for (const std::string& a : args) list.AddStringToList(a.c_str());
-    ok = command->Parse(list);
-    return command;
-}
+using tmoxtest::Parsed;
 
 // Runs the test body in a folder of its own (commands read the current
 // folder's metadata file when they are built).

@@ -13,6 +13,7 @@
 #include "cli/CMOXCLILabel.h"
 #include "cli/CMOXCLILabelDefinition.h"
 #include "foundation/containers/CZQStringList.h"
+#include "support/ParsedCommand.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -52,20 +53,7 @@ private:
 
 using tmoxtest::Text;
 
-template <class T>
-std::unique_ptr<T> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
-    T* typed = dynamic_cast<T*>(command.get());
-    ok = false;
-    if (!typed) return nullptr;
-    command.release();
-    CZQStringList list;
-    list.AddStringToList(CZQString("tmox"));
-    list.AddStringToList(CZQString(name));
-    for (const std::string& a : args) list.AddStringToList(CZQString(a.c_str()));
-    ok = typed->Parse(list);
-    return std::unique_ptr<T>(typed);
-}
+using tmoxtest::Parsed;
 
 tmoxtest::ProgramResult Tmox(const std::vector<std::string>& args, const std::string& input = "") {
     return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, input);
