@@ -176,10 +176,10 @@ void CMOXDocWindow::BuildStatusBar() {
     m_workDirLabel = new QLabel;
     statusBar()->addPermanentWidget(m_loginLabel);
     SetStatusLoginText(CZQString());
-    // The server out of reach shows in the status bar until it answers.
+    // The server out of reach shows in the status bar until it answers (the
+    // document watches its connection); a new main window starts with none.
     CMOXServerOutage& outage = CMOXServerOutage::Instance();
     outage.End();
-    if (Comms()) outage.Watch(*Comms());
     auto loginText = [this] { SetStatusLoginText(IsLoggedIn() ? Comms()->GetUserName() : CZQString()); };
     connect(&outage, &CMOXServerOutage::signalOutageBegan, this, [this, loginText] {
         loginText();

@@ -1,4 +1,5 @@
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/document/CMOXBackgroundTransfer.h"
 
 #include <QGuiApplication>
@@ -31,6 +32,10 @@ CMOXClientDoc::CMOXClientDoc(bool noLoad)
     CMOXClientDoc::SetSavedOptions(nullptr);
     GetSavedConnectionConfig(&m_settings.saveLogonSettings, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                              nullptr, false);
+    // The connection tells when the server is out of reach and when it
+    // answers again, so that an outage's failures are told once and the next
+    // outage is told again, in every program that makes documents.
+    CMOXServerOutage::Instance().Watch(m_cacheManager->GetComms());
 }
 
 void CMOXClientDoc::LoadUserOptions() { CMOXClientDoc::GetSavedOptions(nullptr); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
@@ -18,6 +19,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkflow.h"
+#include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
@@ -90,6 +92,27 @@ private slots:
             QVERIFY2(shown == QStringList{QString::fromStdString(row.shown)},
                      qPrintable(QString(row.name) + ": " + shown.join("|")));
         }
+    }
+
+    // A document of its own (a host's, without a main window): its
+    // connection tells the outage when the server cannot be reached and when
+    // it answers again, so that the next outage is told again.
+    void aDocumentsConnectionEndsTheOutage() {
+        CMOXServerOutage& outage = CMOXServerOutage::Instance();
+        outage.End();
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main"}), server.error().c_str());
+        const uint16_t port = server.port();
+        CMOXClientDoc doc;
+        QCOMPARE(int(tmoxqtest::PointAtDevServer(doc, server)), 0);
+        server.Stop();
+        QVERIFY(doc.Comms()->ServerConnect(false) != 0);
+        QTRY_VERIFY(outage.IsHeld());
+        QVERIFY2(server.Restart({"--user", "ann:pw", "--line", "mainline Main"}), server.error().c_str());
+        QCOMPARE(server.port(), port);
+        QCOMPARE(int(doc.Comms()->ServerConnect(false)), 0);
+        doc.Comms()->ServerDisconnect(false);
+        QTRY_VERIFY(!outage.IsHeld());
     }
 };
 TMOX_QTEST_CLASS(CMOXClientDocFailuresTest)
