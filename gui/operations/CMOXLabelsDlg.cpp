@@ -193,7 +193,7 @@ void CMOXLabelsDlg::EnableCommand(QPushButton* button, QAction* entry, bool enab
 void CMOXLabelsDlg::InitializeCtrls() {
     // Without a saved layout, the columns show their values (to a bound) once
     // the labels came, and share the list's spare width.
-    VRQt_WidenQTreeViewColumnsWhenFilled(m_treewidgetLabels, 400);
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_treewidgetLabels, kVRQtWidestDefaultColumn);
     m_labelOldLabelMsg->hide();
     m_actions.reset(new CMOXActions(this));
     m_actions->InitializeActionGroup(CMOXActions::Labels, {

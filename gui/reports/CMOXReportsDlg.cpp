@@ -166,7 +166,7 @@ CMOXReportsDlg::CMOXReportsDlg(MOXMainWindowHost* main, QWidget* parent, const C
                                     Tr("Public/Private"), Tr("Owner")});
     // Without a saved layout, the columns show their values (to a bound) once
     // the reports came, and share the list's spare width.
-    VRQt_WidenQTreeViewColumnsWhenFilled(m_listReports, 400);
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_listReports, kVRQtWidestDefaultColumn);
     m_actions->InitializeActionGroup(CMOXActions::Reports, {
         MOX_HANDLER(actionReportsAdd, slotAdd),
         MOX_HANDLER(actionReportsEdit, slotEdit),

@@ -54,7 +54,6 @@ constexpr uint32_t kRightDelete = 94;
 constexpr int kMinimumComboWidth = 100;
 constexpr int kShownColumnWidth = 100;
 constexpr int kColumnMenuColumns = 9;
-constexpr int kWidestDefaultColumn = 400;  // a default layout widens no column past it
 // The rule fields a file pane's own filter sends: the file and its version.
 constexpr uint32_t kFieldFileID = 14;
 constexpr uint32_t kFieldFileVersion = 10;
@@ -166,7 +165,7 @@ void CMOXCodeReviewListPane::InitializeTree() {
     tree->Sort(kCodeReviewColReviewFile, Qt::AscendingOrder, kCodeReviewColStatus, Qt::AscendingOrder);
     VRQt_ResizeQTreeViewColumnsToContents(tree, -1);
     // Each column shows its values too once the reviews came.
-    VRQt_WidenQTreeViewColumnsWhenFilled(tree, kWidestDefaultColumn);
+    VRQt_WidenQTreeViewColumnsWhenFilled(tree, kVRQtWidestDefaultColumn);
     tree->setAcceptDrops(true);
     tree->setDropIndicatorShown(true);
 }
@@ -723,7 +722,6 @@ CZQString CMOXCodeReviewListPane::GetColumnSettingsInSaveFormat() const {
 }
 
 void CMOXCodeReviewListPane::SetColumnSettingsFromSaveFormat(const CZQString& text) {
-    VRQt_StopWideningWhenFilled(m_treeviewCodeReviews);
     CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(text, m_treeviewCodeReviews);
 }
 

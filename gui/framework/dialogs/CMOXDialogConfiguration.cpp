@@ -297,6 +297,8 @@ void CMOXDialogConfiguration::AppendCMOXTreeViewConfiguration(CMOXTreeView* view
 void CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(const CZQString& segment, CMOXTreeView* view) {
     QHeaderView* header = view ? view->header() : nullptr;
     if (!header) return;
+    // A saved layout keeps its widths: no widening waits for the first rows.
+    VRQt_StopWideningWhenFilled(view);
     if (segment.IsEmpty()) {
         VRQt_ResizeQTreeViewColumnsToContents(view, -1);
         return;
@@ -319,7 +321,9 @@ void CMOXDialogConfiguration::AppendCMOXTreeWidgetConfiguration(CMOXTreeWidget* 
 
 void CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeWidget(const CZQString& segment, CMOXTreeWidget* tree) {
     QHeaderView* header = tree ? tree->header() : nullptr;
-    if (!header || segment.IsEmpty()) return;
+    if (!header) return;
+    VRQt_StopWideningWhenFilled(tree);
+    if (segment.IsEmpty()) return;
     ColumnSegment parsed;
     ParseColumnSegment(segment, parsed);
     RestoreColumnEntries(parsed.columns, header);
@@ -392,8 +396,6 @@ CMOXLayoutPart CMOXLayoutPart::Columns(CMOXTreeView* view) {
         CMOXDialogConfiguration::AppendCMOXTreeViewConfiguration(view, text);
     };
     part.restore = [view](const std::vector<const CZQString*>& segments) {
-        // A saved layout keeps its widths.
-        VRQt_StopWideningWhenFilled(view);
         CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(*segments[0], view);
     };
     return part;
@@ -405,7 +407,6 @@ CMOXLayoutPart CMOXLayoutPart::Columns(CMOXTreeWidget* tree) {
         CMOXDialogConfiguration::AppendCMOXTreeWidgetConfiguration(tree, text);
     };
     part.restore = [tree](const std::vector<const CZQString*>& segments) {
-        VRQt_StopWideningWhenFilled(tree);
         CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeWidget(*segments[0], tree);
     };
     return part;

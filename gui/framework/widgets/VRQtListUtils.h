@@ -48,6 +48,8 @@ void VRQt_WidenQTreeViewColumnsToTheirTexts(QTreeView* view, int maxWidth, int f
 // Gives the width of the view that its shown columns leave empty to them, in
 // equal shares, so that no column is cut beside empty space.
 void VRQt_ShareSpareWidthAmongColumns(QTreeView* view);
+// The widest a default layout makes a column to show its values.
+constexpr int kVRQtWidestDefaultColumn = 400;
 // The same widening now and, for a view whose model has no rows yet, once
 // more when its first rows come, each time with the spare width shared out
 // (a layout of default widths; a saved one keeps its own).

@@ -52,7 +52,6 @@ using Model = CMOXHistoryEventsModel;
 
 constexpr int kDefaultWidth = 100;
 constexpr int kCommentsWidth = 300;
-constexpr int kWidestDefaultColumn = 400;  // a default layout widens no column past it
 constexpr int kFilterWidth = 175;
 constexpr int kMinimumWidth = 740;
 const char kAllUsers[] = "All Users";
@@ -1118,7 +1117,7 @@ void CMOXFileHistoryPane::SetColumnState(const CZQString& given) {
         header->resizeSection(Model::kColumnComments, kCommentsWidth);
         m_treeviewDetails->Sort(Model::kColumnTimestamp, Qt::DescendingOrder, -1, Qt::AscendingOrder);
         // Each column shows its title, and its values once the history came.
-        VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kWidestDefaultColumn);
+        VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kVRQtWidestDefaultColumn);
     }
     UpdateCustomContextMenuForHeader();
     m_treeviewDetails->setUpdatesEnabled(true);

@@ -41,7 +41,6 @@ using Model = CMOXRepositoryHistoryModel;
 
 constexpr int kDefaultWidth = 100;
 constexpr int kCommentsWidth = 300;
-constexpr int kWidestDefaultColumn = 400;  // a default layout widens no column past it
 constexpr uint32_t kNoChangelist = 0xFFFFFFFFu;
 
 bool HasChangelist(const CMOXEvent& event) {
@@ -374,7 +373,7 @@ void CMOXRepositoryHistoryPane::ApplyDefaultColumns() {
         sort->SetSecondarySortCol(-1);
     }
     // Each column shows its title, and its values once the history came.
-    VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kWidestDefaultColumn);
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kVRQtWidestDefaultColumn);
 }
 
 void CMOXRepositoryHistoryPane::SetColumnState(const CZQString& state) {

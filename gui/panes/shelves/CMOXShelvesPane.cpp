@@ -39,9 +39,6 @@
 
 namespace {
 
-constexpr int kWidestDefaultColumn = 400;  // a default layout widens no column past it
-
-
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 constexpr int kMinimumComboWidth = 100;
 constexpr int kShownColumnWidth = 100;
@@ -191,7 +188,7 @@ void CMOXShelvesPane::InitializeCtrls(const CZQString& mainline, int filter) {
     // and once the shelves came as its values (to a bound), the list's spare
     // width shared among them.
     for (int column = 0; column < tree->header()->count(); ++column) tree->resizeColumnToContents(column);
-    VRQt_WidenQTreeViewColumnsWhenFilled(tree, kWidestDefaultColumn);
+    VRQt_WidenQTreeViewColumnsWhenFilled(tree, kVRQtWidestDefaultColumn);
     tree->setAcceptDrops(true);
     tree->setDropIndicatorShown(true);
     if (CMOXShelvesSortFilterProxyModel* proxy = GetProxy())
@@ -542,7 +539,6 @@ CZQString CMOXShelvesPane::GetColumnSettingsInSaveFormat() const {
 }
 
 void CMOXShelvesPane::SetColumnSettingsFromSaveFormat(const CZQString& text) {
-    VRQt_StopWideningWhenFilled(m_treeviewShelves);
     CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(text, m_treeviewShelves);
 }
 
