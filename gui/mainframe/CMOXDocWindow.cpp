@@ -180,15 +180,12 @@ void CMOXDocWindow::BuildStatusBar() {
     // document watches its connection); a new main window starts with none.
     CMOXServerOutage& outage = CMOXServerOutage::Instance();
     outage.End();
-    auto loginText = [this] { SetStatusLoginText(IsLoggedIn() ? Comms()->GetUserName() : CZQString()); };
-    connect(&outage, &CMOXServerOutage::signalOutageBegan, this, [this, loginText] {
-        loginText();
-        if (IsLoggedIn()) showToolTip(QString::fromUtf8(g_cpszStatusNotConnected));
-    });
-    connect(&outage, &CMOXServerOutage::signalOutageEnded, this, [this, loginText] {
-        loginText();
-        if (IsLoggedIn()) showToolTip(QString::fromUtf8(g_cpszStatusConnected));
-    });
+    const auto tell = [this](const char* status) {
+        SetStatusLoginText(IsLoggedIn() ? Comms()->GetUserName() : CZQString());
+        if (IsLoggedIn()) showToolTip(QString::fromUtf8(status));
+    };
+    connect(&outage, &CMOXServerOutage::signalOutageBegan, this, [tell] { tell(g_cpszStatusNotConnected); });
+    connect(&outage, &CMOXServerOutage::signalOutageEnded, this, [tell] { tell(g_cpszStatusConnected); });
     statusBar()->addPermanentWidget(m_selectionLabel);
     statusBar()->addPermanentWidget(m_workDirLabel);
     slotSetStatusWorkDirText(QString());

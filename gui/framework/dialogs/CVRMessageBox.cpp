@@ -65,11 +65,13 @@ QString BoxTitle(const CZQString& title) { return ToShownQText(title, false); }
 
 int TitleWidth(const QWidget& box, const CZQString& title) { return QFontMetrics(box.font()).horizontalAdvance(BoxTitle(title)); }
 
-// The window a box is centred on: the one asked for when it is on screen,
-// else the window the user is in (a box over a window not shown yet, or
-// over none, would open at the screen's corner).
+// The window a box is centred on: the one asked for or, as for a dialog, its
+// nearest shown ancestor; without one, the window the user is in (a box
+// over a window not shown yet, or over none, would open at the screen's
+// corner).
 QWidget* BoxParent(QWidget* parent) {
-    if (parent && parent->window()->isVisible()) return parent;
+    for (QWidget* shown = parent; shown; shown = shown->parentWidget())
+        if (shown->window()->isVisible()) return shown;
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     if (QWidget* active = QApplication::activeWindow()) return active;
     return parent;

@@ -1,6 +1,7 @@
 // The one way a failure reaches the user: which results stay silent, and the
 // box of the others (the prefix, then the result's text or the status's own),
 // one box per server outage, over the window the user is in.
+#include <QDialog>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
@@ -92,8 +93,9 @@ private slots:
         outage.End();
     }
 
-    // A box asked for over a window not on screen opens over the window the
-    // user is in, not at the screen's corner.
+    // A box asked for over a window not on screen opens over its nearest
+    // shown ancestor, else over the window the user is in, not at the
+    // screen's corner.
     void aBoxOverAHiddenWindowOpensOverTheActiveOne() {
         QWidget shown;
         shown.resize(400, 300);
@@ -114,6 +116,12 @@ private slots:
         MOXShowFailure(&hidden, CZQString("Error: "), CMOXResult::Of(kCmdStatusRecordLocked, "Locked."));
         QCOMPARE(parentSeen, &shown);
         MOXShowFailure(&shown, CZQString("Error: "), CMOXResult::Of(kCmdStatusRecordLocked, "Locked."));
+        QCOMPARE(parentSeen, &shown);
+        // A dialog not shown yet over a shown window: over that window, as
+        // the dialog itself would be.
+        QDialog notYet(&shown);
+        parentSeen = nullptr;
+        MOXShowFailure(&notYet, CZQString("Error: "), CMOXResult::Of(kCmdStatusRecordLocked, "Locked."));
         QCOMPARE(parentSeen, &shown);
     }
 };
