@@ -865,9 +865,9 @@ bool CMOXHiddenFileBatch::Queue(const CZQString& file, uint64_t checksum, const 
 
 void CMOXHiddenFileBatch::Drop(const CZQString& file) {
     const std::string name = Bytes(NameOf(file));
-    if (!m_linesKnown && m_haveReadBytes) KnowLines();
-    auto disk = m_onDisk.find(name);
-    if (disk != m_onDisk.end()) m_dropped[name] = disk->second;
+    // Its lines are kept for Restore, as the file holds them.
+    if (!m_linesKnown) KnowLines();
+    if (FirstLineOf(name) != kNoLine) m_dropped[name] = LinesOf(name);
     auto it = m_pending.find(name);
     if (it != m_pending.end()) {
         m_lines[it->second].clear();
@@ -912,14 +912,15 @@ bool SameFileStatus(const struct stat& a, const struct stat& b) {
 
 bool CMOXHiddenFileBatch::HasLine(const CZQString& file) {
     if (!m_linesKnown) KnowLines();
-    return m_onDisk.count(Bytes(NameOf(file))) != 0;
+    return FirstLineOf(Bytes(NameOf(file))) != kNoLine;
 }
 
 bool CMOXHiddenFileBatch::MayRecordTime(const CZQString& file, int64_t seconds) {
     if (!m_linesKnown) KnowLines();
-    auto it = m_onDisk.find(Bytes(NameOf(file)));
-    if (it == m_onDisk.end()) return false;
-    LineReader reader(it->second);
+    const std::string name = Bytes(NameOf(file));
+    if (FirstLineOf(name) == kNoLine) return false;
+    const std::string lines = LinesOf(name);
+    LineReader reader(lines);
     std::string raw;
     while (reader.Next(raw)) {
         const std::string& text = raw;
@@ -967,41 +968,108 @@ void CMOXHiddenFileBatch::KnowLines() {
         m_upgradeNeeded = BytesNeedUpgrade(m_readBytes);
         m_upgradeKnown = true;
     }
-    if (m_haveReadBytes) IndexLines(m_readBytes, DoesHiddenFileNeedUpgrade());
+    if (m_haveReadBytes) IndexLines(DoesHiddenFileNeedUpgrade());
+    else ForgetIndex();
     m_linesKnown = true;
 }
 
-void CMOXHiddenFileBatch::IndexLines(const std::string& bytes, bool oldForm) {
-    m_onDisk.clear();
+void CMOXHiddenFileBatch::ForgetIndex() {
     m_lineAt.clear();
+    m_lineAt.shrink_to_fit();
+    m_nameSlots.clear();
+    m_nameSlots.shrink_to_fit();
+    m_convertedNames.clear();
+    m_readIndexed = false;
+}
+
+std::string_view CMOXHiddenFileBatch::LineName(const std::string& bytes, size_t i) const {
+    const LineAt& at = m_lineAt[i];
+    if (at.nameLen == kNoName) return {};
+    if (at.nameLen & kConvertedName) return m_convertedNames.at(static_cast<uint32_t>(i));
+    return std::string_view(bytes.data() + at.from, at.nameLen);
+}
+
+uint32_t CMOXHiddenFileBatch::FirstLineOf(std::string_view name) const {
+    if (m_nameSlots.empty()) return kNoLine;
+    const size_t mask = m_nameSlots.size() - 1;
+    for (size_t s = std::hash<std::string_view>()(name) & mask;; s = (s + 1) & mask) {
+        const uint32_t slot = m_nameSlots[s];
+        if (slot == 0) return kNoLine;
+        if (LineName(m_readBytes, slot - 1) == name) return slot - 1;
+    }
+}
+
+std::string CMOXHiddenFileBatch::LinesOf(std::string_view name) const {
+    std::string lines;
+    for (uint32_t i = FirstLineOf(name); i != kNoLine; i = m_lineAt[i].nextSame)
+        lines.append(m_readBytes, m_lineAt[i].from, m_lineAt[i].take);
+    return lines;
+}
+
+void CMOXHiddenFileBatch::IndexLines(bool oldForm) {
+    ForgetIndex();
+    const std::string& bytes = m_readBytes;
     LineReader reader(bytes);
     size_t from = 0, take = 0;
     for (int i = oldForm ? 2 : 4; i > 0 && reader.NextAt(from, take); --i) {
     }
     m_headerEnd = reader.Position();
+    // No more lines than line ends, and one cut short: the index is made
+    // once at its size (twice as many slots, a power of two).
+    const size_t most = static_cast<size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(m_headerEnd),
+                                                        bytes.end(), '\n')) +
+                        static_cast<size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(m_headerEnd),
+                                                        bytes.end(), '\r')) +
+                        1;
+    m_lineAt.reserve(most);
+    size_t slots = 16;
+    while (slots < 2 * most) slots *= 2;
+    m_nameSlots.assign(slots, 0);
+    const size_t mask = slots - 1;
     std::string raw, converted;
     while (reader.NextAt(from, take)) {
+        const uint32_t index = static_cast<uint32_t>(m_lineAt.size());
         LineAt at;
         at.from = from;
-        at.take = take;
+        at.take = static_cast<uint32_t>(take);
         // A plain line is its own text: looked at where it lies.
         const char* text = bytes.data() + from;
         size_t n = take;
-        if (!IsPlainText(text, n)) {
+        const bool plain = IsPlainText(text, n);
+        if (!plain) {
             raw.assign(bytes, from, take);
             converted = LineText(raw);
             text = converted.data();
             n = converted.size();
         }
         size_t end = 0;
-        if (NameEndByPosition(text, n, end)) {
-            auto it = m_onDisk.try_emplace(std::string(text, end)).first;
-            it->second.append(bytes, from, take);
-            at.name = &it->first;
+        const bool named = NameEndByPosition(text, n, end);
+        if (named) {
+            if (plain) {
+                at.nameLen = static_cast<uint32_t>(end);
+            } else {
+                at.nameLen = kConvertedName;
+                m_convertedNames.emplace(index, std::string(text, end));
+            }
         }
         m_lineAt.push_back(at);
+        if (!named) continue;
+        const std::string_view name = LineName(bytes, index);
+        for (size_t s = std::hash<std::string_view>()(name) & mask;; s = (s + 1) & mask) {
+            uint32_t& slot = m_nameSlots[s];
+            if (slot == 0) {
+                slot = index + 1;
+                break;
+            }
+            if (LineName(bytes, slot - 1) != name) continue;
+            // Another line of a name seen: chained after its last one.
+            LineAt& first = m_lineAt[slot - 1];
+            m_lineAt[first.lastSame == kNoLine ? slot - 1 : first.lastSame].nextSame = index;
+            first.lastSame = index;
+            break;
+        }
     }
-    m_readIndexed = &bytes == &m_readBytes;
+    m_readIndexed = true;
     m_indexedOldForm = oldForm;
 }
 
@@ -1013,9 +1081,9 @@ bool CMOXHiddenFileBatch::CreateOnFlush(const CZQString& branch, const CZQString
     // Nothing to read: the file holds no lines.
     m_upgradeNeeded = false;
     m_upgradeKnown = true;
-    m_onDisk.clear();
-    m_lineAt.clear();
-    m_readIndexed = false;
+    m_readBytes.clear();
+    m_haveReadBytes = false;
+    ForgetIndex();
     m_linesKnown = true;
     return true;
 }
@@ -1035,9 +1103,9 @@ bool CMOXHiddenFileBatch::Flush() {
 size_t CMOXHiddenFileBatch::HeldBytes() const {
     size_t lines = 0;
     for (const std::string& line : m_lines) lines += line.size() + sizeof line;
-    // The read bytes, their index (a name and a copy of its lines each, and
-    // where each line lies) and the new file built from them.
-    return 3 * m_readBytes.size() + m_lineAt.size() * sizeof(LineAt) + 2 * lines;
+    // The read bytes, their index (where each line lies and its name's slot)
+    // and what the flush keeps of the new file.
+    return 2 * m_readBytes.size() + m_lineAt.size() * (sizeof(LineAt) + 2 * sizeof(uint32_t)) + 2 * lines;
 }
 
 void CMOXHiddenFileBatch::SettleWithNextFlush(std::vector<std::string>&& texts) {
@@ -1067,7 +1135,9 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         if (ok || errno != EEXIST) {
             if (ok) {
                 m_recorded = added;
-                IndexLines(out, false);
+                // Known as written (the file's status is not looked at).
+                m_readBytes.swap(out);
+                IndexLines(false);
             }
             m_pending.clear();
             m_lines.clear();
@@ -1100,54 +1170,79 @@ bool CMOXHiddenFileBatch::WriteQueued() {
     const bool indexed = same && m_linesKnown && m_readIndexed && m_indexedOldForm == oldForm;
     m_haveReadBytes = false;
     m_readElsewhere = false;
-    m_readIndexed = false;
     m_readBytes.clear();
-    std::string out;
-    out.reserve(bytes.size() + 64 * m_lines.size());
+    // The new file as pieces: the runs of the old bytes kept, then the
+    // queued lines (written one after another, never copied whole).
+    std::vector<std::string_view> pieces;
+    size_t size = 0;
+    auto keep = [&](size_t from, size_t take) {
+        if (take == 0) return;
+        if (!pieces.empty() && pieces.back().data() + pieces.back().size() == bytes.data() + from)
+            pieces.back() = std::string_view(pieces.back().data(), pieces.back().size() + take);
+        else
+            pieces.emplace_back(bytes.data() + from, take);
+        size += take;
+    };
     size_t kept = 0;
     if (indexed) {
         // The lines as indexed when they were looked at: not split again.
-        out.append(bytes, 0, m_headerEnd);
-        for (const LineAt& at : m_lineAt) {
-            if (at.name && m_pending.count(*at.name)) continue;
-            out.append(bytes, at.from, at.take);
+        keep(0, m_headerEnd);
+        for (size_t i = 0; i < m_lineAt.size(); ++i) {
+            const LineAt& at = m_lineAt[i];
+            if (at.nameLen != kNoName && m_pending.count(LineName(bytes, i))) continue;
+            keep(at.from, at.take);
             ++kept;
         }
     } else {
         LineReader reader(bytes);
-        std::string raw;
-        for (int i = oldForm ? 2 : 4; i > 0 && reader.Next(raw); --i) out += raw;
-        while (reader.Next(raw)) {
-            const std::string& text = raw;
+        size_t from = 0, take = 0;
+        for (int i = oldForm ? 2 : 4; i > 0 && reader.NextAt(from, take); --i) keep(from, take);
+        while (reader.NextAt(from, take)) {
+            const char* text = bytes.data() + from;
             size_t end = 0;
-            if (NameEndByPosition(text, end) && m_pending.count(std::string_view(text.data(), end))) continue;
-            out += raw;
+            if (NameEndByPosition(text, take, end) && m_pending.count(std::string_view(text, end))) continue;
+            keep(from, take);
             ++kept;
         }
     }
-    if (!out.empty() && out.back() != '\n') out += '\n';
+    static const char kLineEnd = '\n';
+    if (size > 0 && pieces.back().back() != '\n') {
+        pieces.emplace_back(&kLineEnd, 1);
+        ++size;
+    }
     size_t added = 0;
     for (const std::string& line : m_lines) {
         if (line.empty()) continue;
-        out += line;
+        pieces.emplace_back(line);
+        size += line.size();
         ++added;
     }
-    const bool ok = WriteBytesOver(out, now);
+    // The index described the bytes read: gone with them once written.
+    ForgetIndex();
+    m_linesKnown = false;
+    const bool ok = WritePiecesOver(pieces, now);
     if (ok) {
         m_recorded = kept + added;
         // The written bytes are what the next flush or look at the lines
         // starts from while the file stays as written (looked at under the
         // lock, as the rename left it): a folder flushed before and after
-        // its files are placed is read once.
-        m_linesKnown = false;
-        if (m_lastFlush) {
-            m_onDisk.clear();
-            m_lineAt.clear();
+        // its files are placed is read once. A large file's are read again
+        // when next looked at instead: kept, they would be made beside the
+        // old bytes and the queued lines, three copies of the folder's lines.
+        std::string written;
+        if (!m_lastFlush && size <= kKeptWrittenBytes) {
+            written.reserve(size);
+            for (const std::string_view& piece : pieces) written.append(piece.data(), piece.size());
+        }
+        pieces.clear();
+        bytes = std::string();
+        if (m_lastFlush || size > kKeptWrittenBytes) {
         } else if (StatHiddenFile(m_readStatus)) {
-            m_readBytes.swap(out);
+            m_readBytes.swap(written);
             m_haveReadBytes = true;
         } else {
-            IndexLines(out, oldForm);
+            m_readBytes.swap(written);
+            IndexLines(oldForm);
             m_linesKnown = true;
         }
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -375,6 +376,9 @@ public:
     // About how many bytes the batch holds (the bytes it read, their index
     // and the queued lines), and its flush will build.
     size_t HeldBytes() const;
+    // A rewritten file up to this size is kept as written for the next look
+    // (a larger one is read again).
+    static constexpr size_t kKeptWrittenBytes = 1u << 20;
     // Lines the metadata file held at the last flush.
     size_t Recorded() const { return m_recorded; }
     // Writes the queued lines (replacing lines of the same names) and drops
@@ -406,19 +410,27 @@ private:
     // Flush's writing.
     bool WriteQueued();
     static CZQString NameOf(const CZQString& file);
-    // The names of the lines of loaded bytes after the header, and the lines.
-    void IndexLines(const std::string& bytes, bool oldForm);
+    // Indexes the lines of m_readBytes after the header by their names.
+    void IndexLines(bool oldForm);
+    void ForgetIndex();
     // Indexes the lines of the bytes last read or written (read now when none are kept).
     void KnowLines();
+    // The name of the indexed line i of bytes (the bytes indexed, or where
+    // they were moved); empty for a line without one.
+    std::string_view LineName(const std::string& bytes, size_t i) const;
+    // The first indexed line of the name, or kNoLine.
+    uint32_t FirstLineOf(std::string_view name) const;
+    // The indexed lines of the name, one after another.
+    std::string LinesOf(std::string_view name) const;
 
     std::map<std::string, size_t, std::less<>> m_pending;  // name -> index in m_lines; an empty line drops
     std::vector<std::string> m_lines;
     size_t m_recorded = 0;
     bool m_linesKnown = false;
-    std::unordered_map<std::string, std::string> m_onDisk;  // name -> its lines, as last read or written
     // The bytes HasLine read or the last flush wrote, and the file's status
     // then: a flush that finds the same file (inode, size, times) takes them
-    // instead of reading again.
+    // instead of reading again. While the lines are known they are the bytes
+    // the index below describes.
     std::string m_readBytes;
     struct stat m_readStatus = {};
     bool m_haveReadBytes = false;
@@ -426,16 +438,27 @@ private:
     // they serve the lines.
     bool m_readElsewhere = false;
     // Where the indexed bytes' header ends and each of their lines lies,
-    // with its name's entry in m_onDisk (null: a line without a name), so
-    // that a flush of the same bytes does not split them again.
+    // with its name (the line's first nameLen bytes, or for a line that is
+    // not plain text the converted name kept aside), so that a flush of the
+    // same bytes does not split them again and a name is looked up without
+    // a copy of each line. Lines of one name are chained in their order.
+    static constexpr uint32_t kNoLine = 0xFFFFFFFFu;
+    static constexpr uint32_t kNoName = 0xFFFFFFFFu;
+    static constexpr uint32_t kConvertedName = 0x80000000u;
     struct LineAt {
         size_t from = 0;
-        size_t take = 0;
-        const std::string* name = nullptr;
+        uint32_t take = 0;
+        uint32_t nameLen = kNoName;    // kConvertedName set: in m_convertedNames
+        uint32_t nextSame = kNoLine;   // the next line of the same name
+        uint32_t lastSame = kNoLine;   // on a name's first line: its last one
     };
     std::vector<LineAt> m_lineAt;
+    // Open addressing by the name's hash: one more than the index of each
+    // name's first line, 0 where none is.
+    std::vector<uint32_t> m_nameSlots;
+    std::unordered_map<uint32_t, std::string> m_convertedNames;
     size_t m_headerEnd = 0;
-    // m_lineAt and m_onDisk index m_readBytes as they stand, read in this form.
+    // The index describes m_readBytes as they stand, read in this form.
     bool m_readIndexed = false;
     bool m_indexedOldForm = false;
     std::unordered_map<std::string, std::string> m_dropped;  // name -> its lines when dropped

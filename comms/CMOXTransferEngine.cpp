@@ -2139,8 +2139,13 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     // The new lines are written when the folder is done, and before that
     // whenever they have grown by a quarter of the file and by a bundle's
     // worth, so that the rewrites of a large folder cost a constant factor
-    // of its size, and a folder that two bundles share is written once.
-    if (meta && meta->Pending() >= kBundleMaxMembers && meta->Pending() * 4 >= meta->Recorded() &&
+    // of its size, and a folder that two bundles share is written once; in
+    // a folder of tens of thousands of files, already by a sixteenth once
+    // kPendingLinesEnough wait (what waits is held three times over: the
+    // lines, the journal's record of them and what they settle).
+    const size_t pending = meta ? meta->Pending() : 0;
+    if (pending >= kBundleMaxMembers &&
+        (pending * 4 >= meta->Recorded() || (pending >= kPendingLinesEnough && pending * 16 >= meta->Recorded())) &&
         !FlushMetadata())
         ok = false;
     return ok;

@@ -629,6 +629,9 @@ class CMOXTransferEngine {
 public:
     // A bundle is sent once it holds more members or more listed bytes.
     static constexpr uint32_t kBundleMaxMembers = kMOXBundleMaxMembers;
+    // A large folder's new metadata lines written before its end once this
+    // many wait (and a sixteenth of its lines).
+    static constexpr size_t kPendingLinesEnough = 8192;
     static constexpr int64_t kBundleMaxBytes = kMOXBundleMaxBytes;
 
     CMOXTransferEngine(CMOXTransferChannel& channel, CMOXTransferContext context);

@@ -555,7 +555,34 @@ bool CMOXClientHiddenFile::StatHiddenFile(struct stat& st) const {
                            : ::lstat(m_hiddenFilePath.GetSafeStringPtr(), &st) == 0;
 }
 
+namespace {
+// Writes the pieces in order: short ones gathered into writes of about a
+// quarter of a megabyte, long ones as they stand.
+bool WritePieces(int fd, const std::vector<std::string_view>& pieces) {
+    constexpr size_t kGather = 256u << 10;
+    if (pieces.size() == 1) return pieces[0].empty() || zq_writeall(fd, pieces[0].data(), pieces[0].size());
+    std::string gathered;
+    for (const std::string_view& piece : pieces) {
+        if (gathered.size() + piece.size() > kGather && !gathered.empty()) {
+            if (!zq_writeall(fd, gathered.data(), gathered.size())) return false;
+            gathered.clear();
+        }
+        if (piece.size() >= kGather) {
+            if (!zq_writeall(fd, piece.data(), piece.size())) return false;
+            continue;
+        }
+        if (gathered.capacity() == 0) gathered.reserve(kGather);
+        gathered.append(piece.data(), piece.size());
+    }
+    return gathered.empty() || zq_writeall(fd, gathered.data(), gathered.size());
+}
+}  // namespace
+
 bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct stat& st) const {
+    return WritePiecesOver({std::string_view(bytes)}, st);
+}
+
+bool CMOXClientHiddenFile::WritePiecesOver(const std::vector<std::string_view>& pieces, const struct stat& st) const {
     CZQString temp, final;
     int fd;
     if (m_folderFd >= 0) {
@@ -581,7 +608,7 @@ bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct
             // Not ours to give away; the file keeps our ownership.
         }
     }
-    if (!bytes.empty() && !zq_writeall(fd, bytes.data(), bytes.size())) {
+    if (!WritePieces(fd, pieces)) {
         if (m_folderFd < 0) {
             CZQFile::AbandonReplacement(fd, temp);
             return false;

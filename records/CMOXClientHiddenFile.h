@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/text/CZQString.h"
 
@@ -233,6 +235,10 @@ protected:
     // The same over the regular file whose status was just taken (st): it
     // keeps that file's mode and owner, and is not looked up again.
     bool WriteBytesOver(const std::string& bytes, const struct stat& st) const;
+    // The same with the bytes given as pieces written one after another
+    // (a rewrite's kept runs of the old bytes and its new lines, without a
+    // copy of the whole file).
+    bool WritePiecesOver(const std::vector<std::string_view>& pieces, const struct stat& st) const;
     // Makes the metadata file, which is not there, with bytes and mode: the
     // bytes are written to a file without a name that is then linked in, so
     // no temporary name is ever seen (through a temporary file as WriteBytes

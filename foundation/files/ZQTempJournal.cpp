@@ -578,8 +578,10 @@ long OwnPid() {
 }
 
 // Drops this process's lines from the folder's journal (all of them, or
-// only the one of the temporary name).
-void DropOwnLines(const std::string& folder, const std::string* name = nullptr) {
+// only the one of the temporary name); with settledOnly, only the lines of
+// intents settled by now (its temporaries' lines and its spares stay, as the
+// run goes on working there).
+void DropOwnLines(const std::string& folder, const std::string* name = nullptr, bool settledOnly = false) {
     const int e = errno;
     std::lock_guard<std::mutex> io(Reg().io);
     Registry::Scope* scope = ScopeOf(folder);
@@ -596,12 +598,23 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
         {
             std::lock_guard<std::mutex> guard(Reg().lock);
             auto it = Reg().intents.find(folder);
-            if (it != Reg().intents.end()) kept = it->second;
+            if (it != Reg().intents.end()) {
+                std::vector<Registry::OwnIntent>& own = it->second;
+                // Forgotten now, with the lines about to go: one settled
+                // meanwhile keeps its line, and its record, until the next drop.
+                if (settledOnly) {
+                    own.erase(std::remove_if(own.begin(), own.end(),
+                                             [](const Registry::OwnIntent& k) { return k.settled; }),
+                              own.end());
+                    Reg().settledBefore.erase(folder);
+                }
+                kept = own;
+            }
             for (const Registry::OwnIntent& own : kept) keeps = keeps || !own.settled;
         }
         // Holding this process's lines alone, none of them kept, it goes unread.
-        const bool oursAlone = !name && !read && !keeps && scope && scope->journalFd == fd && scope->onlyOurs &&
-                               static_cast<size_t>(status.st_size) == scope->ours;
+        const bool oursAlone = !name && !settledOnly && !read && !keeps && scope && scope->journalFd == fd &&
+                               scope->onlyOurs && static_cast<size_t>(status.st_size) == scope->ours;
         std::vector<Line> lines;
         if (!oursAlone && !read) bytes = ReadAll(fd);
         std::unordered_map<std::string, size_t> unsettled;
@@ -620,10 +633,10 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr) 
                     --k->second;
                     return true;
                 }
-                return name && line.name != *name;
+                return settledOnly || (name && line.name != *name);
             }, [&] { return carried = TryCarry(fd, folder, folderFd); });
             // The settled ones' lines are gone.
-            if (!name) {
+            if (!name && !settledOnly) {
                 std::lock_guard<std::mutex> guard(Reg().lock);
                 auto it = Reg().intents.find(folder);
                 if (it != Reg().intents.end()) {
@@ -827,19 +840,31 @@ void Settle(const std::string& folder, char kind, const std::vector<std::string>
     if (texts.empty()) return;
     UnregisterIntents(folder, kind, texts, true);
     Registry& reg = Reg();
+    bool dropSettled = false;
     {
         std::lock_guard<std::mutex> guard(reg.lock);
         auto it = reg.live.find(folder);
-        if (it != reg.live.end() && it->second > 0) return;
-        // The run goes on: its end drops them.
+        const bool temporaries = it != reg.live.end() && it->second > 0;
+        // The run goes on: its end drops them (or the last temporary's
+        // going), unless many wait in this folder (a get of one large folder
+        // settles its files' intents a batch at a time): then the settled
+        // ones' lines go now, so that neither the journal nor this record of
+        // them grows with the folder.
+        if (temporaries && reg.holds == 0) return;
         if (reg.holds > 0) {
             reg.live.emplace(folder, 0);
-            return;
+            size_t settled = 0;
+            auto own = reg.intents.find(folder);
+            if (own != reg.intents.end())
+                for (const Registry::OwnIntent& k : own->second) settled += k.settled ? 1 : 0;
+            if (settled < kDropSettledAt) return;
+            dropSettled = true;
+        } else {
+            if (it != reg.live.end()) reg.live.erase(it);
+            reg.free.erase(folder);
         }
-        if (it != reg.live.end()) reg.live.erase(it);
-        reg.free.erase(folder);
     }
-    DropOwnLines(folder);
+    DropOwnLines(folder, nullptr, dropSettled);
 }
 
 bool IsWorkingIn(const std::string& folder) {

@@ -104,6 +104,9 @@ bool IsRecorded(const std::string& path);
 // cannot be written.
 bool Intend(const std::string& folder, char kind, const std::vector<std::string>& texts);
 // The texts (of kind) this process intended in folder are done, or given up.
+// While a Hold lives their lines wait for the run's end, but for a folder
+// with kDropSettledAt settled at once or more: theirs go then.
+constexpr size_t kDropSettledAt = 1024;
 void Settle(const std::string& folder, char kind, const std::vector<std::string>& texts);
 // Whether this process works in folder: it has a temporary there, lines in
 // its journal, an unsettled intent of a run that goes on, or a Folder scope.

@@ -144,7 +144,7 @@ TEST(MetadataWriteBehind, ABatchPastTheBytesAllowedIsTakenAloneAndTheNextWaits) 
     MakeMetadata(small.path());
     {
         std::string lines = TempDir::read(big.file(".MyMOXServerInfo"));
-        for (size_t i = 0; lines.size() < CMOXMetadataWriteBehind::kMostHeldBytes / 3 + 1; ++i)
+        for (size_t i = 0; lines.size() < CMOXMetadataWriteBehind::kMostHeldBytes / 2 + 1; ++i)
             lines += "f" + std::to_string(i) + ".txt;1;1;5000;|1|1\n";
         big.write(".MyMOXServerInfo", lines);
     }

@@ -17,6 +17,8 @@
 
 namespace {
 
+using tmoxtest::TempDir;
+
 CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
 class LocalFilesTest : public ::testing::Test {
@@ -583,6 +585,55 @@ TEST_F(LocalFilesTest, BatchDropsLinesAndRestoresTheOnesOfFilesLeftInPlace) {
     ASSERT_TRUE(meta.GetMOXFileInfo("c.txt", crc, nullptr, &version));
     EXPECT_EQ(55u, crc);
     EXPECT_EQ("2", std::string(version.GetSafeStringPtr()));
+}
+
+// A batch finds a file's lines by name in a metadata file of a few lines
+// and in one of a large folder (whose rewritten bytes are read again rather
+// than kept): a name of two lines gives both, in their order, to a check of
+// its times and back to Restore; a name that is not plain text is found by
+// its own bytes; the rewrites keep every other line where it stood.
+TEST_F(LocalFilesTest, BatchFindsEveryLineOfANameInSmallAndLargeFiles) {
+    const std::string header = "MOXBranch=Main\nMOXRepository=Main\nMOXMainlineUUID=MID\nMOXBranchRepositoryID=5\n";
+    for (const size_t others : {size_t(10), size_t(80000)}) {
+        SCOPED_TRACE(others);
+        std::string before, after;
+        for (size_t i = 0; i < others; ++i) {
+            const std::string line = "f" + std::to_string(i) + ".c;1;1;1;|" + std::to_string(i) + "|1\n";
+            (i < others / 2 ? before : after) += line;
+        }
+        const std::string dup1 = "dup.c;1;1;100;|9|1\n", dup2 = "dup.c;2;2;200;|9|2\n";
+        const std::string accented = "\xC3\xA9t\xC3\xA9.c;3;1;1;|8|1\n";
+        m_dir.write(".MyMOXServerInfo", header + before + dup1 + accented + after + dup2);
+        ASSERT_EQ(others > 40000, header.size() + before.size() + after.size() > CMOXHiddenFileBatch::kKeptWrittenBytes);
+
+        CMOXHiddenFileBatch batch(Z(m_dir.path()));
+        EXPECT_TRUE(batch.HasLine("dup.c"));
+        EXPECT_TRUE(batch.HasLine(Z("\xC3\xA9t\xC3\xA9.c")));
+        EXPECT_TRUE(batch.HasLine(Z("f" + std::to_string(others - 1) + ".c")));
+        EXPECT_FALSE(batch.HasLine("dup"));
+        EXPECT_FALSE(batch.HasLine("nope.c"));
+        EXPECT_TRUE(batch.MayRecordTime("dup.c", 100));
+        EXPECT_TRUE(batch.MayRecordTime("dup.c", 200));
+        EXPECT_FALSE(batch.MayRecordTime("dup.c", 300));
+
+        CVRDateTime when;
+        when.SetDateTimeFromSeconds(5000);
+        batch.Drop("dup.c");
+        ASSERT_TRUE(batch.Queue("new.c", 7, when, "4", 1, 2));
+        ASSERT_TRUE(batch.Flush());
+        const std::string added = "new.c;7;4;5000;|1|2\n";
+        EXPECT_EQ(header + before + accented + after + added, TempDir::read(m_dir.file(".MyMOXServerInfo")));
+        EXPECT_FALSE(batch.HasLine("dup.c"));
+        EXPECT_TRUE(batch.HasLine("new.c"));
+        EXPECT_TRUE(batch.HasLine(Z("\xC3\xA9t\xC3\xA9.c")));
+
+        // Left in place after all: both its lines come back, in their order.
+        batch.Restore("dup.c");
+        ASSERT_TRUE(batch.Flush());
+        EXPECT_EQ(header + before + accented + after + added + dup1 + dup2,
+                  TempDir::read(m_dir.file(".MyMOXServerInfo")));
+        EXPECT_TRUE(batch.MayRecordTime("dup.c", 200));
+    }
 }
 
 TEST_F(LocalFilesTest, DifferencesFromAKnownLstatLookNoFurther) {

@@ -294,6 +294,59 @@ TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
     EXPECT_EQ(std::vector<std::string>{"mine.txt"}, tmoxtest::Names(dir.path()));
 }
 
+// A run that settles many intents in one folder (a get of a large folder,
+// a batch at a time) drops their lines as it goes, below that count they
+// wait for the run's end; the lines of what is not settled yet and of the
+// run's temporaries there stay either way, and a killed run's next reader
+// still finds every unsettled one.
+TEST(TempJournal, ManySettledIntentsInAFolderLoseTheirLinesBeforeTheRunEnds) {
+    struct Case {
+        size_t settled;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {ZQTempJournal::kDropSettledAt - 1, false},
+        {ZQTempJournal::kDropSettledAt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settled);
+        TempDir dir;
+        const std::string pid = std::to_string(::getpid());
+        std::vector<std::string> settled;
+        for (size_t i = 0; i < c.settled; ++i) settled.push_back("f" + std::to_string(i) + ";1;2;0;|3|4");
+        {
+            ZQTempJournal::Hold hold;
+            std::string made;
+            const int fd = ZQTempJournal::CreateNamed(dir.path(), "ZQf", O_RDWR, 0600, made);
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+            ASSERT_TRUE(ZQTempJournal::Intend(dir.path(), '=', settled));
+            ASSERT_TRUE(ZQTempJournal::Intend(dir.path(), '=', {"open.txt;1;2;0;|3|4"}));
+            ZQTempJournal::Settle(dir.path(), '=', settled);
+            const std::string text = TempDir::read(Journal(dir));
+            EXPECT_EQ(c.dropped, text.find(pid + " =f0;") == std::string::npos) << text.substr(0, 200);
+            EXPECT_NE(std::string::npos, text.find(pid + " =open.txt;1;2;0;|3|4\n"));
+            EXPECT_NE(std::string::npos, text.find(pid + " " + made.substr(made.rfind('/') + 1) + "\n"));
+            EXPECT_TRUE(ZQTempJournal::IsWorkingIn(dir.path()));
+            std::vector<ZQTempJournal::Intent> intents;
+            EXPECT_EQ(ZQTempJournal::JournalState::kLive, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+            // The temporary is placed or removed: its line waits for the run's end.
+            ::unlink(made.c_str());
+            ZQTempJournal::Forget(made);
+            // One more settled: the count is reached now below it, and
+            // starts again after a drop (the next one's line waits).
+            ASSERT_TRUE(ZQTempJournal::Intend(dir.path(), '=', {"next.txt;1;2;0;|3|4"}));
+            ZQTempJournal::Settle(dir.path(), '=', {"next.txt;1;2;0;|3|4"});
+            const std::string later = TempDir::read(Journal(dir));
+            EXPECT_EQ(c.dropped, later.find(pid + " =next.txt;") != std::string::npos);
+            EXPECT_EQ(std::string::npos, later.find(pid + " =f0;"));
+        }
+        // The one left unsettled outlives the run, alone.
+        EXPECT_EQ(pid + " =open.txt;1;2;0;|3|4\n", TempDir::read(Journal(dir)));
+        EXPECT_EQ(0u, ZQTempJournal::Recover(dir.path()));
+    }
+}
+
 TEST(TempJournal, RecoverWithoutAJournalTouchesNothing) {
     TempDir dir;
     dir.write("ZQfMyNote", "mine");
