@@ -27,7 +27,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "records/CRepositoryFile.h"

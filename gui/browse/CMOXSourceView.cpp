@@ -42,7 +42,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeSortFilterModel.h"
 #include "gui/models/CMOXFileListSortFilterModel.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"

@@ -8,7 +8,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "records/CMOXFileListObj.h"
 

@@ -16,7 +16,7 @@
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/framework/document/CMOXApplication.h"

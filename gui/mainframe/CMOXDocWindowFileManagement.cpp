@@ -22,7 +22,7 @@
 #include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXBulkCustomFieldChangeDlg.h"
 #include "gui/operations/CMOXChangeStateDlg.h"

@@ -24,7 +24,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXAddToLabelDlg.h"
 #include "gui/operations/CMOXAdvancedDiffDlg.h"
 #include "gui/operations/CMOXBreakShareDlg.h"

@@ -10,7 +10,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "platform/qt/QtFileManager.h"
 #include "records/CMOXFileListObj.h"
 

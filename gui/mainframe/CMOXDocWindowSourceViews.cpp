@@ -22,7 +22,7 @@
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXHyperlink.h"

@@ -165,6 +165,10 @@ CZQString CMOXBranchRepoFileModelManager::FindBranchNameByID(uint32_t id, const 
     return m_branchTreeModel ? m_branchTreeModel->FindBranchNameByID(id, mainline) : CZQString();
 }
 
+CZQString CMOXBranchRepoFileModelManager::FindMainlineUUIDByName(const CZQString& mainline) const {
+    return m_branchTreeModel ? m_branchTreeModel->FindMainlineUUIDByName(mainline) : CZQString();
+}
+
 bool CMOXBranchRepoFileModelManager::HasRepositoryRow(const CZQString& branch, const CZQString& repositoryPath) const {
     return m_branchTreeModel && m_branchTreeModel->FindModelItemForRepo(branch, repositoryPath);
 }

@@ -115,6 +115,7 @@ public:
     CMOXBranch* FindBranchByID(uint32_t id, const CZQString& mainline) const override;
     CZQString FindBranchNameByID(uint32_t id, const CZQString& mainline) const override;
     bool HasRepositoryRow(const CZQString& branch, const CZQString& repositoryPath) const override;
+    CZQString FindMainlineUUIDByName(const CZQString& mainline) const override;
     const CMOXFileListObj* FindRepository(const CZQString& branch, const CZQString& repositoryPath) const override;
 
     // Clones the caller owns, or null.

@@ -513,10 +513,10 @@ CMOXResult CMOXAddFilesDlg::Run(CMOXProgressDlg& progress, const CZQString& comm
     options.m_fileType = GetFileTypeFromDescriptionString(Z(m_comboFileType->currentText()), true);
     CopyCustomFieldValues(options);
     CMOXComms& comms = *doc->Comms();
-    CMOXResult result = comms.ResultOf(AddFilesToServer(&progress, doc, m_branch, m_mainline, fileRepositories,
-                                                        files, fileNames, options, changelist, progress,
-                                                        &AttachActions(), nullptr, nullptr, true, nullptr, nullptr,
-                                                        &FixActions(), &ExternalAttachments()));
+    CMOXResult result = comms.ResultOf(MOXDesktopAdd(&progress, doc, m_branch, m_mainline, fileRepositories,
+                                                     files, fileNames, options, changelist, progress,
+                                                     &AttachActions(), nullptr, nullptr, true, nullptr, nullptr,
+                                                     &FixActions(), &ExternalAttachments()));
     if (progress.WasCancelled() || !progress.IsVisible()) progress.reset();
     else progress.SetValue(progress.Maximum());
     if (result.Ok() && m_changelist)

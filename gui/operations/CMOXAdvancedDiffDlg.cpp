@@ -40,7 +40,7 @@
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "gui/operations/CMOXMergeCheckinDlg.h"
-#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "gui/run/CMOXDesktopUndoCheckout.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "foundation/files/CZQFile.h"
@@ -756,9 +756,9 @@ void CMOXAdvancedDiffDlg::FinishMerge(const CMOXFileListObj* record) {
                 doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
             const CZQString mainlineId = branchesModel ? branchesModel->FindMainlineUUIDByName(mainline) : CZQString();
             CMOXCachedClientHiddenFile* cache = nullptr;
-            CMOXUndoCheckoutDlg::ProcessUndoCheckout(this, doc, branches, &files, cache, mainlineId,
-                                                     kFileOverwriteOriginal, false, false, true, nullptr, nullptr,
-                                                     false, nullptr, nullptr, false);
+            MOXDesktopUndoCheckout(this, doc, branches, &files, cache, mainlineId,
+                                   kFileOverwriteOriginal, false, false, true, nullptr, nullptr,
+                                   false, nullptr, nullptr, false);
             files.EmptyListAndDeleteContents();
             delete cache;
         }

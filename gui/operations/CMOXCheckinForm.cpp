@@ -42,7 +42,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXCodeReviewRepoSettings.h"

@@ -27,12 +27,12 @@
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "gui/run/CMOXDesktopUndoCheckout.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/run/CMOXDesktopCheckout.h"
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/run/CMOXDesktopTransfer.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
@@ -412,7 +412,7 @@ uint8_t CMOXCheckoutFilesDlg::CheckoutSelection(CMOXProgressDlg& progress, CMOXD
     uint8_t status = result.status;
     errorText = result.text;
     if (!checkout.CancelledBundle().empty())
-        CMOXUndoCheckoutDlg::UndoCheckouts(&progress, doc, checkout.CancelledBundle(), run.listedMainlineId);
+        MOXDesktopUndoCheckouts(&progress, doc, checkout.CancelledBundle(), run.listedMainlineId);
     saveSkipped();
     m_checkoutStarted = hooks.started;
     if (!m_checkoutStarted) return status;

@@ -38,7 +38,6 @@ class QTextEdit;
 
 extern const char* const kMOXCreateRepoNoParentText;       // "You must specify a parent repository."
 extern const char* const kMOXCreateRepoNoNameText;         // "You must specify a repository name."
-extern const char* const kMOXCreateRepoRelativeFolderText;  // a working directory that is not a full path
 
 class CMOXCreateRepositoryDlg : public CMOXDialog {
     Q_OBJECT
@@ -59,18 +58,6 @@ public:
     // The pending event being edited (copied): OK replaces it.
     void SetEditedEvent(const CMOXChangelistEvent* event);
 
-    // Creates the repository (request 1570) and sets its working directory
-    // unless inherit is set or the folder is empty; a folder that is not a
-    // full path is refused before anything is sent (11). With silent nothing
-    // is shown. created (when given) tells whether the repository exists
-    // now: a later failure of the working directory is told and returned,
-    // but the repository stays.
-    static uint8_t HandleCreateRepository(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
-                                          const CZQString& name, const CZQString& fullPath,
-                                          const CZQString& parentPath, const CZQString& comments,
-                                          const CZQString& workingDir, bool inherit, bool allowChild,
-                                          bool createLocalDir, bool checkLocalDir, bool* ignoreExisting,
-                                          bool silent, bool* created = nullptr);
     // Adds a create-repository event to changelist changelistId and attaches
     // the changelist to the chosen tracker items (both lists given). An
     // edited event (replaces, may be null) whose path differs from the new

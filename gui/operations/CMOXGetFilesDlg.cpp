@@ -28,7 +28,7 @@
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/run/CMOXDesktopGet.h"
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/run/CMOXDesktopTransfer.h"

@@ -21,7 +21,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/run/CMOXDesktopCheckin.h"
-#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "gui/run/CMOXDesktopUndoCheckout.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
@@ -154,9 +154,9 @@ void CMOXMergeCheckinDlg::slotCancel() {
             cache ? cache->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel() : nullptr;
         if (model) mainlineId = model->FindMainlineUUIDByName(m_mainline);
         CMOXCachedClientHiddenFile* metadata = nullptr;
-        CMOXUndoCheckoutDlg::ProcessUndoCheckout(this, doc, branches, &files, metadata, mainlineId,
-                                                 kFileOverwriteOriginal, false, false, true, nullptr, nullptr, false,
-                                                 nullptr, nullptr, false);
+        MOXDesktopUndoCheckout(this, doc, branches, &files, metadata, mainlineId,
+                               kFileOverwriteOriginal, false, false, true, nullptr, nullptr, false,
+                               nullptr, nullptr, false);
         delete metadata;
         while (files.GetCount() > 0) files.RemoveItemsAt(1, 1);
     }

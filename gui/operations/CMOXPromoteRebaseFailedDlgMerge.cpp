@@ -25,7 +25,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/run/CMOXDesktopCheckout.h"

@@ -21,6 +21,7 @@
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXAttachAction.h"
 #include "gui/operations/MOXConfirmDestroyRepositoryDlg.h"
+#include "gui/run/MOXDesktopRemove.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
@@ -167,7 +168,7 @@ void CMOXRemoveFilesReposDlg::accept() {
             options.m_destroy = destroy;
             options.m_forceRecursive = m_checkRecursive->isChecked();
             options.m_isRepository = m_removeType == kRemoveRepository;
-            HandleRemoveFiles(this, doc, m_branch, m_items, options, m_changelist->m_chosenId, &progress, nullptr,
+            MOXDesktopRemove(this, doc, m_branch, m_items, options, m_changelist->m_chosenId, &progress, nullptr,
                               true, nullptr, &result);
             const uint8_t status = result.status;
             if (progress.wasCanceled() || !progress.isVisible())

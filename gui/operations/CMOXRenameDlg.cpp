@@ -28,6 +28,7 @@
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/run/MOXDesktopRename.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXEventOptions.h"
 #include "records/CRepositoryObj.h"
@@ -79,9 +80,6 @@ const char* const CMOXRenameDlg::kMainlineWarning =
     "When a mainline branch is renamed, the name of its root repository and the root repositories of any "
     "descendant branches (including snapshot branches) are also renamed.\n\nAre you sure you want to rename the "
     "mainline to '%MAINLINE%'?";
-const char* const CMOXRenameDlg::kSharedFileQuestion =
-    "Renaming this file will cause all shares in this branch to use the same name.\n\nAre you sure you want to "
-    "rename this file?";
 
 // ---------------------------------------------------------------- form
 
@@ -399,9 +397,9 @@ bool CMOXRenameDlg::RenameItem(const CZQString& comment, CMOXResult& result) {
     const uint32_t chosen = m_changelist->m_chosenId;
     if (chosen == kMOXNoChangelist) {
         const uint8_t status =
-            RenameFileOrRepository(this, doc, m_branch.GetSafeStringPtr(), m_parentPath.GetSafeStringPtr(),
-                                   m_currentName.GetSafeStringPtr(), m_newName.GetSafeStringPtr(),
-                                   comment.GetSafeStringPtr(), m_kind);
+            MOXDesktopRename(this, doc, m_branch.GetSafeStringPtr(), m_parentPath.GetSafeStringPtr(),
+                             m_currentName.GetSafeStringPtr(), m_newName.GetSafeStringPtr(),
+                             comment.GetSafeStringPtr(), m_kind == eRenameFile);
         result = m_comms ? m_comms->ResultOf(status) : CMOXResult::Of(status);
         return true;
     }
@@ -465,19 +463,6 @@ void CMOXRenameDlg::ShowErrorDialog(const CMOXResult& result) {
     } else {
         MOXShowFailure(this, CZQString(file ? "Error renaming file: " : "Error renaming repository: "), result);
     }
-}
-
-uint8_t CMOXRenameDlg::RenameFileOrRepository(QWidget* parent, CMOXClientDoc* doc, const char* branch,
-                                              const char* parentPath, const char* currentName, const char* newName,
-                                              const char* comment, eRename kind) {
-    CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (!comms) return kCmdStatusInvalidParameter;
-    const uint8_t status = comms->RenameFileOrRepo(branch, parentPath, currentName, newName, comment, true);
-    if (kind != eRenameFile || status != kStatusSharedFile) return status;
-    const CZQString title = parent ? CZQStringFromQString(parent->window()->windowTitle()) : CZQString();
-    if (VRAskBox(CZQString(kSharedFileQuestion), parent, QMessageBox::Warning, "Yes", "No", nullptr, title, 0, 1) != 0)
-        return kStatusSharedFile;
-    return comms->RenameFileOrRepo(branch, parentPath, currentName, newName, comment, false);
 }
 
 void CMOXRenameDlg::RegisterAsRenameOnServerOpener() {

@@ -90,17 +90,10 @@ public:
     // The name found elsewhere, read-only; OK enabled when not empty.
     void ForceNewName(const CZQString& name);
 
-    // The direct rename of a file or repository: the status (11 without a
-    // connection; 138 when the user declined renaming a shared file).
-    static uint8_t RenameFileOrRepository(QWidget* parent, CMOXClientDoc* doc, const char* branch,
-                                          const char* parentPath, const char* currentName, const char* newName,
-                                          const char* comment, eRename kind);
-
     // The working-directory comparison's Rename on server runs this dialog.
     static void RegisterAsRenameOnServerOpener();
 
     static const char* const kMainlineWarning;
-    static const char* const kSharedFileQuestion;
 
     bool event(QEvent* event) override;
 

@@ -39,7 +39,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/panes/shelves/CMOXShelfDetailsPane.h"
 #include "gui/framework/dialogs/MOXFileOptionForms.h"
 #include "records/CMOXBranch.h"

@@ -42,29 +42,6 @@ public:
     bool event(QEvent* event) override;
     bool RemembersLastChangelist() const { return m_changelist->RemembersLast(); }
 
-    // Checks out the items (repository entries, each followed by the files
-    // that go into its local folder; files before any go into localFolder)
-    // through the get and check-out engine in bundles of 31. Entry i of
-    // branches is the branch of item i, the last one holding for the rest.
-    // A file this user already has checked out sends nothing and counts as
-    // checked out. Each refused file is asked about by the engine (Skip,
-    // Skip All, Cancel). With a changelist id other than 0xFFFFFFFF every
-    // file checked out joins it as one pending check-in event, all in one
-    // call. The report switches and the writable policy are read and written
-    // back where given; statuses receives one status per file in the order
-    // they become known, results the same files' results (a refusal with
-    // the server's text of it). 255 without a document, items or branches;
-    // 76 when cancelled; else the first failure's status with its text in
-    // errorText.
-    static uint8_t ProcessCheckout(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg& progress,
-                                   const CZQStringList& branches, CMOXFileList* items,
-                                   const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,
-                                   CZQString& errorText, uint32_t changelistId, const CZQString& localFolder,
-                                   bool* reportLocked = nullptr, bool* reportAlreadyCheckedOut = nullptr,
-                                   WritableFileOperation* writable = nullptr,
-                                   std::vector<uint8_t>* statuses = nullptr,
-                                   std::vector<CMOXResult>* results = nullptr);
-
     QLabel* m_labelBranch = nullptr;
     QLineEdit* m_editBranch = nullptr;
     QLabel* m_labelFiles = nullptr;

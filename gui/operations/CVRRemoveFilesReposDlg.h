@@ -1,13 +1,5 @@
-// CVRRemoveFilesReposDlg: the removal of files and repositories from a
-// branch. HandleRemoveFiles is the engine every caller runs with a prepared
-// item list: one delete request per item, or one remove event per item added
-// to a pending changelist in one request. Removal is a server operation only:
-// no working file is touched.
-//
-// Per-item refusals 5, 69 and 70 are reported while stop-on-errors is on;
-// Skip and Skip All go on with the next item, Skip All turning the reports
-// off. The result list always records each item's real status, so a skipped
-// item is never taken for a removed one.
+// CVRRemoveFilesReposDlg: the options of a removal of files and repositories
+// from a branch; the removal itself is MOXDesktopRemove (gui/run/).
 #pragma once
 
 #include <cstdint>
@@ -44,25 +36,6 @@ public:
                            const CZQString& branch, eRemoveType type, bool destroyAllowed,
                            bool recursiveDefault, bool recursiveEnabled);
     ~CVRRemoveFilesReposDlg() override;
-
-    // progress: the caller's, shown; stopOnErrors: in-out, null for on;
-    // results: one status per visited item is appended. 255 without a
-    // document or items. outcome, when given, receives the status returned
-    // with the text of the removal or changelist step that failed (listed
-    // when an item's refusal box already told it); itemResults, when given,
-    // receives the same visited items' results (a refusal with the server's
-    // text of it).
-    static uint8_t HandleRemoveFiles(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
-                                     const CMOXFileList* items, const CMOXRemoveEventOptions& options,
-                                     uint32_t changelistId, CMOXProgressDlg* progress, bool* stopOnErrors,
-                                     bool cancelAllowed, CAdvDynamicArray* results, CMOXResult* outcome = nullptr,
-                                     std::vector<CMOXResult>* itemResults = nullptr);
-    // Removes one item as event describes it (its repository and name set
-    // from the item); status 255 without an item or a document.
-    static CMOXResult HandleFileOnRemove(CMOXClientDoc* doc, const CMOXFileListObj* item,
-                                         CMOXChangelistRemoveEvent& event, CMOXProgressDlg* progress);
-    // The repository (text 2) and name (text 3) an item is removed as.
-    static void ItemTexts(const CMOXFileListObj& item, CZQString& repository, CZQString& name);
 
     eRemoveType GetRemoveType() const { return m_removeType; }
 

@@ -14,7 +14,7 @@
 #include "gui/operations/CMOXCheckoutFilesDlg.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
 #include "gui/operations/CMOXShelveFilesDlg.h"
-#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "gui/run/CMOXDesktopUndoCheckout.h"
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
@@ -57,7 +57,7 @@ void MOXRegisterPaneOperationDialogs() {
     });
     MOXOpeners::Install<CMOXUndoCheckoutOpener>([](const CMOXUndoCheckoutRequest& r) {
         CMOXCachedClientHiddenFile* hidden = nullptr;
-        const uint8_t status = CMOXUndoCheckoutDlg::ProcessUndoCheckout(
+        const uint8_t status = MOXDesktopUndoCheckout(
             r.parent, r.doc, *r.branches, r.files, hidden, r.mainlineId, kFileOverwriteLeave, false, false, true,
             nullptr, nullptr, false, nullptr, nullptr, false);
         delete hidden;

@@ -4,7 +4,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/plugins/CMOXPluginCommandRun.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXHyperlink.h"

@@ -4,12 +4,18 @@
 
 #include "comms/CMOXCheckoutRun.h"
 #include "comms/CMOXComms.h"
+#include "foundation/containers/CZQStringList.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
+#include "gui/run/CMOXDesktopUndoCheckout.h"
 #include "gui/run/MOXDesktopTransferRun.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXDialogDefaults.h"
+#include "records/CMOXEventOptions.h"
 #include "records/CMOXFileListObj.h"
 #include "records/MOXCmdStatus.h"
 
@@ -258,4 +264,154 @@ CMOXResult CMOXDesktopCheckout::AddToChangelist(CMOXClientDoc* doc, const CMOXCh
     for (const CMOXTransferEvent& file : checkedOut) events.AddEvent(CheckInEventFromDefaults(*doc, options, file));
     const CMOXResult added = doc->Comms()->ResultOf(doc->Comms()->AddEventsToChangelist(changelistId, &events));
     return added.Ok() ? CMOXResult() : added;
+}
+
+namespace {
+
+const char* const kAddToChangelistFailedPrefix = "Error adding to changelist: ";
+
+CZQString Joined(const CZQString& folder, const CZQString& name) {
+    CZQString path = folder;
+    if (path.IsEmpty() || !(path.Right(1) == "/")) path += "/";
+    path += name;
+    return path;
+}
+
+// The files of one branch handed to the engine together: repository entries,
+// each followed by its files (copies; the caller's list stays as it is).
+struct CheckoutRun {
+    CZQString branch;
+    CMOXFileList list;
+    bool hasFiles = false;
+};
+
+}  // namespace
+
+uint8_t MOXDesktopCheckOutItems(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDlg& progress,
+                                const CZQStringList& branches, CMOXFileList* items,
+                                const CMOXCheckOutEventOptions& options, const CZQString& mainlineId,
+                                CZQString& errorText, uint32_t changelistId, const CZQString& localFolder,
+                                bool* reportLocked, bool* reportAlreadyCheckedOut, WritableFileOperation* writable,
+                                std::vector<uint8_t>* statuses, std::vector<CMOXResult>* results) {
+    if (!doc || !items || branches.GetCount() == 0) return kCmdStatusClientFailure;
+    CMOXConnectionScope connection(*doc);
+    uint8_t status = connection.Status();
+    if (status != kCmdStatusOK) return status;
+    CMOXComms& comms = *doc->Comms();
+    if (items->GetCount() == 0) return kCmdStatusOK;
+
+    CMOXDesktopCheckout checkout(parent, doc, &progress);
+    CMOXCheckoutReports& reports = checkout.reports;
+    reports.locked = reportLocked ? *reportLocked : true;
+    reports.alreadyCheckedOut = reportAlreadyCheckedOut ? *reportAlreadyCheckedOut : true;
+    CMOXLocalFilePolicies& policies = checkout.policies;
+    policies.writable = policies.modified = policies.checkedOut =
+        writable ? *writable : static_cast<WritableFileOperation>(options.m_writableFileOperation);
+    CMOXCheckoutOptions& run = checkout.options;
+    run.comment = options.GetComment();
+    run.comment.TrimRight();
+    run.exclusive = options.m_exclusive;
+    run.force = options.m_forceFetch;
+    run.fileDate = static_cast<FileDate>(options.m_fileTimestamp);
+    run.listedMainlineId = mainlineId;
+
+    std::vector<CMOXTransferEvent> checkedOut;
+    const auto send = [&](CheckoutRun& files) {
+        if (!files.hasFiles || status != kCmdStatusOK) return;
+        run.branch = files.branch;
+        run.listed = &files.list;
+        const CMOXResult& result = checkout.Run({});
+        status = result.status;
+        errorText = result.text;
+        if (statuses) statuses->insert(statuses->end(), checkout.Replies().begin(), checkout.Replies().end());
+        if (results)
+            results->insert(results->end(), checkout.ReplyResults().begin(), checkout.ReplyResults().end());
+        checkedOut.insert(checkedOut.end(), checkout.CheckedOut().begin(), checkout.CheckedOut().end());
+        if (!checkout.CancelledBundle().empty())
+            MOXDesktopUndoCheckouts(parent, doc, checkout.CancelledBundle(), run.listedMainlineId);
+        files.list.EmptyListAndDeleteContents();
+        files.hasFiles = false;
+    };
+
+    CheckoutRun files;
+    files.branch = *branches.GetStringAt(1);
+    const CMOXFileListObj* repository = nullptr;  // the entry the next files go under
+    bool repositoryAdded = false;
+    CZQString folder = localFolder;
+    std::vector<const CMOXFileListObj*> shares;
+    const CZQString& user = comms.GetUserName();
+    for (uint32_t i = 1; i <= items->GetCount() && status == kCmdStatusOK; ++i) {
+        if (progress.WasCancelled()) {
+            status = kCmdStatusCancelled;
+            break;
+        }
+        if (i <= branches.GetCount() && !(*branches.GetStringAt(i) == files.branch)) {
+            send(files);
+            files.branch = *branches.GetStringAt(i);
+            repositoryAdded = false;
+        }
+        const CMOXFileListObj* item = items->FetchMOXFileListObjAt(i);
+        if (!item) continue;
+        if (item->IsRepository()) {
+            repository = item;
+            repositoryAdded = false;
+            folder = MOXRepositoryWorkingDir(*item);
+            continue;
+        }
+        if ((item->m_flags & CMOXFileListObj::kFlagCheckedOut) && item->m_checkedOutBy.Compare(user, true) == 0) {
+            if (statuses) statuses->push_back(kCmdStatusOK);
+            if (results) results->push_back(CMOXResult());
+            CMOXTransferEvent mine;
+            mine.kind = CMOXTransferEvent::kCheckedOut;
+            mine.path = Joined(folder, item->m_name);
+            mine.text = Joined(item->m_repositoryPath, item->m_name);
+            mine.branch = files.branch;
+            mine.version = item->m_checkedOutVersion;
+            checkedOut.push_back(mine);
+            continue;
+        }
+        if (item->m_flags & CMOXFileListObj::kFlagShared) {
+            bool taken = false;
+            for (const CMOXFileListObj* share : shares) taken = taken || CMOXFileList::AreSharesOfOneFile(*share, *item);
+            if (taken) continue;
+            shares.push_back(item);
+        }
+        if (!repositoryAdded) {
+            CMOXFileListObj* entry = repository ? repository->Clone() : new CMOXFileListObj();
+            if (!repository) {
+                entry->m_flags = CMOXFileListObj::kFlagRepository;
+                entry->m_repositoryPath = item->m_repositoryPath;
+                entry->SetCheckoutWorkDir(folder);
+            } else if (!folder.IsEmpty()) {
+                // The transfer reads the entry's check-out working directory;
+                // a repository tree's record carries it in its check-out location.
+                entry->SetCheckoutWorkDir(folder);
+            }
+            files.list.AddMOXFileListObjToList(entry, false, false);
+            repositoryAdded = true;
+        }
+        files.list.AddMOXFileListObjToList(item->Clone(), false, false);
+        files.hasFiles = true;
+    }
+    // Files still waiting are not sent after a cancel or a failure.
+    send(files);
+
+    if (reportLocked) *reportLocked = reports.locked;
+    if (reportAlreadyCheckedOut) *reportAlreadyCheckedOut = reports.alreadyCheckedOut;
+    if (writable) *writable = policies.writable;
+
+    if (changelistId != kMOXNoChangelist && (status == kCmdStatusOK || status == kCmdStatusCancelled) &&
+        !checkedOut.empty()) {
+        const CMOXResult added = CMOXDesktopCheckout::AddToChangelist(doc, run, checkedOut, changelistId);
+        if (!added.Ok()) {
+            CZQString why = added.text;
+            if (why.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(added.status, why);
+            errorText = CZQString(kAddToChangelistFailedPrefix);
+            errorText += why;
+            status = added.status;
+        }
+    }
+    connection.Release();
+    if (progress.isVisible()) progress.SetValue(progress.Maximum());
+    return status;
 }

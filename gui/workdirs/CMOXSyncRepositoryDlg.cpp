@@ -24,12 +24,12 @@
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/run/CMOXDesktopCheckin.h"
-#include "gui/operations/CVRAddFilesDlg.h"
-#include "gui/operations/CVRRemoveFilesReposDlg.h"
+#include "gui/run/MOXDesktopAdd.h"
+#include "gui/run/MOXDesktopRemove.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/workdirs/CMOXWorkingDirDiffController.h"
 #include "gui/workdirs/CMOXWorkingDirDiffModel.h"
@@ -398,7 +398,7 @@ uint8_t CMOXSyncRepositoryDlg::Push(FinalLists& lists, const CZQString& comment,
         add.m_overwriteIfFoundRemoved = true;
         add.m_makeWritable = false;
         bool reportExisting = true, reportRemoved = true, reportOthers = true;
-        status = CVRAddFilesDlg::AddFilesToServer(
+        status = MOXDesktopAdd(
             this, doc, branch, mainline, lists.addRepositories, lists.addPaths, lists.addNames, add, m_changelistId,
             progress, m_attach->AttachActions().GetCount() > 0 ? &m_attach->AttachActions() : nullptr,
             &reportExisting, &reportRemoved, false, nullptr, &reportOthers);
@@ -412,8 +412,8 @@ uint8_t CMOXSyncRepositoryDlg::Push(FinalLists& lists, const CZQString& comment,
         remove.m_forceRecursive = false;
         remove.m_isRepository = true;
         bool stopOnErrors = true;
-        status = CVRRemoveFilesReposDlg::HandleRemoveFiles(this, doc, branch, &lists.remove, remove, m_changelistId,
-                                                           &progress, &stopOnErrors, false, nullptr);
+        status = MOXDesktopRemove(this, doc, branch, &lists.remove, remove, m_changelistId, &progress, &stopOnErrors,
+                                  false, nullptr);
         if (status != kCmdStatusOK && status != kStatusNotFound && status != kStatusRemoveRefused &&
             status != kStatusRemoveRefusedOther)
             Tell(status, "Error removing files: ", doc, this);

@@ -29,7 +29,7 @@
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/models/CMOXRepoTreeModel.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/operations/MOXPropertiesRepoDlg.h"
 #include "integration/dialogs/CZazoCreateRepositoryDlg.h"
 #include "integration/dialogs/CZazoSetWorkingDirectoryDlg.h"

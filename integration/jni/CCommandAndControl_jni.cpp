@@ -49,7 +49,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "records/CMOXClientHiddenFile.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "integration/dialogs/CMOXRepositoryBrowser.h"
 #include "records/CMOXFileListObj.h"

@@ -18,7 +18,7 @@
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/run/CMOXDesktopCheckin.h"
-#include "gui/operations/CVRAddFilesDlg.h"
+#include "gui/run/MOXDesktopAdd.h"
 #include "integration/core/CFileActionError.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/core/CConnectionContext.h"
@@ -228,10 +228,10 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
         else
             progress.show();
         std::vector<CMOXResult> added;  // each file's own result, its refusal's text
-        status = CVRAddFilesDlg::AddFilesToServer(parent, &doc, addBranch ? *addBranch : branch, mainline,
-                                                  addRepositories, addPaths, addNames, add,
-                                                  options.GetChangelistID(), progress, &attach, nullptr, nullptr,
-                                                  true, &added, nullptr, &fix, nullptr);
+        status = MOXDesktopAdd(parent, &doc, addBranch ? *addBranch : branch, mainline,
+                               addRepositories, addPaths, addNames, add,
+                               options.GetChangelistID(), progress, &attach, nullptr, nullptr,
+                               true, &added, nullptr, &fix, nullptr);
         CloseProgress(progress);
         ZazoReportRefusedAdds(m_context, added);
     }

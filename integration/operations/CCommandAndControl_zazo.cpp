@@ -18,7 +18,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
-#include "gui/operations/CVRAddFilesDlg.h"
+#include "gui/run/MOXDesktopAdd.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/core/QtInitCapsule.h"
@@ -199,11 +199,11 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         bool askWhenExists = options.GetAskWhenExists();
         bool askWhenDeletedExists = options.GetAskWhenDeletedExists();
         std::vector<CMOXResult> perFile;  // each file's own result, its refusal's text
-        status = CVRAddFilesDlg::AddFilesToServer(parent, context, branch, mainline, repositories, localPaths,
-                                                  fileNames, *eventOptions, options.GetChangelistID(), progress,
-                                                  &dialogAttachActions, &askWhenExists, &askWhenDeletedExists,
-                                                  options.GetCancelAllowed(), &perFile, nullptr,
-                                                  &dialogFixActions, &external);
+        status = MOXDesktopAdd(parent, context, branch, mainline, repositories, localPaths,
+                               fileNames, *eventOptions, options.GetChangelistID(), progress,
+                               &dialogAttachActions, &askWhenExists, &askWhenDeletedExists,
+                               options.GetCancelAllowed(), &perFile, nullptr,
+                               &dialogFixActions, &external);
         added = context->Comms()->ResultOf(status);
         options.SetAskWhenExists(askWhenExists);
         options.SetAskWhenDeletedExists(askWhenDeletedExists);

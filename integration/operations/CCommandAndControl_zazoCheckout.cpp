@@ -26,7 +26,8 @@
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
-#include "gui/operations/CVRCheckoutFilesDlg.h"
+#include "gui/run/CMOXDesktopUndoCheckout.h"
+#include "gui/run/CMOXDesktopCheckout.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/core/ZazoHostKinds.h"
@@ -224,10 +225,10 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
         std::vector<uint8_t> run;
         std::vector<CMOXResult> perFile;  // a refused file's own text with its status
         CZQString errorText;
-        status = CVRCheckoutFilesDlg::ProcessCheckout(parent, &doc, progress, branches, files, *record, listText,
-                                                      errorText, options.GetChangelistID(), CZQString(),
-                                                      &reportLocked, &reportAlreadyCheckedOut, &writable, &run,
-                                                      &perFile);
+        status = MOXDesktopCheckOutItems(parent, &doc, progress, branches, files, *record, listText,
+                                         errorText, options.GetChangelistID(), CZQString(),
+                                         &reportLocked, &reportAlreadyCheckedOut, &writable, &run,
+                                         &perFile);
         // The run's own text: every failure it met, as they came.
         outcome = CMOXResult::Of(status, errorText);
         // The host's later questions for the last error read the run's text too.
@@ -463,7 +464,7 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
             std::vector<CMOXResult> perFile;  // a refused file's own text with its status
             // The undo works on the dialog's final list, which the dialog keeps.
             auto* finalList = const_cast<CMOXFileList*>(dialog.GetFiles());
-            status = CMOXUndoCheckoutDlg::ProcessUndoCheckout(
+            status = MOXDesktopUndoCheckout(
                 parent, &doc, branches, finalList, m_cachedHiddenFile, dialog.GetMainlineId(),
                 static_cast<FileOverwriteOperation>(record->m_localFileOption), record->m_secondFlag, true, true,
                 &firstAnswer, &secondAnswer, options.GetCancelAllowed(), &run, &localAnswer,

@@ -13,7 +13,8 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXRenameDlg.h"
-#include "gui/operations/CVRRemoveFilesReposDlg.h"
+#include "gui/run/MOXDesktopRemove.h"
+#include "gui/run/MOXDesktopRename.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CFileActionError.h"
 #include "integration/operations/CCommandAndControl_zazo.h"
@@ -85,9 +86,8 @@ uint8_t RunRemoveEngine(CConnectionContext* context, QWidget* parent, CZazoRemov
     const CMOXRemoveEventOptions& events = RemoveEventOptions(options, made);
     bool showErrors = options.GetShowErrors();
     const uint8_t status =
-        CVRRemoveFilesReposDlg::HandleRemoveFiles(parent, &context->GetDocument(), branch, &items, events,
-                                                  options.GetChangelistID(), &progress, &showErrors,
-                                                  options.GetCancelAllowed(), &statuses, &outcome, &perItem);
+        MOXDesktopRemove(parent, &context->GetDocument(), branch, &items, events, options.GetChangelistID(), &progress,
+                         &showErrors, options.GetCancelAllowed(), &statuses, &outcome, &perItem);
     options.SetShowErrors(showErrors);
     if (progress.wasCanceled() || !progress.isVisible())
         progress.reset();
@@ -291,10 +291,8 @@ uint8_t CCommandAndControl_zazo::RenameFileRepository(CConnectionContext* contex
         std::string parentPath = slash == std::string::npos ? std::string() : path.substr(0, slash);
         TrimSeparators(parentPath);
         const std::string currentName = slash == std::string::npos ? path : path.substr(slash + 1);
-        status = CMOXRenameDlg::RenameFileOrRepository(parent, &context->GetDocument(), branch.GetSafeStringPtr(),
-                                                       parentPath.c_str(), currentName.c_str(),
-                                                       newName.GetSafeStringPtr(), comment.GetSafeStringPtr(),
-                                                       CMOXRenameDlg::eRenameFile);
+        status = MOXDesktopRename(parent, &context->GetDocument(), branch.GetSafeStringPtr(), parentPath.c_str(),
+                                  currentName.c_str(), newName.GetSafeStringPtr(), comment.GetSafeStringPtr(), true);
         renamed = context->Comms()->ResultOf(status);
         if (status != kCmdStatusOK && status != kCmdStatusSharedRenameInChangelist) {
             CZQString line(kErrorRenamingFile), standard;

@@ -10,8 +10,8 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
-#include "gui/operations/CMOXCreateRepositoryDlg.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
+#include "gui/run/MOXDesktopCreateRepository.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/dialogs/CMOXRepositoryBrowser.h"
 #include "integration/paths/CCommandAndControl.h"
@@ -126,9 +126,9 @@ uint8_t CCommandAndControl::CreateRepository(QWidget* parent, CMOXClientDoc* doc
     const CZQString name = Z(path.substr(slash + 1));
     const CZQString parentPath = Z(path.substr(0, slash));
     auto create = [&]() {
-        return CMOXCreateRepositoryDlg::HandleCreateRepository(parent, document, branch, name, Z(path), parentPath,
-                                                               comment, localFolder, true, false, false, false,
-                                                               nullptr, true);
+        return MOXDesktopCreateRepository(parent, document, branch, name, Z(path), parentPath,
+                                          comment, localFolder, true, false, false, false,
+                                          nullptr, true);
     };
     uint8_t status = create();
     if (status != kCmdStatusOK && status != kCmdStatusRepositoryAlreadyExists && createParents) {

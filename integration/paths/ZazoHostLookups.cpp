@@ -6,7 +6,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/text/StringUtils.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/ZazoTrace.h"
 #include "integration/paths/ZazoHostText.h"

@@ -15,7 +15,7 @@
 
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/QtInitCapsule.h"
 #include "integration/core/ZazoHostKinds.h"

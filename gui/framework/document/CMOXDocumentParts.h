@@ -68,6 +68,8 @@ public:
     virtual bool HasRepositoryRow(const CZQString& branch, const CZQString& repositoryPath) const = 0;
     // The record of that row; null without a row or a record.
     virtual const CMOXFileListObj* FindRepository(const CZQString& branch, const CZQString& repositoryPath) const = 0;
+    // The unique id of the mainline of that name; empty without a match.
+    virtual CZQString FindMainlineUUIDByName(const CZQString& mainline) const = 0;
 };
 
 // What Edit File asks a desktop operation to fetch: one file of a branch at

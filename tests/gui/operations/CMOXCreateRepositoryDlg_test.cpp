@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
 #include "gui/models/FileListSession.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
+#include "gui/run/MOXDesktopCreateRepository.h"
 #include "protocol/CMOXRequestAddRepository.h"
 #include "records/CMOXChangelist.h"
 #include "records/MOXCmdStatus.h"
@@ -80,7 +81,7 @@ private slots:
         // The operation refuses it too, before sending.
         if (!folder.isEmpty()) {
             bool created = true;
-            const uint8_t status = CMOXCreateRepositoryDlg::HandleCreateRepository(
+            const uint8_t status = MOXDesktopCreateRepository(
                 nullptr, &s.doc, "Main", "new", "Main/src/new", "Main/src", CZQString(), CZQStringFromQString(folder),
                 false, true, false, true, nullptr, true, &created);
             QCOMPARE(int(status), int(kCmdStatusInvalidParameter));
@@ -211,26 +212,26 @@ private slots:
         QVERIFY(s.Start());
         bool created = false;
         QStringList shown = tmoxqtest::MessagesDuring([&] {
-            QCOMPARE(int(CMOXCreateRepositoryDlg::HandleCreateRepository(nullptr, &s.doc, "Main", "lib",
-                                                                         "Main/src/lib", "Main/src", CZQString(),
-                                                                         CZQString(), true, true, true, true, nullptr,
-                                                                         true, &created)),
+            QCOMPARE(int(MOXDesktopCreateRepository(nullptr, &s.doc, "Main", "lib",
+                                                    "Main/src/lib", "Main/src", CZQString(),
+                                                    CZQString(), true, true, true, true, nullptr,
+                                                    true, &created)),
                      int(kCmdStatusRepositoryAlreadyExists));
         });
         QCOMPARE(shown, QStringList());
         QVERIFY(!created);
         bool ignoreAll = true;
         shown = tmoxqtest::MessagesDuring([&] {
-            QCOMPARE(int(CMOXCreateRepositoryDlg::HandleCreateRepository(nullptr, &s.doc, "Main", "lib",
-                                                                         "Main/src/lib", "Main/src", CZQString(),
-                                                                         CZQString(), true, true, true, true,
-                                                                         &ignoreAll, false, &created)),
+            QCOMPARE(int(MOXDesktopCreateRepository(nullptr, &s.doc, "Main", "lib",
+                                                    "Main/src/lib", "Main/src", CZQString(),
+                                                    CZQString(), true, true, true, true,
+                                                    &ignoreAll, false, &created)),
                      int(kCmdStatusRepositoryAlreadyExists));
         });
         QCOMPARE(shown, QStringList());
-        QCOMPARE(int(CMOXCreateRepositoryDlg::HandleCreateRepository(nullptr, nullptr, "Main", "x", "Main/src/x",
-                                                                     "Main/src", CZQString(), CZQString(), true, true,
-                                                                     true, true, nullptr, true)),
+        QCOMPARE(int(MOXDesktopCreateRepository(nullptr, nullptr, "Main", "x", "Main/src/x",
+                                                "Main/src", CZQString(), CZQString(), true, true,
+                                                true, true, nullptr, true)),
                  int(kCmdStatusClientFailure));
     }
 

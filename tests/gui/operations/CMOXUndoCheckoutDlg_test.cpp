@@ -65,7 +65,7 @@ struct Undo {
         CZQStringList branches;
         branches.AddStringToList(CZQString("Main"));
         CMOXCachedClientHiddenFile* cache = nullptr;
-        const uint8_t status = CMOXUndoCheckoutDlg::ProcessUndoCheckout(
+        const uint8_t status = MOXDesktopUndoCheckout(
             nullptr, &s.doc, branches, &list, cache, CZQString("MID-1"), overwrite, makeWritable, checkLocal, true,
             nullptr, &askLocations, allowCancel, &results, &answer, false);
         delete cache;
@@ -502,15 +502,15 @@ private slots:
         CZQStringList none;
         CMOXFileList list;
         CMOXCachedClientHiddenFile* cache = nullptr;
-        QCOMPARE(int(CMOXUndoCheckoutDlg::ProcessUndoCheckout(nullptr, nullptr, none, &list, cache, CZQString(),
-                                                              kFileOverwriteLeave, false, false, false, nullptr,
-                                                              nullptr, false, nullptr, nullptr, false)),
+        QCOMPARE(int(MOXDesktopUndoCheckout(nullptr, nullptr, none, &list, cache, CZQString(),
+                                            kFileOverwriteLeave, false, false, false, nullptr,
+                                            nullptr, false, nullptr, nullptr, false)),
                  16);
         Session s({"file Main/a.txt text 1 1000 one\\n"});
         QVERIFY(s.ok);
-        QCOMPARE(int(CMOXUndoCheckoutDlg::ProcessUndoCheckout(nullptr, &s.doc, none, &list, cache, CZQString(),
-                                                              kFileOverwriteLeave, false, false, false, nullptr,
-                                                              nullptr, false, nullptr, nullptr, false)),
+        QCOMPARE(int(MOXDesktopUndoCheckout(nullptr, &s.doc, none, &list, cache, CZQString(),
+                                            kFileOverwriteLeave, false, false, false, nullptr,
+                                            nullptr, false, nullptr, nullptr, false)),
                  16);
     }
 };

@@ -90,9 +90,9 @@ struct Session {
         progress.SetValue(0);
         CMOXAddEventOptions options;
         options.SetComment("new  ");
-        return Keep(CVRAddFilesDlg::AddFilesToServer(nullptr, &doc, "Main", "Main", repositories, files, list,
-                                                     options, changelist, progress, nullptr, reportExisting, nullptr,
-                                                     allowCancel, &results, nullptr));
+        return Keep(MOXDesktopAdd(nullptr, &doc, "Main", "Main", repositories, files, list,
+                                  options, changelist, progress, nullptr, reportExisting, nullptr,
+                                  allowCancel, &results, nullptr));
     }
     // The statuses of the run's per-file results; the run's status.
     uint8_t Keep(uint8_t status) {
@@ -323,9 +323,9 @@ private slots:
         auto* value = new CMOXCustomFieldValue(kMOXCustomFieldTypeText, 1);
         value->SetText("tag");
         options.GetCustomFieldValues().AddCustomFieldValue(value);
-        QCOMPARE(int(s.Keep(CVRAddFilesDlg::AddFilesToServer(nullptr, &s.doc, "Main", "Main", repositories, paths,
-                                                             names, options, 0xFFFFFFFFu, progress, nullptr, nullptr,
-                                                             &reportRemoved, true, &s.results, nullptr))),
+        QCOMPARE(int(s.Keep(MOXDesktopAdd(nullptr, &s.doc, "Main", "Main", repositories, paths,
+                                          names, options, 0xFFFFFFFFu, progress, nullptr, nullptr,
+                                          &reportRemoved, true, &s.results, nullptr))),
                  status);
         QCOMPARE(answers.asked.size(), size_t(1));
         QCOMPARE(answers.asked[0], "Unable to add the following file to the repository: \n\t" + s.work.file(removed) +

@@ -1,9 +1,10 @@
 // The check-out form: its option states from the user's dialog defaults and
 // the mainline's options (changelists required or refused, one user per
 // file), the changelist remembered when it hides, and its saved layout.
-// ProcessCheckout end to end through the devserver: bundles of 31, a refused
+// MOXDesktopCheckOutItems end to end through the devserver: bundles of 31, a refused
 // file asked about, a file already checked out, and a changelist.
 #include "gui/operations/CVRCheckoutFilesDlg.h"
+#include "gui/run/CMOXDesktopCheckout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,9 +69,9 @@ uint8_t Process(Session& s, CMOXFileList* items, uint32_t changelist, std::vecto
     CMOXCheckOutEventOptions options;
     options.SetComment(CZQString("mine  "));
     options.m_exclusive = exclusive;
-    return CVRCheckoutFilesDlg::ProcessCheckout(&progress, &s.doc, progress, branches, items, options,
-                                                CZQString("MID-1"), s.errorText, changelist, CZQString(), nullptr,
-                                                nullptr, nullptr, statuses);
+    return MOXDesktopCheckOutItems(&progress, &s.doc, progress, branches, items, options,
+                                   CZQString("MID-1"), s.errorText, changelist, CZQString(), nullptr,
+                                   nullptr, nullptr, statuses);
 }
 
 }  // namespace
@@ -88,11 +89,11 @@ private slots:
         CZQStringList none, branches;
         branches.AddStringToList(CZQString("Main"));
         CMOXCheckOutEventOptions options;
-        QCOMPARE(int(CVRCheckoutFilesDlg::ProcessCheckout(nullptr, nullptr, progress, branches, items.get(), options,
-                                                          "MID-1", s.errorText, 0xFFFFFFFFu, CZQString())),
+        QCOMPARE(int(MOXDesktopCheckOutItems(nullptr, nullptr, progress, branches, items.get(), options,
+                                             "MID-1", s.errorText, 0xFFFFFFFFu, CZQString())),
                  255);
-        QCOMPARE(int(CVRCheckoutFilesDlg::ProcessCheckout(nullptr, &s.doc, progress, none, items.get(), options,
-                                                          "MID-1", s.errorText, 0xFFFFFFFFu, CZQString())),
+        QCOMPARE(int(MOXDesktopCheckOutItems(nullptr, &s.doc, progress, none, items.get(), options,
+                                             "MID-1", s.errorText, 0xFFFFFFFFu, CZQString())),
                  255);
         QCOMPARE(int(s.record.Count(CMOXRequestCheckoutFile::kType)), 0);
     }

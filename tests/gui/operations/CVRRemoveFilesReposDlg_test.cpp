@@ -5,6 +5,7 @@
 // reports), and the working files, edited or not, writable or not, left
 // as they were.
 #include "gui/operations/CVRRemoveFilesReposDlg.h"
+#include "gui/run/MOXDesktopRemove.h"
 
 #include <sys/stat.h>
 
@@ -66,7 +67,7 @@ private slots:
         for (const auto& row : rows) {
             std::unique_ptr<CMOXFileListObj> item(Item(row.path, "f.txt", row.isRepository));
             CZQString repository, name;
-            CVRRemoveFilesReposDlg::ItemTexts(*item, repository, name);
+            MOXRemoveItemTexts(*item, repository, name);
             QCOMPARE(QString(repository.GetSafeStringPtr()), QString(row.repository));
             QCOMPARE(QString(name.GetSafeStringPtr()), QString(row.name));
         }
@@ -212,9 +213,8 @@ private slots:
             CAdvDynamicArray recorded(4);
             uint8_t result = 0xEE;
             const QStringList boxes = driver.Run([&]() {
-                result = CVRRemoveFilesReposDlg::HandleRemoveFiles(nullptr, &doc, "Main", &items, options,
-                                                                   0xFFFFFFFFu, nullptr, &stop,
-                                                                   row.cancelAllowed, &recorded);
+                result = MOXDesktopRemove(nullptr, &doc, "Main", &items, options, 0xFFFFFFFFu, nullptr, &stop,
+                                          row.cancelAllowed, &recorded);
             });
             QVERIFY2(driver.Done(), row.name);
             QVERIFY2(result == row.result, qPrintable(QString(row.name) + ": " + QString::number(result)));
@@ -269,9 +269,8 @@ private slots:
             CMOXFileList items;
             items.AddMOXFileListObjToList(tmoxqtest::FileItem("a.txt", 0), false, false);
             CMOXRemoveEventOptions options;
-            QVERIFY2(CVRRemoveFilesReposDlg::HandleRemoveFiles(nullptr, &s.doc, "Main", &items, options,
-                                                               dialog.m_changelist->m_chosenId, nullptr, nullptr,
-                                                               true, nullptr) == 0,
+            QVERIFY2(MOXDesktopRemove(nullptr, &s.doc, "Main", &items, options, dialog.m_changelist->m_chosenId,
+                                      nullptr, nullptr, true, nullptr) == 0,
                      row.name);
             QVERIFY2(s.record.Count(CMOXRequestAddEditEventInChangelist::kType) == 1, row.name);
             QVERIFY2(s.record.Count(CMOXRequestDeleteFileOrDirectory::kType) == 0, row.name);

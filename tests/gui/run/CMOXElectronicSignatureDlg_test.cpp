@@ -18,7 +18,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"
-#include "gui/operations/CVRAddFilesDlg.h"
+#include "gui/run/MOXDesktopAdd.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestValidateSignature.h"
 #include "records/CMOXEventOptions.h"
@@ -123,9 +123,9 @@ private slots:
         uint8_t status = 0;
         tmoxqtest::Driver driver({Sign(nullptr)});
         driver.Run([&]() {
-            status = CVRAddFilesDlg::AddFilesToServer(nullptr, &s.doc, "Main", "Main", repositories, files, names,
-                                                      options, 0xFFFFFFFFu, progress, nullptr, nullptr, nullptr, true,
-                                                      nullptr, nullptr);
+            status = MOXDesktopAdd(nullptr, &s.doc, "Main", "Main", repositories, files, names,
+                                   options, 0xFFFFFFFFu, progress, nullptr, nullptr, nullptr, true,
+                                   nullptr, nullptr);
         });
         QCOMPARE(int(status), 185);
         QCOMPARE(int(s.record.Count(CMOXRequestAddFile::kType)), 0);

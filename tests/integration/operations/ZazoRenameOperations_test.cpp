@@ -12,6 +12,7 @@
 
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
+#include "gui/run/MOXDesktopRename.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "records/MOX_Constants.h"
 #include "ZazoServerSession.h"
@@ -192,7 +193,7 @@ private slots:
                                                   CZQString());
         });
         QCOMPARE(int(result), status);
-        QCOMPARE(boxes, QStringList{QString::fromUtf8(CMOXRenameDlg::kSharedFileQuestion)});
+        QCOMPARE(boxes, QStringList{QString::fromUtf8(kMOXSharedFileRenameQuestion)});
         const QStringList errors = TextOutRecorder::OfKind(3);
         if (status == 138) {
             // The file's line and the server's text, no "Error renaming file: " line.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
-#include "gui/models/MOXRepositoryWorkingDir.h"
+#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "integration/support/ZazoOperationsSupport.h"
 #include "records/CMOXFileListObj.h"
 

@@ -11,7 +11,7 @@
 #include "comms/CMOXResult.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/text/CZQString.h"
-#include "gui/operations/CMOXUndoCheckoutDlg.h"
+#include "gui/run/CMOXDesktopUndoCheckout.h"
 #include "gui/run/CMOXDesktopCheckin.h"
 #include "gui/run/CMOXDesktopCheckout.h"
 #include "gui/run/CMOXDesktopGet.h"
@@ -110,7 +110,7 @@ inline uint8_t CheckoutFiles(QWidget* parent, CMOXClientDoc* doc, CMOXProgressDl
     checkout.hooks = hooks;
     const CMOXResult& result = checkout.Run(items);
     if (!checkout.CancelledBundle().empty())
-        CMOXUndoCheckoutDlg::UndoCheckouts(parent, doc, checkout.CancelledBundle(), options.listedMainlineId);
+        MOXDesktopUndoCheckouts(parent, doc, checkout.CancelledBundle(), options.listedMainlineId);
     policies = checkout.policies;
     reports = checkout.reports;
     if (statuses) statuses->insert(statuses->end(), checkout.Replies().begin(), checkout.Replies().end());

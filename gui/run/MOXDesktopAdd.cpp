@@ -1,4 +1,4 @@
-#include "gui/operations/CVRAddFilesDlg.h"
+#include "gui/run/MOXDesktopAdd.h"
 
 #include <map>
 #include <memory>
@@ -16,10 +16,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
-#include "gui/models/CMOXBranchRepoFileModelManager.h"
-#include "gui/models/CMOXBranchTreeModel.h"
 #include "gui/run/CMOXElectronicSignatureDlg.h"
-#include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/run/CMOXDesktopPrompt.h"
 #include "gui/run/CMOXDesktopTransfer.h"
 #include "records/CMOXAttachAction.h"
@@ -208,15 +205,13 @@ struct AddRun {
 
 }  // namespace
 
-uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch,
-                                         const CZQString& mainline, const CZQStringList& repositories,
-                                         const CZQStringList& files, const CZQStringList& names,
-                                         const CMOXAddEventOptions& options, uint32_t changelistId,
-                                         CMOXProgressDlg& progress, const CMOXAttachActionList* attachActions,
-                                         bool* reportExisting, bool* reportRemoved, bool allowCancel,
-                                         std::vector<CMOXResult>* results, bool* reportOtherErrors,
-                                         const CMOXFixDefectActionList* fixActions,
-                                         const CMOXExternalIssueAttachmentList* externalAttachments) {
+uint8_t MOXDesktopAdd(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch, const CZQString& mainline,
+                      const CZQStringList& repositories, const CZQStringList& files, const CZQStringList& names,
+                      const CMOXAddEventOptions& options, uint32_t changelistId, CMOXProgressDlg& progress,
+                      const CMOXAttachActionList* attachActions, bool* reportExisting, bool* reportRemoved,
+                      bool allowCancel, std::vector<CMOXResult>* results, bool* reportOtherErrors,
+                      const CMOXFixDefectActionList* fixActions,
+                      const CMOXExternalIssueAttachmentList* externalAttachments) {
     if (!doc || !doc->Comms()) return kCmdStatusInvalidParameter;
     CMOXComms& comms = *doc->Comms();
     std::unique_ptr<CElectronicSignature> signature;
@@ -255,13 +250,12 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
     add.exclusive = options.m_exclusiveCheckOut;
     add.eolFormat = doc->GetEOLFormat();
     // A metadata file made or switched names the mainline by its unique id,
-    // as the branch model knows it (one branch, so one mainline per run).
+    // as the branch tree knows it (one branch, so one mainline per run).
     if (!entries.empty() && doc->ClientCache()) {
-        if (const CMOXBranchTreeModel* model =
-                doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel()) {
+        if (const CMOXBranchStructure* tree = doc->ClientCache()->BranchStructure()) {
             CZQString mainline;
             GetRootFromRepoPath(entries.front().repository, mainline);
-            add.mainlineId = model->FindMainlineUUIDByName(mainline);
+            add.mainlineId = tree->FindMainlineUUIDByName(mainline);
         }
     }
     add.fileType = options.m_fileType;
@@ -274,7 +268,7 @@ uint8_t CVRAddFilesDlg::AddFilesToServer(QWidget* parent, CMOXClientDoc* doc, co
     add.signature = signature.get();
     add.codeReviewId = options.m_codeReviewID;
     if (attachActions && attachActions->GetCount()) add.attachActions = attachActions;
-    add.bundleMaxMembers = kBundleMaxMembers;
+    add.bundleMaxMembers = CMOXDesktopTransfer::kBundleMaxMembers;
     add.singleWithoutBundle = true;
     add.goOnStatuses = {kCmdStatusFileAlreadyExists, kCmdStatusRemovedFileExists, kCmdStatusTriggerScriptFailed};
     add.refused = [&run](uint8_t status, const CZQString& path, const CZQString& text) {
