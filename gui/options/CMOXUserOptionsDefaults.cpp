@@ -301,7 +301,7 @@ void CMOXUserOptionsDlg::InitializeDefaultsPages() {
     connect(m_checkPerformChangelist, &QCheckBox::clicked, this,
             &CMOXUserOptionsDlg::slotUpdateChangelistEnables);
     for (QCheckBox* box : {m_checkAdd_GetAfterAdd, m_checkAdd_CheckoutAfterAdd})
-        connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateAddFilesEnables()));
+        connect(box, &QCheckBox::clicked, this, &CMOXUserOptionsDlg::slotUpdateAddFilesEnables);
     connect(m_comboCheckin_HandleLocalFiles, QOverload<int>::of(&QComboBox::activated), this,
             &CMOXUserOptionsDlg::slotCheckInHandleLocalFilesOptionChanged);
     connect(m_comboUndoCheckOut_HandleLocalFiles, QOverload<int>::of(&QComboBox::activated), this,

@@ -149,16 +149,17 @@ void CMOXUserOptionsDlg::InitializeControls() {
             &CMOXUserOptionsDlg::slotOverrideHostnameToggled);
     m_editOverrideHostname->setEnabled(m_checkOverrideHostname->isChecked());
     for (QCheckBox* box : {m_checkAlwaysUser, m_checkUseSSO, m_checkUseExAuth})
-        connect(box, SIGNAL(clicked()), this, SLOT(slotSetEnables()));
+        connect(box, &QCheckBox::clicked, this, &CMOXUserOptionsDlg::slotSetEnables);
     connect(m_buttonBrowseForBrowser, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotBrowseBrowser);
     connect(m_buttonBrowseJavaRuntimePath, &QPushButton::clicked, this,
             &CMOXUserOptionsDlg::slotBrowseJavaRuntimePath);
     connect(m_buttonBrowseGuiffyPath, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotBrowseGuiffyPath);
     for (QCheckBox* box : {m_checkAutoRefresh, m_checkUndoListRecursively})
-        connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateSourceTreeGeneralEnables()));
-    for (QCheckBox* box : m_checkThumbText) connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateThumbnailSelectButtons()));
+        connect(box, &QCheckBox::clicked, this, &CMOXUserOptionsDlg::slotUpdateSourceTreeGeneralEnables);
+    for (QCheckBox* box : m_checkThumbText)
+        connect(box, &QCheckBox::clicked, this, &CMOXUserOptionsDlg::slotUpdateThumbnailSelectButtons);
     for (int i = 1; i < 11; ++i)
-        connect(m_checkTooltip[i], SIGNAL(clicked()), this, SLOT(slotUpdatePopupSelectButtons()));
+        connect(m_checkTooltip[i], &QCheckBox::clicked, this, &CMOXUserOptionsDlg::slotUpdatePopupSelectButtons);
     connect(m_checkShowTooltips, &QCheckBox::clicked, this,
             &CMOXUserOptionsDlg::slotUpdateShowTooltipEnables);
     connect(m_buttonThumbnailSelectAll, &QPushButton::clicked, this,
@@ -184,7 +185,7 @@ void CMOXUserOptionsDlg::InitializeControls() {
     connect(m_listViewEditApps, &CMOXTreeWidget::itemSelectionChanged, this,
             &CMOXUserOptionsDlg::slotUpdateViewEditEnables);
     for (QCheckBox* box : {m_checkboxUseSyntaxHighlighting, m_checkboxSyntaxHighlightingFileSizeCheck})
-        connect(box, SIGNAL(clicked()), this, SLOT(slotUpdateViewEditEnables()));
+        connect(box, &QCheckBox::clicked, this, &CMOXUserOptionsDlg::slotUpdateViewEditEnables);
     connect(m_buttonChooseViewEditFont, &QPushButton::clicked, this,
             &CMOXUserOptionsDlg::slotChooseViewEditFont);
     connect(m_buttonAddAdd, &QPushButton::clicked, this, &CMOXUserOptionsDlg::slotAddExtFilterAdd);

@@ -203,13 +203,13 @@ void CMOXUserOptionsDiffMergeDlg::InitializeControls() {
     m_comboDiffMerge->setCurrentIndex(m_row->m_isDiff ? 0 : 1);
     SetQtMacSizeFix(m_button2WayBrowse);
     SetQtMacSizeFix(m_button3WayBrowse);
-    connect(m_comboDiffMerge, SIGNAL(activated(int)), this, SLOT(slotChangeDiffMerge()));
-    connect(m_combo2Way, SIGNAL(activated(int)), this, SLOT(slotChange2Way()));
-    connect(m_combo3Way, SIGNAL(activated(int)), this, SLOT(slotChange3Way()));
-    connect(m_button2WayBrowse, SIGNAL(clicked()), this, SLOT(slotBrowse2WaySelectedApp()));
-    connect(m_button3WayBrowse, SIGNAL(clicked()), this, SLOT(slotBrowse3WaySelectedApp()));
-    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(m_comboDiffMerge, qOverload<int>(&QComboBox::activated), this, &CMOXUserOptionsDiffMergeDlg::slotChangeDiffMerge);
+    connect(m_combo2Way, qOverload<int>(&QComboBox::activated), this, &CMOXUserOptionsDiffMergeDlg::slotChange2Way);
+    connect(m_combo3Way, qOverload<int>(&QComboBox::activated), this, &CMOXUserOptionsDiffMergeDlg::slotChange3Way);
+    connect(m_button2WayBrowse, &QAbstractButton::clicked, this, &CMOXUserOptionsDiffMergeDlg::slotBrowse2WaySelectedApp);
+    connect(m_button3WayBrowse, &QAbstractButton::clicked, this, &CMOXUserOptionsDiffMergeDlg::slotBrowse3WaySelectedApp);
+    connect(m_buttonOK, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_buttonCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     UpdateControls();
     UpdateButtonEnables();
     setFixedHeight(minimumSizeHint().height());
@@ -445,10 +445,10 @@ void CMOXUserOptionsViewEditDlg::InitializeControls() {
         m_comboOpenWith->setEnabled(false);
     }
     SetQtMacSizeFix(m_buttonBrowse);
-    connect(m_buttonBrowse, SIGNAL(clicked()), this, SLOT(slotBrowseSelectedApp()));
-    connect(m_comboOpenWith, SIGNAL(activated(int)), this, SLOT(slotSetEnables()));
-    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(m_buttonBrowse, &QAbstractButton::clicked, this, &CMOXUserOptionsViewEditDlg::slotBrowseSelectedApp);
+    connect(m_comboOpenWith, qOverload<int>(&QComboBox::activated), this, &CMOXUserOptionsViewEditDlg::slotSetEnables);
+    connect(m_buttonOK, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_buttonCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     slotSetEnables();
     m_fixedHeight = true;
 }
@@ -549,8 +549,8 @@ CMOXUserOptionsFilterExtensionsDlg::CMOXUserOptionsFilterExtensionsDlg(CMOXClien
         m_editDescription->setEnabled(false);
         m_editFileExtensions->setEnabled(false);
     }
-    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(m_buttonOK, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_buttonCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     m_fixedHeight = true;
 }
 

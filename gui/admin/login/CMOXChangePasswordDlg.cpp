@@ -68,8 +68,8 @@ CMOXChangePasswordDlg::CMOXChangePasswordDlg(CMOXClientDoc* doc, QWidget* parent
     }
     m_buttonOK->setDefault(true);
     outer->addLayout(buttons);
-    connect(m_buttonOK, SIGNAL(clicked()), this, SLOT(accept()));
-    connect(m_buttonCancel, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(m_buttonOK, &QAbstractButton::clicked, this, &QDialog::accept);
+    connect(m_buttonCancel, &QAbstractButton::clicked, this, &QDialog::reject);
     setWindowTitle(QStringLiteral("Change Password"));
     if (g_ppixmapChangePassword) {
         QIcon icon(*g_ppixmapChangePassword);

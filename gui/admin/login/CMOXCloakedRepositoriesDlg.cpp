@@ -78,7 +78,7 @@ CMOXCloakedRepositoriesDlg::CMOXCloakedRepositoriesDlg(CMOXClientDoc* doc, const
     QWidget::setTabOrder(m_listCloakedRepositories, m_buttonUncloak);
     QWidget::setTabOrder(m_buttonUncloak, m_buttonClose);
     QWidget::setTabOrder(m_buttonClose, m_editFind);
-    connect(m_buttonClose, SIGNAL(clicked()), this, SLOT(reject()));
+    connect(m_buttonClose, &QAbstractButton::clicked, this, &QDialog::reject);
     setWindowTitle(Tr("Cloaked Repositories"));
     InitializeCtrls();
 }
@@ -98,9 +98,8 @@ void CMOXCloakedRepositoriesDlg::InitializeCtrls() {
     m_editFind->slotResetSearchText();
     for (QPushButton* button : {m_buttonUncloak, m_buttonClose}) SetQtMacSizeFix(button);
     connect(m_buttonUncloak, &QPushButton::clicked, this, &CMOXCloakedRepositoriesDlg::slotDoUncloak);
-    connect(m_listCloakedRepositories->selectionModel(),
-            SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)), this,
-            SLOT(slotUpdateButtonEnables()));
+    connect(m_listCloakedRepositories->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CMOXCloakedRepositoriesDlg::slotUpdateButtonEnables);
     // The search reset above may have selected the first row already.
     slotUpdateButtonEnables();
 }

@@ -30,15 +30,15 @@ namespace {
 
 constexpr uint8_t kStatusCancelled = 76;
 
-const char* const kButtonSlots[CVRMessageBox::kSlots + 1] = {
+void (CVRMessageBox::*const kButtonSlots[CVRMessageBox::kSlots + 1])() = {
     nullptr,
-    SLOT(slotButton1()),
-    SLOT(slotButton2()),
-    SLOT(slotButton3()),
-    SLOT(slotButton4()),
-    SLOT(slotButton5()),
-    SLOT(slotButton6()),
-    SLOT(slotButton7()),
+    &CVRMessageBox::slotButton1,
+    &CVRMessageBox::slotButton2,
+    &CVRMessageBox::slotButton3,
+    &CVRMessageBox::slotButton4,
+    &CVRMessageBox::slotButton5,
+    &CVRMessageBox::slotButton6,
+    &CVRMessageBox::slotButton7,
 };
 
 // A box's text as the last guard on its way to the screen: the names in it
@@ -135,7 +135,7 @@ CVRMessageBox::CVRMessageBox(const CZQString& text, QWidget* parent, QPixmap* wi
         button->setDefault(false);
         button->setAutoDefault(false);
         SetQtMacSizeFix(button);
-        connect(button, SIGNAL(clicked()), this, kButtonSlots[slot]);
+        connect(button, &QPushButton::clicked, this, kButtonSlots[slot]);
         buttonRow->addWidget(button);
         m_buttons[slot] = button;
     }
@@ -211,7 +211,7 @@ bool CVRMessageBox::ConnectButtonToSlot(ButtonId id, const char* signal, QObject
         if (m_ids[k] != id) continue;
         QPushButton* button = m_buttons[k];
         if (!button) return false;
-        if (disconnectOwn) disconnect(button, SIGNAL(clicked()), this, kButtonSlots[k]);
+        if (disconnectOwn) disconnect(button, &QPushButton::clicked, this, kButtonSlots[k]);
         return bool(connect(button, signal, receiver, slot));
     }
     return false;

@@ -88,9 +88,8 @@ void CVRQGraphicsControl::InitMainView() {
     if (!m_mainView || !m_scene) return;
     m_mainView->setScene(m_scene);
     if (m_banner)
-        connect(m_mainView, SIGNAL(signalNodeSingleClicked(const CVRQGraphicsNode*, const QPoint&)), m_banner,
-                SLOT(slotUpdateTitleTextBasedOnNodeSelection(const CVRQGraphicsNode*, const QPoint&)),
-                Qt::UniqueConnection);
+        connect(m_mainView, &CVRQGraphicsView::signalNodeSingleClicked, m_banner,
+                &CVRQGraphicsControlInfoBanner::slotUpdateTitleTextBasedOnNodeSelection, Qt::UniqueConnection);
     m_mainView->installEventFilter(this);
 }
 
@@ -134,7 +133,7 @@ void CVRQGraphicsControl::InitNavView() {
 void CVRQGraphicsControl::SetupZoomSlider() {
     QSlider* slider = m_banner ? m_banner->GetZoomSlider() : nullptr;
     if (!slider || !m_mainView) return;
-    disconnect(slider, SIGNAL(valueChanged(int)), this, SLOT(slotScaleMainView(int)));
+    disconnect(slider, &QSlider::valueChanged, this, &CVRQGraphicsControl::slotScaleMainView);
     const QRectF scene = m_mainView->sceneRect();
     const QSize port = m_mainView->viewport()->size();
     const double fx = scene.width() > port.width() ? port.width() / scene.width() : 1.0;
@@ -148,7 +147,7 @@ void CVRQGraphicsControl::SetupZoomSlider() {
         slider->setEnabled(false);
     }
     m_zoomStep = (1 - fit) / 9;
-    connect(slider, SIGNAL(valueChanged(int)), this, SLOT(slotScaleMainView(int)));
+    connect(slider, &QSlider::valueChanged, this, &CVRQGraphicsControl::slotScaleMainView);
 }
 
 static QVBoxLayout* Box(QWidget* part, int left = 0, int top = 0) {
@@ -236,9 +235,9 @@ void CVRQGraphicsControl::show() {
 void CVRQGraphicsControl::slotPrintPreview() {
     QPrinter printer(QPrinter::ScreenResolution);
     QPrintPreviewDialog dialog(&printer, this, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
-    connect(&dialog, SIGNAL(paintRequested(QPrinter*)), this, SLOT(slotPrintPreviewRequested(QPrinter*)));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &CVRQGraphicsControl::slotPrintPreviewRequested);
     dialog.exec();
-    disconnect(&dialog, SIGNAL(paintRequested(QPrinter*)), this, SLOT(slotPrintPreviewRequested(QPrinter*)));
+    disconnect(&dialog, &QPrintPreviewDialog::paintRequested, this, &CVRQGraphicsControl::slotPrintPreviewRequested);
 }
 
 void CVRQGraphicsControl::slotScaleMainView(int value) {

@@ -53,8 +53,8 @@ void CVRQGraphicsNavigatorView::DoLayout() {
     m_observed->installEventFilter(this);
     installEventFilter(this);
     for (QScrollBar* bar : {m_observed->horizontalScrollBar(), m_observed->verticalScrollBar()}) {
-        disconnect(bar, SIGNAL(valueChanged(int)), this, SLOT(slotAdjustNavigationRectangle()));
-        connect(bar, SIGNAL(valueChanged(int)), this, SLOT(slotAdjustNavigationRectangle()));
+        disconnect(bar, &QScrollBar::valueChanged, this, &CVRQGraphicsNavigatorView::slotAdjustNavigationRectangle);
+        connect(bar, &QScrollBar::valueChanged, this, &CVRQGraphicsNavigatorView::slotAdjustNavigationRectangle);
     }
 }
 

@@ -10,8 +10,8 @@ CMOXQTextEdit::CMOXQTextEdit(QWidget* parent, CMOXClientDoc* clientDoc, const ch
     : QTextEdit(parent), m_clientDoc(clientDoc), m_highlighter(new CVRQtURLSyntaxHighlighter(this)) {
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    connect(m_highlighter, SIGNAL(signalURLActivated(const QString&)), this,
-            SLOT(OpenBrowserToAddress(const QString&)));
+    connect(m_highlighter, &CVRQtURLSyntaxHighlighter::signalURLActivated, this,
+            &CMOXQTextEdit::OpenBrowserToAddress);
 }
 
 bool CMOXQTextEdit::IsWebLink(const QString& address) {

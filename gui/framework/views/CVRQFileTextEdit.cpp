@@ -45,8 +45,13 @@ CVRQFileTextEdit::CVRQFileTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     m_lineNumberFrame = new CVRQLineNumberFrame(this);
     UpdateLineNumberFont();
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    connect(this, SIGNAL(blockCountChanged(int)), this, SLOT(slotUpdateGeometry()));
-    connect(this, SIGNAL(updateRequest(QRect, int)), this, SLOT(slotUpdateGeometry()));
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &CVRQFileTextEdit::slotUpdateGeometry);
+    connect(this, &QPlainTextEdit::updateRequest, this, &CVRQFileTextEdit::slotUpdateGeometry);
+}
+
+CVRQFileTextEdit::~CVRQFileTextEdit() {
+    // The document the base's destructor frees may still tell of its blocks.
+    disconnect(this, nullptr, this, nullptr);
 }
 
 void CVRQFileTextEdit::UpdateLineNumberFont() {

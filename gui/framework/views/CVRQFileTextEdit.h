@@ -46,6 +46,7 @@ class CVRQFileTextEdit : public QPlainTextEdit {
 
 public:
     explicit CVRQFileTextEdit(QWidget* parent = nullptr);
+    ~CVRQFileTextEdit() override;
 
     CVRQLineNumberFrame* GetLineNumberFrame() const { return m_lineNumberFrame; }
     // The view's point size minus the margin's; added to every label's top.

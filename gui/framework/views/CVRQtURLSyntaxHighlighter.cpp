@@ -136,7 +136,7 @@ bool CVRQtURLSyntaxHighlighter::OfferMenu(bool onUrl, const QString& url, QMenu*
     m_menuAddress = url;
     if (menu) {
         QAction* open = menu->addAction(tr("Open Hyperlink..."));
-        connect(open, SIGNAL(triggered()), this, SLOT(launchURL()));
+        connect(open, &QAction::triggered, this, qOverload<>(&CVRQtURLSyntaxHighlighter::launchURL));
     }
     return true;
 }

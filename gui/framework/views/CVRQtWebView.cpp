@@ -49,12 +49,17 @@ CVRQtWebView::CVRQtWebView(QWidget* parent, bool restricted, bool noFocus, bool 
     if (restricted)
         settings()->setAttribute(QWebSettings::LinksIncludedInFocusChain, false);
     else
-        connect(this, SIGNAL(linkClicked(const QUrl&)), this, SLOT(slotOpenLink(const QUrl&)));
-    connect(this, SIGNAL(loadStarted()), this, SLOT(slotLoadStarted()));
-    connect(this, SIGNAL(loadFinished(bool)), this, SLOT(slotLoadFinished(bool)));
+        connect(this, &QWebView::linkClicked, this, &CVRQtWebView::slotOpenLink);
+    connect(this, &QWebView::loadStarted, this, &CVRQtWebView::slotLoadStarted);
+    connect(this, &QWebView::loadFinished, this, &CVRQtWebView::slotLoadFinished);
 }
 
-CVRQtWebView::~CVRQtWebView() { PerformGarbageCollection(); }
+CVRQtWebView::~CVRQtWebView() {
+    // The page's last signals (a load ended by the view's going) come while
+    // the base's destructor runs: they no longer reach this part of it.
+    disconnect(this, nullptr, this, nullptr);
+    PerformGarbageCollection();
+}
 
 void CVRQtWebView::slotOpenLink(const QUrl& url) {
     if (m_webLinksOnly && url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) return;

@@ -49,10 +49,10 @@ CMOXTreeView::~CMOXTreeView() {
 
 void CMOXTreeView::WireHeader(QHeaderView* header) {
     DetachInternalSort();
-    connect(header, SIGNAL(sortIndicatorChanged(int, Qt::SortOrder)), this,
-            SLOT(slotSortIndicatorChanged(int, Qt::SortOrder)), Qt::UniqueConnection);
-    connect(header, SIGNAL(customContextMenuRequested(const QPoint&)), this,
-            SLOT(slotContextMenuRequested(const QPoint&)), Qt::UniqueConnection);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &CMOXTreeView::slotSortIndicatorChanged,
+            Qt::UniqueConnection);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &CMOXTreeView::slotContextMenuRequested,
+            Qt::UniqueConnection);
 }
 
 void CMOXTreeView::DetachInternalSort() {

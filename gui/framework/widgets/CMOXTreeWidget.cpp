@@ -27,7 +27,7 @@ CMOXTreeWidget::CMOXTreeWidget(QWidget* parent, bool allowSecondarySort)
     setItemDelegate(new CMOXTreeWidgetItemDelegate(this));
     horizontalScrollBar()->setSingleStep(10);
     disconnect(header(), SIGNAL(sectionClicked(int)), this, SLOT(sortByColumn(int)));
-    connect(header(), SIGNAL(sectionClicked(int)), this, SLOT(OnColumnHeaderClicked(int)), Qt::UniqueConnection);
+    connect(header(), &QHeaderView::sectionClicked, this, &CMOXTreeWidget::OnColumnHeaderClicked, Qt::UniqueConnection);
 }
 
 CVRQCustSortHeaderView* CMOXTreeWidget::GetSortHeader() const {
@@ -37,13 +37,13 @@ CVRQCustSortHeaderView* CMOXTreeWidget::GetSortHeader() const {
 void CMOXTreeWidget::setSortingEnabled(bool enable) {
     if (!enable) {
         QTreeView::setSortingEnabled(false);
-        disconnect(header(), SIGNAL(sectionClicked(int)), this, SLOT(OnColumnHeaderClicked(int)));
+        disconnect(header(), &QHeaderView::sectionClicked, this, &CMOXTreeWidget::OnColumnHeaderClicked);
         return;
     }
     if (isSortingEnabled()) return;
     QTreeView::setSortingEnabled(true);
     disconnect(header(), SIGNAL(sectionClicked(int)), this, SLOT(sortByColumn(int)));
-    connect(header(), SIGNAL(sectionClicked(int)), this, SLOT(OnColumnHeaderClicked(int)), Qt::UniqueConnection);
+    connect(header(), &QHeaderView::sectionClicked, this, &CMOXTreeWidget::OnColumnHeaderClicked, Qt::UniqueConnection);
 }
 
 void CMOXTreeWidget::SortByHeader() {

@@ -68,8 +68,8 @@ CVRQPopupCalendar::CVRQPopupCalendar(CVRQCalendarCtrl* parent)
         arrow->setLineWidth(2);
         arrow->setFocusPolicy(Qt::NoFocus);
     }
-    connect(&m_forwardArrow, SIGNAL(clicked()), this, SLOT(OnForwardClick()));
-    connect(&m_backArrow, SIGNAL(clicked()), this, SLOT(OnPreviousClick()));
+    connect(&m_forwardArrow, &CVRQClickableLabel::clicked, this, &CVRQPopupCalendar::OnForwardClick);
+    connect(&m_backArrow, &CVRQClickableLabel::clicked, this, &CVRQPopupCalendar::OnPreviousClick);
 }
 
 QSize CVRQPopupCalendar::sizeHint() const {
@@ -342,10 +342,10 @@ CVRQCalendarCtrl::CVRQCalendarCtrl(QWidget* parent)
     row->addWidget(&m_checkBox, 0, Qt::AlignVCenter);
     row->addWidget(&m_edit, 1);
     row->addWidget(&m_button, 0);
-    connect(&m_checkBox, SIGNAL(clicked()), this, SLOT(CheckClicked()));
-    connect(&m_button, SIGNAL(clicked()), this, SLOT(ButtonClicked()));
-    connect(&m_edit, SIGNAL(dateChanged(const QDate&)), this, SLOT(InternalDateChanged(const QDate&)));
-    connect(&m_edit, SIGNAL(timeChanged(const QTime&)), this, SLOT(InternalTimeChanged(const QTime&)));
+    connect(&m_checkBox, &QCheckBox::clicked, this, &CVRQCalendarCtrl::CheckClicked);
+    connect(&m_button, &QPushButton::clicked, this, &CVRQCalendarCtrl::ButtonClicked);
+    connect(&m_edit, &QDateTimeEdit::dateChanged, this, &CVRQCalendarCtrl::InternalDateChanged);
+    connect(&m_edit, &QDateTimeEdit::timeChanged, this, &CVRQCalendarCtrl::InternalTimeChanged);
     setFocusPolicy(Qt::WheelFocus);
 }
 

@@ -28,10 +28,9 @@ void CVRQHeaderView::setModel(QAbstractItemModel* model) {
     m_labelTruncated.assign(static_cast<size_t>(std::max(0, model->columnCount(QModelIndex()))), false);
     connect(this, &CVRQHeaderView::sectionCountChanged, this, &CVRQHeaderView::SectionCountChanged,
             Qt::UniqueConnection);
-    connect(model, SIGNAL(columnsInserted(const QModelIndex&, int, int)), this,
-            SLOT(ColumnsInserted(const QModelIndex&, int, int)), Qt::UniqueConnection);
-    connect(model, SIGNAL(columnsRemoved(const QModelIndex&, int, int)), this,
-            SLOT(ColumnsRemoved(const QModelIndex&, int, int)), Qt::UniqueConnection);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &CVRQHeaderView::ColumnsInserted,
+            Qt::UniqueConnection);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, &CVRQHeaderView::ColumnsRemoved, Qt::UniqueConnection);
 }
 
 void CVRQHeaderView::SetLabelWasTruncated(int section, bool truncated) const {

@@ -83,11 +83,11 @@ CVRQSearchLineEdit::CVRQSearchLineEdit(QWidget* parent, QString placeholder)
     slotResetSearchText();
     m_quietTimer->setSingleShot(true);
 
-    connect(m_quietTimer, SIGNAL(timeout()), this, SLOT(slotUserStoppedInteraction()));
-    connect(this, SIGNAL(textEdited(const QString&)), this, SLOT(slotTextEdited(const QString&)));
-    connect(m_clearButton, SIGNAL(clicked()), this, SLOT(slotResetSearchText()));
-    connect(m_searchButton, SIGNAL(clicked()), this, SLOT(slotShowSearchHistory()));
-    connect(m_historyPopup, SIGNAL(itemClicked(QTreeWidgetItem*, int)), this, SLOT(slotHistoryRowClicked()));
+    connect(m_quietTimer, &QTimer::timeout, this, &CVRQSearchLineEdit::slotUserStoppedInteraction);
+    connect(this, &QLineEdit::textEdited, this, &CVRQSearchLineEdit::slotTextEdited);
+    connect(m_clearButton, &QToolButton::clicked, this, &CVRQSearchLineEdit::slotResetSearchText);
+    connect(m_searchButton, &QToolButton::clicked, this, &CVRQSearchLineEdit::slotShowSearchHistory);
+    connect(m_historyPopup, &QTreeWidget::itemClicked, this, &CVRQSearchLineEdit::slotHistoryRowClicked);
 }
 
 CVRQSearchLineEdit::~CVRQSearchLineEdit() {

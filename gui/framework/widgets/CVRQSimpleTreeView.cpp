@@ -71,8 +71,8 @@ void CVRQSimpleTreeView::RewireSortSignal(QHeaderView* header) {
     if (!header) return;
     disconnect(header, SIGNAL(sortIndicatorChanged(int, Qt::SortOrder)), this,
                SLOT(_q_sortIndicatorChanged(int, Qt::SortOrder)));
-    connect(header, SIGNAL(sortIndicatorChanged(int, Qt::SortOrder)), this,
-            SLOT(slotSortIndicatorChanged(int, Qt::SortOrder)), Qt::UniqueConnection);
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &CVRQSimpleTreeView::slotSortIndicatorChanged,
+            Qt::UniqueConnection);
 }
 
 void CVRQSimpleTreeView::setHeader(QHeaderView* newHeader) {
