@@ -32,7 +32,7 @@
 #include "gui/framework/widgets/CVRQTabWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/MOXPropertiesBranchDlg.h"
-#include "../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"

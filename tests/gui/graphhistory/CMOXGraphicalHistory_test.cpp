@@ -20,7 +20,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"

@@ -29,7 +29,7 @@
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "records/CMOXAuditLogEvent.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

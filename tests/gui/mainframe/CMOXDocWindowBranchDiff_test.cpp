@@ -22,7 +22,7 @@
 #include <map>
 #include <memory>
 
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/branchdiff/CMOXBranchDiffDlg.h"
 #include "gui/branchdiff/CMOXBranchDiffResultsDlg.h"

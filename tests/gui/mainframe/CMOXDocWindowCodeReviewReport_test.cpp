@@ -14,8 +14,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "DocumentWindowTest.h"
-#include "MainWindowTest.h"
+#include "support/qt/DocumentWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/commands/CMOXActions.h"

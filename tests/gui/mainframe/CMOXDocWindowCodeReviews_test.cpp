@@ -16,7 +16,7 @@
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 class CMOXDocWindowDifferencesTest : public QObject {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/models/CMOXBranchComboBox.h"
 #include "gui/browse/CMOXSourceView.h"

@@ -73,7 +73,7 @@
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

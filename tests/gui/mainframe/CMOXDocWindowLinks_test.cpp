@@ -23,7 +23,7 @@
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/QtTestMain.h"
 
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QtTest>
 #include <functional>
 
-#include "DocumentWindowTest.h"
-#include "MainWindowTest.h"
+#include "support/qt/DocumentWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/commands/CVRQToolbarCustomizeDlg.h"

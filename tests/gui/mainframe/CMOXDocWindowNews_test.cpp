@@ -27,7 +27,7 @@
 #include "support/qt/DesktopHandlerStandIn.h"
 #include "support/qt/QtTestMain.h"
 
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 class CMOXDocWindowNewsTest : public QObject {
     Q_OBJECT

@@ -24,7 +24,7 @@
 #include "gui/plugins/CMOXGuiPlugin.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <deque>
 #include <memory>
 
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"

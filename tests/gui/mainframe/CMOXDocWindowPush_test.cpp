@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"

@@ -33,7 +33,7 @@
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "DocumentWindowTest.h"
-#include "MainWindowTest.h"
+#include "support/qt/DocumentWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/reports/CMOXPreview.h"

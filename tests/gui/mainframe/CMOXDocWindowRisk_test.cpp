@@ -32,7 +32,7 @@
 #include "support/TestSupport.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "foundation/text/CZQGrowString.h"
 #include "gui/browse/CMOXSourceView.h"

@@ -60,7 +60,7 @@
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

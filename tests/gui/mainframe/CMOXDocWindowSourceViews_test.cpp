@@ -38,7 +38,7 @@
 #include "support/DevServer.h"
 #include "support/qt/DragPayloads.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <deque>
 #include <memory>
 
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "gui/models/CMOXBranchComboBox.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"

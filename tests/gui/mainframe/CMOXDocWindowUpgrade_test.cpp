@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "support/DevServer.h"
 #include "support/InstallerPackages.h"

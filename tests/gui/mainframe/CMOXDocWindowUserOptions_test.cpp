@@ -26,7 +26,7 @@
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

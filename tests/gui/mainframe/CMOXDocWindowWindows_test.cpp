@@ -14,8 +14,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "DocumentWindowTest.h"
-#include "MainWindowTest.h"
+#include "support/qt/DocumentWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/commands/CMOXQToolbarManager.h"

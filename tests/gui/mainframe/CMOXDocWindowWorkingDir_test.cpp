@@ -20,7 +20,7 @@
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 class CMOXDocWindowWorkingDirTest : public QObject {
     Q_OBJECT

@@ -16,7 +16,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 class CMOXDockWidgetTest : public QObject {
     Q_OBJECT

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/browse/CMOXSourceView.h"

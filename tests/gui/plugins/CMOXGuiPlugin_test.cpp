@@ -4,7 +4,7 @@
 // enabled by, checked against one snapshot.
 #include <QtTest>
 
-#include "PluginTestSupport.h"
+#include "support/qt/PluginTestSupport.h"
 #include "gui/plugins/CMOXPluginCommand.h"
 #include "support/qt/QtTestMain.h"
 

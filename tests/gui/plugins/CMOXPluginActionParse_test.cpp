@@ -5,7 +5,7 @@
 // rule sets an item is shown and enabled by.
 #include <QtTest>
 
-#include "PluginTestSupport.h"
+#include "support/qt/PluginTestSupport.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/plugins/CMOXPluginCommand.h"
 #include "gui/plugins/CMOXXMLPluginParser.h"

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "PluginTestSupport.h"
+#include "support/qt/PluginTestSupport.h"
 #include "gui/plugins/CMOXPluginCommand.h"
 #include "gui/plugins/CMOXXMLPluginParser.h"
 #include "support/qt/QtTestMain.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ReportsTest.h"
+#include "support/qt/ReportsTest.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/reports/CMOXReportsDlg.h"

@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "ReportsTest.h"
+#include "support/qt/ReportsTest.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"

@@ -19,8 +19,8 @@
 #include <QtTest>
 #include <deque>
 
-#include "ReportsTest.h"
-#include "../mainframe/DocumentWindowTest.h"
+#include "support/qt/ReportsTest.h"
+#include "support/qt/DocumentWindowTest.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"

@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
-#include "ReportsTest.h"
+#include "support/qt/ReportsTest.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"

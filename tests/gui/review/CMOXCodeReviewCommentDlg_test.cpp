@@ -23,7 +23,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewRecords.h"
+#include "support/qt/CodeReviewRecords.h"
 
 using namespace crtest;
 

@@ -14,7 +14,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewRecords.h"
+#include "support/qt/CodeReviewRecords.h"
 
 using namespace crtest;
 

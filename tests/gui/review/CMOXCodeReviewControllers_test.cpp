@@ -19,7 +19,7 @@
 #include "records/CMOXNamedFilter.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewRecords.h"
+#include "support/qt/CodeReviewRecords.h"
 
 using namespace crtest;
 

@@ -24,8 +24,8 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewListSession.h"
-#include "CodeReviewRecords.h"
+#include "support/qt/CodeReviewListSession.h"
+#include "support/qt/CodeReviewRecords.h"
 
 using namespace crtest;
 using Pane = CMOXCodeReviewDetailsPane;

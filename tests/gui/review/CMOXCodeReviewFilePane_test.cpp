@@ -38,7 +38,7 @@
 #include "support/DevServer.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewRecords.h"
+#include "support/qt/CodeReviewRecords.h"
 
 using namespace crtest;
 

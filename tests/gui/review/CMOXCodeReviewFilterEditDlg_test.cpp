@@ -15,8 +15,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "CodeReviewListSession.h"
-#include "CodeReviewRecords.h"
+#include "support/qt/CodeReviewListSession.h"
+#include "support/qt/CodeReviewRecords.h"
 #include "gui/admin/customfields/CMOXCustomFieldMultiListMatchDlg.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"

@@ -14,7 +14,7 @@
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "records/CMOXNamedFilter.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewRecords.h"
+#include "support/qt/CodeReviewRecords.h"
 
 using namespace crtest;
 

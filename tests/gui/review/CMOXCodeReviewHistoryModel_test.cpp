@@ -17,8 +17,8 @@
 #include "records/CMOXCodeReviewEvent.h"
 #include "support/qt/MessageBoxes.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewListSession.h"
-#include "CodeReviewRecords.h"
+#include "support/qt/CodeReviewListSession.h"
+#include "support/qt/CodeReviewRecords.h"
 
 using namespace crtest;
 

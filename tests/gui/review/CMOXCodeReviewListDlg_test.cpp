@@ -15,7 +15,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "CodeReviewListSession.h"
+#include "support/qt/CodeReviewListSession.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/widgets/CMOXTreeView.h"

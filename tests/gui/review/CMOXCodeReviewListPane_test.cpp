@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "CodeReviewListSession.h"
+#include "support/qt/CodeReviewListSession.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CMOXComboBox.h"

@@ -16,7 +16,7 @@
 #include "gui/review/CMOXCodeReviewListModel.h"
 #include "records/CMOXNamedFilter.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewRecords.h"
+#include "support/qt/CodeReviewRecords.h"
 
 using namespace crtest;
 

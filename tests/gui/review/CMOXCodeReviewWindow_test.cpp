@@ -30,7 +30,7 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewListSession.h"
+#include "support/qt/CodeReviewListSession.h"
 
 namespace {
 

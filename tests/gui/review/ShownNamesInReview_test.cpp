@@ -20,7 +20,7 @@
 #include "gui/review/CMOXCodeReviewWindow.h"
 #include "records/CMOXCodeReview.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewListSession.h"
+#include "support/qt/CodeReviewListSession.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "LoggedInWindow.h"
+#include "support/qt/LoggedInWindow.h"
 #include "gui/workdirs/CChangeBranchTypeDlg.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"

@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "LoggedInWindow.h"
+#include "support/qt/LoggedInWindow.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/workdirs/CGenerateLabeledFilesReportDlg.h"
 #include "protocol/CMOXRequestLabeledFilesReport.h"

@@ -16,7 +16,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "../../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/browse/CMOXBranchRepoBrowser.h"

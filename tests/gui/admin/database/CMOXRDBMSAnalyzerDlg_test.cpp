@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "../../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "gui/admin/database/CMOXRDBMSAnalyzerOptionsDlg.h"

@@ -15,7 +15,7 @@
 #include "gui/admin/database/CMOXAddEditRDBMSConnectionDlg.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestServerAdmin.h"
 #include "support/DevServer.h"

@@ -30,7 +30,7 @@
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "../../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

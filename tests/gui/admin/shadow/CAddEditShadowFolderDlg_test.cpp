@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/workdirs/LoggedInWindow.h"
+#include "support/qt/LoggedInWindow.h"
 #include "gui/admin/shadow/CAddEditShadowFolderDlg.h"
 #include "protocol/CMOXRequestShadowFolder.h"
 #include "records/CShadowFolderStub.h"

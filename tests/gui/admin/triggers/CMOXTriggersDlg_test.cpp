@@ -34,7 +34,7 @@
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "../../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

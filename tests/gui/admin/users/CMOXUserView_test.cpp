@@ -25,7 +25,7 @@
 #include "support/qt/ModalSteps.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
-#include "UsersWindowTest.h"
+#include "support/qt/UsersWindowTest.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "../../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
 #include "gui/admin/workflow/CMOXEditStateDlg.h"
 #include "gui/framework/commands/CMOXAction.h"

@@ -21,7 +21,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "support/qt/QtTestMain.h"
-#include "DialogsFile.h"
+#include "support/qt/DialogsFile.h"
 
 namespace {
 

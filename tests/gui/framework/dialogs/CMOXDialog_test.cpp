@@ -17,7 +17,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "support/qt/QtTestMain.h"
-#include "DialogsFile.h"
+#include "support/qt/DialogsFile.h"
 
 namespace {
 

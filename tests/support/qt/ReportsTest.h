@@ -15,7 +15,7 @@
 #include "records/CMOXReport.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
-#include "../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace reportstest {
 

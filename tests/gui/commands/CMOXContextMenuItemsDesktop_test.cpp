@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "PluginTestSupport.h"
+#include "support/qt/PluginTestSupport.h"
 #include "foundation/files/CZQRegistry.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/commands/CMOXPopupMenu.h"

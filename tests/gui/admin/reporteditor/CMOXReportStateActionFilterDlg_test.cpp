@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "ReportsTest.h"
+#include "support/qt/ReportsTest.h"
 #include "gui/framework/coreqt/CVRDateTimeQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/admin/reporteditor/CMOXReportStateActionFilterDlg.h"

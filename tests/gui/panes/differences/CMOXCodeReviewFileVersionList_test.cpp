@@ -15,7 +15,7 @@
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewRecords.h"
+#include "support/qt/CodeReviewRecords.h"
 
 using namespace crtest;
 

@@ -19,7 +19,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXUserDetail.h"
 #include "support/qt/ModalSteps.h"
-#include "../../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace userswindowtest {
 

@@ -21,7 +21,7 @@
 #include "records/CMOXCodeReview.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "CodeReviewListSession.h"
+#include "support/qt/CodeReviewListSession.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "records/CMOXBranch.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CMOXEvent.h"
-#include "../mainframe/MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace workdirstest {
 

@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "ReportsTest.h"
+#include "support/qt/ReportsTest.h"
 #include "gui/admin/reporteditor/CMOXEditReportDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"

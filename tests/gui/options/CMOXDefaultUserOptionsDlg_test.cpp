@@ -23,7 +23,7 @@
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "UsersWindowTest.h"
+#include "support/qt/UsersWindowTest.h"
 
 namespace {
 

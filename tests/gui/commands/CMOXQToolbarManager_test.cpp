@@ -13,8 +13,8 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/framework/widgets/MOXQMacAddressLineEdit.h"
 #include "support/qt/QtTestMain.h"
-#include "DocumentWindowTest.h"
-#include "MainWindowTest.h"
+#include "support/qt/DocumentWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "LoggedInWindow.h"
+#include "support/qt/LoggedInWindow.h"
 #include "foundation/containers/LArray.h"
 #include "gui/operations/CBranchHistoryDetailsDlg.h"
 #include "protocol/CMOXRequestBranchAttributes.h"

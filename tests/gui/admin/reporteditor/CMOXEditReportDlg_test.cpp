@@ -28,13 +28,13 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/reports/CMOXReportsDlg.h"
 #include "gui/reports/CMOXSelectReportTypeDlg.h"
-#include "gui/reports/ReportsTest.h"
+#include "support/qt/ReportsTest.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXReport.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
-#include "MainWindowTest.h"
+#include "support/qt/MainWindowTest.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 #include "support/qt/QtTestMain.h"
-#include "DialogsFile.h"
+#include "support/qt/DialogsFile.h"
 
 namespace {
 
