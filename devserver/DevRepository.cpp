@@ -87,7 +87,7 @@ const DevFile* DevRepo::Find(const std::string& name) const {
     return i == std::string::npos ? nullptr : &files[i];
 }
 
-size_t DevRepo::IndexOf(const std::string& foldedName) const {
+size_t DevRepo::IndexOf(const std::string& foldedName, bool indexOnly) const {
     // A small repository is searched in order: making its index would cost
     // more than the look-ups a bundle of gets makes in it.
     const size_t count = files.size();
@@ -101,6 +101,7 @@ size_t DevRepo::IndexOf(const std::string& foldedName) const {
         m_index.emplace(DevRepository::Fold(files[m_indexed].name), m_indexed);
     auto it = m_index.find(foldedName);
     if (it != m_index.end() && DevRepository::SameFolded(files[it->second].name, foldedName)) return it->second;
+    if (indexOnly) return std::string::npos;
     for (size_t i = 0; i < m_indexed; ++i) {
         if (DevRepository::Fold(files[i].name) != foldedName) continue;
         m_index[foldedName] = i;
@@ -141,6 +142,12 @@ bool DevRepository::LoadSeed(const std::string& path, std::string& error) {
     }
     std::string line;
     int number = 0;
+    // Seed lines add files and versions but rename none.
+    struct Reading {
+        bool& flag;
+        explicit Reading(bool& f) : flag(f) { flag = true; }
+        ~Reading() { flag = false; }
+    } reading(m_readingSeed);
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -175,9 +182,10 @@ bool DevRepository::AddVersion(const std::string& repoPath, const std::string& n
     if (version.empty()) return error = "missing version", false;
     if (MainlineOf(repoPath).empty()) return error = "no mainline for " + repoPath, false;
     DevRepo* repo = EnsureRepo(repoPath);
-    DevFile* file = nullptr;
-    for (DevFile& f : repo->files)
-        if (Fold(f.name) == Fold(name)) file = &f;
+    // Looked up by the index (a seed of many files in one repository was
+    // read in time quadratic in their number).
+    const size_t at = repo->IndexOf(Fold(name), m_readingSeed);
+    DevFile* file = at == std::string::npos ? nullptr : &repo->files[at];
     if (!file) {
         DevFile made;
         made.name = name;

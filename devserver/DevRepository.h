@@ -197,7 +197,10 @@ struct DevRepo {
     // repository of more than kSearchedInOrder files by a hash of the names,
     // kept up as files are appended; a name the hash does not hold (or holds
     // for a file renamed since) is looked for in order.
-    size_t IndexOf(const std::string& foldedName) const;
+    // Without a match in the index every name is compared (a name renamed
+    // in place leaves the index behind); with indexOnly the index answers
+    // alone (while a seed is read, when no name changes).
+    size_t IndexOf(const std::string& foldedName, bool indexOnly = false) const;
     static constexpr size_t kSearchedInOrder = 32;
 
 private:
@@ -731,6 +734,7 @@ private:
 
     mutable std::mutex m_lock;
     std::map<std::string, std::unique_ptr<DevRepo>> m_repos;  // folded path -> repository
+    bool m_readingSeed = false;  // LoadSeed runs
     std::map<std::string, std::string> m_mainlines;           // folded name -> id
     std::vector<std::string> m_mainlineOrder;                 // folded names, first seeding first
     struct WorkDirEntry {
