@@ -1016,11 +1016,11 @@ void CMOXHiddenFileBatch::IndexLines(bool oldForm) {
     m_headerEnd = reader.Position();
     // No more lines than line ends, and one cut short: the index is made
     // once at its size (twice as many slots, a power of two).
-    const size_t most = static_cast<size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(m_headerEnd),
-                                                        bytes.end(), '\n')) +
-                        static_cast<size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(m_headerEnd),
-                                                        bytes.end(), '\r')) +
-                        1;
+    const auto isLineEnd = [](char c) { return c == '\n' || c == '\r'; };
+    const size_t most =
+        static_cast<size_t>(std::count_if(bytes.begin() + static_cast<std::ptrdiff_t>(m_headerEnd), bytes.end(),
+                                          isLineEnd)) +
+        1;
     m_lineAt.reserve(most);
     size_t slots = 16;
     while (slots < 2 * most) slots *= 2;
@@ -1229,21 +1229,22 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         // its files are placed is read once. A large file's are read again
         // when next looked at instead: kept, they would be made beside the
         // old bytes and the queued lines, three copies of the folder's lines.
+        const bool keepWritten = !m_lastFlush && size <= kKeptWrittenBytes;
         std::string written;
-        if (!m_lastFlush && size <= kKeptWrittenBytes) {
+        if (keepWritten) {
             written.reserve(size);
             for (const std::string_view& piece : pieces) written.append(piece.data(), piece.size());
         }
         pieces.clear();
         bytes = std::string();
-        if (m_lastFlush || size > kKeptWrittenBytes) {
-        } else if (StatHiddenFile(m_readStatus)) {
+        if (keepWritten) {
             m_readBytes.swap(written);
-            m_haveReadBytes = true;
-        } else {
-            m_readBytes.swap(written);
-            IndexLines(oldForm);
-            m_linesKnown = true;
+            if (StatHiddenFile(m_readStatus)) {
+                m_haveReadBytes = true;
+            } else {
+                IndexLines(oldForm);
+                m_linesKnown = true;
+            }
         }
     }
     m_pending.clear();
