@@ -2,7 +2,7 @@
 #include "api/CMOXAPIQueryCommands.h"
 
 #include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CMOXRequestHistory.h"
+#include "comms/CMOXItemValues.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEventKinds.h"
@@ -72,7 +72,7 @@ void CMOXAPIHistory::SetArgs(TMOXContext* context, const CZQString& item, int16_
     m_versionTo = toVersion;
 }
 
-void CMOXAPIHistory::ProcessHistoryResponse(CMOXRequestHistoryResp* reply, CZQStringList&) {
+void CMOXAPIHistory::ProcessHistoryResponse(const CMOXFileHistory* reply, CZQStringList&) {
     const CMOXEventList* events = reply ? reply->GetEventList() : nullptr;
     if (!events) return;
     m_hasList = true;

@@ -73,7 +73,7 @@ public:
                  const CZQString& toVersion);
     // Keeps copies of the events inside the ranges, of the action, without
     // the state and custom field changes not asked for.
-    void ProcessHistoryResponse(CMOXRequestHistoryResp* reply, CZQStringList& visited) override;
+    void ProcessHistoryResponse(const CMOXFileHistory* history, CZQStringList& visited) override;
     // Null when the reply carried no event list.
     const std::vector<std::unique_ptr<CMOXEvent>>* Events() const { return m_hasList ? &m_events : nullptr; }
 

@@ -10,7 +10,9 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "protocol/CMOXRequestHistory.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXItemValues.h"
+#include "records/CMOXEventContainer.h"
 #include "records/CMOXEventKinds.h"
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/text/ZQShownName.h"
@@ -294,20 +296,19 @@ bool CMOXCLIHistory::ProcessCommand() {
         return false;
     if (m_repositoryHistory) return ProcessCommandAsRepositoryHistory();
 
-    CMOXRequestHistory request;
-    if (!DistributeServerFileAndRepoNames(m_repository, m_item, request.m_repositoryPath,
-                                          request.m_fileName)) {
+    CMOXFileHistoryQuery query;
+    if (!DistributeServerFileAndRepoNames(m_repository, m_item, query.repositoryPath, query.fileName)) {
         AddNoRepositoryMessage();
         return false;
     }
-    request.m_branch = m_branch;
-    if (request.m_branch.IsEmpty())
-        DistributeServerFileAndBranchNames(m_branch, m_item, request.m_branch, nullptr);
-    if (request.m_branch.IsEmpty())
-        GetMainlineBranchFromFullRepoPath(request.m_repositoryPath, request.m_branch);
-    request.m_historyOption = 0;
+    query.branch = m_branch;
+    if (query.branch.IsEmpty()) DistributeServerFileAndBranchNames(m_branch, m_item, query.branch, nullptr);
+    if (query.branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(query.repositoryPath, query.branch);
+    query.historyOption = 0;
 
-    auto history = Exchange<CMOXRequestHistoryResp>(request);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXFileHistory> history;
+    const CMOXResult result = MOXGetFileHistory(channel, query, history);
 
     // Former user names would come from the server's user summary of the -u
     // user; without that lookup only the name itself is compared.
@@ -315,13 +316,12 @@ bool CMOXCLIHistory::ProcessCommand() {
 
     EmptyBuffers();
     bool ok = false;
-    if (history) {
+    if (result.Ok()) {
         CZQStringList visited;
-        ProcessHistoryResponse(history.Get(), visited);
+        ProcessHistoryResponse(history.get(), visited);
         ok = true;
     } else {
-        AddCommunicationMessage(history.Error().status, history.Error().text, request.m_repositoryPath,
-                                request.m_branch, CZQString());
+        AddCommunicationMessage(result.status, result.text, query.repositoryPath, query.branch, CZQString());
     }
     m_userFormerNames = nullptr;
     // Notes of failed expansions are in the message buffer; a successful run
@@ -330,7 +330,7 @@ bool CMOXCLIHistory::ProcessCommand() {
     return ok;
 }
 
-void CMOXCLIHistory::ProcessHistoryResponse(CMOXRequestHistoryResp* reply, CZQStringList& visited) {
+void CMOXCLIHistory::ProcessHistoryResponse(const CMOXFileHistory* reply, CZQStringList& visited) {
     if (!reply) return;
     m_helpOut.Append("Full file path:       ");
     m_helpOut.Append(ZQShownName(reply->m_fullPath));
@@ -380,7 +380,7 @@ bool CMOXCLIHistory::AreUserVersionDateSelected(const CMOXEvent* event,
 }
 
 bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* event, int16_t level,
-                                                            const CMOXRequestHistoryResp* reply,
+                                                            const CMOXFileHistory* reply,
                                                             CZQStringList& visited) {
     if (!event) return false;
     const int16_t type = event->GetEventType();
@@ -560,7 +560,7 @@ bool CMOXCLIHistory::FilterAndFormatEventForOuputWithExpand(const CMOXEvent* eve
     return true;
 }
 
-void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CMOXRequestHistoryResp* reply,
+void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CMOXFileHistory* reply,
                                  CZQStringList& visited) {
     if (!event || !reply || !IsExpandable(event->GetEventType())) return;
     if (m_expansionDepth == 0 || (m_expansionDepth > 0 && level >= m_expansionDepth)) return;
@@ -568,33 +568,35 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
     OtherBranch(event, otherBranch, otherVersion);
     if (visited.IsStringInList(otherBranch, false)) return;
 
-    CMOXRequestHistory request;
-    request.m_branch = reply->m_branch;
+    CMOXFileHistoryQuery query;
+    query.branch = reply->m_branch;
     const std::string fullPath = Std(reply->m_fullPath);
     const size_t slash = fullPath.rfind('/');
     if (!reply->m_repositoryPath.IsEmpty())
-        request.m_repositoryPath = reply->m_repositoryPath;
+        query.repositoryPath = reply->m_repositoryPath;
     else
-        request.m_repositoryPath = Z(slash == std::string::npos ? std::string() : fullPath.substr(0, slash));
-    request.m_fileName = Z(slash == std::string::npos ? fullPath : fullPath.substr(slash + 1));
-    request.m_expandVersion = event->GetVersion();
-    request.m_historyOption = 0;
+        query.repositoryPath = Z(slash == std::string::npos ? std::string() : fullPath.substr(0, slash));
+    query.fileName = Z(slash == std::string::npos ? fullPath : fullPath.substr(slash + 1));
+    query.expandVersion = event->GetVersion();
+    query.historyOption = 0;
 
-    auto history = Exchange<CMOXRequestHistoryResp>(request);
-    if (history) {
-        visited.AddStringToList(request.m_branch);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXFileHistory> history;
+    const CMOXResult result = MOXGetFileHistory(channel, query, history);
+    if (result.Ok()) {
+        visited.AddStringToList(query.branch);
         if (const CMOXEventList* events = history->GetEventList()) {
             for (uint32_t i = 1; i <= events->GetCount(); ++i) {
                 const CMOXEvent* inner = events->FetchMOXEventAt(i);
                 if (inner && IsFilteredUser(inner->GetUserName(), m_userFormerNames))
                     FilterAndFormatEventForOuputWithExpand(inner, static_cast<int16_t>(level + 1),
-                                                           history.Get(), visited);
+                                                           history.get(), visited);
             }
         }
         if (level == 0) visited.EmptyListAndDeleteContents();
         return;
     }
-    const uint8_t status = history.Error().status;
+    const uint8_t status = result.status;
     std::string note(static_cast<size_t>(2 * level + 2), ' ');
     const std::string branch = Shown(otherBranch);
     if (status == kCmdStatusRecordNotFound) {
@@ -604,7 +606,7 @@ void CMOXCLIHistory::ExpandEvent(const CMOXEvent* event, int16_t level, const CM
                 "> is not accessible. The branch is removed or inactive. ";
     } else {
         note += "Unable to expand history because error fetching file history from branch <" + branch + ">. ";
-        note += Std(history.Error().text);
+        note += Std(result.text);
     }
     m_lastCommandStatus = status;
     m_message.Append(Z(note + "\n"));
@@ -621,44 +623,46 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
     const std::string path = Std(full);
     const size_t firstSlash = path.find('/');
 
-    CMOXRequestRepositoryHistory request;
-    request.m_mainline = Z(path.substr(0, firstSlash));
-    request.m_branch = m_branch;
-    if (request.m_branch.IsEmpty()) DistributeServerFileAndBranchNames(m_branch, m_item, request.m_branch, nullptr);
-    if (request.m_branch.IsEmpty()) request.m_branch = request.m_mainline;
+    CMOXRepositoryHistoryQuery query;
+    query.mainline = Z(path.substr(0, firstSlash));
+    query.branch = m_branch;
+    if (query.branch.IsEmpty()) DistributeServerFileAndBranchNames(m_branch, m_item, query.branch, nullptr);
+    if (query.branch.IsEmpty()) query.branch = query.mainline;
     // The header names what was asked for: the repository, with a "/".
     m_repository = full;
     m_item = "/";
-    m_branch = request.m_branch;
-    request.m_repositoryPath = Z(path);
-    request.m_earliest = m_dateFrom;
+    m_branch = query.branch;
+    query.repositoryPath = Z(path);
+    query.earliest = m_dateFrom;
     if (CalendarDay(m_dateFrom) != 10101)
-        request.m_earliest.SetGMTDateTimeFromLocal(m_dateFrom.GetBaseYearGMT(), m_dateFrom.GetBaseMonthGMT(),
-                                                   m_dateFrom.GetBaseDayGMT(), 0, 0, 0);
-    request.m_includeFileEvents = m_includeFileEvents ? 1 : 0;
-    request.m_recursive = m_recursive ? 1 : 0;
-    request.m_pageSize = kPageSize;
-    request.m_recordCursor = m_lastPrintedEventID;
-    request.m_secondCursor = m_lastPrintedSecondNumber;
+        query.earliest.SetGMTDateTimeFromLocal(m_dateFrom.GetBaseYearGMT(), m_dateFrom.GetBaseMonthGMT(),
+                                               m_dateFrom.GetBaseDayGMT(), 0, 0, 0);
+    query.includeFileEvents = m_includeFileEvents;
+    query.recursive = m_recursive;
+    query.pageSize = kPageSize;
+    query.recordCursor = m_lastPrintedEventID;
+    query.secondCursor = m_lastPrintedSecondNumber;
 
+    CMOXCLITransferChannel channel;
     bool processed = false;
     uint8_t status = 0;
     CZQString errorText;
     for (;;) {
-        auto page = Exchange<CMOXRequestRepositoryHistoryResp>(request);
-        status = page ? static_cast<uint8_t>(kCmdStatusOK) : page.Error().status;
-        errorText = page.Error().text;
-        if (!page) break;
-        const bool more = page->m_more;
+        CMOXRepositoryHistoryPage page;
+        const CMOXResult result = MOXGetRepositoryHistoryPage(channel, query, page);
+        status = result.status;
+        errorText = result.text;
+        if (!result.Ok()) break;
+        const bool more = page.more;
         const uint32_t cursor = m_lastPrintedEventID, second = m_lastPrintedSecondNumber;
-        ProcessRepositoryHistoryResponse(page.Get());
+        ProcessRepositoryHistoryResponse(&page);
         FlushOutput();
         processed = true;
         // A page that moves the cursors no further would be asked for again
         // and again.
         if (!more || (cursor == m_lastPrintedEventID && second == m_lastPrintedSecondNumber)) break;
-        request.m_recordCursor = m_lastPrintedEventID;
-        request.m_secondCursor = m_lastPrintedSecondNumber;
+        query.recordCursor = m_lastPrintedEventID;
+        query.secondCursor = m_lastPrintedSecondNumber;
     }
     if (status != kCmdStatusOK) {
         m_lastCommandStatus = status;
@@ -677,8 +681,8 @@ bool CMOXCLIHistory::ProcessCommandAsRepositoryHistory() {
     return processed;
 }
 
-void CMOXCLIHistory::ProcessRepositoryHistoryResponse(CMOXRequestRepositoryHistoryResp* reply) {
-    if (!reply) return;
+void CMOXCLIHistory::ProcessRepositoryHistoryResponse(const CMOXRepositoryHistoryPage* page) {
+    if (!page) return;
     if (m_headerPending) {
         const std::string item = Std(m_item);
         m_helpOut.Append("\nFull file path:       ");
@@ -691,7 +695,7 @@ void CMOXCLIHistory::ProcessRepositoryHistoryResponse(CMOXRequestRepositoryHisto
         m_helpOut.Append(kColumnHeader);
         m_headerPending = false;
     }
-    CMOXEventContainerList* list = reply->GetContainerList();
+    CMOXEventContainerList* list = page->containers.get();
     if (!list) return;
     list->SetCompareWithoutIds(true);
     list->Sort();

@@ -13,8 +13,8 @@
 
 class CMOXEvent;
 class CMOXEventContainer;
-class CMOXRequestHistoryResp;
-class CMOXRequestRepositoryHistoryResp;
+class CMOXFileHistory;
+struct CMOXRepositoryHistoryPage;
 
 class CMOXCLIHistory : public CMOXCLICommand {
 public:
@@ -33,10 +33,10 @@ public:
 
     // Prints the history reply of a file; visited holds the branches already
     // expanded (empty at the top). Nothing for a null reply.
-    virtual void ProcessHistoryResponse(CMOXRequestHistoryResp* reply, CZQStringList& visited);
+    virtual void ProcessHistoryResponse(const CMOXFileHistory* history, CZQStringList& visited);
     // Prints one page of a repository's history and advances the paging
     // cursors. Nothing for a null reply.
-    virtual void ProcessRepositoryHistoryResponse(CMOXRequestRepositoryHistoryResp* reply);
+    virtual void ProcessRepositoryHistoryResponse(const CMOXRepositoryHistoryPage* page);
 
     bool ProcessCommandAsRepositoryHistory();
     // The user, version and date filters. formerNames: the former user names
@@ -45,8 +45,8 @@ public:
     // Applies the action filter and prints the event's line (after the lines
     // of its expansion); false when the event is not printed.
     bool FilterAndFormatEventForOuputWithExpand(const CMOXEvent* event, int16_t level,
-                                                const CMOXRequestHistoryResp* reply, CZQStringList& visited);
-    void ExpandEvent(const CMOXEvent* event, int16_t level, const CMOXRequestHistoryResp* reply,
+                                                const CMOXFileHistory* history, CZQStringList& visited);
+    void ExpandEvent(const CMOXEvent* event, int16_t level, const CMOXFileHistory* history,
                      CZQStringList& visited);
     void PrintEventContainer(const CMOXEventContainer* container);
 

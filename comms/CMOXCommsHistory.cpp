@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXItemValues.h"
+#include "comms/MOXChannelExchange.h"
 #include "protocol/CMOXRequestAnalyzeRisk.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "protocol/CMOXRequestDiffDetails.h"
@@ -91,20 +93,55 @@ uint8_t CMOXComms::GetBranchHistory(const CZQString& mainline, const CZQString& 
     });
 }
 
+namespace {
+void FillRepositoryHistoryRequest(const CMOXRepositoryHistoryQuery& query, CMOXRequestRepositoryHistory& request) {
+    request.m_mainline = query.mainline;
+    request.m_branch = query.branch;
+    request.m_repositoryPath = query.repositoryPath;
+    request.m_repositoryRecordID = query.repositoryRecordID;
+    request.m_earliest = query.earliest;
+    request.m_includeFileEvents = query.includeFileEvents ? 1 : 0;
+    request.m_recursive = query.recursive ? 1 : 0;
+    request.m_pageSize = query.pageSize;
+    request.m_recordCursor = query.recordCursor;
+    request.m_secondCursor = query.secondCursor;
+}
+}  // namespace
+
+CMOXRepositoryHistoryPage::CMOXRepositoryHistoryPage() = default;
+CMOXRepositoryHistoryPage::~CMOXRepositoryHistoryPage() = default;
+CMOXRepositoryHistoryPage::CMOXRepositoryHistoryPage(CMOXRepositoryHistoryPage&&) noexcept = default;
+CMOXRepositoryHistoryPage& CMOXRepositoryHistoryPage::operator=(CMOXRepositoryHistoryPage&&) noexcept = default;
+
+CMOXResult MOXGetRepositoryHistoryPage(CMOXTransferChannel& channel, const CMOXRepositoryHistoryQuery& query,
+                                       CMOXRepositoryHistoryPage& page) {
+    page = CMOXRepositoryHistoryPage();
+    CMOXRequestRepositoryHistory request;
+    FillRepositoryHistoryRequest(query, request);
+    return MOXExchangeOn<CMOXRequestRepositoryHistoryResp>(
+        channel, request, [&](CMOXRequestRepositoryHistoryResp& reply) {
+            page.containers.reset(reply.m_containers.Take());
+            page.rangeStart = reply.m_rangeStart;
+            page.more = reply.m_more;
+        });
+}
+
 uint8_t CMOXComms::GetRepositoryHistory(const CZQString& mainline, const CZQString& branch, uint32_t repositoryId,
                                         const CVRDateTime& earliest, bool includeFileEvents, bool recursive,
                                         CMOXEventContainerList*& containers, uint32_t recordCursor,
                                         uint32_t secondCursor, CVRDateTime& rangeStart, bool& more) {
+    CMOXRepositoryHistoryQuery query;
+    query.mainline = mainline;
+    query.branch = branch;
+    query.repositoryRecordID = repositoryId;
+    query.earliest = earliest;
+    query.includeFileEvents = includeFileEvents;
+    query.recursive = recursive;
+    query.pageSize = kHistoryPageSize;
+    query.recordCursor = recordCursor;
+    query.secondCursor = secondCursor;
     CMOXRequestRepositoryHistory request;
-    request.m_mainline = mainline;
-    request.m_branch = branch;
-    request.m_repositoryRecordID = repositoryId;
-    request.m_earliest = earliest;
-    request.m_includeFileEvents = includeFileEvents ? 1 : 0;
-    request.m_recursive = recursive ? 1 : 0;
-    request.m_pageSize = kHistoryPageSize;
-    request.m_recordCursor = recordCursor;
-    request.m_secondCursor = secondCursor;
+    FillRepositoryHistoryRequest(query, request);
     return RunOperation<CMOXRequestRepositoryHistoryResp>(request, [&](CMOXRequestRepositoryHistoryResp& reply) {
         containers = reply.m_containers.Take();
         rangeStart = reply.m_rangeStart;

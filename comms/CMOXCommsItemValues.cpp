@@ -5,6 +5,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
+#include "comms/MOXChannelExchange.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestDiffDetails.h"
 #include "protocol/CMOXRequestGetThumbnails.h"
@@ -130,10 +131,8 @@ CMOXResult MOXGetDiffDetails(CMOXComms& comms, const CZQString& repository, cons
     return result;
 }
 
-CMOXResult MOXGetFileHistory(CMOXComms& comms, const CMOXFileHistoryQuery& query,
-                             std::unique_ptr<CMOXFileHistory>& history) {
-    history.reset();
-    CMOXRequestHistory request;
+namespace {
+void FillHistoryRequest(const CMOXFileHistoryQuery& query, CMOXRequestHistory& request) {
     request.m_mainline = query.mainline;
     request.m_branch = query.branch;
     request.m_itemRecordID = query.recordID;
@@ -143,6 +142,23 @@ CMOXResult MOXGetFileHistory(CMOXComms& comms, const CMOXFileHistoryQuery& query
     request.m_repositoryPath = query.repositoryPath;
     request.m_fileName = query.fileName;
     request.m_historyOption = query.historyOption;
+}
+}  // namespace
+
+CMOXResult MOXGetFileHistory(CMOXTransferChannel& channel, const CMOXFileHistoryQuery& query,
+                             std::unique_ptr<CMOXFileHistory>& history) {
+    history.reset();
+    CMOXRequestHistory request;
+    FillHistoryRequest(query, request);
+    return MOXExchangeOn<CMOXRequestHistoryResp>(
+        channel, request, [&](CMOXRequestHistoryResp& reply) { history = MOXFileHistoryOf(reply); });
+}
+
+CMOXResult MOXGetFileHistory(CMOXComms& comms, const CMOXFileHistoryQuery& query,
+                             std::unique_ptr<CMOXFileHistory>& history) {
+    history.reset();
+    CMOXRequestHistory request;
+    FillHistoryRequest(query, request);
     CZQRequestResponse* raw = nullptr;
     const CMOXResult result = comms.ResultOf(comms.GetHistory(request, raw));
     std::unique_ptr<CZQRequestResponse> reply(raw);

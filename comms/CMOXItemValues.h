@@ -12,12 +12,15 @@
 
 #include "comms/CMOXResult.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CRepositoryObj.h"
 
 class CMOXComms;
+class CMOXEventContainerList;
 class CMOXEventList;
+class CMOXTransferChannel;
 class CMOXRequestHistoryResp;
 class CRepositoryFile;
 class CRepositoryObjStub;
@@ -113,6 +116,41 @@ struct CMOXFileHistoryQuery {
     uint8_t historyOption = 1;
 };
 
+// What one page of a repository's history asks: the repository by its path
+// or by its record id, the events from earliest on (file events and the
+// sub-repositories' only when asked), and where the page starts (the
+// cursors of the oldest event of the page before; kFirstPageCursor for the
+// first). pageSize kUnlimitedPage: the server's own page.
+struct CMOXRepositoryHistoryQuery {
+    static constexpr uint32_t kNoRecordID = 0xFFFFFFFFu;
+    static constexpr uint32_t kFirstPageCursor = 0x7FFFFFFFu;
+    static constexpr int32_t kUnlimitedPage = 0x7FFFFFFF;
+
+    CZQString mainline;
+    CZQString branch;
+    CZQString repositoryPath;
+    uint32_t repositoryRecordID = kNoRecordID;
+    CVRDateTime earliest;
+    bool includeFileEvents = false;
+    bool recursive = false;
+    int32_t pageSize = kUnlimitedPage;
+    uint32_t recordCursor = kFirstPageCursor;
+    uint32_t secondCursor = kFirstPageCursor;
+};
+
+// One page of a repository's history: its events (null when none came),
+// the start of the range the server holds, and whether more pages follow.
+struct CMOXRepositoryHistoryPage {
+    CMOXRepositoryHistoryPage();
+    ~CMOXRepositoryHistoryPage();
+    CMOXRepositoryHistoryPage(CMOXRepositoryHistoryPage&&) noexcept;
+    CMOXRepositoryHistoryPage& operator=(CMOXRepositoryHistoryPage&&) noexcept;
+
+    std::unique_ptr<CMOXEventContainerList> containers;
+    CVRDateTime rangeStart;
+    bool more = false;
+};
+
 // What a comparison of a file may be made against: its current version,
 // where it is got to, its copies in other branches and its earlier versions.
 struct CMOXDiffDetails {
@@ -169,6 +207,12 @@ CMOXResult MOXGetDiffDetails(CMOXComms& comms, const CZQString& repository, cons
 // was of another class.
 CMOXResult MOXGetFileHistory(CMOXComms& comms, const CMOXFileHistoryQuery& query,
                              std::unique_ptr<CMOXFileHistory>& history);
+// The same through a transfer channel (the command line's road).
+CMOXResult MOXGetFileHistory(CMOXTransferChannel& channel, const CMOXFileHistoryQuery& query,
+                             std::unique_ptr<CMOXFileHistory>& history);
+// One page of a repository's history; page is emptied first.
+CMOXResult MOXGetRepositoryHistoryPage(CMOXTransferChannel& channel, const CMOXRepositoryHistoryQuery& query,
+                                       CMOXRepositoryHistoryPage& page);
 // The values of a history reply (its lists taken over).
 std::unique_ptr<CMOXFileHistory> MOXFileHistoryOf(CMOXRequestHistoryResp& reply);
 // The thumbnails of the versions (paths and versions pair by index).

@@ -42,6 +42,7 @@
 
 #include "comms/CMOXFolderTrail.h"
 #include "comms/CMOXLocalFiles.h"
+#include "comms/CMOXTransferChannel.h"
 #include "comms/CMOXMetadataWriteBehind.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/ZQTempJournal.h"
@@ -75,30 +76,6 @@ class CMOXRequestCheckinFileResp;
 class CMOXRequestCheckoutFileResp;
 class CMOXRequestGetFileList;
 class CMOXRequestGetFileResp;
-
-// The session requests go through: the command line's own connection or a
-// CMOXComms object.
-class CMOXTransferChannel {
-public:
-    virtual ~CMOXTransferChannel();
-    // One exchange. True when the server answered with success; the reply,
-    // when one came, goes to the caller. A bundle exchange shows no server
-    // progress texts.
-    virtual bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
-                          CZQString& errorText, bool bundle) = 0;
-    // An exchange in two halves, so that the next request travels while the
-    // caller works on the reply before it: SendRequest sends (false, with
-    // status and text, when it could not), ReceiveReply receives the reply of
-    // the oldest request sent and not yet answered (request: that one) and
-    // judges it as Exchange does. Replies come in the order the requests
-    // went. A road without halves of its own exchanges in ReceiveReply.
-    virtual bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle);
-    virtual bool ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
-                              CZQString& errorText, bool bundle);
-    virtual uint32_t SessionId() const = 0;
-    // The session's socket (temporary-file folder, proxy failures); may be null.
-    virtual CZQSocket* Socket() = 0;
-};
 
 // What the engine reports.
 struct CMOXTransferEvent {

@@ -20,7 +20,9 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/ZQPathHelpers.h"
+#include "protocol/CMOXRequestHistory.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -116,7 +118,7 @@ protected:
                         "event Main Main 21 - bob 500000 Old New renamed the repository\n";
         m_history = m_files.write("history.txt", m_baseHistory);
     }
-    void Start(std::vector<std::string> extraHistory = {}) {
+    void Start(std::vector<std::string> extraHistory = {}, std::vector<std::string> serverArgs = {}) {
         std::string history = m_baseHistory;
         for (const std::string& line : extraHistory) history += line + "\n";
         m_files.write("history.txt", history);
@@ -131,6 +133,7 @@ protected:
                                          "--line", "label REL Main/a.txt 1",
                                          "--line", "file Main/sub/b.txt text 1 345600 bee\\n",
                                          "--line", "workdir ann Main Main " + m_workFolder};
+        args.insert(args.end(), serverArgs.begin(), serverArgs.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
         ::unsetenv("TMOX_DEVSERVER_HISTORY");
     }
@@ -543,6 +546,33 @@ TEST_F(HistoryTest, WorkingDirectorySuppliesBranchAndRepository) {
         << recursive.out;
     EXPECT_EQ(0u, Count(files.out, "\nFile: Main/sub/b.txt\n")) << files.out;
     EXPECT_EQ(1u, Count(recursive.out, "\nFile: Main/sub/b.txt\n")) << recursive.out;
+}
+
+// What the history asks of the server, byte for byte: a file's history and
+// each expansion into the branches its changes came from, and a repository's
+// history page by page with its cursors moving on.
+TEST_F(HistoryTest, RequestsOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    Start({"pagesize 3"}, record.ServerArgs());
+    ASSERT_EQ(0, History({"a.txt", "-pMain", "-bMain", "-e+"}).exitCode);
+    ASSERT_EQ(0, History({"/", "-pMain", "-bMain", "-r", "-d19700101:19700103"}).exitCode);
+    const std::vector<std::string> files = {
+        "00000000040000004d61696effffffff000000000000000000040000004d61696e05000000612e74787400",
+        "00000000040000004d61696effffffff00010000003100000000040000004d61696e05000000612e74787400",
+        "00000000040000004d61696effffffff00010000003400000000040000004d61696e05000000612e74787400",
+        "0000000003000000446576ffffffff00010000003300000000040000004d61696e05000000612e74787400"
+    };
+    const std::vector<std::string> pages = {
+        "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c42010188130000ffffff7fffffff7f",
+        "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c4201018813000011000000ffffff7f",
+        "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c420101881300000e000000ffffff7f",
+        "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c420101881300000b000000ffffff7f",
+        "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c4201018813000008000000ffffff7f",
+        "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c4201018813000005000000ffffff7f",
+        "040000004d61696e040000004d61696e040000004d61696effffffff01000000f8e8f22c4201018813000002000000ffffff7f"
+    };
+    EXPECT_EQ(files, record.All(CMOXRequestHistory::kType));
+    EXPECT_EQ(pages, record.All(CMOXRequestRepositoryHistory::kType));
 }
 
 namespace {

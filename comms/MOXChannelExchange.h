@@ -1,0 +1,37 @@
+// The exchange the values functions share on a transfer channel: send the
+// request, let take read a reply of class Reply, and end as a CMOXResult.
+// A failure keeps the channel's status and text (a request that could not go
+// out lost the connection); a reply of another class, or none, is status 16
+// with its default text. quiet: the server's interim texts are not shown
+// (re-authentication calls are answered either way).
+#pragma once
+
+#include <memory>
+
+#include "comms/CMOXResult.h"
+#include "comms/CMOXTransferChannel.h"
+#include "protocol/CZQRequest.h"
+#include "records/MOX_Constants.h"
+
+// The result of a reply that is not the one asked for.
+inline CMOXResult MOXWrongReplyResult() {
+    CMOXResult result;
+    result.status = kCmdStatusGeneralError;
+    MOXGetDefaultErrorTextForCmdStatus(result.status, result.text);
+    return result;
+}
+
+template <class Reply, class Take>
+CMOXResult MOXExchangeOn(CMOXTransferChannel& channel, CZQRequest& request, Take take, bool quiet = false) {
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXResult result;
+    if (!channel.Exchange(request, reply, result.status, result.text, quiet)) {
+        if (result.status == kCmdStatusOK) result.status = kCmdStatusCommunicationError;
+        return result;
+    }
+    result = CMOXResult();
+    auto* typed = dynamic_cast<Reply*>(reply.get());
+    if (!typed) return MOXWrongReplyResult();
+    take(*typed);
+    return result;
+}
