@@ -7,9 +7,9 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXListingValues.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
-#include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventKinds.h"
@@ -188,21 +188,19 @@ bool CMOXCLIBranchHistory::PerformExtensiveChecks() {
 bool CMOXCLIBranchHistory::ProcessCommand() {
     if ((m_baseRepository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_baseRepository))
         return false;
-    CMOXRequestBranchHistory ask;
-    ask.m_branch = m_branch;
-    ask.m_mainline = m_baseRepository;
-    auto history = Exchange<CMOXRequestBranchHistoryResp>(ask);
-    if (!history && !history.Error().WrongClass()) {
-        m_lastCommandStatus = history.Error().status;
-        AddCommunicationMessage(history.Error().status, history.Error().text, m_baseRepository, m_branch,
-                                CZQString());
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXEventList> history;
+    const CMOXResult read = MOXGetBranchHistory(channel, m_baseRepository, m_branch, history);
+    if (!read.Ok() && !read.wrongReply) {
+        m_lastCommandStatus = read.status;
+        AddCommunicationMessage(read.status, read.text, m_baseRepository, m_branch, CZQString());
         return false;
     }
-    if (!history) {
+    if (!read.Ok()) {
         m_message = "branchhistory error: server failed to return a response.";
         return false;
     }
-    CMOXEventList* events = history->GetEventList();
+    CMOXEventList* events = history.get();
     if (!events) {
         m_message = "branchhistory error: server failed to return an event list.";
         return false;
@@ -215,14 +213,12 @@ bool CMOXCLIBranchHistory::ProcessCommand() {
         m_helpOut.Append(" base repository.\n");
         return true;
     }
-    std::unique_ptr<CMOXRequestGetUserSummaryListResp> users;
+    CMOXUserSummaries users;
     if (!m_user.IsEmpty()) {
-        CMOXRequestGetUserSummaryList usersAsk;
-        usersAsk.m_userName = m_user;
-        auto found = Exchange<CMOXRequestGetUserSummaryListResp>(usersAsk);
-        if (found.Complete(found && found->IsComplete())) users = found.Take();
+        const CMOXResult found = MOXGetUserSummaries(channel, m_user, users);
+        if (!found.Ok() || !users.complete) users.users.clear();
     }
-    FilterEventList(events, users && !users->m_users.empty() ? &users->m_users.front() : nullptr);
+    FilterEventList(events, users.users.empty() ? nullptr : &users.users.front());
     if (events->GetCount() == 0) {
         m_helpOut = "There were no branch history events which passed the filter criteria.\n";
         return true;

@@ -7,12 +7,12 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXListingValues.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestGetBranchProperties.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIBranchTree);
@@ -150,17 +150,19 @@ bool CMOXCLIBranchTree::ProcessCommand() {
     m_mainline = mainline;
     m_branch = branch;
 
-    CMOXRequestGetBranchList ask;
-    ask.m_repository = mainline;
-    ask.m_branch = branch;
-    ask.m_includeRemoved = 1;
-    ask.m_includeWorkspaces = 1;
-    auto reply = Exchange<CMOXRequestGetBranchListResp>(ask);
+    CMOXBranchListQuery query;
+    query.repository = mainline;
+    query.branch = branch;
+    query.includeRemoved = true;
+    query.includeWorkspaces = true;
+    CMOXCLITransferChannel channel;
+    CMOXBranchListing listing;
+    CMOXResult listed = MOXGetBranchListing(channel, query, listing);
+    if (listed.Ok() && !(listing.complete && listing.branches)) listed = CMOXResult::WrongReply();
     EmptyBuffers();
-    if (!reply.Complete(reply && reply->IsComplete() && reply->m_branches)) {
-        if (reply.Error().status != kCmdStatusInvalidRepository)
-            return FailExchange(reply.Error(), "branchtree error: ");
-        m_lastCommandStatus = reply.Error().status;
+    if (!listed.Ok()) {
+        if (listed.status != kCmdStatusInvalidRepository) return FailResult(listed, "branchtree error: ");
+        m_lastCommandStatus = listed.status;
         const bool path = std::string(mainline.GetSafeStringPtr()).find('/') != std::string::npos;
         m_message.Append("Unable to find");
         m_message.Append(path ? " repository " : " mainline ");
@@ -172,13 +174,13 @@ bool CMOXCLIBranchTree::ProcessCommand() {
     }
     std::vector<CMOXUserSummaryEntry> users;
     if (m_allProperties) {
-        CMOXRequestGetUserSummaryList usersAsk;
-        auto usersReply = Exchange<CMOXRequestGetUserSummaryListResp>(usersAsk);
-        if (!usersReply) return FailExchange(usersReply.Error(), "branchtree error: ");
-        if (!usersReply->IsComplete()) return true;
-        users = std::move(usersReply->m_users);
+        CMOXUserSummaries summaries;
+        const CMOXResult found = MOXGetUserSummaries(channel, CZQString(), summaries);
+        if (!found.Ok()) return FailResult(found, "branchtree error: ");
+        if (!summaries.complete) return true;
+        users = std::move(summaries.users);
     }
-    DisplayBranchTree(reply->m_branches.get(), m_allProperties ? &users : nullptr);
+    DisplayBranchTree(listing.branches.get(), m_allProperties ? &users : nullptr);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "cli/CMOXCLIExchange.h"
 #include "cli/CMOXCLIMessageBuffer.h"
 #include "comms/CMOXLocalFiles.h"
+#include "comms/CMOXResult.h"
 #include "foundation/text/CZQGrowString.h"
 #include "foundation/text/CZQString.h"
 #include "records/MOXCloakedRepoList.h"
@@ -169,6 +170,8 @@ public:
     // prefix (when given) and its text are appended to the message buffer.
     // Returns false.
     bool FailExchange(const CMOXCLIExchangeError& error, const char* prefix = nullptr);
+    // The same for the result of a call of comms/.
+    bool FailResult(const CMOXResult& result, const char* prefix = nullptr);
 
     // Reads the client settings into the fields; every command class calls it
     // last in its constructor. In the programming interface it reads no

@@ -89,6 +89,13 @@ bool CMOXCLICommand::FailExchange(const CMOXCLIExchangeError& error, const char*
     return false;
 }
 
+bool CMOXCLICommand::FailResult(const CMOXResult& result, const char* prefix) {
+    m_lastCommandStatus = result.status;
+    if (prefix) m_message.Append(prefix);
+    m_message.Append(result.text);
+    return false;
+}
+
 bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const CZQString& mainline,
                                                    const CZQString& branch, bool skipPrompt, uint32_t& changelistId,
                                                    std::string (*show)(const CZQString&)) {

@@ -7,11 +7,11 @@
 #include "cli/CMOXCLIBranchProperty.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXListingValues.h"
 #include "records/CMOXBranch.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "protocol/CMOXRequestGetBranchProperties.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsbranch);
@@ -80,22 +80,25 @@ bool CMOXCLILsbranch::ProcessCommand() {
     CZQString branch = m_branch;
     if (branch.IsEmpty()) branch = CMOXCLIBranchWorkDir::MainlineOf(repository);
 
-    CMOXRequestGetBranchList ask;
-    ask.m_fileName = m_file;
-    ask.m_repository = repository;
-    ask.m_branch = branch;
-    ask.m_includeRemoved = (m_includeRemoved || m_all) ? 1 : 0;
-    ask.m_includeWorkspaces = (m_includeWorkspaces || m_all) ? 1 : 0;
+    CMOXBranchListQuery query;
+    query.fileName = m_file;
+    query.repository = repository;
+    query.branch = branch;
+    query.includeRemoved = m_includeRemoved || m_all;
+    query.includeWorkspaces = m_includeWorkspaces || m_all;
     EmptyBuffers();
-    auto reply = Exchange<CMOXRequestGetBranchListResp>(ask);
-    if (!reply.Complete(reply && reply->IsComplete() && reply->m_branches)) {
-        const uint8_t status = reply.Error().status;
+    CMOXCLITransferChannel channel;
+    CMOXBranchListing listing;
+    CMOXResult listed = MOXGetBranchListing(channel, query, listing);
+    if (listed.Ok() && !(listing.complete && listing.branches)) listed = CMOXResult::WrongReply();
+    if (!listed.Ok()) {
+        const uint8_t status = listed.status;
         m_message.Append("lsbranch error: ");
         if (status == kCmdStatusInvalidRepository) {
             m_message.Append(ZQShownName(repository));
             m_message.Append(" - ");
         }
-        FailExchange(reply.Error());
+        FailResult(listed);
         if (status != kCmdStatusOldDatabaseFormat && m_file.IsEmpty()) {
             m_message.Append("\n");
             AppendSyntaxBlock(kUsage);
@@ -105,13 +108,13 @@ bool CMOXCLILsbranch::ProcessCommand() {
     std::vector<CMOXUserSummaryEntry> users;
     const bool withOwners = m_includeWorkspaces || m_all;
     if (withOwners) {
-        CMOXRequestGetUserSummaryList usersAsk;
-        auto usersReply = Exchange<CMOXRequestGetUserSummaryListResp>(usersAsk);
-        if (!usersReply.Complete(usersReply && usersReply->IsComplete()))
-            return FailExchange(usersReply.Error(), "lsbranch error: ");
-        users = std::move(usersReply->m_users);
+        CMOXUserSummaries summaries;
+        CMOXResult found = MOXGetUserSummaries(channel, CZQString(), summaries);
+        if (found.Ok() && !summaries.complete) found = CMOXResult::WrongReply();
+        if (!found.Ok()) return FailResult(found, "lsbranch error: ");
+        users = std::move(summaries.users);
     }
-    ListBranches(*reply->m_branches, withOwners ? &users : nullptr);
+    ListBranches(*listing.branches, withOwners ? &users : nullptr);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
+#include "comms/CMOXListingValues.h"
 #include "comms/MOXChannelExchange.h"
 #include "protocol/CMOXRequestAnalyzeRisk.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
@@ -82,11 +83,52 @@ CMOXResult CMOXComms::FindItemByRecordID(const CZQString& mainline, const CZQStr
     return result;
 }
 
+namespace {
+void FillBranchHistoryRequest(const CZQString& mainline, const CZQString& branch, CMOXRequestBranchHistory& request) {
+    request.m_branch = branch;
+    request.m_mainline = mainline;
+}
+
+void FillBranchListRequest(const CMOXBranchListQuery& query, CMOXRequestGetBranchList& request) {
+    request.m_fileName = query.fileName;
+    request.m_repository = query.repository;
+    request.m_branch = query.branch;
+    request.m_includeRemoved = query.includeRemoved ? 1 : 0;
+    request.m_includeWorkspaces = query.includeWorkspaces ? 1 : 0;
+}
+}  // namespace
+
+CMOXResult MOXGetBranchHistory(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& branch,
+                               std::unique_ptr<CMOXEventList>& events) {
+    events.reset();
+    CMOXRequestBranchHistory request;
+    FillBranchHistoryRequest(mainline, branch, request);
+    return MOXExchangeOn<CMOXRequestBranchHistoryResp>(channel, request, [&](CMOXRequestBranchHistoryResp& reply) {
+        events.reset(reply.m_events.IsOwned() ? reply.m_events.Take() : nullptr);
+    });
+}
+
+CMOXBranchListing::CMOXBranchListing() = default;
+CMOXBranchListing::~CMOXBranchListing() = default;
+CMOXBranchListing::CMOXBranchListing(CMOXBranchListing&&) noexcept = default;
+CMOXBranchListing& CMOXBranchListing::operator=(CMOXBranchListing&&) noexcept = default;
+
+CMOXResult MOXGetBranchListing(CMOXTransferChannel& channel, const CMOXBranchListQuery& query,
+                               CMOXBranchListing& listing) {
+    listing = CMOXBranchListing();
+    CMOXRequestGetBranchList request;
+    FillBranchListRequest(query, request);
+    return MOXExchangeOn<CMOXRequestGetBranchListResp>(channel, request, [&](CMOXRequestGetBranchListResp& reply) {
+        listing.branches.reset(reply.TakeBranches());
+        listing.complete = reply.IsComplete();
+        listing.timestamp = reply.m_timestamp;
+    });
+}
+
 uint8_t CMOXComms::GetBranchHistory(const CZQString& mainline, const CZQString& branch, CMOXEventList*& events) {
     events = nullptr;
     CMOXRequestBranchHistory request;
-    request.m_branch = branch;
-    request.m_mainline = mainline;
+    FillBranchHistoryRequest(mainline, branch, request);
     return RunOperation<CMOXRequestBranchHistoryResp>(request, [&](CMOXRequestBranchHistoryResp& reply) {
         events = reply.m_events.Take();
         return CMOXCommsStatus::kOK;
@@ -233,8 +275,10 @@ uint8_t CMOXComms::GetWholeRepositoryHistory(const CZQString& mainline, const CZ
 
 uint8_t CMOXComms::GetBranchList(const CZQString& mainline, CMOXBranchList*& branches, CVRDateTime* date) {
     branches = nullptr;
+    CMOXBranchListQuery query;
+    query.repository = mainline;
     CMOXRequestGetBranchList request;
-    request.m_repository = mainline;
+    FillBranchListRequest(query, request);
     return RunOperation<CMOXRequestGetBranchListResp>(request, [&](CMOXRequestGetBranchListResp& reply) {
         if (!reply.m_branches) return CMOXCommsStatus::kNoPayload;
         branches = reply.m_branches.release();

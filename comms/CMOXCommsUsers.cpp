@@ -5,6 +5,8 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/MOXChannelExchange.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestRepositorySecurity.h"
@@ -58,6 +60,17 @@ uint8_t CMOXComms::GetUserList(CMOXUserDetailList*& users) {
         UpdateCacheTimestamp(reply.m_serverTimestamps.get());
         return TakeList(reply.m_users, users);
     });
+}
+
+CMOXResult MOXGetUserSummaries(CMOXTransferChannel& channel, const CZQString& userName, CMOXUserSummaries& out) {
+    out = CMOXUserSummaries();
+    CMOXRequestGetUserSummaryList request;
+    request.m_userName = userName;
+    return MOXExchangeOn<CMOXRequestGetUserSummaryListResp>(
+        channel, request, [&](CMOXRequestGetUserSummaryListResp& reply) {
+            out.users = std::move(reply.m_users);
+            out.complete = reply.IsComplete();
+        });
 }
 
 uint8_t CMOXComms::GetUserSummaryList(std::vector<CMOXUserSummaryEntry>& users, CVRDateTime& when) {

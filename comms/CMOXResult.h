@@ -9,6 +9,7 @@
 
 #include "foundation/text/CZQString.h"
 #include "records/MOXCmdStatus.h"
+#include "records/MOX_Constants.h"
 
 struct CMOXResult {
     uint8_t status = kCmdStatusOK;
@@ -17,6 +18,8 @@ struct CMOXResult {
     // The failure was already put before the user where it happened (each
     // file's refusal shown or asked about as it came): nothing more to show.
     bool listed = false;
+    // The server answered, but not with the reply asked for (status 16).
+    bool wrongReply = false;
 
     bool Ok() const { return status == kCmdStatusOK; }
     bool Cancelled() const { return status == kCmdStatusCancelled; }
@@ -26,6 +29,15 @@ struct CMOXResult {
         result.status = status;
         result.text = text;
         result.path = path;
+        return result;
+    }
+    // The server answered, but not with the reply asked for (or with one cut
+    // short): status 16 and its default text.
+    static CMOXResult WrongReply() {
+        CMOXResult result;
+        result.status = kCmdStatusGeneralError;
+        MOXGetDefaultErrorTextForCmdStatus(result.status, result.text);
+        result.wrongReply = true;
         return result;
     }
 };

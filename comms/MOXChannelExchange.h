@@ -11,15 +11,6 @@
 #include "comms/CMOXResult.h"
 #include "comms/CMOXTransferChannel.h"
 #include "protocol/CZQRequest.h"
-#include "records/MOX_Constants.h"
-
-// The result of a reply that is not the one asked for.
-inline CMOXResult MOXWrongReplyResult() {
-    CMOXResult result;
-    result.status = kCmdStatusGeneralError;
-    MOXGetDefaultErrorTextForCmdStatus(result.status, result.text);
-    return result;
-}
 
 template <class Reply, class Take>
 CMOXResult MOXExchangeOn(CMOXTransferChannel& channel, CZQRequest& request, Take take, bool quiet = false) {
@@ -31,7 +22,7 @@ CMOXResult MOXExchangeOn(CMOXTransferChannel& channel, CZQRequest& request, Take
     }
     result = CMOXResult();
     auto* typed = dynamic_cast<Reply*>(reply.get());
-    if (!typed) return MOXWrongReplyResult();
+    if (!typed) return CMOXResult::WrongReply();
     take(*typed);
     return result;
 }

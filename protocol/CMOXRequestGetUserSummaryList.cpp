@@ -18,33 +18,6 @@ constexpr uint32_t kMinUserBytes = 120;
 
 }  // namespace
 
-void CMOXUserSummaryEntry::Write(CZQReqBuffer& buffer) const {
-    CMOXUserDetail user;
-    user.SetDBRecordID(m_recordId);
-    user.m_firstName = m_firstName;
-    user.m_lastName = m_lastName;
-    user.m_userName = m_userName;
-    user.m_trackerUser = m_trackerUser;
-    user.m_trackerPassword = m_trackerPassword;
-    user.m_externalTrackerUser = m_externalUser;
-    user.m_externalTrackerPassword = m_externalPassword;
-    user.WriteMembersToReqBuffer(buffer);
-}
-
-bool CMOXUserSummaryEntry::Read(CZQReqBuffer& buffer) {
-    CMOXUserDetail user;
-    if (!user.ReadMembersFromReqBuffer(buffer)) return false;
-    m_recordId = user.GetDBRecordID();
-    m_firstName = user.m_firstName;
-    m_lastName = user.m_lastName;
-    m_userName = user.m_userName;
-    m_trackerUser = user.m_trackerUser;
-    m_trackerPassword = user.m_trackerPassword;
-    m_externalUser = user.m_externalTrackerUser;
-    m_externalPassword = user.m_externalTrackerPassword;
-    return true;
-}
-
 // ---------------------------------------------------------------------------
 
 CMOXRequestGetUserSummaryList::CMOXRequestGetUserSummaryList() : CZQRequest(kType) {}

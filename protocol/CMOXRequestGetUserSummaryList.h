@@ -8,30 +8,11 @@
 #include <vector>
 
 #include "records/CMOXUserDetail.h"
+#include "records/CMOXUserSummaryEntry.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/CZQString.h"
 #include "protocol/CZQRequest.h"
-
-// The names and issue-tracker log-ins of one user of the list. On the wire a
-// server user record (CMOXUserDetail); the rest of the record is read and
-// dropped, and written with its defaults.
-struct CMOXUserSummaryEntry {
-    uint32_t m_recordId = 0xFFFFFFFFu;
-    CZQString m_firstName;
-    CZQString m_lastName;
-    CZQString m_userName;
-    CZQString m_trackerUser;
-    CZQString m_trackerPassword;
-    CZQString m_externalUser;
-    CZQString m_externalPassword;
-
-    void Write(CZQReqBuffer& buffer) const;
-    // False when the record is cut, a count cannot fit in the bytes that
-    // remain, or the reserved record list is not empty (its records cannot
-    // be read here).
-    bool Read(CZQReqBuffer& buffer);
-};
 
 // Type 1728: user name (empty for all users), the user ids (4-byte items).
 class CMOXRequestGetUserSummaryList : public CZQRequest {

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "protocol/CMOXRequestExternalIssues.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -282,6 +285,35 @@ TEST_F(BranchQueryTest, HistoryListsTheBranchEventsAndFilters) {
     EXPECT_TRUE(Has(r.out, "Restored")) << r.out;
     r = Run({"bh", "-bWork", "-pMain", "-d19900101:19910101"});
     EXPECT_EQ("There were no branch history events which passed the filter criteria.\n\n", r.out);
+}
+
+// What the branch listings ask of the server, byte for byte: the branch
+// list with removed branches and workspaces or without, of a file's
+// branches, the user summaries of every user and of one, and a branch's
+// history.
+TEST_F(BranchQueryTest, ListingRequestsOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    const size_t before = record.All(CMOXRequestGetBranchList::kType).size();
+    ASSERT_EQ(0, Run({"bt", "-bDev", "-pMain", "-a"}).exitCode);
+    ASSERT_EQ(0, Run({"lsbranch", "-pMain", "-bDev"}).exitCode);
+    ASSERT_EQ(0, Run({"lsbranch", "-pMain", "-fa.txt", "-a"}).exitCode);
+    ASSERT_EQ(0, Run({"bh", "-bDev", "-pMain", "-ubob"}).exitCode);
+    ASSERT_EQ(0, Run({"renamebranch", "Dev", "Work", "-pMain", "-c-"}).exitCode);
+    ASSERT_EQ(0, Run({"bh", "-bWork", "-pMain", "-ubob"}).exitCode);
+    std::vector<std::string> lists = record.All(CMOXRequestGetBranchList::kType);
+    lists.erase(lists.begin(), lists.begin() + static_cast<std::ptrdiff_t>(before));
+    const std::vector<std::string> expectedLists = {
+        "00000000040000004d61696e0300000044657601010000",
+        "00000000040000004d61696e0300000044657600000000",
+        "05000000612e747874040000004d61696e040000004d61696e01010000",
+    };
+    EXPECT_EQ(expectedLists, lists);
+    const std::vector<std::string> users = {"0000000000000000", "0000000000000000", "03000000626f6200000000"};
+    EXPECT_EQ(users, record.All(CMOXRequestGetUserSummaryList::kType));
+    const std::vector<std::string> histories = {"03000000446576040000004d61696e", "04000000576f726b040000004d61696e"};
+    EXPECT_EQ(histories, record.All(CMOXRequestBranchHistory::kType));
 }
 
 TEST_F(BranchQueryTest, CopyFilesBetweenBranches) {
