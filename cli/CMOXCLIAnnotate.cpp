@@ -7,9 +7,10 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/records/CAdvDynamicArray.h"
-#include "protocol/CMOXRequestGetAnnotation.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXAnnotationParameters.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -204,18 +205,17 @@ bool CMOXCLIAnnotate::ProcessCommand() {
             "version. Please select a range.");
         return false;
     }
-    CMOXRequestGetAnnotation request;
-    request.m_filePath = CMOXCLIPathUtils::TrimSlashes(m_repository);
-    request.m_filePath += "/";
-    request.m_filePath += m_file;
-    request.m_branch = m_branch;
-    request.SetParameters(&parameters);
-    auto answer = Exchange<CMOXRequestGetAnnotationResp>(request);
-    request.SetParameters(nullptr);
+    CZQString filePath = CMOXCLIPathUtils::TrimSlashes(m_repository);
+    filePath += "/";
+    filePath += m_file;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXAnnotationLineList> lines;
+    std::unique_ptr<CMOXAnnotationEventDataList> events;
+    CMOXResult result = MOXGetAnnotation(channel, m_branch, filePath, parameters, lines, events);
     // A reply without both lists says nothing; the status text does.
-    if (!answer.Complete(answer && answer->m_lines.Get() && answer->m_events.Get()))
-        return FailExchange(answer.Error());
-    BuildAnnotationOutput(answer->m_lines.Get(), answer->m_events.Get());
+    if (result.Ok() && !(lines && events)) result = CMOXResult::WrongReply();
+    if (!result.Ok()) return FailResult(result);
+    BuildAnnotationOutput(lines.get(), events.get());
     return true;
 }
 

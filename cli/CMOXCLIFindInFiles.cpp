@@ -12,7 +12,8 @@
 #include "cli/vr_outstream.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "protocol/CMOXRequestFindInFiles.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXItemValues.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXFindInFilesFileMatch.h"
@@ -201,26 +202,20 @@ bool CMOXCLIFindInFiles::ProcessCommand() {
 }
 
 bool CMOXCLIFindInFiles::ProcessQuery(CMOXFindInFilesFileMatchList*& page, bool& more, CZQString& message) {
-    CMOXRequestFindInFiles request;
-    request.m_options.CopyFrom(*m_options);
-    if (m_unprocessed) {
-        request.m_continue = 1;
-        request.SetUnprocessedMatches(m_unprocessed.get());
-    }
-    auto answer = Exchange<CMOXRequestFindInFilesResp>(request);
-    request.SetUnprocessedMatches(nullptr);
-    if (!answer) {
-        m_lastCommandStatus = answer.Error().status;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXFindInFilesFileMatchList> matches;
+    bool moreToCome = false;
+    const CMOXResult result = MOXFindInFiles(channel, *m_options, m_unprocessed, matches, moreToCome);
+    if (!result.Ok()) {
+        m_lastCommandStatus = result.status;
         message = "findinfiles error: ";
         // A reply of another class has this command's own text.
-        message +=
-            answer.Error().WrongClass() ? CZQString("Invalid reply from the server.") : answer.Error().text;
+        message += result.wrongReply ? CZQString("Invalid reply from the server.") : result.text;
         return false;
     }
     delete page;
-    page = answer->m_matches.Take();
-    m_unprocessed.reset(answer->m_unprocessed.Take());
-    more = answer->m_more != 0;
+    page = matches.release();
+    more = moreToCome;
     return true;
 }
 

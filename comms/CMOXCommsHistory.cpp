@@ -488,6 +488,24 @@ uint8_t CMOXComms::GetFileVersionDiffForMoved(const CZQString& file, const CZQSt
     return status;
 }
 
+CMOXResult MOXGetAnnotation(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& filePath,
+                            CMOXAnnotationParameters& parameters, std::unique_ptr<CMOXAnnotationLineList>& lines,
+                            std::unique_ptr<CMOXAnnotationEventDataList>& events) {
+    lines.reset();
+    events.reset();
+    CMOXRequestGetAnnotation request;
+    request.m_filePath = filePath;
+    request.m_branch = branch;
+    request.SetParameters(&parameters);
+    const CMOXResult result = MOXExchangeOn<CMOXRequestGetAnnotationResp>(
+        channel, request, [&](CMOXRequestGetAnnotationResp& reply) {
+            lines.reset(reply.m_lines.IsOwned() ? reply.m_lines.Take() : nullptr);
+            events.reset(reply.m_events.IsOwned() ? reply.m_events.Take() : nullptr);
+        });
+    request.SetParameters(nullptr);
+    return result;
+}
+
 uint8_t CMOXComms::GenerateAnnotationData(const CZQString& branch, const CZQString& filePath,
                                           CMOXAnnotationParameters* parameters, CMOXAnnotationLineList*& lines,
                                           CMOXAnnotationEventDataList*& events, CMOXProgressTarget* progress) {
@@ -569,6 +587,28 @@ uint8_t CMOXComms::AnalyzeRisk(CMOXAnalyzeRiskFileList*& files, const CZQString&
         if (!files) status = CMOXCommsStatus::kNoPayload;
     }
     return status;
+}
+
+CMOXResult MOXFindInFiles(CMOXTransferChannel& channel, const CMOXFindInFilesSearchOptions& options,
+                          std::unique_ptr<CMOXFindInFilesUnprocessedMatchList>& unprocessed,
+                          std::unique_ptr<CMOXFindInFilesFileMatchList>& matches, bool& more) {
+    matches.reset();
+    more = false;
+    CMOXRequestFindInFiles request;
+    request.m_options.CopyFrom(options);
+    if (unprocessed) {
+        request.m_continue = 1;
+        request.SetUnprocessedMatches(unprocessed.get());
+    }
+    const CMOXResult result =
+        MOXExchangeOn<CMOXRequestFindInFilesResp>(channel, request, [&](CMOXRequestFindInFilesResp& reply) {
+            matches.reset(reply.m_matches.IsOwned() ? reply.m_matches.Take() : nullptr);
+            request.SetUnprocessedMatches(nullptr);
+            unprocessed.reset(reply.m_unprocessed.IsOwned() ? reply.m_unprocessed.Take() : nullptr);
+            more = reply.m_more != 0;
+        });
+    request.SetUnprocessedMatches(nullptr);
+    return result;
 }
 
 uint8_t CMOXComms::PerformFindInFilesSearch(const CMOXFindInFilesSearchOptions& options, bool flag,

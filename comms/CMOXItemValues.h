@@ -17,8 +17,14 @@
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CRepositoryObj.h"
 
+class CMOXAnnotationEventDataList;
+class CMOXAnnotationLineList;
+class CMOXAnnotationParameters;
 class CMOXComms;
 class CMOXEventContainerList;
+class CMOXFindInFilesFileMatchList;
+class CMOXFindInFilesSearchOptions;
+class CMOXFindInFilesUnprocessedMatchList;
 class CMOXEventList;
 class CMOXTransferChannel;
 class CMOXRequestHistoryResp;
@@ -213,6 +219,18 @@ CMOXResult MOXGetFileHistory(CMOXTransferChannel& channel, const CMOXFileHistory
 // One page of a repository's history; page is emptied first.
 CMOXResult MOXGetRepositoryHistoryPage(CMOXTransferChannel& channel, const CMOXRepositoryHistoryQuery& query,
                                        CMOXRepositoryHistoryPage& page);
+// The lines of a file version with the events that brought each, between
+// the versions parameters names; either list stays null when the reply
+// carried none.
+CMOXResult MOXGetAnnotation(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& filePath,
+                            CMOXAnnotationParameters& parameters, std::unique_ptr<CMOXAnnotationLineList>& lines,
+                            std::unique_ptr<CMOXAnnotationEventDataList>& events);
+// One page of a search of the files' contents: unprocessed holds what the
+// page before left to search (null for the first page) and becomes what
+// this page leaves; more says whether another page follows.
+CMOXResult MOXFindInFiles(CMOXTransferChannel& channel, const CMOXFindInFilesSearchOptions& options,
+                          std::unique_ptr<CMOXFindInFilesUnprocessedMatchList>& unprocessed,
+                          std::unique_ptr<CMOXFindInFilesFileMatchList>& matches, bool& more);
 // The values of a history reply (its lists taken over).
 std::unique_ptr<CMOXFileHistory> MOXFileHistoryOf(CMOXRequestHistoryResp& reply);
 // The thumbnails of the versions (paths and versions pair by index).
