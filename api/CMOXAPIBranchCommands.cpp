@@ -1,7 +1,7 @@
 // The interface's branch commands (see CMOXAPIBranchCommands.h).
 #include "api/CMOXAPIBranchCommands.h"
 
-#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "records/CMOXUserSummaryEntry.h"
 #include "records/MOXOptionEnums.h"
 
 void CMOXAPILsbranch::SetArgs(TMOXContext* context, const CZQString& repository, bool allBranches,

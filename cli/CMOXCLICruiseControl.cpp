@@ -8,7 +8,9 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXListingValues.h"
+#include "records/CMOXRangeUser.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXWorkingDirList.h"
@@ -222,33 +224,35 @@ bool CMOXCLICruiseControl::ProcessCommand() {
     BeginParse("cruisecontrol");
     const CZQString pattern = PreparePattern(m_item, m_regularExpression);
 
-    CMOXRequestGetFileListByEventTimeStampRange request;
-    if (!DistributeServerFileAndRepoNames(m_repository, pattern, request.m_repository, request.m_filePattern) ||
-        request.m_repository.IsEmpty()) {
+    CMOXFileChangesQuery query;
+    if (!DistributeServerFileAndRepoNames(m_repository, pattern, query.repository, query.filePattern) ||
+        query.repository.IsEmpty()) {
         m_message.Append("No repository specified in the working directory or on -p option.\n");
         return false;
     }
-    request.m_branch = m_branch;
-    if (request.m_branch.IsEmpty()) DistributeServerFileAndBranchNames(m_branch, pattern, request.m_branch, nullptr);
-    if (request.m_branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(request.m_repository, request.m_branch);
-    request.m_recursive = m_recursive;
-    request.m_regularExpression = m_regularExpression;
-    request.m_start = m_start;
-    request.m_end = m_end;
-    request.m_resultLimit = static_cast<uint32_t>(m_resultLimit & 0xFFFFFFFFu);
+    query.branch = m_branch;
+    if (query.branch.IsEmpty()) DistributeServerFileAndBranchNames(m_branch, pattern, query.branch, nullptr);
+    if (query.branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(query.repository, query.branch);
+    query.recursive = m_recursive;
+    query.regularExpression = m_regularExpression;
+    query.start = m_start;
+    query.end = m_end;
+    query.resultLimit = static_cast<uint32_t>(m_resultLimit & 0xFFFFFFFFu);
 
-    auto result = Exchange<CMOXRequestGetFileListByEventTimeStampRangeResp>(request);
+    CMOXCLITransferChannel channel;
+    CMOXFileChanges changes;
+    const CMOXResult read = MOXGetFileChangesInRange(channel, query, changes);
     EmptyBuffers();
     // A reply of another kind, or one that was cut, is an invalid reply.
-    if (!result.Complete(result && result->IsComplete())) {
-        m_lastCommandStatus = result.Error().status;
-        m_message = result.Error().text;
+    if (!read.Ok()) {
+        m_lastCommandStatus = read.status;
+        m_message = read.text;
         FlushOutput();
         return false;
     }
-    if (result->m_files && result->m_events) {
-        const CMOXFileList& files = *result->m_files;
-        const CMOXEventList& events = *result->m_events;
+    if (changes.files && changes.events) {
+        const CMOXFileList& files = *changes.files;
+        const CMOXEventList& events = *changes.events;
         char total[32];
         std::snprintf(total, sizeof total, "total-%d\n", static_cast<int>(files.GetCount()));
         m_helpOut.Append(total);
@@ -258,7 +262,7 @@ bool CMOXCLICruiseControl::ProcessCommand() {
             const CMOXEvent* event = events.FetchMOXEventAt(i);
             if (!file || !event) continue;
             const CMOXRangeUser* user =
-                result->m_users ? result->m_users->FindUserByLoginName(event->GetUserName()) : nullptr;
+                changes.users ? changes.users->FindUserByLoginName(event->GetUserName()) : nullptr;
             m_helpOut.Append(ChangeLine(*file, *event, user));
             FlushOutput();
         }

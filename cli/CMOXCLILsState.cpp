@@ -4,9 +4,9 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXListingValues.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
-#include "protocol/CMOXRequestGetNamedFilterList.h"
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXState.h"
 
@@ -71,17 +71,16 @@ bool CMOXCLILsState::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLILsState::ProcessCommand() {
-    CMOXRequestGetWorkflow request;
-    auto workflow = Exchange<CMOXRequestGetWorkflowResp>(request);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXStateList> states;
+    const CMOXResult result = MOXGetWorkflowStates(channel, states);
     EmptyBuffers();
     // A reply of another kind, or one that was cut, is an invalid reply.
-    if (!workflow.Complete(workflow && workflow->IsComplete())) {
-        AddCommunicationMessage(workflow.Error().status, workflow.Error().text, CZQString(), CZQString(),
-                                CZQString());
+    if (!result.Ok()) {
+        AddCommunicationMessage(result.status, result.text, CZQString(), CZQString(), CZQString());
         return false;
     }
-    CMOXStateList* states = workflow->TakeStates();
-    if (states) ProcessResult(states);
+    if (states) ProcessResult(states.release());
     return true;
 }
 
@@ -138,18 +137,18 @@ bool CMOXCLILsFilter::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLILsFilter::ProcessCommand() {
-    CMOXRequestGetNamedFilterList request;
-    auto filters = Exchange<CMOXRequestGetNamedFilterListResp>(request);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXNamedFilterList> filters;
+    const CMOXResult result = MOXGetNamedFilters(channel, filters);
     EmptyBuffers();
     // A reply of another kind, or one that was cut, is an invalid reply.
-    if (!filters.Complete(filters && filters->IsComplete())) {
-        AddCommunicationMessage(filters.Error().status, filters.Error().text, CZQString(), CZQString(),
-                                CZQString());
+    if (!result.Ok()) {
+        AddCommunicationMessage(result.status, result.text, CZQString(), CZQString(), CZQString());
         return false;
     }
-    if (filters->m_filters) {
+    if (filters) {
         CZQString table;
-        ShowFilterList(*filters->m_filters, table);
+        ShowFilterList(*filters, table);
         m_helpOut.Append(table);
     }
     return true;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/MOXChannelExchange.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -163,6 +165,19 @@ uint8_t CMOXComms::GetFiltersCustomFieldsUserSummaryList(CMOXNamedFilterList*& f
         }
     }
     return status;
+}
+
+CMOXResult MOXGetNamedFilters(CMOXTransferChannel& channel, std::unique_ptr<CMOXNamedFilterList>& filters) {
+    filters.reset();
+    CMOXRequestGetNamedFilterList request;
+    bool complete = true;
+    CMOXResult result =
+        MOXExchangeOn<CMOXRequestGetNamedFilterListResp>(channel, request, [&](CMOXRequestGetNamedFilterListResp& reply) {
+            complete = reply.IsComplete();
+            if (complete) filters.reset(reply.TakeFilters());
+        });
+    if (result.Ok() && !complete) result = CMOXResult::WrongReply();
+    return result;
 }
 
 uint8_t CMOXComms::GetNamedFilterList(CMOXNamedFilterList*& filters, CVRDateTime& when, bool forEditing) {

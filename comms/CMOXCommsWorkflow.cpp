@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/MOXChannelExchange.h"
 #include "comms/MOXServerProgress.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
@@ -196,6 +198,18 @@ CMOXResult CMOXComms::SetStates(const CZQString& branch, const CZQStringList& it
         return ResultOf(MOXFailureStatus(member->GetCommandStatus()));
     }
     return CMOXResult();
+}
+
+CMOXResult MOXGetWorkflowStates(CMOXTransferChannel& channel, std::unique_ptr<CMOXStateList>& states) {
+    states.reset();
+    CMOXRequestGetWorkflow request;
+    bool complete = true;
+    CMOXResult result = MOXExchangeOn<CMOXRequestGetWorkflowResp>(channel, request, [&](CMOXRequestGetWorkflowResp& reply) {
+        complete = reply.IsComplete();
+        if (complete) states.reset(reply.TakeStates());
+    });
+    if (result.Ok() && !complete) result = CMOXResult::WrongReply();
+    return result;
 }
 
 uint8_t CMOXComms::GetWorkflow(CMOXStateList*& states, CMOXWorkflowList*& workflows, CVRDateTime& when) {

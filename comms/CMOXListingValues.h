@@ -14,6 +14,10 @@
 
 class CMOXBranchList;
 class CMOXEventList;
+class CMOXFileList;
+class CMOXNamedFilterList;
+class CMOXRangeUserList;
+class CMOXStateList;
 class CMOXTransferChannel;
 
 // The branches of a mainline or repository as seen from a branch; with a
@@ -53,3 +57,44 @@ CMOXResult MOXGetBranchHistory(CMOXTransferChannel& channel, const CZQString& ma
                                std::unique_ptr<CMOXEventList>& events);
 // The summaries of every user, or of the one named.
 CMOXResult MOXGetUserSummaries(CMOXTransferChannel& channel, const CZQString& userName, CMOXUserSummaries& out);
+// The workflow states; states stays null when the reply carried none. A
+// reply cut short is not the one asked for.
+CMOXResult MOXGetWorkflowStates(CMOXTransferChannel& channel, std::unique_ptr<CMOXStateList>& states);
+// The named filters the user may see; filters stays null when the reply
+// carried none. A reply cut short is not the one asked for.
+CMOXResult MOXGetNamedFilters(CMOXTransferChannel& channel, std::unique_ptr<CMOXNamedFilterList>& filters);
+
+// The files of a repository changed in a time range: a file name pattern
+// (a regular expression when asked), the sub-repositories too when
+// recursive, at most resultLimit files (0: all). An unset start or end
+// leaves that side of the range open.
+struct CMOXFileChangesQuery {
+    CMOXFileChangesQuery();
+
+    CZQString repository;
+    CZQString branch;
+    CZQString filePattern;
+    bool recursive = false;
+    bool regularExpression = false;
+    CVRDateTime start;
+    CVRDateTime end;
+    uint32_t resultLimit = 0;
+};
+
+// The changed files, each with the event that changed it (event i changed
+// file i), and the users those events name; a list stays null when the
+// reply carried none.
+struct CMOXFileChanges {
+    CMOXFileChanges();
+    ~CMOXFileChanges();
+    CMOXFileChanges(CMOXFileChanges&&) noexcept;
+    CMOXFileChanges& operator=(CMOXFileChanges&&) noexcept;
+
+    std::unique_ptr<CMOXFileList> files;
+    std::unique_ptr<CMOXRangeUserList> users;
+    std::unique_ptr<CMOXEventList> events;
+};
+
+// A reply cut short is not the one asked for.
+CMOXResult MOXGetFileChangesInRange(CMOXTransferChannel& channel, const CMOXFileChangesQuery& query,
+                                    CMOXFileChanges& changes);

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
+#include "protocol/CMOXRequestGetNamedFilterList.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -201,6 +205,20 @@ TEST_F(ListingsRun, RequestsFollowTheOptions) {
         ASSERT_EQ(i + 1, requests.size());
         EXPECT_EQ(row.request, requests[i]);
     }
+}
+
+// What lsstate, lsfilter and cruisecontrol send, byte for byte.
+TEST_F(ListingsRun, RequestsOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    Start(kListings, record.ServerArgs());
+    ASSERT_EQ(0, Run("lsstate", {}).exitCode);
+    ASSERT_EQ(0, Run("lsfilter", {}).exitCode);
+    ASSERT_EQ(0, Run("cc", {"a.c", "-pMain/src", "-bDev", "-r", "-n7", "-d20300101000000:20300102000000"}).exitCode);
+    EXPECT_EQ(std::vector<std::string>{""}, record.All(CMOXRequestGetWorkflow::kType));
+    EXPECT_EQ(std::vector<std::string>{"00"}, record.All(CMOXRequestGetNamedFilterList::kType));
+    EXPECT_EQ(std::vector<std::string>{"01080000004d61696e2f737263030000004465760003000000612e6301000000a9a0d42d42010000"
+                                       "004ca3d42d4207000000"},
+              record.All(CMOXRequestGetFileListByEventTimeStampRange::kType));
 }
 
 TEST_F(ListingsRun, WithoutRepositoryNothingIsSent) {
