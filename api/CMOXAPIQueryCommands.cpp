@@ -1,7 +1,7 @@
 // The interface's query commands (see CMOXAPIQueryCommands.h).
 #include "api/CMOXAPIQueryCommands.h"
 
-#include "protocol/CMOXRequestGetFileList.h"
+#include "comms/CMOXListingValues.h"
 #include "comms/CMOXItemValues.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -40,9 +40,9 @@ void CMOXAPILs::SetArgs(TMOXContext* context, const CZQString& branch, const CZQ
     m_labelText = label;
 }
 
-void CMOXAPILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool, const CZQString&, int32_t) {
-    if (!reply || !reply->GetFileList()) return;
-    m_files.reset(reply->ReleaseFileList());
+void CMOXAPILs::ProcessResult(CMOXFileListing* listing, bool, const CZQString&, int32_t) {
+    if (!listing || !listing->files) return;
+    m_files = std::move(listing->files);
     // A failed fetch leaves the names of states or custom fields out.
     RetrieveStates();
     for (uint32_t i = 1; i <= m_files->GetCount(); ++i) {

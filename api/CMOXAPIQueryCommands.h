@@ -44,7 +44,7 @@ public:
                  const CZQString& label);
     // Keeps the list and fetches the workflow states, and the custom field
     // definitions when an entry holds values.
-    void ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, const CZQString& branch,
+    void ProcessResult(CMOXFileListing* listing, bool filtered, const CZQString& branch,
                        int32_t comparisonMethod) override;
     // Null when no list came back.
     const CMOXFileList* Files() const { return m_files.get(); }

@@ -31,12 +31,10 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/text/ZQShownName.h"
-#include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CMOXRequestGetFilteredFileList.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCheckoutInfo.h"
 #include "records/CRepositoryFile.h"
-#include "protocol/CMOXRequestServerAdmin.h"
+#include "comms/CMOXItemValues.h"
+#include "comms/CMOXListingValues.h"
 
 const char* const CMOXCLILs::kUsage =
     "tmox ls [Item] [-bBranch] [-cFieldID:FieldValue] [-fFilterName]\n"
@@ -147,7 +145,7 @@ std::string Folded(std::string s) {
 }  // namespace
 
 void MOXServerAdvancedFilterProgressCallBack(CZQRequestStatusResponse* message) {
-    if (dynamic_cast<CZQRequestAdvancedFilterStatusResponse*>(message)) {
+    if (MOXIsSearchProgress(message)) {
         if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Tick();
         return;
     }
@@ -454,7 +452,7 @@ bool CMOXCLILs::ProcessCommand() {
     const int32_t method =
         settings.GetProperty("FileComparisonMethod", value, 0) ? std::atoi(value.GetSafeStringPtr()) : 0;
 
-    CMOXCLIExchangeError firstError;
+    CMOXResult firstError;
     CZQString firstRepository;
     for (size_t k = 0; k < places.size(); ++k) {
         const Place& place = places[k];
@@ -462,50 +460,36 @@ bool CMOXCLILs::ProcessCommand() {
         const bool search = filtered && !(k > 0 && place.file.IsEmpty() && m_commentText.IsEmpty() &&
                                           m_eventType == 0 && m_labelText.IsEmpty() && m_customFieldId == 0 &&
                                           m_customFieldValue.IsEmpty() && m_filterName.IsEmpty());
-        std::unique_ptr<CMOXRequestGetFileList> ask(search ? new CMOXRequestGetFilteredFileList()
-                                                           : new CMOXRequestGetFileList());
-        ask->m_recursive = m_recursive ? 1 : 0;
-        ask->m_secondFlag = 1;
-        ask->m_thirdFlag = 1;
-        ask->m_repository = place.repository;
-        ask->m_fileName = place.file;
-        ask->m_branch = branch;
-        ask->m_checkedOutOnly = m_checkoutUser.IsEmpty() ? 0 : 1;
-        ask->m_checkoutUser = m_checkoutUser;
-        ask->m_fifthFlag = 1;
-        ask->m_sixthFlag = m_requestFlag ? 1 : 0;
+        CMOXFileListQuery query(place.repository, branch, m_recursive);
+        query.fileName = place.file;
+        if (!m_checkoutUser.IsEmpty()) query.CheckedOutTo(m_checkoutUser);
+        query.FifthFlag().SixthFlag(m_requestFlag);
+        CMOXFileListing listing;
+        CMOXResult listed;
         if (search) {
-            auto* request = static_cast<CMOXRequestGetFilteredFileList*>(ask.get());
-            std::unique_ptr<CMOXNamedFilter> filter(new CMOXNamedFilter());
-            BuildRules(*filter, ask->m_fileName);
-            request->m_filterRepository = ask->m_repository;
-            request->m_flag = 0;
-            request->m_inParts = 0;
-            request->m_progressCount = 0;
-            request->m_firstNumber = 0;
-            request->m_secondNumber = 2;
-            request->m_text = m_filterName;
-            if (filter->Rules().GetCount() > 0) request->SetFilter(filter.release());
+            // A search ticks the progress indicator while the server works.
+            CMOXCLITransferChannel channel(MOXServerAdvancedFilterProgressCallBack);
+            CMOXNamedFilter rules;
+            BuildRules(rules, query.fileName);
+            listed = MOXSearchFileListing(channel, query, m_filterName, rules.Rules().GetCount() > 0 ? &rules : nullptr,
+                                          listing);
+        } else {
+            CMOXCLITransferChannel channel;
+            listed = MOXGetFileListing(channel, query, listing);
         }
-        // A search ticks the progress indicator while the server works.
-        auto listed = search ? Exchange<CMOXRequestGetFileListResp>(*ask, MOXServerAdvancedFilterProgressCallBack)
-                             : Exchange<CMOXRequestGetFileListResp>(*ask);
         EmptyBuffers();
-        if (listed.Complete(listed && listed->GetFileList())) {
-            ProcessResult(listed.Get(), search, branch, method);
+        if (listed.Ok()) {
+            ProcessResult(&listing, search, branch, method);
             return true;
         }
-        const CMOXCLIExchangeError& error = listed.Error();
         if (k == 0) {
             // A reply without its list, or a refusal without a status of its
             // own, is told as the general error in its default words.
-            const bool noServerStatus =
-                error.WrongClass() || (error.reply && error.reply->GetCommandStatus() == kCmdStatusOK);
-            firstError.status = error.status;
-            firstError.text = noServerStatus ? CZQString() : error.text;
-            firstRepository = ask->m_repository;
+            firstError.status = listed.status;
+            firstError.text = listed.wrongReply ? CZQString() : listed.text;
+            firstRepository = query.repository;
         }
-        if (error.status != kCmdStatusInvalidRepository && error.status != kCmdStatusRecordNotFound) break;
+        if (listed.status != kCmdStatusInvalidRepository && listed.status != kCmdStatusRecordNotFound) break;
     }
     EmptyBuffers();
     AddCommunicationMessage(firstError.status, firstError.text, firstRepository, branch, CZQString("ls error: "));
@@ -530,13 +514,10 @@ void CMOXCLILs::FinishKilledCheckins(const CZQString& workDir, const CZQString& 
 }
 
 bool CMOXCLILs::AppendOtherCheckouts(const CMOXFileListObj& row, const CZQString& branch) {
-    CMOXRequestProperty ask;
-    ask.m_location = row.m_repositoryPath;
-    ask.m_branch = branch;
-    ask.m_itemName = row.m_name;
-    auto found = Exchange<CMOXRequestPropertyResp>(ask, CMOXCLIExchangeMode::kQuiet);
-    const CMOXCheckoutInfoList* holders =
-        found && found->GetFile() ? found->GetFile()->GetCheckoutInfoList() : nullptr;
+    CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+    CMOXItemProperties found;
+    const CMOXResult result = MOXGetItemProperties(quiet, row.m_repositoryPath, branch, row.m_name, found);
+    const CMOXCheckoutInfoList* holders = result.Ok() && found.file ? found.file->GetCheckoutInfoList() : nullptr;
     if (!holders || holders->GetCount() == 0) return false;
     for (uint32_t i = 1; i <= holders->GetCount(); ++i) {
         const CMOXCheckoutInfo* held = holders->FetchMOXCheckoutInfoAt(i);
@@ -561,9 +542,9 @@ bool CMOXCLILs::AppendOtherCheckouts(const CMOXFileListObj& row, const CZQString
     return true;
 }
 
-void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, const CZQString& branch,
+void CMOXCLILs::ProcessResult(CMOXFileListing* reply, bool filtered, const CZQString& branch,
                               int32_t comparisonMethod) {
-    const CMOXFileList* list = reply ? reply->GetFileList() : nullptr;
+    const CMOXFileList* list = reply ? reply->files.get() : nullptr;
     const uint32_t count = list ? list->GetCount() : 0;
     const std::string letters = Folded(Std(m_statusLetters));
     const bool any = m_statusLetters.IsEmpty();
@@ -632,7 +613,7 @@ void CMOXCLILs::ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, 
                 CMOXCachedClientHiddenFile* cache = LocalFiles().SwitchCache(workDir);
                 if (cache->DoesHiddenFileExist())
                     cache->UpdateHiddenFilePathsIDsIfNeeded(branch, row->m_repositoryPath,
-                                                            reply->m_resultText, row->m_recordID);
+                                                            reply->resultText, row->m_recordID);
             } else {
                 LocalFiles().DropCache();
             }

@@ -9,7 +9,7 @@
 #include "cli/CMOXCLICommand.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXRequestGetFileListResp;
+struct CMOXFileListing;
 class CMOXNamedFilter;
 class CZQRequestStatusResponse;
 
@@ -30,7 +30,7 @@ public:
     void AddNoRepositoryMessage() override;
     // Writes the listing of a reply; callers without a console override it
     // to keep the list.
-    virtual void ProcessResult(CMOXRequestGetFileListResp* reply, bool filtered, const CZQString& branch,
+    virtual void ProcessResult(CMOXFileListing* listing, bool filtered, const CZQString& branch,
                                int32_t comparisonMethod);
 
     // The file type text of a file list item's type code.

@@ -8,14 +8,15 @@ bool CMOXCLITransferChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRe
                                       uint8_t& status, CZQString& errorText, bool bundle) {
     CZQRequestResponse* raw = nullptr;
     const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status,
-                                                              bundle ? StatusCallbackFuncAuthOnly : nullptr);
+                                                              bundle ? StatusCallbackFuncAuthOnly : m_interim);
     reply.reset(raw);
     return sent;
 }
 
 bool CMOXCLITransferChannel::SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) {
     return theCLIapp.SendRequestDontWaitForResponse(&request, errorText, &status,
-                                                    bundle ? StatusCallbackFuncAuthOnly : StatusCallbackFunc);
+                                                    bundle ? StatusCallbackFuncAuthOnly
+                                                           : (m_interim ? m_interim : StatusCallbackFunc));
 }
 
 bool CMOXCLITransferChannel::ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
@@ -29,7 +30,7 @@ bool CMOXCLITransferChannel::ReceiveReply(CZQRequest& request, std::unique_ptr<C
     }
     CZQRequestResponse* raw = nullptr;
     const bool received = theCLIapp.ReceiveResponseForRequest(&request, &raw, errorText, &status,
-                                                              bundle ? StatusCallbackFuncAuthOnly : nullptr);
+                                                              bundle ? StatusCallbackFuncAuthOnly : m_interim);
     reply.reset(raw);
     return received;
 }

@@ -5,8 +5,13 @@
 
 #include "comms/CMOXTransferEngine.h"
 
+class CZQRequestStatusResponse;
+
 class CMOXCLITransferChannel : public CMOXTransferChannel {
 public:
+    // interim: what gets the server's interim messages of an exchange that
+    // is no bundle (null: the progress texts are shown).
+    explicit CMOXCLITransferChannel(void (*interim)(CZQRequestStatusResponse*) = nullptr) : m_interim(interim) {}
     bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
                   CZQString& errorText, bool bundle) override;
     bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) override;
@@ -14,4 +19,7 @@ public:
                       CZQString& errorText, bool bundle) override;
     uint32_t SessionId() const override;
     CZQSocket* Socket() override;
+
+private:
+    void (*m_interim)(CZQRequestStatusResponse*);
 };

@@ -40,36 +40,56 @@ bool CMOXThumbnails::GetAt(uint32_t index, CZQString& path, CZQString& version,
 
 bool CMOXThumbnails::Any() const { return m_thumbnails && m_thumbnails->GetCount() > 0; }
 
-CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
-                                const CZQString& itemName, CMOXItemProperties& out, bool branchLocation,
-                                bool includeFiles) {
-    out = CMOXItemProperties();
-    CMOXRequestProperty request;
+namespace {
+void FillPropertiesRequest(const CZQString& repository, const CZQString& branch, const CZQString& itemName,
+                           bool branchLocation, bool includeFiles, CMOXRequestProperty& request) {
     request.m_location = repository;
     request.m_branch = branch;
     request.m_itemName = itemName;
     request.m_branchLocationFetch = branchLocation ? 1 : 0;
     request.m_includeFiles = includeFiles ? 1 : 0;
+}
+
+void TakeProperties(CMOXRequestPropertyResp& properties, CMOXItemProperties& out) {
+    out.file.reset(properties.TakeFile());
+    out.repository.reset(properties.TakeRepository());
+    out.complete = properties.IsComplete();
+    out.workingDirectory = properties.m_workingDirectory;
+    out.repositoryPath = properties.m_repositoryPath;
+    const auto texts = [](const CZQDropdownData& table, std::vector<CZQString>& into) {
+        for (uint32_t i = 1; i <= table.GetCount(); ++i) {
+            CZQString text;
+            table.GetEntryAt(i, nullptr, text);
+            into.push_back(text);
+        }
+    };
+    texts(properties.m_removedFileComments, out.removedFileComments);
+    texts(properties.m_removedRepositoryComments, out.removedRepositoryComments);
+}
+}  // namespace
+
+CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
+                                const CZQString& itemName, CMOXItemProperties& out, bool branchLocation,
+                                bool includeFiles) {
+    out = CMOXItemProperties();
+    CMOXRequestProperty request;
+    FillPropertiesRequest(repository, branch, itemName, branchLocation, includeFiles, request);
     CZQRequestResponse* raw = nullptr;
     const CMOXResult result = comms.ResultOf(comms.GetOrSetProperties(request, raw));
     std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (auto* properties = result.Ok() ? dynamic_cast<CMOXRequestPropertyResp*>(raw) : nullptr) {
-        out.file.reset(properties->TakeFile());
-        out.repository.reset(properties->TakeRepository());
-        out.complete = properties->IsComplete();
-        out.workingDirectory = properties->m_workingDirectory;
-        out.repositoryPath = properties->m_repositoryPath;
-        const auto texts = [](const CZQDropdownData& table, std::vector<CZQString>& into) {
-            for (uint32_t i = 1; i <= table.GetCount(); ++i) {
-                CZQString text;
-                table.GetEntryAt(i, nullptr, text);
-                into.push_back(text);
-            }
-        };
-        texts(properties->m_removedFileComments, out.removedFileComments);
-        texts(properties->m_removedRepositoryComments, out.removedRepositoryComments);
-    }
+    if (auto* properties = result.Ok() ? dynamic_cast<CMOXRequestPropertyResp*>(raw) : nullptr)
+        TakeProperties(*properties, out);
     return result;
+}
+
+CMOXResult MOXGetItemProperties(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& branch,
+                                const CZQString& itemName, CMOXItemProperties& out, bool branchLocation,
+                                bool includeFiles) {
+    out = CMOXItemProperties();
+    CMOXRequestProperty request;
+    FillPropertiesRequest(repository, branch, itemName, branchLocation, includeFiles, request);
+    return MOXExchangeOn<CMOXRequestPropertyResp>(
+        channel, request, [&](CMOXRequestPropertyResp& reply) { TakeProperties(reply, out); });
 }
 
 CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,

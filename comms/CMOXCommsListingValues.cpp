@@ -2,6 +2,7 @@
 #include "comms/CMOXListingValues.h"
 #include "comms/MOXChannelExchange.h"
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
+#include "protocol/CMOXRequestServerAdmin.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXRangeUser.h"
@@ -41,4 +42,8 @@ CMOXResult MOXGetFileChangesInRange(CMOXTransferChannel& channel, const CMOXFile
         result = CMOXResult::WrongReply();
     }
     return result;
+}
+
+bool MOXIsSearchProgress(const CZQRequestStatusResponse* message) {
+    return dynamic_cast<const CZQRequestAdvancedFilterStatusResponse*>(message) != nullptr;
 }

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/MOXChannelExchange.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestBundledRequests.h"
@@ -130,16 +132,16 @@ uint8_t TakeList(CMOXRequestGetFileListResp& reply, CMOXFileList*& list, CZQStri
 
 }  // namespace
 
-uint8_t CMOXComms::GetFileList(const CMOXFileListQuery& query, CMOXFileList*& list, CZQString* text,
-                               CVRDateTime* when) {
-    list = nullptr;
-    const CZQString noName;
+namespace {
+
+// The request of a listing as the query names it.
+void FillListing(CMOXRequestGetFileList& request, const CMOXFileListQuery& query) {
     FileListAsk ask;
     ask.recursive = U8(query.recursive);
     ask.flag3 = 1;
     ask.repository = &query.repository;
     ask.branch = &query.branch;
-    ask.fileName = &noName;
+    ask.fileName = &query.fileName;
     ask.checkedOutOnly = U8(query.checkedOutOnly);
     ask.checkedOutTo = &query.checkedOutTo;
     ask.text9 = &query.label;
@@ -151,8 +153,50 @@ uint8_t CMOXComms::GetFileList(const CMOXFileListQuery& query, CMOXFileList*& li
     ask.number15 = query.stateId;
     ask.flag17 = U8(query.latestVersions);
     ask.number18 = query.command;
-    CMOXRequestGetFileList request;
     Fill(request, ask);
+}
+
+CMOXResult ExchangeListing(CMOXTransferChannel& channel, CMOXRequestGetFileList& request, CMOXFileListing& listing) {
+    CMOXResult result =
+        MOXExchangeOn<CMOXRequestGetFileListResp>(channel, request, [&](CMOXRequestGetFileListResp& reply) {
+            listing.files.reset(reply.ReleaseFileList());
+            listing.resultText = reply.m_resultText;
+        });
+    if (result.Ok() && !listing.files) result = CMOXResult::WrongReply();
+    return result;
+}
+
+}  // namespace
+
+CMOXFileListing::CMOXFileListing() = default;
+CMOXFileListing::~CMOXFileListing() = default;
+CMOXFileListing::CMOXFileListing(CMOXFileListing&&) noexcept = default;
+CMOXFileListing& CMOXFileListing::operator=(CMOXFileListing&&) noexcept = default;
+
+CMOXResult MOXGetFileListing(CMOXTransferChannel& channel, const CMOXFileListQuery& query, CMOXFileListing& listing) {
+    listing = CMOXFileListing();
+    CMOXRequestGetFileList request;
+    FillListing(request, query);
+    return ExchangeListing(channel, request, listing);
+}
+
+CMOXResult MOXSearchFileListing(CMOXTransferChannel& channel, const CMOXFileListQuery& query,
+                                const CZQString& filterName, const CMOXNamedFilter* rules, CMOXFileListing& listing) {
+    listing = CMOXFileListing();
+    CMOXRequestGetFilteredFileList request;
+    FillListing(request, query);
+    request.m_filterRepository = query.repository;
+    request.m_secondNumber = 2;
+    request.m_text = filterName;
+    if (rules) request.LendFilter(rules);
+    return ExchangeListing(channel, request, listing);
+}
+
+uint8_t CMOXComms::GetFileList(const CMOXFileListQuery& query, CMOXFileList*& list, CZQString* text,
+                               CVRDateTime* when) {
+    list = nullptr;
+    CMOXRequestGetFileList request;
+    FillListing(request, query);
     return RunOperation<CMOXRequestGetFileListResp>(request, [&](CMOXRequestGetFileListResp& reply) {
         const uint8_t status = TakeList(reply, list, m_lastError);
         if (status == CMOXCommsStatus::kOK && text) *text = reply.m_resultText;

@@ -11,6 +11,8 @@
 struct CMOXFileListQuery {
     CZQString repository;
     CZQString branch;
+    // One item of the repository (empty: its files).
+    CZQString fileName;
     bool recursive = false;
     // Only the files checked out (to checkedOutTo: a user name, or "*" for
     // every user).

@@ -199,6 +199,10 @@ public:
 CMOXResult MOXGetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
                                 const CZQString& itemName, CMOXItemProperties& out, bool branchLocation = false,
                                 bool includeFiles = true);
+// The same through a transfer channel (the command line's road).
+CMOXResult MOXGetItemProperties(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& branch,
+                                const CZQString& itemName, CMOXItemProperties& out, bool branchLocation = false,
+                                bool includeFiles = true);
 // Saves the changes of a file or repository (itemName "/" for the
 // repository named by repository).
 CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,

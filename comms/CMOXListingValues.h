@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "comms/CMOXFileListQuery.h"
 #include "comms/CMOXResult.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
@@ -15,10 +16,12 @@
 class CMOXBranchList;
 class CMOXEventList;
 class CMOXFileList;
+class CMOXNamedFilter;
 class CMOXNamedFilterList;
 class CMOXRangeUserList;
 class CMOXStateList;
 class CMOXTransferChannel;
+class CZQRequestStatusResponse;
 
 // The branches of a mainline or repository as seen from a branch; with a
 // file name, the branches that hold that file.
@@ -98,3 +101,24 @@ struct CMOXFileChanges {
 // A reply cut short is not the one asked for.
 CMOXResult MOXGetFileChangesInRange(CMOXTransferChannel& channel, const CMOXFileChangesQuery& query,
                                     CMOXFileChanges& changes);
+
+// A file listing: the files and the server's text beside them (the
+// mainline's id). A reply without a list is not the one asked for.
+struct CMOXFileListing {
+    CMOXFileListing();
+    ~CMOXFileListing();
+    CMOXFileListing(CMOXFileListing&&) noexcept;
+    CMOXFileListing& operator=(CMOXFileListing&&) noexcept;
+
+    std::unique_ptr<CMOXFileList> files;
+    CZQString resultText;
+};
+
+CMOXResult MOXGetFileListing(CMOXTransferChannel& channel, const CMOXFileListQuery& query, CMOXFileListing& listing);
+// The same searched on the server by the named filter filterName and the
+// rules (null: none), a whole listing in one reply.
+CMOXResult MOXSearchFileListing(CMOXTransferChannel& channel, const CMOXFileListQuery& query,
+                                const CZQString& filterName, const CMOXNamedFilter* rules, CMOXFileListing& listing);
+// Whether an interim message of a search is the server's tick of its
+// progress (the others are texts, or calls to authenticate again).
+bool MOXIsSearchProgress(const CZQRequestStatusResponse* message);

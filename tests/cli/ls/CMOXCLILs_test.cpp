@@ -16,7 +16,11 @@
 #include "records/CMOXRule.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestGetFilteredFileList.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -543,6 +547,41 @@ TEST_F(LsPlaceTest, CloakedRepositoriesAreMarkedAndTheirFilesHidden) {
 
 // A refused listing or search: the server's text, or the general error when
 // the refusal carries no status of its own.
+// What ls sends, byte for byte: a repository's listing, an item's (first
+// as a repository, then as a file), a search by label, a listing of one
+// user's check-outs, and the property look-up of a file several users hold.
+TEST_F(LsSearchTest, RequestsOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> extra = record.ServerArgs();
+    extra.insert(extra.end(), {"--line", "checkout bob Main Main/notes.md shared /home/bob/w", "--line",
+                               "checkout ann Main Main/notes.md shared /elsewhere"});
+    Start(extra);
+    ASSERT_EQ(0, Ls({"-pMain", "-bMain"}).exitCode);
+    ASSERT_EQ(0, Ls({"a.txt", "-pMain", "-bMain"}).exitCode);
+    ASSERT_EQ(0, Ls({"-lREL*", "-pMain", "-bMain", "-r"}).exitCode);
+    ASSERT_EQ(0, Ls({"-ubob", "-pMain", "-bMain", "-r"}).exitCode);
+    const std::vector<std::string> listings = {
+        "000101040000004d61696e040000004d61696e0000000000000000000000000000000000000000000001000000000000"
+            "00000000000000",
+        "010101040000004d61696e040000004d61696e000000000103000000626f620000000000000000000000000001000000"
+            "00000000000000000000",
+    };
+    EXPECT_EQ(listings, record.All(CMOXRequestGetFileList::kType));
+    const std::vector<std::string> searches = {
+        "000101040000004d61696e040000004d61696e05000000612e7478740000000000000000000000000000000000000100"
+            "000000000000000000000000040000004d61696e00000000020000000000000000000000000001ffffffff0000000000"
+            "00ffffffff01000100000001000000ffffffff0000040000000000000005000000612e747874010000",
+        "010101040000004d61696e040000004d61696e0000000000000000000000000000000000000000000001000000000000"
+            "00000000000000040000004d61696e00000000020000000000000000000000000001ffffffff000000000000ffffffff"
+            "0101010000000b000000ffffffff00000e000000000000000100000400000052454c2a",
+    };
+    EXPECT_EQ(searches, record.All(CMOXRequestGetFilteredFileList::kFilteredType));
+    // One look-up of the file several users hold in each listing that shows it.
+    const std::vector<std::string> lookUps(3, "040000004d61696e040000004d61696e080000006e6f7465732e6d640000000000000000000000000001000000000100"
+            "0000010000000100000000010101010100010101010000000100000001");
+    EXPECT_EQ(lookUps, record.All(CMOXRequestProperty::kType));
+}
+
 class LsRefusedTest : public LsTest {};
 
 TEST_F(LsRefusedTest, RefusalsSayWhatTheServerSaidOrTheGeneralError) {
