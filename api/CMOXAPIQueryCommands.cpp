@@ -3,7 +3,6 @@
 
 #include "comms/CMOXListingValues.h"
 #include "comms/CMOXItemValues.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXEventKinds.h"
 
@@ -15,16 +14,16 @@ void CMOXAPIProperty::SetArgs(TMOXContext* context, const CZQString& item, const
     m_repository = repository;
 }
 
-void CMOXAPIProperty::ProcessFileResult(CMOXRequestPropertyResp* reply) {
-    if (!reply || !reply->GetFile()) return;
-    m_file.reset(reply->TakeFile());
+void CMOXAPIProperty::ProcessFileResult(CMOXItemProperties* properties) {
+    if (!properties || !properties->file) return;
+    m_file = std::move(properties->file);
     const CMOXCustomFieldValueList* values = m_file->GetCustomFieldValues();
     // A failed fetch leaves the file without custom fields.
     if (values && values->GetCount() > 0) RetrieveCustomFieldDefinitions();
 }
 
-void CMOXAPIProperty::ProcessRepoResult(CMOXRequestPropertyResp* reply) {
-    if (reply && reply->GetRepository()) m_repositoryObj.reset(reply->TakeRepository());
+void CMOXAPIProperty::ProcessRepoResult(CMOXItemProperties* properties) {
+    if (properties && properties->repository) m_repositoryObj = std::move(properties->repository);
 }
 
 void CMOXAPILs::SetArgs(TMOXContext* context, const CZQString& branch, const CZQString& repository,

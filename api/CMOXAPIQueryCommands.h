@@ -24,8 +24,8 @@ public:
     void SetArgs(TMOXContext* context, const CZQString& item, const CZQString& branch,
                  const CZQString& repository);
     // A file with custom field values also fetches their definitions.
-    void ProcessFileResult(CMOXRequestPropertyResp* reply) override;
-    void ProcessRepoResult(CMOXRequestPropertyResp* reply) override;
+    void ProcessFileResult(CMOXItemProperties* properties) override;
+    void ProcessRepoResult(CMOXItemProperties* properties) override;
 
     // Null when the reply carried none.
     const CRepositoryFile* File() const { return m_file.get(); }

@@ -16,7 +16,8 @@
 #include "records/CRepositoryFile.h"
 #include "records/CRepositoryObj.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestProperty.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXItemValues.h"
 
 const char* const CMOXCLIProperty::kUsage =
     "tmox property Item [-bBranch] [-pRepository] [-d] [-h] \n"
@@ -262,36 +263,33 @@ bool CMOXCLIProperty::Parse(const CZQStringList& list) {
     return false;
 }
 
-void CMOXCLIProperty::BuildRequest(const CZQString& repository, const CZQString& branch, const CZQString& fileName,
-                                   CMOXRequestProperty& request) const {
-    request.m_location = repository;
-    request.m_branch = branch;
-    request.m_itemName = fileName;
-    request.m_setFileType = m_fileTypeGiven ? 1 : 0;
-    request.m_fileType = m_fileType;
-    request.m_setKeywordExpansion = m_keywordGiven ? 1 : 0;
-    request.m_keywordExpansion = m_keyword;
+void CMOXCLIProperty::BuildChanges(CMOXItemPropertyChanges& changes) const {
+    changes = CMOXItemPropertyChanges();
+    changes.setFileType = m_fileTypeGiven;
+    changes.fileType = m_fileType;
+    changes.setKeywordExpansion = m_keywordGiven;
+    changes.keywordExpansion = m_keyword;
     if (m_trackerGiven) {
-        request.m_setIntegration = 1;
-        request.m_integrationUsesParent = m_inheritTracker ? 1 : 0;
-        request.m_connectionNameGiven = m_connectionName.IsEmpty() ? 0 : 1;
-        request.m_integration.m_defaultConnectionName = m_connectionName;
-        request.m_issueModeGiven = m_attachIssues != 0 ? 1 : 0;
-        request.m_integration.m_defectMode = static_cast<uint32_t>(m_attachIssues);
-        request.m_testCaseModeGiven = m_attachTestCases != 0 ? 1 : 0;
-        request.m_integration.m_testCaseMode = static_cast<uint32_t>(m_attachTestCases);
-        request.m_requirementModeGiven = m_attachRequirements != 0 ? 1 : 0;
-        request.m_integration.m_requirementMode = static_cast<uint32_t>(m_attachRequirements);
-        request.m_canOverrideGiven = m_overrideGiven ? 1 : 0;
-        request.m_integration.m_canOverrideDefaultConnection = m_overrideAllowed;
+        changes.setIntegration = true;
+        changes.integrationUsesParent = m_inheritTracker;
+        changes.connectionNameGiven = !m_connectionName.IsEmpty();
+        changes.integration.m_defaultConnectionName = m_connectionName;
+        changes.issueModeGiven = m_attachIssues != 0;
+        changes.integration.m_defectMode = static_cast<uint32_t>(m_attachIssues);
+        changes.testCaseModeGiven = m_attachTestCases != 0;
+        changes.integration.m_testCaseMode = static_cast<uint32_t>(m_attachTestCases);
+        changes.requirementModeGiven = m_attachRequirements != 0;
+        changes.integration.m_requirementMode = static_cast<uint32_t>(m_attachRequirements);
+        changes.canOverrideGiven = m_overrideGiven;
+        changes.integration.m_canOverrideDefaultConnection = m_overrideAllowed;
     }
     if (m_codeReviewGiven || m_reviewOnCheckin != 0 || m_reviewOnAdd != 0) {
-        request.m_setCodeReview = 1;
-        request.m_codeReviewUsesParent = m_inheritCodeReview ? 1 : 0;
-        request.m_onCheckinGiven = m_reviewOnCheckin != 0 ? 1 : 0;
-        request.m_codeReview.m_onCheckin = m_reviewOnCheckin;
-        request.m_onAddGiven = m_reviewOnAdd != 0 ? 1 : 0;
-        request.m_codeReview.m_onAddFiles = m_reviewOnAdd;
+        changes.setCodeReview = true;
+        changes.codeReviewUsesParent = m_inheritCodeReview;
+        changes.onCheckinGiven = m_reviewOnCheckin != 0;
+        changes.codeReview.m_onCheckin = m_reviewOnCheckin;
+        changes.onAddGiven = m_reviewOnAdd != 0;
+        changes.codeReview.m_onAddFiles = m_reviewOnAdd;
     }
 }
 
@@ -310,37 +308,37 @@ bool CMOXCLIProperty::ProcessCommand() {
     DistributeServerFileAndBranchNames(m_branch, m_item, branch, nullptr);
     if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
 
-    CMOXRequestProperty request;
-    BuildRequest(repository, branch, fileName, request);
-    auto found = Exchange<CMOXRequestPropertyResp>(request);
+    CMOXItemPropertyChanges changes;
+    BuildChanges(changes);
+    CMOXCLITransferChannel channel;
+    CMOXItemProperties found;
+    CMOXResult result = MOXChangeItemProperties(channel, repository, branch, fileName, changes, found);
+    if (result.Ok() && !(found.complete && (found.file || found.repository))) result = CMOXResult::WrongReply();
     m_message = CZQGrowString();
     m_helpOut = CZQGrowString();
-    if (!found.Complete(found && found->IsComplete() && (found->GetFile() || found->GetRepository()))) {
-        const CMOXCLIExchangeError& error = found.Error();
-        const CZQString errorText = error.failure == CMOXCLIExchangeFailure::kWrongClass
-                                        ? CZQString("The server's property reply could not be read.")
-                                        : error.text;
-        AddCommunicationMessage(error.status, errorText, repository, branch, CZQString());
+    if (!result.Ok()) {
+        const CZQString errorText =
+            result.wrongReply ? CZQString("The server's property reply could not be read.") : result.text;
+        AddCommunicationMessage(result.status, errorText, repository, branch, CZQString());
         return false;
     }
-    CMOXRequestPropertyResp* answer = found.Get();
-    if (CRepositoryFile* file = answer->GetFile()) {
+    if (CRepositoryFile* file = found.file.get()) {
         if (file->m_stateID != kCLINoStateID && !RetrieveStates()) return false;
-        ProcessFileResult(answer);
+        ProcessFileResult(&found);
         return true;
     }
-    ProcessRepoResult(answer);
+    ProcessRepoResult(&found);
     return true;
 }
 
-void CMOXCLIProperty::ProcessFileResult(CMOXRequestPropertyResp* reply) {
-    const CRepositoryFile* file = reply ? reply->GetFile() : nullptr;
+void CMOXCLIProperty::ProcessFileResult(CMOXItemProperties* reply) {
+    const CRepositoryFile* file = reply ? reply->file.get() : nullptr;
     if (!file) return;
     std::string out;
     if (file->IsRemoved()) m_message.Append("File is DELETED\n");
-    out += "File name with path:     " + Std(reply->m_repositoryPath) + "\n";
-    out += "Branch:                  " + Std(reply->m_branch) + "\n";
-    out += "Working directory:       " + Std(reply->m_workingDirectory) + "\n";
+    out += "File name with path:     " + Std(reply->repositoryPath) + "\n";
+    out += "Branch:                  " + Std(reply->branch) + "\n";
+    out += "Working directory:       " + Std(reply->workingDirectory) + "\n";
     out += std::string("Type:                    ") + FileTypeText(file->m_fileType);
     out += std::string("Expand keywords:         ") + KeywordText(file->m_keywordExpansion);
     out += "Size:                    " + std::to_string(file->m_size) + " bytes\n";
@@ -464,14 +462,14 @@ void CMOXCLIProperty::ProcessFileResult(CMOXRequestPropertyResp* reply) {
     m_helpOut.Append(out.c_str());
 }
 
-void CMOXCLIProperty::ProcessRepoResult(CMOXRequestPropertyResp* reply) {
-    const CRepositoryObj* repo = reply ? reply->GetRepository() : nullptr;
+void CMOXCLIProperty::ProcessRepoResult(CMOXItemProperties* reply) {
+    const CRepositoryObj* repo = reply ? reply->repository.get() : nullptr;
     if (!repo) return;
     std::string out;
     if (repo->IsMarkedForDeletion()) out += "Repository is DELETED\n";
-    out += "Repository name:    " + Std(reply->m_repositoryPath);
-    out += "\nBranch:             " + Std(reply->m_branch);
-    out += "\nWorking directory:  " + Std(reply->m_workingDirectory);
+    out += "Repository name:    " + Std(reply->repositoryPath);
+    out += "\nBranch:             " + Std(reply->branch);
+    out += "\nWorking directory:  " + Std(reply->workingDirectory);
     out += "\nNotes:              " + Std(repo->m_notes);
     out += "\nPelcor ALM Integration: ";
     if (repo->m_inheritIntegrationSettings) {
@@ -516,7 +514,8 @@ void CMOXCLIProperty::ProcessRepoResult(CMOXRequestPropertyResp* reply) {
             if (!f || !f->IsRemoved()) continue;
             ++removed;
             CZQString comment;
-            const bool has = reply->m_removedFileComments.GetTextForData(i, comment);
+            const bool has = i <= reply->removedFileComments.size();
+            if (has) comment = reply->removedFileComments[i - 1];
             CZQGrowString line;
             AppendRemovedLine(line, Std(f->m_name), has ? &comment : nullptr);
             out += Std(line);
@@ -529,7 +528,8 @@ void CMOXCLIProperty::ProcessRepoResult(CMOXRequestPropertyResp* reply) {
             if (!r || !r->IsMarkedForDeletion()) continue;
             ++removed;
             CZQString comment;
-            const bool has = reply->m_removedRepositoryComments.GetTextForData(i, comment);
+            const bool has = i <= reply->removedRepositoryComments.size();
+            if (has) comment = reply->removedRepositoryComments[i - 1];
             CZQGrowString line;
             AppendRemovedLine(line, Std(r->m_name), has ? &comment : nullptr);
             out += Std(line);

@@ -11,8 +11,8 @@
 #include "records/MOX_Constants.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXRequestProperty;
-class CMOXRequestPropertyResp;
+struct CMOXItemProperties;
+struct CMOXItemPropertyChanges;
 
 class CMOXCLIProperty : public CMOXCLICommand {
 public:
@@ -26,12 +26,11 @@ public:
     bool ProcessCommand() override;
     void AddNoRepositoryMessage() override;
     // Result hooks: write the file or repository block.
-    virtual void ProcessFileResult(CMOXRequestPropertyResp* reply);
-    virtual void ProcessRepoResult(CMOXRequestPropertyResp* reply);
+    virtual void ProcessFileResult(CMOXItemProperties* properties);
+    virtual void ProcessRepoResult(CMOXItemProperties* properties);
 
-    // Fills the request's item and "set" parts from the parsed options.
-    void BuildRequest(const CZQString& repository, const CZQString& branch, const CZQString& fileName,
-                      CMOXRequestProperty& request) const;
+    // The changes the parsed options ask for (none: a look-up).
+    void BuildChanges(CMOXItemPropertyChanges& changes) const;
 
     const CZQString& GetItem() const { return m_item; }
 

@@ -56,15 +56,23 @@ void TakeProperties(CMOXRequestPropertyResp& properties, CMOXItemProperties& out
     out.complete = properties.IsComplete();
     out.workingDirectory = properties.m_workingDirectory;
     out.repositoryPath = properties.m_repositoryPath;
-    const auto texts = [](const CZQDropdownData& table, std::vector<CZQString>& into) {
+    out.branch = properties.m_branch;
+    // Each comment's key is the position of its item in the record's list;
+    // a key past the list's end names no item.
+    const auto texts = [](const CZQDropdownData& table, uint32_t items, std::vector<CZQString>& into) {
         for (uint32_t i = 1; i <= table.GetCount(); ++i) {
             CZQString text;
-            table.GetEntryAt(i, nullptr, text);
-            into.push_back(text);
+            uint32_t position = 0;
+            if (!table.GetEntryAt(i, &position, text) || position < 1 || position > items) continue;
+            if (into.size() < position) into.resize(position);
+            into[position - 1] = text;
         }
     };
-    texts(properties.m_removedFileComments, out.removedFileComments);
-    texts(properties.m_removedRepositoryComments, out.removedRepositoryComments);
+    const CRepositoryObj* repository = out.repository.get();
+    texts(properties.m_removedFileComments, repository ? repository->GetFiles().GetCount() : 0,
+          out.removedFileComments);
+    texts(properties.m_removedRepositoryComments, repository ? repository->GetSubRepositories().GetCount() : 0,
+          out.removedRepositoryComments);
 }
 }  // namespace
 
@@ -92,9 +100,9 @@ CMOXResult MOXGetItemProperties(CMOXTransferChannel& channel, const CZQString& r
         channel, request, [&](CMOXRequestPropertyResp& reply) { TakeProperties(reply, out); });
 }
 
-CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
-                                const CZQString& itemName, const CMOXItemPropertyChanges& changes) {
-    CMOXRequestProperty request;
+namespace {
+void FillChangesRequest(const CZQString& repository, const CZQString& branch, const CZQString& itemName,
+                        const CMOXItemPropertyChanges& changes, CMOXRequestProperty& request) {
     request.m_location = repository;
     request.m_branch = branch;
     request.m_itemName = itemName;
@@ -109,6 +117,11 @@ CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, c
     request.m_setIntegration = changes.setIntegration ? 1 : 0;
     request.m_integrationUsesParent = changes.integrationUsesParent ? 1 : 0;
     request.m_integration = changes.integration;
+    request.m_connectionNameGiven = changes.connectionNameGiven ? 1 : 0;
+    request.m_issueModeGiven = changes.issueModeGiven ? 1 : 0;
+    request.m_testCaseModeGiven = changes.testCaseModeGiven ? 1 : 0;
+    request.m_requirementModeGiven = changes.requirementModeGiven ? 1 : 0;
+    request.m_canOverrideGiven = changes.canOverrideGiven ? 1 : 0;
     if (changes.setWorkflow) {
         request.m_setWorkflow = 1;
         request.m_workflowMode = changes.workflowMode;
@@ -117,10 +130,29 @@ CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, c
     request.m_setCodeReview = changes.setCodeReview ? 1 : 0;
     request.m_codeReviewUsesParent = changes.codeReviewUsesParent ? 1 : 0;
     request.m_codeReview = changes.codeReview;
+    request.m_onCheckinGiven = changes.onCheckinGiven ? 1 : 0;
+    request.m_onAddGiven = changes.onAddGiven ? 1 : 0;
+}
+}  // namespace
+
+CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
+                                const CZQString& itemName, const CMOXItemPropertyChanges& changes) {
+    CMOXRequestProperty request;
+    FillChangesRequest(repository, branch, itemName, changes, request);
     CZQRequestResponse* raw = nullptr;
     const CMOXResult result = comms.ResultOf(comms.GetOrSetProperties(request, raw));
     delete raw;
     return result;
+}
+
+CMOXResult MOXChangeItemProperties(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& branch,
+                                   const CZQString& itemName, const CMOXItemPropertyChanges& changes,
+                                   CMOXItemProperties& out) {
+    out = CMOXItemProperties();
+    CMOXRequestProperty request;
+    FillChangesRequest(repository, branch, itemName, changes, request);
+    return MOXExchangeOn<CMOXRequestPropertyResp>(
+        channel, request, [&](CMOXRequestPropertyResp& reply) { TakeProperties(reply, out); });
 }
 
 CMOXResult MOXGetDiffDetails(CMOXComms& comms, const CZQString& repository, const CZQString& branch,

@@ -50,8 +50,11 @@ struct CMOXItemProperties {
     // The repository the server answered for (the item's own, or the one
     // holding it).
     CZQString repositoryPath;
+    // The branch the server answered for.
+    CZQString branch;
     // The comments a repository's files and sub-repositories were removed
-    // with, by their 1-based position in its lists (empty past the end).
+    // with, by their 1-based position in its lists (empty for an item
+    // without one, and past the end).
     std::vector<CZQString> removedFileComments;
     std::vector<CZQString> removedRepositoryComments;
 };
@@ -76,6 +79,15 @@ struct CMOXItemPropertyChanges {
     bool setCodeReview = false;
     bool codeReviewUsesParent = true;
     CMOXCodeReviewRepoSettings codeReview;
+    // Which parts of the issue tracker link and of the code review settings
+    // a change names; a part it does not name stays as the server has it.
+    bool connectionNameGiven = true;
+    bool issueModeGiven = true;
+    bool testCaseModeGiven = true;
+    bool requirementModeGiven = true;
+    bool canOverrideGiven = true;
+    bool onCheckinGiven = true;
+    bool onAddGiven = true;
 
     bool Any() const { return setFileType || setKeywordExpansion || setIntegration || setWorkflow || setCodeReview; }
 };
@@ -207,6 +219,11 @@ CMOXResult MOXGetItemProperties(CMOXTransferChannel& channel, const CZQString& r
 // repository named by repository).
 CMOXResult MOXSetItemProperties(CMOXComms& comms, const CZQString& repository, const CZQString& branch,
                                 const CZQString& itemName, const CMOXItemPropertyChanges& changes);
+// The properties of a file or repository as one request with the changes
+// (none: a look-up) leaves them, through a transfer channel.
+CMOXResult MOXChangeItemProperties(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& branch,
+                                   const CZQString& itemName, const CMOXItemPropertyChanges& changes,
+                                   CMOXItemProperties& out);
 // The comparison choices of the file name in repository; the branched
 // copies and the earlier versions only when asked for. details stays empty
 // when no reply of the kind came.

@@ -20,9 +20,11 @@
 #include "records/CMOXVersionInfo.h"
 #include "records/CRepositoryFile.h"
 #include "records/CRepositoryObj.h"
+#include "comms/CMOXItemValues.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -168,7 +170,7 @@ TEST(PropertyParse, RefusedCommandLinesSayWhy) {
     }
 }
 
-// Which "set" parts of the property request each option list turns on.
+// Which parts of the property changes each option list turns on.
 TEST(PropertyParse, OptionListsSetTheRequestParts) {
     tmoxtest::TempHome home;
     struct Row {
@@ -196,53 +198,51 @@ TEST(PropertyParse, OptionListsSetTheRequestParts) {
         std::string label;
         for (const std::string& a : row.args) label += a + " ";
         ASSERT_TRUE(prop->Parse(*ArgList("property", row.args))) << label << Text(prop->GetMessage());
-        CMOXRequestProperty r;
-        prop->BuildRequest(CZQString("Main"), CZQString("Main"), CZQString("a.txt"), r);
+        CMOXItemPropertyChanges r;
+        prop->BuildChanges(r);
         SCOPED_TRACE(label);
-        EXPECT_EQ("Main", Text(r.m_location));
-        EXPECT_EQ("a.txt", Text(r.m_itemName));
-        EXPECT_EQ(row.setType, r.m_setFileType);
+        EXPECT_EQ(row.setType, r.setFileType);
         if (row.setType) {
-            EXPECT_EQ(3, r.m_fileType);
+            EXPECT_EQ(3, r.fileType);
         }
-        EXPECT_EQ(row.setKeyword, r.m_setKeywordExpansion);
+        EXPECT_EQ(row.setKeyword, r.setKeywordExpansion);
         if (row.setKeyword) {
-            EXPECT_EQ(2, r.m_keywordExpansion);
+            EXPECT_EQ(2, r.keywordExpansion);
         }
-        EXPECT_EQ(row.setIntegration, r.m_setIntegration);
-        EXPECT_EQ(row.usesParent, r.m_integrationUsesParent);
+        EXPECT_EQ(row.setIntegration, r.setIntegration);
+        EXPECT_EQ(row.usesParent, r.integrationUsesParent);
         if (row.setIntegration) {
-            EXPECT_EQ(row.issueGiven, r.m_issueModeGiven);
-            EXPECT_EQ(row.testGiven, r.m_testCaseModeGiven);
-            EXPECT_EQ(row.reqGiven, r.m_requirementModeGiven);
-            EXPECT_EQ(row.overrideGiven, r.m_canOverrideGiven);
-            EXPECT_EQ(row.nameGiven, r.m_connectionNameGiven);
+            EXPECT_EQ(row.issueGiven, r.issueModeGiven);
+            EXPECT_EQ(row.testGiven, r.testCaseModeGiven);
+            EXPECT_EQ(row.reqGiven, r.requirementModeGiven);
+            EXPECT_EQ(row.overrideGiven, r.canOverrideGiven);
+            EXPECT_EQ(row.nameGiven, r.connectionNameGiven);
             if (row.issueGiven) {
-                EXPECT_EQ(row.issueMode, r.m_integration.m_defectMode);
+                EXPECT_EQ(row.issueMode, r.integration.m_defectMode);
             }
             if (row.testGiven) {
-                EXPECT_EQ(row.testMode, r.m_integration.m_testCaseMode);
+                EXPECT_EQ(row.testMode, r.integration.m_testCaseMode);
             }
             if (row.reqGiven) {
-                EXPECT_EQ(row.reqMode, r.m_integration.m_requirementMode);
+                EXPECT_EQ(row.reqMode, r.integration.m_requirementMode);
             }
             if (row.overrideGiven) {
-                EXPECT_EQ(row.canOverride, r.m_integration.m_canOverrideDefaultConnection);
+                EXPECT_EQ(row.canOverride, r.integration.m_canOverrideDefaultConnection);
             }
             if (row.nameGiven) {
-                EXPECT_EQ("Conn", Text(r.m_integration.m_defaultConnectionName));
+                EXPECT_EQ("Conn", Text(r.integration.m_defaultConnectionName));
             }
         }
-        EXPECT_EQ(row.setReview, r.m_setCodeReview);
+        EXPECT_EQ(row.setReview, r.setCodeReview);
         if (row.setReview) {
-            EXPECT_EQ(row.reviewParent, r.m_codeReviewUsesParent);
-            EXPECT_EQ(row.checkinGiven, r.m_onCheckinGiven);
-            EXPECT_EQ(row.addGiven, r.m_onAddGiven);
+            EXPECT_EQ(row.reviewParent, r.codeReviewUsesParent);
+            EXPECT_EQ(row.checkinGiven, r.onCheckinGiven);
+            EXPECT_EQ(row.addGiven, r.onAddGiven);
             if (row.checkinGiven) {
-                EXPECT_EQ(row.onCheckin, r.m_codeReview.m_onCheckin);
+                EXPECT_EQ(row.onCheckin, r.codeReview.m_onCheckin);
             }
             if (row.addGiven) {
-                EXPECT_EQ(row.onAdd, r.m_codeReview.m_onAddFiles);
+                EXPECT_EQ(row.onAdd, r.codeReview.m_onAddFiles);
             }
         }
     }
@@ -422,6 +422,49 @@ TEST_F(RepoCmdsRun, ShowsRepositoryAndFileProperties) {
     EXPECT_TRUE(Has(r.err, "Unable to find")) << r.err;
 }
 
+// What property sends for each kind of option, byte for byte: a look-up,
+// type and keyword changes, the issue tracker link's parts and the code
+// review settings.
+TEST(PropertyRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                     "file Main/a.txt text 1 1000 one\\n"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const std::vector<std::vector<std::string>> runs = {
+        {"/"}, {"a.txt", "-tbinary", "-kon"}, {"/", "-arequire:issue"}, {"/", "-adisable", "-aenable:testcase"},
+        {"/", "-o-", "-sConn"}, {"/", "-i"}, {"/", "-rrequire:add"}, {"/", "-rdisable"}, {"/", "-n"},
+    };
+    for (std::vector<std::string> run : runs) {
+        run.insert(run.begin(), "property");
+        run.insert(run.end(), {"-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        Tmox(run);
+    }
+    const std::vector<std::string> sent = {
+        "040000004d61696e040000004d61696e0000000000000000000000000000000000010000000001000000010000000100"
+            "000000010101010100010101010000000100000001",
+        "040000004d61696e040000004d61696e05000000612e7478740001030000000102000000000001000000000100000001"
+            "0000000100000000010101010100010101010000000100000001",
+        "040000004d61696e040000004d61696e0000000000000000000000000000000100010000000003000000000000000000"
+            "000000000100000000010101010000000100000001",
+        "040000004d61696e040000004d61696e0000000000000000000000000000000100010000000002000000010000000200"
+            "000000000101010000010101010000000100000001",
+        "040000004d61696e040000004d61696e00000000000000000000000000000001000004000000436f6e6e000000000000"
+            "00000000000000010000000100010101010000000100000001",
+        "040000004d61696e040000004d61696e0000000000000000000000000000000101010000000000000000000000000000"
+            "000000000000000000010101010000000100000001",
+        "040000004d61696e040000004d61696e0000000000000000000000000000000000010000000001000000010000000100"
+            "000000010101010101000001000000000300000001",
+        "040000004d61696e040000004d61696e0000000000000000000000000000000000010000000001000000010000000100"
+            "000000010101010101000101020000000200000001",
+        "040000004d61696e040000004d61696e0000000000000000000000000000000000010000000001000000010000000100"
+            "000000010101010101010000000000000000000001",
+    };
+    EXPECT_EQ(sent, record.All(CMOXRequestProperty::kType));
+}
+
 // ---------------------------------------------------------------- printed blocks
 
 namespace {
@@ -454,17 +497,17 @@ TEST(PropertyBlocks, FileTypeAndKeywordCodesHaveTheirTexts) {
     for (const Row& row : rows) {
         auto prop = ParsedProperty({"a.txt"});
         ASSERT_NE(nullptr, prop);
-        CMOXRequestPropertyResp reply;
+        CMOXItemProperties reply;
         auto* file = new CRepositoryFile();
         file->m_name = "a.txt";
         file->m_fileType = static_cast<uint8_t>(row.type);
         file->m_keywordExpansion = static_cast<uint8_t>(row.keyword);
         file->m_size = 1234;
         file->m_currentVersion = "7";
-        reply.SetFile(file);
-        reply.m_repositoryPath = "Main/a.txt";
-        reply.m_branch = "Main";
-        reply.m_workingDirectory = "/w";
+        reply.file.reset(file);
+        reply.repositoryPath = "Main/a.txt";
+        reply.branch = "Main";
+        reply.workingDirectory = "/w";
         prop->ProcessFileResult(&reply);
         const std::string out = Text(prop->GetHelpOutMessage());
         EXPECT_TRUE(Has(out, "File name with path:     Main/a.txt\nBranch:                  Main\n"
@@ -480,7 +523,7 @@ TEST(PropertyBlocks, CheckoutsSharesAndRemovalAreShown) {
     tmoxtest::TempHome home;
     auto prop = ParsedProperty({"a.txt"});
     ASSERT_NE(nullptr, prop);
-    CMOXRequestPropertyResp reply;
+    CMOXItemProperties reply;
     auto* file = new CRepositoryFile();
     file->m_name = "a.txt";
     file->SetMarkedForDeletion(true);
@@ -499,7 +542,7 @@ TEST(PropertyBlocks, CheckoutsSharesAndRemovalAreShown) {
     theirs->m_version = "2";
     theirs->m_directory = "/home/bob/w";
     file->AddCheckoutInfo(theirs);
-    reply.SetFile(file);
+    reply.file.reset(file);
     prop->ProcessFileResult(&reply);
     const std::string out = Text(prop->GetHelpOutMessage());
     EXPECT_EQ("File is DELETED\n", Text(prop->GetMessage()));
@@ -516,7 +559,7 @@ TEST(PropertyBlocks, ExtendedInfoListsOnlyTheLastVersionsOfALongHistory) {
     tmoxtest::TempHome home;
     auto prop = ParsedProperty({"a.txt", "-x"});
     ASSERT_NE(nullptr, prop);
-    CMOXRequestPropertyResp reply;
+    CMOXItemProperties reply;
     auto* file = new CRepositoryFile();
     file->m_name = "a.txt";
     file->m_archiveFileID = 44;
@@ -534,7 +577,7 @@ TEST(PropertyBlocks, ExtendedInfoListsOnlyTheLastVersionsOfALongHistory) {
         }
         file->GetVersions().AddMOXVersionInfoToList(v);
     }
-    reply.SetFile(file);
+    reply.file.reset(file);
     prop->ProcessFileResult(&reply);
     const std::string out = Text(prop->GetHelpOutMessage());
     EXPECT_TRUE(Has(out, "\nArchive File ID: 44\nBranch File ID: 55\nCurrent State: 1\nArchive name: a.txt "
@@ -551,7 +594,7 @@ TEST(PropertyBlocks, RepositoryBlockShowsSettingsAndRemovedItems) {
     tmoxtest::TempHome home;
     auto prop = ParsedProperty({"/", "-d"});
     ASSERT_NE(nullptr, prop);
-    CMOXRequestPropertyResp reply;
+    CMOXItemProperties reply;
     auto* repo = new CRepositoryObjStub();
     repo->m_name = "src";
     repo->m_notes = "notes here";
@@ -572,11 +615,10 @@ TEST(PropertyBlocks, RepositoryBlockShowsSettingsAndRemovedItems) {
         f->SetMarkedForDeletion(std::string(n) != "kept.txt");
         repo->AddRepositoryFile(f, true);
     }
-    reply.m_removedFileComments.AddEntry(2, CZQString("old"));
-    reply.m_removedFileComments.AddEntry(3, CZQString("long one"));
-    reply.SetRepository(repo);
-    reply.m_repositoryPath = "Main/src";
-    reply.m_branch = "Main";
+    reply.removedFileComments = {CZQString(), CZQString("old"), CZQString("long one")};
+    reply.repository.reset(repo);
+    reply.repositoryPath = "Main/src";
+    reply.branch = "Main";
     prop->ProcessRepoResult(&reply);
     const std::string out = Text(prop->GetHelpOutMessage());
     EXPECT_TRUE(Has(out, "Repository name:    Main/src\nBranch:             Main\nWorking directory:  \n"
@@ -599,13 +641,13 @@ TEST(PropertyBlocks, CustomFieldValuesWithoutDefinitionsShowOnlyTheHeading) {
     tmoxtest::TempHome home;
     auto prop = ParsedProperty({"a.txt"});
     ASSERT_NE(nullptr, prop);
-    CMOXRequestPropertyResp reply;
+    CMOXItemProperties reply;
     auto* file = new CRepositoryFile();
     file->m_name = "a.txt";
     auto* value = new CMOXCustomFieldValue(static_cast<enumMOXCustomFieldType>(2), 4);
     value->SetInteger(17);
     file->AddCustomFieldValue(value);
-    reply.SetFile(file);
+    reply.file.reset(file);
     // No server: the definitions cannot be fetched; the block ends with the
     // heading and nothing breaks.
     prop->ProcessFileResult(&reply);
