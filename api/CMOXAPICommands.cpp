@@ -1,8 +1,9 @@
 #include "api/CMOXAPICommands.h"
 
 #include "cli/CMOXCLIApp.h"
-#include "protocol/CMOXRequestBranchLifecycle.h"
-#include "protocol/CMOXRequestChangelist.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXChangelistValues.h"
+#include "comms/MOXBranchChanges.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXState.h"
@@ -152,12 +153,10 @@ void CMOXAPIRenameBranch::SetArgs(TMOXContext* context, const CZQString& baseRep
 
 bool CMOXAPIRenameBranch::ProcessCommand() {
     m_renamingMainline = false;
-    CMOXRequestRenameBranch request(m_baseRepository, m_currentName, m_newName, m_comment, 0);
-    CZQString errorText;
-    uint8_t status = 0;
-    if (theCLIapp.SendRequestAndCheckStatus(&request, errorText, &status)) return true;
-    if (status == kCmdStatusOK) status = kCmdStatusGeneralError;
-    AddCommunicationMessage(status, errorText, m_baseRepository, m_currentName, CZQString());
+    CMOXCLITransferChannel channel;
+    const CMOXResult result = MOXRenameBranch(channel, m_baseRepository, m_currentName, m_newName, m_comment, false);
+    if (result.Ok()) return true;
+    AddCommunicationMessage(result.status, result.text, m_baseRepository, m_currentName, CZQString());
     return false;
 }
 
@@ -176,22 +175,20 @@ void CMOXAPIAddChangelist::SetArgs(TMOXContext* context, const CZQString& mainli
 }
 
 bool CMOXAPIAddChangelist::ProcessCommand() {
-    CMOXRequestNewNameChangelist request;
-    request.m_mainline = m_mainline;
-    request.m_name = m_name;
-    auto reply = Exchange<CMOXRequestNewNameChangelistResp>(request, CMOXCLIExchangeMode::kQuiet);
-    if (reply && reply->m_changelistId != 0xFFFFFFFFu) {
-        m_changelistId = reply->m_changelistId;
+    CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+    uint32_t id = 0xFFFFFFFFu;
+    const CMOXResult result = MOXNewChangelist(quiet, m_mainline, m_name, CZQString(), id);
+    if (result.Ok() && id != 0xFFFFFFFFu) {
+        m_changelistId = id;
         return true;
     }
-    const CMOXCLIExchangeError& error = reply.Error();
-    m_lastCommandStatus = error.status;
+    m_lastCommandStatus = result.status;
     m_message.Append("Error adding new changelist: ");
-    if (!error.text.IsEmpty()) {
-        m_message.Append(error.text);
+    if (!result.text.IsEmpty()) {
+        m_message.Append(result.text);
     } else {
         CZQString text;
-        MOXGetDefaultErrorTextForCmdStatus(error.status, text);
+        MOXGetDefaultErrorTextForCmdStatus(result.status, text);
         m_message.Append(text);
     }
     return false;

@@ -11,6 +11,8 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/MOXBranchChanges.h"
 #include "cli/vr_outstream.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
@@ -34,12 +36,11 @@ using PU = CMOXCLIParseUtils;
 using CMOXCLIPathUtils::Std;
 using CMOXCLIPathUtils::Z;
 
-// Sends a request whose reply carries only a status; a failure goes into
-// command's message text as a communication message about path and branch.
-bool SendForStatus(CMOXCLICommand& command, CZQRequest& request, const CZQString& path, const CZQString& branch) {
-    auto reply = CMOXCLICommand::Exchange<CZQRequestResponse>(request);
-    if (reply) return true;
-    command.AddCommunicationMessage(reply.Error().status, reply.Error().text, path, branch, CZQString());
+// True for success; a failure goes into the command's message text as a
+// communication message about path and branch.
+bool Told(CMOXCLICommand& command, const CMOXResult& result, const CZQString& path, const CZQString& branch) {
+    if (result.Ok()) return true;
+    command.AddCommunicationMessage(result.status, result.text, path, branch, CZQString());
     return false;
 }
 
@@ -274,11 +275,12 @@ bool CMOXCLIMkbranch::VerifyCommentMeetsRequiredLength(int16_t minimum) {
     return CommentLongEnough(m_comment, minimum, m_message);
 }
 
-void CMOXCLIMkbranch::FillRequest(CMOXRequestAddBranch& request) {
-    request.m_newBranch = m_newBranch;
+void CMOXCLIMkbranch::FillBranch(CMOXNewBranch& branch) {
+    branch = CMOXNewBranch();
+    branch.name = m_newBranch;
     CZQString repository = m_repository;
     if (m_template) {
-        request.m_template.CopyFrom(*m_template);
+        branch.branchTemplate = m_template.get();
         if (repository.IsEmpty() && m_template->m_included.GetCount() > 0)
             m_template->GetCommonBasePathForIncludedPaths(repository);
         if (!m_template->m_name.IsEmpty()) {
@@ -289,23 +291,22 @@ void CMOXCLIMkbranch::FillRequest(CMOXRequestAddBranch& request) {
     }
     // A snapshot always takes the parent's custom field values.
     if (m_branchType == 2) m_customFieldOption = 1;
-    request.m_repository = repository;
-    request.m_parentBranch =
-        m_parentBranch.IsEmpty() ? CMOXCLIBranchWorkDir::MainlineOf(repository) : m_parentBranch;
-    request.m_timestamp = m_timestamp;
-    request.m_comment = m_comment;
-    request.m_branchType = m_branchType;
-    request.m_label = m_label;
-    request.m_stateId = m_stateId;
-    request.m_includeRemovedFiles = m_excludeRemovedFiles ? 0 : 1;
-    request.m_customFieldOption = m_customFieldOption;
+    branch.repository = repository;
+    branch.parentBranch = m_parentBranch.IsEmpty() ? CMOXCLIBranchWorkDir::MainlineOf(repository) : m_parentBranch;
+    branch.timestamp = m_timestamp;
+    branch.comment = m_comment;
+    branch.branchType = m_branchType;
+    branch.label = m_label;
+    branch.stateId = m_stateId;
+    branch.includeRemovedFiles = !m_excludeRemovedFiles;
+    branch.copyCustomFields = m_customFieldOption == kBranchCFCopyParent;
 }
 
 bool CMOXCLIMkbranch::ProcessCommand() {
-    CMOXRequestAddBranch request;
-    FillRequest(request);
-    if (SendForStatus(*this, request, request.m_repository, request.m_parentBranch)) return true;
-    return false;
+    CMOXNewBranch branch;
+    FillBranch(branch);
+    CMOXCLITransferChannel channel;
+    return Told(*this, MOXCreateBranch(channel, branch), branch.repository, branch.parentBranch);
 }
 
 // ---------------------------------------------------------------- rmbranch
@@ -401,21 +402,17 @@ bool CMOXCLIRmbranch::ProcessCommand() {
         FlushOutput();
         return true;
     }
-    CMOXRequestRemoveBranch request;
-    request.m_branch = m_branch;
-    request.m_repository = repository;
-    request.m_comment = m_comment;
-    request.m_destroy = m_destroy ? 1 : 0;
-    if (m_ownerIdGiven) {
-        request.m_ownerIdGiven = 1;
-        request.m_ownerId = static_cast<uint32_t>(m_ownerId);
-    }
-    if (m_ownerNameGiven) {
-        request.m_ownerNameGiven = 1;
-        request.m_ownerName = m_ownerName;
-    }
-    if (SendForStatus(*this, request, repository, m_branch)) return true;
-    return false;
+    CMOXBranchRemoval removal;
+    removal.branch = m_branch;
+    removal.repository = repository;
+    removal.comment = m_comment;
+    removal.destroy = m_destroy;
+    removal.owner.idGiven = m_ownerIdGiven;
+    if (m_ownerIdGiven) removal.owner.id = static_cast<uint32_t>(m_ownerId);
+    removal.owner.nameGiven = m_ownerNameGiven;
+    if (m_ownerNameGiven) removal.owner.name = m_ownerName;
+    CMOXCLITransferChannel channel;
+    return Told(*this, MOXRemoveBranch(channel, removal), repository, m_branch);
 }
 
 // ---------------------------------------------------------------- renamebranch
@@ -511,10 +508,9 @@ bool CMOXCLIRenameBranch::ProcessCommand() {
             return true;
         }
     }
-    CMOXRequestRenameBranch request(m_baseRepository, m_currentName, m_newName, m_comment,
-                                    m_renamingMainline ? 1 : 0);
-    if (SendForStatus(*this, request, m_baseRepository, m_currentName)) return true;
-    return false;
+    CMOXCLITransferChannel channel;
+    return Told(*this, MOXRenameBranch(channel, m_baseRepository, m_currentName, m_newName, m_comment, m_renamingMainline),
+                m_baseRepository, m_currentName);
 }
 
 // ---------------------------------------------------------------- restorebranch
@@ -607,16 +603,19 @@ bool CMOXCLIRestoreBranch::VerifyCommentMeetsRequiredLength(int16_t minimum) {
 }
 
 bool CMOXCLIRestoreBranch::ProcessCommand() {
-    CMOXRequestRestoreBranch request(m_baseRepository, m_branch);
-    request.m_comment = m_comment;
+    CMOXBranchRestore restore;
+    restore.repository = m_baseRepository;
+    restore.branch = m_branch;
+    restore.comment = m_comment;
     if (m_ownerIdGiven) {
-        request.m_ownerIdGiven = 1;
-        request.m_ownerId = static_cast<uint32_t>(m_ownerId);
+        restore.owner.idGiven = true;
+        restore.owner.id = static_cast<uint32_t>(m_ownerId);
     } else if (m_ownerNameGiven) {
-        request.m_ownerNameGiven = 1;
-        request.m_ownerName = m_ownerName;
+        restore.owner.nameGiven = true;
+        restore.owner.name = m_ownerName;
     }
-    if (SendForStatus(*this, request, m_baseRepository, m_branch)) return true;
+    CMOXCLITransferChannel channel;
+    if (Told(*this, MOXRestoreBranch(channel, restore), m_baseRepository, m_branch)) return true;
     Rewrap(m_message);
     return false;
 }

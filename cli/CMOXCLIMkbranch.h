@@ -12,7 +12,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXRequestAddBranch;
+struct CMOXNewBranch;
 class CZQStringList;
 
 // The help entry of the comment option.
@@ -54,9 +54,9 @@ public:
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
     bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
-    // Fills the add request from the parsed values (a snapshot's custom
+    // The new branch the parsed values ask for (a snapshot's custom
     // field option becomes 1, also in m_customFieldOption).
-    void FillRequest(CMOXRequestAddBranch& request);
+    void FillBranch(CMOXNewBranch& branch);
 
     CZQString m_newBranch;
     CZQString m_parentBranch;

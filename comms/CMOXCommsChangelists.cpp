@@ -2,7 +2,9 @@
 // object.
 #include <memory>
 
+#include "comms/CMOXChangelistValues.h"
 #include "comms/CMOXComms.h"
+#include "comms/MOXChannelExchange.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
@@ -188,14 +190,30 @@ uint8_t CMOXComms::GetUsersWithChangelists(const CZQString& mainline, const CZQS
         });
 }
 
+namespace {
+void FillNewChangelist(const CZQString& mainline, const CZQString& name, const CZQString& branch,
+                       CMOXRequestNewNameChangelist& request) {
+    request.m_mainline = mainline;
+    request.m_changelistId = 0xFFFFFFFFu;
+    request.m_name = name;
+    request.m_branch = branch;
+}
+}  // namespace
+
+CMOXResult MOXNewChangelist(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& name,
+                            const CZQString& branch, uint32_t& id) {
+    id = 0xFFFFFFFFu;
+    CMOXRequestNewNameChangelist request;
+    FillNewChangelist(mainline, name, branch, request);
+    return MOXExchangeOn<CMOXRequestNewNameChangelistResp>(
+        channel, request, [&](CMOXRequestNewNameChangelistResp& reply) { id = reply.m_changelistId; });
+}
+
 uint8_t CMOXComms::NewChangelist(const CZQString& mainline, const CZQString& name, uint32_t& changelistId,
                                  const CZQString& branch) {
     changelistId = kNoId;
     CMOXRequestNewNameChangelist request;
-    request.m_mainline = mainline;
-    request.m_changelistId = kNoId;
-    request.m_name = name;
-    request.m_branch = branch;
+    FillNewChangelist(mainline, name, branch, request);
     return RunOperation<CMOXRequestNewNameChangelistResp>(request, [&](CMOXRequestNewNameChangelistResp& reply) {
         changelistId = reply.m_changelistId;
         return CMOXCommsStatus::kOK;

@@ -1,5 +1,6 @@
 // The requests of the changes between branches (MOXBranchChanges.h).
 #include "comms/MOXBranchChanges.h"
+#include "comms/MOXChannelExchange.h"
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
@@ -82,8 +83,10 @@ CMOXBranchChangeResults::~CMOXBranchChangeResults() = default;
 CMOXBranchChangeResults::CMOXBranchChangeResults(CMOXBranchChangeResults&&) noexcept = default;
 CMOXBranchChangeResults& CMOXBranchChangeResults::operator=(CMOXBranchChangeResults&&) noexcept = default;
 
-CMOXResult MOXCreateBranch(CMOXComms& comms, const CMOXNewBranch& branch, CMOXProgressTarget* progress) {
-    CMOXRequestAddBranch request(branch.name);
+namespace {
+
+void FillNewBranch(const CMOXNewBranch& branch, CMOXRequestAddBranch& request) {
+    request.m_newBranch = branch.name;
     request.m_parentBranch = branch.parentBranch;
     request.m_comment = branch.comment;
     request.m_branchType = branch.branchType;
@@ -94,7 +97,60 @@ CMOXResult MOXCreateBranch(CMOXComms& comms, const CMOXNewBranch& branch, CMOXPr
     request.m_label = branch.label;
     if (branch.branchTemplate) request.m_template.CopyFrom(*branch.branchTemplate);
     request.m_repository = branch.repository;
+}
+
+template <class Request>
+void FillOwner(const CMOXBranchOwner& owner, Request& request) {
+    if (owner.idGiven) {
+        request.m_ownerIdGiven = 1;
+        request.m_ownerId = owner.id;
+    }
+    if (owner.nameGiven) {
+        request.m_ownerNameGiven = 1;
+        request.m_ownerName = owner.name;
+    }
+}
+
+// An exchange whose reply carries only its status.
+CMOXResult StatusOn(CMOXTransferChannel& channel, CZQRequest& request) {
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+}
+
+}  // namespace
+
+CMOXResult MOXCreateBranch(CMOXComms& comms, const CMOXNewBranch& branch, CMOXProgressTarget* progress) {
+    CMOXRequestAddBranch request;
+    FillNewBranch(branch, request);
     return comms.ResultOf(comms.CreateBranch(request, progress));
+}
+
+CMOXResult MOXCreateBranch(CMOXTransferChannel& channel, const CMOXNewBranch& branch) {
+    CMOXRequestAddBranch request;
+    FillNewBranch(branch, request);
+    return StatusOn(channel, request);
+}
+
+CMOXResult MOXRemoveBranch(CMOXTransferChannel& channel, const CMOXBranchRemoval& removal) {
+    CMOXRequestRemoveBranch request;
+    request.m_branch = removal.branch;
+    request.m_repository = removal.repository;
+    request.m_comment = removal.comment;
+    request.m_destroy = removal.destroy ? 1 : 0;
+    FillOwner(removal.owner, request);
+    return StatusOn(channel, request);
+}
+
+CMOXResult MOXRenameBranch(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& currentName,
+                           const CZQString& newName, const CZQString& comment, bool isMainline) {
+    CMOXRequestRenameBranch request(repository, currentName, newName, comment, isMainline ? 1 : 0);
+    return StatusOn(channel, request);
+}
+
+CMOXResult MOXRestoreBranch(CMOXTransferChannel& channel, const CMOXBranchRestore& restore) {
+    CMOXRequestRestoreBranch request(restore.repository, restore.branch);
+    request.m_comment = restore.comment;
+    FillOwner(restore.owner, request);
+    return StatusOn(channel, request);
 }
 
 CMOXResult MOXMoveBranchChanges(CMOXComms& comms, const CMOXBranchMove& move, CMOXBranchChangeResults& results,

@@ -19,6 +19,7 @@ class CMOXChangeObjectList;
 class CMOXComms;
 class CMOXFileList;
 class CMOXProgressTarget;
+class CMOXTransferChannel;
 
 // A branch to create below its parent, based on the latest versions, a
 // time stamp, a label or a state.
@@ -40,6 +41,40 @@ struct CMOXNewBranch {
 };
 
 CMOXResult MOXCreateBranch(CMOXComms& comms, const CMOXNewBranch& branch, CMOXProgressTarget* progress);
+// The same through a transfer channel (the command line's road).
+CMOXResult MOXCreateBranch(CMOXTransferChannel& channel, const CMOXNewBranch& branch);
+
+// A branch's owner as a removal or restore names it: by id, by name, or
+// neither (a branch that is no one's workspace).
+struct CMOXBranchOwner {
+    bool idGiven = false;
+    uint32_t id = 0xFFFFFFFFu;
+    bool nameGiven = false;
+    CZQString name;
+};
+
+// A branch removed from its repository (destroy: for good).
+struct CMOXBranchRemoval {
+    CZQString repository;
+    CZQString branch;
+    CZQString comment;
+    bool destroy = false;
+    CMOXBranchOwner owner;
+};
+
+// A removed branch brought back.
+struct CMOXBranchRestore {
+    CZQString repository;
+    CZQString branch;
+    CZQString comment;
+    CMOXBranchOwner owner;
+};
+
+CMOXResult MOXRemoveBranch(CMOXTransferChannel& channel, const CMOXBranchRemoval& removal);
+// A branch renamed (isMainline: the mainline, and its descendants with it).
+CMOXResult MOXRenameBranch(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& currentName,
+                           const CZQString& newName, const CZQString& comment, bool isMainline);
+CMOXResult MOXRestoreBranch(CMOXTransferChannel& channel, const CMOXBranchRestore& restore);
 
 enum class CMOXBranchMoveKind { kPromote, kRebase };
 

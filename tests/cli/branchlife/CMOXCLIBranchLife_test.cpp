@@ -12,11 +12,13 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIMkbaserepository.h"
 #include "cli/CMOXCLIMkbranch.h"
+#include "comms/MOXBranchChanges.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "support/ParsedCommand.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -264,15 +266,15 @@ TEST(BranchLifeParse, MkbranchRequestFields) {
         ASSERT_TRUE(ok) << Text(command->GetMessage());
         auto* mkbranch = dynamic_cast<CMOXCLIMkbranch*>(command.get());
         ASSERT_TRUE(mkbranch);
-        CMOXRequestAddBranch request;
-        mkbranch->FillRequest(request);
-        EXPECT_EQ("Dev", Text(request.m_newBranch));
-        EXPECT_EQ(row.repository, Text(request.m_repository));
-        EXPECT_EQ(row.parent, Text(request.m_parentBranch));
-        EXPECT_EQ(row.customFieldOption, request.m_customFieldOption);
+        CMOXNewBranch branch;
+        mkbranch->FillBranch(branch);
+        EXPECT_EQ("Dev", Text(branch.name));
+        EXPECT_EQ(row.repository, Text(branch.repository));
+        EXPECT_EQ(row.parent, Text(branch.parentBranch));
+        EXPECT_EQ(row.customFieldOption == 1, branch.copyCustomFields);
         EXPECT_EQ(row.customFieldOption, mkbranch->m_customFieldOption);
-        EXPECT_EQ(row.type, request.m_branchType);
-        EXPECT_EQ(row.includeRemoved, request.m_includeRemovedFiles);
+        EXPECT_EQ(row.type, branch.branchType);
+        EXPECT_EQ(row.includeRemoved == 1, branch.includeRemovedFiles);
     }
 }
 
@@ -364,6 +366,54 @@ TEST_F(BranchLifeServerTest, BranchesAreMadeRemovedRestoredAndRenamed) {
         {{"lsbranch", "-pMain", "-d", "-w"}, 0, "Main (mainline)\nWork (workspace : ann)\nSeeded (baseline)\n", ""},
         {{"rmbranch", "Main", "-pMain", "-c-"}, 1, "", "A mainline branch cannot be removed with this command.\n"},
     });
+}
+
+// What the branch commands send, byte for byte: branches made with and
+// without their options, removed, destroyed, restored with an owner and
+// renamed.
+TEST(BranchLifeRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                     "file Main/a.txt text 1 1000 one\\n", "--line", "repo Main/sub"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const std::vector<std::vector<std::string>> runs = {
+        {"mkbranch", "Dev", "Main", "-c-"},
+        {"mkbranch", "Dev2", "Main/sub", "-bDev", "-sbaseline", "-ccnew", "-fcopyparent"},
+        {"mkbranch", "Snap", "Main", "-ssnapshot", "-lL1", "-i", "-c-"},
+        {"rmbranch", "Dev2", "-pMain", "-c-"},
+        {"restorebranch", "Dev2", "-pMain/sub", "-uann", "-c-"},
+        {"rmbranch", "Dev2", "-pMain", "-i7", "-d", "-q"},
+        {"renamebranch", "Dev", "Work", "-pMain", "-ccbetter"},
+    };
+    for (std::vector<std::string> run : runs) {
+        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run, "y\n");
+    }
+    const std::vector<std::string> made = {
+        "03000000446576040000004d61696e00000000000000000000000000040000004d61696e000000000000000001000000"
+            "000000000000000000ffffffff0000000000000000000000000000000000",
+        "04000000446576320300000044657600000000000000000000000000080000004d61696e2f737562030000006e657701"
+            "00000001010000000000000000000000ffffffff0000000000000000000000000000000000",
+        "04000000536e6170040000004d61696e000000000000000000020000004c31040000004d61696e000000000200000000"
+            "010000000000000000000000ffffffff0000000000000000000000000000000000",
+    };
+    EXPECT_EQ(made, record.All(CMOXRequestAddBranch::kType));
+    const std::vector<std::string> removed = {
+        "0400000044657632040000004d61696e00000000000000",
+        "0400000044657632040000004d61696e0000000001010700000000",
+    };
+    EXPECT_EQ(removed, record.All(CMOXRequestRemoveBranch::kType));
+    const std::vector<std::string> restored = {
+        "040000004d61696e040000004465763200000000000103000000616e6e",
+    };
+    EXPECT_EQ(restored, record.All(CMOXRequestRestoreBranch::kType));
+    const std::vector<std::string> renamed = {
+        "040000004d61696e0300000044657604000000576f726b0600000062657474657200",
+    };
+    EXPECT_EQ(renamed, record.All(CMOXRequestRenameBranch::kType));
 }
 
 // The destroy question on a console: "n" keeps the branch, "y" destroys it.
