@@ -20,11 +20,11 @@ void CMOXAPIChangeBranchType::SetSharedArgs(TMOXContext* context, const CZQStrin
                                             const CZQString& branch, const CZQString& currentOwner,
                                             const CZQString& newBranchName, const CZQString& comment) {
     m_context = context;
-    m_request.m_repository = repository;
-    m_request.m_branch = branch;
-    m_request.m_currentOwner = currentOwner;
-    if (!newBranchName.IsEmpty()) m_request.m_newBranchName = newBranchName;
-    if (!comment.IsEmpty()) m_request.m_comment = comment;
+    m_change.repository = repository;
+    m_change.branch = branch;
+    m_change.currentOwner = currentOwner;
+    if (!newBranchName.IsEmpty()) m_change.newName = newBranchName;
+    if (!comment.IsEmpty()) m_change.comment = comment;
     m_commentNeeded = false;
 }
 

@@ -34,9 +34,9 @@ public:
     void SetSharedArgs(TMOXContext* context, const CZQString& repository, const CZQString& branch,
                        const CZQString& currentOwner, const CZQString& newBranchName, const CZQString& comment);
     // The workspace branch becomes a baseline.
-    void SetChangeTypeArgs() { m_request.m_makeBaseline = 1; }
+    void SetChangeTypeArgs() { m_change.makeBaseline = true; }
     // The workspace branch gets a new owner.
-    void SetChangeOwnerArgs(const CZQString& newOwner) { m_request.m_newOwner = newOwner; }
+    void SetChangeOwnerArgs(const CZQString& newOwner) { m_change.newOwner = newOwner; }
     // Nobody is asked: a baseline refused for workspace ancestors fails.
     bool AsksAboutRelatedBranches() const override { return false; }
 };

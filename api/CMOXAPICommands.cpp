@@ -4,7 +4,6 @@
 #include "cli/CMOXCLITransferChannel.h"
 #include "comms/CMOXChangelistValues.h"
 #include "comms/MOXBranchChanges.h"
-#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXState.h"
 #include "records/MOX_Constants.h"
@@ -203,6 +202,6 @@ void CMOXAPIBranchProperty::SetArgs(TMOXContext* context, const CZQString& mainl
     m_branch = branch;
 }
 
-void CMOXAPIBranchProperty::ProcessResult(CMOXRequestGetBranchPropertiesResp* reply) {
-    if (reply) m_kept.reset(reply->TakeBranch());
+void CMOXAPIBranchProperty::ProcessResult(CMOXBranchProperties* properties) {
+    if (properties) m_kept = std::move(properties->branch);
 }

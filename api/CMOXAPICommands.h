@@ -142,7 +142,7 @@ public:
     ~CMOXAPIBranchProperty() override;
     void SetArgs(TMOXContext* context, const CZQString& mainline, const CZQString& branch);
     // Keeps the branch record of the reply instead of printing it.
-    void ProcessResult(CMOXRequestGetBranchPropertiesResp* reply) override;
+    void ProcessResult(CMOXBranchProperties* properties) override;
     // Null when no record came back.
     const CMOXBranch* Branch() const { return m_kept.get(); }
 

@@ -10,7 +10,8 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXBranchValues.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXWorkingDirList.h"
@@ -39,12 +40,11 @@ void AppendDateTime(CZQString& out, const CVRDateTime& when) {
     out.Append(text);
 }
 
-// Sends a request whose reply carries only a status.
-bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
-    auto reply = CMOXCLICommand::Exchange<CZQRequestResponse>(request);
-    status = reply ? static_cast<uint8_t>(kCmdStatusOK) : reply.Error().status;
-    errorText = reply.Error().text;
-    return static_cast<bool>(reply);
+// The status and text of a result; true for success.
+bool Outcome(const CMOXResult& result, CZQString& errorText, uint8_t& status) {
+    status = result.status;
+    errorText = result.text;
+    return result.Ok();
 }
 
 }  // namespace
@@ -145,25 +145,25 @@ bool CMOXCLIBranchProperty::Parse(const CZQStringList& list) {
 }
 
 void CMOXCLIBranchProperty::SecurityRequestFields(int32_t choice, uint32_t& mode, uint32_t& copyFrom) {
-    copyFrom = CMOXRequestSetBranchProperties::kCopyAllBranches;
+    copyFrom = CMOXBranchSecurityCopy::kAllBranches;
     switch (choice) {
         case kSecurityInherit:
-            mode = CMOXRequestGetBranchPropertiesResp::kSecurityParent;
+            mode = CMOXBranchSecurity::kParent;
             break;
         case kSecurityOverall:
-            mode = CMOXRequestGetBranchPropertiesResp::kSecurityAllBranches;
+            mode = CMOXBranchSecurity::kAllBranches;
             break;
         case 3:
-            mode = CMOXRequestGetBranchPropertiesResp::kSecurityOwn;
-            copyFrom = CMOXRequestSetBranchProperties::kCopyParent;
+            mode = CMOXBranchSecurity::kOwn;
+            copyFrom = CMOXBranchSecurityCopy::kParent;
             break;
         case 4:
-            mode = CMOXRequestGetBranchPropertiesResp::kSecurityOwn;
-            copyFrom = CMOXRequestSetBranchProperties::kCopyAllBranches;
+            mode = CMOXBranchSecurity::kOwn;
+            copyFrom = CMOXBranchSecurityCopy::kAllBranches;
             break;
         default:
-            mode = CMOXRequestGetBranchPropertiesResp::kSecurityOwn;
-            copyFrom = CMOXRequestSetBranchProperties::kCopyServerLevel;
+            mode = CMOXBranchSecurity::kOwn;
+            copyFrom = CMOXBranchSecurityCopy::kServerLevel;
             break;
     }
 }
@@ -185,6 +185,7 @@ bool CMOXCLIBranchProperty::ProcessCommand() {
     }
     CZQString errorText;
     uint8_t status = 0;
+    CMOXCLITransferChannel channel;
     if (m_security != kSecurityNone) {
         if (branch.Compare(mainline, true) == 0 && (m_security == kSecurityInherit || m_security == 3)) {
             m_message.Append("Branch ");
@@ -192,37 +193,27 @@ bool CMOXCLIBranchProperty::ProcessCommand() {
             m_message.Append(" is a mainline branch and does not have a parent branch.\n");
             return false;
         }
-        CMOXRequestSetBranchProperties request;
-        request.m_mainline = mainline;
-        request.m_branch = branch;
-        SecurityRequestFields(m_security, request.m_branchSecurity, request.m_initialSecurity);
-        request.m_setSecurity = 1;
-        if (!SendForStatus(request, errorText, status)) {
+        uint32_t security = 0, copyFrom = 0;
+        SecurityRequestFields(m_security, security, copyFrom);
+        if (!Outcome(MOXSetBranchSecurity(channel, mainline, branch, security, copyFrom), errorText, status)) {
             AddCommunicationMessage(status, errorText, mainline, branch, CZQString());
             return false;
         }
     }
     if (m_indexMask != 0) {
-        CMOXRequestSetBranchAttributes request;
-        request.m_mainline = mainline;
-        request.m_branch = branch;
-        request.m_mask = m_indexMask;
-        request.m_values = m_indexValue;
-        if (!SendForStatus(request, errorText, status)) {
+        if (!Outcome(MOXSetBranchAttributes(channel, mainline, branch, m_indexMask, m_indexValue, false, CZQString()),
+                     errorText, status)) {
             AddCommunicationMessage(status, errorText, mainline, branch, CZQString());
             return false;
         }
     }
-    CMOXRequestGetBranchProperties ask;
-    ask.m_mainline = mainline;
-    ask.m_branch = branch;
-    ask.m_indexDetails = 1;
-    auto reply = Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
-    if (!reply.Complete(reply && reply->IsComplete())) {
-        AddCommunicationMessage(reply.Error().status, reply.Error().text, mainline, branch, CZQString());
+    CMOXBranchProperties properties;
+    const CMOXResult read = MOXGetBranchProperties(channel, mainline, branch, true, properties);
+    if (!read.Ok()) {
+        AddCommunicationMessage(read.status, read.text, mainline, branch, CZQString());
         return false;
     }
-    ProcessResult(reply.Get());
+    ProcessResult(&properties);
     return true;
 }
 
@@ -302,10 +293,10 @@ const char* CreationBasisText(int16_t kind) {
 
 }  // namespace
 
-void CMOXCLIBranchProperty::ProcessResult(CMOXRequestGetBranchPropertiesResp* reply) {
+void CMOXCLIBranchProperty::ProcessResult(CMOXBranchProperties* reply) {
     if (!reply) return;
     CZQString out;
-    const CMOXBranch* b = reply->m_branch.get();
+    const CMOXBranch* b = reply->branch.get();
     if (b) {
         out.Append("Branch name:       ");
         out.Append(b->m_name);
@@ -333,11 +324,11 @@ void CMOXCLIBranchProperty::ProcessResult(CMOXRequestGetBranchPropertiesResp* re
         out.Append(b->m_comments);
         out.Append("\n");
     }
-    switch (reply->m_branchSecurity) {
-        case CMOXRequestGetBranchPropertiesResp::kSecurityParent:
+    switch (reply->security) {
+        case CMOXBranchSecurity::kParent:
             out.Append("This branch inherits its parent's security settings.\n");
             break;
-        case CMOXRequestGetBranchPropertiesResp::kSecurityAllBranches:
+        case CMOXBranchSecurity::kAllBranches:
             out.Append("This branch uses the overall (all branches) security settings.\n");
             break;
         default:
@@ -345,7 +336,7 @@ void CMOXCLIBranchProperty::ProcessResult(CMOXRequestGetBranchPropertiesResp* re
             break;
     }
     if (b) {
-        if (!b->IsMainline() && reply->m_branchSecurity != CMOXRequestGetBranchPropertiesResp::kSecurityParent)
+        if (!b->IsMainline() && reply->security != CMOXBranchSecurity::kParent)
             out.Append("This branch can be set as inheriting its parent security settings.\n");
         else if (b->IsMainline())
             out.Append("This branch cannot be set as inheriting its parent security settings.\n");
@@ -450,7 +441,7 @@ bool CMOXCLIChangeBranchAttrib::AnyChangeGiven() const {
            m_commentGiven;
 }
 
-void CMOXCLIChangeBranchAttrib::FillAttributeRequest(CMOXRequestSetBranchAttributes& request) const {
+void CMOXCLIChangeBranchAttrib::AttributeChanges(uint32_t& mask, uint32_t& values) const {
     struct Bit {
         const CMOXGivenValue<bool>* member;
         uint32_t bit;
@@ -460,15 +451,13 @@ void CMOXCLIChangeBranchAttrib::FillAttributeRequest(CMOXRequestSetBranchAttribu
                         {&m_cacheOnDemand, CMOXBranch::kFlagCachedOnDemand},
                         {&m_inactive, CMOXBranch::kFlagInactive},
                         {&m_caseSensitive, CMOXBranch::kFlagCaseSensitive}};
-    request.m_mask = 0;
-    request.m_values = 0;
+    mask = 0;
+    values = 0;
     for (const Bit& b : bits) {
         if (!b.member->given) continue;
-        request.m_mask |= b.bit;
-        if (b.member->value) request.m_values |= b.bit;
+        mask |= b.bit;
+        if (b.member->value) values |= b.bit;
     }
-    request.m_commentGiven = m_commentGiven ? 1 : 0;
-    request.m_comment = m_comment;
 }
 
 void CMOXCLIChangeBranchAttrib::AppendAttributes(const CMOXBranch& b, CZQString& out) {
@@ -503,12 +492,12 @@ bool CMOXCLIChangeBranchAttrib::ProcessCommand() {
     }
     CZQString errorText;
     uint8_t status = 0;
+    CMOXCLITransferChannel channel;
     if (AnyChangeGiven()) {
-        CMOXRequestSetBranchAttributes request;
-        request.m_mainline = mainline;
-        request.m_branch = m_branch;
-        FillAttributeRequest(request);
-        if (!SendForStatus(request, errorText, status)) {
+        uint32_t mask = 0, values = 0;
+        AttributeChanges(mask, values);
+        if (!Outcome(MOXSetBranchAttributes(channel, mainline, m_branch, mask, values, m_commentGiven, m_comment),
+                     errorText, status)) {
             if (fromWorkDir && status == kCmdStatusRecordNotFound) status = kCmdStatusInvalidRepository;
             if (status == kCmdStatusMainlineInactive) {
                 errorText = CZQString("Mainline repository [");
@@ -521,15 +510,13 @@ bool CMOXCLIChangeBranchAttrib::ProcessCommand() {
             return false;
         }
     }
-    CMOXRequestGetBranchProperties ask;
-    ask.m_mainline = mainline;
-    ask.m_branch = m_branch;
-    auto reply = Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
-    if (!reply.Complete(reply && reply->IsComplete())) {
-        AddCommunicationMessage(reply.Error().status, reply.Error().text, mainline, m_branch, CZQString());
+    CMOXBranchProperties properties;
+    const CMOXResult read = MOXGetBranchProperties(channel, mainline, m_branch, false, properties);
+    if (!read.Ok()) {
+        AddCommunicationMessage(read.status, read.text, mainline, m_branch, CZQString());
         return false;
     }
-    if (reply->m_branch) AppendAttributes(*reply->m_branch, m_helpOut);
+    if (properties.branch) AppendAttributes(*properties.branch, m_helpOut);
     return true;
 }
 
@@ -580,11 +567,11 @@ bool CMOXCLIChangeBranchType::Parse(const CZQStringList& list) {
         OptCall('b',
                 [this](const CZQString& value) {
                     m_newNameGiven = true;
-                    return PU::ParseString(value, "New branch name", m_request.m_newBranchName, m_message);
+                    return PU::ParseString(value, "New branch name", m_change.newName, m_message);
                 }),
         OptCall('c',
                 [this](const CZQString& value) {
-                    if (!PU::ParseComment(value, m_request.m_comment, m_message)) return false;
+                    if (!PU::ParseComment(value, m_change.comment, m_message)) return false;
                     m_commentNeeded = false;
                     return true;
                 }),
@@ -592,24 +579,24 @@ bool CMOXCLIChangeBranchType::Parse(const CZQStringList& list) {
                 [this](const CZQString& value) {
                     long id = 0;
                     if (!PU::ParseLongNumber(value, "Current user id", id, m_message)) return false;
-                    m_request.m_currentOwnerId = static_cast<uint32_t>(id);
+                    m_change.currentOwnerId = static_cast<uint32_t>(id);
                     m_ownerIdGiven = true;
                     return true;
                 }),
         OptCall('n',
                 [this](const CZQString& value) {
                     m_newOwnerGiven = true;
-                    return PU::ParseString(value, "New username", m_request.m_newOwner, m_message);
+                    return PU::ParseString(value, "New username", m_change.newOwner, m_message);
                 }),
         OptCall('o',
                 [this](const CZQString& value) {
                     m_ownerNameGiven = true;
-                    return PU::ParseString(value, "Current user name", m_request.m_currentOwner, m_message);
+                    return PU::ParseString(value, "Current user name", m_change.currentOwner, m_message);
                 }),
         OptCall('p',
                 [this](const CZQString& value) {
                     m_repositoryGiven = true;
-                    return PU::ParseRepository(value, "Repository", m_request.m_repository, m_message);
+                    return PU::ParseRepository(value, "Repository", m_change.repository, m_message);
                 }),
     };
     // -s takes only "baseline"; another value is refused with the whole argument.
@@ -621,14 +608,14 @@ bool CMOXCLIChangeBranchType::Parse(const CZQStringList& list) {
             m_message.Append(" option is not supported.\n");
             return kOptionFailed;
         }
-        m_request.m_makeBaseline = 1;
+        m_change.makeBaseline = true;
         return kOptionParsed;
     };
     const LoopResult result = RunOptionTable(
         list, 3, options,
         [&](const CZQString& word) {
             if (&word != first) return ExpectedOptionWord()(word);
-            return PU::ParseString(word, "Branch name", m_request.m_branch, m_message);
+            return PU::ParseString(word, "Branch name", m_change.branch, m_message);
         },
         help, baseline);
     if (result == kLoopHelp) return false;
@@ -642,33 +629,33 @@ bool CMOXCLIChangeBranchType::Parse(const CZQStringList& list) {
             m_message.Append("the hidden file did not contain a repository, please specify a repository.\n");
             return Fail();
         }
-        m_request.m_repository = m_workDirRepository;
+        m_change.repository = m_workDirRepository;
     }
     const char* problem = nullptr;
-    if (m_request.m_branch.IsEmpty())
+    if (m_change.branch.IsEmpty())
         problem = "BranchName is a required argument.\n";
     else if (m_ownerNameGiven && m_ownerIdGiven)
         problem = "Only one of the -o or -i arguments may be specified.\n";
     else if (!m_ownerNameGiven && !m_ownerIdGiven)
         problem = "Either the -o or -i argument must be specified.\n";
-    else if (!m_request.m_makeBaseline && !m_newOwnerGiven)
+    else if (!m_change.makeBaseline && !m_newOwnerGiven)
         problem = "When changing a workspace branch's owner a new branch owner is required.\n";
-    else if (m_request.m_makeBaseline && m_newOwnerGiven)
+    else if (m_change.makeBaseline && m_newOwnerGiven)
         problem = "The -n argument is not permitted when making a workspace branch a baseline.\n";
-    else if (m_request.m_makeBaseline && m_newNameGiven)
+    else if (m_change.makeBaseline && m_newNameGiven)
         problem = "The -b argument is not permitted when making a workspace branch a baseline.\n";
     if (problem) {
         m_message.Append(problem);
         return Fail();
     }
-    if (m_commentNeeded && m_request.m_comment.IsEmpty() &&
-        !PromptForComment("change branch type", m_request.m_comment))
+    if (m_commentNeeded && m_change.comment.IsEmpty() &&
+        !PromptForComment("change branch type", m_change.comment))
         return Fail();
     return true;
 }
 
 bool CMOXCLIChangeBranchType::VerifyCommentMeetsRequiredLength(int16_t minimum) {
-    if (static_cast<int32_t>(m_request.m_comment.GetLength()) >= minimum) return true;
+    if (static_cast<int32_t>(m_change.comment.GetLength()) >= minimum) return true;
     char text[96];
     std::snprintf(text, sizeof text, "      You must specify a comment of character length %d or more", minimum);
     m_message = text;
@@ -678,8 +665,9 @@ bool CMOXCLIChangeBranchType::VerifyCommentMeetsRequiredLength(int16_t minimum) 
 bool CMOXCLIChangeBranchType::ProcessCommand() {
     CZQString errorText;
     uint8_t status = 0;
-    bool ok = SendForStatus(m_request, errorText, status);
-    if (!ok && status == kCmdStatusWorkspaceAncestors && m_request.m_makeBaseline && AsksAboutRelatedBranches()) {
+    CMOXCLITransferChannel channel;
+    bool ok = Outcome(MOXChangeBranchType(channel, m_change), errorText, status);
+    if (!ok && status == kCmdStatusWorkspaceAncestors && m_change.makeBaseline && AsksAboutRelatedBranches()) {
         if (!PU::PromptForConfirmation(
                 "The selected branch has ancestors that are also workspace branches.\n"
                 "These branches will also need to be made baselines.\n\n"
@@ -689,11 +677,11 @@ bool CMOXCLIChangeBranchType::ProcessCommand() {
             FlushOutput();
             return true;
         }
-        m_request.m_includeRelated = 1;
-        ok = SendForStatus(m_request, errorText, status);
+        m_change.includeRelated = true;
+        ok = Outcome(MOXChangeBranchType(channel, m_change), errorText, status);
     }
     if (ok) return true;
-    AddCommunicationMessage(status, errorText, m_request.m_repository, m_request.m_branch,
+    AddCommunicationMessage(status, errorText, m_change.repository, m_change.branch,
                             CZQString("changebranchtype error: "));
     CZQString copy(m_message), wrapped;
     FormatOutput(copy, wrapped);
@@ -763,14 +751,10 @@ bool CMOXCLIFreezeCommand::ProcessCommand() {
         }
         mainline = CMOXCLIBranchWorkDir::MainlineOf(workRepository);
     }
-    CMOXRequestFreezeBranch freeze;
-    CMOXRequestUnfreezeBranch unfreeze;
-    CMOXRequestFreezeBranch& request = m_freeze ? freeze : static_cast<CMOXRequestFreezeBranch&>(unfreeze);
-    request.m_branch = m_branch;
-    request.m_mainline = mainline;
+    CMOXCLITransferChannel channel;
     CZQString errorText;
     uint8_t status = 0;
-    if (SendForStatus(request, errorText, status)) return true;
+    if (Outcome(MOXFreezeBranch(channel, mainline, m_branch, m_freeze), errorText, status)) return true;
     AddCommunicationMessage(status, errorText, mainline, m_branch, CZQString());
     return false;
 }

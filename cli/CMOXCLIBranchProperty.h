@@ -9,9 +9,8 @@
 
 #include "cli/CMOXCLIAdminCommand.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CMOXRequestBranchAttributes.h"
+#include "comms/CMOXBranchValues.h"
 
-class CMOXRequestGetBranchPropertiesResp;
 class CMOXBranch;
 
 // Working-directory lookups shared by the branch commands.
@@ -39,7 +38,7 @@ public:
     bool ProcessCommand() override;
     void AddNoRepositoryMessage() override;
     // Writes the properties of the reply into the output text.
-    virtual void ProcessResult(CMOXRequestGetBranchPropertiesResp* reply);
+    virtual void ProcessResult(CMOXBranchProperties* properties);
 
     // The security mode and copy source sent for a choice (1 to 5).
     static void SecurityRequestFields(int32_t choice, uint32_t& mode, uint32_t& copyFrom);
@@ -64,8 +63,8 @@ public:
     bool ProcessCommand() override;
     bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
 
-    // The attribute request of the given options (mask and values).
-    void FillAttributeRequest(CMOXRequestSetBranchAttributes& request) const;
+    // The attribute bits the given options change (mask) and their values.
+    void AttributeChanges(uint32_t& mask, uint32_t& values) const;
     bool AnyChangeGiven() const;
     // The attribute listing of a branch record.
     static void AppendAttributes(const CMOXBranch& branch, CZQString& out);
@@ -97,7 +96,7 @@ public:
     // baselines too; without the question the refusal stands.
     virtual bool AsksAboutRelatedBranches() const { return true; }
 
-    CMOXRequestChangeBranchType m_request;
+    CMOXBranchTypeChange m_change;
     bool m_commentNeeded = true;
     bool m_hasWorkDirMetadata = false;
     CZQString m_workDirRepository;

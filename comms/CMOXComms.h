@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "comms/CMOXBranchValues.h"
 #include "comms/CMOXFileListQuery.h"
 #include "comms/CMOXResult.h"
 #include "comms/CMOXTransferEngine.h"
@@ -313,23 +314,6 @@ struct CMOXProgressUse {
 struct CMOXFolderQuestions {
     std::function<bool(const CZQString& question)> ask;
     std::function<void(const CZQString& error)> tell;
-};
-
-// A branch made a baseline (makeBaseline; includeRelated: its workspace
-// ancestors too) or given to another owner, optionally renamed, as the
-// change-branch-type request carries it. Ids of 0xFFFFFFFF are not known.
-struct CMOXBranchTypeChange {
-    CZQString repository;
-    CZQString branch;
-    uint32_t branchId = 0xFFFFFFFFu;
-    CZQString currentOwner;
-    uint32_t currentOwnerId = 0xFFFFFFFFu;
-    CZQString newOwner;
-    uint32_t newOwnerId = 0xFFFFFFFFu;
-    CZQString newName;  // empty: the name stays
-    CZQString comment;
-    bool makeBaseline = false;
-    bool includeRelated = false;
 };
 
 // One member of a bundle of check-outs whose local copies already are the

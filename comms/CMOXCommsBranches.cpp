@@ -1,12 +1,16 @@
 // The branch and mainline operations of the communications object.
 #include <memory>
 
+#include "comms/CMOXBranchValues.h"
 #include "comms/CMOXComms.h"
+#include "comms/MOXChannelExchange.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "protocol/CMOXRequestUpgradeMainline.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
@@ -105,8 +109,8 @@ uint8_t CMOXComms::ChangeBranchType(CMOXRequestChangeBranchType& request) {
     return StatusOf(*this, request, nullptr, false);
 }
 
-CMOXResult CMOXComms::ChangeBranchType(const CMOXBranchTypeChange& change) {
-    CMOXRequestChangeBranchType request;
+namespace {
+void FillTypeChange(const CMOXBranchTypeChange& change, CMOXRequestChangeBranchType& request) {
     request.m_repository = change.repository;
     request.m_branch = change.branch;
     request.m_branchId = change.branchId;
@@ -118,7 +122,34 @@ CMOXResult CMOXComms::ChangeBranchType(const CMOXBranchTypeChange& change) {
     request.m_comment = change.comment;
     request.m_makeBaseline = change.makeBaseline ? 1 : 0;
     request.m_includeRelated = change.includeRelated ? 1 : 0;
+}
+
+// An exchange whose reply carries only its status.
+CMOXResult StatusOn(CMOXTransferChannel& channel, CZQRequest& request) {
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+}
+}  // namespace
+
+CMOXResult CMOXComms::ChangeBranchType(const CMOXBranchTypeChange& change) {
+    CMOXRequestChangeBranchType request;
+    FillTypeChange(change, request);
     return ResultOf(ChangeBranchType(request));
+}
+
+CMOXResult MOXChangeBranchType(CMOXTransferChannel& channel, const CMOXBranchTypeChange& change) {
+    CMOXRequestChangeBranchType request;
+    FillTypeChange(change, request);
+    return StatusOn(channel, request);
+}
+
+CMOXResult MOXFreezeBranch(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& branch,
+                           bool freeze) {
+    CMOXRequestFreezeBranch frozen;
+    CMOXRequestUnfreezeBranch unfrozen;
+    CMOXRequestFreezeBranch& request = freeze ? frozen : static_cast<CMOXRequestFreezeBranch&>(unfrozen);
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    return StatusOn(channel, request);
 }
 
 uint8_t CMOXComms::FreezeBranch(const CZQString& mainline, const CZQString& branch) {
@@ -192,6 +223,60 @@ uint8_t CMOXComms::SetBranchAttributes(const CZQString& mainline, uint32_t branc
     if (status == CMOXCommsStatus::kOK && m_cache && ActivatesMainline(mask, values) && branchId == 0)
         m_cache->ResetCacheForActivatedMainline();
     return status;
+}
+
+CMOXResult MOXSetBranchAttributes(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& branch,
+                                  uint32_t mask, uint32_t values, bool commentGiven, const CZQString& comment) {
+    CMOXRequestSetBranchAttributes request;
+    FillAttributes(request, mainline, mask, values, commentGiven, comment);
+    request.m_branch = branch;
+    return StatusOn(channel, request);
+}
+
+static_assert(CMOXBranchSecurity::kAllBranches == CMOXRequestGetBranchPropertiesResp::kSecurityAllBranches &&
+                  CMOXBranchSecurity::kOwn == CMOXRequestGetBranchPropertiesResp::kSecurityOwn &&
+                  CMOXBranchSecurity::kParent == CMOXRequestGetBranchPropertiesResp::kSecurityParent,
+              "the branch security values are the server's");
+static_assert(CMOXBranchSecurityCopy::kAllBranches == CMOXRequestSetBranchProperties::kCopyAllBranches &&
+                  CMOXBranchSecurityCopy::kParent == CMOXRequestSetBranchProperties::kCopyParent &&
+                  CMOXBranchSecurityCopy::kServerLevel == CMOXRequestSetBranchProperties::kCopyServerLevel,
+              "the security copy values are the server's");
+
+CMOXResult MOXSetBranchSecurity(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& branch,
+                                uint32_t security, uint32_t copyFrom) {
+    CMOXRequestSetBranchProperties request;
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    request.m_branchSecurity = security;
+    request.m_initialSecurity = copyFrom;
+    request.m_setSecurity = 1;
+    return StatusOn(channel, request);
+}
+
+CMOXBranchProperties::CMOXBranchProperties() = default;
+CMOXBranchProperties::~CMOXBranchProperties() = default;
+CMOXBranchProperties::CMOXBranchProperties(CMOXBranchProperties&&) noexcept = default;
+CMOXBranchProperties& CMOXBranchProperties::operator=(CMOXBranchProperties&&) noexcept = default;
+
+CMOXResult MOXGetBranchProperties(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& branch,
+                                  bool indexDetails, CMOXBranchProperties& out) {
+    out = CMOXBranchProperties();
+    CMOXRequestGetBranchProperties request;
+    request.m_mainline = mainline;
+    request.m_branch = branch;
+    request.m_indexDetails = indexDetails ? 1 : 0;
+    bool complete = true;
+    CMOXResult result = MOXExchangeOn<CMOXRequestGetBranchPropertiesResp>(
+        channel, request, [&](CMOXRequestGetBranchPropertiesResp& reply) {
+            complete = reply.IsComplete();
+            out.branch = std::move(reply.m_branch);
+            out.security = reply.m_branchSecurity;
+        });
+    if (result.Ok() && !complete) {
+        out = CMOXBranchProperties();
+        result = CMOXResult::WrongReply();
+    }
+    return result;
 }
 
 uint8_t CMOXComms::SetBranchProperties(const CZQString& mainline, const CZQString& branch, uint32_t securityLevel,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/CMOXCLIBranchProperty.h"
+#include "comms/CMOXBranchValues.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLILsbranch.h"
 #include "records/CMOXBranch.h"
@@ -18,7 +19,9 @@
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "support/ParsedCommand.h"
+#include "protocol/CMOXRequestBranchAttributes.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -200,10 +203,10 @@ TEST(BranchCmdParse, AttributeOptionsBecomeMaskAndValues) {
         }
         ASSERT_TRUE(ok) << command->GetMessage().GetSafeStringPtr();
         EXPECT_EQ("Main", Text(command->m_branch));
-        CMOXRequestSetBranchAttributes request;
-        command->FillAttributeRequest(request);
-        EXPECT_EQ(row.mask, request.m_mask);
-        EXPECT_EQ(row.values, request.m_values);
+        uint32_t mask = 0, values = 0;
+        command->AttributeChanges(mask, values);
+        EXPECT_EQ(row.mask, mask);
+        EXPECT_EQ(row.values, values);
         EXPECT_EQ(row.anyChange, command->AnyChangeGiven());
     }
 }
@@ -353,7 +356,7 @@ std::string DateText(const CVRDateTime& when) {
 
 TEST(BranchPropertyListing, WholeListingOfAMainline) {
     tmoxtest::TempHome home;
-    CMOXRequestGetBranchPropertiesResp reply;
+    CMOXBranchProperties reply;
     CMOXBranch* b = NewBranch("Main", 0, CMOXBranch::kNoBranchID, 1,
                               CMOXBranch::kFlagCaseSensitive | CMOXBranch::kFlagHidden | CMOXBranch::kFlagIndexingOn);
     b->m_rootRepositoryPath = "Main";
@@ -368,8 +371,8 @@ TEST(BranchPropertyListing, WholeListingOfAMainline) {
     b->m_indexInfo.m_averageSearchMilliseconds = 42;
     b->m_indexInfo.m_lastUpdate.SetDateTime(2026, 5, 6, 7, 8, 9);
     b->m_indexInfo.m_location = "/idx";
-    reply.m_branch.reset(b);
-    reply.m_branchSecurity = 0;
+    reply.branch.reset(b);
+    reply.security = 0;
     bool ok = false;
     auto command = Parsed<CMOXCLIBranchProperty>("branchproperty", {}, ok);
     command->ProcessResult(&reply);
@@ -424,13 +427,13 @@ TEST(BranchPropertyListing, TypesIndexStatesAndSecurityLines) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.lines[0]);
-        CMOXRequestGetBranchPropertiesResp reply;
+        CMOXBranchProperties reply;
         CMOXBranch* b = NewBranch("B", row.id, 0, row.type, row.flags);
         b->m_indexInfo.m_indexState = row.indexState;
         b->m_indexInfo.m_progress = 37;
         b->m_indexInfo.m_initialIndexingSeconds = row.seconds;
-        reply.m_branch.reset(b);
-        reply.m_branchSecurity = row.security;
+        reply.branch.reset(b);
+        reply.security = row.security;
         bool ok = false;
         auto command = Parsed<CMOXCLIBranchProperty>("branchproperty", {}, ok);
         command->ProcessResult(&reply);
@@ -439,8 +442,8 @@ TEST(BranchPropertyListing, TypesIndexStatesAndSecurityLines) {
         EXPECT_EQ(std::string::npos, out.find("Case-sensitive")) << out;
     }
     // Without a branch record only the security line is written.
-    CMOXRequestGetBranchPropertiesResp bare;
-    bare.m_branchSecurity = 2;
+    CMOXBranchProperties bare;
+    bare.security = 2;
     bool ok = false;
     auto command = Parsed<CMOXCLIBranchProperty>("branchproperty", {}, ok);
     command->ProcessResult(&bare);
@@ -465,6 +468,73 @@ TEST(BranchAttributeListing, MainlineShowsCaseSensitivity) {
 }
 
 // ---------------------------------------------------------------- against the server
+
+// What the branch administration commands send, byte for byte: security,
+// index and attribute changes, the property look-ups after them, freezing,
+// and type and owner changes (a baseline with its related branches after
+// the question).
+TEST(BranchCmdRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--user", "bob:pw2", "--line", "mainline Main MID-7",
+                                     "--line", "file Main/a.txt text 1 1000 one\\n"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const std::vector<std::vector<std::string>> runs = {
+        {"mkbranch", "Dev", "Main", "-c-"},
+        {"mkbranch", "Dev2", "Main", "-bDev", "-c-"},
+        {"branchproperty", "-bDev", "-pMain", "-si"},
+        {"bp", "-bDev", "-pMain", "-o"},
+        {"bp", "-bDev", "-pMain", "-sd", "-xo"},
+        {"changebranchattrib", "Dev", "-pMain", "-f", "-d-", "-cchello"},
+        {"cba", "Dev", "-pMain"},
+        {"unfreeze", "Dev", "-pMain"},
+        {"freeze", "Dev", "-pMain"},
+        {"unfreeze", "Dev", "-pMain"},
+        {"changebranchtype", "Dev2", "-pMain", "-oann", "-nbob", "-bMoved", "-ccmove"},
+        {"cbt", "Dev", "-pMain", "-i7", "-sbaseline", "-c-"},
+    };
+    for (std::vector<std::string> run : runs) {
+        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        RunTmox(run, "y\n");
+    }
+    const std::vector<std::string> security = {
+        "040000004d61696e030000004465760100000001000000010000",
+        "040000004d61696e030000004465760000000000000000010000",
+        "040000004d61696e030000004465760100000002000000010000",
+    };
+    EXPECT_EQ(security, record.All(CMOXRequestSetBranchProperties::kType));
+    const std::vector<std::string> attributes = {
+        "040000004d61696e03000000446576ffffffff00000000ffffffff80000000800000000000000000",
+        "040000004d61696e03000000446576ffffffff00000000ffffffff0900000001000000010500000068656c6c6f",
+    };
+    EXPECT_EQ(attributes, record.All(CMOXRequestSetBranchAttributes::kType));
+    const std::vector<std::string> lookUps = {
+        "040000004d61696e030000004465760001",
+        "040000004d61696e030000004465760001",
+        "040000004d61696e030000004465760001",
+        "040000004d61696e030000004465760000",
+        "040000004d61696e030000004465760000",
+    };
+    EXPECT_EQ(lookUps, record.All(CMOXRequestGetBranchProperties::kType));
+    const std::vector<std::string> frozen = {
+        "03000000446576040000004d61696e",
+    };
+    EXPECT_EQ(frozen, record.All(CMOXRequestFreezeBranch::kType));
+    const std::vector<std::string> unfrozen = {
+        "03000000446576040000004d61696e",
+        "03000000446576040000004d61696e",
+    };
+    EXPECT_EQ(unfrozen, record.All(CMOXRequestUnfreezeBranch::kType));
+    const std::vector<std::string> types = {
+        "040000004d61696e0400000044657632ffffffff03000000616e6effffffff03000000626f62ffffffff050000004d6f"
+            "766564040000006d6f76650000000000000000",
+        "040000004d61696e03000000446576ffffffff000000000700000000000000ffffffff00000000000000000100000000"
+            "000000",
+    };
+    EXPECT_EQ(types, record.All(CMOXRequestChangeBranchType::kType));
+}
 
 class BranchCmdServerTest : public ::testing::Test {
 protected:
