@@ -143,6 +143,7 @@ const std::vector<HeaderBan>& ProductHeaderBans() {
     static const std::vector<HeaderBan> bans = {
         {"gui", "protocol/CMOXReq", "a request header; ask comms/ for the values instead"},
         {"integration", "protocol/CMOXReq", "a request header; ask comms/ for the values instead"},
+        {"api", "protocol/CMOXReq", "a request header; ask comms/ for the values instead"},
         {"gui/run", "gui/",
          "a header above the desktop operations; gui/run/ stands on gui/framework/ only",
          {"gui/run/", "gui/framework/"}},

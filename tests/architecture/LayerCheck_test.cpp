@@ -208,6 +208,12 @@ TEST(LayerCheck, BannedHeaders) {
           {"protocol/CMOXRequestGetFileHistory.h", ""}},
          {"integration/operations/O.cpp:1: includes \"protocol/CMOXRequestGetFileHistory.h\", a request header; ask "
           "comms/ for the values instead"}},
+        {"a request header in the C interface",
+         {{"api/A.cpp", "#include \"protocol/CMOXRequestGetFileHistory.h\"\n#include \"protocol/CZQRequestFactory.h\"\n"},
+          {"protocol/CMOXRequestGetFileHistory.h", ""},
+          {"protocol/CZQRequestFactory.h", ""}},
+         {"api/A.cpp:1: includes \"protocol/CMOXRequestGetFileHistory.h\", a request header; ask comms/ for the "
+          "values instead"}},
         {"the desktop operations include a dialog's header, by path and relative",
          {{"gui/run/R.cpp", "#include \"gui/operations/CMOXCheckInDlg.h\"\n#include \"../workdirs/W.h\"\n"},
           {"gui/operations/CMOXCheckInDlg.h", ""},
