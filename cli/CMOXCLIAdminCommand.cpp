@@ -130,6 +130,15 @@ bool CMOXCLIAdminCommand::ParsePasswordOption(const CZQString& value, const char
     return CMOXCLIParseUtils::ParseString(value, name, password, m_message);
 }
 
+bool CMOXCLIAdminCommand::CheckResult(const CMOXResult& result) {
+    if (result.Ok()) return true;
+    CZQString errorText = result.text;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, errorText);
+    m_lastCommandStatus = result.status;
+    m_message.Append(errorText);
+    return false;
+}
+
 bool CMOXCLIAdminCommand::SendAndCheckStatus(CZQRequest& request) {
     auto reply = Exchange<CZQRequestResponse>(request);
     if (reply) return true;

@@ -104,6 +104,8 @@ protected:
     // Exchange; on failure the status becomes the command status and the
     // error text is appended to the message text.
     bool SendAndCheckStatus(CZQRequest& request);
+    // The same for the result of a call of comms/.
+    bool CheckResult(const CMOXResult& result);
 
 private:
     // The error's text, or the default text of its status when it has none.

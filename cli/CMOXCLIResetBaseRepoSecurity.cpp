@@ -3,7 +3,8 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestRepositorySecurity.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXFileOperationValues.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIResetBaseRepoSecurity);
 
@@ -48,7 +49,6 @@ bool CMOXCLIResetBaseRepoSecurity::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIResetBaseRepoSecurity::ProcessCommand() {
-    CMOXRequestResetSecurityForBaseRepo request;
-    request.m_mainline = m_mainline;
-    return SendAndCheckStatus(request);
+    CMOXCLITransferChannel channel;
+    return CheckResult(MOXResetMainlineSecurity(channel, m_mainline));
 }

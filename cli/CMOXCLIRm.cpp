@@ -133,6 +133,12 @@ bool CMOXCLIFileOpCommand::SendAndReport(CZQRequest& request, const CZQString& p
     return false;
 }
 
+bool CMOXCLIFileOpCommand::Report(const CMOXResult& result, const CZQString& path, const CZQString& branch) {
+    if (result.Ok()) return true;
+    AddCommunicationMessage(result.status, result.text, path, branch, CZQString());
+    return false;
+}
+
 namespace {
 
 bool HasWildcards(const CZQString& name) {

@@ -32,6 +32,8 @@ protected:
     // Sends a request answered by a status only; a failure is reported
     // against path and branch.
     bool SendAndReport(CZQRequest& request, const CZQString& path, const CZQString& branch);
+    // The same for the result of a call of comms/.
+    bool Report(const CMOXResult& result, const CZQString& path, const CZQString& branch);
 };
 
 class CMOXCLIRm : public CMOXCLIFileOpCommand {

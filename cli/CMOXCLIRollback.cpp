@@ -7,7 +7,8 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIRm.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXFileOperationValues.h"
 
 const char* const CMOXCLIRollback::kUsage =
     "tmox rollback File [-bBranch] [-ccComment|-cpCommentPath|-c-] [-h] \n"
@@ -86,13 +87,11 @@ bool CMOXCLIRollback::Parse(const CZQStringList& list) {
 bool CMOXCLIRollback::ProcessCommand() {
     if ((m_repository.IsEmpty() || m_branch.IsEmpty()) && !IsCurrentDirWorkingDirFor(m_branch, m_repository))
         return false;
-    CMOXRequestRollbackFile rollback;
-    if (!ResolveServerItem(m_repository, m_branch, m_file, rollback.m_repository, rollback.m_fileName,
-                              rollback.m_branch)) {
+    CZQString repository, fileName, branch;
+    if (!ResolveServerItem(m_repository, m_branch, m_file, repository, fileName, branch)) {
         m_message.Append("rollback error: Cannot find repository information.\n");
         return false;
     }
-    rollback.m_comment = m_comment;
-    rollback.m_version = m_version;
-    return SendAndReport(rollback, rollback.m_repository, rollback.m_branch);
+    CMOXCLITransferChannel channel;
+    return Report(MOXRollbackFile(channel, fileName, branch, repository, m_version, m_comment), repository, branch);
 }

@@ -9,7 +9,8 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "protocol/CMOXRequestShareFile.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXFileOperationValues.h"
 
 const char* const CMOXCLIShareFile::kUsage =
     "tmox share SourceRepository [File1 File2 ...] [-bBranch] \n"
@@ -143,21 +144,18 @@ bool CMOXCLIShareFile::ProcessCommand() {
         m_message.Append("share file error: Cannot get the current directory.\n");
         return false;
     }
-    CMOXRequestShareFile share;
-    share.m_recursive = m_recursive ? 1 : 0;
-    share.m_comment = m_comment;
-    share.m_sourceRepository = m_sourceRepository;
-    share.m_files.AddStringListToList(m_files);
     CZQString metadataBranch, metadataRepository;
     MetadataPlace(cwd, metadataBranch, metadataRepository);
-    share.m_destinationRepository = m_destinationRepository.IsEmpty() ? metadataRepository : m_destinationRepository;
-    if (share.m_destinationRepository.IsEmpty()) {
+    const CZQString destination = m_destinationRepository.IsEmpty() ? metadataRepository : m_destinationRepository;
+    if (destination.IsEmpty()) {
         m_message.Append("share file error: Cannot get the destination repository.\n");
         return false;
     }
-    share.m_branch = m_branch.IsEmpty() ? metadataBranch : m_branch;
-    if (share.m_branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(share.m_destinationRepository, share.m_branch);
-    return SendAndReport(share, m_sourceRepository, share.m_branch);
+    CZQString branch = m_branch.IsEmpty() ? metadataBranch : m_branch;
+    if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(destination, branch);
+    CMOXCLITransferChannel channel;
+    return Report(MOXCreateShare(channel, branch, m_sourceRepository, destination, m_files, m_comment, m_recursive),
+                  m_sourceRepository, branch);
 }
 
 // ---------------------------------------------------------------- break share
@@ -206,16 +204,15 @@ bool CMOXCLIBreakShare::ProcessCommand() {
     CZQString metadataBranch, metadataRepository;
     MetadataPlace(cwd, metadataBranch, metadataRepository);
     for (const ItemGroup& group : groups) {
-        CMOXRequestBreakShareFile breakShare;
-        breakShare.m_recursive = m_recursive ? 1 : 0;
-        breakShare.m_comment = m_comment;
+        CZQStringList files;
         if (!group.whole)
-            for (const CZQString& name : group.names) breakShare.m_files.AddStringToList(name);
-        breakShare.m_repository = group.repository;
-        breakShare.m_branch = m_branch.IsEmpty() ? metadataBranch : m_branch;
-        if (breakShare.m_branch.IsEmpty())
-            GetMainlineBranchFromFullRepoPath(breakShare.m_repository, breakShare.m_branch);
-        if (!SendAndReport(breakShare, breakShare.m_repository, breakShare.m_branch)) return false;
+            for (const CZQString& name : group.names) files.AddStringToList(name);
+        CZQString branch = m_branch.IsEmpty() ? metadataBranch : m_branch;
+        if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(group.repository, branch);
+        CMOXCLITransferChannel channel;
+        if (!Report(MOXBreakShare(channel, branch, group.repository, files, m_comment, m_recursive), group.repository,
+                    branch))
+            return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 // The label and share operations of the communications object.
 #include "comms/CMOXComms.h"
+#include "comms/CMOXFileOperationValues.h"
+#include "comms/MOXChannelExchange.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "protocol/CMOXRequestLabelQuery.h"
 #include "protocol/CMOXRequestLabeledFilesReport.h"
@@ -317,28 +319,56 @@ uint8_t CMOXComms::UpgradeLegacyLabels(const CZQString& mainline, const std::vec
     return RunOperation<CZQRequestResponse>(request, Legacy(progress), TakeNothing);
 }
 
-uint8_t CMOXComms::CreateShare(const CZQString& branch, const CZQString& sourceRepository,
-                               const CZQString& destinationRepository, const CZQStringList& fileNames,
-                               const CZQString& comment, bool recursive) {
-    CMOXRequestShareFile request;
+namespace {
+void FillShare(const CZQString& branch, const CZQString& sourceRepository, const CZQString& destinationRepository,
+               const CZQStringList& fileNames, const CZQString& comment, bool recursive,
+               CMOXRequestShareFile& request) {
     request.m_sourceRepository = sourceRepository;
     request.m_destinationRepository = destinationRepository;
     request.m_branch = branch;
     request.m_files.AddStringListToList(fileNames);
     request.m_comment = comment;
     request.m_recursive = recursive ? 1 : 0;
-    return RunOperation<CZQRequestResponse>(request, TakeNothing);
 }
 
-uint8_t CMOXComms::BreakShare(const CZQString& branch, const CZQString& repository, const CZQStringList& fileNames,
-                              const CZQString& comment, bool recursive) {
-    CMOXRequestBreakShareFile request;
+void FillBreakShare(const CZQString& branch, const CZQString& repository, const CZQStringList& fileNames,
+                    const CZQString& comment, bool recursive, CMOXRequestBreakShareFile& request) {
     request.m_repository = repository;
     request.m_branch = branch;
     request.m_files.AddStringListToList(fileNames);
     request.m_comment = comment;
     request.m_recursive = recursive ? 1 : 0;
+}
+}  // namespace
+
+uint8_t CMOXComms::CreateShare(const CZQString& branch, const CZQString& sourceRepository,
+                               const CZQString& destinationRepository, const CZQStringList& fileNames,
+                               const CZQString& comment, bool recursive) {
+    CMOXRequestShareFile request;
+    FillShare(branch, sourceRepository, destinationRepository, fileNames, comment, recursive, request);
     return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+CMOXResult MOXCreateShare(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& sourceRepository,
+                          const CZQString& destinationRepository, const CZQStringList& fileNames,
+                          const CZQString& comment, bool recursive) {
+    CMOXRequestShareFile request;
+    FillShare(branch, sourceRepository, destinationRepository, fileNames, comment, recursive, request);
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+}
+
+uint8_t CMOXComms::BreakShare(const CZQString& branch, const CZQString& repository, const CZQStringList& fileNames,
+                              const CZQString& comment, bool recursive) {
+    CMOXRequestBreakShareFile request;
+    FillBreakShare(branch, repository, fileNames, comment, recursive, request);
+    return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+CMOXResult MOXBreakShare(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& repository,
+                         const CZQStringList& fileNames, const CZQString& comment, bool recursive) {
+    CMOXRequestBreakShareFile request;
+    FillBreakShare(branch, repository, fileNames, comment, recursive, request);
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
 }
 
 uint8_t CMOXComms::BreakShareAcrossAllBranches(const CZQString& branch, const CZQString& repository,

@@ -2,6 +2,9 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXFileOperationValues.h"
+#include "comms/MOXChannelExchange.h"
+#include "protocol/CMOXRequestRepositorySecurity.h"
 #include "records/CMOXBranchTemplate.h"
 #include "records/CMOXRollbackChangePreview.h"
 #include "records/CRollbackFileResult.h"
@@ -18,15 +21,35 @@ constexpr uint8_t kNoMergedFile = 2;
 
 }  // namespace
 
-uint8_t CMOXComms::RollbackFile(const CZQString& fileName, const CZQString& branch, const CZQString& repository,
-                                const CZQString& version, const CZQString& comment) {
-    CMOXRequestRollbackFile request;
+namespace {
+void FillRollback(const CZQString& fileName, const CZQString& branch, const CZQString& repository,
+                  const CZQString& version, const CZQString& comment, CMOXRequestRollbackFile& request) {
     request.m_fileName = fileName;
     request.m_repository = repository;
     request.m_branch = branch;
     request.m_comment = comment;
     request.m_version = version;
+}
+}  // namespace
+
+uint8_t CMOXComms::RollbackFile(const CZQString& fileName, const CZQString& branch, const CZQString& repository,
+                                const CZQString& version, const CZQString& comment) {
+    CMOXRequestRollbackFile request;
+    FillRollback(fileName, branch, repository, version, comment, request);
     return RunOperation<CZQRequestResponse>(request, TakeNothing);
+}
+
+CMOXResult MOXRollbackFile(CMOXTransferChannel& channel, const CZQString& fileName, const CZQString& branch,
+                           const CZQString& repository, const CZQString& version, const CZQString& comment) {
+    CMOXRequestRollbackFile request;
+    FillRollback(fileName, branch, repository, version, comment, request);
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+}
+
+CMOXResult MOXResetMainlineSecurity(CMOXTransferChannel& channel, const CZQString& mainline) {
+    CMOXRequestResetSecurityForBaseRepo request;
+    request.m_mainline = mainline;
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
 }
 
 uint8_t CMOXComms::GetFilesChangedDuringLastRebase(const CZQString& mainline, const CZQString& branch,

@@ -18,7 +18,11 @@
 #include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
 #include "support/ParsedCommand.h"
+#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "protocol/CMOXRequestRepositorySecurity.h"
+#include "protocol/CMOXRequestShareFile.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -244,6 +248,50 @@ TEST_F(FileOpsParse, RenameAndMoveTakeTheBranchAndRepositoryFromTheMetadataFile)
 }
 
 // ---------------------------------------------------------------- end to end
+
+// What share, breakshare, rollback and resetmainlinesecurity send, byte for
+// byte.
+TEST(FileOpRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                     "file Main/src/a.txt text 1 1000 one\\n", "--line",
+                                     "file Main/src/b.txt text 1 1000 bee\\n", "--line",
+                                     "file Main/src/a.txt text 2 2000 two\\n", "--line", "repo Main/dst"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const auto with = [&](std::vector<std::string> run) {
+        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        return run;
+    };
+    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with({"share", "Main/src", "a.txt", "b.txt", "-pMain/dst",
+                                                            "-bMain", "-ccshared"}));
+    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with({"share", "Main/src", "-pMain/dst", "-bMain", "-r", "-c-"}));
+    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with({"breakshare", "b.txt", "-pMain/dst", "-bMain", "-c-"}));
+    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with({"breakshare", "/", "-pMain/dst", "-bMain", "-r", "-c-"}));
+    tmoxtest::RunOnTerminal(with({"rollback", "a.txt", "-pMain/src", "-bMain", "-v1", "-ccback"}), "? [Y/N]", "y\n");
+    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with({"resetmainlinesecurity", "Main"}), "y\n");
+    const std::vector<std::string> sentShareFile = {
+        "080000004d61696e2f737263080000004d61696e2f647374040000004d61696e0200000005000000612e747874050000"
+            "00622e7478740600000073686172656400",
+        "080000004d61696e2f737263080000004d61696e2f647374040000004d61696e000000000000000001",
+    };
+    EXPECT_EQ(sentShareFile, record.All(CMOXRequestShareFile::kType));
+    const std::vector<std::string> sentBreakShareFile = {
+        "080000004d61696e2f647374040000004d61696e0100000005000000622e7478740000000000",
+        "080000004d61696e2f647374040000004d61696e000000000000000001",
+    };
+    EXPECT_EQ(sentBreakShareFile, record.All(CMOXRequestBreakShareFile::kType));
+    const std::vector<std::string> sentRollbackFile = {
+        "05000000612e747874080000004d61696e2f737263040000004d61696e040000006261636b0100000031",
+    };
+    EXPECT_EQ(sentRollbackFile, record.All(CMOXRequestRollbackFile::kType));
+    const std::vector<std::string> sentResetSecurityForBaseRepo = {
+        "040000004d61696e",
+    };
+    EXPECT_EQ(sentResetSecurityForBaseRepo, record.All(CMOXRequestResetSecurityForBaseRepo::kType));
+}
 
 class FileOpsTest : public ::testing::Test {
 protected:

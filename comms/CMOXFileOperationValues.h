@@ -1,0 +1,25 @@
+// File and repository operations of the command line through a transfer
+// channel: shares made and broken, a file rolled back, a mainline's
+// security reset. Each returns the result with the failure's text as the
+// exchange gave it.
+#pragma once
+
+#include "comms/CMOXResult.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXTransferChannel;
+
+// The files of sourceRepository shared into destinationRepository
+// (recursive: the repository's own sub-repositories too).
+CMOXResult MOXCreateShare(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& sourceRepository,
+                          const CZQString& destinationRepository, const CZQStringList& fileNames,
+                          const CZQString& comment, bool recursive);
+// The shares of the files (none named: of the whole repository) broken.
+CMOXResult MOXBreakShare(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& repository,
+                         const CZQStringList& fileNames, const CZQString& comment, bool recursive);
+// A file set back to an earlier version.
+CMOXResult MOXRollbackFile(CMOXTransferChannel& channel, const CZQString& fileName, const CZQString& branch,
+                           const CZQString& repository, const CZQString& version, const CZQString& comment);
+// Every branch of the mainline back to the server's security.
+CMOXResult MOXResetMainlineSecurity(CMOXTransferChannel& channel, const CZQString& mainline);
