@@ -11,8 +11,11 @@
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/containers/CZQStringList.h"
 #include "comms/CMOXComms.h"
-#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
-#include "protocol/CMOXRequestGetFileList.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXItemValues.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/MOXItemChanges.h"
+#include "records/CMOXChangelist.h"
 
 const char* const CMOXCLIRm::kUsage =
     "tmox rm Item [-bBranch] [-ccComment|-cpCommentPath|-c-] [-d] [-f] [-h] \n"
@@ -125,14 +128,6 @@ CMOXCLICommand::WordHandler CMOXCLIFileOpCommand::ItemWord(CZQString& item) {
     });
 }
 
-bool CMOXCLIFileOpCommand::SendAndReport(CZQRequest& request, const CZQString& path,
-                                         const CZQString& branch) {
-    auto done = Exchange<CZQRequestResponse>(request);
-    if (done) return true;
-    AddCommunicationMessage(done.Error().status, done.Error().text, path, branch, CZQString());
-    return false;
-}
-
 bool CMOXCLIFileOpCommand::Report(const CMOXResult& result, const CZQString& path, const CZQString& branch) {
     if (result.Ok()) return true;
     AddCommunicationMessage(result.status, result.text, path, branch, CZQString());
@@ -160,24 +155,17 @@ bool ListMatches(CMOXCLICommand& command, const CZQString& repository, const CZQ
         targets.push_back(Target{repository, name});
         return true;
     }
-    CMOXRequestGetFileList ask;
-    ask.m_repository = repository;
-    ask.m_fileName = name;
-    ask.m_branch = branch;
-    ask.m_recursive = recursive ? 1 : 0;
-    ask.m_eighthFlag = 1;
-    if (restoring) ask.m_ninthFlag = 1;
-    auto answer = CMOXCLICommand::Exchange<CMOXRequestGetFileListResp>(ask);
-    if (!answer.Complete(answer && answer->GetFileList())) {
+    CMOXCLITransferChannel channel;
+    CMOXFileListing listing;
+    const CMOXResult listed =
+        MOXListItemsToRemoveOrRestore(channel, repository, name, branch, recursive, restoring, listing);
+    if (!listed.Ok()) {
         // A reply without the list has no text of its own: the status's is shown.
-        const CMOXCLIExchangeError& error = answer.Error();
-        command.AddCommunicationMessage(error.status,
-                                        error.failure == CMOXCLIExchangeFailure::kWrongClass ? CZQString()
-                                                                                               : error.text,
-                                        repository, branch, CZQString());
+        command.AddCommunicationMessage(listed.status, listed.wrongReply ? CZQString() : listed.text, repository,
+                                        branch, CZQString());
         return false;
     }
-    const CMOXFileList* list = answer->GetFileList();
+    const CMOXFileList* list = listing.files.get();
     for (uint32_t i = 1; i <= list->GetCount(); ++i) {
         const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
         if (!row || row->IsRepository()) continue;
@@ -247,15 +235,15 @@ bool CMOXCLIRm::ProcessCommand() {
     // A file listed as removed already is only destroyed.
     if (!ListMatches(*this, repository, fileName, branch, false, false, targets, m_destroy)) return false;
     for (const Target& target : targets) {
-        CMOXRequestDeleteFileOrDirectory remove;
-        CMOXChangelistRemoveEvent& event = remove.m_event;
+        CMOXChangelistRemoveEvent event;
         CMOXComms::PrepareRemoveEvent(event, branch, target.repository, target.name, m_comment, m_force, m_destroy);
         event.m_computer = GetMachineName();
         if (changelist != 0xFFFFFFFFu) {
             if (!AddEventToChangelist(event, changelist, mainline)) return false;
             continue;
         }
-        if (!SendAndReport(remove, target.repository, branch)) return false;
+        CMOXCLITransferChannel channel;
+        if (!Report(MOXRemoveItem(channel, event), target.repository, branch)) return false;
     }
     return true;
 }
@@ -295,13 +283,11 @@ bool CMOXCLIRestore::ProcessCommand() {
     std::vector<Target> targets;
     if (!ListMatches(*this, repository, fileName, branch, m_recursive, true, targets, true)) return false;
     for (const Target& target : targets) {
-        CMOXRequestUndeleteFileOrDirectory restore;
-        restore.m_comment = m_comment;
-        restore.m_branch = branch;
-        restore.m_recursive = m_recursive ? 1 : 0;
-        restore.m_repository = target.repository;
-        restore.m_name = target.name;
-        if (!SendAndReport(restore, target.repository, branch)) return false;
+        CMOXCLITransferChannel channel;
+        if (!Report(MOXRestoreFileOrDirectory(channel, branch, target.repository, target.name, m_comment,
+                                              m_recursive),
+                    target.repository, branch))
+            return false;
     }
     return true;
 }

@@ -29,10 +29,8 @@ protected:
     // to files ("/", the repository itself, is not added when
     // slashIsRepository is set).
     WordHandler FileWords(CZQStringList& files, bool slashIsRepository);
-    // Sends a request answered by a status only; a failure is reported
-    // against path and branch.
-    bool SendAndReport(CZQRequest& request, const CZQString& path, const CZQString& branch);
-    // The same for the result of a call of comms/.
+    // True for a result of success; a failure is reported against path and
+    // branch.
     bool Report(const CMOXResult& result, const CZQString& path, const CZQString& branch);
 };
 

@@ -252,14 +252,29 @@ CMOXResult MOXGetThumbnails(CMOXComms& comms, const CZQString& branch, const CZQ
     return result;
 }
 
-CMOXResult MOXRestoreFileOrDirectory(CMOXComms& comms, const CZQString& branch, const CZQString& repository,
-                                     const CZQString& name, const CZQString& comment, bool recursive) {
-    CMOXRequestUndeleteFileOrDirectory request;
+namespace {
+void FillRestore(const CZQString& branch, const CZQString& repository, const CZQString& name,
+                 const CZQString& comment, bool recursive, CMOXRequestUndeleteFileOrDirectory& request) {
     request.m_branch = branch;
     request.m_repository = repository;
     request.m_name = name;
     request.m_comment = comment;
     request.m_recursive = recursive ? 1 : 0;
+}
+}  // namespace
+
+CMOXResult MOXRestoreFileOrDirectory(CMOXTransferChannel& channel, const CZQString& branch,
+                                     const CZQString& repository, const CZQString& name, const CZQString& comment,
+                                     bool recursive) {
+    CMOXRequestUndeleteFileOrDirectory request;
+    FillRestore(branch, repository, name, comment, recursive, request);
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+}
+
+CMOXResult MOXRestoreFileOrDirectory(CMOXComms& comms, const CZQString& branch, const CZQString& repository,
+                                     const CZQString& name, const CZQString& comment, bool recursive) {
+    CMOXRequestUndeleteFileOrDirectory request;
+    FillRestore(branch, repository, name, comment, recursive, request);
     CZQString refusal;
     const uint8_t status = comms.RestoreFileOrDir(request, refusal);
     return CMOXResult::Of(status, status == kCmdStatusOK ? CZQString() : refusal);

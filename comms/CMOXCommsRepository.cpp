@@ -192,6 +192,20 @@ CMOXResult MOXSearchFileListing(CMOXTransferChannel& channel, const CMOXFileList
     return ExchangeListing(channel, request, listing);
 }
 
+CMOXResult MOXListItemsToRemoveOrRestore(CMOXTransferChannel& channel, const CZQString& repository,
+                                         const CZQString& name, const CZQString& branch, bool recursive,
+                                         bool removedOnly, CMOXFileListing& listing) {
+    listing = CMOXFileListing();
+    CMOXRequestGetFileList request;
+    request.m_repository = repository;
+    request.m_fileName = name;
+    request.m_branch = branch;
+    request.m_recursive = U8(recursive);
+    request.m_eighthFlag = 1;
+    if (removedOnly) request.m_ninthFlag = 1;
+    return ExchangeListing(channel, request, listing);
+}
+
 uint8_t CMOXComms::GetFileList(const CMOXFileListQuery& query, CMOXFileList*& list, CZQString* text,
                                CVRDateTime* when) {
     list = nullptr;

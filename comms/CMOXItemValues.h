@@ -261,3 +261,6 @@ CMOXResult MOXGetThumbnails(CMOXComms& comms, const CZQString& branch, const CZQ
 // too); the text is the reply's refusal, when one came.
 CMOXResult MOXRestoreFileOrDirectory(CMOXComms& comms, const CZQString& branch, const CZQString& repository,
                                      const CZQString& name, const CZQString& comment, bool recursive);
+CMOXResult MOXRestoreFileOrDirectory(CMOXTransferChannel& channel, const CZQString& branch,
+                                     const CZQString& repository, const CZQString& name, const CZQString& comment,
+                                     bool recursive);

@@ -122,3 +122,9 @@ CMOXResult MOXSearchFileListing(CMOXTransferChannel& channel, const CMOXFileList
 // Whether an interim message of a search is the server's tick of its
 // progress (the others are texts, or calls to authenticate again).
 bool MOXIsSearchProgress(const CZQRequestStatusResponse* message);
+
+// The files matching name (a pattern) in repository that a removal or a
+// restore works on: removed ones listed too, or (removedOnly) only those.
+CMOXResult MOXListItemsToRemoveOrRestore(CMOXTransferChannel& channel, const CZQString& repository,
+                                         const CZQString& name, const CZQString& branch, bool recursive,
+                                         bool removedOnly, CMOXFileListing& listing);

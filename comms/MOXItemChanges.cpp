@@ -1,5 +1,6 @@
 // The requests of the item changes (MOXItemChanges.h).
 #include "comms/MOXItemChanges.h"
+#include "comms/MOXChannelExchange.h"
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
@@ -23,6 +24,12 @@ CMOXResult MOXRemoveItem(CMOXComms& comms, const CMOXChangelistRemoveEvent& even
     CMOXRequestDeleteFileOrDirectory request;
     request.m_event.CopyFrom(event);
     return comms.ResultOf(comms.RemoveFile(request, progress));
+}
+
+CMOXResult MOXRemoveItem(CMOXTransferChannel& channel, const CMOXChangelistRemoveEvent& event) {
+    CMOXRequestDeleteFileOrDirectory request;
+    request.m_event.CopyFrom(event);
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
 }
 
 CMOXResult MOXAddRepositories(CMOXComms& comms, const std::vector<const CMOXChangelistCreateRepositoryEvent*>& events,

@@ -17,6 +17,7 @@ class CMOXChangelistRemoveEvent;
 class CMOXComms;
 class CMOXFileListObj;
 class CMOXProgressTarget;
+class CMOXTransferChannel;
 class CZQStringList;
 
 // Sets the values on the items of a branch (full paths), or on one
@@ -30,6 +31,8 @@ CMOXResult MOXSetCustomFieldValuesBulk(CMOXComms& comms, const CZQString& branch
 // event's comment and options. progress (may be null) is the file-transfer
 // target.
 CMOXResult MOXRemoveItem(CMOXComms& comms, const CMOXChangelistRemoveEvent& event, CMOXProgressTarget* progress);
+// The same through a transfer channel (the command line's road).
+CMOXResult MOXRemoveItem(CMOXTransferChannel& channel, const CMOXChangelistRemoveEvent& event);
 
 // Creates the repositories the events name in one bundle (each event's
 // branch, parent, name, computer and comment as given). answers receives

@@ -21,7 +21,9 @@
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestRepositorySecurity.h"
 #include "protocol/CMOXRequestShareFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -291,6 +293,64 @@ TEST(FileOpRequests, OnTheWire) {
         "040000004d61696e",
     };
     EXPECT_EQ(sentResetSecurityForBaseRepo, record.All(CMOXRequestResetSecurityForBaseRepo::kType));
+}
+
+// What rm and restore send, byte for byte: a named item's removal, the
+// listing a pattern asks for and a removal per match, a destroy, and the
+// restores of a pattern's removed files.
+TEST(RmRestoreRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                     "file Main/a.txt text 1 1000 one\\n", "--line",
+                                     "file Main/src/b.txt text 1 1000 bee\\n", "--line",
+                                     "file Main/src/c.txt text 1 1000 sea\\n", "--line", "file Main/d.o text 1 0 d"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const std::vector<std::vector<std::string>> runs = {
+        {"rm", "a.txt", "-pMain", "-bMain", "-ccgone"},
+        {"rm", "*.txt", "-pMain/src", "-bMain", "-c-", "-f"},
+        {"rm", "d.o", "-pMain", "-bMain", "-d", "-q"},
+        {"restore", "*.txt", "-pMain/src", "-bMain", "-ccback", "-v"},
+        {"restore", "a.txt", "-pMain", "-bMain", "-c-"},
+    };
+    for (std::vector<std::string> run : runs) {
+        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run);
+    }
+    // The removals name this computer.
+    char name[256] = {0};
+    ASSERT_EQ(0, ::gethostname(name, sizeof name - 1));
+    const std::string machine(name);
+    const uint32_t length = static_cast<uint32_t>(machine.size());
+    const unsigned char prefix[4] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
+                                     static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
+    const std::string host = tmoxtest::BytesHex(prefix, 4) + tmoxtest::BytesHex(machine);
+    const std::vector<std::string> listings = {
+        "000000080000004d61696e2f737263040000004d61696e050000002a2e74787400000000000000000000000000000000"
+            "00000000000100000000000000000000",
+        "010000080000004d61696e2f737263040000004d61696e050000002a2e74787400000000000000000000000000000000"
+            "00000000000100000000010000000000",
+    };
+    EXPECT_EQ(listings, record.All(CMOXRequestGetFileList::kType));
+    const std::vector<std::string> removals = {
+        "040000004d61696e040000004d61696e05000000612e747874" + host +
+            "0000000000ffffffffffffffffffffffffffffffff020004000000676f6e650000",
+        "040000004d61696e080000004d61696e2f73726305000000622e747874" + host +
+            "0000000000ffffffffffffffffffffffffffffffff0200000000000200",
+        "040000004d61696e080000004d61696e2f73726305000000632e747874" + host +
+            "0000000000ffffffffffffffffffffffffffffffff0200000000000200",
+        "040000004d61696e040000004d61696e03000000642e6f" + host +
+            "0000000000ffffffffffffffffffffffffffffffff0200000000000100",
+    };
+    EXPECT_EQ(removals, record.All(CMOXRequestDeleteFileOrDirectory::kType));
+    const std::vector<std::string> restores = {
+        "05000000622e747874040000004d61696e080000004d61696e2f737263040000006261636b01",
+        "05000000632e747874040000004d61696e080000004d61696e2f737263040000006261636b01",
+        "05000000612e747874040000004d61696e040000004d61696e0000000000",
+    };
+    EXPECT_EQ(restores, record.All(CMOXRequestUndeleteFileOrDirectory::kType));
 }
 
 class FileOpsTest : public ::testing::Test {
