@@ -10,7 +10,10 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "comms/CMOXComms.h"
-#include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "cli/CMOXCLIApp.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/MOXItemChanges.h"
+#include "records/CMOXChangelist.h"
 
 const char* const CMOXCLIRename::kUsage =
     "tmox rename CurrentName NewName [-pRepository [-bBranch]]\n"
@@ -204,29 +207,31 @@ bool CMOXCLIRename::ProcessCommand() {
     RepositoryAsItem(repository, name);
     m_repository = repository;
     m_currentName = name;
-    CMOXRequestRenameFileOrRepo rename(m_branch, m_repository, m_currentName, m_newName, m_comment, true);
-    rename.m_event.m_computer = GetMachineName();
+    CMOXChangelistRenameEvent event;
+    MOXPrepareRenameEvent(event, m_branch, m_repository, m_currentName, m_newName, m_comment, true);
+    event.m_computer = GetMachineName();
     CZQString mainline;
     GetMainlineBranchFromFullRepoPath(m_repository, mainline);
     uint32_t changelist = m_changelistId;
     if (!m_changelistName.IsEmpty() &&
         !FindOrCreatePendingChangelist(m_changelistName, mainline, m_branch, m_quiet, changelist))
         return false;
-    if (changelist != 0xFFFFFFFFu) return AddEventToChangelist(rename.m_event, changelist, mainline);
+    if (changelist != 0xFFFFFFFFu) return AddEventToChangelist(event, changelist, mainline);
 
-    auto renamed = Exchange<CZQRequestResponse>(rename);
-    if (renamed) return true;
-    if (renamed.Error().status == kCmdStatusSharedRenameInChangelist) {
+    CMOXCLITransferChannel channel;
+    CMOXResult renamed = MOXRenameItem(channel, event);
+    if (renamed.Ok()) return true;
+    if (renamed.status == kCmdStatusSharedRenameInChangelist) {
         if (!m_quiet && !CMOXCLIParseUtils::PromptForConfirmation(kSharedQuestion)) {
-            m_lastCommandStatus = renamed.Error().status;
+            m_lastCommandStatus = renamed.status;
             m_message = "Rename aborted.";
             return false;
         }
-        rename.m_event.m_firstFlag = false;
-        renamed = Exchange<CZQRequestResponse>(rename);
-        if (renamed) return true;
+        event.m_firstFlag = false;
+        renamed = MOXRenameItem(channel, event);
+        if (renamed.Ok()) return true;
     }
-    AddCommunicationMessage(renamed.Error().status, renamed.Error().text, m_repository, m_branch, CZQString());
+    AddCommunicationMessage(renamed.status, renamed.text, m_repository, m_branch, CZQString());
     return false;
 }
 
@@ -354,8 +359,7 @@ bool CMOXCLIMove::ProcessCommand() {
     RepositoryAsItem(repository, name);
     m_sourceRepository = repository;
     m_item = name;
-    CMOXRequestMoveFileOrRepo move;
-    CMOXChangelistMoveEvent& event = move.m_event;
+    CMOXChangelistMoveEvent event;
     CMOXComms::PrepareMoveEvent(event, m_moveOptionFlag, m_branch, m_sourceRepository, m_destinationRepository, m_item,
                                 m_comment);
     event.m_computer = GetMachineName();
@@ -366,8 +370,8 @@ bool CMOXCLIMove::ProcessCommand() {
         !FindOrCreatePendingChangelist(m_changelistName, mainline, m_branch, m_quiet, changelist))
         return false;
     if (changelist != 0xFFFFFFFFu) return AddEventToChangelist(event, changelist, mainline);
-    auto moved = Exchange<CZQRequestResponse>(move, CMOXCLIExchangeMode::kQuiet);
-    if (!moved) AddCommunicationMessage(moved.Error().status, moved.Error().text, m_sourceRepository, m_branch,
-                                        CZQString());
-    return static_cast<bool>(moved);
+    CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+    const CMOXResult moved = MOXMoveItem(quiet, event);
+    if (!moved.Ok()) AddCommunicationMessage(moved.status, moved.text, m_sourceRepository, m_branch, CZQString());
+    return moved.Ok();
 }

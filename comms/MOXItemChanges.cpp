@@ -32,6 +32,25 @@ CMOXResult MOXRemoveItem(CMOXTransferChannel& channel, const CMOXChangelistRemov
     return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
 }
 
+void MOXPrepareRenameEvent(CMOXChangelistRenameEvent& event, const CZQString& branch, const CZQString& repository,
+                           const CZQString& currentName, const CZQString& newName, const CZQString& comment,
+                           bool confirmShares) {
+    const CMOXRequestRenameFileOrRepo request(branch, repository, currentName, newName, comment, confirmShares);
+    event.CopyFrom(request.m_event);
+}
+
+CMOXResult MOXRenameItem(CMOXTransferChannel& channel, const CMOXChangelistRenameEvent& event) {
+    CMOXRequestRenameFileOrRepo request;
+    request.m_event.CopyFrom(event);
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+}
+
+CMOXResult MOXMoveItem(CMOXTransferChannel& channel, const CMOXChangelistMoveEvent& event) {
+    CMOXRequestMoveFileOrRepo request;
+    request.m_event.CopyFrom(event);
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+}
+
 CMOXResult MOXAddRepositories(CMOXComms& comms, const std::vector<const CMOXChangelistCreateRepositoryEvent*>& events,
                               std::vector<CMOXResult>& answers) {
     answers.clear();

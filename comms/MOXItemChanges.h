@@ -13,7 +13,9 @@
 
 class CMOXBulkCustomFieldValueList;
 class CMOXChangelistCreateRepositoryEvent;
+class CMOXChangelistMoveEvent;
 class CMOXChangelistRemoveEvent;
+class CMOXChangelistRenameEvent;
 class CMOXComms;
 class CMOXFileListObj;
 class CMOXProgressTarget;
@@ -33,6 +35,15 @@ CMOXResult MOXSetCustomFieldValuesBulk(CMOXComms& comms, const CZQString& branch
 CMOXResult MOXRemoveItem(CMOXComms& comms, const CMOXChangelistRemoveEvent& event, CMOXProgressTarget* progress);
 // The same through a transfer channel (the command line's road).
 CMOXResult MOXRemoveItem(CMOXTransferChannel& channel, const CMOXChangelistRemoveEvent& event);
+
+// The event of a file's or repository's rename as its request carries it
+// (confirmShares: a shared file's rename is refused until it is confirmed).
+void MOXPrepareRenameEvent(CMOXChangelistRenameEvent& event, const CZQString& branch, const CZQString& repository,
+                           const CZQString& currentName, const CZQString& newName, const CZQString& comment,
+                           bool confirmShares);
+// Renames, or moves, the file or repository the event names.
+CMOXResult MOXRenameItem(CMOXTransferChannel& channel, const CMOXChangelistRenameEvent& event);
+CMOXResult MOXMoveItem(CMOXTransferChannel& channel, const CMOXChangelistMoveEvent& event);
 
 // Creates the repositories the events name in one bundle (each event's
 // branch, parent, name, computer and comment as given). answers receives

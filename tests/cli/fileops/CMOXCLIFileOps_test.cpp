@@ -24,7 +24,6 @@
 #include "protocol/CMOXRequestGetFileList.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
-#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -251,6 +250,19 @@ TEST_F(FileOpsParse, RenameAndMoveTakeTheBranchAndRepositoryFromTheMetadataFile)
 
 // ---------------------------------------------------------------- end to end
 
+namespace {
+// This computer's name as the events carry it: its length, then its bytes.
+std::string MachineHex() {
+    char name[256] = {0};
+    if (::gethostname(name, sizeof name - 1) != 0) return std::string();
+    const std::string machine(name);
+    const uint32_t length = static_cast<uint32_t>(machine.size());
+    const unsigned char prefix[4] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
+                                     static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
+    return tmoxtest::BytesHex(prefix, 4) + tmoxtest::BytesHex(machine);
+}
+}  // namespace
+
 // What share, breakshare, rollback and resetmainlinesecurity send, byte for
 // byte.
 TEST(FileOpRequests, OnTheWire) {
@@ -320,13 +332,7 @@ TEST(RmRestoreRequests, OnTheWire) {
         tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run);
     }
     // The removals name this computer.
-    char name[256] = {0};
-    ASSERT_EQ(0, ::gethostname(name, sizeof name - 1));
-    const std::string machine(name);
-    const uint32_t length = static_cast<uint32_t>(machine.size());
-    const unsigned char prefix[4] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
-                                     static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
-    const std::string host = tmoxtest::BytesHex(prefix, 4) + tmoxtest::BytesHex(machine);
+    const std::string host = MachineHex();
     const std::vector<std::string> listings = {
         "000000080000004d61696e2f737263040000004d61696e050000002a2e74787400000000000000000000000000000000"
             "00000000000100000000000000000000",
@@ -351,6 +357,53 @@ TEST(RmRestoreRequests, OnTheWire) {
         "05000000612e747874040000004d61696e040000004d61696e0000000000",
     };
     EXPECT_EQ(restores, record.All(CMOXRequestUndeleteFileOrDirectory::kType));
+}
+
+// What rename and move send, byte for byte: a file's and a repository's
+// rename, a shared file's rename confirmed after its refusal, and the moves
+// of a file and of a repository.
+TEST(RenameMoveRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
+                                     "file Main/a.txt text 1 1000 one\\n", "--line",
+                                     "file Main/src/b.txt text 1 1000 bee\\n", "--line", "repo Main/dst", "--line",
+                                     "repo Main/old"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const auto with = [&](std::vector<std::string> run) {
+        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        return run;
+    };
+    const std::vector<std::vector<std::string>> runs = {
+        {"rename", "a.txt", "a2.txt", "-pMain", "-bMain", "-ccnew name"},
+        {"rename", "old", "new", "-pMain", "-bMain", "-c-"},
+        {"share", "Main/src", "b.txt", "-pMain/dst", "-bMain", "-c-"},
+        {"rename", "b.txt", "b2.txt", "-pMain/dst", "-bMain", "-c-", "-q"},
+        {"move", "a2.txt", "Main/dst", "-pMain", "-bMain", "-ccmoved"},
+        {"move", "new", "Main/dst", "-pMain", "-bMain", "-c-"},
+    };
+    for (const auto& run : runs) tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with(run));
+    const std::string host = MachineHex();
+    const std::vector<std::string> renames = {
+        "040000004d61696e040000004d61696e05000000612e747874" + host +
+            "0000000000ffffffffffffffffffffffffffffffff0300080000006e6577206e616d650600000061322e74787401",
+        "040000004d61696e040000004d61696e030000006f6c64" + host +
+            "0000000000ffffffffffffffffffffffffffffffff030000000000030000006e657701",
+        "040000004d61696e080000004d61696e2f64737405000000622e747874" + host +
+            "0000000000ffffffffffffffffffffffffffffffff0300000000000600000062322e74787401",
+        "040000004d61696e080000004d61696e2f64737405000000622e747874" + host +
+            "0000000000ffffffffffffffffffffffffffffffff0300000000000600000062322e74787400",
+    };
+    EXPECT_EQ(renames, record.All(CMOXRequestRenameFileOrRepo::kType));
+    const std::vector<std::string> moves = {
+        "040000004d61696e040000004d61696e0600000061322e747874" + host +
+            "0000000000ffffffffffffffffffffffffffffffff0d00050000006d6f76656400080000004d61696e2f647374",
+        "040000004d61696e040000004d61696e030000006e6577" + host +
+            "0000000000ffffffffffffffffffffffffffffffff0d000000000000080000004d61696e2f647374",
+    };
+    EXPECT_EQ(moves, record.All(CMOXRequestMoveFileOrRepo::kType));
 }
 
 class FileOpsTest : public ::testing::Test {
