@@ -7,8 +7,8 @@
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CEmailTemplate.h"
-#include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CMOXRequestSetState.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXListingValues.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLISetState);
 
@@ -96,20 +96,14 @@ bool CMOXCLISetState::Parse(const CZQStringList& list) {
 
 bool CMOXCLISetState::SendSetState(const CZQString& branch, const CZQString& path,
                                    const CElectronicSignature* signature) {
-    CMOXRequestSetState request;
-    request.m_branch = branch;
-    request.m_itemPath = path;
-    if (m_versionGiven) request.m_version = m_version;
-    request.m_stateID = m_stateId;
-    if (m_commentGiven) request.m_comment = m_comment;
-    request.m_recursive = m_recursive ? 1 : 0;
-    request.AttachSignature(signature);
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool sent = ExchangeRequest(request, errorText, &status) != nullptr;
+    CMOXCLITransferChannel channel;
+    const CMOXResult result = MOXSetState(channel, branch, path, m_versionGiven ? m_version : CZQString(), m_stateId,
+                                          m_commentGiven ? m_comment : CZQString(), m_recursive, signature);
     EmptyBuffers();
-    if (sent) return true;
-    m_lastCommandStatus = status;
+    if (result.Ok()) return true;
+    m_lastCommandStatus = result.status;
+    CZQString errorText = result.text;
+    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, errorText);
     m_message.Append(errorText);
     return false;
 }
@@ -134,20 +128,16 @@ bool CMOXCLISetState::ProcessCommand() {
     // The files a pattern names; repository entries are skipped.
     CZQStringList paths;
     if (HasWildcard(name)) {
-        CMOXRequestGetFileList lookup;
-        lookup.m_recursive = m_recursive ? 1 : 0;
-        lookup.m_repository = repository;
-        lookup.m_branch = branch;
-        lookup.m_fileName = name;
-        CZQString errorText;
-        uint8_t status = 0;
-        std::unique_ptr<CMOXRequestGetFileListResp> files =
-            ExchangeRequestFor<CMOXRequestGetFileListResp>(lookup, errorText, &status);
-        if (!files) {
-            AddCommunicationMessage(status, errorText, repository, branch, CZQString());
+        CMOXCLITransferChannel channel;
+        CMOXFileListing listing;
+        const CMOXResult listed = MOXListMatchingItems(channel, repository, name, branch, m_recursive, listing);
+        if (!listed.Ok()) {
+            CZQString errorText = listed.text;
+            if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(listed.status, errorText);
+            AddCommunicationMessage(listed.status, errorText, repository, branch, CZQString());
             return false;
         }
-        const CMOXFileList* list = files->GetFileList();
+        const CMOXFileList* list = listing.files.get();
         for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
             const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
             if (!entry || !entry->IsFile()) continue;

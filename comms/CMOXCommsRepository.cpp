@@ -192,6 +192,20 @@ CMOXResult MOXSearchFileListing(CMOXTransferChannel& channel, const CMOXFileList
     return ExchangeListing(channel, request, listing);
 }
 
+CMOXResult MOXListMatchingItems(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& name,
+                                const CZQString& branch, bool recursive, CMOXFileListing& listing) {
+    listing = CMOXFileListing();
+    CMOXRequestGetFileList request;
+    request.m_recursive = U8(recursive);
+    request.m_repository = repository;
+    request.m_branch = branch;
+    request.m_fileName = name;
+    return MOXExchangeOn<CMOXRequestGetFileListResp>(channel, request, [&](CMOXRequestGetFileListResp& reply) {
+        listing.files.reset(reply.ReleaseFileList());
+        listing.resultText = reply.m_resultText;
+    });
+}
+
 CMOXResult MOXListItemsToRemoveOrRestore(CMOXTransferChannel& channel, const CZQString& repository,
                                          const CZQString& name, const CZQString& branch, bool recursive,
                                          bool removedOnly, CMOXFileListing& listing) {

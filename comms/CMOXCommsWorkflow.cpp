@@ -166,19 +166,35 @@ uint8_t CMOXComms::GetConflictingStatesAndWorkflowsForMainline(CMOXStateList*& s
 
 // ---------------------------------------------------------------- workflows
 
+namespace {
+void FillSetState(const CZQString& branch, const CZQString& itemPath, const CZQString& version, uint32_t stateId,
+                  const CZQString& comment, bool recursive, const CElectronicSignature* signature,
+                  CMOXRequestSetState& request) {
+    request.m_branch = branch;
+    request.m_itemPath = itemPath;
+    request.m_version = version;
+    request.m_stateID = stateId;
+    request.m_comment = comment;
+    request.m_recursive = recursive ? 1 : 0;
+    request.AttachSignature(signature);
+}
+}  // namespace
+
+CMOXResult MOXSetState(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& itemPath,
+                       const CZQString& version, uint32_t stateId, const CZQString& comment, bool recursive,
+                       const CElectronicSignature* signature) {
+    CMOXRequestSetState request;
+    FillSetState(branch, itemPath, version, stateId, comment, recursive, signature, request);
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+}
+
 CMOXResult CMOXComms::SetStates(const CZQString& branch, const CZQStringList& itemPaths, const CZQString& version,
                                 uint32_t stateId, const CZQString& comment, bool recursive,
                                 const CElectronicSignature* signature) {
     CMOXRequestBundledRequests bundle;
     for (uint32_t i = 1; i <= itemPaths.GetCount(); ++i) {
         auto request = std::make_unique<CMOXRequestSetState>();
-        request->m_branch = branch;
-        request->m_itemPath = *itemPaths.GetStringAt(i);
-        request->m_version = version;
-        request->m_stateID = stateId;
-        request->m_comment = comment;
-        request->m_recursive = recursive ? 1 : 0;
-        request->AttachSignature(signature);
+        FillSetState(branch, *itemPaths.GetStringAt(i), version, stateId, comment, recursive, signature, *request);
         bundle.AddRequest(request.release());
     }
     CMOXRequestBundledRequestsResp* raw = nullptr;

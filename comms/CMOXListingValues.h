@@ -19,6 +19,7 @@ class CMOXFileList;
 class CMOXNamedFilter;
 class CMOXNamedFilterList;
 class CMOXRangeUserList;
+class CElectronicSignature;
 class CMOXStateList;
 class CMOXTransferChannel;
 class CZQRequestStatusResponse;
@@ -128,3 +129,12 @@ bool MOXIsSearchProgress(const CZQRequestStatusResponse* message);
 CMOXResult MOXListItemsToRemoveOrRestore(CMOXTransferChannel& channel, const CZQString& repository,
                                          const CZQString& name, const CZQString& branch, bool recursive,
                                          bool removedOnly, CMOXFileListing& listing);
+// The items matching name (a pattern) in repository, as a plain listing
+// asks for them; a reply without a list lists nothing.
+CMOXResult MOXListMatchingItems(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& name,
+                                const CZQString& branch, bool recursive, CMOXFileListing& listing);
+// The workflow state of the file or repository itemPath (version empty:
+// the current one), with the signature the state asks for (null: none).
+CMOXResult MOXSetState(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& itemPath,
+                       const CZQString& version, uint32_t stateId, const CZQString& comment, bool recursive,
+                       const CElectronicSignature* signature);

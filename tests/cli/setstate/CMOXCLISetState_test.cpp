@@ -12,7 +12,10 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLISetState.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestSetState.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -63,6 +66,44 @@ const char* const kStates =
     "state 2 signature Approved\n"
     "description 2 Signed off by QA\n"
     "state 3 deleted Old\n";
+
+// What setstate sends, byte for byte: one file's state with its version
+// and comment, and a pattern's listing and the state of each match.
+TEST(SetStateRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir files;
+    tmoxtest::DevServer server;
+    const tmoxtest::RequestRecord record;
+    const std::string states = files.write("states.txt", kStates);
+    ::setenv("TMOX_DEVSERVER_STATES", states.c_str(), 1);
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                     "file Main/src/a.txt text 1 1000 one\\n", "--line",
+                                     "file Main/src/x.c text 1 1000 x\\n", "--line", "file Main/src/y.c text 1 1000 y\\n"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    const bool started = server.Start(args);
+    ::unsetenv("TMOX_DEVSERVER_STATES");
+    ASSERT_TRUE(started) << server.error();
+    const std::vector<std::vector<std::string>> runs = {
+        {"ss", "a.txt", "1", "-bMain", "-pMain/src", "-v1", "-ccfirst pass"},
+        {"ss", "*.c", "1", "-bMain", "-pMain/src", "-r"},
+    };
+    for (std::vector<std::string> run : runs) {
+        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run);
+    }
+    const std::vector<std::string> sentGetFileList = {
+        "010000080000004d61696e2f737263040000004d61696e030000002a2e63000000000000000000000000000000000000"
+            "0000000000000000000000000000",
+    };
+    EXPECT_EQ(sentGetFileList, record.All(CMOXRequestGetFileList::kType));
+    const std::vector<std::string> sentSetState = {
+        "040000004d61696e0e0000004d61696e2f7372632f612e7478740100000031010000000a000000666972737420706173"
+            "730000",
+        "040000004d61696e0c0000004d61696e2f7372632f782e630000000001000000000000000100",
+        "040000004d61696e0c0000004d61696e2f7372632f792e630000000001000000000000000100",
+    };
+    EXPECT_EQ(sentSetState, record.All(CMOXRequestSetState::kType));
+}
 
 class SetStateRun : public ::testing::Test {
 protected:
