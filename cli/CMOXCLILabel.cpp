@@ -15,8 +15,9 @@
 #include "records/CMOXWorkingDirList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "protocol/CMOXRequestLabel.h"
-#include "protocol/CMOXRequestLabeledFilesReport.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXLabelValues.h"
+#include "records/CLabelReportItem.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILabel);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIUnLabel);
@@ -149,17 +150,21 @@ bool CMOXCLILabelCommand::ProcessCommand() {
     for (const ItemGroup& group : groups) {
         CZQStringList names;
         for (const CZQString& each : group.names) names.AddStringToList(each);
-        CMOXRequestLabelFileOrDirectory request;
-        CMOXComms::PrepareLabelFile(request, branch, group.repository, names, CZQString(), m_label, kMOXNoLabelID,
-                                    m_comment, m_recursive, false, nullptr);
-        request.m_apply = m_apply;
-        FillRequest(request);
+        CMOXLabelling labelling;
+        labelling.branch = branch;
+        labelling.repository = group.repository;
+        labelling.names.AddStringListToList(names);
+        labelling.label = m_label;
+        labelling.comment = m_comment;
+        labelling.recursive = m_recursive;
+        labelling.apply = m_apply;
+        FillLabelling(labelling);
         names.EmptyListAndDeleteContents();
 
-        auto reply = Exchange<CZQRequestResponse>(request);
-        if (reply) continue;
-        AddCommunicationMessage(reply.Error().status, reply.Error().text, request.m_repository, request.m_branch,
-                                CZQString());
+        CMOXCLITransferChannel channel;
+        const CMOXResult result = MOXLabelItems(channel, labelling);
+        if (result.Ok()) continue;
+        AddCommunicationMessage(result.status, result.text, labelling.repository, labelling.branch, CZQString());
         return false;
     }
     return true;
@@ -230,10 +235,10 @@ bool CMOXCLILabel::Parse(const CZQStringList& list) {
     return ParseLabelCommand(list, kUsage, Help(), extra, "Label: ", "Comment for the labeling: ");
 }
 
-void CMOXCLILabel::FillRequest(CMOXRequestLabelFileOrDirectory& request) const {
-    request.m_version = m_version;
-    request.m_removeFromPreviousVersions = m_removeFromPreviousVersions;
-    request.m_timestamp = m_timestamp;
+void CMOXCLILabel::FillLabelling(CMOXLabelling& labelling) const {
+    labelling.version = m_version;
+    labelling.removeFromPreviousVersions = m_removeFromPreviousVersions;
+    labelling.timestamp = m_timestamp;
 }
 
 // ================================================================= unlabel
@@ -371,14 +376,14 @@ bool CMOXCLILabeledFilesReport::PerformExtensiveChecks() {
 
 bool CMOXCLILabeledFilesReport::ProcessCommand() {
     BeginParse("labeledfilesreport");
-    CMOXRequestLabeledFilesReport request(m_repository, m_branch, m_label, m_recursive);
-    auto reply = Exchange<CZQRequestResponse>(request);
-    if (!reply) {
-        AddCommunicationMessage(reply.Error().status, reply.Error().text, m_repository, m_branch, CZQString());
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CLabelReportRepoItem> report;
+    const CMOXResult result = MOXGetLabeledFilesReport(channel, m_repository, m_branch, m_label, m_recursive, report);
+    if (!result.Ok()) {
+        AddCommunicationMessage(result.status, result.text, m_repository, m_branch, CZQString());
         return false;
     }
-    auto* report = dynamic_cast<CMOXRequestLabeledFilesReportResp*>(reply.Get());
-    const CLabelReportRepoItem* tree = report ? report->m_tree.Get() : nullptr;
+    const CLabelReportRepoItem* tree = report.get();
     if (!tree) {
         m_message.Append("Server failed to return report.");
         return false;

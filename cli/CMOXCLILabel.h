@@ -13,7 +13,7 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXRequestLabelFileOrDirectory;
+struct CMOXLabelling;
 
 // What the parsers of all label commands share: the checks of the first
 // argument and the end of the option loop.
@@ -57,7 +57,7 @@ protected:
                            const std::vector<CMOXCLIOption>& extra, const char* labelPrompt,
                            const char* commentPrompt);
     // Fills the fields only label sets (version, timestamp, overwrite).
-    virtual void FillRequest(CMOXRequestLabelFileOrDirectory& /*request*/) const {}
+    virtual void FillLabelling(CMOXLabelling& /*labelling*/) const {}
 
     bool m_apply;
     bool m_commentGiven = false;
@@ -77,7 +77,7 @@ public:
     int32_t m_versionChoice = 0;  // 0 none, 1 version given, 2 timestamp given
 
 protected:
-    void FillRequest(CMOXRequestLabelFileOrDirectory& request) const override;
+    void FillLabelling(CMOXLabelling& labelling) const override;
 };
 
 class CMOXCLIUnLabel : public CMOXCLILabelCommand {

@@ -1,6 +1,7 @@
 // The label and share operations of the communications object.
 #include "comms/CMOXComms.h"
 #include "comms/CMOXFileOperationValues.h"
+#include "comms/CMOXLabelValues.h"
 #include "comms/MOXChannelExchange.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "protocol/CMOXRequestLabelQuery.h"
@@ -76,6 +77,29 @@ void CMOXComms::PrepareLabelFile(CMOXRequestLabelFileOrDirectory& request, const
     request.m_recursive = recursive ? 1 : 0;
     request.m_removeFromPreviousVersions = overwrite ? 1 : 0;
     if (versions) request.m_versions = *versions;
+}
+
+CMOXLabelling::CMOXLabelling() { timestamp.UnsetDateTime(); }
+
+CMOXResult MOXLabelItems(CMOXTransferChannel& channel, const CMOXLabelling& labelling) {
+    CMOXRequestLabelFileOrDirectory request;
+    CMOXComms::PrepareLabelFile(request, labelling.branch, labelling.repository, labelling.names, labelling.version,
+                                labelling.label, kMOXNoLabelID, labelling.comment, labelling.recursive,
+                                labelling.removeFromPreviousVersions, nullptr);
+    request.m_apply = labelling.apply ? 1 : 0;
+    request.m_timestamp = labelling.timestamp;
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+}
+
+CMOXResult MOXGetLabeledFilesReport(CMOXTransferChannel& channel, const CZQString& repository,
+                                    const CZQString& branch, const CZQString& label, bool recursive,
+                                    std::unique_ptr<CLabelReportRepoItem>& tree) {
+    tree.reset();
+    CMOXRequestLabeledFilesReport request(repository, branch, label, recursive);
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [&](CZQRequestResponse& reply) {
+        if (auto* report = dynamic_cast<CMOXRequestLabeledFilesReportResp*>(&reply))
+            tree.reset(report->m_tree.IsOwned() ? report->m_tree.Take() : nullptr);
+    });
 }
 
 uint8_t CMOXComms::LabelFile(CMOXProgressTarget* progress, CMOXRequestLabelFileOrDirectory& request) {

@@ -549,6 +549,21 @@ TEST_F(LabelServerTest, ClientLabelsAreSeenByGetLsHistoryAndTheReport) {
     EXPECT_EQ("labeledfilesreport error: Label Renamed not found.\n", r.err);
 }
 
+// A label of the versions current at a time, and the labeled files
+// report, against literal bytes.
+TEST_F(LabelServerTest, TimedLabelAndReportSendTheirFields) {
+    const tmoxtest::ScopedTZ tz{"UTC"};
+    const tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    ASSERT_EQ(0, Run({"addlabel", "New", "-pMain", "-dAbout"}).exitCode);
+    Run({"label", "a.c", "b.c", "-pMain", "-bMain", "-lNew", "-s2000010100:00:00", "-c-"});
+    EXPECT_EQ("0200000003000000612e6303000000622e63000000000000000000000000040000004d61696e00000000030000004e6577ffff"
+              "ffff040000004d61696e00000000000001010000007fc3632d42",
+              record.Last(1573));
+    Run({"labeledfilesreport", "New", "-pMain", "-bMain", "-r"});
+    EXPECT_EQ("040000004d61696e040000004d61696e030000004e657701", record.Last(1640));
+}
+
 // What each command puts in its request, against literal bytes.
 TEST_F(LabelServerTest, EachCommandSendsItsFields) {
     using namespace tmoxtest;

@@ -1,0 +1,41 @@
+// What the command line asks of labels through a transfer channel: a label
+// applied to or removed from files and repositories, and the report of a
+// label's files. Each returns the result with the failure's text as the
+// exchange gave it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "comms/CMOXResult.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/datetime/CVRDateTime.h"
+#include "foundation/text/CZQString.h"
+
+class CLabelReportRepoItem;
+class CMOXTransferChannel;
+
+// The label applied to (or, apply false, removed from) the named items of
+// one repository: a version of a single file, the versions current at a
+// time (unset: the current ones), recursively, taken from earlier versions.
+struct CMOXLabelling {
+    CMOXLabelling();
+
+    CZQString branch;
+    CZQString repository;
+    CZQStringList names;
+    CZQString version;
+    CZQString label;
+    CZQString comment;
+    bool recursive = false;
+    bool removeFromPreviousVersions = false;
+    bool apply = true;
+    CVRDateTime timestamp;
+};
+
+CMOXResult MOXLabelItems(CMOXTransferChannel& channel, const CMOXLabelling& labelling);
+// The tree of the repository's files a label names (recursive: its
+// sub-repositories' too); tree stays null when the reply carried none.
+CMOXResult MOXGetLabeledFilesReport(CMOXTransferChannel& channel, const CZQString& repository,
+                                    const CZQString& branch, const CZQString& label, bool recursive,
+                                    std::unique_ptr<CLabelReportRepoItem>& tree);
