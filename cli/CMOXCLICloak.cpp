@@ -8,8 +8,9 @@
 #include "cli/CMOXCLIPathUtils.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "protocol/CMOXRequestGetRepositoryTree.h"
-#include "protocol/CMOXRequestProperty.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXItemValues.h"
+#include "comms/CMOXListingValues.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/MOXCloakedRepoList.h"
 
@@ -122,20 +123,20 @@ bool CMOXCLICloakCommand::AskServerForRepository(uint8_t& status) {
     // The repository is named by its parent path and its last component.
     const std::string path = Std(m_repository);
     const size_t slash = path.rfind('/');
-    CMOXRequestProperty ask;
-    ask.m_branch = m_branch;
-    ask.m_location =
+    const CZQString location =
         slash == std::string::npos ? m_repository : CZQString::fromUTF8(path.substr(0, slash).c_str());
-    ask.m_itemName =
+    const CZQString itemName =
         slash == std::string::npos ? CZQString("/") : CZQString::fromUTF8(path.substr(slash + 1).c_str());
-    auto answer = Exchange<CMOXRequestPropertyResp>(ask);
-    if (!answer) {
-        status = answer.Error().status;
+    CMOXCLITransferChannel channel;
+    CMOXItemProperties found;
+    const CMOXResult result = MOXGetItemProperties(channel, location, m_branch, itemName, found);
+    if (!result.Ok()) {
+        status = result.status;
         return false;
     }
-    const CZQString spelled = TrimmedRepository(answer->m_repositoryPath);
+    const CZQString spelled = TrimmedRepository(found.repositoryPath);
     if (!spelled.IsEmpty()) m_repository = spelled;
-    if (!answer->m_branch.IsEmpty()) m_branch = answer->m_branch;
+    if (!found.branch.IsEmpty()) m_branch = found.branch;
     return true;
 }
 
@@ -250,11 +251,12 @@ bool CMOXCLILsCloak::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLILsCloak::ProcessCommand() {
-    CMOXRequestGetBaseRepositoryList ask;
-    auto answer = Exchange<CMOXRequestGetBaseRepositoryListResp>(ask);
-    if (!answer.Complete(answer && answer->m_names)) return FailExchange(answer.Error());
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CZQStringList> names;
+    const CMOXResult listed = MOXGetMainlineNames(channel, false, names);
+    if (!listed.Ok()) return FailResult(listed);
     const CZQString user = CloakUser();
-    const CZQStringList& mainlines = *answer->m_names;
+    const CZQStringList& mainlines = *names;
     m_helpOut = "Cloaked repositories:\n";
     bool any = false;
     for (uint32_t i = 1; i <= m_cloakedRepos.GetCount(); ++i) {

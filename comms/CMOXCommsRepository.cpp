@@ -74,6 +74,17 @@ uint8_t U8(bool on) { return on ? 1 : 0; }
 
 }  // namespace
 
+CMOXResult MOXGetMainlineNames(CMOXTransferChannel& channel, bool includeInactive,
+                               std::unique_ptr<CZQStringList>& names) {
+    names.reset();
+    CMOXRequestGetBaseRepositoryList request;
+    request.m_callerFlag = U8(includeInactive);
+    CMOXResult result = MOXExchangeOn<CMOXRequestGetBaseRepositoryListResp>(
+        channel, request, [&](CMOXRequestGetBaseRepositoryListResp& reply) { names = std::move(reply.m_names); });
+    if (result.Ok() && !names) result = CMOXResult::WrongReply();
+    return result;
+}
+
 uint8_t CMOXComms::GetBaseRepositoryList(bool includeInactive, CZQStringList*& names, CVRDateTimeList*& timestamps,
                                          CVRDateTime& category) {
     names = nullptr;

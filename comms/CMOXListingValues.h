@@ -21,6 +21,7 @@ class CMOXNamedFilterList;
 class CMOXRangeUserList;
 class CElectronicSignature;
 class CMOXStateList;
+class CZQStringList;
 class CMOXTransferChannel;
 class CZQRequestStatusResponse;
 
@@ -138,3 +139,7 @@ CMOXResult MOXListMatchingItems(CMOXTransferChannel& channel, const CZQString& r
 CMOXResult MOXSetState(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& itemPath,
                        const CZQString& version, uint32_t stateId, const CZQString& comment, bool recursive,
                        const CElectronicSignature* signature);
+// The names of the mainlines (the inactive ones too when asked). A reply
+// without names is not the one asked for.
+CMOXResult MOXGetMainlineNames(CMOXTransferChannel& channel, bool includeInactive,
+                               std::unique_ptr<CZQStringList>& names);

@@ -10,7 +10,10 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -22,6 +25,32 @@ std::string Quoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
+}
+
+// What cloak and lscloak send, byte for byte: the repository's look-up,
+// and the mainline names the listing keeps to.
+TEST(CloakRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/Sub/Deep"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const std::vector<std::vector<std::string>> runs = {
+        {"cloak", "-pmain/sub/deep", "-bmain"}, {"cloak", "-pMain", "-bMain"}, {"lscloak"}};
+    for (std::vector<std::string> run : runs) {
+        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run);
+    }
+    const std::vector<std::string> sentProperty = {
+        "080000006d61696e2f737562040000006d61696e04000000646565700000000000000000000000000001000000000100"
+            "0000010000000100000000010101010100010101010000000100000001",
+    };
+    EXPECT_EQ(sentProperty, record.All(CMOXRequestProperty::kType));
+    const std::vector<std::string> sentGetBaseRepositoryList = {
+        "00",
+    };
+    EXPECT_EQ(sentGetBaseRepositoryList, record.All(CMOXRequestGetBaseRepositoryList::kType));
 }
 
 class CloakTest : public ::testing::Test {
