@@ -10,8 +10,8 @@
 #include "cli/CMOXCLIPathUtils.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/MOX_Constants.h"
-#include "protocol/CMOXRequestBranchAttributes.h"
-#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXBranchValues.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIMainlineoption);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIMainlinecomplianceoption);
@@ -28,14 +28,10 @@ using Flag = CMOXOptionsOverrides::Flag;
 // message; other failures replace or extend it with the error text.
 std::unique_ptr<CMOXMainlineOptions> FetchMainlineOptions(const CZQString& mainline, CZQString& message,
                                                           bool replaceOnError) {
-    CMOXRequestGetBranchProperties ask;
-    ask.m_mainline = mainline;
-    ask.m_branch = mainline;
-    ask.m_wantMainlineOptions = 1;
-    auto props = CMOXCLICommand::Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
-    if (props.Complete(props && props->m_options))
-        return std::unique_ptr<CMOXMainlineOptions>(props->TakeMainlineOptions());
-    const CMOXCLIExchangeError& error = props.Error();
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXMainlineOptions> options;
+    const CMOXResult error = MOXGetMainlineOptions(channel, mainline, options);
+    if (error.Ok()) return options;
     if (error.status == kCmdStatusInvalidRepository) {
         message = "Unable to find mainline ";
         message.Append(mainline);
@@ -160,17 +156,11 @@ bool CMOXCLIMainlineOptionCommand<Base>::ChangeMainlineOptionsAndShow(
     this->m_message = CZQString();
     std::unique_ptr<CMOXMainlineOptions> options = FetchMainlineOptions(m_mainline, this->m_message, false);
     if (!options) return false;
-    CMOXRequestSetBranchProperties set;
-    set.m_mainline = m_mainline;
-    set.m_branch = m_mainline;
-    set.m_branchSecurity = 0;
-    set.m_initialSecurity = 0;
-    set.m_setSecurity = 0;
     change(*options);
     // The record goes to the server alone.
     options->SetGlobalServerOptions(nullptr, false);
-    set.SetOptions(options.get());
-    if (!this->SendAndCheckStatus(set)) return false;
+    CMOXCLITransferChannel channel;
+    if (!this->CheckResult(MOXSetMainlineOptions(channel, m_mainline, *options))) return false;
     const bool ok = CMOXCLIMainlineoption::GetAndShowMainlineOptions(m_mainline, output, this->m_message);
     this->m_helpOut.Append(output);
     return ok;

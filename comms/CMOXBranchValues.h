@@ -11,6 +11,7 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXBranch;
+class CMOXMainlineOptions;
 class CMOXTransferChannel;
 
 // The security a branch uses, as the server names it.
@@ -72,3 +73,12 @@ CMOXResult MOXChangeBranchType(CMOXTransferChannel& channel, const CMOXBranchTyp
 // Freezes the branch, or unfreezes it.
 CMOXResult MOXFreezeBranch(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& branch,
                            bool freeze);
+// A mainline's options record (with the server's options attached); a
+// reply without one is not the one asked for (one cut short after it still
+// gives it).
+CMOXResult MOXGetMainlineOptions(CMOXTransferChannel& channel, const CZQString& mainline,
+                                 std::unique_ptr<CMOXMainlineOptions>& options);
+// The mainline's options record replaced by options (sent alone, without
+// the server's options attached to it).
+CMOXResult MOXSetMainlineOptions(CMOXTransferChannel& channel, const CZQString& mainline,
+                                 const CMOXMainlineOptions& options);

@@ -11,6 +11,7 @@
 #include "protocol/CMOXRequestPromoteBranch.h"
 #include "protocol/CMOXRequestUpgradeMainline.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXMainlineOptions.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXState.h"
 #include "records/CMOXWorkflow.h"
@@ -277,6 +278,31 @@ CMOXResult MOXGetBranchProperties(CMOXTransferChannel& channel, const CZQString&
         result = CMOXResult::WrongReply();
     }
     return result;
+}
+
+CMOXResult MOXGetMainlineOptions(CMOXTransferChannel& channel, const CZQString& mainline,
+                                 std::unique_ptr<CMOXMainlineOptions>& options) {
+    options.reset();
+    CMOXRequestGetBranchProperties request;
+    request.m_mainline = mainline;
+    request.m_branch = mainline;
+    request.m_wantMainlineOptions = 1;
+    CMOXResult result = MOXExchangeOn<CMOXRequestGetBranchPropertiesResp>(
+        channel, request, [&](CMOXRequestGetBranchPropertiesResp& reply) { options = std::move(reply.m_options); });
+    if (result.Ok() && !options) result = CMOXResult::WrongReply();
+    return result;
+}
+
+CMOXResult MOXSetMainlineOptions(CMOXTransferChannel& channel, const CZQString& mainline,
+                                 const CMOXMainlineOptions& options) {
+    CMOXRequestSetBranchProperties request;
+    request.m_mainline = mainline;
+    request.m_branch = mainline;
+    request.m_branchSecurity = 0;
+    request.m_initialSecurity = 0;
+    request.m_setSecurity = 0;
+    request.SetOptions(&options);
+    return StatusOn(channel, request);
 }
 
 uint8_t CMOXComms::SetBranchProperties(const CZQString& mainline, const CZQString& branch, uint32_t securityLevel,

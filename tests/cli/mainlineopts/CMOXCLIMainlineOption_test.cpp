@@ -10,7 +10,10 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIMainlineOption.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestBranchAttributes.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -65,6 +68,39 @@ TEST(MainlineOptionParse, RefusedListsAndTheirTexts) {
     for (const char* w : {"tmox", "mo", "Main", "-wx"}) list.AddStringToList(w);
     EXPECT_FALSE(command->Parse(list));
     EXPECT_TRUE(Has(Text(command->GetMessage()), "state change on check in")) << Text(command->GetMessage());
+}
+
+// What the mainline option commands send, byte for byte: the options
+// record's look-up, and the record sent back with own values set.
+TEST(MainlineOptionRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const std::vector<std::vector<std::string>> runs = {{"mo", "Main"}, {"mo", "Main", "-k", "-rAdd:5"}};
+    for (std::vector<std::string> run : runs) {
+        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run);
+    }
+    const std::vector<std::string> sentGetBranchProperties = {
+        "040000004d61696e040000004d61696e0100",
+        "040000004d61696e040000004d61696e0100",
+        "040000004d61696e040000004d61696e0100",
+    };
+    EXPECT_EQ(sentGetBranchProperties, record.All(CMOXRequestGetBranchProperties::kType));
+    const std::vector<std::string> sentSetBranchProperties = {
+        "040000004d61696e040000004d61696e0000000000000000000100000000000000000000000000000000000000000000"
+            "000000000000000001010100000000000100000000000000000080000000000800000000000000000000000000000000"
+            "000000000000000500000061646d696e0000000001000000000001000000000000000000000000000000000000000000"
+            "000001000000000000000000000000018000800046000000000000000000000000000000000000000000000000000000"
+            "000000000001010000020000000000000000000000000000010000000a0064003c007800050000000000011900ffffff"
+            "ff0000000000000600000000000000000000d00700006400000000000500000000000000000000000000000000000000"
+            "00000000000003000000000001000000000000000000000000000001000000000000000000000000000000040000004d"
+            "61696e000000000001",
+    };
+    EXPECT_EQ(sentSetBranchProperties, record.All(CMOXRequestSetBranchProperties::kType));
 }
 
 class MainlineOptionRun : public ::testing::Test {
