@@ -2,8 +2,8 @@
 // request, let take read a reply of class Reply, and end as a CMOXResult.
 // A failure keeps the channel's status and text (a request that could not go
 // out lost the connection); a reply of another class, or none, is status 16
-// with its default text. quiet: the server's interim texts are not shown
-// (re-authentication calls are answered either way).
+// with its default text. How the server's interim messages are shown is the
+// channel's own affair.
 #pragma once
 
 #include <memory>
@@ -13,10 +13,10 @@
 #include "protocol/CZQRequest.h"
 
 template <class Reply, class Take>
-CMOXResult MOXExchangeOn(CMOXTransferChannel& channel, CZQRequest& request, Take take, bool quiet = false) {
+CMOXResult MOXExchangeOn(CMOXTransferChannel& channel, CZQRequest& request, Take take) {
     std::unique_ptr<CZQRequestResponse> reply;
     CMOXResult result;
-    if (!channel.Exchange(request, reply, result.status, result.text, quiet)) {
+    if (!channel.Exchange(request, reply, result.status, result.text, false)) {
         if (result.status == kCmdStatusOK) result.status = kCmdStatusCommunicationError;
         return result;
     }
