@@ -21,8 +21,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "protocol/CMOXRequestBranchLifecycle.h"
-#include "protocol/CMOXRequestUpgradeMainline.h"
+#include "comms/CMOXCommsConversion.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkbranch);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmbranch);
@@ -693,24 +692,21 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
     };
     const bool all = m_mainline == ".";
     bool conflicts = false;
-    CZQString errorText;
-    uint8_t status = 0;
+    CMOXCLITransferChannel channel;
     if (!all) {
-        CMOXRequestConflictingStatesAndWorkflows ask;
-        ask.m_locationGiven = 0;
-        ask.m_mainline = m_mainline;
-        auto states = Exchange<CMOXRequestConflictingStatesAndWorkflowsResp>(ask);
-        if (!states && states.Error().failure != CMOXCLIExchangeFailure::kWrongClass)
-            return fail(states.Error().status, states.Error().text);
-        if (!states.Complete(states && states->IsComplete()))
+        std::unique_ptr<CMOXStateList> states;
+        std::unique_ptr<CMOXWorkflowList> workflows;
+        const CMOXResult read = MOXGetConflictingStatesAndWorkflows(channel, m_mainline, states, workflows);
+        if (!read.Ok() && !read.wrongReply) return fail(read.status, read.text);
+        if (!read.Ok())
             return fail(kCmdStatusGeneralError,
                         CZQString("Unable to determine state and workflow conflicts for mainline."));
-        if (states->m_states && states->m_states->GetCount() > 0) {
+        if (states && states->GetCount() > 0) {
             append(CZQString("The mainline selected for upgrade has conflicting states with the server. Use the "
                              "Tavrin MOX Client to upgrade this mainline and resolve those conflicts.\n\n"));
             conflicts = true;
         }
-        if (states->m_workflows && states->m_workflows->GetCount() > 0) {
+        if (workflows && workflows->GetCount() > 0) {
             append(CZQString("The mainline selected for upgrade has conflicting workflows with the server. Use the "
                              "Tavrin MOX Client to upgrade this mainline and resolve those conflicts.\n\n"));
             conflicts = true;
@@ -721,15 +717,12 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
         return false;
     }
     if (!all) {
-        CMOXRequestConflictingCustomFields ask;
-        ask.m_locationGiven = 0;
-        ask.m_mainline = m_mainline;
-        auto fields = Exchange<CMOXRequestConflictingCustomFieldsResp>(ask);
-        if (!fields && fields.Error().failure != CMOXCLIExchangeFailure::kWrongClass)
-            return fail(fields.Error().status, fields.Error().text);
-        if (!fields.Complete(fields && fields->IsComplete()))
+        std::unique_ptr<CMOXCustomFieldList> fields;
+        const CMOXResult read = MOXGetConflictingCustomFields(channel, m_mainline, fields);
+        if (!read.Ok() && !read.wrongReply) return fail(read.status, read.text);
+        if (!read.Ok())
             return fail(kCmdStatusGeneralError, CZQString("Unable to determine custom field conflicts for mainline."));
-        if (fields->m_fields && fields->m_fields->GetCount() > 0) {
+        if (fields && fields->GetCount() > 0) {
             append(CZQString("The mainline selected for upgrade has conflicting custom fields with the server. Use "
                              "the Tavrin MOX Client to upgrade this mainline and resolve those conflicts.\n\n"));
             conflicts = true;
@@ -762,37 +755,29 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
         prompt = "Please respond with either 'Y' or 'N'\n> ";
     }
 
-    CMOXRequestUpgradeMainline upgrade;
-    upgrade.m_destination = m_connectionName;
-    upgrade.m_mainline = m_mainline;
-    upgrade.m_upgradeFlag = 1;
-    upgrade.m_ignoreErrors = m_ignoreErrors ? 1 : 0;
-    std::unique_ptr<CZQRequestResponse> started = ExchangeRequest(upgrade, errorText, &status);
-    if (!started) return fail(status, errorText);
-    if (started->GetCommandStatus() != kCmdStatusOK) {
-        errorText = started->GetErrorTextRef();
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(started->GetCommandStatus(), errorText);
-        return fail(started->GetCommandStatus(), errorText);
+    const CMOXResult started = MOXStartMainlineUpgrade(channel, m_mainline, m_connectionName, m_ignoreErrors);
+    if (!started.Ok()) {
+        CZQString errorText = started.text;
+        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(started.status, errorText);
+        return fail(started.status, errorText);
     }
 
     // Follow the upgrade until the server says it has ended.
     for (int idle = 0;;) {
-        CMOXRequestConvertServerDBStatus ask;
-        std::unique_ptr<CMOXRequestConvertServerDBStatusResp> reply =
-            ExchangeRequestFor<CMOXRequestConvertServerDBStatusResp>(ask, errorText, &status);
-        const bool valid = reply && reply->IsComplete() && reply->GetCommandStatus() == kCmdStatusOK;
-        if (valid && !reply->m_progress.IsEmpty()) {
+        CZQString notes;
+        int32_t state = 0;
+        bool valid = false;
+        MOXGetConversionStatus(channel, notes, state, valid);
+        if (valid && !notes.IsEmpty()) {
             CZQString wrapped;
-            FormatOutput(reply->m_progress, wrapped);
+            FormatOutput(notes, wrapped);
             std::string text = Std(wrapped);
             if (text.empty() || text.back() != '\n') text += "\n";
             VRWriteConsoleSafe(vrcout, Z(text));
             vrcout.flush();
         }
-        if (valid && (reply->m_state == CMOXRequestConvertServerDBStatusResp::kStateFinished ||
-                      reply->m_state == CMOXRequestConvertServerDBStatusResp::kStateStopped))
-            break;
-        if (valid && !reply->m_progress.IsEmpty()) {
+        if (valid && (state == CMOXConversionState::kFinished || state == CMOXConversionState::kStopped)) break;
+        if (valid && !notes.IsEmpty()) {
             idle = 0;
             usleep(kProgressPollMicros);
             continue;

@@ -3,12 +3,16 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXChannelExchange.h"
 #include "comms/MOXCommsExchange.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
 #include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestRDBMSConnection.h"
 #include "protocol/CMOXRequestServerAdmin.h"
 #include "protocol/CMOXRequestUpgradeMainline.h"
+#include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXState.h"
+#include "records/CMOXWorkflow.h"
 
 namespace {
 
@@ -62,4 +66,78 @@ uint8_t MOXEndConvertServerDBProcess(CMOXComms& comms, bool switchTo, const CZQD
     request.m_switchToNewLocation = switchTo ? 1 : 0;
     if (switchTo && connection) request.m_destination.CopyFrom(*connection);
     return MOXExchange<CZQRequestResponse>(comms, request, TakeNothing);
+}
+
+static_assert(CMOXConversionState::kFinished == CMOXRequestConvertServerDBStatusResp::kStateFinished &&
+                  CMOXConversionState::kStopped == CMOXRequestConvertServerDBStatusResp::kStateStopped,
+              "the conversion states are the server's");
+
+CMOXResult MOXGetConflictingStatesAndWorkflows(CMOXTransferChannel& channel, const CZQString& mainline,
+                                               std::unique_ptr<CMOXStateList>& states,
+                                               std::unique_ptr<CMOXWorkflowList>& workflows) {
+    states.reset();
+    workflows.reset();
+    CMOXRequestConflictingStatesAndWorkflows request;
+    request.m_locationGiven = 0;
+    request.m_mainline = mainline;
+    bool complete = true;
+    CMOXResult result = MOXExchangeOn<CMOXRequestConflictingStatesAndWorkflowsResp>(
+        channel, request, [&](CMOXRequestConflictingStatesAndWorkflowsResp& reply) {
+            complete = reply.IsComplete();
+            states = std::move(reply.m_states);
+            workflows = std::move(reply.m_workflows);
+        });
+    if (result.Ok() && !complete) {
+        states.reset();
+        workflows.reset();
+        result = CMOXResult::WrongReply();
+    }
+    return result;
+}
+
+CMOXResult MOXGetConflictingCustomFields(CMOXTransferChannel& channel, const CZQString& mainline,
+                                         std::unique_ptr<CMOXCustomFieldList>& fields) {
+    fields.reset();
+    CMOXRequestConflictingCustomFields request;
+    request.m_locationGiven = 0;
+    request.m_mainline = mainline;
+    bool complete = true;
+    CMOXResult result = MOXExchangeOn<CMOXRequestConflictingCustomFieldsResp>(
+        channel, request, [&](CMOXRequestConflictingCustomFieldsResp& reply) {
+            complete = reply.IsComplete();
+            fields = std::move(reply.m_fields);
+        });
+    if (result.Ok() && !complete) {
+        fields.reset();
+        result = CMOXResult::WrongReply();
+    }
+    return result;
+}
+
+CMOXResult MOXStartMainlineUpgrade(CMOXTransferChannel& channel, const CZQString& mainline,
+                                   const CZQString& destination, bool ignoreErrors) {
+    CMOXRequestUpgradeMainline request;
+    request.m_destination = destination;
+    request.m_mainline = mainline;
+    request.m_upgradeFlag = 1;
+    request.m_ignoreErrors = ignoreErrors ? 1 : 0;
+    CMOXResult inner;
+    CMOXResult result = MOXExchangeOn<CZQRequestResponse>(channel, request, [&](CZQRequestResponse& reply) {
+        if (reply.GetCommandStatus() == kCmdStatusOK) return;
+        inner.status = reply.GetCommandStatus();
+        inner.text = reply.GetErrorTextRef();
+        if (inner.text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(inner.status, inner.text);
+    });
+    return result.Ok() ? inner : result;
+}
+
+CMOXResult MOXGetConversionStatus(CMOXTransferChannel& channel, CZQString& notes, int32_t& state, bool& valid) {
+    valid = false;
+    CMOXRequestConvertServerDBStatus request;
+    return MOXExchangeOn<CMOXRequestConvertServerDBStatusResp>(
+        channel, request, [&](CMOXRequestConvertServerDBStatusResp& reply) {
+            valid = reply.IsComplete() && reply.GetCommandStatus() == kCmdStatusOK;
+            notes = reply.m_progress;
+            state = reply.m_state;
+        });
 }

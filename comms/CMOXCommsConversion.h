@@ -9,8 +9,22 @@
 
 #include "foundation/text/CZQString.h"
 
+#include <memory>
+
+#include "comms/CMOXResult.h"
+
 class CMOXComms;
+class CMOXCustomFieldList;
+class CMOXStateList;
+class CMOXTransferChannel;
+class CMOXWorkflowList;
 class CZQDbRDBMSConnection;
+
+// The states of a conversion job that say it has ended.
+namespace CMOXConversionState {
+constexpr int32_t kFinished = 13;
+constexpr int32_t kStopped = 14;
+}  // namespace CMOXConversionState
 
 // Starts the conversion of the server's database into the connection (1744:
 // convert set, validate only and create tables clear). A location the server
@@ -30,3 +44,21 @@ uint8_t MOXGetConvertServerDBStatus(CMOXComms& comms, CZQString& notes, int32_t&
 // takes a copy of connection as its database from its next start (an empty
 // record is sent otherwise or for a null connection).
 uint8_t MOXEndConvertServerDBProcess(CMOXComms& comms, bool switchTo, const CZQDbRDBMSConnection* connection);
+
+// The same asks of the mainline upgrade through a transfer channel (the
+// command line's road). The states, workflows and custom fields of the
+// mainline that conflict with the server's (each null when the reply
+// carried none); a reply cut short is not the one asked for.
+CMOXResult MOXGetConflictingStatesAndWorkflows(CMOXTransferChannel& channel, const CZQString& mainline,
+                                               std::unique_ptr<CMOXStateList>& states,
+                                               std::unique_ptr<CMOXWorkflowList>& workflows);
+CMOXResult MOXGetConflictingCustomFields(CMOXTransferChannel& channel, const CZQString& mainline,
+                                         std::unique_ptr<CMOXCustomFieldList>& fields);
+// Starts the upgrade of the mainline ("." for an RDBMS location named by
+// destination) to the current format; a reply that carries a status of its
+// own fails with it.
+CMOXResult MOXStartMainlineUpgrade(CMOXTransferChannel& channel, const CZQString& mainline,
+                                   const CZQString& destination, bool ignoreErrors);
+// The running job's notes since the last ask and its state; valid false
+// when the reply was not whole or carried a failing status.
+CMOXResult MOXGetConversionStatus(CMOXTransferChannel& channel, CZQString& notes, int32_t& state, bool& valid);

@@ -17,6 +17,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
 #include "support/ParsedCommand.h"
+#include "protocol/CMOXRequestUpgradeMainline.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -563,6 +564,43 @@ TEST_F(BranchLifeServerTest, MainlinesAreMadeRemovedAddedBackAndRenamed) {
     auto notRemoved = Tmox({"rmmainline", "Main", "-c-"}, "n\n");
     EXPECT_EQ(1, notRemoved.exitCode);
     EXPECT_EQ(0u, notRemoved.err.find("Mainline branch Main not removed.\n")) << notRemoved.err;
+}
+
+// What upgrademainline sends, byte for byte: the conflict checks, the
+// upgrade of a mainline (errors ignored) and of an RDBMS location, and the
+// status asks that follow each.
+TEST(BranchLifeUpgradeRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::DevServer server;
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main"};
+    for (const std::string& a : record.ServerArgs()) args.push_back(a);
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    for (std::vector<std::string> run : std::vector<std::vector<std::string>>{{"uml", "Main", "-i"},
+                                                                              {"uml", ".", "-eServerDatabase"}}) {
+        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        tmoxtest::RunOnTerminal(run, {{"Are you sure you want to continue? [Y/N]", "y\n"}});
+    }
+    const std::vector<std::string> sentConflictingStatesAndWorkflows = {
+        "00040000004d61696e",
+    };
+    EXPECT_EQ(sentConflictingStatesAndWorkflows, record.All(CMOXRequestConflictingStatesAndWorkflows::kType));
+    const std::vector<std::string> sentConflictingCustomFields = {
+        "00040000004d61696e",
+    };
+    EXPECT_EQ(sentConflictingCustomFields, record.All(CMOXRequestConflictingCustomFields::kType));
+    const std::vector<std::string> sentUpgradeMainline = {
+        "00000000040000004d61696e0100000001000000",
+        "0e0000005365727665724461746162617365010000002e0100000000000000",
+    };
+    EXPECT_EQ(sentUpgradeMainline, record.All(CMOXRequestUpgradeMainline::kType));
+    const std::vector<std::string> sentConvertServerDBStatus = {
+        "",
+        "",
+        "",
+        "",
+    };
+    EXPECT_EQ(sentConvertServerDBStatus, record.All(CMOXRequestConvertServerDBStatus::kType));
 }
 
 // The upgrade checks for conflicts, asks, upgrades and follows the progress
