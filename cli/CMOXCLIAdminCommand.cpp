@@ -132,10 +132,8 @@ bool CMOXCLIAdminCommand::ParsePasswordOption(const CZQString& value, const char
 
 bool CMOXCLIAdminCommand::CheckResult(const CMOXResult& result) {
     if (result.Ok()) return true;
-    CZQString errorText = result.text;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, errorText);
     m_lastCommandStatus = result.status;
-    m_message.Append(errorText);
+    m_message.Append(result.TextOrDefault());
     return false;
 }
 

@@ -756,11 +756,7 @@ bool CMOXCLIUpgradeMainlineBranch::ProcessCommand() {
     }
 
     const CMOXResult started = MOXStartMainlineUpgrade(channel, m_mainline, m_connectionName, m_ignoreErrors);
-    if (!started.Ok()) {
-        CZQString errorText = started.text;
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(started.status, errorText);
-        return fail(started.status, errorText);
-    }
+    if (!started.Ok()) return fail(started.status, started.TextOrDefault());
 
     // Follow the upgrade until the server says it has ended.
     for (int idle = 0;;) {

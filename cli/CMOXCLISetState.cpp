@@ -102,9 +102,7 @@ bool CMOXCLISetState::SendSetState(const CZQString& branch, const CZQString& pat
     EmptyBuffers();
     if (result.Ok()) return true;
     m_lastCommandStatus = result.status;
-    CZQString errorText = result.text;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, errorText);
-    m_message.Append(errorText);
+    m_message.Append(result.TextOrDefault());
     return false;
 }
 
@@ -132,9 +130,7 @@ bool CMOXCLISetState::ProcessCommand() {
         CMOXFileListing listing;
         const CMOXResult listed = MOXListMatchingItems(channel, repository, name, branch, m_recursive, listing);
         if (!listed.Ok()) {
-            CZQString errorText = listed.text;
-            if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(listed.status, errorText);
-            AddCommunicationMessage(listed.status, errorText, repository, branch, CZQString());
+            AddCommunicationMessage(listed.status, listed.TextOrDefault(), repository, branch, CZQString());
             return false;
         }
         const CMOXFileList* list = listing.files.get();

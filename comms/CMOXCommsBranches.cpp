@@ -124,11 +124,6 @@ void FillTypeChange(const CMOXBranchTypeChange& change, CMOXRequestChangeBranchT
     request.m_makeBaseline = change.makeBaseline ? 1 : 0;
     request.m_includeRelated = change.includeRelated ? 1 : 0;
 }
-
-// An exchange whose reply carries only its status.
-CMOXResult StatusOn(CMOXTransferChannel& channel, CZQRequest& request) {
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
-}
 }  // namespace
 
 CMOXResult CMOXComms::ChangeBranchType(const CMOXBranchTypeChange& change) {
@@ -140,7 +135,7 @@ CMOXResult CMOXComms::ChangeBranchType(const CMOXBranchTypeChange& change) {
 CMOXResult MOXChangeBranchType(CMOXTransferChannel& channel, const CMOXBranchTypeChange& change) {
     CMOXRequestChangeBranchType request;
     FillTypeChange(change, request);
-    return StatusOn(channel, request);
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXFreezeBranch(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& branch,
@@ -150,7 +145,7 @@ CMOXResult MOXFreezeBranch(CMOXTransferChannel& channel, const CZQString& mainli
     CMOXRequestFreezeBranch& request = freeze ? frozen : static_cast<CMOXRequestFreezeBranch&>(unfrozen);
     request.m_mainline = mainline;
     request.m_branch = branch;
-    return StatusOn(channel, request);
+    return MOXStatusOn(channel, request);
 }
 
 uint8_t CMOXComms::FreezeBranch(const CZQString& mainline, const CZQString& branch) {
@@ -231,7 +226,7 @@ CMOXResult MOXSetBranchAttributes(CMOXTransferChannel& channel, const CZQString&
     CMOXRequestSetBranchAttributes request;
     FillAttributes(request, mainline, mask, values, commentGiven, comment);
     request.m_branch = branch;
-    return StatusOn(channel, request);
+    return MOXStatusOn(channel, request);
 }
 
 static_assert(CMOXBranchSecurity::kAllBranches == CMOXRequestGetBranchPropertiesResp::kSecurityAllBranches &&
@@ -251,7 +246,7 @@ CMOXResult MOXSetBranchSecurity(CMOXTransferChannel& channel, const CZQString& m
     request.m_branchSecurity = security;
     request.m_initialSecurity = copyFrom;
     request.m_setSecurity = 1;
-    return StatusOn(channel, request);
+    return MOXStatusOn(channel, request);
 }
 
 CMOXBranchProperties::CMOXBranchProperties() = default;
@@ -266,18 +261,11 @@ CMOXResult MOXGetBranchProperties(CMOXTransferChannel& channel, const CZQString&
     request.m_mainline = mainline;
     request.m_branch = branch;
     request.m_indexDetails = indexDetails ? 1 : 0;
-    bool complete = true;
-    CMOXResult result = MOXExchangeOn<CMOXRequestGetBranchPropertiesResp>(
+    return MOXExchangeWholeOn<CMOXRequestGetBranchPropertiesResp>(
         channel, request, [&](CMOXRequestGetBranchPropertiesResp& reply) {
-            complete = reply.IsComplete();
             out.branch = std::move(reply.m_branch);
             out.security = reply.m_branchSecurity;
         });
-    if (result.Ok() && !complete) {
-        out = CMOXBranchProperties();
-        result = CMOXResult::WrongReply();
-    }
-    return result;
 }
 
 CMOXResult MOXGetMainlineOptions(CMOXTransferChannel& channel, const CZQString& mainline,
@@ -302,7 +290,7 @@ CMOXResult MOXSetMainlineOptions(CMOXTransferChannel& channel, const CZQString& 
     request.m_initialSecurity = 0;
     request.m_setSecurity = 0;
     request.SetOptions(&options);
-    return StatusOn(channel, request);
+    return MOXStatusOn(channel, request);
 }
 
 uint8_t CMOXComms::SetBranchProperties(const CZQString& mainline, const CZQString& branch, uint32_t securityLevel,

@@ -80,19 +80,11 @@ CMOXResult MOXGetConflictingStatesAndWorkflows(CMOXTransferChannel& channel, con
     CMOXRequestConflictingStatesAndWorkflows request;
     request.m_locationGiven = 0;
     request.m_mainline = mainline;
-    bool complete = true;
-    CMOXResult result = MOXExchangeOn<CMOXRequestConflictingStatesAndWorkflowsResp>(
+    return MOXExchangeWholeOn<CMOXRequestConflictingStatesAndWorkflowsResp>(
         channel, request, [&](CMOXRequestConflictingStatesAndWorkflowsResp& reply) {
-            complete = reply.IsComplete();
             states = std::move(reply.m_states);
             workflows = std::move(reply.m_workflows);
         });
-    if (result.Ok() && !complete) {
-        states.reset();
-        workflows.reset();
-        result = CMOXResult::WrongReply();
-    }
-    return result;
 }
 
 CMOXResult MOXGetConflictingCustomFields(CMOXTransferChannel& channel, const CZQString& mainline,
@@ -101,17 +93,9 @@ CMOXResult MOXGetConflictingCustomFields(CMOXTransferChannel& channel, const CZQ
     CMOXRequestConflictingCustomFields request;
     request.m_locationGiven = 0;
     request.m_mainline = mainline;
-    bool complete = true;
-    CMOXResult result = MOXExchangeOn<CMOXRequestConflictingCustomFieldsResp>(
-        channel, request, [&](CMOXRequestConflictingCustomFieldsResp& reply) {
-            complete = reply.IsComplete();
-            fields = std::move(reply.m_fields);
-        });
-    if (result.Ok() && !complete) {
-        fields.reset();
-        result = CMOXResult::WrongReply();
-    }
-    return result;
+    return MOXExchangeWholeOn<CMOXRequestConflictingCustomFieldsResp>(
+        channel, request,
+        [&](CMOXRequestConflictingCustomFieldsResp& reply) { fields = std::move(reply.m_fields); });
 }
 
 CMOXResult MOXStartMainlineUpgrade(CMOXTransferChannel& channel, const CZQString& mainline,

@@ -268,7 +268,7 @@ CMOXResult MOXRestoreFileOrDirectory(CMOXTransferChannel& channel, const CZQStri
                                      bool recursive) {
     CMOXRequestUndeleteFileOrDirectory request;
     FillRestore(branch, repository, name, comment, recursive, request);
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXRestoreFileOrDirectory(CMOXComms& comms, const CZQString& branch, const CZQString& repository,

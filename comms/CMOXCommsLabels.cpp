@@ -88,7 +88,7 @@ CMOXResult MOXLabelItems(CMOXTransferChannel& channel, const CMOXLabelling& labe
                                 labelling.removeFromPreviousVersions, nullptr);
     request.m_apply = labelling.apply ? 1 : 0;
     request.m_timestamp = labelling.timestamp;
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXGetLabeledFilesReport(CMOXTransferChannel& channel, const CZQString& repository,
@@ -378,7 +378,7 @@ CMOXResult MOXCreateShare(CMOXTransferChannel& channel, const CZQString& branch,
                           const CZQString& comment, bool recursive) {
     CMOXRequestShareFile request;
     FillShare(branch, sourceRepository, destinationRepository, fileNames, comment, recursive, request);
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+    return MOXStatusOn(channel, request);
 }
 
 uint8_t CMOXComms::BreakShare(const CZQString& branch, const CZQString& repository, const CZQStringList& fileNames,
@@ -392,7 +392,7 @@ CMOXResult MOXBreakShare(CMOXTransferChannel& channel, const CZQString& branch, 
                          const CZQStringList& fileNames, const CZQString& comment, bool recursive) {
     CMOXRequestBreakShareFile request;
     FillBreakShare(branch, repository, fileNames, comment, recursive, request);
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+    return MOXStatusOn(channel, request);
 }
 
 uint8_t CMOXComms::BreakShareAcrossAllBranches(const CZQString& branch, const CZQString& repository,

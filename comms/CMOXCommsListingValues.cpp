@@ -29,19 +29,12 @@ CMOXResult MOXGetFileChangesInRange(CMOXTransferChannel& channel, const CMOXFile
     request.m_start = query.start;
     request.m_end = query.end;
     request.m_resultLimit = query.resultLimit;
-    bool complete = true;
-    CMOXResult result = MOXExchangeOn<CMOXRequestGetFileListByEventTimeStampRangeResp>(
+    return MOXExchangeWholeOn<CMOXRequestGetFileListByEventTimeStampRangeResp>(
         channel, request, [&](CMOXRequestGetFileListByEventTimeStampRangeResp& reply) {
-            complete = reply.IsComplete();
             changes.files = std::move(reply.m_files);
             changes.users = std::move(reply.m_users);
             changes.events = std::move(reply.m_events);
         });
-    if (result.Ok() && !complete) {
-        changes = CMOXFileChanges();
-        result = CMOXResult::WrongReply();
-    }
-    return result;
 }
 
 bool MOXIsSearchProgress(const CZQRequestStatusResponse* message) {

@@ -43,13 +43,13 @@ CMOXResult MOXRollbackFile(CMOXTransferChannel& channel, const CZQString& fileNa
                            const CZQString& repository, const CZQString& version, const CZQString& comment) {
     CMOXRequestRollbackFile request;
     FillRollback(fileName, branch, repository, version, comment, request);
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXResetMainlineSecurity(CMOXTransferChannel& channel, const CZQString& mainline) {
     CMOXRequestResetSecurityForBaseRepo request;
     request.m_mainline = mainline;
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+    return MOXStatusOn(channel, request);
 }
 
 uint8_t CMOXComms::GetFilesChangedDuringLastRebase(const CZQString& mainline, const CZQString& branch,

@@ -170,14 +170,8 @@ uint8_t CMOXComms::GetFiltersCustomFieldsUserSummaryList(CMOXNamedFilterList*& f
 CMOXResult MOXGetNamedFilters(CMOXTransferChannel& channel, std::unique_ptr<CMOXNamedFilterList>& filters) {
     filters.reset();
     CMOXRequestGetNamedFilterList request;
-    bool complete = true;
-    CMOXResult result =
-        MOXExchangeOn<CMOXRequestGetNamedFilterListResp>(channel, request, [&](CMOXRequestGetNamedFilterListResp& reply) {
-            complete = reply.IsComplete();
-            if (complete) filters.reset(reply.TakeFilters());
-        });
-    if (result.Ok() && !complete) result = CMOXResult::WrongReply();
-    return result;
+    return MOXExchangeWholeOn<CMOXRequestGetNamedFilterListResp>(
+        channel, request, [&](CMOXRequestGetNamedFilterListResp& reply) { filters.reset(reply.TakeFilters()); });
 }
 
 uint8_t CMOXComms::GetNamedFilterList(CMOXNamedFilterList*& filters, CVRDateTime& when, bool forEditing) {

@@ -185,7 +185,7 @@ CMOXResult MOXSetState(CMOXTransferChannel& channel, const CZQString& branch, co
                        const CElectronicSignature* signature) {
     CMOXRequestSetState request;
     FillSetState(branch, itemPath, version, stateId, comment, recursive, signature, request);
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult CMOXComms::SetStates(const CZQString& branch, const CZQStringList& itemPaths, const CZQString& version,
@@ -219,13 +219,8 @@ CMOXResult CMOXComms::SetStates(const CZQString& branch, const CZQStringList& it
 CMOXResult MOXGetWorkflowStates(CMOXTransferChannel& channel, std::unique_ptr<CMOXStateList>& states) {
     states.reset();
     CMOXRequestGetWorkflow request;
-    bool complete = true;
-    CMOXResult result = MOXExchangeOn<CMOXRequestGetWorkflowResp>(channel, request, [&](CMOXRequestGetWorkflowResp& reply) {
-        complete = reply.IsComplete();
-        if (complete) states.reset(reply.TakeStates());
-    });
-    if (result.Ok() && !complete) result = CMOXResult::WrongReply();
-    return result;
+    return MOXExchangeWholeOn<CMOXRequestGetWorkflowResp>(
+        channel, request, [&](CMOXRequestGetWorkflowResp& reply) { states.reset(reply.TakeStates()); });
 }
 
 uint8_t CMOXComms::GetWorkflow(CMOXStateList*& states, CMOXWorkflowList*& workflows, CVRDateTime& when) {

@@ -22,6 +22,12 @@ struct CMOXResult {
     bool wrongReply = false;
 
     bool Ok() const { return status == kCmdStatusOK; }
+    // The reason as a user is told it: the text, else the status's default text.
+    CZQString TextOrDefault() const {
+        CZQString shown = text;
+        if (shown.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(status, shown);
+        return shown;
+    }
     bool Cancelled() const { return status == kCmdStatusCancelled; }
 
     static CMOXResult Of(uint8_t status, const CZQString& text = CZQString(), const CZQString& path = CZQString()) {

@@ -110,12 +110,6 @@ void FillOwner(const CMOXBranchOwner& owner, Request& request) {
         request.m_ownerName = owner.name;
     }
 }
-
-// An exchange whose reply carries only its status.
-CMOXResult StatusOn(CMOXTransferChannel& channel, CZQRequest& request) {
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
-}
-
 }  // namespace
 
 CMOXResult MOXCreateBranch(CMOXComms& comms, const CMOXNewBranch& branch, CMOXProgressTarget* progress) {
@@ -127,7 +121,7 @@ CMOXResult MOXCreateBranch(CMOXComms& comms, const CMOXNewBranch& branch, CMOXPr
 CMOXResult MOXCreateBranch(CMOXTransferChannel& channel, const CMOXNewBranch& branch) {
     CMOXRequestAddBranch request;
     FillNewBranch(branch, request);
-    return StatusOn(channel, request);
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXRemoveBranch(CMOXTransferChannel& channel, const CMOXBranchRemoval& removal) {
@@ -137,20 +131,20 @@ CMOXResult MOXRemoveBranch(CMOXTransferChannel& channel, const CMOXBranchRemoval
     request.m_comment = removal.comment;
     request.m_destroy = removal.destroy ? 1 : 0;
     FillOwner(removal.owner, request);
-    return StatusOn(channel, request);
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXRenameBranch(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& currentName,
                            const CZQString& newName, const CZQString& comment, bool isMainline) {
     CMOXRequestRenameBranch request(repository, currentName, newName, comment, isMainline ? 1 : 0);
-    return StatusOn(channel, request);
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXRestoreBranch(CMOXTransferChannel& channel, const CMOXBranchRestore& restore) {
     CMOXRequestRestoreBranch request(restore.repository, restore.branch);
     request.m_comment = restore.comment;
     FillOwner(restore.owner, request);
-    return StatusOn(channel, request);
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXMoveBranchChanges(CMOXComms& comms, const CMOXBranchMove& move, CMOXBranchChangeResults& results,

@@ -26,3 +26,20 @@ CMOXResult MOXExchangeOn(CMOXTransferChannel& channel, CZQRequest& request, Take
     take(*typed);
     return result;
 }
+
+// The same for a reply that says whether it came whole: one cut short is not
+// the one asked for, and take never sees it.
+template <class Reply, class Take>
+CMOXResult MOXExchangeWholeOn(CMOXTransferChannel& channel, CZQRequest& request, Take take) {
+    bool complete = true;
+    CMOXResult result = MOXExchangeOn<Reply>(channel, request, [&](Reply& reply) {
+        complete = reply.IsComplete();
+        if (complete) take(reply);
+    });
+    return result.Ok() && !complete ? CMOXResult::WrongReply() : result;
+}
+
+// An exchange whose reply carries only its status.
+inline CMOXResult MOXStatusOn(CMOXTransferChannel& channel, CZQRequest& request) {
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+}

@@ -29,7 +29,7 @@ CMOXResult MOXRemoveItem(CMOXComms& comms, const CMOXChangelistRemoveEvent& even
 CMOXResult MOXRemoveItem(CMOXTransferChannel& channel, const CMOXChangelistRemoveEvent& event) {
     CMOXRequestDeleteFileOrDirectory request;
     request.m_event.CopyFrom(event);
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+    return MOXStatusOn(channel, request);
 }
 
 void MOXPrepareRenameEvent(CMOXChangelistRenameEvent& event, const CZQString& branch, const CZQString& repository,
@@ -42,13 +42,13 @@ void MOXPrepareRenameEvent(CMOXChangelistRenameEvent& event, const CZQString& br
 CMOXResult MOXRenameItem(CMOXTransferChannel& channel, const CMOXChangelistRenameEvent& event) {
     CMOXRequestRenameFileOrRepo request;
     request.m_event.CopyFrom(event);
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXMoveItem(CMOXTransferChannel& channel, const CMOXChangelistMoveEvent& event) {
     CMOXRequestMoveFileOrRepo request;
     request.m_event.CopyFrom(event);
-    return MOXExchangeOn<CZQRequestResponse>(channel, request, [](CZQRequestResponse&) {});
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXAddRepositories(CMOXComms& comms, const std::vector<const CMOXChangelistCreateRepositoryEvent*>& events,

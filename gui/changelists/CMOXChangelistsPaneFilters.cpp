@@ -55,9 +55,7 @@ const CZQString kErrorPrefix("Error getting changelists: ");
 
 // The reason of a failed request: the server's text, else the status's own.
 QString Reason(const CMOXResult& result) {
-    CZQString text = result.text;
-    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, text);
-    return ToQString(text);
+    return ToQString(result.TextOrDefault());
 }
 
 void Drop(CAdvDynamicArray*& array) {

@@ -251,9 +251,7 @@ void CZQDatabaseConfigureView::ShowSaveFailure(uint8_t status) {
 }
 
 void CZQDatabaseConfigureView::ShowDeleteFailure(const CMOXResult& result) {
-    CZQString text = result.text;
-    if (text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, text);
-    VRMessageBox(text, this, QMessageBox::Warning, g_ppixmapZQLogo, CZQString(kMOXProductName));
+    VRMessageBox(result.TextOrDefault(), this, QMessageBox::Warning, g_ppixmapZQLogo, CZQString(kMOXProductName));
 }
 
 void CZQDatabaseConfigureView::slotAdd() {

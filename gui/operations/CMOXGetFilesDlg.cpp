@@ -226,9 +226,7 @@ void CMOXGetFilesDlg::accept() {
     // The activity log keeps how the get ended under the files it got.
     if (m_getRan && doc && !result.Ok()) {
         CZQString line = result.Cancelled() ? CZQString("Get cancelled.") : CZQString(kMOXGetErrorPrefix);
-        CZQString reason = result.text;
-        if (reason.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, reason);
-        if (!result.Cancelled()) line += reason;
+        if (!result.Cancelled()) line += result.TextOrDefault();
         doc->AddActivityLogLine(line);
         doc->AddActivityLogBlankLine();
     }

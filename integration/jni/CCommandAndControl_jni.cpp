@@ -258,8 +258,7 @@ bool CCommandAndControl_jni::BuildErrorMessage(const CZQString& format, const CM
     if (result.Ok()) return true;
     if (!m_context) return false;
     if (!force && !m_context->GetLastErrorMessage().IsEmpty()) return true;
-    CZQString error = result.text;
-    if (error.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(result.status, error);
+    const CZQString error = result.TextOrDefault();
     if (error.IsEmpty()) return false;
     // The format is the host's own text with one "%s"; only that one is
     // filled, whatever else it holds.
