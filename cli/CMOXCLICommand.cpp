@@ -10,6 +10,8 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXChangelistValues.h"
 #include "cli/vr_outstream.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXChangelist.h"
@@ -25,7 +27,6 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/PasswordScrambler.h"
-#include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CVRCrypt.h"
 #include "foundation/text/ZQShownName.h"
 
@@ -568,16 +569,10 @@ void CMOXCLICommand::FormatPromoteRebaseResult(const CMOXFileList* files, const 
 
 bool CMOXCLICommand::AddEventToChangelist(const CMOXChangelistEvent& event, uint32_t changelistId,
                                           const CZQString& mainline) {
-    CMOXChangelistEvent* copy = event.Clone();
-    auto* events = new CMOXChangelistEventList();
-    if (copy) events->AddEvent(copy);
-    CMOXRequestAddEditEventInChangelist add;
-    add.SetEvents(events);
-    add.m_changelistId = changelistId;
-    add.m_mainline = mainline;
-    auto done = Exchange<CZQRequestResponse>(add);
-    if (done) return true;
-    FailExchange(done.Error(), "Error adding event to changelist: ");
+    CMOXCLITransferChannel channel;
+    const CMOXResult done = MOXAddEventToChangelist(channel, changelistId, mainline, event);
+    if (done.Ok()) return true;
+    FailResult(done, "Error adding event to changelist: ");
     m_message.Append("\n");
     return false;
 }

@@ -1,20 +1,36 @@
 // Services of the command base: working directories, cloaks and local file
 // state, and the server lookups that are fetched once per run and cached.
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLIIssueTracker.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "records/CMOXChangelist.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXBranchValues.h"
+#include "comms/CMOXChangelistValues.h"
+#include "comms/CMOXItemValues.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/CMOXLookupValues.h"
+#include "comms/CMOXTrackerValues.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/containers/LArray.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/records/CAdvDynamicArray.h"
+#include "foundation/text/StringUtils.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXFieldDisplayNameList.h"
+#include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXState.h"
@@ -22,50 +38,35 @@
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CRepositoryObj.h"
 #include "records/MOXCloakedRepoList.h"
-#include "foundation/containers/CZQStringList.h"
-#include "foundation/files/CZQRegistry.h"
-#include "foundation/files/ZQFileSystem.h"
-#include "records/CMOXExpandedZQCoreItemRecord.h"
-#include "foundation/containers/LArray.h"
-#include "records/CMOXAttachAction.h"
-#include "records/CMOXFileListObj.h"
-#include "foundation/records/CAdvDynamicArray.h"
-#include "foundation/text/StringUtils.h"
-#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
-#include "protocol/CMOXRequestChangelist.h"
-#include "protocol/CMOXRequestExternalIssues.h"
-#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
-#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
-#include "protocol/CMOXRequestGetBranchProperties.h"
-#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
-#include "protocol/CMOXRequestGetRepositoryTree.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
-#include "protocol/CMOXRequestProperty.h"
-#include "protocol/CMOXRequestServerOptions.h"
-#include "protocol/CMOXRequestSetWorkDirectory.h"
-#include "protocol/CZQRequest.h"
 
 const char* const kCLINoStateName = "<No State>";
 
 namespace {
 
-// A property request for a repository: its parent path and its last
-// component, or the path itself and "/" for a mainline root. No file list.
-void SetPropertyTarget(CMOXRequestProperty& ask, const CZQString& branch, const CZQString& repository) {
+// What a property look-up of a repository names: its parent path and its
+// last component, or the path itself and "/" for a mainline root.
+void SplitPropertyTarget(const CZQString& repository, CZQString& location, CZQString& itemName) {
     std::string path(repository.GetSafeStringPtr(), repository.GetLength());
     for (char& c : path)
         if (c == '\\') c = '/';
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash == 0) {
-        ask.m_location = CZQString::fromUTF8(slash == 0 ? path.c_str() + 1 : path.c_str());
-        ask.m_itemName = "/";
+        location = CZQString::fromUTF8(slash == 0 ? path.c_str() + 1 : path.c_str());
+        itemName = "/";
     } else {
-        ask.m_location = CZQString::fromUTF8(path.substr(0, slash).c_str());
-        ask.m_itemName = CZQString::fromUTF8(path.substr(slash + 1).c_str());
+        location = CZQString::fromUTF8(path.substr(0, slash).c_str());
+        itemName = CZQString::fromUTF8(path.substr(slash + 1).c_str());
     }
-    ask.m_branch = branch;
-    ask.m_includeFiles = 0;
+}
+
+// The properties of a repository, without its files.
+CMOXResult RepositoryProperties(const CZQString& branch, const CZQString& repository,
+                                CMOXItemProperties& out) {
+    CZQString location, itemName;
+    SplitPropertyTarget(repository, location, itemName);
+    CMOXCLITransferChannel channel;
+    return MOXGetItemProperties(channel, location, branch, itemName, out, false, false);
 }
 
 }  // namespace
@@ -97,7 +98,8 @@ bool CMOXCLICommand::FailResult(const CMOXResult& result, const char* prefix) {
 }
 
 bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const CZQString& mainline,
-                                                   const CZQString& branch, bool skipPrompt, uint32_t& changelistId,
+                                                   const CZQString& branch, bool skipPrompt,
+                                                   uint32_t& changelistId,
                                                    std::string (*show)(const CZQString&)) {
     auto failed = [&](const char* prefix, uint8_t status, const CZQString& text) {
         m_lastCommandStatus = status;
@@ -111,16 +113,11 @@ bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const 
         m_message.Append("\n");
         return false;
     };
-    CMOXRequestGetChangelists ask;
-    ask.m_pending = 1;
-    ask.m_mainline = mainline;
-    ask.m_branch = branch;
-    ask.m_computer = GetMachineName();
-    ask.m_user = LoggedOnUserName();
-    auto listed = Exchange<CMOXRequestGetChangelistsResp>(ask);
-    if (!listed.Complete(listed && listed->GetChangelists()))
-        return failed("Error getting changelist list: ", listed.Error().status, listed.Error().text);
-    const CMOXChangelistList* list = listed->GetChangelists();
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXChangelistList> list;
+    const CMOXResult listed =
+        MOXGetPendingChangelists(channel, mainline, branch, LoggedOnUserName(), GetMachineName(), list);
+    if (!listed.Ok()) return failed("Error getting changelist list: ", listed.status, listed.text);
     for (uint32_t i = 1; i <= list->GetCount(); ++i) {
         const CMOXChangelist* changelist = list->FetchChangelistAt(i);
         if (changelist && changelist->m_name.Compare(name, true) == 0) {
@@ -135,33 +132,29 @@ bool CMOXCLICommand::FindOrCreatePendingChangelist(const CZQString& name, const 
         m_message.Append(" not created.");
         return false;
     }
-    CMOXRequestNewNameChangelist create;
-    create.m_name = name;
-    create.m_mainline = mainline;
-    create.m_branch = branch;
-    auto created = Exchange<CMOXRequestNewNameChangelistResp>(create);
-    if (!created.Complete(created && created->m_changelistId != 0xFFFFFFFFu))
-        return failed("Error adding new changelist: ", created.Error().status, created.Error().text);
-    changelistId = created->m_changelistId;
+    uint32_t created = 0xFFFFFFFFu;
+    CMOXResult made = MOXNewChangelist(channel, mainline, name, branch, created);
+    if (made.Ok() && created == 0xFFFFFFFFu) made = CMOXResult::WrongReply();
+    if (!made.Ok()) return failed("Error adding new changelist: ", made.status, made.text);
+    changelistId = created;
     return true;
 }
 
 // ------------------------------------------------------------ working directories
 
-bool CMOXCLICommand::GetWorkDirFromServer(const CZQString& branch, const CZQString& repository, CZQString& workDir,
-                                          CZQString& errorText, uint8_t& status) {
+bool CMOXCLICommand::GetWorkDirFromServer(const CZQString& branch, const CZQString& repository,
+                                          CZQString& workDir, CZQString& errorText, uint8_t& status) {
     workDir.Empty(0);
     errorText.Empty(0);
     status = kCmdStatusOK;
-    CMOXRequestProperty ask;
-    SetPropertyTarget(ask, branch, repository);
-    auto resp = Exchange<CMOXRequestPropertyResp>(ask);
-    if (!resp) {
-        status = resp.Error().status;
-        errorText = resp.Error().text;
+    CMOXItemProperties properties;
+    const CMOXResult result = RepositoryProperties(branch, repository, properties);
+    if (!result.Ok()) {
+        status = result.status;
+        errorText = result.text;
         return false;
     }
-    workDir = resp->m_workingDirectory;
+    workDir = properties.workingDirectory;
     return true;
 }
 
@@ -170,13 +163,9 @@ bool CMOXCLICommand::GetBranchRepoPathFromIDFromServer(const CZQString& mainline
     if (branchRepoId == 0xFFFFFFFFu || mainlineId.IsEmpty()) return false;
     branch.Empty(0);
     repository.Empty(0);
-    CMOXRequestGetPathFromID ask;
-    ask.m_mainlineId = mainlineId;
-    ask.m_branchRepoId = branchRepoId;
-    auto resp = Exchange<CMOXRequestGetPathFromIDResp>(ask);
-    if (!resp) return FailExchange(resp.Error());
-    branch = resp->m_branch;
-    repository = resp->m_repository;
+    CMOXCLITransferChannel channel;
+    const CMOXResult result = MOXGetPathFromId(channel, mainlineId, branchRepoId, branch, repository);
+    if (!result.Ok()) return FailResult(result);
     return !branch.IsEmpty() && !repository.IsEmpty();
 }
 
@@ -227,7 +216,8 @@ bool CMOXCLICommand::IsCurrentDirWorkingDirFor(const CZQString& branchIn, const 
         // first exchange's failure is what the user reads.
         const CZQString before(m_message);
         CZQString newBranch, newRepository;
-        const bool found = GetBranchRepoPathFromIDFromServer(mainlineId, branchRepoId, newBranch, newRepository);
+        const bool found =
+            GetBranchRepoPathFromIDFromServer(mainlineId, branchRepoId, newBranch, newRepository);
         if (!found) m_message = before;
         if (found && (newBranch.Compare(branch, true) != 0 || newRepository.Compare(repository, true) != 0)) {
             branch = newBranch;
@@ -293,7 +283,7 @@ bool CMOXCLICommand::SaveCloakedReposToRegistry() {
 bool CMOXCLICommand::FilterCloakedItemsOutOfList(const CZQString& branch, const CZQString& repository,
                                                  CMOXFileList*& list, bool deleteRemoved) {
     return CMOXLocalFiles::FilterCloakedItemsOutOfList(m_cloakedRepos, m_userName, branch, repository, list,
-                                                          deleteRemoved);
+                                                       deleteRemoved);
 }
 
 // ------------------------------------------------------------- local file state
@@ -305,11 +295,13 @@ void CMOXCLICommand::FilterFilesWithWildCards(CZQStringList& paths, const CZQStr
 bool CMOXCLICommand::GetFileAndDirectoryListFromPathCLI(const CZQString& path, CZQStringList& list,
                                                         const CMOXOptions& options, bool recursive,
                                                         bool listDirectories) {
-    return CMOXLocalFiles::GetFileAndDirectoryListFromPathCLI(path, list, options, recursive, listDirectories);
+    return CMOXLocalFiles::GetFileAndDirectoryListFromPathCLI(path, list, options, recursive,
+                                                              listDirectories);
 }
 
-int32_t CMOXCLICommand::GetFileDifferences(int32_t method, const CZQString& localPath, const CZQString& serverVersion,
-                                           CZQString& localVersion, const uint32_t* id1, const uint32_t* id2) {
+int32_t CMOXCLICommand::GetFileDifferences(int32_t method, const CZQString& localPath,
+                                           const CZQString& serverVersion, CZQString& localVersion,
+                                           const uint32_t* id1, const uint32_t* id2) {
     return m_localFiles.GetFileDifferences(method, localPath, serverVersion, localVersion, id1, id2);
 }
 
@@ -317,13 +309,15 @@ bool CMOXCLICommand::DoesEOLFormatMatch(const CZQString& path, eEOLFormat format
     return CMOXLocalFiles::DoesEOLFormatMatch(path, format);
 }
 
-void CMOXCLICommand::GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
-                                           const CZQString& serverVersion, CZQString& status, bool showLocalVersion) {
+void CMOXCLICommand::GetLocalFileStatusStr(int32_t method, const CZQString& directory,
+                                           const CZQString& fileName, const CZQString& serverVersion,
+                                           CZQString& status, bool showLocalVersion) {
     m_localFiles.GetLocalFileStatusStr(method, directory, fileName, serverVersion, status, showLocalVersion);
 }
 
-void CMOXCLICommand::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath, const CZQString& version,
-                                                              uint32_t id1, uint32_t id2) {
+void CMOXCLICommand::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& localPath,
+                                                              const CZQString& version, uint32_t id1,
+                                                              uint32_t id2) {
     // The metadata of the file's folder, read when no folder is cached yet.
     if (!m_localFiles.Cache()) {
         const int slash = localPath.ReverseFind('/');
@@ -333,8 +327,9 @@ void CMOXCLICommand::HandleUpdateHiddenFileInvalidFileEntries(const CZQString& l
     m_localFiles.HandleUpdateHiddenFileInvalidFileEntries(localPath, version, id1, id2);
 }
 
-void CMOXCLICommand::HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable,
-                                                 uint32_t archiveId, int32_t method, bool quiet, CZQGrowString& line) {
+void CMOXCLICommand::HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode,
+                                                 bool& wasWritable, uint32_t archiveId, int32_t method,
+                                                 bool quiet, CZQGrowString& line) {
     std::string out(line.GetSafeStringPtr(), line.GetLength());
     const size_t before = out.size();
     m_localFiles.HandleRenameDeleteLocalFile(newPath, deleteMode, wasWritable, archiveId, method, quiet, out);
@@ -347,16 +342,15 @@ void CMOXCLICommand::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
 // ----------------------------------------------------------------- server lookups
 
 bool CMOXCLICommand::RetrieveServerOptions() {
-    CMOXRequestGetMOXOptions ask;
-    auto resp = Exchange<CMOXRequestGetMOXOptionsResp>(ask);
-    if (!resp.Complete(resp && resp->m_options.Get())) {
-        m_lastCommandStatus = resp.Error().status;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXOptions> options;
+    const CMOXResult result = MOXGetServerOptions(channel, options);
+    if (!result.Ok()) {
+        m_lastCommandStatus = result.status;
         return false;
     }
-    const bool owned = resp->m_options.IsOwned();
-    CMOXOptions* options = resp->m_options.Take();
-    if (!owned) return false;
-    m_serverOptions.reset(options);
+    if (!options) return false;
+    m_serverOptions = std::move(options);
     return true;
 }
 
@@ -366,16 +360,14 @@ CMOXOptions* CMOXCLICommand::GetServerOptions() {
 }
 
 bool CMOXCLICommand::RetrieveMainlineOptions(const CZQString& mainline) {
-    CMOXRequestGetBranchProperties ask;
-    ask.m_mainline = mainline;
-    ask.m_branch = mainline;
-    ask.m_wantMainlineOptions = 1;
-    auto resp = Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
-    if (!resp.Complete(resp && resp->m_options && resp->IsComplete())) {
-        m_lastCommandStatus = resp.Error().status;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXMainlineOptions> options;
+    const CMOXResult result = MOXGetMainlineOptions(channel, mainline, options, true);
+    if (!result.Ok()) {
+        m_lastCommandStatus = result.status;
         return false;
     }
-    m_mainlineOptions.reset(resp->TakeMainlineOptions());
+    m_mainlineOptions = std::move(options);
     // The record names the mainline it was asked for, so that the next
     // lookup of the same mainline uses it.
     if (m_mainlineOptions->GetMainlineName().IsEmpty()) m_mainlineOptions->SetMainlineName(mainline);
@@ -390,25 +382,28 @@ CMOXMainlineOptions* CMOXCLICommand::GetMainlineOptions(const CZQString& mainlin
 }
 
 bool CMOXCLICommand::RetrieveCustomFieldDefinitions() {
-    CMOXRequestGetCustomFieldDefinitions ask;
-    auto resp = Exchange<CMOXRequestGetCustomFieldDefinitionsResp>(ask);
-    if (!resp.Complete(resp && resp->m_definitions && resp->IsComplete())) {
-        m_lastCommandStatus = resp.Error().status;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXCustomFieldList> definitions;
+    const CMOXResult result = MOXGetCustomFieldDefinitions(channel, definitions);
+    if (!result.Ok()) {
+        m_lastCommandStatus = result.status;
         return false;
     }
-    m_customFields.reset(resp->TakeDefinitions());
+    m_customFields = std::move(definitions);
     m_customFields->SortByOrderNumber(true);
     return true;
 }
 
 bool CMOXCLICommand::RetrieveStates() {
-    CMOXRequestGetWorkflow ask;
-    auto resp = Exchange<CMOXRequestGetWorkflowResp>(ask);
-    if (!resp.Complete(resp && resp->m_states && resp->IsComplete())) {
-        m_lastCommandStatus = resp.Error().status;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXStateList> states;
+    CMOXResult result = MOXGetWorkflowStates(channel, states);
+    if (result.Ok() && !states) result = CMOXResult::WrongReply();
+    if (!result.Ok()) {
+        m_lastCommandStatus = result.status;
         return false;
     }
-    m_states.reset(resp->TakeStates());
+    m_states = std::move(states);
     return true;
 }
 
@@ -429,35 +424,37 @@ bool CMOXCLICommand::GetBranchIDFromServer(const CZQString& branch, const CZQStr
                                            CZQString& errorText, uint8_t& status) {
     id = 0xFFFFFFFFu;
     status = kCmdStatusOK;
-    CMOXRequestGetBranchProperties ask;
-    ask.m_mainline = mainline;
-    ask.m_branch = branch;
-    auto resp = Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
-    if (!resp) {
-        errorText = resp.Error().text;
-        status = resp.Error().status;
-        return FailExchange(resp.Error());
+    CMOXCLITransferChannel channel;
+    CMOXBranchProperties properties;
+    const CMOXResult result = MOXGetBranchProperties(channel, mainline, branch, false, properties);
+    if (!result.Ok()) {
+        errorText = result.text;
+        status = result.status;
+        return FailResult(result);
     }
-    if (resp->m_branch) id = resp->m_branch->GetDBRecordID();
+    if (properties.branch) id = properties.branch->GetDBRecordID();
     return true;
 }
 
 bool CMOXCLICommand::GetListAllBranches(CMOXBranchList& list) {
     list.EmptyListAndDeleteContents();
-    CMOXRequestGetBaseRepositoryList mainlines;
-    auto names = Exchange<CMOXRequestGetBaseRepositoryListResp>(mainlines);
-    if (!names) return FailExchange(names.Error());
-    if (!names->m_names) return true;
-    for (uint32_t i = 1; i <= names->m_names->GetCount(); ++i) {
-        const CZQString* mainline = names->m_names->GetStringAt(i);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CZQStringList> names;
+    const CMOXResult named = MOXGetMainlineNames(channel, false, names);
+    // A reply naming no mainline names none.
+    if (named.wrongReply) return true;
+    if (!named.Ok()) return FailResult(named);
+    for (uint32_t i = 1; i <= names->GetCount(); ++i) {
+        const CZQString* mainline = names->GetStringAt(i);
         if (!mainline) continue;
-        CMOXRequestGetBranchList ask;
-        ask.m_repository = *mainline;
-        auto resp = Exchange<CMOXRequestGetBranchListResp>(ask);
-        if (!resp) return FailExchange(resp.Error());
-        if (!resp->m_branches || !resp->IsComplete()) continue;
-        // Every branch moves into the list; the reply keeps none.
-        CMOXBranchList* branches = resp->m_branches.get();
+        CMOXBranchListQuery query;
+        query.repository = *mainline;
+        CMOXBranchListing listing;
+        const CMOXResult listed = MOXGetBranchListing(channel, query, listing);
+        if (!listed.Ok()) return FailResult(listed);
+        if (!listing.branches || !listing.complete) continue;
+        // Every branch moves into the list; the listing keeps none.
+        CMOXBranchList* branches = listing.branches.get();
         while (branches->GetCount() > 0) {
             CMOXBranch* branch = branches->FetchMOXBranchAt(1);
             branches->RemoveItemsAt(1, 1);
@@ -468,17 +465,18 @@ bool CMOXCLICommand::GetListAllBranches(CMOXBranchList& list) {
 }
 
 bool CMOXCLICommand::AreUsersExisting(const CZQStringList& names) {
-    CMOXRequestGetUserSummaryList ask;
-    auto resp = Exchange<CMOXRequestGetUserSummaryListResp>(ask);
-    if (!resp) return FailExchange(resp.Error());
-    const bool usable = resp->IsComplete();
+    CMOXCLITransferChannel channel;
+    CMOXUserSummaries summaries;
+    const CMOXResult result = MOXGetUserSummaries(channel, CZQString(), summaries);
+    if (!result.Ok()) return FailResult(result);
+    const bool usable = summaries.complete;
     bool all = true;
     for (uint32_t i = 1; i <= names.GetCount(); ++i) {
         const CZQString* name = names.GetStringAt(i);
         if (!name) continue;
         bool found = false;
         if (usable)
-            for (const CMOXUserSummaryEntry& user : resp->m_users)
+            for (const CMOXUserSummaryEntry& user : summaries.users)
                 found = found || user.m_userName.Compare(*name, true) == 0;
         if (!found) {
             m_message.Append("User ");
@@ -492,10 +490,11 @@ bool CMOXCLICommand::AreUsersExisting(const CZQStringList& names) {
 
 bool CMOXCLICommand::RetrieveZQDatabaseConfiguration(const CZQString& connectionName,
                                                      CMOXZQDatabaseConfiguration* record) {
-    CMOXRequestFetchZQDatabaseConfigurationList ask;
-    auto resp = Exchange<CMOXRequestFetchZQDatabaseConfigurationListResp>(ask);
-    if (!resp) return FailExchange(resp.Error());
-    for (const auto& connection : resp->m_connections) {
+    CMOXCLITransferChannel channel;
+    std::vector<std::unique_ptr<CMOXZQDatabaseConfiguration>> connections;
+    const CMOXResult result = MOXGetTrackerConnections(channel, connections);
+    if (!result.Ok()) return FailResult(result);
+    for (const auto& connection : connections) {
         if (connection->GetConnectionName().Compare(connectionName, true) != 0) continue;
         if (record) *record = *connection;
         return true;
@@ -506,12 +505,11 @@ bool CMOXCLICommand::RetrieveZQDatabaseConfiguration(const CZQString& connection
 
 bool CMOXCLICommand::FetchRepositoryIntegration(const CZQString& repository, const CZQString& branch,
                                                 CMOXZQProRepositoryIntegration& settings) {
-    CMOXRequestProperty ask;
-    SetPropertyTarget(ask, branch, repository);
-    auto resp = Exchange<CMOXRequestPropertyResp>(ask);
-    if (!resp) return FailExchange(resp.Error());
-    if (!resp->GetRepository() || !resp->IsComplete()) return false;
-    settings = resp->GetRepository()->GetVUDurIntegrationSettings();
+    CMOXItemProperties properties;
+    const CMOXResult result = RepositoryProperties(branch, repository, properties);
+    if (!result.Ok()) return FailResult(result);
+    if (!properties.repository || !properties.complete) return false;
+    settings = properties.repository->GetVUDurIntegrationSettings();
     return true;
 }
 
@@ -523,44 +521,40 @@ bool CMOXCLICommand::RetrieveZQDatabaseConfigurationName(const CZQString& reposi
     return true;
 }
 
-bool CMOXCLICommand::RetrieveVUDurRepositoryIntegrationSettings(const CZQString& repository, const CZQString& branch,
+bool CMOXCLICommand::RetrieveVUDurRepositoryIntegrationSettings(const CZQString& repository,
+                                                                const CZQString& branch,
                                                                 CMOXZQProRepositoryIntegration& settings) {
     return FetchRepositoryIntegration(repository, branch, settings);
 }
 
-bool CMOXCLICommand::RetrieveZQCoreItemList(const CMOXZQDatabaseConfiguration& connection, const CZQString& user,
-                                            const CZQString& password, uint32_t itemKind, const LArray& numbers,
+bool CMOXCLICommand::RetrieveZQCoreItemList(const CMOXZQDatabaseConfiguration& connection,
+                                            const CZQString& user, const CZQString& password,
+                                            uint32_t itemKind, const LArray& numbers,
                                             CMOXExpandedZQCoreItemRecordList& out) {
-    CMOXRequestFetchZQCoreItemDataForAttach ask;
-    ask.m_user = user;
-    ask.m_password = password;
-    ask.m_connection = connection;
-    ask.m_tableCode = itemKind;
-    ask.m_filter = 0xFFFFFFFFu;
+    CMOXTrackerItemQuery query;
+    query.connection = &connection;
+    query.user = user;
+    query.password = password;
+    query.itemKind = itemKind;
     for (uint32_t i = 1; i <= numbers.GetCount(); ++i) {
         uint32_t number = 0;
-        if (numbers.FetchItemAt(i, &number)) ask.m_items.AppendIdentifier(0, number);
+        if (numbers.FetchItemAt(i, &number)) query.numbers.push_back(number);
     }
-    auto resp = Exchange<CMOXRequestFetchZQCoreItemDataForAttachResp>(ask);
-    if (!resp) return FailExchange(resp.Error());
-    if (!resp->IsComplete()) return false;
-    if ((!resp->m_items || resp->m_items->GetCount() == 0) && ask.m_items.GetCount() > 0) {
-        // None of the numbers was found: ask for every item of the kind.
-        ask.m_items.Empty();
-        resp = Exchange<CMOXRequestFetchZQCoreItemDataForAttachResp>(ask);
-        if (!resp) return FailExchange(resp.Error());
-        if (!resp->IsComplete()) return false;
-    }
-    if (resp->m_items) out.AppendItemsFromList(*resp->m_items);
-    return true;
+    CMOXCLITransferChannel channel;
+    bool complete = true;
+    const CMOXResult result = MOXGetTrackerItems(channel, query, out, complete);
+    if (!result.Ok()) return FailResult(result);
+    return complete;
 }
 
 namespace {
 
 // A connection record that names a reachable tracker project.
 bool IsConnectionValid(const CMOXZQDatabaseConfiguration& c) {
-    return !c.GetConnectionName().IsEmpty() && !c.GetZQServerIP().IsEmpty() && !c.GetZQDatabaseName().IsEmpty() &&
-           ((c.GetZQDatabaseID() != 0 && c.GetZQDatabaseID() != 0xFFFFFFFFu) || !c.GetZQProjectUUID().IsEmpty()) &&
+    return !c.GetConnectionName().IsEmpty() && !c.GetZQServerIP().IsEmpty() &&
+           !c.GetZQDatabaseName().IsEmpty() &&
+           ((c.GetZQDatabaseID() != 0 && c.GetZQDatabaseID() != 0xFFFFFFFFu) ||
+            !c.GetZQProjectUUID().IsEmpty()) &&
            c.GetZQServerPort() >= 0;
 }
 
@@ -575,16 +569,18 @@ struct ItemKindTexts {
 const ItemKindTexts kItemKinds[] = {
     {kZQItemKindDefect, "%DFUS_L%", "%DFUS_L% number not found.\n", "%DFUS_L% is currently locked.\n"},
     {kZQItemKindTestCase, "%TCUS_L%", "Test Case number not found.\n", "Test Case is currently locked.\n"},
-    {kZQItemKindRequirement, "%RQUS_L%", "Requirement number not found.\n", "Requirement is currently locked.\n"},
+    {kZQItemKindRequirement, "%RQUS_L%", "Requirement number not found.\n",
+     "Requirement is currently locked.\n"},
 };
 
 }  // namespace
 
 bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
-    CMOXFileList& results, const CMOXFileList& files, const CAdvDynamicArray& actions, const CAdvDynamicArray& reasons,
-    bool /*promote*/, bool preview, const CZQString& branch, const LArray& defects, const LArray& testCases,
-    const LArray& requirements, const CZQStringList& externalIds, const CZQString& connectionName,
-    const CZQString& user, const CZQString& password) {
+    CMOXFileList& results, const CMOXFileList& files, const CAdvDynamicArray& actions,
+    const CAdvDynamicArray& reasons, bool /*promote*/, bool preview, const CZQString& branch,
+    const LArray& defects, const LArray& testCases, const LArray& requirements,
+    const CZQStringList& externalIds, const CZQString& connectionName, const CZQString& user,
+    const CZQString& password) {
     // 1. The files whose content changed or that are new.
     std::vector<const CMOXFileListObj*> selected;
     for (uint32_t i = 1; i <= results.GetCount(); ++i) {
@@ -616,7 +612,8 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
     if (anyNumbers) {
         // 3.1 The link settings of the first selected file's repository.
         CMOXZQProRepositoryIntegration settings;
-        if (!RetrieveVUDurRepositoryIntegrationSettings(selected.front()->m_repositoryPath, branch, settings)) {
+        if (!RetrieveVUDurRepositoryIntegrationSettings(selected.front()->m_repositoryPath, branch,
+                                                        settings)) {
             m_message.Append(" Failure getting integration settings for repository.");
             if (preview) return false;
             skip = true;
@@ -635,10 +632,12 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
                 connection = settings.m_defaultConnectionName;
             }
             // 3.3 Disabled kinds (one is reported).
-            const uint32_t modes[] = {settings.m_defectMode, settings.m_testCaseMode, settings.m_requirementMode};
+            const uint32_t modes[] = {settings.m_defectMode, settings.m_testCaseMode,
+                                      settings.m_requirementMode};
             bool reported = false;
             for (int k = 0; k < 3; ++k) {
-                disabled[k] = numbers[k]->GetCount() > 0 && modes[k] == CMOXZQProRepositoryIntegration::kDisabled;
+                disabled[k] =
+                    numbers[k]->GetCount() > 0 && modes[k] == CMOXZQProRepositoryIntegration::kDisabled;
                 if (!disabled[k] || reported) continue;
                 reported = true;
                 std::string text = std::string("Attach to ") + kItemKinds[k].code;
@@ -706,22 +705,24 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
         }
         // 3.6 One request with an action per file and item.
         if (!preview && attaches.GetCount() > 0) {
-            CMOXRequestAttachToBrindelWithEvents ask;
+            CMOXAttachActionList actions;
             CVRDateTime now;
             now.SetWithCurrentDateTime();
             for (const CMOXFileListObj* file : selected) {
                 CZQString qualified;
-                ConstructTavrinToVIZor5QualifiedFilename(branch, file->m_repositoryPath, file->m_name, qualified);
+                ConstructTavrinToVIZor5QualifiedFilename(branch, file->m_repositoryPath, file->m_name,
+                                                         qualified);
                 for (uint32_t a = 1; a <= attaches.GetCount(); ++a) {
                     CMOXAttachAction* copy = attaches.GetAttachAction(a)->Clone();
                     copy->m_qualifiedFileName = qualified;
                     copy->m_version = file->m_version.AtoI();
                     copy->m_timestamp = now;
-                    ask.m_attachActions.AddAttachActionToList(copy);
+                    actions.AddAttachActionToList(copy);
                 }
             }
-            auto attached = Exchange<CZQRequestResponse>(ask);
-            if (!attached) FailExchange(attached.Error());
+            CMOXCLITransferChannel channel;
+            const CMOXResult attached = MOXAttachToTracker(channel, actions);
+            if (!attached.Ok()) FailResult(attached);
         }
     }
     // 4. External issues: each id is looked up on the named connection; an
@@ -733,7 +734,8 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
         for (uint32_t i = 1; i <= externalIds.GetCount(); ++i) {
             const CZQString& id = *externalIds.GetStringAt(i);
             CMOXExternalIssueItem* found = nullptr;
-            const bool fetched = RetrieveExternalIssueItem(connectionName, id, externalUser, externalPassword, found);
+            const bool fetched =
+                RetrieveExternalIssueItem(connectionName, id, externalUser, externalPassword, found);
             std::unique_ptr<CMOXExternalIssueItem> item(found);
             if (!fetched) m_message.Append("\n");
             if (fetched && !item) m_message.Append("External issue ID not found.\n");
@@ -770,29 +772,25 @@ bool CMOXCLICommand::RetrieveExternalIssueItem(const CZQString& connection, cons
                                                const CZQString& user, const CZQString& password,
                                                CMOXExternalIssueItem*& item) {
     item = nullptr;
-    CMOXRequestGetExternalIssueCustomFields ask;
-    ask.m_login.m_user = user;
-    ask.m_login.m_password = password;
-    ask.m_connection = connection;
-    ask.m_issueIDs.Adopt(new CZQStringList())->AddStringToList(issueID);
-    auto reply = Exchange<CMOXRequestGetExternalIssueCustomFieldsResp>(ask);
-    if (!reply) return FailExchange(reply.Error());
-    // The issue the reply read is handed over.
-    if (reply->m_issue.IsOwned()) item = reply->m_issue.Take();
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXExternalIssueItem> found;
+    const CMOXResult result = MOXGetExternalIssue(channel, connection, issueID, user, password, found);
+    if (!result.Ok()) return FailResult(result);
+    item = found.release();
     return true;
 }
 
 bool CMOXCLICommand::RetrieveZQLoginInfo(CZQString& user, CZQString& password, CZQString* externalUser,
                                          CZQString* externalPassword) {
-    CMOXRequestGetUserSummaryList ask;
-    ask.m_userName = LoggedOnUserName();
-    auto resp = Exchange<CMOXRequestGetUserSummaryListResp>(ask);
-    if (!resp) return FailExchange(resp.Error());
-    if (!resp->IsComplete() || resp->m_users.size() != 1) {
+    CMOXCLITransferChannel channel;
+    CMOXUserSummaries summaries;
+    const CMOXResult result = MOXGetUserSummaries(channel, LoggedOnUserName(), summaries);
+    if (!result.Ok()) return FailResult(result);
+    if (!summaries.complete || summaries.users.size() != 1) {
         m_message.Append("cannot find the user's Pelcor ALM login information.\n");
         return false;
     }
-    const CMOXUserSummaryEntry& record = resp->m_users.front();
+    const CMOXUserSummaryEntry& record = summaries.users.front();
     user = record.m_trackerUser;
     password = record.m_trackerPassword;
     if (externalUser) *externalUser = record.m_externalUser;
@@ -802,6 +800,6 @@ bool CMOXCLICommand::RetrieveZQLoginInfo(CZQString& user, CZQString& password, C
 
 void CMOXCLICommand::ReplaceRenamableFieldCodesInCZQString(CZQString& text) {
     const CMOXOptions* options = GetServerOptions();
-    CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text,
-                                                                    options ? &options->GetDisplayNameList() : nullptr);
+    CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(
+        text, options ? &options->GetDisplayNameList() : nullptr);
 }

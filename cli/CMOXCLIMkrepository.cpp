@@ -8,12 +8,12 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/MOXItemChanges.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestAddRepository.h"
-#include "protocol/CMOXRequestChangelist.h"
 
 const char* const CMOXCLIMkrepository::kUsage =
     "tmox mkrepository SubRepository [-bBranch] [-ccComment|-cpCommentPath|-c-] \n"
@@ -156,13 +156,13 @@ bool CMOXCLIMkrepository::VerifyCommentMeetsRequiredLength(int16_t minimum) {
     return false;
 }
 
-void CMOXCLIMkrepository::BuildRequest(const CZQString& branch, const CZQString& parent, const CZQString& name,
-                                       CMOXRequestAddRepository& request) const {
-    request.m_event.m_branch = branch;
-    request.m_event.m_repository = parent;
-    request.m_event.m_name = name;
-    request.m_event.m_computer = GetMachineName();
-    request.m_event.SetComment(m_comment);
+void CMOXCLIMkrepository::BuildEvent(const CZQString& branch, const CZQString& parent, const CZQString& name,
+                                     CMOXChangelistCreateRepositoryEvent& event) const {
+    event.m_branch = branch;
+    event.m_repository = parent;
+    event.m_name = name;
+    event.m_computer = GetMachineName();
+    event.SetComment(m_comment);
 }
 
 bool CMOXCLIMkrepository::ResolveChangelist(const CZQString& mainline, const CZQString& branch) {
@@ -187,8 +187,8 @@ bool CMOXCLIMkrepository::ProcessCommand() {
     DistributeServerFileAndBranchNames(m_branch, m_subRepository, branch, nullptr);
     if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(parent, branch);
 
-    CMOXRequestAddRepository request;
-    BuildRequest(branch, parent, name, request);
+    CMOXChangelistCreateRepositoryEvent event;
+    BuildEvent(branch, parent, name, event);
 
     // A changelist named by -x, or one given by id by a caller without a
     // command line.
@@ -198,12 +198,11 @@ bool CMOXCLIMkrepository::ProcessCommand() {
     if (!m_changelistName.IsEmpty() && !ResolveChangelist(mainline, branch)) return false;
     const uint32_t changelist = m_changelistId;
     if (changelist == 0xFFFFFFFFu) {
-        auto added = Exchange<CZQRequestResponse>(request);
-        if (added) return true;
-        AddCommunicationMessage(added.Error().status, added.Error().text, parent, branch, CZQString());
+        CMOXCLITransferChannel channel;
+        const CMOXResult added = MOXAddRepository(channel, event);
+        if (added.Ok()) return true;
+        AddCommunicationMessage(added.status, added.text, parent, branch, CZQString());
         return false;
     }
-    CMOXChangelistCreateRepositoryEvent event;
-    event.CopyFrom(request.m_event);
     return AddEventToChangelist(event, changelist, mainline);
 }

@@ -7,7 +7,7 @@
 #include "cli/CMOXCLICommand.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXRequestAddRepository;
+class CMOXChangelistCreateRepositoryEvent;
 
 class CMOXCLIMkrepository : public CMOXCLICommand {
 public:
@@ -21,9 +21,9 @@ public:
     bool ProcessCommand() override;
     bool VerifyCommentMeetsRequiredLength(int16_t minimum) override;
 
-    // The request the command sends for a parent repository and a name.
-    void BuildRequest(const CZQString& branch, const CZQString& parent, const CZQString& name,
-                      CMOXRequestAddRepository& request) const;
+    // The repository the command makes, for a parent repository and a name.
+    void BuildEvent(const CZQString& branch, const CZQString& parent, const CZQString& name,
+                    CMOXChangelistCreateRepositoryEvent& event) const;
 
     const CZQString& GetSubRepository() const { return m_subRepository; }
     const CZQString& GetBranch() const { return m_branch; }

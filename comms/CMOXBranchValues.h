@@ -74,10 +74,10 @@ CMOXResult MOXChangeBranchType(CMOXTransferChannel& channel, const CMOXBranchTyp
 CMOXResult MOXFreezeBranch(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& branch,
                            bool freeze);
 // A mainline's options record (with the server's options attached); a
-// reply without one is not the one asked for (one cut short after it still
-// gives it).
+// reply without one is not the one asked for. One cut short after it still
+// gives it, unless whole is asked for.
 CMOXResult MOXGetMainlineOptions(CMOXTransferChannel& channel, const CZQString& mainline,
-                                 std::unique_ptr<CMOXMainlineOptions>& options);
+                                 std::unique_ptr<CMOXMainlineOptions>& options, bool whole = false);
 // The mainline's options record replaced by options (sent alone, without
 // the server's options attached to it).
 CMOXResult MOXSetMainlineOptions(CMOXTransferChannel& channel, const CZQString& mainline,

@@ -269,14 +269,16 @@ CMOXResult MOXGetBranchProperties(CMOXTransferChannel& channel, const CZQString&
 }
 
 CMOXResult MOXGetMainlineOptions(CMOXTransferChannel& channel, const CZQString& mainline,
-                                 std::unique_ptr<CMOXMainlineOptions>& options) {
+                                 std::unique_ptr<CMOXMainlineOptions>& options, bool whole) {
     options.reset();
     CMOXRequestGetBranchProperties request;
     request.m_mainline = mainline;
     request.m_branch = mainline;
     request.m_wantMainlineOptions = 1;
     CMOXResult result = MOXExchangeOn<CMOXRequestGetBranchPropertiesResp>(
-        channel, request, [&](CMOXRequestGetBranchPropertiesResp& reply) { options = std::move(reply.m_options); });
+        channel, request, [&](CMOXRequestGetBranchPropertiesResp& reply) {
+            if (!whole || reply.IsComplete()) options = std::move(reply.m_options);
+        });
     if (result.Ok() && !options) result = CMOXResult::WrongReply();
     return result;
 }

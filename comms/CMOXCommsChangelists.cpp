@@ -101,13 +101,31 @@ uint8_t CMOXComms::SearchChangelists(CMOXChangelistList*& list, const CZQString&
         true);
 }
 
+namespace {
+void FillPendingQuery(const CZQString& mainline, const CZQString& branch, const CZQString& user,
+                      const CZQString& computer, CMOXRequestGetChangelists& request) {
+    CMOXComms::PrepareChangelistQuery(request, mainline, true, user, kNoId, 0, 0);
+    request.m_branch = branch;
+    request.m_computer = computer;
+}
+}  // namespace
+
+CMOXResult MOXGetPendingChangelists(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& branch,
+                                    const CZQString& user, const CZQString& computer,
+                                    std::unique_ptr<CMOXChangelistList>& list) {
+    list.reset();
+    CMOXRequestGetChangelists request;
+    FillPendingQuery(mainline, branch, user, computer, request);
+    const CMOXResult result = MOXExchangeOn<CMOXRequestGetChangelistsResp>(
+        channel, request, [&](CMOXRequestGetChangelistsResp& reply) { list.reset(reply.ReleaseChangelists()); });
+    return result.Ok() && !list ? CMOXResult::WrongReply() : result;
+}
+
 uint8_t CMOXComms::GetChangelistsForDialogCombo(CMOXChangelistList*& list, const CZQString& branch,
                                                 const CZQString& mainline, const CZQString* machine) {
     list = nullptr;
     CMOXRequestGetChangelists request;
-    PrepareChangelistQuery(request, mainline, true, m_userName, kNoId, 0, 0);
-    request.m_branch = branch;
-    request.m_computer = machine ? *machine : m_clientDescription;
+    FillPendingQuery(mainline, branch, m_userName, machine ? *machine : m_clientDescription, request);
     return RunOperation<CMOXRequestGetChangelistsResp>(
         request, [&](CMOXRequestGetChangelistsResp& reply) { return TakeList(reply, list, nullptr); });
 }
@@ -242,6 +260,15 @@ uint8_t CMOXComms::AddEventsToChangelist(uint32_t changelistId, const CMOXChange
         PrepareAddEventsToChangelist(request, changelistId, *events, FirstComponent(first->m_repository));
         return RunOperation<CZQRequestResponse>(request, TakeNothing);
     });
+}
+
+CMOXResult MOXAddEventToChangelist(CMOXTransferChannel& channel, uint32_t changelistId, const CZQString& mainline,
+                                   const CMOXChangelistEvent& event) {
+    CMOXChangelistEventList events;
+    if (CMOXChangelistEvent* copy = event.Clone()) events.AddEvent(copy);
+    CMOXRequestAddEditEventInChangelist request;
+    CMOXComms::PrepareAddEventsToChangelist(request, changelistId, events, mainline);
+    return MOXStatusOn(channel, request);
 }
 
 void CMOXComms::PrepareAddEventsToChangelist(CMOXRequestAddEditEventInChangelist& request, uint32_t changelistId,

@@ -51,6 +51,12 @@ CMOXResult MOXMoveItem(CMOXTransferChannel& channel, const CMOXChangelistMoveEve
     return MOXStatusOn(channel, request);
 }
 
+CMOXResult MOXAddRepository(CMOXTransferChannel& channel, const CMOXChangelistCreateRepositoryEvent& event) {
+    CMOXRequestAddRepository request;
+    request.m_event.CopyFrom(event);
+    return MOXStatusOn(channel, request);
+}
+
 CMOXResult MOXAddRepositories(CMOXComms& comms, const std::vector<const CMOXChangelistCreateRepositoryEvent*>& events,
                               std::vector<CMOXResult>& answers) {
     answers.clear();

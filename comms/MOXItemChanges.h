@@ -44,6 +44,8 @@ void MOXPrepareRenameEvent(CMOXChangelistRenameEvent& event, const CZQString& br
 // Renames, or moves, the file or repository the event names.
 CMOXResult MOXRenameItem(CMOXTransferChannel& channel, const CMOXChangelistRenameEvent& event);
 CMOXResult MOXMoveItem(CMOXTransferChannel& channel, const CMOXChangelistMoveEvent& event);
+// A repository made as the event says, through a transfer channel.
+CMOXResult MOXAddRepository(CMOXTransferChannel& channel, const CMOXChangelistCreateRepositoryEvent& event);
 
 // Creates the repositories the events name in one bundle (each event's
 // branch, parent, name, computer and comment as given). answers receives

@@ -15,6 +15,8 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequest.h"
+#include "support/DevServer.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace tmoxtest {
@@ -31,6 +33,36 @@ inline std::string BytesHex(const unsigned char* bytes, size_t count) {
 }
 inline std::string BytesHex(const std::string& bytes) {
     return BytesHex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
+
+// Recorded hex with each scrambled password (a length, then eight letters
+// per four bytes and one salt letter, different at each scrambling) shown
+// as "<scrambled>", so that requests carrying one compare byte for byte
+// elsewhere.
+inline std::string MaskScrambled(const std::string& hex) {
+    const auto byteAt = [&](size_t at) { return std::stoi(hex.substr(at, 2), nullptr, 16); };
+    const auto letter = [](int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    std::string out;
+    size_t i = 0;
+    while (i + 8 <= hex.size()) {
+        const size_t length = static_cast<size_t>(byteAt(i)) | static_cast<size_t>(byteAt(i + 2)) << 8 |
+                              static_cast<size_t>(byteAt(i + 4)) << 16 |
+                              static_cast<size_t>(byteAt(i + 6)) << 24;
+        bool scrambled = length >= 9 && length % 8 == 1 && i + 8 + 2 * length <= hex.size();
+        for (size_t k = 0; scrambled && k < length; ++k) scrambled = letter(byteAt(i + 8 + 2 * k));
+        if (scrambled) {
+            out += hex.substr(i, 8) + "<scrambled>";
+            i += 8 + 2 * length;
+        } else {
+            out += hex.substr(i, 2);
+            i += 2;
+        }
+    }
+    return out + hex.substr(i);
+}
+inline std::vector<std::string> MaskScrambled(std::vector<std::string> all) {
+    for (std::string& hex : all) hex = MaskScrambled(hex);
+    return all;
 }
 
 // The request's details in lower-case hex, as the record holds them.
@@ -150,6 +182,30 @@ public:
 private:
     TempDir m_dir;
     std::string m_path = m_dir.file("requests.log");
+};
+
+// A devserver keeping its record, started with args, and tmox run against
+// it as ann: the set-up of a test of what a command sends.
+class RecordedServer {
+public:
+    explicit RecordedServer(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--user", "ann:pw"});
+        for (const std::string& a : m_record.ServerArgs()) args.push_back(a);
+        m_started = m_server.Start(args);
+    }
+    bool Started() const { return m_started; }
+    const std::string& Error() const { return m_server.error(); }
+    const RequestRecord& Record() const { return m_record; }
+    // One tmox run with the server's address and ann's login added.
+    ProgramResult Tmox(std::vector<std::string> run, const std::string& input = std::string()) const {
+        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+        return RunProgram(TmoxProgramPath(), run, input);
+    }
+
+private:
+    RequestRecord m_record;
+    DevServer m_server;
+    bool m_started = false;
 };
 
 // An operation and what it must send: the type and details of its request.

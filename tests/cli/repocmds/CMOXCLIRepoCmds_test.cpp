@@ -131,11 +131,11 @@ TEST(MkrepositoryParse, AcceptedCommandLineFillsTheFields) {
     EXPECT_EQ("Main/src", Text(mk->GetRepository()));
     EXPECT_EQ("first", Text(mk->GetComment()));
     EXPECT_EQ("CL one", Text(mk->GetChangelistName()));
-    CMOXRequestAddRepository request;
-    mk->BuildRequest(CZQString("Dev"), CZQString("Main/src"), CZQString("docs"), request);
-    EXPECT_EQ("Main/src", Text(request.m_event.m_repository));
-    EXPECT_EQ("docs", Text(request.m_event.m_name));
-    EXPECT_EQ("first", Text(request.m_event.GetComment()));
+    CMOXChangelistCreateRepositoryEvent event;
+    mk->BuildEvent(CZQString("Dev"), CZQString("Main/src"), CZQString("docs"), event);
+    EXPECT_EQ("Main/src", Text(event.m_repository));
+    EXPECT_EQ("docs", Text(event.m_name));
+    EXPECT_EQ("first", Text(event.GetComment()));
 
     EXPECT_TRUE(mk->VerifyCommentMeetsRequiredLength(5));
     EXPECT_FALSE(mk->VerifyCommentMeetsRequiredLength(6));

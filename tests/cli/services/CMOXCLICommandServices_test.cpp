@@ -27,7 +27,19 @@
 #include "records/CMOXState.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CRepositoryObj.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
+#include "protocol/CMOXRequestExternalIssues.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXExternalIssueItem.h"
+#include "foundation/containers/LArray.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -41,6 +53,8 @@ public:
     ServiceCommand() { RetrieveClientOptions(); }
     bool Parse(const CZQStringList&) override { return true; }
     bool ProcessCommand() override { return body ? body(*this) : true; }
+    using CMOXCLICommand::AddEventToChangelist;
+    using CMOXCLICommand::FindOrCreatePendingChangelist;
     std::function<bool(ServiceCommand&)> body;
 };
 
@@ -279,6 +293,154 @@ TEST_F(ServicesTest, MissingLoginRecordIsReported) {
         EXPECT_FALSE(c.AreUsersExisting(names));
         return true;
     }));
+}
+
+// What the shared look-ups send, byte for byte: the pending changelist
+// found or made and an event added to it, a repository's working folder
+// and tracker settings, a path from its ids, the server's and a mainline's
+// options, the custom fields and states, a branch's id, every branch, the
+// users, and the tracker's connections, items and logins.
+TEST_F(ServicesTest, LookupsOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    StartServer(record.ServerArgs());
+    EXPECT_EQ(0, Run([](ServiceCommand& c) {
+        uint32_t id = 0;
+        c.FindOrCreatePendingChangelist("CL one", "Main", "Main", true, id);
+        c.FindOrCreatePendingChangelist("CL one", "Main", "Main", true, id);
+        CMOXChangelistCreateRepositoryEvent event;
+        event.m_branch = "Main";
+        event.m_repository = "Main/src";
+        event.m_name = "docs";
+        event.m_computer = "desk";
+        event.SetComment("made");
+        c.AddEventToChangelist(event, id, "Main");
+        CZQString text, branch, repository;
+        uint8_t status = 0;
+        c.GetWorkDirFromServer("Main", "Main/src/lib", text, text, status);
+        CMOXZQProRepositoryIntegration settings;
+        c.RetrieveVUDurRepositoryIntegrationSettings("Main", "Main", settings);
+        c.GetBranchRepoPathFromIDFromServer("MID-1", 7, branch, repository);
+        c.GetServerOptions();
+        c.GetMainlineOptions("Other");
+        c.RetrieveCustomFieldDefinitions();
+        c.RetrieveStates();
+        c.GetBranchIDFromServer("Feature", "Main", id, text, status);
+        CMOXBranchList all;
+        c.GetListAllBranches(all);
+        CZQStringList names;
+        names.AddStringToList("ann");
+        c.AreUsersExisting(names);
+        CMOXZQDatabaseConfiguration connection;
+        c.RetrieveZQDatabaseConfiguration("Main Tracker", &connection);
+        LArray numbers(4);
+        for (uint32_t n : {77u, 2u}) numbers.InsertItemsAt(1, LArray::index_Last, &n);
+        CMOXExpandedZQCoreItemRecordList items;
+        c.RetrieveZQCoreItemList(connection, "ann.tracker", "t-ann", kZQItemKindDefect, numbers, items);
+        LArray unknown(4);
+        const uint32_t none = 77;
+        unknown.InsertItemsAt(1, LArray::index_Last, &none);
+        c.RetrieveZQCoreItemList(connection, "ann.tracker", "t-ann", kZQItemKindTestCase, unknown, items);
+        CZQString user, password;
+        c.RetrieveZQLoginInfo(user, password);
+        CMOXExternalIssueItem* issue = nullptr;
+        c.RetrieveExternalIssueItem("Ext", "ISS-1", "eu", "ep", issue);
+        delete issue;
+        return true;
+    }));
+    const std::vector<std::string> sentGetChangelists = {
+        "0001040000004d61696e03000000616e6effffffff0000000000000000040000004d61696e02000000766dffffffff00"
+            "ffffffff00",
+        "0001040000004d61696e03000000616e6effffffff0000000000000000040000004d61696e02000000766dffffffff00"
+            "ffffffff00",
+    };
+    EXPECT_EQ(sentGetChangelists, record.All(CMOXRequestGetChangelists::kType));
+    const std::vector<std::string> sentNewNameChangelist = {
+        "040000004d61696effffffff06000000434c206f6e65040000004d61696e",
+    };
+    EXPECT_EQ(sentNewNameChangelist, record.All(CMOXRequestNewNameChangelist::kType));
+    const std::vector<std::string> sentAddEditEventInChangelist = {
+        "01010000000800040000004d61696e080000004d61696e2f73726304000000646f6373040000006465736b0000000000"
+            "ffffffffffffffffffffffffffffffff0800040000006d61646501000000040000004d61696e",
+    };
+    EXPECT_EQ(sentAddEditEventInChangelist, record.All(CMOXRequestAddEditEventInChangelist::kType));
+    const std::vector<std::string> sentProperty = {
+        "080000004d61696e2f737263040000004d61696e030000006c6962000000000000000000000000000100000000010000"
+            "00010000000100000000010101010100010101010000000100000000",
+        "040000004d61696e040000004d61696e010000002f000000000000000000000000000100000000010000000100000001"
+            "00000000010101010100010101010000000100000000",
+    };
+    EXPECT_EQ(sentProperty, record.All(CMOXRequestProperty::kType));
+    const std::vector<std::string> sentGetPathFromID = {
+        "050000004d49442d3107000000",
+    };
+    EXPECT_EQ(sentGetPathFromID, record.All(CMOXRequestGetPathFromID::kType));
+    const std::vector<std::string> sentGetMOXOptions = {
+        "00",
+    };
+    EXPECT_EQ(sentGetMOXOptions, record.All(CMOXRequestGetMOXOptions::kType));
+    const std::vector<std::string> sentGetBranchProperties = {
+        "050000004f74686572050000004f746865720100",
+        "040000004d61696e07000000466561747572650000",
+    };
+    EXPECT_EQ(sentGetBranchProperties, record.All(CMOXRequestGetBranchProperties::kType));
+    const std::vector<std::string> sentGetCustomFieldDefinitions = {
+        "",
+    };
+    EXPECT_EQ(sentGetCustomFieldDefinitions, record.All(CMOXRequestGetCustomFieldDefinitions::kType));
+    const std::vector<std::string> sentGetWorkflow = {
+        "",
+    };
+    EXPECT_EQ(sentGetWorkflow, record.All(CMOXRequestGetWorkflow::kType));
+    const std::vector<std::string> sentGetBaseRepositoryList = {
+        "00",
+    };
+    EXPECT_EQ(sentGetBaseRepositoryList, record.All(CMOXRequestGetBaseRepositoryList::kType));
+    const std::vector<std::string> sentGetBranchList = {
+        "00000000040000004d61696e0000000000000000",
+        "00000000050000004f746865720000000000000000",
+    };
+    EXPECT_EQ(sentGetBranchList, record.All(CMOXRequestGetBranchList::kType));
+    const std::vector<std::string> sentGetUserSummaryList = {
+        "0000000000000000",
+        "03000000616e6e00000000",
+    };
+    EXPECT_EQ(sentGetUserSummaryList, record.All(CMOXRequestGetUserSummaryList::kType));
+    const std::vector<std::string> sentFetchZQDatabaseConfigurationList = {
+        "",
+    };
+    EXPECT_EQ(sentFetchZQDatabaseConfigurationList, record.All(CMOXRequestFetchZQDatabaseConfigurationList::kType));
+    const std::vector<std::string> sentFetchZQCoreItemDataForAttach = {
+        "000b000000616e6e2e747261636b657251000000476e4972506a536b47714965506d4e684770496e50664e6d47714971"
+            "50634e6b47754968506a4e6b4771496550644e71476d496e50664e6d4771496b506e4e6745744a674f6c4d68416c4370"
+            "50624d664e0700000000000c0000004d61696e20547261636b6572090000003132372e302e302e31901f00000e000000"
+            "547261636b65722053616d706c6503000000010000000d00000036663163393365302d303030330000000074636664ff"
+            "ffffff02000000000000004d0000000000000002000000",
+        "000b000000616e6e2e747261636b657251000000456b476f4e675168456e46724e6a4b75456d476b4e634c6a446e476e"
+            "4e704c68457247654e674c68446e47724e714b6e457a476b4d634c6a456e46684e6b4c74437147744d694a754179436d"
+            "4d624b66650700000000000c0000004d61696e20547261636b6572090000003132372e302e302e31901f00000e000000"
+            "547261636b65722053616d706c6503000000010000000d00000036663163393365302d303030330000000063747374ff"
+            "ffffff01000000000000004d000000",
+        "000b000000616e6e2e747261636b6572510000004778486c4f645375476b486f50674d72467a49684f704e67466b486b"
+            "506d4e75476f487250644d75466b496f506e4d6b467749684f704e67476b486550684e71456e49714f664c724176436a"
+            "4f624d66480700000000000c0000004d61696e20547261636b6572090000003132372e302e302e31901f00000e000000"
+            "547261636b65722053616d706c6503000000010000000d00000036663163393365302d303030330000000063747374ff"
+            "ffffff00000000",
+    };
+    // The tracker password goes scrambled, differently each time.
+    for (const std::string& hex : record.All(CMOXRequestFetchZQCoreItemDataForAttach::kType)) {
+        CMOXRequestFetchZQCoreItemDataForAttach sent;
+        EXPECT_TRUE(tmoxtest::RequestRecord::ReadHex(hex, sent));
+        EXPECT_EQ("t-ann", Text(sent.m_password));
+    }
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentFetchZQCoreItemDataForAttach),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestFetchZQCoreItemDataForAttach::kType)));
+    const std::vector<std::string> sentGetExternalIssueCustomFields = {
+        "020000006575510000004876496a506254734879496d50654e7047784966506e4f7547794969506b4f73486d49705162"
+            "4e7347794a6d506c4e6947754966506e4f754879497350664e6f486d487051624e744171436950624d66560300000045"
+            "7874010101000000050000004953532d31",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentGetExternalIssueCustomFields),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestGetExternalIssueCustomFields::kType)));
 }
 
 TEST_F(ServicesTest, TrackerItemsByNumberAndEveryItemWhenNoneIsFound) {
