@@ -253,7 +253,8 @@ bool CMOXCLILsCloak::Parse(const CZQStringList& list) {
 bool CMOXCLILsCloak::ProcessCommand() {
     CMOXCLITransferChannel channel;
     std::unique_ptr<CZQStringList> names;
-    const CMOXResult listed = MOXGetMainlineNames(channel, false, names);
+    CMOXResult listed = MOXGetMainlineNames(channel, false, names);
+    if (listed.Ok() && !names) listed = CMOXResult::WrongReply();
     if (!listed.Ok()) return FailResult(listed);
     const CZQString user = CloakUser();
     const CZQStringList& mainlines = *names;

@@ -441,9 +441,8 @@ bool CMOXCLICommand::GetListAllBranches(CMOXBranchList& list) {
     CMOXCLITransferChannel channel;
     std::unique_ptr<CZQStringList> names;
     const CMOXResult named = MOXGetMainlineNames(channel, false, names);
-    // A reply naming no mainline names none.
-    if (named.wrongReply) return true;
     if (!named.Ok()) return FailResult(named);
+    if (!names) return true;
     for (uint32_t i = 1; i <= names->GetCount(); ++i) {
         const CZQString* mainline = names->GetStringAt(i);
         if (!mainline) continue;

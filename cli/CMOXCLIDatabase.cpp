@@ -5,8 +5,9 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXDatabaseAnalysis.h"
 #include "foundation/files/ZQFileSystem.h"
-#include "protocol/CMOXRequestDatabaseAdmin.h"
 #include "records/CDbRepository.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIAnalyzedb);
@@ -135,17 +136,15 @@ bool CMOXCLIAnalyzedb::Failed(const CZQString& errorText, uint8_t status) {
 // 400 ms, printing what the analysis wrote, until it no longer runs.
 bool CMOXCLIAnalyzedb::ProcessCommand() {
     EmptyBuffers();
-    CZQString errorText;
-    uint8_t status = 0;
+    CMOXCLITransferChannel channel;
+    CMOXAnalyzeDbJobStatus job;
     uint32_t position = 0;
     if (m_cancel) {
-        CMOXRequestAnalyzeDbStatus request;
-        request.m_cancel = 1;
-        auto reply = ExchangeRequestFor<CMOXRequestAnalyzeDbStatusResp>(request, errorText, &status);
-        if (!reply) return Failed(errorText, status);
-        if (reply->m_state == CMOXRequestAnalyzeDbStatusResp::kRunning) {
+        const CMOXResult asked = MOXGetAnalyzeDatabaseStatus(channel, 0, true, job);
+        if (!asked.Ok()) return Failed(asked.TextOrDefault(), asked.status);
+        if (job.state == CMOXAnalyzeDbJobStatus::kRunning) {
             m_helpOut.Append("Cancel request sent to currently running analyze.");
-            position = reply->m_position;
+            position = job.jobId;
             FlushOutput();
         } else {
             m_noWait = true;
@@ -153,30 +152,24 @@ bool CMOXCLIAnalyzedb::ProcessCommand() {
         }
     } else {
         if (m_options.GetCount() == 0) CMOXRDBMSAnalyzerOptions::InitOptionsListWithDefaults(m_options);
-        CMOXRequestAnalyzeDb request;
-        request.m_repair = m_repair ? 1 : 0;
-        request.m_connectionName = m_connectionName;
-        request.m_options.AddStringListToList(m_options);
-        auto reply = ExchangeRequestFor<CMOXRequestAnalyzeDbResp>(request, errorText, &status);
-        if (!reply) return Failed(errorText, status);
-        position = reply->m_position;
-        m_helpOut.Append(reply->m_output);
+        const CMOXResult started = MOXAnalyzeDatabase(channel, m_repair, m_connectionName, m_options, job);
+        if (!started.Ok()) return Failed(started.TextOrDefault(), started.status);
+        position = job.jobId;
+        m_helpOut.Append(job.output);
         if (!m_helpOut.IsEmpty()) FlushOutput();
     }
     while (!m_noWait) {
         zq_sleepmilliseconds(kStatusPollMilliseconds);
-        CMOXRequestAnalyzeDbStatus request;
-        request.m_position = position;
-        auto reply = ExchangeRequestFor<CMOXRequestAnalyzeDbStatusResp>(request, errorText, &status);
-        if (!reply) return Failed(errorText, status);
-        if (!reply->m_output.IsEmpty()) {
+        const CMOXResult asked = MOXGetAnalyzeDatabaseStatus(channel, position, false, job);
+        if (!asked.Ok()) return Failed(asked.TextOrDefault(), asked.status);
+        if (!job.output.IsEmpty()) {
             m_helpOut.Empty(0);
             m_helpOut.Append("\n");
-            m_helpOut.Append(reply->m_output);
+            m_helpOut.Append(job.output);
             FlushOutput();
         }
-        position = reply->m_position;
-        if (reply->m_state != CMOXRequestAnalyzeDbStatusResp::kRunning) m_noWait = true;
+        position = job.jobId;
+        if (job.state != CMOXAnalyzeDbJobStatus::kRunning) m_noWait = true;
     }
     return true;
 }
@@ -224,9 +217,9 @@ bool CMOXCLIDblock::Parse(const CZQStringList& list) {
     };
     const WordHandler word = [this](const CZQString& w) {
         if (w == "acquire") {
-            m_action = CMOXRequestLockDatabase::kActionLock;
+            m_action = MOXDatabaseLockAction::kLock;
         } else if (w == "release") {
-            m_action = CMOXRequestLockDatabase::kActionUnlock;
+            m_action = MOXDatabaseLockAction::kUnlock;
         } else {
             m_message.Append("Unrecognized argument: ");
             m_message.Append(w);
@@ -243,32 +236,22 @@ bool CMOXCLIDblock::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIDblock::ProcessCommand() {
-    CMOXRequestLockDatabase request;
-    request.m_databaseName = m_mainline;
-    request.m_text = m_databaseName;
-    request.m_allDatabases = m_allDatabases ? 1 : 0;
-    request.m_action = m_action;
     EmptyBuffers();
-    CZQString errorText;
-    uint8_t status = 0;
-    auto reply = ExchangeRequestFor<CMOXRequestLockDatabaseResp>(request, errorText, &status);
-    if (!reply) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
+    CMOXCLITransferChannel channel;
+    MOXDatabaseLockState state;
+    if (!CheckResult(MOXLockDatabase(channel, m_action, m_mainline, m_databaseName, m_allDatabases, state)))
         return false;
-    }
     std::string table = "Database      Lock Status\n";
     table += Padded("MOXServDb");
-    table += reply->m_serverLock.IsEmpty() ? " - read-write - " : " - read-only  - ";
-    table += reply->m_serverNote.GetSafeStringPtr();
+    table += state.serverLock.IsEmpty() ? " - read-write - " : " - read-only  - ";
+    table += state.serverNote.GetSafeStringPtr();
     table += "\n";
-    for (uint32_t i = 1;; ++i) {
-        const CDbRepository* database = reply->m_databases.FetchDbRepositoryAt(i);
-        const CZQString* lock = reply->m_locks.GetStringAt(i);
-        if (!database || !lock) break;
-        if (database->m_loadState != 0) continue;
-        table += Padded(database->m_name.GetSafeStringPtr());
-        table += !lock->IsEmpty() ? " - read-only  - " : !database->m_active ? " -  inactive  - " : " - read-write - ";
+    for (const MOXDatabaseLockEntry& database : state.databases) {
+        if (!database.loaded) continue;
+        table += Padded(database.name.GetSafeStringPtr());
+        table += !database.lock.IsEmpty() ? " - read-only  - "
+                 : !database.active       ? " -  inactive  - "
+                                          : " - read-write - ";
         table += "\n";
     }
     m_helpOut.Append(table.c_str());

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CMOXCLIAdminCommand.h"
+#include "comms/MOXDatabaseLock.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 
@@ -45,6 +46,6 @@ public:
 
     CZQString m_databaseName;  // no option sets it: always sent empty
     CZQString m_mainline;
-    int16_t m_action = 0;  // 0 show, 1 acquire, 2 release
+    MOXDatabaseLockAction m_action = MOXDatabaseLockAction::kShow;
     bool m_allDatabases = false;
 };

@@ -9,11 +9,13 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIMkbranch.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
-#include "records/CMOXWorkingDirList.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/CMOXMainlineValues.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestBaseRepository.h"
-#include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
+#include "records/CMOXWorkingDirList.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsbaserepository);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkbaserepository);
@@ -26,11 +28,6 @@ namespace {
 using PU = CMOXCLIParseUtils;
 
 // Sends a request whose reply carries only a status.
-bool SendForStatus(CZQRequest& request, CZQString& errorText, uint8_t& status) {
-    errorText = CZQString();
-    return CMOXCLIAdminCommand::ExchangeRequest(request, errorText, &status) != nullptr;
-}
-
 // -c: the comment, marked given (a bad one too).
 CMOXCLIOption CommentOption(CZQString& comment, bool& given, CZQString& message) {
     return {'c', [&comment, &given, &message](const CZQString& value) {
@@ -85,23 +82,20 @@ bool CMOXCLILsbaserepository::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLILsbaserepository::ProcessCommand() {
-    CMOXRequestGetBaseRepositoryList ask;
-    ask.m_callerFlag = m_includeInactive ? 1 : 0;
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetBaseRepositoryListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetBaseRepositoryListResp>(ask, errorText, &status);
-    if (!reply) {
-        m_lastCommandStatus = status;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CZQStringList> names;
+    const CMOXResult listed = MOXGetMainlineNames(channel, m_includeInactive, names);
+    if (!listed.Ok()) {
+        m_lastCommandStatus = listed.status;
         m_message = "No mainline branches.\n";
-        m_message.Append(errorText);
+        m_message.Append(listed.TextOrDefault());
         return false;
     }
-    if (!reply->m_names || reply->m_names->GetCount() == 0) {
+    if (!names || names->GetCount() == 0) {
         m_helpOut.Append("No mainline branches.\n");
         return true;
     }
-    for (uint32_t i = 1; const CZQString* name = reply->m_names->GetStringAt(i); ++i) AddMainlineToResults(*name);
+    for (uint32_t i = 1; const CZQString* name = names->GetStringAt(i); ++i) AddMainlineToResults(*name);
     return true;
 }
 
@@ -164,17 +158,10 @@ bool CMOXCLIMkbaserepository::VerifyCommentMeetsRequiredLength(int16_t minimum) 
 }
 
 bool CMOXCLIMkbaserepository::ProcessCommand() {
-    CMOXRequestGetBaseRepositoryList ask;
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetBaseRepositoryListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetBaseRepositoryListResp>(ask, errorText, &status);
-    if (!reply) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
-        return false;
-    }
-    if (reply->m_names && reply->m_names->GetCount() > 0) {
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CZQStringList> names;
+    if (!CheckResult(MOXGetMainlineNames(channel, false, names))) return false;
+    if (names && names->GetCount() > 0) {
         vrcerr << "A mainline branch already exists. You cannot search, branch, promote, and \n";
         vrcerr << "rebase across mainline branches.\n";
         vrcerr << "Are you sure you want to create a new mainline branch? [Y/N]: ";
@@ -186,16 +173,17 @@ bool CMOXCLIMkbaserepository::ProcessCommand() {
             return false;
         }
     }
-    CMOXRequestAddBaseRepository add;
-    add.m_mainline = m_mainline;
-    add.m_comment = m_comment;
-    add.m_caseSensitive = m_caseSensitive ? 1 : 0;
-    add.m_connectionId = m_connectionId;
-    add.m_existingInRDBMS = 0;
-    if (SendForStatus(add, errorText, status)) return true;
-    m_lastCommandStatus = status;
+    CMOXMainlineAddition addition;
+    addition.mainline = m_mainline;
+    addition.comment = m_comment;
+    addition.caseSensitive = m_caseSensitive;
+    addition.connectionId = m_connectionId;
+    addition.existing = false;
+    const CMOXResult added = MOXAddMainline(channel, addition);
+    if (added.Ok()) return true;
+    m_lastCommandStatus = added.status;
     m_message.Append("Error creating mainline branch: ");
-    m_message.Append(errorText);
+    m_message.Append(added.TextOrDefault());
     return false;
 }
 
@@ -248,10 +236,8 @@ bool CMOXCLIRmbaserepository::VerifyCommentMeetsRequiredLength(int16_t minimum) 
 }
 
 bool CMOXCLIRmbaserepository::ProcessCommand() {
-    CMOXRequestRemoveBaseRepository request;
-    request.m_mainline = m_mainline;
-    request.m_comment = m_comment;
-    return SendAndCheckStatus(request);
+    CMOXCLITransferChannel channel;
+    return CheckResult(MOXRemoveMainline(channel, m_mainline, m_comment));
 }
 
 // ---------------------------------------------------------------- addexistingmainline
@@ -291,73 +277,61 @@ bool CMOXCLIAddBaseRepository::Parse(const CZQStringList& list) {
 
 bool CMOXCLIAddBaseRepository::SendAdd(const CZQString& mainline, const CZQString& directory,
                                        const CZQString& connection, uint8_t existingInRDBMS) {
-    CMOXRequestAddBaseRepository request;
-    request.m_mainline = mainline;
-    request.m_directory = directory;
-    request.m_connectionName = connection;
-    request.m_existingInRDBMS = existingInRDBMS;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendForStatus(request, errorText, status)) return true;
+    CMOXMainlineAddition addition;
+    addition.mainline = mainline;
+    addition.directory = directory;
+    addition.connectionName = connection;
+    addition.existing = existingInRDBMS != 0;
+    CMOXCLITransferChannel channel;
+    const CMOXResult added = MOXAddMainline(channel, addition);
+    if (added.Ok()) return true;
+    const uint8_t status = added.status;
     m_lastCommandStatus = status;
     // 109: added, but security overrides of groups that no longer exist
     // were dropped.
     m_message = status == kCmdStatusSecurityOverridesRemoved ? "Warning: "
                                                              : "Error adding existing mainline branch: ";
-    m_message.Append(errorText);
+    m_message.Append(added.TextOrDefault());
     return false;
 }
 
 bool CMOXCLIAddBaseRepository::DisplayValidMainlineNames() {
-    CMOXRequestGetAvailTavrinDbsForRDBMS ask;
-    ask.m_connection = m_connectionName;
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetAvailTavrinDbsForRDBMSResp> reply =
-        ExchangeRequestFor<CMOXRequestGetAvailTavrinDbsForRDBMSResp>(ask, errorText, &status);
-    if (reply && !reply->IsComplete()) {
-        reply.reset();
-        SetUnexpectedReplyText(errorText, &status);
-    }
-    if (reply) {
+    CMOXCLITransferChannel channel;
+    CZQStringList available;
+    const CMOXResult listed = MOXGetAvailableMainlines(channel, m_connectionName, available);
+    if (listed.Ok()) {
         m_helpOut.Append("You must specify an existing mainline to add.\nAvailable mainlines:\n");
-        for (uint32_t i = 1; const CZQString* name = reply->m_available.GetStringAt(i); ++i) {
+        for (uint32_t i = 1; const CZQString* name = available.GetStringAt(i); ++i) {
             m_helpOut.Append(*name);
             m_helpOut.Append("\n");
         }
         return true;
     }
-    m_lastCommandStatus = status;
+    m_lastCommandStatus = listed.status;
     // No such connection: the connections are listed instead.
-    if (status == kCmdStatusRecordNotFound) return DisplayValidConnectionNames(errorText);
+    if (listed.status == kCmdStatusRecordNotFound) return DisplayValidConnectionNames(listed.TextOrDefault());
     m_message = "Error displaying available mainlines: ";
-    m_message.Append(errorText);
+    m_message.Append(listed.TextOrDefault());
     return false;
 }
 
 bool CMOXCLIAddBaseRepository::DisplayValidConnectionNames(const CZQString& earlierErrors) {
-    CMOXRequestGetRDBMSConnectionList ask;
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetRDBMSConnectionListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetRDBMSConnectionListResp>(ask, errorText, &status);
-    if (reply && !reply->IsComplete()) {
-        reply.reset();
-        SetUnexpectedReplyText(errorText, &status);
-    }
-    if (!reply) {
-        m_lastCommandStatus = status;
+    CMOXCLITransferChannel channel;
+    CZQDbRDBMSConnectionList connections;
+    const CMOXResult listed = MOXGetRDBMSConnections(channel, connections);
+    if (!listed.Ok()) {
+        m_lastCommandStatus = listed.status;
         m_message = "Error displaying available connections: ";
         if (!earlierErrors.IsEmpty()) {
             m_message.Append(earlierErrors);
             m_message.Append("\n");
         }
-        m_message.Append(errorText);
+        m_message.Append(listed.TextOrDefault());
         return false;
     }
     m_helpOut.Append("You must specify an RDBMS connection to add the mainline from.\nAvailable connections:\n");
-    for (uint32_t i = 1; i <= reply->m_connections.GetCount(); ++i) {
-        m_helpOut.Append(reply->m_connections.FetchDbRDBMSConnectionAt(i)->GetConnectionSourceString(true));
+    for (uint32_t i = 1; i <= connections.GetCount(); ++i) {
+        m_helpOut.Append(connections.FetchDbRDBMSConnectionAt(i)->GetConnectionSourceString(true));
         m_helpOut.Append("\n");
     }
     return true;
@@ -467,25 +441,26 @@ bool CMOXCLIExportRepository::ProcessCommand() {
         branch = CZQString();
     if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
 
-    CMOXRequestExportRepositoryToMainline request;
-    request.m_destination = m_destination;
-    request.m_sourceBranch = branch;
-    request.m_sourceRepository = repository;
-    request.m_comment = m_comment;
+    CMOXRepositoryExport exported;
+    exported.destination = m_destination;
+    exported.sourceBranch = branch;
+    exported.sourceRepository = repository;
+    exported.comment = m_comment;
     const bool newMainline = m_connectionId != kNoConnection;
     if (newMainline)
-        request.m_connectionId = m_connectionId;
+        exported.connectionId = m_connectionId;
     else
-        request.m_destinationRepository = m_destinationRepository;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendForStatus(request, errorText, status)) return true;
+        exported.destinationRepository = m_destinationRepository;
+    CMOXCLITransferChannel channel;
+    const CMOXResult done = MOXExportRepository(channel, exported);
+    if (done.Ok()) return true;
+    const uint8_t status = done.status;
     m_lastCommandStatus = status;
     if (status == kCmdStatusRepositoryAlreadyExists)
         m_message.Append(newMainline ? "Mainline branch already exists."
                                      : "A repository with the same name already exists in the destination "
                                        "repository.");
     else
-        m_message.Append(errorText);
+        m_message.Append(done.TextOrDefault());
     return false;
 }

@@ -6,12 +6,12 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIGroup.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "records/CMOXSecurityGroup.h"
-#include "records/CMOXWorkingDirList.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXSecurityValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQSecurityInfo.h"
-#include "protocol/CMOXRequestRepositorySecurity.h"
-#include "protocol/CMOXRequestSecurityGroup.h"
+#include "records/CMOXSecurityGroup.h"
+#include "records/CMOXWorkingDirList.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLISecureRepository);
 
@@ -130,19 +130,10 @@ bool CMOXCLISecureRepository::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLISecureRepository::GetSecurityGroupList() {
-    CMOXRequestGetSecGroupList ask;
-    CZQString errorText;
-    auto reply = ExchangeRequestFor<CMOXRequestGetSecGroupListResp>(ask, errorText);
-    if (reply && (!reply->IsComplete() || !reply->m_groups)) {
-        reply.reset();
-        SetUnexpectedReplyText(errorText, nullptr);
-    }
-    if (!reply) {
-        m_message.Append(errorText);
-        return false;
-    }
-    m_groups = std::move(reply->m_groups);
-    return true;
+    CMOXCLITransferChannel channel;
+    const CMOXResult result = MOXGetSecurityGroups(channel, m_groups);
+    if (!result.Ok()) m_message.Append(result.TextOrDefault());
+    return result.Ok();
 }
 
 bool CMOXCLISecureRepository::GetGroupIDBasedonName(const CZQString& name, uint32_t& id) const {
@@ -165,22 +156,14 @@ void CMOXCLISecureRepository::GetGroupNameBasedonID(uint32_t id, CZQString& name
 bool CMOXCLISecureRepository::GetRepositorySecurity(const CZQString& mainline, const CZQString& branch,
                                                     const CZQString& repository,
                                                     std::unique_ptr<CRepositorySecurityEditInfo>* out) {
-    CMOXRequestGetRepositorySecurityProperties ask;
-    ask.m_mainline = mainline;
-    ask.m_branch = branch;
-    ask.m_repository = repository;
-    CZQString errorText;
-    uint8_t status = 0;
-    auto reply = ExchangeRequestFor<CMOXRequestGetRepositorySecurityPropertiesResp>(ask, errorText, &status);
-    if (reply && (!reply->IsComplete() || !reply->m_info)) {
-        reply.reset();
-        SetUnexpectedReplyText(errorText, &status);
-    }
-    if (!reply) {
-        AddCommunicationMessage(status, errorText, repository, branch, CZQString());
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CRepositorySecurityEditInfo> info;
+    const CMOXResult result = MOXGetRepositorySecurity(channel, mainline, branch, repository, info);
+    if (!result.Ok()) {
+        AddCommunicationMessage(result.status, result.TextOrDefault(), repository, branch, CZQString());
         return false;
     }
-    if (out) *out = std::move(reply->m_info);
+    if (out) *out = std::move(info);
     return true;
 }
 
@@ -246,12 +229,10 @@ bool CMOXCLISecureRepository::SetRepositorySecurity(const CZQString& mainline, c
             return false;
         }
     }
-    CMOXRequestSetRepositorySecurityProperties change;
-    change.m_info = record.get();
-    CZQString errorText;
-    uint8_t status = 0;
-    if (ExchangeRequest(change, errorText, &status)) return true;
-    AddCommunicationMessage(status, errorText, repository, branch, CZQString());
+    CMOXCLITransferChannel channel;
+    const CMOXResult saved = MOXSetRepositorySecurity(channel, *record);
+    if (saved.Ok()) return true;
+    AddCommunicationMessage(saved.status, saved.TextOrDefault(), repository, branch, CZQString());
     return false;
 }
 

@@ -8,14 +8,13 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "records/CZQLogMessage.h"
-#include "records/CZQMailMessage.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/MOXServerLogQueries.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CAdvDynamicArray.h"
-#include "protocol/CMOXRequestServerLog.h"
 #include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQRequestChangeActivation.h"
-#include "protocol/CZQRequestGen.h"
+#include "records/CZQLogMessage.h"
+#include "records/CZQMailMessage.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsserverlog);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmserverlog);
@@ -163,45 +162,36 @@ void CMOXCLILsserverlog::AppendLogEntry(const CZQLogMessage& entry, CZQString& o
 
 bool CMOXCLILsserverlog::ProcessCommand() {
     EmptyBuffers();
-    CMOXGetFilteredServerLog get;
-    get.m_level = static_cast<uint32_t>(static_cast<int32_t>(m_logLevel));
-    get.m_filterKind = static_cast<uint32_t>(static_cast<int32_t>(m_filterType) - 1);
-    get.m_pageIndex = static_cast<int32_t>(m_pageNumber - 1);
-    get.m_entriesPerPage = static_cast<int32_t>(m_pageSize);
-    get.m_sortKind = m_sortField;
-    get.m_ascending = m_ascending ? 1 : 0;
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXGetFilteredServerLogResp> reply =
-        ExchangeRequestFor<CMOXGetFilteredServerLogResp>(get, errorText, &status);
-    if (!reply) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
+    MOXServerLogFilter filter;
+    filter.level = static_cast<uint32_t>(static_cast<int32_t>(m_logLevel));
+    filter.filterKind = static_cast<uint32_t>(static_cast<int32_t>(m_filterType) - 1);
+    filter.sortKind = m_sortField;
+    filter.ascending = m_ascending;
+    CMOXCLITransferChannel channel;
+    MOXServerLogPage page;
+    if (!CheckResult(MOXGetServerLogPage(channel, filter, static_cast<int32_t>(m_pageNumber - 1),
+                                         static_cast<int32_t>(m_pageSize), page)))
         return false;
-    }
     m_helpOut.Append("Total records=");
-    m_helpOut.Append(std::to_string(reply->m_totalRecords).c_str());
+    m_helpOut.Append(std::to_string(page.totalRecords).c_str());
     m_helpOut.Append("    Total pages=");
     // No page size in the reply: no pages, rather than a division by zero.
-    m_helpOut += static_cast<double>(reply->GetPageCount());
+    m_helpOut += static_cast<double>(page.pageCount);
     m_helpOut.Append("    Page size=");
-    m_helpOut.Append(std::to_string(reply->m_entriesPerPage).c_str());
+    m_helpOut.Append(std::to_string(page.entriesPerPage).c_str());
     m_helpOut.Append("\n");
     m_helpOut.Append("Log time list on these pages:\n");
     m_helpOut.Append(" Page#    Beginning date/time\n");
-    for (uint32_t i = 1; i <= reply->m_pageDates.GetCount(); ++i) {
-        const CVRDateTime* when = reply->m_pageDates.GetDateTimePtr(i);
-        if (!when) continue;
-        Put(m_helpOut, " " + Padded(std::to_string(i), 8) + " " + LocalShort(*when) + "\n");
+    for (size_t i = 0; i < page.pageStarts.size(); ++i) {
+        if (!page.pageStarts[i]) continue;
+        Put(m_helpOut, " " + Padded(std::to_string(i + 1), 8) + " " + LocalShort(*page.pageStarts[i]) + "\n");
         FlushOutput();
     }
     m_helpOut.Append("Records on page ");
-    m_helpOut.Append(std::to_string(static_cast<long long>(reply->m_pageIndex) + 1).c_str());
+    m_helpOut.Append(std::to_string(static_cast<long long>(page.pageIndex) + 1).c_str());
     m_helpOut.Append(":\n");
     m_helpOut.Append(" Time                Level Error#  Database                            Username\n");
-    for (uint32_t i = 1; i <= reply->m_entries.GetCount(); ++i) {
-        const CZQLogMessage* entry = reply->m_entries.FetchLogMessageAt(i);
-        if (!entry) continue;
+    for (const std::unique_ptr<CZQLogMessage>& entry : page.entries) {
         AppendLogEntry(*entry, m_helpOut);
         FlushOutput();
     }
@@ -269,10 +259,8 @@ bool CMOXCLIRmserverlog::Parse(const CZQStringList& list) {
 
 bool CMOXCLIRmserverlog::ProcessCommand() {
     EmptyBuffers();
-    CMOXClearServerLog clear;
-    clear.m_deleteAll = m_deleteAll ? 1 : 0;
-    clear.m_cutOff = m_timestamp;
-    return SendAndCheckStatus(clear);
+    CMOXCLITransferChannel channel;
+    return CheckResult(MOXClearServerLog(channel, m_deleteAll, m_timestamp));
 }
 
 // ============================================================= lsmailqueue
@@ -312,20 +300,20 @@ void CMOXCLILsmailqueue::AppendMailQueue(const std::vector<CMOXCLIQueuedMail>& m
 }
 
 namespace {
-// The queued mail; false with the error text set.
+// The queued mail; false with the error text set. A list that cannot be
+// read is not shown in part.
 bool FetchMailQueue(bool& hasList, std::vector<CMOXCLIQueuedMail>& messages, CZQString& errorText,
                     uint8_t& status) {
-    CZQRequestMailList get;
-    std::unique_ptr<CZQRequestMailListResp> reply =
-        CMOXCLIAdminCommand::ExchangeRequestFor<CZQRequestMailListResp>(get, errorText, &status);
-    if (!reply) return false;
-    if (!reply->IsComplete()) {
-        // A list that cannot be read is not shown in part.
-        CMOXCLIAdminCommand::SetUnexpectedReplyText(errorText, &status);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CZQMailMessageList> queue;
+    const CMOXResult result = MOXGetMailQueue(channel, queue);
+    status = result.status;
+    if (!result.Ok()) {
+        errorText = result.TextOrDefault();
         return false;
     }
-    hasList = reply->m_messages.Get() != nullptr;
-    if (hasList) AppendQueuedMail(*reply->m_messages.Get(), messages);
+    hasList = queue != nullptr;
+    if (hasList) AppendQueuedMail(*queue, messages);
     return true;
 }
 }  // namespace
@@ -437,9 +425,7 @@ bool CMOXCLIEditmailqueue::ProcessCommand() {
     } else {
         ids->AddUInt32(static_cast<uint32_t>(m_messageId));
     }
-    CZQRequestMailProcess process;
-    process.m_messageIds.Adopt(ids.release());
-    process.m_delete = m_delete;
     EmptyBuffers();
-    return SendAndCheckStatus(process);
+    CMOXCLITransferChannel channel;
+    return CheckResult(MOXProcessMail(channel, *ids, m_delete));
 }

@@ -9,10 +9,9 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "comms/CMOXComms.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXMainlineValues.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
-#include "protocol/CMOXRequestBaseRepository.h"
-#include "protocol/CMOXRequestRDBMSConnection.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIServerRDBMSOption);
 
@@ -153,17 +152,11 @@ bool CMOXCLIServerRDBMSOption::ProcessCommand() {
         added.m_maxConnections = m_maxConnections;
         return SendConnection(added);
     }
-    CMOXRequestGetRDBMSConnectionList ask;
-    CZQString errorText;
-    uint8_t status = 0;
-    auto reply = ExchangeRequestFor<CMOXRequestGetRDBMSConnectionListResp>(ask, errorText, &status);
-    if (!reply) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
-        return false;
-    }
+    CMOXCLITransferChannel channel;
+    CZQDbRDBMSConnectionList connections;
+    if (!CheckResult(MOXGetRDBMSConnections(channel, connections))) return false;
     if (m_connectionId.IsEmpty()) {
-        ShowRDBMSConnectionList(&reply->m_connections, m_helpOut);
+        ShowRDBMSConnectionList(&connections, m_helpOut);
         return true;
     }
     const char* digits = m_connectionId.GetSafeStringPtr();
@@ -171,15 +164,13 @@ bool CMOXCLIServerRDBMSOption::ProcessCommand() {
     const unsigned long id = std::strtoul(digits, &end, 10);
     const bool number = end != digits && *digits >= '0' && *digits <= '9' && id <= 0xFFFFFFFFul;
     const CZQDbRDBMSConnection* found =
-        number ? reply->m_connections.FetchDbRDBMSConnectionByRecordID(static_cast<uint32_t>(id)) : nullptr;
+        number ? connections.FetchDbRDBMSConnectionByRecordID(static_cast<uint32_t>(id)) : nullptr;
     if (!found) {
         m_message.Append("Invalid ConnectionID!\n");
         return false;
     }
     if (m_delete) {
-        CMOXRequestDeleteRDBMSConnection remove;
-        remove.m_recordId = found->GetDBRecordID();
-        return SendAndCheckStatus(remove);
+        return CheckResult(MOXDeleteRDBMSConnection(channel, found->GetDBRecordID()));
     }
     if (m_edit) {
         CZQDbRDBMSConnection edited;
@@ -205,9 +196,8 @@ void CMOXCLIServerRDBMSOption::BuildEdited(const CZQDbRDBMSConnection& found, CZ
 }
 
 bool CMOXCLIServerRDBMSOption::SendConnection(const CZQDbRDBMSConnection& connection) {
-    CMOXRequestAddEditRDBMSConnection request;
-    CMOXComms::PrepareAddEditRDBMSConnection(request, connection, connection.IsNewDBRecordID());
-    return SendAndCheckStatus(request);
+    CMOXCLITransferChannel channel;
+    return CheckResult(MOXSaveRDBMSConnection(channel, connection));
 }
 
 void CMOXCLIServerRDBMSOption::ShowRDBMSConnectionList(const CZQDbRDBMSConnectionList* connections,

@@ -79,10 +79,9 @@ CMOXResult MOXGetMainlineNames(CMOXTransferChannel& channel, bool includeInactiv
     names.reset();
     CMOXRequestGetBaseRepositoryList request;
     request.m_callerFlag = U8(includeInactive);
-    CMOXResult result = MOXExchangeOn<CMOXRequestGetBaseRepositoryListResp>(
-        channel, request, [&](CMOXRequestGetBaseRepositoryListResp& reply) { names = std::move(reply.m_names); });
-    if (result.Ok() && !names) result = CMOXResult::WrongReply();
-    return result;
+    return MOXExchangeOn<CMOXRequestGetBaseRepositoryListResp>(
+        channel, request,
+        [&](CMOXRequestGetBaseRepositoryListResp& reply) { names = std::move(reply.m_names); });
 }
 
 uint8_t CMOXComms::GetBaseRepositoryList(bool includeInactive, CZQStringList*& names, CVRDateTimeList*& timestamps,

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 
+#include "comms/CMOXResult.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 
 class CMOXComms;
+class CMOXTransferChannel;
 
 // What one status request brings back.
 struct CMOXAnalyzeDbJobStatus {
@@ -33,3 +35,10 @@ uint8_t MOXAnalyzeDatabase(CMOXComms& comms, bool repair, const CZQString& conne
 // looking for a running job). job takes the reply on status 0.
 uint8_t MOXGetAnalyzeDatabaseStatus(CMOXComms& comms, uint32_t jobId, bool cancel, bool openingCheck,
                                     CMOXAnalyzeDbJobStatus& job);
+
+// The same two through a transfer channel. The start's reply gives the
+// job's first output and its id in started; job takes a status reply.
+CMOXResult MOXAnalyzeDatabase(CMOXTransferChannel& channel, bool repair, const CZQString& connectionName,
+                              const CZQStringList& options, CMOXAnalyzeDbJobStatus& started);
+CMOXResult MOXGetAnalyzeDatabaseStatus(CMOXTransferChannel& channel, uint32_t jobId, bool cancel,
+                                       CMOXAnalyzeDbJobStatus& job);

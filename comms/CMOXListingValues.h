@@ -139,7 +139,7 @@ CMOXResult MOXListMatchingItems(CMOXTransferChannel& channel, const CZQString& r
 CMOXResult MOXSetState(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& itemPath,
                        const CZQString& version, uint32_t stateId, const CZQString& comment, bool recursive,
                        const CElectronicSignature* signature);
-// The names of the mainlines (the inactive ones too when asked). A reply
-// without names is not the one asked for.
+// The names of the mainlines (the inactive ones too when asked); names
+// stays null when the reply named none.
 CMOXResult MOXGetMainlineNames(CMOXTransferChannel& channel, bool includeInactive,
                                std::unique_ptr<CZQStringList>& names);

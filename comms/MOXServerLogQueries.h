@@ -1,6 +1,7 @@
 // The server log as the log window reads it: one page of the filtered log,
 // or the entries of a date range, as values. CMOXComms's members build the
-// requests; the replies are read here.
+// requests; the replies are read here. The command line's road, through a
+// transfer channel: a page, the log cleared, and the mail queue.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +12,11 @@
 #include "comms/CMOXResult.h"
 #include "foundation/datetime/CVRDateTime.h"
 
+class CAdvDynamicArray;
 class CMOXComms;
+class CMOXTransferChannel;
 class CZQLogMessage;
+class CZQMailMessageList;
 
 // Which entries, in which order.
 struct MOXServerLogFilter {
@@ -28,9 +32,13 @@ struct MOXServerLogEntries {
 };
 
 // One page of the filtered log, with the start date of every page (none
-// where the server named none).
+// where the server named none), and the log's size.
 struct MOXServerLogPage : MOXServerLogEntries {
     std::vector<std::optional<CVRDateTime>> pageStarts;
+    uint32_t totalRecords = 0;
+    uint32_t pageCount = 0;  // none without a page size
+    int32_t pageIndex = 0;
+    int32_t entriesPerPage = 0;
 };
 
 CMOXResult MOXGetServerLogPage(CMOXComms& comms, const MOXServerLogFilter& filter, int32_t pageIndex,
@@ -44,3 +52,13 @@ struct MOXServerLogRange : MOXServerLogEntries {
 
 CMOXResult MOXGetServerLogRange(CMOXComms& comms, const MOXServerLogFilter& filter, const CVRDateTime& from,
                                 const CVRDateTime& to, MOXServerLogRange& range);
+
+CMOXResult MOXGetServerLogPage(CMOXTransferChannel& channel, const MOXServerLogFilter& filter,
+                               int32_t pageIndex, int32_t entriesPerPage, MOXServerLogPage& page);
+// The log's entries removed: all of them, or those before cutOff.
+CMOXResult MOXClearServerLog(CMOXTransferChannel& channel, bool all, const CVRDateTime& cutOff);
+// The server's mail queue; messages stays null when the reply named none. A
+// reply cut short is not the one asked for.
+CMOXResult MOXGetMailQueue(CMOXTransferChannel& channel, std::unique_ptr<CZQMailMessageList>& messages);
+// The queued messages of those ids sent again, or removed.
+CMOXResult MOXProcessMail(CMOXTransferChannel& channel, const CAdvDynamicArray& messageIds, bool remove);

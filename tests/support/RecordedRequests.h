@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -87,6 +88,18 @@ inline std::string LastRecordedOfType(const std::string& logPath, uint16_t type)
         start = end + 1;
     }
     return last;
+}
+
+// This computer's name as requests carry it: its length, then its bytes.
+inline std::string MachineHex() {
+    char name[256] = {0};
+    if (::gethostname(name, sizeof name - 1) != 0) return std::string();
+    const std::string machine(name);
+    const uint32_t length = static_cast<uint32_t>(machine.size());
+    const unsigned char prefix[4] = {
+        static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
+        static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
+    return BytesHex(prefix, 4) + BytesHex(machine);
 }
 
 // A record file of its own for the devserver's "record=FILE" switch.
@@ -196,10 +209,14 @@ public:
     bool Started() const { return m_started; }
     const std::string& Error() const { return m_server.error(); }
     const RequestRecord& Record() const { return m_record; }
-    // One tmox run with the server's address and ann's login added.
-    ProgramResult Tmox(std::vector<std::string> run, const std::string& input = std::string()) const {
+    // A tmox command line with the server's address and ann's login added.
+    std::vector<std::string> Args(std::vector<std::string> run) const {
         run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
-        return RunProgram(TmoxProgramPath(), run, input);
+        return run;
+    }
+    // One tmox run of that command line, in the C locale and universal time.
+    ProgramResult Tmox(std::vector<std::string> run, const std::string& input = std::string()) const {
+        return RunProgram(TmoxProgramPath(), Args(std::move(run)), input, {"LC_ALL=C", "LANG=C", "TZ=UTC"});
     }
 
 private:

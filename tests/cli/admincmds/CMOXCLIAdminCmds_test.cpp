@@ -18,13 +18,16 @@
 #include "cli/CMOXCLIProxy.h"
 #include "cli/CMOXCLIServerLog.h"
 #include "cli/CMOXCLIShadow.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestServerLog.h"
+#include "protocol/CZQRequestChangeActivation.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXProxyServerItem.h"
 #include "records/CShadowFolderStub.h"
 #include "records/CZQLogMessage.h"
-#include "foundation/containers/CZQStringList.h"
-#include "foundation/wire/CZQReqBuffer.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -123,6 +126,46 @@ protected:
     tmoxtest::TempDir m_dir;
     std::unique_ptr<ScopedCwd> m_cwd;
 };
+
+// What the server log and mail queue commands send, byte for byte: a page
+// of the filtered log, its removal up to a time and whole, the queue, a
+// message resent and every message removed.
+TEST(ServerLogRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server({"--line", "mainline Demo"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"lsserverlog"},
+             {"lsl", "-l3", "-t2", "-a", "-p2", "-s10", "-f3"},
+             {"rmserverlog", "-t2021030108:10:00"},
+             {"rsl", "-a"},
+             {"lsmailqueue"},
+             {"emq", "12", "-r"},
+             {"editmailqueue", "-a", "-d"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentLogPages = {
+        "05000000000000000000000014000000010000",
+        "0300000001000000010000000a000000030001",
+    };
+    EXPECT_EQ(sentLogPages, record.All(CMOXGetFilteredServerLog::kType));
+    const std::vector<std::string> sentLogClears = {
+        "00010000b03a62b32d42",
+        "01000000000000000000",
+    };
+    EXPECT_EQ(sentLogClears, record.All(CMOXClearServerLog::kType));
+    const std::vector<std::string> sentMailLists = {
+        "",
+        "",
+    };
+    EXPECT_EQ(sentMailLists, record.All(CZQRequestMailList::kType));
+    const std::vector<std::string> sentMailProcesses = {
+        "010004000000010000000c00000000",
+        "01000400000002000000070000000c00000001",
+    };
+    EXPECT_EQ(sentMailProcesses, record.All(CZQRequestMailProcess::kType));
+}
 
 TEST_F(AdminParse, RefusedArgumentListsGiveTheirTextsAndTheSyntax) {
     struct Row {

@@ -1,14 +1,17 @@
 // tmox dblock and analyzedb against the development server: refused command
 // lines, the lock status table, taking and releasing locks, and an analysis
 // followed to its end or cancelled.
+#include "cli/CMOXCLIDatabase.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLIDatabase.h"
+#include "protocol/CMOXRequestDatabaseAdmin.h"
 #include "records/CDbRepository.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -36,6 +39,45 @@ protected:
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 }  // namespace
+
+// What analyzedb and dblock send, byte for byte: an analysis followed to
+// its end, one started and cancelled, and the lock shown, taken and
+// released.
+TEST(DatabaseRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server({"--line", "mainline Demo", "--line", "mainline Web"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"analyzedb", "Main DB", "-oShares;MergeEvents"},
+             {"adb", "-r", "-n"},
+             {"analyzedb", "-c"},
+             {"dblock"},
+             {"dbl", "acquire", "-bWeb"},
+             {"dblock", "release", "-a"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentAnalyzeDb = {
+        "00070000004d61696e20444202000000060000005368617265730b0000004d657267654576656e7473",
+        "01000000000d000000060000005368617265731100000046696c656e616d65436f6e666c69637473110000004f727068"
+        "616e6564436865636b6f75747310000000556e64657374726f7965645265706f730f00000043757272656e7456657273"
+        "696f6e7312000000496e76616c696454697056657273696f6e730b0000004d657267654576656e74730c000000566163"
+        "75756d4e6565646564110000004475706c6963617465526f6f745265706f0f0000004f727068616e656446696c746572"
+        "73170000004d697373696e67436865636b6f7574436f6d7075746572130000004f727068616e65644368616e67656c69"
+        "737473120000004d69736d61726b65645265766973696f6e73",
+    };
+    EXPECT_EQ(sentAnalyzeDb, record.All(CMOXRequestAnalyzeDb::kType));
+    const std::vector<std::string> sentAnalyzeDbStatus = {
+        "010000000000", "020000000000", "030000000000", "000000000100", "010000000000",
+    };
+    EXPECT_EQ(sentAnalyzeDbStatus, record.All(CMOXRequestAnalyzeDbStatus::kType));
+    const std::vector<std::string> sentLockDatabase = {
+        "0000000000000000010000",
+        "0300000057656200000000000100",
+        "0000000000000000010200",
+    };
+    EXPECT_EQ(sentLockDatabase, record.All(CMOXRequestLockDatabase::kType));
+}
 
 TEST(AnalyzerOptions, NamesAreCheckedWithoutCase) {
     CZQStringList list;

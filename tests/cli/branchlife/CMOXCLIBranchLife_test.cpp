@@ -2,7 +2,6 @@
 // what parsing keeps, then runs against the development server in which
 // branches and mainlines are created, listed, removed, restored and renamed.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <memory>
@@ -13,12 +12,14 @@
 #include "cli/CMOXCLIMkbaserepository.h"
 #include "cli/CMOXCLIMkbranch.h"
 #include "comms/MOXBranchChanges.h"
-#include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestBaseRepository.h"
 #include "protocol/CMOXRequestBranchLifecycle.h"
-#include "support/ParsedCommand.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
 #include "protocol/CMOXRequestUpgradeMainline.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -59,6 +60,53 @@ private:
 using tmoxtest::Parsed;
 
 // ---------------------------------------------------------------- command lines
+
+// What the mainline commands send, byte for byte: a mainline made (the
+// list asked first), removed and added back from its connection, and a
+// repository exported to a new mainline.
+TEST(MainlineRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server({"--line", "mainline Main MID-7", "--line", "repo Main/sub"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    tmoxtest::RunOnTerminal(server.Args({"mkmainline", "\\Other", "-ccfirst"}), "[Y/N]: ", "y\n");
+    tmoxtest::RunOnTerminal(server.Args({"rml", "Other", "-c-"}), "[Y/N]", "y\n");
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"addexistingmainline"},
+             {"aeml", "ServerDatabase"},
+             {"aeml", "ServerDatabase", "Other", "-d/var/old"},
+             {"exportrepository", "New", "-pMain/sub", "-bMain", "-c-"},
+             {"er", "Seeded", "-dMain/sub", "-pMain/sub", "-bMain", "-ccopied"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentGetBaseRepositoryList = {
+        "00",
+    };
+    EXPECT_EQ(sentGetBaseRepositoryList, record.All(CMOXRequestGetBaseRepositoryList::kType));
+    const std::vector<std::string> sentAddBaseRepository = {
+        "050000004f746865720000000005000000666972737400000000000000000000",
+        "050000004f74686572000000000000000000ffffffff0e000000536572766572446174616261736501",
+    };
+    EXPECT_EQ(sentAddBaseRepository, record.All(CMOXRequestAddBaseRepository::kType));
+    const std::vector<std::string> sentRemoveBaseRepository = {
+        "050000004f7468657200000000",
+    };
+    EXPECT_EQ(sentRemoveBaseRepository, record.All(CMOXRequestRemoveBaseRepository::kType));
+    const std::vector<std::string> sentGetRDBMSConnectionList = {
+        "",
+    };
+    EXPECT_EQ(sentGetRDBMSConnectionList, record.All(CMOXRequestGetRDBMSConnectionList::kType));
+    const std::vector<std::string> sentGetAvailTavrinDbsForRDBMS = {
+        "0e0000005365727665724461746162617365",
+    };
+    EXPECT_EQ(sentGetAvailTavrinDbsForRDBMS, record.All(CMOXRequestGetAvailTavrinDbsForRDBMS::kType));
+    const std::vector<std::string> sentExportRepositoryToMainline = {
+        "030000004e657700000000040000004d61696e080000004d61696e2f7375620000000000000000",
+        "06000000536565646564080000004d61696e2f737562040000004d61696e080000004d61696e2f737562050000006f70"
+        "696564ffffffff",
+    };
+    EXPECT_EQ(sentExportRepositoryToMainline, record.All(CMOXRequestExportRepositoryToMainline::kType));
+}
 
 TEST(BranchLifeParse, RefusedCommandLinesSayWhy) {
     tmoxtest::TempHome home;

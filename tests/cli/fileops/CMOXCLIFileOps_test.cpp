@@ -250,19 +250,6 @@ TEST_F(FileOpsParse, RenameAndMoveTakeTheBranchAndRepositoryFromTheMetadataFile)
 
 // ---------------------------------------------------------------- end to end
 
-namespace {
-// This computer's name as the events carry it: its length, then its bytes.
-std::string MachineHex() {
-    char name[256] = {0};
-    if (::gethostname(name, sizeof name - 1) != 0) return std::string();
-    const std::string machine(name);
-    const uint32_t length = static_cast<uint32_t>(machine.size());
-    const unsigned char prefix[4] = {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
-                                     static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
-    return tmoxtest::BytesHex(prefix, 4) + tmoxtest::BytesHex(machine);
-}
-}  // namespace
-
 // What share, breakshare, rollback and resetmainlinesecurity send, byte for
 // byte.
 TEST(FileOpRequests, OnTheWire) {
@@ -332,7 +319,7 @@ TEST(RmRestoreRequests, OnTheWire) {
         tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run);
     }
     // The removals name this computer.
-    const std::string host = MachineHex();
+    const std::string host = tmoxtest::MachineHex();
     const std::vector<std::string> listings = {
         "000000080000004d61696e2f737263040000004d61696e050000002a2e74787400000000000000000000000000000000"
             "00000000000100000000000000000000",
@@ -385,7 +372,7 @@ TEST(RenameMoveRequests, OnTheWire) {
         {"move", "new", "Main/dst", "-pMain", "-bMain", "-c-"},
     };
     for (const auto& run : runs) tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with(run));
-    const std::string host = MachineHex();
+    const std::string host = tmoxtest::MachineHex();
     const std::vector<std::string> renames = {
         "040000004d61696e040000004d61696e05000000612e747874" + host +
             "0000000000ffffffffffffffffffffffffffffffff0300080000006e6577206e616d650600000061322e74787401",

@@ -69,6 +69,21 @@ private:
 
 }  // namespace
 
+// What mkrepository sends, byte for byte: a repository made at once (the
+// computer's name is the machine's own).
+TEST(MkrepositoryRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server({"--line", "mainline Main", "--line", "repo Main/src"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    server.Tmox({"mr", "docs", "-bMain", "-pMain/src", "-ccfirst"});
+    const std::vector<std::string> sentAddRepository = {
+        "040000004d61696e080000004d61696e2f73726304000000646f6373" + tmoxtest::MachineHex() +
+            "0000000000ffffffffffffffffffffffffffffffff0800050000006669727374",
+    };
+    EXPECT_EQ(sentAddRepository, record.All(CMOXRequestAddRepository::kType));
+}
+
 TEST(AddRepositoryMessage, RoundTripsTheEvent) {
     CMOXRequestAddRepository out, back;
     out.m_event.m_branch = "Dev";

@@ -1,14 +1,18 @@
 // tmox serverrdbmsoption against the development server, which keeps the
 // RDBMS connections: the table and the detail lines, connections added,
 // edited and deleted, refused command lines, and the password never shown.
+#include "cli/CMOXCLIServerRDBMSOption.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLIServerRDBMSOption.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
+#include "protocol/CMOXRequestBaseRepository.h"
+#include "protocol/CMOXRequestRDBMSConnection.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -50,6 +54,48 @@ protected:
 };
 
 }  // namespace
+
+// What serverrdbmsoption sends, byte for byte (the password scrambled):
+// the listing, a new connection, an edit and a removal.
+TEST(ServerRDBMSOptionRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server({});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"sro"},
+             {"sro", "+", "-tOracle", "-sORCL", "-cdb.example:1521", "-uscott:Tiger-Pass-91"},
+             {"sro", "1", "-m2:5"},
+             {"sro", "1", "-d"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentGetRDBMSConnectionList = {
+        "",
+        "",
+        "",
+    };
+    EXPECT_EQ(sentGetRDBMSConnectionList, record.All(CMOXRequestGetRDBMSConnectionList::kType));
+    const std::vector<std::string> sentAddEditRDBMSConnection = {
+        "ffffffff0000010000000a00000064622e6578616d706c650400000031353231040000004f52434c0500000073636f74"
+        "7400000000e703000001000000040000003135323100000000000000000000000051000000487a4a6e50665467486d49"
+        "7151694e74486c4a6a51624f69476d4a6d516f4f6748714a7451664e67476d457151704e6f477349684c664a6d456f4a"
+        "6b4f6b4d704674486a506e4d714176436c4f624c665a0000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "0000000000000000000000",
+        "010000000000010000000a00000064622e6578616d706c650400000031353231040000004f52434c0500000073636f74"
+        "74000000000500000002000000040000003135323100000000000000000000000051000000467248664f6e536f467548"
+        "694f714d6c467448724f6a4d71467548654f674e6f4679486c4f6e4d6f467548694f684d75467148724f6a4d71477548"
+        "6f4f624d6b4679486c4f6e4d6f4174436f4f624d66420000000000000000000000000000000000000000000000000000"
+        "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "0000000000000000000000",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentAddEditRDBMSConnection),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestAddEditRDBMSConnection::kType)));
+    const std::vector<std::string> sentDeleteRDBMSConnection = {
+        "01000000",
+    };
+    EXPECT_EQ(sentDeleteRDBMSConnection, record.All(CMOXRequestDeleteRDBMSConnection::kType));
+}
 
 TEST_F(ServerRDBMSOptionTest, ConnectionsAreAddedShownEditedAndDeleted) {
     EXPECT_EQ(std::string(kHeading) + kOwnLine + "\n", Table());

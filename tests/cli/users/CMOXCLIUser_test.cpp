@@ -13,11 +13,14 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIResetBaseRepoSecurity.h"
 #include "cli/CMOXCLISecureRepository.h"
-#include "records/CMOXClientHiddenFile.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/PasswordScrambler.h"
-#include "support/ParsedCommand.h"
+#include "protocol/CMOXRequestRepositorySecurity.h"
+#include "protocol/CMOXRequestSecurityGroup.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -48,6 +51,44 @@ private:
 const std::string kBlanks26(26, ' ');
 
 }  // namespace
+
+// What securerepository sends, byte for byte: the groups and a
+// repository's security read, and a group's commands changed.
+TEST(SecureRepositoryRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main", "--line", "repo Main/src", "--line", "branch Dev Main"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"addgroup", "QA"},
+             {"sr", "-pMain/src", "-bMain"},
+             {"sr", "-pMain/src", "-bMain", "-gQA", "-f+RepoListVisible+get+checkin"},
+             {"sr", "-pMain/src", "-bMain", "-gQA", "-a-"},
+             {"sr", "-o"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentGetSecGroupList = {
+        "000000000400000000000000",
+        "000000000400000000000000",
+        "000000000400000000000000",
+    };
+    EXPECT_EQ(sentGetSecGroupList, record.All(CMOXRequestGetSecGroupList::kType));
+    const std::vector<std::string> sentGetRepositorySecurityProperties = {
+        "040000004d61696e040000004d61696e080000004d61696e2f737263",
+        "040000004d61696e040000004d61696e080000004d61696e2f737263",
+        "040000004d61696e040000004d61696e080000004d61696e2f737263",
+        "040000004d61696e040000004d61696e080000004d61696e2f737263",
+    };
+    EXPECT_EQ(sentGetRepositorySecurityProperties,
+              record.All(CMOXRequestGetRepositorySecurityProperties::kType));
+    const std::vector<std::string> sentSetRepositorySecurityProperties = {
+        "0102000000040000004d61696e0000000000080000004d61696e2f737263020000000000000000000000000000000900"
+        "000000000100000001000000040000004d61696e8900000001000000000000000000",
+    };
+    EXPECT_EQ(sentSetRepositorySecurityProperties,
+              record.All(CMOXRequestSetRepositorySecurityProperties::kType));
+}
 
 TEST(UserParse, RefusedCommandLinesSayWhyAndShowTheUsage) {
     tmoxtest::TempHome home;

@@ -1,0 +1,24 @@
+// What the security commands ask through a transfer channel: the security
+// groups, and a repository's security read and saved. Each returns the
+// result with the failure's text as the exchange gave it.
+#pragma once
+
+#include <memory>
+
+#include "comms/CMOXResult.h"
+#include "foundation/text/CZQString.h"
+
+class CMOXSecurityGroupList;
+class CMOXTransferChannel;
+struct CRepositorySecurityEditInfo;
+
+// Every security group. A reply without them, or cut short, is not the one
+// asked for.
+CMOXResult MOXGetSecurityGroups(CMOXTransferChannel& channel, std::unique_ptr<CMOXSecurityGroupList>& groups);
+// The security of the repository on the mainline's branch. A reply without
+// it, or cut short, is not the one asked for.
+CMOXResult MOXGetRepositorySecurity(CMOXTransferChannel& channel, const CZQString& mainline,
+                                    const CZQString& branch, const CZQString& repository,
+                                    std::unique_ptr<CRepositorySecurityEditInfo>& info);
+// The repository's security saved as info says.
+CMOXResult MOXSetRepositorySecurity(CMOXTransferChannel& channel, const CRepositorySecurityEditInfo& info);
