@@ -8,11 +8,12 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "cli/vr_outstream.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "cli/vr_outstream.h"
+#include "comms/CMOXServerAdminValues.h"
 #include "records/CMOXProxyServerItem.h"
 #include "records/MOX_Constants.h"
-#include "protocol/CMOXRequestProxyServer.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddProxy);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditProxy);
@@ -219,16 +220,11 @@ bool CMOXCLIProxyCommand::AskPassword(bool allowBlank) {
 }
 
 bool CMOXCLIProxyCommand::SendChange(CMOXProxyServerItem& item, bool isNew) {
-    CMOXRequestChangeProxyServerItem request;
-    request.m_isNew = isNew ? 1 : 0;
-    request.m_item.Set(&item);
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool ok = ExchangeRequest(request, errorText, &status) != nullptr;
-    request.m_item.Set(nullptr);
-    if (ok) return true;
-    m_lastCommandStatus = status;
-    FormatOutput(errorText, m_message);
+    CMOXCLITransferChannel channel;
+    const CMOXResult saved = MOXSaveProxy(channel, item, isNew);
+    if (saved.Ok()) return true;
+    m_lastCommandStatus = saved.status;
+    FormatOutput(saved.TextOrDefault(), m_message);
     return false;
 }
 
@@ -432,25 +428,17 @@ bool CMOXCLIEditProxy::Parse(const CZQStringList& list) {
     return true;
 }
 
-std::unique_ptr<CMOXRequestGetProxyServerItemListResp> CMOXCLIProxyCommand::FetchProxyServerItemList(
-    const CZQString& name, CZQString& errorText, uint8_t& status) {
-    CMOXRequestGetProxyServerItemList get;
-    get.m_proxyName = name;
-    return ExchangeRequestFor<CMOXRequestGetProxyServerItemListResp>(get, errorText, &status);
+CMOXResult CMOXCLIProxyCommand::FetchProxyServerItemList(const CZQString& name,
+                                                         std::unique_ptr<CMOXProxyServerItemList>& list) {
+    CMOXCLITransferChannel channel;
+    return MOXGetProxies(channel, name, list);
 }
 
 bool CMOXCLIEditProxy::ProcessCommand() {
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetProxyServerItemListResp> reply =
-        CMOXCLIProxyCommand::FetchProxyServerItemList(m_proxyName, errorText, status);
+    std::unique_ptr<CMOXProxyServerItemList> list;
+    const CMOXResult fetched = FetchProxyServerItemList(m_proxyName, list);
     EmptyBuffers();
-    if (!reply) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
-        return false;
-    }
-    const CMOXProxyServerItemList* list = reply->m_list.Get();
+    if (!CheckResult(fetched)) return false;
     const CMOXProxyServerItem* found = list ? FindProxyByName(*list, m_proxyName) : nullptr;
     if (!found) {
         m_message.Append(kNotFound);
@@ -528,18 +516,12 @@ bool CMOXCLILsProxy::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLILsProxy::ProcessCommand() {
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetProxyServerItemListResp> reply =
-        CMOXCLIProxyCommand::FetchProxyServerItemList(m_proxyName, errorText, status);
+    std::unique_ptr<CMOXProxyServerItemList> fetched;
+    const CMOXResult result = CMOXCLIProxyCommand::FetchProxyServerItemList(m_proxyName, fetched);
     EmptyBuffers();
-    if (!reply) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
-        return false;
-    }
+    if (!CheckResult(result)) return false;
     CMOXProxyServerItemList empty;
-    const CMOXProxyServerItemList& list = reply->m_list.Get() ? *reply->m_list.Get() : empty;
+    const CMOXProxyServerItemList& list = fetched ? *fetched : empty;
     if (m_proxyName.IsEmpty()) {
         CMOXCLIProxyCommand::ShowProxyServerItemList(list, m_helpOut);
         return true;
@@ -598,23 +580,15 @@ bool CMOXCLIRmProxy::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIRmProxy::ProcessCommand() {
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetProxyServerItemListResp> reply =
-        CMOXCLIProxyCommand::FetchProxyServerItemList(m_proxyName, errorText, status);
+    std::unique_ptr<CMOXProxyServerItemList> list;
+    const CMOXResult fetched = CMOXCLIProxyCommand::FetchProxyServerItemList(m_proxyName, list);
     EmptyBuffers();
-    if (!reply) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
-        return false;
-    }
-    const CMOXProxyServerItemList* list = reply->m_list.Get();
+    if (!CheckResult(fetched)) return false;
     const CMOXProxyServerItem* found = list ? CMOXCLIProxyCommand::FindProxyByName(*list, m_proxyName) : nullptr;
     if (!found) {
         m_message.Append(CMOXCLIProxyCommand::kNotFound);
         return false;
     }
-    CMOXRequestSetProxyServerItemDeleted remove;
-    remove.m_recordIds.AddUInt32(found->GetDBRecordID());
-    return SendAndCheckStatus(remove);
+    CMOXCLITransferChannel channel;
+    return CheckResult(MOXRemoveProxy(channel, found->GetDBRecordID()));
 }

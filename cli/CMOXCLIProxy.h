@@ -16,7 +16,6 @@
 
 class CMOXProxyServerItem;
 class CMOXProxyServerItemList;
-class CMOXRequestGetProxyServerItemListResp;
 
 // What addproxy and editproxy share: the values of the setting options and
 // their parsing.
@@ -28,10 +27,9 @@ public:
     static void ShowSingleProxyServerItem(const CMOXProxyServerItem& item, CZQString& out);
     static void ShowProxyServerItemList(const CMOXProxyServerItemList& list, CZQString& out);
     // Asks the server for the proxy named name (all of them when it is
-    // empty); null on failure, with the reason in errorText and status.
-    static std::unique_ptr<CMOXRequestGetProxyServerItemListResp> FetchProxyServerItemList(const CZQString& name,
-                                                                                          CZQString& errorText,
-                                                                                          uint8_t& status);
+    // empty); list stays null when the server named none.
+    static CMOXResult FetchProxyServerItemList(const CZQString& name,
+                                               std::unique_ptr<CMOXProxyServerItemList>& list);
 
     static const char* const kNotFound;  // "The specified proxy server not found."
 

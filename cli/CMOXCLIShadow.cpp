@@ -5,12 +5,12 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
-#include "comms/CMOXComms.h"
+#include "comms/CMOXServerAdminValues.h"
+#include "foundation/containers/CZQStringList.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CShadowFolderStub.h"
-#include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestShadowFolder.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIMkShadow);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsShadow);
@@ -84,15 +84,6 @@ bool TakeBranch(bool found, const CZQString& hiddenBranch, const char* noFile, c
     return true;
 }
 
-// Sends a request whose reply is only a status.
-bool SendStatusOnly(CZQRequest& request, CZQString& errorText, uint8_t& status) {
-    auto reply = CMOXCLICommand::Exchange<CZQRequestResponse>(request);
-    status = reply ? static_cast<uint8_t>(kCmdStatusOK) : reply.Error().status;
-    if (reply) return true;
-    errorText = reply.Error().text;
-    return false;
-}
-
 const char* const kExamplesIndent = "      ";
 
 }  // namespace
@@ -140,18 +131,14 @@ void CMOXCLIShadowCommand::PrintOutShadowFolderList(const CShadowFolderStubList&
 }
 
 void CMOXCLIShadowCommand::DisplayShadowFoldersForRepoAndPath() {
-    CMOXRequestGetShadowFolderStubList get;
-    get.m_repository = m_repository;
-    get.m_branch = m_branch;
-    CZQString errorText;
-    std::unique_ptr<CMOXRequestGetShadowFolderStubListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetShadowFolderStubListResp>(get, errorText);
-    if (!reply) {
-        m_message.Append(errorText);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CShadowFolderStubList> list;
+    const CMOXResult listed = MOXGetShadowFolders(channel, m_repository, m_branch, list);
+    if (!listed.Ok()) {
+        m_message.Append(listed.TextOrDefault());
         m_message.Append("\n");
         return;
     }
-    const CShadowFolderStubList* list = reply->m_list.Get();
     for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
         const CShadowFolderStub* stub = list->FetchShadowFolderStubAt(i);
         if (!stub) continue;
@@ -302,13 +289,10 @@ bool CMOXCLIMkShadow::ProcessCommand() {
     CShadowFolderStub values(m_shadowPath, m_repository, CShadowFolderStub::kNoNumber, m_fileDate, m_eolFormat,
                              m_recursive);
     values.m_branch = m_branch;
-    CMOXRequestAddShadowFolder add;
-    CMOXComms::PrepareAddShadowFolder(add, values);
-    add.m_noEOLFormatGiven = m_eolGiven ? 0 : 1;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendStatusOnly(add, errorText, status)) return true;
-    AddCommunicationMessage(status, errorText, m_repository, m_branch, CZQString());
+    CMOXCLITransferChannel channel;
+    const CMOXResult added = MOXAddShadowFolder(channel, values, m_eolGiven);
+    if (added.Ok()) return true;
+    AddCommunicationMessage(added.status, added.text, m_repository, m_branch, CZQString());
     return false;
 }
 
@@ -375,21 +359,18 @@ bool CMOXCLILsShadow::PerformExtensiveChecks() {
 }
 
 bool CMOXCLILsShadow::ProcessCommand() {
-    CMOXRequestGetShadowFolderStubList get;
-    if (!m_all) {
-        get.m_repository = m_repository;
-        get.m_branch = m_branch;
-    }
-    auto typed = Exchange<CMOXRequestGetShadowFolderStubListResp>(get);
-    if (!typed && typed.Error().failure != CMOXCLIExchangeFailure::kWrongClass) {
-        AddCommunicationMessage(typed.Error().status, typed.Error().text, m_repository, m_branch, CZQString());
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CShadowFolderStubList> list;
+    const CMOXResult listed = MOXGetShadowFolders(channel, m_all ? CZQString() : m_repository,
+                                                  m_all ? CZQString() : m_branch, list);
+    if (!listed.Ok() && !listed.wrongReply) {
+        AddCommunicationMessage(listed.status, listed.text, m_repository, m_branch, CZQString());
         return false;
     }
-    if (!typed) {
+    if (!listed.Ok()) {
         m_message.Append("ERROR: Server failed to return response.\n");
         return false;
     }
-    const CShadowFolderStubList* list = typed->m_list.Get();
     if (!list) {
         m_message.Append("ERROR: Server failed to return list of shadow folders.\n");
         return false;
@@ -525,17 +506,17 @@ bool CMOXCLIRmShadow::PerformExtensiveChecks() {
 }
 
 bool CMOXCLIRmShadow::ProcessCommand() {
-    CMOXRequestRemoveShadowFolder remove;
-    if (m_shadowPathGiven) {
-        remove.m_shadowPath = m_shadowPath;
-    } else {
-        remove.m_removeAllOfRepositoryAndBranch = m_all ? 1 : 0;
-        remove.m_repository = m_repository;
-        remove.m_branch = m_branch;
-    }
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendStatusOnly(remove, errorText, status)) return true;
+    CMOXShadowFolderRemoval removal;
+    removal.byPath = m_shadowPathGiven;
+    removal.shadowPath = m_shadowPath;
+    removal.repository = m_repository;
+    removal.branch = m_branch;
+    removal.all = m_all;
+    CMOXCLITransferChannel channel;
+    const CMOXResult removed = MOXRemoveShadowFolder(channel, removal);
+    if (removed.Ok()) return true;
+    const uint8_t status = removed.status;
+    const CZQString& errorText = removed.text;
     m_message = "ERROR: ";
     if (status == kCmdStatusInvalidRepository || status == kCmdStatusInvalidBranch) {
         m_message = CZQString();
@@ -661,16 +642,21 @@ bool CMOXCLIUpdateShadow::ProcessCommand() {
     values.m_fileDate = m_fileDateGiven ? m_fileDate : static_cast<FileDate>(0);
     values.m_eolFormat = m_eolGiven ? m_eolFormat : static_cast<eEOLFormat>(0);
     values.m_recursive = m_recursiveGiven && m_recursive;
-    CMOXRequestUpdateShadowFolder update;
-    CMOXComms::PrepareShadowFolderChanges(update, values, m_fileDateGiven, m_eolGiven, m_recursiveGiven);
+    CMOXShadowFolderChange change;
+    change.values = &values;
+    change.fileDateChanged = m_fileDateGiven;
+    change.eolFormatChanged = m_eolGiven;
+    change.recursiveChanged = m_recursiveGiven;
     if (!m_shadowPathGiven) {
-        update.m_repository = m_repository;
-        update.m_branch = m_branch;
+        change.repository = m_repository;
+        change.branch = m_branch;
     }
-    update.m_refreshNow = m_forceUpdate ? 1 : 0;
-    CZQString errorText;
-    uint8_t status = 0;
-    if (SendStatusOnly(update, errorText, status)) return true;
+    change.refreshNow = m_forceUpdate;
+    CMOXCLITransferChannel channel;
+    const CMOXResult changed = MOXChangeShadowFolder(channel, change);
+    if (changed.Ok()) return true;
+    const uint8_t status = changed.status;
+    const CZQString& errorText = changed.text;
     m_message = "ERROR: ";
     if (status == kCmdStatusMultipleShadowFolders) {
         m_lastCommandStatus = status;

@@ -9,16 +9,16 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIGet.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
-#include "comms/CMOXComms.h"
+#include "comms/CMOXWorkingFolderValues.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/GetBranchForWorkingDirListObj.h"
-#include "foundation/containers/CZQStringList.h"
-#include "foundation/files/ZQFileSystem.h"
-#include "foundation/files/ZQPathHelpers.h"
-#include "protocol/CMOXRequestSetWorkDirectory.h"
 
 // ---------------------------------------------------------------- texts
 
@@ -216,16 +216,16 @@ bool CMOXCLIWorkdir::ProcessCommand() {
     CZQString branch = m_branch;
     if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(m_repository, branch);
 
-    CMOXRequestSetWorkDirectory request;
-    CMOXComms::PrepareSetWorkDirectory(request, branch, m_repository, directory, m_recursive, m_override ? 1 : 0);
-    auto answer = Exchange<CMOXRequestSetWorkDirectoryResp>(request);
-    if (!answer) {
+    CMOXCLITransferChannel channel;
+    CMOXWorkingFolderIds ids;
+    const CMOXResult set =
+        MOXSetWorkingFolder(channel, branch, m_repository, directory, m_recursive, m_override ? 1 : 0, ids);
+    if (!set.Ok()) {
         // A reply of another kind has no text of its own: the status's is shown.
-        const CMOXCLIExchangeError& error = answer.Error();
-        CZQString errorText = error.failure == CMOXCLIExchangeFailure::kWrongClass ? CZQString() : error.text;
-        if (error.status == kCmdStatusDataValidationError)
+        CZQString errorText = set.wrongReply ? CZQString() : set.text;
+        if (set.status == kCmdStatusDataValidationError)
             errorText.Append("\nUse -o to override conflicting assignment.");
-        AddCommunicationMessage(error.status, errorText, m_repository, branch, CZQString());
+        AddCommunicationMessage(set.status, errorText, m_repository, branch, CZQString());
         return false;
     }
 
@@ -242,7 +242,7 @@ bool CMOXCLIWorkdir::ProcessCommand() {
             }
         }
         if (folder) {
-            if (!CMOXComms::RecordWorkingDirectory(directory, branch, m_repository, *answer)) {
+            if (!MOXRecordWorkingFolder(directory, branch, m_repository, ids)) {
                 m_message.Append("workdir error: Cannot create hidden file in directory ");
                 m_message.Append(directory);
                 m_message.Append(".\n");
@@ -357,16 +357,15 @@ bool CMOXCLIRmWorkDir::PerformExtensiveChecks() {
 }
 
 bool CMOXCLIRmWorkDir::ProcessCommand() {
-    CMOXRequestRemoveWorkingDirectory request;
-    request.m_machine = m_useThisComputer ? GetOperatingSystemComputerName() : m_computer;
-    request.m_repository = m_repository;
-    if (m_useBranchId == 1) request.m_mappingId = m_branchId;
-    else request.m_third = m_branch;
-    auto removed = Exchange<CZQRequestResponse>(request);
-    if (removed) return true;
-    m_lastCommandStatus = removed.Error().status;
+    const CZQString computer = m_useThisComputer ? GetOperatingSystemComputerName() : m_computer;
+    const bool byId = m_useBranchId == 1;
+    CMOXCLITransferChannel channel;
+    const CMOXResult removed = MOXRemoveWorkingFolder(
+        channel, computer, m_repository, byId ? CZQString() : m_branch, byId ? m_branchId : 0xFFFFFFFFu);
+    if (removed.Ok()) return true;
+    m_lastCommandStatus = removed.status;
     m_message = "rmworkdir error: ";
-    m_message.Append(ErrorTextOrDefault(removed.Error().text, m_lastCommandStatus));
+    m_message.Append(ErrorTextOrDefault(removed.text, m_lastCommandStatus));
     return false;
 }
 
@@ -392,25 +391,30 @@ bool CMOXCLIShowWorkDirs::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIShowWorkDirs::ProcessCommand() {
-    CMOXRequestGetWorkingDirectories request;
-    if (m_computerMode == kNamedComputer) request.m_machine = m_computer;
-    else if (m_computerMode == kThisComputer) request.m_machine = GetOperatingSystemComputerName();
-    auto answer = Exchange<CMOXRequestGetWorkingDirectoriesResp>(request);
-    if (!answer && answer.Error().failure != CMOXCLIExchangeFailure::kWrongClass) {
-        m_lastCommandStatus = answer.Error().status;
+    CZQString computer;
+    if (m_computerMode == kNamedComputer)
+        computer = m_computer;
+    else if (m_computerMode == kThisComputer)
+        computer = GetOperatingSystemComputerName();
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXWorkingDirList> mappings;
+    std::unique_ptr<CMOXBranchList> branches;
+    const CMOXResult listed = MOXGetWorkingFolders(channel, computer, mappings, branches);
+    if (!listed.Ok() && !listed.wrongReply) {
+        m_lastCommandStatus = listed.status;
         m_message.Append("showworkdirs error: ");
-        m_message.Append(ErrorTextOrDefault(answer.Error().text, answer.Error().status));
+        m_message.Append(ErrorTextOrDefault(listed.text, listed.status));
         return false;
     }
-    if (!answer) {
+    if (!listed.Ok()) {
         m_message.Append("ERROR: Server failed to return response.\n");
         return false;
     }
-    if (!answer->m_branches) {
+    if (!branches) {
         m_message.Append("ERROR: Server failed to return branch list.\n");
         return false;
     }
-    PrintWorkingDirectories(answer->m_mappings.get(), answer->m_branches.get());
+    PrintWorkingDirectories(mappings.get(), branches.get());
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXWorkingFolderValues.h"
+#include "comms/MOXChannelExchange.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "protocol/CMOXRequestShadowFolder.h"
@@ -76,10 +78,55 @@ uint8_t CMOXComms::RemoveWorkingDirectory(const CZQString& repository, uint32_t 
     return RunOperation<CZQRequestResponse>(request, TakeNothing);
 }
 
+bool MOXRecordWorkingFolder(const CZQString& folder, const CZQString& branch, const CZQString& repository,
+                            const CMOXWorkingFolderIds& ids) {
+    CMOXCachedClientHiddenFile metadata(folder, false, 0);
+    return metadata.SetWorkingDirectorySwitch(branch, repository, ids.mainlineId, ids.branchRepoId);
+}
+
 bool CMOXComms::RecordWorkingDirectory(const CZQString& folder, const CZQString& branch, const CZQString& repository,
                                        const CMOXRequestSetWorkDirectoryResp& reply) {
-    CMOXCachedClientHiddenFile metadata(folder, false, 0);
-    return metadata.SetWorkingDirectorySwitch(branch, repository, reply.m_mainlineId, reply.m_branchRepoId);
+    CMOXWorkingFolderIds ids;
+    ids.mainlineId = reply.m_mainlineId;
+    ids.branchRepoId = reply.m_branchRepoId;
+    return MOXRecordWorkingFolder(folder, branch, repository, ids);
+}
+
+CMOXResult MOXSetWorkingFolder(CMOXTransferChannel& channel, const CZQString& branch,
+                               const CZQString& repository, const CZQString& folder, bool recursive,
+                               uint32_t conflictResolution, CMOXWorkingFolderIds& ids) {
+    ids = CMOXWorkingFolderIds();
+    CMOXRequestSetWorkDirectory request;
+    CMOXComms::PrepareSetWorkDirectory(request, branch, repository, folder, recursive, conflictResolution);
+    return MOXExchangeOn<CMOXRequestSetWorkDirectoryResp>(channel, request,
+                                                          [&](CMOXRequestSetWorkDirectoryResp& reply) {
+                                                              ids.mainlineId = reply.m_mainlineId;
+                                                              ids.branchRepoId = reply.m_branchRepoId;
+                                                          });
+}
+
+CMOXResult MOXGetWorkingFolders(CMOXTransferChannel& channel, const CZQString& computer,
+                                std::unique_ptr<CMOXWorkingDirList>& mappings,
+                                std::unique_ptr<CMOXBranchList>& branches) {
+    mappings.reset();
+    branches.reset();
+    CMOXRequestGetWorkingDirectories request;
+    request.m_machine = computer;
+    return MOXExchangeOn<CMOXRequestGetWorkingDirectoriesResp>(
+        channel, request, [&](CMOXRequestGetWorkingDirectoriesResp& reply) {
+            mappings = std::move(reply.m_mappings);
+            branches = std::move(reply.m_branches);
+        });
+}
+
+CMOXResult MOXRemoveWorkingFolder(CMOXTransferChannel& channel, const CZQString& computer,
+                                  const CZQString& repository, const CZQString& branch, uint32_t mappingId) {
+    CMOXRequestRemoveWorkingDirectory request;
+    request.m_machine = computer;
+    request.m_repository = repository;
+    request.m_third = branch;
+    request.m_mappingId = mappingId;
+    return MOXStatusOn(channel, request);
 }
 
 void CMOXComms::PrepareSetWorkDirectory(CMOXRequestSetWorkDirectory& request, const CZQString& branch,

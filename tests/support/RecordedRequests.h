@@ -90,16 +90,20 @@ inline std::string LastRecordedOfType(const std::string& logPath, uint16_t type)
     return last;
 }
 
-// This computer's name as requests carry it: its length, then its bytes.
-inline std::string MachineHex() {
-    char name[256] = {0};
-    if (::gethostname(name, sizeof name - 1) != 0) return std::string();
-    const std::string machine(name);
-    const uint32_t length = static_cast<uint32_t>(machine.size());
+// A text as requests carry it: its length, then its bytes.
+inline std::string TextHex(const std::string& text) {
+    const uint32_t length = static_cast<uint32_t>(text.size());
     const unsigned char prefix[4] = {
         static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8),
         static_cast<unsigned char>(length >> 16), static_cast<unsigned char>(length >> 24)};
-    return BytesHex(prefix, 4) + BytesHex(machine);
+    return BytesHex(prefix, 4) + BytesHex(text);
+}
+
+// This computer's name as requests carry it.
+inline std::string MachineHex() {
+    char name[256] = {0};
+    if (::gethostname(name, sizeof name - 1) != 0) return std::string();
+    return TextHex(name);
 }
 
 // A record file of its own for the devserver's "record=FILE" switch.

@@ -20,7 +20,9 @@
 #include "cli/CMOXCLIShadow.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestProxyServer.h"
 #include "protocol/CMOXRequestServerLog.h"
+#include "protocol/CMOXRequestShadowFolder.h"
 #include "protocol/CZQRequestChangeActivation.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXProxyServerItem.h"
@@ -165,6 +167,84 @@ TEST(ServerLogRequests, OnTheWire) {
         "01000400000002000000070000000c00000001",
     };
     EXPECT_EQ(sentMailProcesses, record.All(CZQRequestMailProcess::kType));
+}
+
+// What the proxy and shadow folder commands send, byte for byte (the proxy
+// password scrambled): a proxy added, changed, listed and removed; shadow
+// folders made, listed, changed and removed.
+TEST(AdminRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Demo", "--line", "branch Dev Demo", "--line", "repo Demo/src"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"addproxy", "NewOne", "host.example:5000", "-psecret1", "-u+bob:+carl:-zed", "-cEveryDay",
+              "-t10:30:00", "-r", "-i2.5", "-s0", "-a-1", "-m20"},
+             {"lsproxy"},
+             {"editproxy", "NewOne", "-u+dan:-bob", "-n-", "-o", "-l40000", "-daddr2"},
+             {"rmproxy", "LocalProxy"},
+             {"mkshadow", "/srv/s3", "-w-", "-tmodify", "-r", "-pDemo/src", "-bDev"},
+             {"lsshadow", "-a"},
+             {"lss", "-pDemo/src", "-bDev"},
+             {"editshadow", "-l/srv/s3", "-wWindowsAppend", "-tcheckin", "-r"},
+             {"editshadow", "Demo", "-bDemo", "-f"},
+         })
+        server.Tmox(run);
+    RunOnTerminal(server.Args({"rmshadow", "-l/srv/shadow/web2"}), "[Y/N]", "y\n");
+    RunOnTerminal(server.Args({"rmshadow", "Demo", "-a", "-bDev"}), "[Y/N]", "y\n");
+    // The proxy's times are the clock's: left out of the comparison.
+    std::vector<std::string> changes;
+    for (const std::string& hex : record.All(CMOXRequestChangeProxyServerItem::kType)) {
+        CMOXRequestChangeProxyServerItem sent;
+        EXPECT_TRUE(tmoxtest::RequestRecord::ReadHex(hex, sent));
+        if (CMOXProxyServerItem* item = sent.m_item.Get()) {
+            item->m_preCacheTime = item->m_lastConnected = CVRDateTime();
+            item->m_firstBookkeepingTime = item->m_secondBookkeepingTime = CVRDateTime();
+        }
+        changes.push_back(tmoxtest::RequestHex(sent));
+    }
+    const std::vector<std::string> sentProxyChanges = {
+        "0101ffffffff0000060000004e65774f6e65881300000000000004400000000000000000000000000000f0bf01010000"
+        "000000000000000001000107000000736563726574310c000000686f73742e6578616d706c6500000000000000000000"
+        "0000000000000000000000000000000000000034400200000003000000626f62040000006361726c0000000000000000"
+        "00000000000000000000",
+        "0001020000000000060000004e65774f6e65409c00000000000004400000000000000000000000000000f0bf01010000"
+        "000000000000000001010007000000736563726574310500000061646472320000000000000000000000000000000000"
+        "000000000000000000000000344002000000040000006361726c0300000064616e000000000000000000000000000000"
+        "000000",
+    };
+    EXPECT_EQ(sentProxyChanges, changes);
+    const std::vector<std::string> sentGetProxyServerItemList = {
+        "00000000",
+        "060000004e65774f6e65",
+        "0a0000004c6f63616c50726f7879",
+    };
+    EXPECT_EQ(sentGetProxyServerItemList, record.All(CMOXRequestGetProxyServerItemList::kType));
+    const std::vector<std::string> sentSetProxyServerItemDeleted = {
+        "040000000100000001000000",
+    };
+    EXPECT_EQ(sentSetProxyServerItemDeleted, record.All(CMOXRequestSetProxyServerItemDeleted::kType));
+    const std::vector<std::string> sentAddShadowFolder = {
+        "070000002f7372762f73330800000044656d6f2f7372630300000044657601000000010000000100",
+    };
+    EXPECT_EQ(sentAddShadowFolder, record.All(CMOXRequestAddShadowFolder::kType));
+    const std::vector<std::string> sentGetShadowFolderStubList = {
+        "0000000000000000",
+        "0800000044656d6f2f73726303000000446576",
+        "0400000044656d6f0400000044656d6f",
+    };
+    EXPECT_EQ(sentGetShadowFolderStubList, record.All(CMOXRequestGetShadowFolderStubList::kType));
+    const std::vector<std::string> sentUpdateShadowFolder = {
+        "070000002f7372762f7333000000000000000000010200000001030000000101",
+        "000000000400000044656d6f0400000044656d6f01000000000000000000000000",
+    };
+    EXPECT_EQ(sentUpdateShadowFolder, record.All(CMOXRequestUpdateShadowFolder::kType));
+    const std::vector<std::string> sentRemoveShadowFolder = {
+        "00100000002f7372762f736861646f772f776562320000000000000000",
+        "01000000000400000044656d6f03000000446576",
+    };
+    EXPECT_EQ(sentRemoveShadowFolder, record.All(CMOXRequestRemoveShadowFolder::kType));
 }
 
 TEST_F(AdminParse, RefusedArgumentListsGiveTheirTextsAndTheSyntax) {

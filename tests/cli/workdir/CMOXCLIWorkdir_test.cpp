@@ -1,7 +1,8 @@
 // tmox workdir, rmworkdir, showworkdirs and workdirinfo: option lists parsed
 // in the process, the listing format, and whole runs against the devserver.
-#include <gtest/gtest.h>
+#include "cli/CMOXCLIWorkdir.h"
 
+#include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,11 +14,11 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "cli/CMOXCLIWorkdir.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/GetBranchForWorkingDirListObj.h"
-#include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -344,6 +345,44 @@ protected:
     std::string m_host;
     tmoxtest::DevServer m_server;
 };
+
+// What the working folder commands send, byte for byte (the folder and
+// the computer's name as this run has them): a folder set, shown for this
+// computer, another and all, and removed.
+TEST(WorkdirRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir dir;
+    const tmoxtest::RecordedServer server({"--line", "mainline Main MID-7", "--line", "branch Rel Main"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    const std::string folder = RealPath(dir.path()) + "/w";
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"workdir", folder, "Main", "-r"},
+             {"workdir", folder, "Main", "-bRel", "-o"},
+             {"swd"},
+             {"swd", "-mbox"},
+             {"swd", "-m"},
+             {"rmworkdir", "-pMain", "-bRel"},
+         })
+        server.Tmox(run);
+    const std::string at = tmoxtest::TextHex(folder);
+    const std::string host = tmoxtest::MachineHex();
+    const std::vector<std::string> sentSetWorkDirectory = {
+        at + "040000004d61696e040000004d61696e010000000000000000",
+        at + "0300000052656c040000004d61696e000000000001000000",
+    };
+    EXPECT_EQ(sentSetWorkDirectory, record.All(CMOXRequestSetWorkDirectory::kType));
+    const std::vector<std::string> sentGetWorkingDirectories = {
+        host + "01",
+        "03000000626f7801",
+        "0000000001",
+    };
+    EXPECT_EQ(sentGetWorkingDirectories, record.All(CMOXRequestGetWorkingDirectories::kType));
+    const std::vector<std::string> sentRemoveWorkingDirectory = {
+        host + "040000004d61696e0300000052656cffffffff",
+    };
+    EXPECT_EQ(sentRemoveWorkingDirectory, record.All(CMOXRequestRemoveWorkingDirectory::kType));
+}
 
 TEST_F(WorkdirTest, SetFolderIsWhereALaterGetWrites) {
     Start();
