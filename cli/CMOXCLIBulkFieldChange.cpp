@@ -6,12 +6,12 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
-#include "comms/CMOXComms.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/CMOXLookupValues.h"
+#include "comms/MOXItemChanges.h"
 #include "foundation/datetime/CVRDateTime.h"
-#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
-#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "records/CMOXBulkCustomFieldValue.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/MOX_Constants.h"
@@ -249,11 +249,9 @@ bool CMOXCLIBulkFieldChange::ProcessCommand() {
         paths.AddStringToList(m_repository);
     }
 
-    CMOXRequestGetCustomFieldDefinitions askDefinitions;
-    CZQString errorText;
-    std::unique_ptr<CMOXRequestGetCustomFieldDefinitionsResp> definitions =
-        ExchangeRequestFor<CMOXRequestGetCustomFieldDefinitionsResp>(askDefinitions, errorText);
-    if (!definitions || !definitions->m_definitions) {
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXCustomFieldList> definitions;
+    if (!MOXGetCustomFieldDefinitions(channel, definitions).Ok()) {
         EmptyBuffers();
         m_message = CZQGrowString();
         m_message.Append("Failed to retrieve custom field definitions.");
@@ -261,16 +259,13 @@ bool CMOXCLIBulkFieldChange::ProcessCommand() {
     }
     // Without the user list no user name can be accepted.
     std::vector<CZQString> users;
-    CMOXRequestGetUserSummaryList askUsers;
-    CZQString ignored;
-    if (std::unique_ptr<CMOXRequestGetUserSummaryListResp> list =
-            ExchangeRequestFor<CMOXRequestGetUserSummaryListResp>(askUsers, ignored)) {
-        for (const CMOXUserSummaryEntry& user : list->m_users) users.push_back(user.m_userName);
-    }
+    CMOXUserSummaries summaries;
+    if (MOXGetUserSummaries(channel, CZQString(), summaries).Ok())
+        for (const CMOXUserSummaryEntry& user : summaries.users) users.push_back(user.m_userName);
 
     CMOXBulkCustomFieldValueList values;
     std::string rejected;
-    BuildBulkValues(*definitions->m_definitions, users, values, rejected);
+    BuildBulkValues(*definitions, users, values, rejected);
     if (!rejected.empty()) {
         vrcerr << rejected.c_str();
         vrcerr.flush();
@@ -280,9 +275,7 @@ bool CMOXCLIBulkFieldChange::ProcessCommand() {
         m_message.Append("Error setting custom field values: No valid custom field values were specified.");
         return false;
     }
-    CMOXRequestSetCustomFieldValues request;
-    CMOXComms::PrepareSetCustomFieldValuesBulk(request, m_branch, paths, wholeRepository,
-                                               wholeRepository && m_recursive, &values);
-    auto done = Exchange<CZQRequestResponse>(request);
-    return done || FailExchange(done.Error(), "Error setting custom field values: ");
+    const CMOXResult done = MOXSetCustomFieldValuesBulk(channel, m_branch, paths, wholeRepository,
+                                                        wholeRepository && m_recursive, values);
+    return done.Ok() || FailResult(done, "Error setting custom field values: ");
 }

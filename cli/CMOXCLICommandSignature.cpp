@@ -2,10 +2,11 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXSecurityValues.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXState.h"
-#include "foundation/records/CEmailTemplate.h"
-#include "protocol/CMOXRequestValidateSignature.h"
 
 const CZQString& CMOXCLICommand::LoggedOnUserName() const {
     return m_userName.IsEmpty() ? theCLIapp.GetLogonUserName() : m_userName;
@@ -27,32 +28,19 @@ bool CMOXCLICommand::ObtainElectronicSignature(const CZQString& mainline,
     bool prompted =
         CMOXCLIParseUtils::PromptForElectronicSignature(CZQString(), meaning, askUser, user, password, reason, errorText);
     uint32_t failedAttempts = 0;
+    // A refusal counts the failed attempts too.
+    CMOXCLITransferChannel channel(nullptr, true);
     while (prompted) {
-        CMOXRequestValidateSignature validate;
         // Unless a user name is asked for, the signer is the user logged on.
-        validate.m_userName = askUser ? user : LoggedOnUserName();
-        validate.m_password = password;
-        validate.m_reason = reason;
-        validate.m_mainline = mainline;
-        validate.m_failedAttempts = failedAttempts;
-        validate.ValidateRequest();
+        const CMOXResult checked =
+            MOXValidateSignature(channel, mainline, askUser ? user : LoggedOnUserName(), password, reason,
+                                 failedAttempts, signature);
         password.Empty(0);
-        errorText.Empty(0);
-        auto answer = Exchange<CMOXRequestValidateSignatureResp>(validate);
-        // A refusal counts the failed attempts too.
-        const auto* refused =
-            dynamic_cast<const CMOXRequestValidateSignatureResp*>(answer.Error().reply.get());
-        if (answer) failedAttempts = answer->m_failedAttempts;
-        if (refused) failedAttempts = refused->m_failedAttempts;
-        if (answer && answer->GetSignature()) {
-            signature.reset(answer->ReleaseSignature());
-            return true;
-        }
-        status = answer ? static_cast<uint8_t>(kCmdStatusGeneralError) : answer.Error().status;
-        errorText = answer.Error().text;
-        if (answer.Error().failure != CMOXCLIExchangeFailure::kServerError ||
-            status != kCmdStatusInvalidSignature)
-            break;
+        if (signature) return true;
+        status = checked.Ok() ? static_cast<uint8_t>(kCmdStatusGeneralError) : checked.status;
+        errorText = checked.text;
+        // Only the server's refusal of the signature asks again.
+        if (status != kCmdStatusInvalidSignature) break;
         user.Empty(0);
         reason.Empty(0);
         prompted = CMOXCLIParseUtils::PromptForElectronicSignature(errorText, meaning, askUser, user, password, reason,

@@ -6,14 +6,16 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXReportValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "protocol/CMOXRequestReport.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXReport.h"
+#include "records/CReportLineList.h"
 #include "records/CVRReportPluginInfo.h"
 #include "reports/MOXReportOutput.h"
 
@@ -123,18 +125,18 @@ void CMOXCLILsReport::Describe(const CMOXReport& report, const CVRReportPluginIn
 }
 
 bool CMOXCLILsReport::ProcessCommand() {
-    CMOXRequestGetReportList request;
-    auto list = Exchange<CMOXRequestGetReportListResp>(request);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXReportList> reports;
+    const CMOXResult listed = MOXGetSavedReports(channel, reports);
     EmptyBuffers();
-    if (!list) {
-        AddCommunicationMessage(list.Error().status, list.Error().text, CZQString(), CZQString(), CZQString());
+    if (!listed.Ok()) {
+        AddCommunicationMessage(listed.status, listed.text, CZQString(), CZQString(), CZQString());
         return false;
     }
-    const CMOXReportList* reports = list->m_reports.Get();
     if (!reports) return true;
     // Without the plug-in list, external reports show without their plug-in.
-    CMOXRequestGetReportingServiceList ask;
-    auto plugins = Exchange<CMOXRequestGetReportingServiceListResp>(ask);
+    CVRReportPluginInfoList services;
+    const bool plugins = MOXGetReportPlugins(channel, services).Ok();
     char line[1025];
     std::snprintf(line, sizeof line, "%3s %-12s %-20s %-16s %-20s %-7s %-7s\n", "ID", "Report Name", "Type", "Branch",
                   "Repository", "Public?", "Owner");
@@ -144,7 +146,7 @@ bool CMOXCLILsReport::ProcessCommand() {
         const CMOXReport* report = reports->FetchReportAt(i);
         if (!report) continue;
         CZQString type, branch, repository;
-        Describe(*report, plugins ? &plugins->m_services : nullptr, type, branch, repository);
+        Describe(*report, plugins ? &services : nullptr, type, branch, repository);
         std::snprintf(line, sizeof line, "%3d %-12s %-20s %-16s %-20s %-7s %-7s\n",
                       static_cast<int>(report->GetDBRecordID()), report->m_strName.GetSafeStringPtr(),
                       type.GetSafeStringPtr(), branch.GetSafeStringPtr(), repository.GetSafeStringPtr(),
@@ -202,16 +204,17 @@ bool CMOXCLIRunReport::ProcessCommand() {
         m_message.Append(kNoReportId);
         return false;
     }
+    CMOXCLITransferChannel channel;
     std::unique_ptr<CMOXReport> report;
     {
-        CMOXRequestGetReportList request;
-        auto list = Exchange<CMOXRequestGetReportListResp>(request);
-        if (!list) {
-            AddCommunicationMessage(list.Error().status, list.Error().text, CZQString(), CZQString(), CZQString());
+        std::unique_ptr<CMOXReportList> reports;
+        const CMOXResult listed = MOXGetSavedReports(channel, reports);
+        if (!listed.Ok()) {
+            AddCommunicationMessage(listed.status, listed.text, CZQString(), CZQString(), CZQString());
             return false;
         }
-        if (!list->m_reports.Get()) return true;
-        const CMOXReport* found = list->m_reports.Get()->FindReportWithID(m_reportId);
+        if (!reports) return true;
+        const CMOXReport* found = reports->FindReportWithID(m_reportId);
         if (found) report.reset(found->Clone());
     }
     if (!report) {
@@ -231,25 +234,23 @@ bool CMOXCLIRunReport::ProcessCommand() {
                          "branch / Repository specified in parameters.\n");
         return false;
     }
-    CMOXRequestGenerateReport generate;
-    generate.m_reportId = m_reportId;
-    generate.m_currentBranch = m_branch;
-    generate.m_currentRepository = m_repository;
-    auto generated = Exchange<CMOXRequestGenerateReportResp>(generate);
-    if (!generated) {
-        AddCommunicationMessage(generated.Error().status, generated.Error().text, CZQString(), CZQString(),
-                                CZQString());
+    std::unique_ptr<CReportLineList> lines;
+    CZQString reportText;
+    const CMOXResult generated =
+        MOXRunSavedReport(channel, m_reportId, m_branch, m_repository, lines, reportText);
+    if (!generated.Ok()) {
+        AddCommunicationMessage(generated.status, generated.text, CZQString(), CZQString(), CZQString());
         return false;
     }
-    if (!generated->m_lines.Get()) return true;
+    if (!lines) return true;
     // The formatters work with whatever the caches hold when a fetch fails.
     RetrieveCustomFieldDefinitions();
     RetrieveStates();
     GetServerOptions();
     CZQFile* file = nullptr;
     CZQString formatError;
-    const bool written = MOXGenerateFormattedReportOutput(this, report.get(), generated->m_lines.Get(),
-                                                          generated->m_reportText, formatError, file, m_outputPath);
+    const bool written = MOXGenerateFormattedReportOutput(this, report.get(), lines.get(), reportText,
+                                                          formatError, file, m_outputPath);
     std::unique_ptr<CZQFile> owned(file);
     if (!written) {
         m_helpOut.Append(formatError);

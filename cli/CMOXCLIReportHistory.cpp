@@ -4,6 +4,7 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
@@ -80,7 +81,7 @@ CMOXCLIReportHistory::CMOXCLIReportHistory() {
         m_hiddenBranch = CZQString();
         m_hiddenRepository = CZQString();
     }
-    for (int32_t type : kDefaultActions) m_request.m_filter.AddEventToFilter(type);
+    for (int32_t type : kDefaultActions) m_request.filter.AddEventToFilter(type);
 }
 
 bool CMOXCLIReportHistory::Fail() { return FailParse(kUsage, true); }
@@ -90,7 +91,7 @@ bool CMOXCLIReportHistory::Parse(const CZQStringList& list) {
     uint32_t start = 3;
     const CZQString* first = list.GetStringAt(3);
     if (first && OptionLetter(*first) == 0) {
-        if (!PU::ParseRepository(*first, "FileOrRepo", m_request.m_path, m_message)) return Fail();
+        if (!PU::ParseRepository(*first, "FileOrRepo", m_request.path, m_message)) return Fail();
         start = 4;
     }
     switch (RunOptionTable(list, start, Options(), ExpectedOptionWord(), Help())) {
@@ -126,27 +127,31 @@ std::vector<CMOXCLIOption> CMOXCLIReportHistory::Options() {
                 [this](const CZQString& value) {
                     LList types(sizeof(int32_t), 0);
                     if (!PU::ParseEventListFromCommaSeparatedString(value, types, m_message)) return false;
-                    m_request.m_filter.SetEventsToFilterFromList(&types);
+                    m_request.filter.SetEventsToFilterFromList(&types);
                     int32_t all = kAllActions;
-                    if (types.FetchIndexOf(&all) != 0) m_request.m_filter.SetAllEventsToFilter();
+                    if (types.FetchIndexOf(&all) != 0) m_request.filter.SetAllEventsToFilter();
                     return true;
                 }),
         OptCall('b',
                 [this](const CZQString& value) {
                     m_branchGiven = true;
-                    return PU::ParseBranch(value, m_request.m_branch, nullptr, m_message);
+                    return PU::ParseBranch(value, m_request.branch, nullptr, m_message);
                 }),
         OptYesNo('c', "ignore changes in the amount of whitespace", m_differences.ignoreWhitespaceAmount),
         OptCall('d',
                 [this, refuse](const CZQString& value) {
-                    auto& filter = m_request.m_filter;
-                    if (!PU::ParseDateTimeRange(value, filter.m_fromDate, filter.m_toDate, m_message)) return false;
+                    auto& filter = m_request.filter;
+                    if (!PU::ParseDateTimeRange(value, filter.m_fromDate, filter.m_toDate, m_message))
+                        return false;
                     if (filter.m_fromDate.IsDateTimeSet() && filter.m_toDate.IsDateTimeSet() &&
                         filter.m_fromDate > filter.m_toDate)
                         return refuse("The from date of the -d option is later than its to date.\n");
                     return true;
                 }),
-        OptCall('f', [this](const CZQString& value) { return PU::ParseReportFormatOption(value, m_format, m_message); }),
+        OptCall('f',
+                [this](const CZQString& value) {
+                    return PU::ParseReportFormatOption(value, m_format, m_message);
+                }),
         OptCall('i',
                 [this](const CZQString& value) {
                     return PU::ParseBoolOption2(value, "Include all repositories", m_includeAllRepositories, m_message);
@@ -161,28 +166,29 @@ std::vector<CMOXCLIOption> CMOXCLIReportHistory::Options() {
         OptCall('m',
                 [this](const CZQString& value) {
                     int16_t lines = 0;
-                    if (!PU::ParseShortNumber(value, "number of context lines", lines, m_message)) return false;
+                    if (!PU::ParseShortNumber(value, "number of context lines", lines, m_message))
+                        return false;
                     m_differences.contextLines = lines;
                     return true;
                 }),
-        WordOption('n', "SortBy", "File", "Date", "Invalid option for -n flag. Valid options are Date and File.\n",
-                   m_sortBy),
+        WordOption('n', "SortBy", "File", "Date",
+                   "Invalid option for -n flag. Valid options are Date and File.\n", m_sortBy),
         OptOutputFile('o', m_outputPath),
         WordOption('q', "Report type", "Summary", "Table",
                    "Invalid option for -q flag. Valid options are Summary and Table.\n", m_style),
         OptCall('r',
                 [this](const CZQString& value) {
-                    bool recursive = m_request.m_recursive != 0;
+                    bool recursive = m_request.recursive;
                     if (!PU::ParseBoolOption2(value, "Recursive", recursive, m_message)) return false;
-                    m_request.m_recursive = recursive ? 1 : 0;
+                    m_request.recursive = recursive;
                     return true;
                 }),
         WordOption('s', "SortOrder", "Ascending", "Descending",
                    "Invalid option for -s flag. Valid options are Ascending and Descending.\n", m_sortOrder),
         OptCall('u',
                 [this, refuse](const CZQString& value) {
-                    m_request.m_filter.m_userNames.FillListFromDelimetedString(value, ",");
-                    if (m_request.m_filter.m_userNames.GetCount() == 0)
+                    m_request.filter.m_userNames.FillListFromDelimetedString(value, ",");
+                    if (m_request.filter.m_userNames.GetCount() == 0)
                         return refuse("When specifying the -u option you must include at least one user.\n");
                     return true;
                 }),
@@ -201,22 +207,22 @@ std::vector<CMOXCLIOption> CMOXCLIReportHistory::Options() {
 
 bool CMOXCLIReportHistory::PerformExtensiveChecks() {
     const char* text = nullptr;
-    if (!m_request.m_path.IsEmpty()) {
+    if (!m_request.path.IsEmpty()) {
         if (!m_branchGiven) {
             if (!m_hiddenFileExists)
                 text = "the hidden file was not found, please specify a branch.\n";
             else if (m_hiddenBranch.IsEmpty())
                 text = "the hidden file did not contain a branch name, please specify a branch.\n";
             else
-                m_request.m_branch = m_hiddenBranch;
+                m_request.branch = m_hiddenBranch;
         }
     } else if (m_branchGiven) {
         text = "when specifying a branch you must also specify a file or repository path.\n";
     } else if (!m_hiddenFileExists) {
         text = "the hidden file was not found, please specify a file or repository path and branch.\n";
     } else if (!m_hiddenBranch.IsEmpty() && !m_hiddenRepository.IsEmpty()) {
-        m_request.m_branch = m_hiddenBranch;
-        m_request.m_path = m_hiddenRepository;
+        m_request.branch = m_hiddenBranch;
+        m_request.path = m_hiddenRepository;
     } else if (!m_hiddenBranch.IsEmpty()) {
         text = "the hidden file did not contain a repository path, please specify a file or repository path.\n";
     } else if (!m_hiddenRepository.IsEmpty()) {
@@ -249,7 +255,7 @@ bool CMOXCLIReportHistory::Format(const CHistoryReportLineList& lines, CZQFile*&
         return false;
     }
     CMOXSummaryStyleHistoryReportFormatter_Ver4 formatter(&lines, file, kEOLTypeLF, CVRDateTime::Now(),
-                                                          m_request.m_filter, m_outputPath,
+                                                          m_request.filter, m_outputPath,
                                                           m_showDifferences ? &m_differences : nullptr);
     if (formatter.FormatReport(m_format == kReportFormatHTML)) return true;
     m_message.Append(formatter.GetErrorText());
@@ -260,14 +266,15 @@ bool CMOXCLIReportHistory::ProcessCommand() {
     BeginParse("reporthistory");
     // The request's flag includes repositories without matching files; a
     // table has no repository rows, so it never asks for them.
-    m_request.m_includeAllRepositories = m_style == kSummary && m_includeAllRepositories ? 1 : 0;
-    auto answer = Exchange<CMOXRequestHistoryReportResp>(m_request);
-    if (!answer && answer.Error().failure != CMOXCLIExchangeFailure::kWrongClass) {
-        AddCommunicationMessage(answer.Error().status, answer.Error().text, m_request.m_path, m_request.m_branch,
+    m_request.includeAllRepositories = m_style == kSummary && m_includeAllRepositories;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CHistoryReportLineList> lines;
+    const CMOXResult answered = MOXGetHistoryReport(channel, m_request, lines);
+    if (!answered.Ok() && !answered.wrongReply) {
+        AddCommunicationMessage(answered.status, answered.text, m_request.path, m_request.branch,
                                 CZQString());
         return false;
     }
-    const CHistoryReportLineList* lines = answer ? answer->m_lines.Get() : nullptr;
     if (!lines) {
         m_message.Append("Server failed to return report.");
         return false;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "cli/CMOXCLIAdminCommand.h"
+#include "comms/CMOXReportValues.h"
 #include "foundation/text/CZQString.h"
-#include "protocol/CMOXRequestReport.h"
 #include "records/MOXOptionEnums.h"
 #include "records/structDiffReportOptions.h"
 
@@ -34,9 +34,9 @@ public:
     // metadata file; false with one text when the report cannot run.
     bool PerformExtensiveChecks();
 
-    // The request sent; its include flag is set from the include option
-    // when the request is sent.
-    CMOXRequestHistoryReport m_request;
+    // What the report asks; its include flag is set from the include
+    // option when the report is asked for.
+    CMOXHistoryReportQuery m_request;
     bool m_branchGiven = false;
     bool m_includeAllRepositories = false;
     eStyle m_style = kSummary;

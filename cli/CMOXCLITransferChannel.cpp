@@ -7,8 +7,8 @@
 bool CMOXCLITransferChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
                                       uint8_t& status, CZQString& errorText, bool bundle) {
     CZQRequestResponse* raw = nullptr;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(&request, &raw, errorText, &status,
-                                                              bundle ? StatusCallbackFuncAuthOnly : m_interim);
+    const bool sent = theCLIapp.SendRequestAndReceiveResponse(
+        &request, &raw, errorText, &status, bundle ? StatusCallbackFuncAuthOnly : m_interim, m_keepRefusals);
     reply.reset(raw);
     return sent;
 }

@@ -10,8 +10,11 @@ class CZQRequestStatusResponse;
 class CMOXCLITransferChannel : public CMOXTransferChannel {
 public:
     // interim: what gets the server's interim messages of an exchange that
-    // is no bundle (null: the progress texts are shown).
-    explicit CMOXCLITransferChannel(void (*interim)(CZQRequestStatusResponse*) = nullptr) : m_interim(interim) {}
+    // is no bundle (null: the progress texts are shown). keepRefusals: a
+    // reply that refuses goes to the caller too.
+    explicit CMOXCLITransferChannel(void (*interim)(CZQRequestStatusResponse*) = nullptr,
+                                    bool keepRefusals = false)
+        : m_interim(interim), m_keepRefusals(keepRefusals) {}
     bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
                   CZQString& errorText, bool bundle) override;
     bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) override;
@@ -22,4 +25,5 @@ public:
 
 private:
     void (*m_interim)(CZQRequestStatusResponse*);
+    bool m_keepRefusals;
 };

@@ -6,7 +6,9 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXListingValues.h"
+#include "comms/CMOXSecurityValues.h"
 #include "comms/MOXChannelExchange.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestRepositorySecurity.h"
@@ -14,7 +16,6 @@
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestUser.h"
 #include "protocol/CMOXRequestValidateSignature.h"
-#include "foundation/records/CEmailTemplate.h"
 
 namespace {
 
@@ -249,17 +250,47 @@ uint8_t CMOXComms::RetrieveGlobalUsers(const CZQStringList& userNames) {
     return RunOperation<CZQRequestResponse>(request, Done);
 }
 
-CMOXResult CMOXComms::ValidateSignature(const CZQString& mainline, const CZQString& user, const CZQString& password,
-                                        const CZQString& reason, uint32_t& failedAttempts, bool& loggedOff,
-                                        std::unique_ptr<CElectronicSignature>& signature) {
-    signature.reset();
-    CMOXRequestValidateSignature request;
+namespace {
+void FillValidateSignature(const CZQString& mainline, const CZQString& user, const CZQString& password,
+                           const CZQString& reason, uint32_t failedAttempts,
+                           CMOXRequestValidateSignature& request) {
     request.m_mainline = mainline;
     request.m_failedAttempts = failedAttempts;
     request.m_userName = user;
     request.m_password = password;
     request.m_reason = reason;
     request.ValidateRequest();
+}
+}  // namespace
+
+CMOXResult MOXValidateSignature(CMOXTransferChannel& channel, const CZQString& mainline,
+                                const CZQString& user, const CZQString& password, const CZQString& reason,
+                                uint32_t& failedAttempts, std::unique_ptr<CElectronicSignature>& signature) {
+    signature.reset();
+    CMOXRequestValidateSignature request;
+    FillValidateSignature(mainline, user, password, reason, failedAttempts, request);
+    std::unique_ptr<CZQRequestResponse> reply;
+    CMOXResult result;
+    const bool accepted = channel.Exchange(request, reply, result.status, result.text, false);
+    request.m_password.Empty(0);
+    auto* validated = dynamic_cast<CMOXRequestValidateSignatureResp*>(reply.get());
+    if (validated) failedAttempts = validated->m_failedAttempts;
+    if (!accepted) {
+        if (result.status == kCmdStatusOK) result.status = kCmdStatusCommunicationError;
+        return result;
+    }
+    if (!validated) return CMOXResult::WrongReply();
+    signature.reset(validated->ReleaseSignature());
+    return CMOXResult();
+}
+
+CMOXResult CMOXComms::ValidateSignature(const CZQString& mainline, const CZQString& user,
+                                        const CZQString& password, const CZQString& reason,
+                                        uint32_t& failedAttempts, bool& loggedOff,
+                                        std::unique_ptr<CElectronicSignature>& signature) {
+    signature.reset();
+    CMOXRequestValidateSignature request;
+    FillValidateSignature(mainline, user, password, reason, failedAttempts, request);
     CZQRequestResponse* raw = nullptr;
     const CMOXResult result = ResultOf(ProcessRequestWithResponse(&request, raw));
     std::unique_ptr<CZQRequestResponse> reply(raw);

@@ -3,11 +3,13 @@
 // result with the failure's text as the exchange gave it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 
+class CElectronicSignature;
 class CMOXSecurityGroupList;
 class CMOXTransferChannel;
 struct CRepositorySecurityEditInfo;
@@ -22,3 +24,10 @@ CMOXResult MOXGetRepositorySecurity(CMOXTransferChannel& channel, const CZQStrin
                                     std::unique_ptr<CRepositorySecurityEditInfo>& info);
 // The repository's security saved as info says.
 CMOXResult MOXSetRepositorySecurity(CMOXTransferChannel& channel, const CRepositorySecurityEditInfo& info);
+// An electronic signature checked for the mainline: signature is set when
+// the server accepted it. failedAttempts goes with the request and takes
+// the server's count from its answer, from a refusal too when the channel
+// hands refusals over.
+CMOXResult MOXValidateSignature(CMOXTransferChannel& channel, const CZQString& mainline,
+                                const CZQString& user, const CZQString& password, const CZQString& reason,
+                                uint32_t& failedAttempts, std::unique_ptr<CElectronicSignature>& signature);

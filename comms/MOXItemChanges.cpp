@@ -20,6 +20,14 @@ CMOXResult MOXSetCustomFieldValuesBulk(CMOXComms& comms, const CZQString& branch
     return comms.ResultOf(comms.SetCustomFieldValuesBulk(request, progress));
 }
 
+CMOXResult MOXSetCustomFieldValuesBulk(CMOXTransferChannel& channel, const CZQString& branch,
+                                       const CZQStringList& items, bool repository, bool recursive,
+                                       const CMOXBulkCustomFieldValueList& values) {
+    CMOXRequestSetCustomFieldValues request;
+    CMOXComms::PrepareSetCustomFieldValuesBulk(request, branch, items, repository, recursive, &values);
+    return MOXStatusOn(channel, request);
+}
+
 CMOXResult MOXRemoveItem(CMOXComms& comms, const CMOXChangelistRemoveEvent& event, CMOXProgressTarget* progress) {
     CMOXRequestDeleteFileOrDirectory request;
     request.m_event.CopyFrom(event);

@@ -28,6 +28,10 @@ class CZQStringList;
 CMOXResult MOXSetCustomFieldValuesBulk(CMOXComms& comms, const CZQString& branch, const CZQStringList& items,
                                        bool repository, bool recursive, const CMOXBulkCustomFieldValueList& values,
                                        CMOXProgressTarget* progress);
+// The same through a transfer channel.
+CMOXResult MOXSetCustomFieldValuesBulk(CMOXTransferChannel& channel, const CZQString& branch,
+                                       const CZQStringList& items, bool repository, bool recursive,
+                                       const CMOXBulkCustomFieldValueList& values);
 
 // Removes (or destroys) the file or repository the event names, with the
 // event's comment and options. progress (may be null) is the file-transfer

@@ -1,17 +1,22 @@
 // bulkcustomfieldchange: argument lists, the check of each value against its
 // field, and runs against the development server.
+#include "cli/CMOXCLIBulkFieldChange.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLIBulkFieldChange.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "records/CMOXBulkCustomFieldValue.h"
 #include "records/CMOXCustomFieldDefinition.h"
-#include "foundation/containers/CZQStringList.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -29,6 +34,43 @@ std::unique_ptr<CMOXCLIBulkFieldChange> Parsed(const std::vector<std::string>& a
     const bool parsed = command->Parse(list);
     if (ok) *ok = parsed;
     return std::unique_ptr<CMOXCLIBulkFieldChange>(dynamic_cast<CMOXCLIBulkFieldChange*>(command.release()));
+}
+
+// What bulkcustomfieldchange sends, byte for byte: the fields and users
+// looked up, and the values of files and of a repository with its
+// sub-repositories.
+TEST(BulkFieldChangeRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server({"--line", "mainline Main", "--line",
+                                           "file Main/src/a.c text 1 1000 a\\n", "--line",
+                                           "file Main/src/b.c text 1 1000 b\\n"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"acf", "-dColour", "-cCOL", "-fList", "-lRed,Blue"},
+             {"acf", "-dSize", "-cSIZE", "-fInteger", "-n1", "-m5"},
+             {"bcfc", "1000:Blue", "1001:3", "a.c", "b.c", "-pMain/src", "-bMain"},
+             {"bcfc", "1000:Red", "/", "-pMain/src", "-bMain", "-r"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentGetCustomFieldDefinitions = {
+        "",
+        "",
+    };
+    EXPECT_EQ(sentGetCustomFieldDefinitions, record.All(CMOXRequestGetCustomFieldDefinitions::kType));
+    const std::vector<std::string> sentGetUserSummaryList = {
+        "0000000000000000",
+        "0000000000000000",
+    };
+    EXPECT_EQ(sentGetUserSummaryList, record.All(CMOXRequestGetUserSummaryList::kType));
+    const std::vector<std::string> sentSetCustomFieldValues = {
+        "040000004d61696e020000000c0000004d61696e2f7372632f612e630c0000004d61696e2f7372632f622e6300000001"
+        "0200000004000000e80300000000000004000000426c7565010000000000000002000000e90300000000000003000000"
+        "0100000000000000",
+        "040000004d61696e01000000080000004d61696e2f737263010100010100000004000000e80300000000000003000000"
+        "5265640100000000000000",
+    };
+    EXPECT_EQ(sentSetCustomFieldValues, record.All(CMOXRequestSetCustomFieldValues::kType));
 }
 
 TEST(BulkFieldChangeParse, ArgumentLists) {

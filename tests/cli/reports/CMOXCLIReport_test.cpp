@@ -1,15 +1,16 @@
 // Runs of the built tmox lsreport and runreport against the development
 // server: the saved report table, reports run to standard output or to a
 // file, the refusals of each command and their exit codes.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
+#include "protocol/CMOXRequestReport.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -64,6 +65,56 @@ protected:
 };
 
 }  // namespace
+
+// What the report commands send, byte for byte: the saved reports and the
+// plug-ins listed, a report run (on its own branch and repository, and on
+// those given), and a history report as a summary and as a table.
+TEST(ReportRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir files;
+    const std::string history = files.write("history.txt",
+                                            "author Main/src/a.c 1 ann first\n"
+                                            "author Main/src/a.c 2 bob second\n");
+    ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main", "--line", "file Main/src/a.c text 1 1000 one\\n", "--line",
+         "file Main/src/a.c text 2 2000 two\\n", "--line",
+         "report list ann public Files format=1 columns=0,1,2,9 0 Main/src", "--line",
+         "report list ann public Here format=2 style=Plain columns=0 current"});
+    ::unsetenv("TMOX_DEVSERVER_HISTORY");
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"lsreport"},
+             {"runreport", "1", "-o" + files.path() + "/one.txt"},
+             {"rr", "2", "-pMain/src", "-bMain", "-o" + files.path() + "/two.txt"},
+             {"reporthistory", "Main", "-bMain", "-o" + files.path() + "/h.txt"},
+             {"reporthistory", "Main/src/a.c", "-bMain", "-qTable", "-fTabs", "-o" + files.path() + "/t.txt"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentGetReportList = {
+        "",
+        "",
+        "",
+    };
+    EXPECT_EQ(sentGetReportList, record.All(CMOXRequestGetReportList::kType));
+    const std::vector<std::string> sentGetReportingServiceList = {
+        "",
+    };
+    EXPECT_EQ(sentGetReportingServiceList, record.All(CMOXRequestGetReportingServiceList::kType));
+    const std::vector<std::string> sentGenerateReport = {
+        "01000000000000000000000000",
+        "0200000000040000004d61696e080000004d61696e2f737263",
+    };
+    EXPECT_EQ(sentGenerateReport, record.All(CMOXRequestGenerateReport::kType));
+    const std::vector<std::string> sentHistoryReport = {
+        "040000004d61696e040000004d61696e0001000001010101000001000001010000000000000000000000000101010000"
+        "0000000000000000000000000000000000000000000000000000000000000000000101",
+        "040000004d61696e0c0000004d61696e2f7372632f612e63000100000101010100000100000101000000000000000000"
+        "00000001010100000000000000000000000000000000000000000000000000000000000000000000000101",
+    };
+    EXPECT_EQ(sentHistoryReport, record.All(CMOXRequestHistoryReport::kType));
+}
 
 TEST_F(ReportRun, SavedReportTable) {
     Start({"list ann public Files format=1 columns=0,1,2,9 0 Main/src", "trend bob public Trends",

@@ -1,6 +1,8 @@
 // setstate: the argument lists it takes and refuses, and runs against the
 // development server: single files, patterns, removed states, and states
 // that need an electronic signature signed on the terminal.
+#include "cli/CMOXCLISetState.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,10 +12,10 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "cli/CMOXCLISetState.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestSetState.h"
+#include "protocol/CMOXRequestValidateSignature.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -69,6 +71,37 @@ const char* const kStates =
 
 // What setstate sends, byte for byte: one file's state with its version
 // and comment, and a pattern's listing and the state of each match.
+// What an electronic signature sends, byte for byte: a refused signature
+// (its failed attempt counted in the next) and the one taken.
+TEST(SignatureRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir files;
+    const std::string states = files.write("states.txt", kStates);
+    ::setenv("TMOX_DEVSERVER_STATES", states.c_str(), 1);
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main", "--line", "file Main/src/a.txt text 1 1000 one\\n"});
+    ::unsetenv("TMOX_DEVSERVER_STATES");
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    tmoxtest::RunOnTerminal(server.Args({"ss", "a.txt", "2", "-bMain", "-pMain/src"}),
+                            tmoxtest::SignatureRefusedThenGiven("pw"));
+    const std::vector<std::string> sentValidateSignature = {
+        "510000004777486b4f635374477a486e4f664d71467949674f6f4e66467a486a4f6c4e74476e487150634d74467a496e"
+        "4f6d4d6a467649674f6f4e66477a48744f674d70466e477150624d73416d43664f624c664751000000476b496f506753"
+        "68476e4872506a4d75476d496b50634e6a466e496e50704e684772496550674e68466e497250714d6e477a496b4f634e"
+        "6a476e4868506b4e74467a48744e674c6b416f43704f624d664b0700000072656c65617365040000004d61696e000000"
+        "00000000000000000000",
+        "51000000466c48704f685269466f48734f6b4c66466e486c4f644d6b456f486f4f714d69467348664f684d69466f4873"
+        "4f624c6f466b486c4f644d6b466f47694f6c4d75457347664f674d684172436b4e624b667651000000467048744f6c52"
+        "6d467348674f6f4d6a467248704f684d6f467348734f654d6d4677486a4f6c4d6d467348674f664d73466f48704f684d"
+        "6f4673486d4f704d694677476a4f6c4d75416e436e4f624c667a0700000072656c65617365040000004d61696e000000"
+        "00000000000001000000",
+    };
+    // The user and password go scrambled, differently each time.
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentValidateSignature),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestValidateSignature::kType)));
+}
+
 TEST(SetStateRequests, OnTheWire) {
     tmoxtest::TempHome home;
     tmoxtest::TempDir files;
