@@ -349,7 +349,6 @@ bool CMOXCLICommand::RetrieveServerOptions() {
         m_lastCommandStatus = result.status;
         return false;
     }
-    if (!options) return false;
     m_serverOptions = std::move(options);
     return true;
 }

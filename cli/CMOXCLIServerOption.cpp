@@ -9,16 +9,17 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLIServerRDBMSOption.h"
-#include "records/CMOXFileExclusionManager.h"
-#include "records/CMOXOptions.h"
-#include "records/MOX_Constants.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXLookupValues.h"
+#include "comms/CMOXMainlineValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRBaseDateTime.h"
 #include "foundation/records/CEmailTemplate.h"
+#include "foundation/records/CZQDbRDBMSConnection.h"
 #include "foundation/records/CZQDropdownData.h"
-#include "protocol/CMOXRequestBaseRepository.h"
-#include "protocol/CMOXRequestServerOptions.h"
-#include "protocol/CZQRequestGen.h"
+#include "records/CMOXFileExclusionManager.h"
+#include "records/CMOXOptions.h"
+#include "records/MOX_Constants.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIServeroption);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIServercacheoption);
@@ -145,29 +146,11 @@ bool CMOXCLIServerOptionCommand::CheckRange(int16_t value, int low, int high, co
 
 bool CMOXCLIServerOptionCommand::ChangeServerOptionsAndShow() {
     if (!m_anyGiven) return CMOXCLIServeroption::GetAndShowServerOptions(m_helpOut, m_message, false);
-    CMOXRequestGetMOXOptions get;
-    CZQString errorText;
-    uint8_t status = kCmdStatusOK;
-    std::unique_ptr<CMOXRequestGetMOXOptionsResp> reply =
-        ExchangeRequestFor<CMOXRequestGetMOXOptionsResp>(get, errorText, &status);
-    if (reply && !reply->m_options.Get()) SetUnexpectedReplyText(errorText, &status);
-    if (!reply || !reply->m_options.Get()) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
-        return false;
-    }
-    // The record moves from the reply into the store request, which frees it.
-    const bool owned = reply->m_options.IsOwned();
-    CMOXOptions* record = reply->m_options.Take();
-    std::unique_ptr<CMOXOptions> copy;
-    if (!owned) {
-        copy.reset(new CMOXOptions(*record));
-        record = copy.release();
-    }
-    CMOXRequestSetMOXOptions set;
-    set.m_options.Adopt(record);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXOptions> record;
+    if (!CheckResult(MOXGetServerOptions(channel, record))) return false;
     if (!ApplyGivenOptions(*record)) return false;
-    if (!SendAndCheckStatus(set)) return false;
+    if (!CheckResult(MOXSetServerOptions(channel, *record))) return false;
     return CMOXCLIServeroption::GetAndShowServerOptions(m_helpOut, m_message, false);
 }
 
@@ -479,23 +462,22 @@ bool CMOXCLIServeroption::ApplyGivenOptions(CMOXOptions& o) {
 
 void CMOXCLIServeroption::AppendRDBMSConnectionSection(CZQString& output) {
     output.Append("\n[serverrdbmsoption settings:]\n");
-    CMOXRequestGetRDBMSConnectionList ask;
-    CZQString ignored;  // a failed read lists no connection and is not reported
-    auto reply = ExchangeRequestFor<CMOXRequestGetRDBMSConnectionListResp>(ask, ignored);
-    CMOXCLIServerRDBMSOption::ShowRDBMSConnectionList(reply ? &reply->m_connections : nullptr, output);
+    // A failed read lists no connection and is not reported.
+    CMOXCLITransferChannel channel;
+    CZQDbRDBMSConnectionList connections;
+    const bool listed = MOXGetRDBMSConnections(channel, connections).Ok();
+    CMOXCLIServerRDBMSOption::ShowRDBMSConnectionList(listed ? &connections : nullptr, output);
 }
 
 bool CMOXCLIServeroption::GetAndShowServerOptions(CZQString& output, CZQString& message, bool releaseNotes) {
-    CMOXRequestGetMOXOptions get;
-    CZQString errorText;
-    std::unique_ptr<CMOXRequestGetMOXOptionsResp> reply =
-        ExchangeRequestFor<CMOXRequestGetMOXOptionsResp>(get, errorText);
-    if (reply && !reply->m_options.Get()) SetUnexpectedReplyText(errorText, nullptr);
-    if (!reply || !reply->m_options.Get()) {
-        message = errorText;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXOptions> options;
+    const CMOXResult got = MOXGetServerOptions(channel, options);
+    if (!got.Ok()) {
+        message = got.TextOrDefault();
         return false;
     }
-    AppendServerOptionsListing(*reply->m_options.Get(), releaseNotes, output);
+    AppendServerOptionsListing(*options, releaseNotes, output);
     AppendRDBMSConnectionSection(output);
     return true;
 }
@@ -1104,14 +1086,8 @@ bool CMOXCLIServercheckforupdate::Parse(const CZQStringList& list) {
 
 bool CMOXCLIServercheckforupdate::ProcessCommand() {
     if (m_checkNow) {
-        CVRRequestGetProductUpdateInformation check;
-        CZQString errorText;
-        uint8_t status = kCmdStatusOK;
-        if (!ExchangeRequest(check, errorText, &status)) {
-            m_lastCommandStatus = status;
-            m_message.Append(errorText);
-            return false;
-        }
+        CMOXCLITransferChannel channel;
+        if (!CheckResult(MOXCheckForProductUpdate(channel))) return false;
     }
     return CMOXCLIServeroption::GetAndShowServerOptions(m_helpOut, m_message, m_releaseNotes);
 }

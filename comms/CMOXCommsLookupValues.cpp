@@ -3,6 +3,7 @@
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestServerOptions.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "protocol/CZQRequestGen.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXOptions.h"
 
@@ -27,7 +28,9 @@ CMOXResult MOXGetServerOptions(CMOXTransferChannel& channel, std::unique_ptr<CMO
     const CMOXResult result = MOXExchangeOn<CMOXRequestGetMOXOptionsResp>(
         channel, request, [&](CMOXRequestGetMOXOptionsResp& reply) {
             carried = reply.m_options.Get() != nullptr;
-            if (carried && reply.m_options.IsOwned()) options.reset(reply.m_options.Take());
+            if (carried)
+                options.reset(reply.m_options.IsOwned() ? reply.m_options.Take()
+                                                        : new CMOXOptions(*reply.m_options.Get()));
         });
     return result.Ok() && !carried ? CMOXResult::WrongReply() : result;
 }
@@ -40,4 +43,17 @@ CMOXResult MOXGetCustomFieldDefinitions(CMOXTransferChannel& channel,
         channel, request,
         [&](CMOXRequestGetCustomFieldDefinitionsResp& reply) { definitions.reset(reply.TakeDefinitions()); });
     return result.Ok() && !definitions ? CMOXResult::WrongReply() : result;
+}
+
+CMOXResult MOXSetServerOptions(CMOXTransferChannel& channel, const CMOXOptions& options) {
+    CMOXRequestSetMOXOptions request;
+    request.m_options.Set(const_cast<CMOXOptions*>(&options));
+    const CMOXResult result = MOXStatusOn(channel, request);
+    request.m_options.Set(nullptr);
+    return result;
+}
+
+CMOXResult MOXCheckForProductUpdate(CMOXTransferChannel& channel) {
+    CVRRequestGetProductUpdateInformation request;
+    return MOXStatusOn(channel, request);
 }

@@ -18,9 +18,12 @@ class CMOXTransferChannel;
 // names (both empty when the server knows none).
 CMOXResult MOXGetPathFromId(CMOXTransferChannel& channel, const CZQString& mainlineId, uint32_t branchRepoId,
                             CZQString& branch, CZQString& repository);
-// The server's options. A reply without them is not the one asked for;
-// options stays null when the reply kept them to itself.
+// The server's options. A reply without them is not the one asked for.
 CMOXResult MOXGetServerOptions(CMOXTransferChannel& channel, std::unique_ptr<CMOXOptions>& options);
+// The server's options replaced by options.
+CMOXResult MOXSetServerOptions(CMOXTransferChannel& channel, const CMOXOptions& options);
+// The server asked to look for a product update (the options then name it).
+CMOXResult MOXCheckForProductUpdate(CMOXTransferChannel& channel);
 // The custom field definitions. A reply without them, or cut short, is not
 // the one asked for.
 CMOXResult MOXGetCustomFieldDefinitions(CMOXTransferChannel& channel,

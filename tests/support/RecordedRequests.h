@@ -213,9 +213,11 @@ public:
     bool Started() const { return m_started; }
     const std::string& Error() const { return m_server.error(); }
     const RequestRecord& Record() const { return m_record; }
+    // The -z option naming the server.
+    std::string Address() const { return "-z127.0.0.1:" + std::to_string(m_server.port()); }
     // A tmox command line with the server's address and ann's login added.
     std::vector<std::string> Args(std::vector<std::string> run) const {
-        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+        run.insert(run.end(), {Address(), "-yann:pw"});
         return run;
     }
     // One tmox run of that command line, in the C locale and universal time.

@@ -1,5 +1,7 @@
 // The custom field commands: option lists parsed into the command, and runs
 // of tmox against the development server.
+#include "cli/CMOXCLICustomField.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -9,9 +11,12 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "cli/CMOXCLICustomField.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -28,6 +33,59 @@ bool ParseWords(CMOXCLICommand& command, const std::vector<std::string>& words) 
 }
 
 // Option lists of add and edit mode and what they leave in the command.
+// What the custom field commands send, byte for byte: fields added,
+// listed, changed and removed, and a file's values set and cleared.
+TEST(CustomFieldRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main MID-7", "--line", "file Main/a.txt text 1 1000 one\\n"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"acf", "-dSeverity", "-csev", "-fInteger", "-n1", "-m5", "-v3"},
+             {"ecf", "1000", "-dImpact", "-m9", "-fText"},
+             {"lcf"},
+             {"lcf", "1000"},
+             {"scf", "a.txt", "2", "5", "-bMain", "-pMain"},
+             {"scf", "a.txt", "1", "a note", "-bMain", "-pMain"},
+             {"scf", "a.txt", "2", "-bMain", "-pMain"},
+             {"rcf", "1000"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentChangeCustomFieldDefinition = {
+        "010102000000ffffffff0000020000000800000053657665726974790300000053455600000000030000000100000005"
+        "00000000",
+        "000102000000e803000000000200000006000000496d7061637403000000534556030000000300000001000000090000"
+        "0000",
+    };
+    EXPECT_EQ(sentChangeCustomFieldDefinition, record.All(CMOXRequestChangeCustomFieldDefinition::kType));
+    const std::vector<std::string> sentGetCustomFieldDefinitions = {
+        "", "", "", "", "", "", "",
+    };
+    EXPECT_EQ(sentGetCustomFieldDefinitions, record.All(CMOXRequestGetCustomFieldDefinitions::kType));
+    const std::vector<std::string> sentSetCustomFieldDeleted = {
+        "0400000001000000e803000001",
+    };
+    EXPECT_EQ(sentSetCustomFieldDeleted, record.All(CMOXRequestSetCustomFieldDeleted::kType));
+    const std::vector<std::string> sentGetFileList = {
+        "000000040000004d61696e040000004d61696e05000000612e7478740000000000000000000000000000000000000000"
+        "000000000000000000000000",
+        "000000040000004d61696e040000004d61696e05000000612e7478740000000000000000000000000000000000000000"
+        "000000000000000000000000",
+        "000000040000004d61696e040000004d61696e05000000612e7478740000000000000000000000000000000000000000"
+        "000000000000000000000000",
+    };
+    EXPECT_EQ(sentGetFileList, record.All(CMOXRequestGetFileList::kType));
+    const std::vector<std::string> sentSetCustomFieldValues = {
+        "040000004d61696e010000000a0000004d61696e2f612e74787400000101000000020000000200000000000000050000"
+        "0000",
+        "040000004d61696e010000000a0000004d61696e2f612e74787400000101000000010000000100000000000000060000"
+        "0061206e6f746500",
+        "040000004d61696e010000000a0000004d61696e2f612e7478740000010000000000",
+    };
+    EXPECT_EQ(sentSetCustomFieldValues, record.All(CMOXRequestSetCustomFieldValues::kType));
+}
+
 TEST(CustomFieldParse, OptionListsFillTheCommand) {
     tmoxtest::TempHome home;
     struct Row {

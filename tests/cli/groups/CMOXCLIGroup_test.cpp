@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "records/CMOXSecurity.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "protocol/CMOXRequestSecurityGroup.h"
+#include "records/CMOXSecurity.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -50,6 +54,62 @@ std::unique_ptr<T> Parsed(const char* name, const std::vector<std::string>& args
 }
 
 }  // namespace
+
+// What the group commands send, byte for byte: the users checked, a group
+// added and changed, listed with its users and its security on a branch,
+// renamed and removed.
+TEST(GroupRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server({"--line", "mainline Demo"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"addgroup", "QA", "-dQuality", "-nFirst note", "-susers+retrieve:files+get:files+checkin/out",
+              "-u+ann"},
+             {"editgroup", "QA", "-sadmin-all:files-checkin/out", "-u-ann", "-dSecond"},
+             {"lsgroup", "QA", "-d", "-n", "-u", "-s"},
+             {"lsgroup", "Reviewers", "-f:Demo", "-fDemo:Demo"},
+             {"renamegroup", "QA", "qa"},
+             {"rg", "qa"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentSetSecGroupInfo = {
+        "0200000051410101070000005175616c697479010a0000004669727374206e6f74650100000003000000616e6e000000"
+        "0004000000030000000d0000001b0000001c0000000400000000000000",
+        "0200000051410001060000005365636f6e640000000000000000000100000003000000616e6e04000000000000000400"
+        "00001d000000010000000500000007000000550000000b0000000c0000001e000000450000002c000000320000003400"
+        "0000380000003a0000004300000046000000470000004d0000004e0000004a0000004b0000004f000000510000005200"
+        "0000590000005b0000005d0000005e0000005f0000001c000000",
+    };
+    EXPECT_EQ(sentSetSecGroupInfo, record.All(CMOXRequestSetSecGroupInfo::kType));
+    const std::vector<std::string> sentGetSecGroupList = {
+        "0200000051410400000000000000",
+        "090000005265766965776572730400000000000000",
+    };
+    EXPECT_EQ(sentGetSecGroupList, record.All(CMOXRequestGetSecGroupList::kType));
+    const std::vector<std::string> sentGetUserSummaryList = {
+        "0000000000000000",
+        "0000000000000000",
+        "0000000000000000",
+    };
+    EXPECT_EQ(sentGetUserSummaryList, record.All(CMOXRequestGetUserSummaryList::kType));
+    const std::vector<std::string> sentGetSecurityGroupDetail = {
+        "0200000009000000526576696577657273",
+    };
+    EXPECT_EQ(sentGetSecurityGroupDetail, record.All(CMOXRequestGetSecurityGroupDetail::kType));
+    const std::vector<std::string> sentGetBranchList = {
+        "000000000400000044656d6f0000000000000000",
+    };
+    EXPECT_EQ(sentGetBranchList, record.All(CMOXRequestGetBranchList::kType));
+    const std::vector<std::string> sentRenameSecGroup = {
+        "020000005141020000007161",
+    };
+    EXPECT_EQ(sentRenameSecGroup, record.All(CMOXRequestRenameSecGroup::kType));
+    const std::vector<std::string> sentRemoveSecGroup = {
+        "020000007161",
+    };
+    EXPECT_EQ(sentRemoveSecGroup, record.All(CMOXRequestRemoveSecGroup::kType));
+}
 
 TEST(GroupParse, RefusedCommandLinesSayWhyAndShowTheUsage) {
     tmoxtest::TempHome home;

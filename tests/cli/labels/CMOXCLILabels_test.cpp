@@ -13,8 +13,11 @@
 #include "cli/CMOXCLILabel.h"
 #include "cli/CMOXCLILabelDefinition.h"
 #include "foundation/containers/CZQStringList.h"
-#include "support/ParsedCommand.h"
+#include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestUser.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -338,6 +341,60 @@ TEST_F(LabelServerTest, LabelsAreCreatedListedChangedRenamedAndDeleted) {
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.err, "Label Final not found.")) << r.err;
     EXPECT_FALSE(Has(Ok({"lslabel", "-pMain", "-bMain"}), "Final"));
+}
+
+// What the label definition commands send, byte for byte: labels added,
+// listed (by pattern and owner), changed, renamed and removed.
+TEST(LabelDefinitionRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server({"--line", "mainline Main MID-1", "--line", "branch Dev Main",
+                                           "--line", "file Main/a.c text 1 1000 one\\n"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"addlabel", "Rel", "-pMain", "-dFirst"},
+             {"albl", "Scoped", "-pMain", "-bDev", "-i"},
+             {"lslabel", "-pMain", "-bMain"},
+             {"llbl", "-pMain", "-b+", "-i", "-g-"},
+             {"lslabel", "re*", "-pMain", "-bMain"},
+             {"lslabel", "rel", "-pMain", "-bMain", "-d", "-oANN"},
+             {"editlabel", "rel", "-pMain", "-bMain", "-nRelease", "-dSecond"},
+             {"elbl", "Scoped", "-pMain", "-bDev", "-g", "-i-"},
+             {"renamelabel", "Release", "Final", "-pMain"},
+             {"rmlbl", "Final", "-pMain", "-q"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentUpdateLabel = {
+        "ffffffff000000000300000052656c050000004669727374ffffffff040000004d61696effffffff00000000000100",
+        "ffffffff000000000600000053636f70656400000000ffffffff040000004d61696effffffff03000000446576010100",
+        "01000000000000000700000052656c65617365060000005365636f6e64ffffffff040000004d61696effffffff000000"
+        "00000001",
+        "02000000000000000600000053636f70656400000000ffffffff040000004d61696effffffff00000000000000",
+        "ffffffff0700000052656c656173650500000046696e616c00000000ffffffff040000004d61696effffffff00000000"
+        "000001",
+    };
+    EXPECT_EQ(sentUpdateLabel, record.All(CMOXRequestUpdateLabel::kType));
+    const std::vector<std::string> sentGetEnhancedLabelList = {
+        "040000004d61696effffffff040000004d61696e00000000",
+        "040000004d61696effffffff0000000000000000",
+        "040000004d61696effffffff040000004d61696e00000000",
+        "040000004d61696effffffff040000004d61696e00000000",
+        "040000004d61696effffffff040000004d61696e00000000",
+        "040000004d61696effffffff0300000044657600000000",
+    };
+    EXPECT_EQ(sentGetEnhancedLabelList, record.All(CMOXRequestGetEnhancedLabelList::kType));
+    const std::vector<std::string> sentSearchLabel;
+    EXPECT_EQ(sentSearchLabel, record.All(CMOXRequestSearchLabel::kType));
+    const std::vector<std::string> sentGetUserList = {
+        "000000000400000000000000",
+    };
+    EXPECT_EQ(sentGetUserList, record.All(CMOXRequestGetUserList::kType));
+    const std::vector<std::string> sentDeleteLabel = {
+        "ffffffff0500000046696e616c040000004d61696e00000000",
+    };
+    EXPECT_EQ(sentDeleteLabel, record.All(CMOXRequestDeleteLabel::kType));
+    const std::vector<std::string> sentGetBranchProperties;
+    EXPECT_EQ(sentGetBranchProperties, record.All(CMOXRequestGetBranchProperties::kType));
 }
 
 TEST_F(LabelServerTest, RemoveLabelAsksOnTheConsole) {

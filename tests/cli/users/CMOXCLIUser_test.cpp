@@ -17,6 +17,8 @@
 #include "foundation/text/PasswordScrambler.h"
 #include "protocol/CMOXRequestRepositorySecurity.h"
 #include "protocol/CMOXRequestSecurityGroup.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CMOXRequestUser.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "support/DevServer.h"
 #include "support/ParsedCommand.h"
@@ -88,6 +90,85 @@ TEST(SecureRepositoryRequests, OnTheWire) {
     };
     EXPECT_EQ(sentSetRepositorySecurityProperties,
               record.All(CMOXRequestSetRepositorySecurityProperties::kType));
+}
+
+// What the user commands send, byte for byte (passwords scrambled): a user
+// added, listed, changed and removed, the directory's users listed and
+// retrieved, and a password changed.
+TEST(UserRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main", "--line", "repo Main/src", "--line", "branch Dev Main"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    server.Tmox({"adduser", "bob", "-fBob", "-mQ", "-lBrown", "-nFirst note", "-wKx7-first", "-tbb:trk",
+                 "-eInternet:bob@x.org", "-pWork:111;Mobile:222", "-cAcme:1 Main St"});
+    tmoxtest::RunOnTerminal({"passwd", "-ubob", server.Address()},
+                            {{"Enter current password: ", "Kx7-first\n"},
+                             {"Enter new password: ", "Zq9-second\n"},
+                             {"Confirm new password: ", "Zq9-second\n"}});
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"addgroup", "QA", "-u+bob"},
+             {"lsuser"},
+             {"lu", "BOB", "-o"},
+             {"lsuser", "bob", "-s"},
+             {"edituser", "bob", "-lBlack", "-uRobert", "-t-"},
+             {"lsuser", "robert", "-f", "-c", "-p", "-t", "-d"},
+             {"lsuser", "-g", "-e", "-c"},
+             {"retrieveuser", "gina", "Hal"},
+             {"ru", "robert"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentSetUserInfo = {
+        "03000000626f6201015100000047744968507054714877496b50634e6e47764974506c4e734777496750694f71476b49"
+        "6e51704e7147774a6b506a4e6747734974506c4e68476b486850674e674372496b4f684f6a4170436d4f624b6654010a"
+        "0000004669727374206e6f74650103000000426f62010100000051010500000042726f776e0102000000626201510000"
+        "00457147654e6d526e457447684e704c6b457347714e694c70457447744e664c6e4578476b4e6d4c6e457447684e674c"
+        "74457047714e694c704574476e4e714c6a4478466b4e694c71417843734d624b666b010400000041636d650109000000"
+        "31204d61696e2053740102000000ffffffff0000ffffffff0100000003000000313131ffffffff0000ffffffff050000"
+        "00030000003232320101000000ffffffff0000ffffffff0100000009000000626f6240782e6f7267000000ffffffff00"
+        "000000000000000000005100000047734967506f54704876496a50624e6d47754973506b4e724776496650684f70477a"
+        "496d506f4e7047764a6a50694e6647724973506b4e724876497050634e6c477a496d506f4e704175437050624e6653",
+        "06000000526f6265727400005100000047744968507054714877496b50634e6e47764974506c4e734777496750694f71"
+        "476b496e51704e7147774a6b506a4e6747734974506c4e734877497150644e6d476b496e51704e714176437150624e66"
+        "540000000000000000000000000000000105000000426c61636b010000000001510000004678476c4e645275466b476f"
+        "4f674c72457a48684e704d67456b476b4f6d4d75466f47724f644c75456b486f4f6e4c6b457748684e704d67466b4765"
+        "4f684d71466f47724f644c75417a43654e624d66720000000000000000000000000000000000000000000000ffffffff"
+        "0103000000626f6200000000000051000000456d47714e69516a457047744e6c4b67456f476d4e654c6c457047704e62"
+        "4c6a457447674e694c6a457047744e634b70456c476d4e654c6c4570476a4e6d4c66457447674e694c6a416f436a4e62"
+        "4c6667",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentSetUserInfo),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestSetUserInfo::kType)));
+    const std::vector<std::string> sentGetUserList = {
+        "000000000400000000000000",       "03000000424f420400000000000000",
+        "03000000626f620400000000000000", "06000000726f626572740400000000000000",
+        "000000000400000000000000",
+    };
+    EXPECT_EQ(sentGetUserList, record.All(CMOXRequestGetUserList::kType));
+    const std::vector<std::string> sentGetSecGroupList = {
+        "00000000040000000100000002000000",
+        "00000000040000000100000002000000",
+    };
+    EXPECT_EQ(sentGetSecGroupList, record.All(CMOXRequestGetSecGroupList::kType));
+    const std::vector<std::string> sentGetGlobalUserList = {
+        "",
+    };
+    EXPECT_EQ(sentGetGlobalUserList, record.All(CMOXRequestGetGlobalUserList::kType));
+    const std::vector<std::string> sentRetrieveGlobalUsers = {
+        "01020000000400000067696e610300000048616c",
+    };
+    EXPECT_EQ(sentRetrieveGlobalUsers, record.All(CMOXRequestRetrieveGlobalUsers::kType));
+    const std::vector<std::string> sentRemoveUser = {
+        "06000000726f62657274",
+    };
+    EXPECT_EQ(sentRemoveUser, record.All(CMOXRequestRemoveUser::kType));
+    const std::vector<std::string> sentChangePassword = {
+        "51000000456f47734e6b516c457247664e6e4c694571476f4e674c6e457247724e644c6c457647694e6b4c6c45724766"
+        "4e654c72436e466f4e6c4c6d4472456c4d634b6e477a46664d644d6e417043674e624a6669",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentChangePassword),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestChangePassword::kType)));
 }
 
 TEST(UserParse, RefusedCommandLinesSayWhyAndShowTheUsage) {
