@@ -251,7 +251,7 @@ bool CMOXCLIBulkFieldChange::ProcessCommand() {
 
     CMOXCLITransferChannel channel;
     std::unique_ptr<CMOXCustomFieldList> definitions;
-    if (!MOXGetCustomFieldDefinitions(channel, definitions).Ok()) {
+    if (!MOXGetCustomFieldDefinitions(channel, definitions).Ok() || !definitions) {
         EmptyBuffers();
         m_message = CZQGrowString();
         m_message.Append("Failed to retrieve custom field definitions.");

@@ -383,7 +383,8 @@ CMOXMainlineOptions* CMOXCLICommand::GetMainlineOptions(const CZQString& mainlin
 bool CMOXCLICommand::RetrieveCustomFieldDefinitions() {
     CMOXCLITransferChannel channel;
     std::unique_ptr<CMOXCustomFieldList> definitions;
-    const CMOXResult result = MOXGetCustomFieldDefinitions(channel, definitions);
+    CMOXResult result = MOXGetCustomFieldDefinitions(channel, definitions);
+    if (result.Ok() && !definitions) result = CMOXResult::WrongReply();
     if (!result.Ok()) {
         m_lastCommandStatus = result.status;
         return false;

@@ -9,10 +9,10 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/CMOXLookupValues.h"
 #include "foundation/datetime/CVRDateTime.h"
-#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
-#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
-#include "protocol/CMOXRequestGetFileList.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXFileListObj.h"
@@ -58,12 +58,10 @@ std::string Number(double value) {
 // The server's copy of the definition with the record id, or null (also when
 // the request fails).
 std::unique_ptr<CMOXCustomField> FetchDefinition(uint32_t id) {
-    CMOXRequestGetCustomFieldDefinitions request;
-    CZQString errorText;
-    std::unique_ptr<CMOXRequestGetCustomFieldDefinitionsResp> reply =
-        CMOXCLIAdminCommand::ExchangeRequestFor<CMOXRequestGetCustomFieldDefinitionsResp>(request, errorText);
-    if (!reply || !reply->m_definitions) return nullptr;
-    const CMOXCustomFieldList& list = *reply->m_definitions;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXCustomFieldList> definitions;
+    if (!MOXGetCustomFieldDefinitions(channel, definitions).Ok() || !definitions) return nullptr;
+    const CMOXCustomFieldList& list = *definitions;
     for (uint32_t i = 1; i <= list.GetCount(); ++i) {
         const CMOXCustomField* field = list.FetchCustomFieldAt(i);
         if (field && field->GetDBRecordID() == id) return std::unique_ptr<CMOXCustomField>(field->Clone());
@@ -350,11 +348,11 @@ bool CMOXCLIAddEditCustomField::ProcessCommand() {
     if (m_addMode) m_field.reset(CMOXCustomFieldList::CreateCustomeFieldItem(type));
     if (!m_field || !ApplyValues(*m_field)) return false;
 
-    CMOXRequestChangeCustomFieldDefinition request(m_field.get(), m_addMode);
     EmptyBuffers();
-    CZQString errorText;
-    if (ExchangeRequest(request, errorText)) return true;
-    m_message.Append(errorText);
+    CMOXCLITransferChannel channel;
+    const CMOXResult saved = MOXSaveCustomField(channel, *m_field, m_addMode);
+    if (saved.Ok()) return true;
+    m_message.Append(saved.TextOrDefault());
     return false;
 }
 
@@ -393,19 +391,18 @@ bool CMOXCLILsCustomField::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLILsCustomField::ProcessCommand() {
-    CMOXRequestGetCustomFieldDefinitions request;
-    CZQString errorText;
-    std::unique_ptr<CMOXRequestGetCustomFieldDefinitionsResp> reply =
-        ExchangeRequestFor<CMOXRequestGetCustomFieldDefinitionsResp>(request, errorText);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXCustomFieldList> definitions;
+    const CMOXResult listed = MOXGetCustomFieldDefinitions(channel, definitions);
     EmptyBuffers();
-    if (!reply) {
-        m_message.Append(errorText);
+    if (!listed.Ok()) {
+        m_message.Append(listed.TextOrDefault());
         return false;
     }
-    if (!reply->m_definitions) return true;
+    if (!definitions) return true;
     if (m_fieldIdGiven) {
         const CMOXCustomField* field =
-            reply->m_definitions->FindCustomFieldWithFieldID(static_cast<uint32_t>(m_fieldId & 0xFFFFFFFFu));
+            definitions->FindCustomFieldWithFieldID(static_cast<uint32_t>(m_fieldId & 0xFFFFFFFFu));
         if (!field) {
             m_message.Append("Custom Field ID not found.");
             return false;
@@ -413,7 +410,7 @@ bool CMOXCLILsCustomField::ProcessCommand() {
         ShowSingleCustomField(*field);
         return true;
     }
-    ProcessResult(reply->TakeDefinitions());
+    ProcessResult(definitions.release());
     return true;
 }
 
@@ -553,13 +550,12 @@ bool CMOXCLIRmCustomField::ProcessCommand() {
     }
     m_field = FetchDefinition(static_cast<uint32_t>(m_fieldId));
     if (!m_field) return false;
-    CMOXRequestSetCustomFieldDeleted request;
-    request.AddFieldID(m_field->GetDBRecordID());
-    request.m_deleted = !m_field->IsMarkedForDeletion();
     EmptyBuffers();
-    CZQString errorText;
-    if (ExchangeRequest(request, errorText)) return true;
-    m_message.Append(errorText);
+    CMOXCLITransferChannel channel;
+    const CMOXResult changed =
+        MOXSetCustomFieldRemoved(channel, m_field->GetDBRecordID(), !m_field->IsMarkedForDeletion());
+    if (changed.Ok()) return true;
+    m_message.Append(changed.TextOrDefault());
     return false;
 }
 
@@ -729,21 +725,16 @@ bool CMOXCLISetCustomField::ProcessCommand() {
     DistributeServerFileAndBranchNames(m_branch, m_fileName, branch, nullptr);
     if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(repository, branch);
 
-    CMOXRequestGetFileList lookup;
-    lookup.m_repository = repository;
-    lookup.m_branch = branch;
-    lookup.m_fileName = fileName;
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetFileListResp> files =
-        ExchangeRequestFor<CMOXRequestGetFileListResp>(lookup, errorText, &status);
-    if (!files) {
-        m_lastCommandStatus = status;
+    CMOXCLITransferChannel channel;
+    CMOXFileListing files;
+    const CMOXResult listed = MOXListMatchingItems(channel, repository, fileName, branch, false, files);
+    if (!listed.Ok()) {
+        m_lastCommandStatus = listed.status;
         m_message = CZQGrowString();
-        m_message.Append(errorText);
+        m_message.Append(listed.TextOrDefault());
         return false;
     }
-    const CMOXFileList* list = files->GetFileList();
+    const CMOXFileList* list = files.files.get();
     const uint32_t count = list ? list->GetCount() : 0;
     if (count > 2) {
         m_message.Append("Only a single file can be specified for setcustomfield. Use bulkcustomfieldchange to "
@@ -771,19 +762,14 @@ bool CMOXCLISetCustomField::ProcessCommand() {
                                                   : new CMOXCustomFieldValueList());
     if (!SetCustomFieldValue()) return false;
 
-    CMOXRequestSetCustomFieldValues request;
-    request.m_branch = branch;
     CZQString path(m_file->m_repositoryPath);
     path.Append("/");
     path.Append(m_file->m_name);
-    request.m_items.AddStringToList(path);
-    request.SetValues(m_values.get());
     EmptyBuffers();
-    auto done = Exchange<CZQRequestResponse>(request);
-    if (done) return true;
-    if (done.Error().status != kCmdStatusUnknownUser)
-        return FailExchange(done.Error(), "setcustomfield error: ");
-    m_lastCommandStatus = done.Error().status;
+    const CMOXResult done = MOXSetCustomFieldValues(channel, branch, path, *m_values);
+    if (done.Ok()) return true;
+    if (done.status != kCmdStatusUnknownUser) return FailResult(done, "setcustomfield error: ");
+    m_lastCommandStatus = done.status;
     m_message.Append("setcustomfield error: ");
     m_message.Append("Custom fields of type MOX User can only be set to valid user ids.");
     return false;

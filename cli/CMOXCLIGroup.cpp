@@ -4,13 +4,13 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/CMOXSecurityValues.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXSecurity.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXWorkingDirList.h"
-#include "protocol/CMOXRequestGetBranchProperties.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
-#include "protocol/CMOXRequestSecurityGroup.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddgroup);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditgroup);
@@ -71,13 +71,10 @@ CZQString SecurityPath(const CZQString& path) {
     return CZQString(text.substr(first, text.find_last_not_of('/') - first + 1).c_str());
 }
 
-// Sends a request answered by a plain reply; a failure's text is appended
-// to message.
-bool SendPlain(CZQRequest& request, CZQGrowString& message) {
-    CZQString errorText;
-    if (CMOXCLIAdminCommand::ExchangeRequest(request, errorText)) return true;
-    message.Append(errorText);
-    return false;
+// A failure's text appended to message, as the group commands tell it.
+bool Told(const CMOXResult& result, CZQGrowString& message) {
+    if (!result.Ok()) message.Append(result.TextOrDefault());
+    return result.Ok();
 }
 
 }  // namespace
@@ -325,18 +322,17 @@ bool CMOXCLIGroupChange::SendGroupChange(bool isNew) {
     // Every named user must exist before anything changes on the server.
     if (!AreUsersExisting(m_usersToAdd)) return false;
     if (!isNew && !AreUsersExisting(m_usersToRemove)) return false;
-    CMOXRequestSetSecGroupInfo request;
-    request.m_groupName = m_groupName;
-    request.m_newGroup = isNew ? 1 : 0;
-    request.m_descriptionSet = m_description.IsEmpty() ? 0 : 1;
-    request.m_description = m_description;
-    request.m_noteSet = m_note.IsEmpty() ? 0 : 1;
-    request.m_note = m_note;
-    request.m_usersToAdd.AddStringListToList(m_usersToAdd);
-    if (!isNew) request.m_usersToRemove.AddStringListToList(m_usersToRemove);
-    request.m_commandsToGrant = m_commandsToGrant;
-    request.m_commandsToRevoke = m_commandsToRevoke;
-    return SendPlain(request, m_message);
+    CMOXSecurityGroupChange change;
+    change.name = m_groupName;
+    change.isNew = isNew;
+    change.description = m_description;
+    change.note = m_note;
+    change.usersToAdd.AddStringListToList(m_usersToAdd);
+    if (!isNew) change.usersToRemove.AddStringListToList(m_usersToRemove);
+    change.commandsToGrant = &m_commandsToGrant;
+    change.commandsToRevoke = &m_commandsToRevoke;
+    CMOXCLITransferChannel channel;
+    return Told(MOXSaveSecurityGroup(channel, change), m_message);
 }
 
 bool CMOXCLIAddgroup::Parse(const CZQStringList& list) {
@@ -440,17 +436,13 @@ void CMOXCLILsgroup::AppendUsers(const CMOXSecurityGroup& group) {
     m_helpOut.Append(Label(" Users:").c_str());
     const CAdvDynamicArray& ids = group.GetUserIds();
     if (ids.GetCount() > 0) {
-        CMOXRequestGetUserSummaryList ask;
-        for (uint32_t i = 1; i <= ids.GetCount(); ++i) ask.m_userIds.AddUInt32(ids.GetUInt32At(i));
-        CZQString errorText;
-        auto reply = ExchangeRequestFor<CMOXRequestGetUserSummaryListResp>(ask, errorText);
-        if (reply && !reply->IsComplete()) {
-            reply.reset();
-            SetUnexpectedReplyText(errorText, nullptr);
-        }
-        if (reply) {
+        CMOXCLITransferChannel channel;
+        CMOXUserSummaries summaries;
+        CMOXResult listed = MOXGetUserSummariesOf(channel, ids, summaries);
+        if (listed.Ok() && !summaries.complete) listed = CMOXResult::WrongReply();
+        if (listed.Ok()) {
             bool firstName = true;
-            for (const CMOXUserSummaryEntry& user : reply->m_users) {
+            for (const CMOXUserSummaryEntry& user : summaries.users) {
                 // A server that ignores the ids answers with every user.
                 bool member = false;
                 for (uint32_t i = 1; i <= ids.GetCount() && !member; ++i)
@@ -461,27 +453,17 @@ void CMOXCLILsgroup::AppendUsers(const CMOXSecurityGroup& group) {
                 firstName = false;
             }
         } else {
-            m_message.Append(errorText);
+            m_message.Append(listed.TextOrDefault());
         }
     }
     m_helpOut.Append("\n");
 }
 
 bool CMOXCLILsgroup::ProcessCommand() {
-    CMOXRequestGetSecGroupList ask;
-    ask.m_groupName = m_groupName;
     EmptyBuffers();
-    CZQString errorText;
-    auto reply = ExchangeRequestFor<CMOXRequestGetSecGroupListResp>(ask, errorText);
-    if (reply && !reply->IsComplete()) {
-        reply.reset();
-        SetUnexpectedReplyText(errorText, nullptr);
-    }
-    if (!reply) {
-        m_message.Append(errorText);
-        return false;
-    }
-    const CMOXSecurityGroupList* groups = reply->m_groups.get();
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXSecurityGroupList> groups;
+    if (!Told(MOXGetSecurityGroups(channel, groups, m_groupName), m_message)) return false;
     const uint32_t count = groups ? groups->GetCount() : 0;
     for (uint32_t i = 1; i <= count; ++i) {
         const CMOXSecurityGroup* group = groups->FetchMOXSecurityGroupAt(i);
@@ -514,23 +496,13 @@ bool CMOXCLILsgroup::ProcessCommand() {
 }
 
 void CMOXCLILsgroup::DisplayRepositorySecurity(const CZQString& groupName, const CMOXSecurityGroup& listed) {
-    CMOXRequestGetSecurityGroupDetail ask;
-    ask.m_purpose = CMOXRequestGetSecurityGroupDetail::kPurposeView;
-    ask.m_groupName = groupName;
-    CZQString errorText;
-    auto reply = ExchangeRequestFor<CMOXRequestGetSecurityGroupDetailResp>(ask, errorText);
-    if (reply && !reply->IsComplete()) {
-        reply.reset();
-        SetUnexpectedReplyText(errorText, nullptr);
-    }
-    if (!reply) {
-        m_message.Append(errorText);
-        return;
-    }
-    const CMOXSecurityGroup& group =
-        reply->m_detail ? static_cast<const CMOXSecurityGroup&>(*reply->m_detail) : listed;
-    const uint32_t entries = reply->m_detail ? reply->m_detail->GetOverrides().GetCount() : 0;
-    const uint32_t specific = reply->m_branches ? reply->m_branches->GetCount() : 0;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXSecurityGroupDetail> detail;
+    std::unique_ptr<CMOXBranchesWithSpecificSecurity> specificBranches;
+    if (!Told(MOXGetSecurityGroupDetail(channel, groupName, detail, specificBranches), m_message)) return;
+    const CMOXSecurityGroup& group = detail ? static_cast<const CMOXSecurityGroup&>(*detail) : listed;
+    const uint32_t entries = detail ? detail->GetOverrides().GetCount() : 0;
+    const uint32_t specific = specificBranches ? specificBranches->GetCount() : 0;
     if (entries == 0) {
         if (specific != 0) return;
         m_helpOut.Append(" The group is using the server level security settings.\n");
@@ -550,7 +522,7 @@ void CMOXCLILsgroup::DisplayRepositorySecurity(const CZQString& groupName, const
         m_helpOut.Append("\n");
         return;
     }
-    const CMOXSecurityGroupDetail::CSecurityOverrideList& list = reply->m_detail->GetOverrides();
+    const CMOXSecurityGroupDetail::CSecurityOverrideList& list = detail->GetOverrides();
     for (uint32_t e = 1; e <= list.GetCount(); ++e) {
         const CMOXSecurityGroupDetail::CSecurityOverride* entry = list.FetchItemAt(e);
         if (!entry) continue;
@@ -593,13 +565,13 @@ bool CMOXCLILsgroup::GetBranchName(uint32_t branchId, const CZQString& repositor
     CZQString mainline;
     GetMainlineBranchFromFullRepoPath(repository, mainline);
     if (!mainline.IsEmpty() && (!m_cachedBranches || mainline.Compare(m_cachedMainline, true) != 0)) {
-        CMOXRequestGetBranchList ask;
-        ask.m_repository = mainline;
-        CZQString errorText;
-        auto reply = ExchangeRequestFor<CMOXRequestGetBranchListResp>(ask, errorText);
-        if (reply && reply->IsComplete()) {
+        CMOXCLITransferChannel channel;
+        CMOXBranchListQuery query;
+        query.repository = mainline;
+        CMOXBranchListing listing;
+        if (MOXGetBranchListing(channel, query, listing).Ok() && listing.complete) {
             m_cachedMainline = mainline;
-            m_cachedBranches.reset(reply->TakeBranches());
+            m_cachedBranches = std::move(listing.branches);
         }
     }
     if (!m_cachedBranches) return false;
@@ -662,10 +634,8 @@ bool CMOXCLIRenameGroup::ProcessCommand() {
         m_message.Append("The maximum length for a group name is 32 characters.");
         return false;
     }
-    CMOXRequestRenameSecGroup request;
-    request.m_currentName = m_currentName;
-    request.m_newName = m_newName;
-    return SendAndCheckStatus(request);
+    CMOXCLITransferChannel channel;
+    return CheckResult(MOXRenameSecurityGroup(channel, m_currentName, m_newName));
 }
 
 // ================================================================ rmgroup
@@ -694,7 +664,6 @@ bool CMOXCLIRmgroup::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIRmgroup::ProcessCommand() {
-    CMOXRequestRemoveSecGroup request;
-    request.m_groupName = m_groupName;
-    return SendPlain(request, m_message);
+    CMOXCLITransferChannel channel;
+    return Told(MOXRemoveSecurityGroup(channel, m_groupName), m_message);
 }

@@ -8,19 +8,19 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "comms/CMOXComms.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXLabelValues.h"
+#include "comms/MOXUserChanges.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/text/CVRComparisonString.h"
+#include "foundation/text/ZQShownName.h"
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXRule.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CMOXWorkingDirList.h"
-#include "foundation/containers/CZQStringList.h"
-#include "foundation/files/ZQFileSystem.h"
-#include "foundation/text/CVRComparisonString.h"
-#include "protocol/CMOXRequestLabel.h"
-#include "protocol/CMOXRequestUser.h"
-#include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddlabel);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditlabel);
@@ -44,14 +44,12 @@ CZQString Trimmed(const CZQString& s) {
     return copy;
 }
 
-// Sends a request whose reply is only a status. On failure the error text
-// is appended to message and the status goes to *lastStatus when that is
-// given.
-bool SendStatusOnly(CZQRequest& request, CZQGrowString& message, uint8_t* lastStatus) {
-    auto answer = CMOXCLICommand::Exchange<CZQRequestResponse>(request);
-    if (answer) return true;
-    if (lastStatus) *lastStatus = answer.Error().status;
-    message.Append(answer.Error().text);
+// On failure the error text is appended to message and the status goes to
+// *lastStatus when that is given.
+bool Told(const CMOXResult& result, CZQGrowString& message, uint8_t* lastStatus) {
+    if (result.Ok()) return true;
+    if (lastStatus) *lastStatus = result.status;
+    message.Append(result.text);
     return false;
 }
 
@@ -117,10 +115,15 @@ bool CMOXCLIAddlabel::ProcessCommand() {
         m_message.Append(kNameTooLong);
         return false;
     }
-    CMOXRequestUpdateLabel request;
-    CMOXComms::PrepareUpdateLabel(request, m_name, m_description, m_mainline, m_branch, m_hidden, kMOXNoLabelID,
-                                  true, false);
-    return SendStatusOnly(request, m_message, &m_lastCommandStatus);
+    CMOXLabelDefinition label;
+    label.name = m_name;
+    label.description = m_description;
+    label.mainline = m_mainline;
+    label.scopeBranch = m_branch;
+    label.hidden = m_hidden;
+    label.create = true;
+    CMOXCLITransferChannel channel;
+    return Told(MOXSaveLabel(channel, label), m_message, &m_lastCommandStatus);
 }
 
 // =============================================================== editlabel
@@ -211,18 +214,14 @@ bool CMOXCLIEditlabel::ProcessCommand() {
     if (m_mainline.IsEmpty()) m_mainline = m_workingMainline;
     if (m_branch == "+") m_branch = m_mainline;
 
-    CMOXRequestGetEnhancedLabelList ask;
-    CMOXComms::PrepareGetEnhancedLabelList(ask, m_mainline, m_branch, CZQString());
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetEnhancedLabelListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetEnhancedLabelListResp>(ask, errorText, &status);
-    if (!reply) {
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXEnhancedLabelList> labels;
+    const CMOXResult listed = MOXGetLabels(channel, m_mainline, m_branch, labels);
+    if (!listed.Ok()) {
         BeginParse("editlabel");
-        m_message.Append(errorText);
+        m_message.Append(listed.TextOrDefault());
         return false;
     }
-    std::unique_ptr<CMOXEnhancedLabelList> labels(reply->m_labels.Take());
     const CMOXEnhancedLabel* label = labels ? labels->FindMOXLabelByName(m_name, false) : nullptr;
     if (!label) {
         if (labels) labels->EmptyListAndDeleteContents();
@@ -232,14 +231,16 @@ bool CMOXCLIEditlabel::ProcessCommand() {
     // The label's own values, each replaced by the one given.
     CZQString scope = label->m_branchID != CMOXEnhancedLabel::kGlobalBranchID ? label->m_branch : CZQString();
     if (m_scopeGiven) scope = m_scopeBranch;
-    CMOXRequestUpdateLabel update;
-    CMOXComms::PrepareUpdateLabel(update, m_newNameGiven ? m_newName : label->m_name,
-                                  m_descriptionGiven ? m_description : label->m_description,
-                                  label->m_mainline.IsEmpty() ? m_mainline : label->m_mainline, scope,
-                                  m_hiddenGiven ? m_hidden : label->m_hidden, label->GetDBRecordID(), false,
-                                  m_newNameGiven);
+    CMOXLabelDefinition update;
+    update.name = m_newNameGiven ? m_newName : label->m_name;
+    update.description = m_descriptionGiven ? m_description : label->m_description;
+    update.mainline = label->m_mainline.IsEmpty() ? m_mainline : label->m_mainline;
+    update.scopeBranch = scope;
+    update.hidden = m_hiddenGiven ? m_hidden : label->m_hidden;
+    update.labelId = label->GetDBRecordID();
+    update.renamed = m_newNameGiven;
     labels->EmptyListAndDeleteContents();
-    return SendStatusOnly(update, m_message, nullptr);
+    return Told(MOXSaveLabel(channel, update), m_message, nullptr);
 }
 
 // ============================================================= renamelabel
@@ -324,11 +325,14 @@ bool CMOXCLIRenamelabel::ProcessCommand() {
         return false;
     }
     // The command has no hidden option: the flag goes as "not hidden".
-    CMOXRequestUpdateLabel request;
-    CMOXComms::PrepareUpdateLabel(request, m_newName, CZQString(), m_mainline, m_branch, false, kMOXNoLabelID,
-                                  false, true);
-    request.m_currentName = m_currentName;
-    return SendStatusOnly(request, m_message, &m_lastCommandStatus);
+    CMOXLabelDefinition label;
+    label.name = m_newName;
+    label.currentName = m_currentName;
+    label.mainline = m_mainline;
+    label.scopeBranch = m_branch;
+    label.renamed = true;
+    CMOXCLITransferChannel channel;
+    return Told(MOXSaveLabel(channel, label), m_message, &m_lastCommandStatus);
 }
 
 // ================================================================= rmlabel
@@ -375,11 +379,8 @@ bool CMOXCLIRemovelabel::ProcessCommand() {
         m_message.Append(" not removed.");
         return false;
     }
-    CMOXRequestDeleteLabel request;
-    CMOXComms::PrepareDeleteLabel(request, kMOXNoLabelID, m_mainline);
-    request.m_name = m_name;
-    request.m_branch = m_branch;
-    return SendStatusOnly(request, m_message, &m_lastCommandStatus);
+    CMOXCLITransferChannel channel;
+    return Told(MOXRemoveLabel(channel, m_mainline, m_name, m_branch), m_message, &m_lastCommandStatus);
 }
 
 // ================================================================= lslabel
@@ -486,17 +487,15 @@ bool CMOXCLILslabel::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLILslabel::CheckOwner() {
-    CMOXRequestGetUserList ask;
-    CZQString errorText;
-    uint8_t status = 0;
-    std::unique_ptr<CMOXRequestGetUserListResp> reply =
-        ExchangeRequestFor<CMOXRequestGetUserListResp>(ask, errorText, &status);
-    if (!reply) {
-        m_lastCommandStatus = status;
-        m_message.Append(errorText);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXUserDetailList> users;
+    const CMOXResult listed = MOXGetUsers(channel, CZQString(), users);
+    if (!listed.Ok()) {
+        m_lastCommandStatus = listed.status;
+        m_message.Append(listed.TextOrDefault());
         return false;
     }
-    if (reply->m_users && !reply->m_users->FetchMOXUserDetailByName(m_owner)) {
+    if (users && !users->FetchMOXUserDetailByName(m_owner)) {
         m_message.Append("Invalid owner name specified: ");
         m_message.Append(m_owner);
         return false;
@@ -571,28 +570,20 @@ bool CMOXCLILslabel::ProcessCommand() {
     }
 
     std::unique_ptr<CMOXEnhancedLabelList> labels;
-    CZQString errorText;
-    uint8_t status = 0;
+    CMOXCLITransferChannel channel;
     if (rules.GetCount() > 0) {
-        CMOXRequestSearchLabel search;
-        CMOXComms::PrepareSearchLabel(search, &rules, mainline);
-        std::unique_ptr<CMOXRequestSearchLabelResp> reply =
-            ExchangeRequestFor<CMOXRequestSearchLabelResp>(search, errorText, &status);
-        search.m_rules.Set(nullptr);
-        if (!reply) {
-            m_lastCommandStatus = status;
+        const CMOXResult found = MOXSearchLabels(channel, mainline, rules, labels);
+        if (!found.Ok()) {
+            m_lastCommandStatus = found.status;
             BeginParse("lslabel");
-            m_message.Append(errorText);
+            m_message.Append(found.TextOrDefault());
             return false;
         }
-        labels.reset(reply->m_labels.Take());
     } else {
-        CMOXRequestGetEnhancedLabelList ask;
-        CMOXComms::PrepareGetEnhancedLabelList(ask, m_repository, allBranches ? CZQString() : m_branch,
-                                               CZQString());
-        std::unique_ptr<CMOXRequestGetEnhancedLabelListResp> reply =
-            ExchangeRequestFor<CMOXRequestGetEnhancedLabelListResp>(ask, errorText, &status);
-        if (!reply) {
+        const CMOXResult listed =
+            MOXGetLabels(channel, m_repository, allBranches ? CZQString() : m_branch, labels);
+        if (!listed.Ok()) {
+            const uint8_t status = listed.status;
             m_lastCommandStatus = status;
             BeginParse("lslabel");
             if (status == kCmdStatusInvalidBranch) {
@@ -602,11 +593,10 @@ bool CMOXCLILslabel::ProcessCommand() {
                 m_message.Append("Invalid repository - ");
                 m_message.Append(ZQShownName(m_repository));
             } else {
-                m_message.Append(errorText);
+                m_message.Append(listed.TextOrDefault());
             }
             return false;
         }
-        labels.reset(reply->m_labels.Take());
     }
     ProcessResult(labels.release());
     return true;

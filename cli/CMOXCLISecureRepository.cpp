@@ -131,7 +131,8 @@ bool CMOXCLISecureRepository::Parse(const CZQStringList& list) {
 
 bool CMOXCLISecureRepository::GetSecurityGroupList() {
     CMOXCLITransferChannel channel;
-    const CMOXResult result = MOXGetSecurityGroups(channel, m_groups);
+    CMOXResult result = MOXGetSecurityGroups(channel, m_groups);
+    if (result.Ok() && !m_groups) result = CMOXResult::WrongReply();
     if (!result.Ok()) m_message.Append(result.TextOrDefault());
     return result.Ok();
 }

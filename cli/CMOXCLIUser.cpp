@@ -1,19 +1,20 @@
 #include "cli/CMOXCLIUser.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXSecurityValues.h"
+#include "comms/MOXUserChanges.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/text/PasswordScrambler.h"
 #include "records/CMOXSecurityGroup.h"
 #include "records/CMOXUserDetail.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/CVRUser.h"
-#include "foundation/files/CZQRegistry.h"
-#include "foundation/text/PasswordScrambler.h"
-#include "protocol/CMOXRequestSecurityGroup.h"
-#include "protocol/CMOXRequestSession.h"
-#include "protocol/CMOXRequestUser.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIAdduser);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIEdituser);
@@ -356,53 +357,47 @@ bool CMOXCLIUserInfoCommand::ParseUserInfo(const CZQStringList& list, bool edit)
     return true;
 }
 
-void CMOXCLIUserInfoCommand::FillRequest(CMOXRequestSetUserInfo& request, bool edit) const {
-    request.m_userName = m_userName;
-    request.m_newUser = !edit;
-    request.m_passwordSet = m_passwordGiven;
-    request.m_password = m_password;
-    request.m_noteSet = !m_note.IsEmpty();
-    request.m_note = m_note;
-    request.m_firstNameSet = !m_firstName.IsEmpty();
-    request.m_firstName = m_firstName;
-    request.m_initialsSet = !m_middleInitials.IsEmpty();
-    request.m_initials = m_middleInitials;
-    request.m_lastNameSet = !m_lastName.IsEmpty();
-    request.m_lastName = m_lastName;
-    request.m_trackerUserSet = m_trackerUserGiven;
-    request.m_trackerUser = m_trackerUser;
-    request.m_trackerPasswordSet = m_trackerPasswordGiven;
-    request.m_trackerPassword = m_trackerPassword;
-    request.m_companySet = edit ? m_companyGiven : !m_companyName.IsEmpty();
-    request.m_company = m_companyName;
-    request.m_companyAddressSet = edit ? m_addressGiven : !m_companyAddress.IsEmpty();
-    request.m_companyAddress = m_companyAddress;
+void CMOXCLIUserInfoCommand::FillChange(MOXUserInfoChange& change, bool edit) const {
+    const auto given = [](bool set, const CZQString& value) {
+        return set ? std::optional<CZQString>(value) : std::nullopt;
+    };
+    change.userName = m_userName;
+    change.newUser = !edit;
+    change.password = given(m_passwordGiven, m_password);
+    change.note = given(!m_note.IsEmpty(), m_note);
+    change.firstName = given(!m_firstName.IsEmpty(), m_firstName);
+    change.initials = given(!m_middleInitials.IsEmpty(), m_middleInitials);
+    change.lastName = given(!m_lastName.IsEmpty(), m_lastName);
+    change.trackerUser = given(m_trackerUserGiven, m_trackerUser);
+    change.trackerPassword = given(m_trackerPasswordGiven, m_trackerPassword);
+    change.company = given(edit ? m_companyGiven : !m_companyName.IsEmpty(), m_companyName);
+    change.companyAddress = given(edit ? m_addressGiven : !m_companyAddress.IsEmpty(), m_companyAddress);
     if (edit ? m_emailGiven : !m_emailAddress.IsEmpty()) {
-        request.m_emails.AddEmailToList(new CEmail(0xFFFFFFFFu, static_cast<uint32_t>(m_emailType), m_emailAddress));
-        request.m_emailsSet = true;
+        change.emails.push_back(
+            std::make_unique<CEmail>(0xFFFFFFFFu, static_cast<uint32_t>(m_emailType), m_emailAddress));
+        change.emailsSet = true;
     }
     if (!edit || m_firstPhoneGiven) {
-        request.m_phones.AddPhoneNumberToList(
-            new CPhoneNumber(0xFFFFFFFFu, static_cast<uint32_t>(m_firstPhoneType), m_firstPhoneNumber));
+        change.phones.push_back(std::make_unique<CPhoneNumber>(
+            0xFFFFFFFFu, static_cast<uint32_t>(m_firstPhoneType), m_firstPhoneNumber));
         if (!m_secondPhoneNumber.IsEmpty())
-            request.m_phones.AddPhoneNumberToList(
-                new CPhoneNumber(0xFFFFFFFFu, static_cast<uint32_t>(m_secondPhoneType), m_secondPhoneNumber));
-        request.m_phonesSet = !m_firstPhoneNumber.IsEmpty();
+            change.phones.push_back(std::make_unique<CPhoneNumber>(
+                0xFFFFFFFFu, static_cast<uint32_t>(m_secondPhoneType), m_secondPhoneNumber));
+        change.phonesSet = !m_firstPhoneNumber.IsEmpty();
     }
     if (edit && m_newUserNameGiven) {
-        request.m_userName = m_newUserName;
-        request.m_renamed = true;
-        request.m_previousUserName = m_userName;
+        change.userName = m_newUserName;
+        change.previousUserName = m_userName;
     }
 }
 
-bool CMOXCLIUserInfoCommand::SendUserInfo(CMOXRequestSetUserInfo& request) {
-    CZQString errorText;
-    uint8_t status = 0;
-    if (ExchangeRequest(request, errorText, &status)) return true;
-    m_lastCommandStatus = status;
+bool CMOXCLIUserInfoCommand::SendUserInfo(MOXUserInfoChange& change) {
+    CMOXCLITransferChannel channel;
+    const CMOXResult sent = MOXSetUserInfo(channel, change);
+    if (sent.Ok()) return true;
+    m_lastCommandStatus = sent.status;
     CZQString formatted;
-    FormatOutput(errorText, formatted);
+    FormatOutput(sent.TextOrDefault(), formatted);
     m_message.Append(formatted);
     return false;
 }
@@ -410,9 +405,9 @@ bool CMOXCLIUserInfoCommand::SendUserInfo(CMOXRequestSetUserInfo& request) {
 bool CMOXCLIAdduser::Parse(const CZQStringList& list) { return ParseUserInfo(list, false); }
 
 bool CMOXCLIAdduser::ProcessCommand() {
-    CMOXRequestSetUserInfo request;
-    FillRequest(request, false);
-    if (!SendUserInfo(request)) return false;
+    MOXUserInfoChange change;
+    FillChange(change, false);
+    if (!SendUserInfo(change)) return false;
     if (m_userName.GetLength() > kMaxNameBytes || m_firstName.GetLength() > kMaxNameBytes ||
         m_lastName.GetLength() > kMaxNameBytes) {
         m_message = "adduser warning: ";
@@ -424,9 +419,9 @@ bool CMOXCLIAdduser::ProcessCommand() {
 bool CMOXCLIEdituser::Parse(const CZQStringList& list) { return ParseUserInfo(list, true); }
 
 bool CMOXCLIEdituser::ProcessCommand() {
-    CMOXRequestSetUserInfo request;
-    FillRequest(request, true);
-    if (!SendUserInfo(request)) return false;
+    MOXUserInfoChange change;
+    FillChange(change, true);
+    if (!SendUserInfo(change)) return false;
     if ((m_newUserNameGiven && m_newUserName.GetLength() > kMaxNameBytes) ||
         m_firstName.GetLength() > kMaxNameBytes || m_lastName.GetLength() > kMaxNameBytes) {
         m_message = "edituser warning: ";
@@ -520,17 +515,11 @@ void CMOXCLILsuser::AppendSecurityGroups(const CMOXUserDetail& user) {
     m_helpOut.Append(Label(" Security groups:").c_str());
     const CAdvDynamicArray& ids = user.GetSecurityGroups();
     if (ids.GetCount() > 0) {
-        CMOXRequestGetSecGroupList ask;
-        for (uint32_t i = 1; i <= ids.GetCount(); ++i) ask.m_groupIds.AddUInt32(ids.GetUInt32At(i));
-        CZQString errorText;
-        auto reply = ExchangeRequestFor<CMOXRequestGetSecGroupListResp>(ask, errorText);
-        if (reply && !reply->IsComplete()) {
-            reply.reset();
-            SetUnexpectedReplyText(errorText, nullptr);
-        }
-        if (reply) {
+        CMOXCLITransferChannel channel;
+        std::unique_ptr<CMOXSecurityGroupList> groups;
+        const CMOXResult listed = MOXGetSecurityGroups(channel, groups, CZQString(), &ids);
+        if (listed.Ok()) {
             bool firstName = true;
-            const CMOXSecurityGroupList* groups = reply->m_groups.get();
             for (uint32_t g = 1; groups && g <= groups->GetCount(); ++g) {
                 const CMOXSecurityGroup* group = groups->FetchMOXSecurityGroupAt(g);
                 if (!group) continue;
@@ -544,28 +533,25 @@ void CMOXCLILsuser::AppendSecurityGroups(const CMOXUserDetail& user) {
                 firstName = false;
             }
         } else {
-            m_message.Append(errorText);
+            m_message.Append(listed.TextOrDefault());
         }
     }
     m_helpOut.Append("\n");
 }
 
 bool CMOXCLILsuser::ListMOXUsers() {
-    CMOXRequestGetUserList ask;
-    ask.m_userName = m_userName;
-    auto list = Exchange<CMOXRequestGetUserListResp>(ask);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXUserDetailList> users;
+    const CMOXResult listed = MOXGetUsers(channel, m_userName, users);
     EmptyBuffers();
-    if (!list && list.Error().failure != CMOXCLIExchangeFailure::kWrongClass) {
-        CZQString errorText = list.Error().text;
-        if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(list.Error().status, errorText);
-        m_message.Append(errorText);
+    if (!listed.Ok() && !listed.wrongReply) {
+        m_message.Append(listed.TextOrDefault());
         return false;
     }
-    if (!list.Complete(list && list->IsComplete())) {
+    if (!listed.Ok()) {
         m_message.Append("lsuser error: No data returned by server.\n");
         return false;
     }
-    const CMOXUserDetailList* users = list->m_users.get();
     for (uint32_t i = 1; users && i <= users->GetCount(); ++i) {
         const CMOXUserDetail* user = users->FetchMOXUserDetailAt(i);
         if (!user || user->IsMarkedForDeletion()) continue;
@@ -623,30 +609,22 @@ void CMOXCLILsuser::ListGlobalUser(const CVRUser& user) {
 }
 
 bool CMOXCLILsuser::ListGlobalUsers() {
-    CMOXRequestGetGlobalUserList askGlobal;
-    CZQString errorText;
-    auto global = ExchangeRequestFor<CMOXRequestGetGlobalUserListResp>(askGlobal, errorText);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CVRUserList> directory;
+    const CMOXResult listed = MOXGetDirectoryUsers(channel, directory);
     EmptyBuffers();
-    if (global && !global->IsComplete()) {
-        global.reset();
-        SetUnexpectedReplyText(errorText, nullptr);
-    }
-    if (!global) {
-        m_message.Append(errorText);
+    if (!listed.Ok()) {
+        m_message.Append(listed.TextOrDefault());
         return false;
     }
-    CMOXRequestGetUserList askServer;
-    auto server = ExchangeRequestFor<CMOXRequestGetUserListResp>(askServer, errorText);
-    if (server && !server->IsComplete()) {
-        server.reset();
-        SetUnexpectedReplyText(errorText, nullptr);
-    }
-    if (!server) {
-        m_message.Append(errorText);
+    std::unique_ptr<CMOXUserDetailList> serverUsers;
+    const CMOXResult known = MOXGetUsers(channel, CZQString(), serverUsers);
+    if (!known.Ok()) {
+        m_message.Append(known.TextOrDefault());
         return false;
     }
-    const CVRUserList* globals = global->m_users.get();
-    const CMOXUserDetailList* locals = server->m_users.get();
+    const CVRUserList* globals = directory.get();
+    const CMOXUserDetailList* locals = serverUsers.get();
     auto isServerUser = [locals](const CZQString& name) {
         return locals && locals->FetchMOXUserDetailByName(name) != nullptr;
     };
@@ -681,11 +659,10 @@ bool CMOXCLIRmuser::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIRmuser::ProcessCommand() {
-    CMOXRequestRemoveUser request;
-    request.m_userName = m_userName;
-    CZQString errorText;
-    if (ExchangeRequest(request, errorText)) return true;
-    m_message.Append(errorText);
+    CMOXCLITransferChannel channel;
+    const CMOXResult removed = MOXRemoveUser(channel, m_userName);
+    if (removed.Ok()) return true;
+    m_message.Append(removed.TextOrDefault());
     return false;
 }
 
@@ -705,12 +682,11 @@ bool CMOXCLIRetrieveuser::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIRetrieveuser::ProcessCommand() {
-    CMOXRequestRetrieveGlobalUsers request;
-    request.m_namesPresent = true;
-    request.m_userNames.AddStringListToList(m_userNames);
-    CZQString errorText;
-    uint8_t status = 0;
-    const bool ok = ExchangeRequest(request, errorText, &status) != nullptr;
+    CMOXCLITransferChannel channel;
+    const CMOXResult retrieved = MOXRetrieveDirectoryUsers(channel, m_userNames);
+    const bool ok = retrieved.Ok();
+    const uint8_t status = retrieved.status;
+    const CZQString errorText = retrieved.TextOrDefault();
     CZQString result;
     if (ok) {
         result = m_userNames.GetCount() < 2 ? "User retrieved successfully.\n" : "Users retrieved successfully.\n";
@@ -756,13 +732,10 @@ bool CMOXCLIPasswd::ProcessCommand() {
                                "Your new password does not match the confirmation password.  Please try again.",
                                m_newPassword, m_message))
         return false;
-    CMOXRequestChangePassword request;
-    request.m_newPassword = m_newPassword;
-    CZQString errorText;
-    const bool changed = ExchangeRequest(request, errorText) != nullptr;
-    request.m_newPassword = CZQString();
-    if (!changed) {
-        m_message.Append(errorText);
+    CMOXCLITransferChannel channel;
+    const CMOXResult changed = MOXChangeOwnPassword(channel, m_newPassword);
+    if (!changed.Ok()) {
+        m_message.Append(changed.TextOrDefault());
         return false;
     }
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);

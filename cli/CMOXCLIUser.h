@@ -11,7 +11,7 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXRequestSetUserInfo;
+struct MOXUserInfoChange;
 class CMOXUserDetail;
 class CVRUser;
 
@@ -66,11 +66,11 @@ protected:
     CMOXCLIUserInfoCommand() = default;
     // The whole parse of both commands.
     bool ParseUserInfo(const CZQStringList& list, bool edit);
-    // Fills the request; edit selects the given flags of edituser.
-    void FillRequest(CMOXRequestSetUserInfo& request, bool edit) const;
-    // Sends the request; failures store the status and append the formatted
+    // Fills the change; edit selects the given flags of edituser.
+    void FillChange(MOXUserInfoChange& change, bool edit) const;
+    // Sends the change; failures store the status and append the formatted
     // error text.
-    bool SendUserInfo(CMOXRequestSetUserInfo& request);
+    bool SendUserInfo(MOXUserInfoChange& change);
 };
 
 class CMOXCLIAdduser : public CMOXCLIUserInfoCommand {

@@ -405,3 +405,45 @@ uint8_t CMOXComms::BreakShareAcrossAllBranches(const CZQString& branch, const CZ
     request.m_comment = comment;
     return RunOperation<CZQRequestResponse>(request, CMOXProgressUse::Generic(progress, false, false), TakeNothing);
 }
+
+CMOXResult MOXSaveLabel(CMOXTransferChannel& channel, const CMOXLabelDefinition& label) {
+    CMOXRequestUpdateLabel request;
+    CMOXComms::PrepareUpdateLabel(request, label.name, label.description, label.mainline, label.scopeBranch,
+                                  label.hidden, label.labelId, label.create, label.renamed);
+    if (!label.currentName.IsEmpty()) request.m_currentName = label.currentName;
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXRemoveLabel(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& name,
+                          const CZQString& branch) {
+    CMOXRequestDeleteLabel request;
+    CMOXComms::PrepareDeleteLabel(request, 0xFFFFFFFFu, mainline);
+    request.m_name = name;
+    request.m_branch = branch;
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXGetLabels(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& branch,
+                        std::unique_ptr<CMOXEnhancedLabelList>& labels) {
+    labels.reset();
+    CMOXRequestGetEnhancedLabelList request;
+    CMOXComms::PrepareGetEnhancedLabelList(request, mainline, branch, CZQString());
+    return MOXExchangeOn<CMOXRequestGetEnhancedLabelListResp>(
+        channel, request, [&](CMOXRequestGetEnhancedLabelListResp& reply) {
+            // A read reply holds the list it read.
+            if (reply.m_labels.IsOwned()) labels.reset(reply.m_labels.Take());
+        });
+}
+
+CMOXResult MOXSearchLabels(CMOXTransferChannel& channel, const CZQString& mainline, CMOXRuleList& rules,
+                           std::unique_ptr<CMOXEnhancedLabelList>& labels) {
+    labels.reset();
+    CMOXRequestSearchLabel request;
+    CMOXComms::PrepareSearchLabel(request, &rules, mainline);
+    const CMOXResult result =
+        MOXExchangeOn<CMOXRequestSearchLabelResp>(channel, request, [&](CMOXRequestSearchLabelResp& reply) {
+            if (reply.m_labels.IsOwned()) labels.reset(reply.m_labels.Take());
+        });
+    request.m_rules.Set(nullptr);
+    return result;
+}

@@ -1,10 +1,12 @@
 #include "comms/CMOXLookupValues.h"
 #include "comms/MOXChannelExchange.h"
+#include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestServerOptions.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "protocol/CZQRequestGen.h"
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXOptions.h"
 
 CMOXResult MOXGetPathFromId(CMOXTransferChannel& channel, const CZQString& mainlineId, uint32_t branchRepoId,
@@ -39,10 +41,30 @@ CMOXResult MOXGetCustomFieldDefinitions(CMOXTransferChannel& channel,
                                         std::unique_ptr<CMOXCustomFieldList>& definitions) {
     definitions.reset();
     CMOXRequestGetCustomFieldDefinitions request;
-    const CMOXResult result = MOXExchangeWholeOn<CMOXRequestGetCustomFieldDefinitionsResp>(
+    return MOXExchangeWholeOn<CMOXRequestGetCustomFieldDefinitionsResp>(
         channel, request,
         [&](CMOXRequestGetCustomFieldDefinitionsResp& reply) { definitions.reset(reply.TakeDefinitions()); });
-    return result.Ok() && !definitions ? CMOXResult::WrongReply() : result;
+}
+
+CMOXResult MOXSaveCustomField(CMOXTransferChannel& channel, const CMOXCustomField& field, bool isNew) {
+    CMOXRequestChangeCustomFieldDefinition request(&field, isNew);
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXSetCustomFieldRemoved(CMOXTransferChannel& channel, uint32_t fieldId, bool removed) {
+    CMOXRequestSetCustomFieldDeleted request;
+    request.AddFieldID(fieldId);
+    request.m_deleted = removed;
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXSetCustomFieldValues(CMOXTransferChannel& channel, const CZQString& branch,
+                                   const CZQString& filePath, const CMOXCustomFieldValueList& values) {
+    CMOXRequestSetCustomFieldValues request;
+    request.m_branch = branch;
+    request.m_items.AddStringToList(filePath);
+    request.SetValues(&values);
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXSetServerOptions(CMOXTransferChannel& channel, const CMOXOptions& options) {

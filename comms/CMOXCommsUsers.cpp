@@ -8,6 +8,7 @@
 #include "comms/CMOXListingValues.h"
 #include "comms/CMOXSecurityValues.h"
 #include "comms/MOXChannelExchange.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
@@ -63,15 +64,30 @@ uint8_t CMOXComms::GetUserList(CMOXUserDetailList*& users) {
     });
 }
 
-CMOXResult MOXGetUserSummaries(CMOXTransferChannel& channel, const CZQString& userName, CMOXUserSummaries& out) {
+namespace {
+CMOXResult SummariesOn(CMOXTransferChannel& channel, CMOXRequestGetUserSummaryList& request,
+                       CMOXUserSummaries& out) {
     out = CMOXUserSummaries();
-    CMOXRequestGetUserSummaryList request;
-    request.m_userName = userName;
     return MOXExchangeOn<CMOXRequestGetUserSummaryListResp>(
         channel, request, [&](CMOXRequestGetUserSummaryListResp& reply) {
             out.users = std::move(reply.m_users);
             out.complete = reply.IsComplete();
         });
+}
+}  // namespace
+
+CMOXResult MOXGetUserSummaries(CMOXTransferChannel& channel, const CZQString& userName,
+                               CMOXUserSummaries& out) {
+    CMOXRequestGetUserSummaryList request;
+    request.m_userName = userName;
+    return SummariesOn(channel, request, out);
+}
+
+CMOXResult MOXGetUserSummariesOf(CMOXTransferChannel& channel, const CAdvDynamicArray& ids,
+                                 CMOXUserSummaries& out) {
+    CMOXRequestGetUserSummaryList request;
+    for (uint32_t i = 1; i <= ids.GetCount(); ++i) request.m_userIds.AddUInt32(ids.GetUInt32At(i));
+    return SummariesOn(channel, request, out);
 }
 
 uint8_t CMOXComms::GetUserSummaryList(std::vector<CMOXUserSummaryEntry>& users, CVRDateTime& when) {

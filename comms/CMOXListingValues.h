@@ -22,6 +22,7 @@ class CMOXRangeUserList;
 class CElectronicSignature;
 class CMOXStateList;
 class CZQStringList;
+class CAdvDynamicArray;
 class CMOXTransferChannel;
 class CZQRequestStatusResponse;
 
@@ -62,6 +63,10 @@ CMOXResult MOXGetBranchHistory(CMOXTransferChannel& channel, const CZQString& ma
                                std::unique_ptr<CMOXEventList>& events);
 // The summaries of every user, or of the one named.
 CMOXResult MOXGetUserSummaries(CMOXTransferChannel& channel, const CZQString& userName, CMOXUserSummaries& out);
+// The summaries of the users of those ids (a server that ignores them
+// answers with every user).
+CMOXResult MOXGetUserSummariesOf(CMOXTransferChannel& channel, const CAdvDynamicArray& ids,
+                                 CMOXUserSummaries& out);
 // The workflow states; states stays null when the reply carried none. A
 // reply cut short is not the one asked for.
 CMOXResult MOXGetWorkflowStates(CMOXTransferChannel& channel, std::unique_ptr<CMOXStateList>& states);

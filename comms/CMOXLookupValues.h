@@ -10,7 +10,9 @@
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
 
+class CMOXCustomField;
 class CMOXCustomFieldList;
+class CMOXCustomFieldValueList;
 class CMOXOptions;
 class CMOXTransferChannel;
 
@@ -24,7 +26,14 @@ CMOXResult MOXGetServerOptions(CMOXTransferChannel& channel, std::unique_ptr<CMO
 CMOXResult MOXSetServerOptions(CMOXTransferChannel& channel, const CMOXOptions& options);
 // The server asked to look for a product update (the options then name it).
 CMOXResult MOXCheckForProductUpdate(CMOXTransferChannel& channel);
-// The custom field definitions. A reply without them, or cut short, is not
-// the one asked for.
+// The custom field definitions. A reply cut short is not the one asked
+// for; definitions stays null when the reply carried none.
 CMOXResult MOXGetCustomFieldDefinitions(CMOXTransferChannel& channel,
                                         std::unique_ptr<CMOXCustomFieldList>& definitions);
+// A custom field defined (isNew) or its definition changed.
+CMOXResult MOXSaveCustomField(CMOXTransferChannel& channel, const CMOXCustomField& field, bool isNew);
+// A custom field marked removed, or (removed false) back.
+CMOXResult MOXSetCustomFieldRemoved(CMOXTransferChannel& channel, uint32_t fieldId, bool removed);
+// The custom field values of one file (its server path) on the branch.
+CMOXResult MOXSetCustomFieldValues(CMOXTransferChannel& channel, const CZQString& branch,
+                                   const CZQString& filePath, const CMOXCustomFieldValueList& values);

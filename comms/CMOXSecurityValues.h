@@ -7,16 +7,45 @@
 #include <memory>
 
 #include "comms/CMOXResult.h"
+#include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 
+class CAdvDynamicArray;
 class CElectronicSignature;
+class CMOXBranchesWithSpecificSecurity;
+class CMOXSecurityGroupDetail;
 class CMOXSecurityGroupList;
 class CMOXTransferChannel;
 struct CRepositorySecurityEditInfo;
 
-// Every security group. A reply without them, or cut short, is not the one
-// asked for.
-CMOXResult MOXGetSecurityGroups(CMOXTransferChannel& channel, std::unique_ptr<CMOXSecurityGroupList>& groups);
+// The security groups: every one, the one named, or those of the ids
+// given. A reply cut short is not the one asked for; groups stays null
+// when the reply carried none.
+CMOXResult MOXGetSecurityGroups(CMOXTransferChannel& channel, std::unique_ptr<CMOXSecurityGroupList>& groups,
+                                const CZQString& name = CZQString(), const CAdvDynamicArray* ids = nullptr);
+// A group's own security on each branch and repository, as shown to a
+// reader. A reply cut short is not the one asked for; either part stays
+// null when the reply carried none.
+CMOXResult MOXGetSecurityGroupDetail(CMOXTransferChannel& channel, const CZQString& name,
+                                     std::unique_ptr<CMOXSecurityGroupDetail>& detail,
+                                     std::unique_ptr<CMOXBranchesWithSpecificSecurity>& branches);
+// A group added (isNew) or changed: the description and note where they
+// are not empty, the users added and removed, the commands granted and
+// revoked.
+struct CMOXSecurityGroupChange {
+    CZQString name;
+    bool isNew = false;
+    CZQString description;
+    CZQString note;
+    CZQStringList usersToAdd;
+    CZQStringList usersToRemove;
+    const CAdvDynamicArray* commandsToGrant = nullptr;
+    const CAdvDynamicArray* commandsToRevoke = nullptr;
+};
+CMOXResult MOXSaveSecurityGroup(CMOXTransferChannel& channel, const CMOXSecurityGroupChange& change);
+CMOXResult MOXRenameSecurityGroup(CMOXTransferChannel& channel, const CZQString& currentName,
+                                  const CZQString& newName);
+CMOXResult MOXRemoveSecurityGroup(CMOXTransferChannel& channel, const CZQString& name);
 // The security of the repository on the mainline's branch. A reply without
 // it, or cut short, is not the one asked for.
 CMOXResult MOXGetRepositorySecurity(CMOXTransferChannel& channel, const CZQString& mainline,

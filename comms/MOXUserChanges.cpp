@@ -1,10 +1,12 @@
 #include "comms/MOXUserChanges.h"
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXChannelExchange.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestSecurityGroup.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestUser.h"
+#include "records/CMOXUserDetail.h"
 #include "records/CVRUser.h"
 
 MOXUserInfoChange::MOXUserInfoChange() = default;
@@ -20,10 +22,7 @@ void Set(const std::optional<CZQString>& value, bool& set, CZQString& field) {
     field = *value;
 }
 
-}  // namespace
-
-CMOXResult MOXSetUserInfo(CMOXComms& comms, MOXUserInfoChange& change) {
-    CMOXRequestSetUserInfo request;
+void FillUserInfo(MOXUserInfoChange& change, CMOXRequestSetUserInfo& request) {
     request.m_userName = change.userName;
     request.m_newUser = change.newUser;
     Set(change.password, request.m_passwordSet, request.m_password);
@@ -33,23 +32,69 @@ CMOXResult MOXSetUserInfo(CMOXComms& comms, MOXUserInfoChange& change) {
     Set(change.lastName, request.m_lastNameSet, request.m_lastName);
     Set(change.company, request.m_companySet, request.m_company);
     Set(change.companyAddress, request.m_companyAddressSet, request.m_companyAddress);
-    if (change.phonesSet) {
-        request.m_phonesSet = true;
-        for (std::unique_ptr<CPhoneNumber>& phone : change.phones)
-            request.m_phones.AddPhoneNumberToList(phone.release());
-    }
+    request.m_phonesSet = change.phonesSet;
+    for (std::unique_ptr<CPhoneNumber>& phone : change.phones)
+        request.m_phones.AddPhoneNumberToList(phone.release());
     change.phones.clear();
-    if (change.emailsSet) {
-        request.m_emailsSet = true;
-        for (std::unique_ptr<CEmail>& email : change.emails) request.m_emails.AddEmailToList(email.release());
-    }
+    request.m_emailsSet = change.emailsSet;
+    for (std::unique_ptr<CEmail>& email : change.emails) request.m_emails.AddEmailToList(email.release());
     change.emails.clear();
     Set(change.previousUserName, request.m_renamed, request.m_previousUserName);
     Set(change.trackerUser, request.m_trackerUserSet, request.m_trackerUser);
     Set(change.trackerPassword, request.m_trackerPasswordSet, request.m_trackerPassword);
     Set(change.externalUser, request.m_externalUserSet, request.m_externalUser);
     Set(change.externalPassword, request.m_externalPasswordSet, request.m_externalPassword);
+}
+
+}  // namespace
+
+CMOXResult MOXSetUserInfo(CMOXComms& comms, MOXUserInfoChange& change) {
+    CMOXRequestSetUserInfo request;
+    FillUserInfo(change, request);
     return comms.ResultOf(comms.SetUserInfo(request));
+}
+
+CMOXResult MOXSetUserInfo(CMOXTransferChannel& channel, MOXUserInfoChange& change) {
+    CMOXRequestSetUserInfo request;
+    FillUserInfo(change, request);
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXChangeOwnPassword(CMOXTransferChannel& channel, const CZQString& newPassword) {
+    CMOXRequestChangePassword request;
+    request.m_newPassword = newPassword;
+    const CMOXResult result = MOXStatusOn(channel, request);
+    request.m_newPassword = CZQString();
+    return result;
+}
+
+CMOXResult MOXGetUsers(CMOXTransferChannel& channel, const CZQString& userName,
+                       std::unique_ptr<CMOXUserDetailList>& users) {
+    users.reset();
+    CMOXRequestGetUserList request;
+    request.m_userName = userName;
+    return MOXExchangeWholeOn<CMOXRequestGetUserListResp>(
+        channel, request, [&](CMOXRequestGetUserListResp& reply) { users = std::move(reply.m_users); });
+}
+
+CMOXResult MOXGetDirectoryUsers(CMOXTransferChannel& channel, std::unique_ptr<CVRUserList>& users) {
+    users.reset();
+    CMOXRequestGetGlobalUserList request;
+    return MOXExchangeWholeOn<CMOXRequestGetGlobalUserListResp>(
+        channel, request, [&](CMOXRequestGetGlobalUserListResp& reply) { users = std::move(reply.m_users); });
+}
+
+CMOXResult MOXRetrieveDirectoryUsers(CMOXTransferChannel& channel, const CZQStringList& userNames) {
+    CMOXRequestRetrieveGlobalUsers request;
+    request.m_namesPresent = true;
+    request.m_userNames.AddStringListToList(userNames);
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXRemoveUser(CMOXTransferChannel& channel, const CZQString& userName) {
+    CMOXRequestRemoveUser request;
+    request.m_userName = userName;
+    return MOXStatusOn(channel, request);
 }
 
 CMOXResult MOXChangeOwnPassword(CMOXComms& comms, const CZQString& newPassword) {

@@ -10,8 +10,11 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXComms;
+class CMOXTransferChannel;
+class CMOXUserDetailList;
 class CPhoneNumber;
 class CEmail;
+class CVRUserList;
 class CZQStringList;
 
 // What to send of a user: a field left unset stays as the server holds it.
@@ -30,6 +33,8 @@ struct MOXUserInfoChange {
     std::optional<CZQString> lastName;
     std::optional<CZQString> company;
     std::optional<CZQString> companyAddress;
+    // The phones and e-mails go with the request either way; the server
+    // takes them only where their flag is set.
     bool phonesSet = false;
     std::vector<std::unique_ptr<CPhoneNumber>> phones;
     bool emailsSet = false;
@@ -46,6 +51,18 @@ struct MOXUserInfoChange {
 CMOXResult MOXSetUserInfo(CMOXComms& comms, MOXUserInfoChange& change);
 // The logged-on user's own password.
 CMOXResult MOXChangeOwnPassword(CMOXComms& comms, const CZQString& newPassword);
+// The same two through a transfer channel.
+CMOXResult MOXSetUserInfo(CMOXTransferChannel& channel, MOXUserInfoChange& change);
+CMOXResult MOXChangeOwnPassword(CMOXTransferChannel& channel, const CZQString& newPassword);
+// The user records of the server (all, or the one named). A reply cut
+// short is not the one asked for; users stays null when it carried none.
+CMOXResult MOXGetUsers(CMOXTransferChannel& channel, const CZQString& userName,
+                       std::unique_ptr<CMOXUserDetailList>& users);
+// The users of the directory. A reply cut short is not the one asked for.
+CMOXResult MOXGetDirectoryUsers(CMOXTransferChannel& channel, std::unique_ptr<CVRUserList>& users);
+// The directory's users of those names made users of the server.
+CMOXResult MOXRetrieveDirectoryUsers(CMOXTransferChannel& channel, const CZQStringList& userNames);
+CMOXResult MOXRemoveUser(CMOXTransferChannel& channel, const CZQString& userName);
 // Adds and removes users of one security group, nothing else of it.
 CMOXResult MOXSetSecurityGroupMembers(CMOXComms& comms, const CZQString& groupName,
                                       const CZQStringList& usersToAdd, const CZQStringList& usersToRemove);
