@@ -5,15 +5,16 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXTrackerValues.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "protocol/CMOXRequestExternalIssues.h"
-#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
-#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
-#include "protocol/CMOXRequestZQDatabaseConfigurations.h"
+#include "foundation/records/CZQDropdownData.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
 #include "records/CMOXExternalIssueAttachment.h"
+#include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/CMOXZQDefectColumns.h"
 #include "records/CRepositoryObj.h"
 #include "records/MOX_Constants.h"
 
@@ -90,21 +91,20 @@ bool CMOXCLIFetchzqdb::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIFetchzqdb::ProcessCommand() {
-    CMOXRequestFetchZQDatabasesFromZQServer request;
-    request.m_address = m_trackerAddress;
-    request.m_port = static_cast<int32_t>(m_trackerPort);
-    CZQString errorText;
-    auto reply = ExchangeRequestFor<CMOXRequestFetchZQDatabasesFromZQServerResp>(request, errorText);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CZQDropdownData> projects, keys;
+    const CMOXResult fetched =
+        MOXGetTrackerProjects(channel, m_trackerAddress, static_cast<int32_t>(m_trackerPort), projects, keys);
     EmptyBuffers();
-    if (!reply) {
-        m_message.Append(errorText);
+    if (!fetched.Ok()) {
+        m_message.Append(fetched.TextOrDefault());
         return false;
     }
     std::string out;
-    for (uint32_t i = 1; reply->m_databases && i <= reply->m_databases->GetCount(); ++i) {
+    for (uint32_t i = 1; projects && i <= projects->GetCount(); ++i) {
         uint32_t id = 0;
         CZQString name;
-        if (!reply->m_databases->GetEntryAt(i, &id, name)) continue;
+        if (!projects->GetEntryAt(i, &id, name)) continue;
         out += Padded(std::to_string(id), 5) + name.GetSafeStringPtr() + "\n";
     }
     m_helpOut.Append(out.c_str());
@@ -144,16 +144,18 @@ bool CMOXCLILszqdb::Parse(const CZQStringList& list) {
 // A failed connection listing still lets the external connections be
 // listed; the first error then goes to standard error.
 bool CMOXCLILszqdb::ProcessCommand() {
-    CZQString errorText;
-    CMOXRequestFetchZQDatabaseConfigurationList request;
-    auto reply = ExchangeRequestFor<CMOXRequestFetchZQDatabaseConfigurationListResp>(request, errorText);
+    CMOXCLITransferChannel channel;
+    std::vector<std::unique_ptr<CMOXZQDatabaseConfiguration>> held;
+    bool whole = true;
+    CMOXResult listed = MOXGetTrackerConnections(channel, held, &whole);
+    if (listed.Ok() && !whole) listed = CMOXResult::WrongReply();
     EmptyBuffers();
     bool result = true;
     std::string out;
-    if (reply && reply->IsListComplete()) {
+    if (listed.Ok()) {
         CMOXZQDatabaseConfigurationList connections;
-        for (const auto& held : reply->m_connections)
-            connections.AddZQDatabaseConfigurationToList(new CMOXZQDatabaseConfiguration(*held));
+        for (const auto& one : held)
+            connections.AddZQDatabaseConfigurationToList(new CMOXZQDatabaseConfiguration(*one));
         connections.SortByOrderNumber();
         out += kListingHeading;
         for (uint32_t i = 1; i <= connections.GetCount(); ++i) {
@@ -163,22 +165,20 @@ bool CMOXCLILszqdb::ProcessCommand() {
                    "  " + std::to_string(c->GetZQDatabaseID()) + "\n";
         }
     } else {
-        if (reply) SetUnexpectedReplyText(errorText, nullptr);
-        m_message.Append(errorText);
+        m_message.Append(listed.TextOrDefault());
         result = false;
     }
-    CMOXRequestGetExternalIssueConnectionList external;
-    CZQString externalError;
-    auto externalReply = ExchangeRequestFor<CMOXRequestGetExternalIssueConnectionListResp>(external, externalError);
-    if (externalReply) {
-        const CMOXExternalIssueConnectionList* list = externalReply->m_connections.get();
+    std::unique_ptr<CMOXExternalIssueConnectionList> external;
+    const CMOXResult externalListed = MOXGetExternalIssueConnections(channel, external);
+    if (externalListed.Ok()) {
+        const CMOXExternalIssueConnectionList* list = external.get();
         for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
             if (out.empty()) out += kListingHeading;
             out += Padded(list->FetchIssueConnectionAt(i)->m_connectionName, 25) + "  " +
                    "  **External Integration Connection**\n";
         }
     } else {
-        m_message.Append(externalError);
+        m_message.Append(externalListed.TextOrDefault());
         result = false;
     }
     m_helpOut.Append(out.c_str());
@@ -236,16 +236,9 @@ bool CMOXCLIRmzqdb::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIRmzqdb::ProcessCommand() {
-    auto connection = std::make_unique<CMOXZQDatabaseConfiguration>();
-    connection->SetConnectionName(m_connectionName);
     EmptyBuffers();
-    CMOXRequestRemoveZQDatabaseConfigurations request;
-    if (!request.m_connections.AddZQDatabaseConfigurationToList(connection.get())) {
-        m_message.Append("rmzqdb error: cannot create request for server.\n");
-        return false;
-    }
-    connection.release();
-    return SendAndCheckStatus(request);
+    CMOXCLITransferChannel channel;
+    return CheckResult(MOXRemoveTrackerConnection(channel, m_connectionName));
 }
 
 // ---------------------------------------------------------------- setzqdb
@@ -310,22 +303,21 @@ bool CMOXCLISetzqdb::Parse(const CZQStringList& list) {
 // the one of that name, which keeps its name, order and other fields.
 bool CMOXCLISetzqdb::ProcessCommand() {
     EmptyBuffers();
-    CMOXRequestFetchZQDatabasesFromZQServer ask;
-    ask.m_address = m_trackerAddress;
-    ask.m_port = static_cast<int32_t>(m_trackerPort);
-    CZQString errorText;
-    auto projects = ExchangeRequestFor<CMOXRequestFetchZQDatabasesFromZQServerResp>(ask, errorText);
-    if (!projects) {
-        m_message.Append(errorText);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CZQDropdownData> projects, keys;
+    const CMOXResult fetched =
+        MOXGetTrackerProjects(channel, m_trackerAddress, static_cast<int32_t>(m_trackerPort), projects, keys);
+    if (!fetched.Ok()) {
+        m_message.Append(fetched.TextOrDefault());
         m_message.Append(kCannotFindProject);
         return false;
     }
     CZQString projectName;
     bool found = false;
-    for (uint32_t i = 1; projects->m_databases && i <= projects->m_databases->GetCount() && !found; ++i) {
+    for (uint32_t i = 1; projects && i <= projects->GetCount() && !found; ++i) {
         uint32_t id = 0;
         CZQString name;
-        if (projects->m_databases->GetEntryAt(i, &id, name) && static_cast<uint64_t>(id) == m_projectID) {
+        if (projects->GetEntryAt(i, &id, name) && static_cast<uint64_t>(id) == m_projectID) {
             projectName = name;
             found = true;
         }
@@ -335,10 +327,10 @@ bool CMOXCLISetzqdb::ProcessCommand() {
         return false;
     }
     CZQString projectKey;
-    for (uint32_t i = 1; projects->m_keys && i <= projects->m_keys->GetCount(); ++i) {
+    for (uint32_t i = 1; keys && i <= keys->GetCount(); ++i) {
         uint32_t id = 0;
         CZQString key;
-        if (projects->m_keys->GetEntryAt(i, &id, key) && static_cast<uint64_t>(id) == m_projectID) {
+        if (keys->GetEntryAt(i, &id, key) && static_cast<uint64_t>(id) == m_projectID) {
             projectKey = key;
             break;
         }
@@ -354,22 +346,7 @@ bool CMOXCLISetzqdb::ProcessCommand() {
     record->SetZQDatabaseName(projectName);
     record->SetZQDatabaseID(static_cast<uint32_t>(m_projectID));
     record->SetZQProjectUUID(projectKey);
-    if (m_newConnection) {
-        CMOXRequestAddZQDatabaseConfigurations add;
-        if (!add.m_connections.AddZQDatabaseConfigurationToList(record.get())) {
-            m_message.Append("setzqdb error: cannot add a new connection.\n");
-            return false;
-        }
-        record.release();
-        return SendAndCheckStatus(add);
-    }
-    CMOXRequestSaveZQDatabaseConfigurations save;
-    if (!save.m_connections.AddZQDatabaseConfigurationToList(record.get())) {
-        m_message.Append("setzqdb error: cannot edit an existing connection.\n");
-        return false;
-    }
-    record.release();
-    return SendAndCheckStatus(save);
+    return CheckResult(MOXSaveTrackerConnection(channel, *record, m_newConnection));
 }
 
 // ---------------------------------------------------------------- listings
@@ -431,26 +408,24 @@ bool CMOXCLILsissue::Parse(const CZQStringList& list) {
 bool CMOXCLILsissue::ProcessCommand() {
     CMOXZQDatabaseConfiguration connection;
     if (!PrepareListing(connection)) return false;
-    CMOXRequestFetchZQCoreItemDataForAttach request;
-    request.m_user = m_trackerUser;
-    request.m_password = m_trackerPassword;
-    request.m_connection = connection;
-    request.m_filter = static_cast<uint32_t>(static_cast<int32_t>(m_filterID));
-    CZQString errorText;
-    auto reply = ExchangeRequestFor<CMOXRequestFetchZQCoreItemDataForAttachResp>(request, errorText);
-    if (!reply) {
-        m_message.Append(errorText);
+    CMOXCLITransferChannel channel;
+    CMOXTrackerIssues issues;
+    const CMOXResult listed =
+        MOXGetTrackerIssues(channel, connection, m_trackerUser, m_trackerPassword,
+                            static_cast<uint32_t>(static_cast<int32_t>(m_filterID)), issues);
+    if (!listed.Ok()) {
+        m_message.Append(listed.TextOrDefault());
         return false;
     }
-    const CZQStringList* names = reply->m_fieldNames.get();
-    const CMOXZQDefectRenamableFields* terms = reply->m_terms.get();
+    const CZQStringList* names = issues.fieldNames.get();
+    const CMOXZQDefectRenamableFields* terms = issues.terms.get();
     const std::string summaryName =
         terms && !terms->m_summaryLabel.IsEmpty() ? terms->m_summaryLabel.GetSafeStringPtr() : "Summary";
     const std::string descriptionName =
         terms && !terms->m_descriptionLabel.IsEmpty() ? terms->m_descriptionLabel.GetSafeStringPtr() : "Description";
     CZQString out;
-    for (uint32_t i = 1; reply->m_items && i <= reply->m_items->GetCount(); ++i) {
-        const CMOXExpandedZQCoreItemRecord* issue = reply->m_items->GetZQItemRecord(i);
+    for (uint32_t i = 1; issues.items && i <= issues.items->GetCount(); ++i) {
+        const CMOXExpandedZQCoreItemRecord* issue = issues.items->GetZQItemRecord(i);
         std::string text;
         for (uint32_t j = 1; names && j <= names->GetCount(); ++j)
             text += std::string(" ") + names->GetStringAt(j)->GetSafeStringPtr() + ":  " +
@@ -494,19 +469,17 @@ bool CMOXCLILsissuefilter::Parse(const CZQStringList& list) {
 bool CMOXCLILsissuefilter::ProcessCommand() {
     CMOXZQDatabaseConfiguration connection;
     if (!PrepareListing(connection)) return false;
-    CMOXRequestFetchDefectFilterList request;
-    request.m_user = m_trackerUser;
-    request.m_password = m_trackerPassword;
-    request.m_connection = connection;
-    CZQString errorText;
-    auto reply = ExchangeRequestFor<CMOXRequestFetchDefectFilterListResp>(request, errorText);
-    if (!reply) {
-        m_message.Append(errorText);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXZQDefectFilterList> filters;
+    const CMOXResult listed =
+        MOXGetTrackerFilters(channel, connection, m_trackerUser, m_trackerPassword, filters);
+    if (!listed.Ok()) {
+        m_message.Append(listed.TextOrDefault());
         return false;
     }
     std::string out = "Filter ID   Filter Name\n-1          <Not Filtered>\n0           <Currently Assigned to me>\n";
-    for (uint32_t i = 1; reply->m_filters && i <= reply->m_filters->GetCount(); ++i) {
-        const CMOXZQDefectFilter* filter = reply->m_filters->GetFilter(i);
+    for (uint32_t i = 1; filters && i <= filters->GetCount(); ++i) {
+        const CMOXZQDefectFilter* filter = filters->GetFilter(i);
         out += std::to_string(filter->m_recordID) + "           " + filter->m_name.GetSafeStringPtr() + "\n";
     }
     m_helpOut.Append(out.c_str());
@@ -724,21 +697,16 @@ void CMOXCLIProcessExternalAttachments(CMOXCLICommand& command, const CZQString&
                                        const CZQString& password, uint32_t changelist,
                                        const CZQString& mainline,
                                        const CMOXExternalIssueAttachmentList& attachments, bool toMessage) {
-    CMOXRequestExternalIssueProcessAttachments ask;
-    ask.m_login.m_user = user;
-    ask.m_login.m_password = password;
-    ask.m_changelist = changelist;
-    ask.m_branch = mainline;
-    // Lent, not handed over.
-    ask.m_attachments.Set(const_cast<CMOXExternalIssueAttachmentList*>(&attachments));
-    auto reply = CMOXCLICommand::Exchange<CMOXRequestExternalIssueProcessAttachmentsResp>(ask);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXExternalIssueFailedAttachmentList> refused;
+    const CMOXResult processed =
+        MOXProcessExternalAttachments(channel, user, password, changelist, mainline, attachments, refused);
     CZQString out;
-    if (!reply) {
-        out = reply.Error().text;
-        if (out.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(reply.Error().status, out);
+    if (!processed.Ok()) {
+        out = processed.TextOrDefault();
         out.Append("\n");
     }
-    const CMOXExternalIssueFailedAttachmentList* failed = reply ? reply->m_failed.Get() : nullptr;
+    const CMOXExternalIssueFailedAttachmentList* failed = refused.get();
     for (uint32_t i = 1; failed && i <= failed->GetCount(); ++i) {
         const CMOXExternalIssueFailedAttachment* f = failed->FetchFailedAttachmentAt(i);
         out.Append("Failed to attach \"");

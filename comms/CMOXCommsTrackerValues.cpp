@@ -4,19 +4,132 @@
 #include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
 #include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
+#include "protocol/CMOXRequestZQDatabaseConfigurations.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
+#include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
+#include "records/CMOXZQDefectColumns.h"
 
 CMOXResult MOXGetTrackerConnections(CMOXTransferChannel& channel,
-                                    std::vector<std::unique_ptr<CMOXZQDatabaseConfiguration>>& connections) {
+                                    std::vector<std::unique_ptr<CMOXZQDatabaseConfiguration>>& connections,
+                                    bool* complete) {
     connections.clear();
+    if (complete) *complete = true;
     CMOXRequestFetchZQDatabaseConfigurationList request;
     return MOXExchangeOn<CMOXRequestFetchZQDatabaseConfigurationListResp>(
         channel, request, [&](CMOXRequestFetchZQDatabaseConfigurationListResp& reply) {
             connections = std::move(reply.m_connections);
+            if (complete) *complete = reply.IsListComplete();
         });
+}
+
+CMOXResult MOXGetExternalIssueConnections(CMOXTransferChannel& channel,
+                                          std::unique_ptr<CMOXExternalIssueConnectionList>& connections) {
+    connections.reset();
+    CMOXRequestGetExternalIssueConnectionList request;
+    return MOXExchangeOn<CMOXRequestGetExternalIssueConnectionListResp>(
+        channel, request, [&](CMOXRequestGetExternalIssueConnectionListResp& reply) {
+            connections = std::move(reply.m_connections);
+        });
+}
+
+CMOXResult MOXGetTrackerProjects(CMOXTransferChannel& channel, const CZQString& address, int32_t port,
+                                 std::unique_ptr<CZQDropdownData>& projects,
+                                 std::unique_ptr<CZQDropdownData>& keys) {
+    projects.reset();
+    keys.reset();
+    CMOXRequestFetchZQDatabasesFromZQServer request;
+    request.m_address = address;
+    request.m_port = port;
+    return MOXExchangeOn<CMOXRequestFetchZQDatabasesFromZQServerResp>(
+        channel, request, [&](CMOXRequestFetchZQDatabasesFromZQServerResp& reply) {
+            projects = std::move(reply.m_databases);
+            keys = std::move(reply.m_keys);
+        });
+}
+
+namespace {
+// The one connection a list request of the kind carries.
+template <class Request>
+CMOXResult SendOneConnection(CMOXTransferChannel& channel,
+                             std::unique_ptr<CMOXZQDatabaseConfiguration> connection) {
+    Request request;
+    if (!request.m_connections.AddZQDatabaseConfigurationToList(connection.get()))
+        return CMOXResult::Of(kCmdStatusClientFailure);
+    connection.release();
+    return MOXStatusOn(channel, request);
+}
+}  // namespace
+
+CMOXResult MOXSaveTrackerConnection(CMOXTransferChannel& channel,
+                                    const CMOXZQDatabaseConfiguration& connection, bool isNew) {
+    auto copy = std::make_unique<CMOXZQDatabaseConfiguration>(connection);
+    return isNew ? SendOneConnection<CMOXRequestAddZQDatabaseConfigurations>(channel, std::move(copy))
+                 : SendOneConnection<CMOXRequestSaveZQDatabaseConfigurations>(channel, std::move(copy));
+}
+
+CMOXResult MOXRemoveTrackerConnection(CMOXTransferChannel& channel, const CZQString& name) {
+    auto connection = std::make_unique<CMOXZQDatabaseConfiguration>();
+    connection->SetConnectionName(name);
+    return SendOneConnection<CMOXRequestRemoveZQDatabaseConfigurations>(channel, std::move(connection));
+}
+
+CMOXTrackerIssues::CMOXTrackerIssues() = default;
+CMOXTrackerIssues::~CMOXTrackerIssues() = default;
+
+CMOXResult MOXGetTrackerIssues(CMOXTransferChannel& channel, const CMOXZQDatabaseConfiguration& connection,
+                               const CZQString& user, const CZQString& password, uint32_t filter,
+                               CMOXTrackerIssues& issues) {
+    issues.items.reset();
+    issues.fieldNames.reset();
+    issues.terms.reset();
+    CMOXRequestFetchZQCoreItemDataForAttach request;
+    request.m_user = user;
+    request.m_password = password;
+    request.m_connection = connection;
+    request.m_filter = filter;
+    return MOXExchangeOn<CMOXRequestFetchZQCoreItemDataForAttachResp>(
+        channel, request, [&](CMOXRequestFetchZQCoreItemDataForAttachResp& reply) {
+            issues.items = std::move(reply.m_items);
+            issues.fieldNames = std::move(reply.m_fieldNames);
+            issues.terms = std::move(reply.m_terms);
+        });
+}
+
+CMOXResult MOXGetTrackerFilters(CMOXTransferChannel& channel, const CMOXZQDatabaseConfiguration& connection,
+                                const CZQString& user, const CZQString& password,
+                                std::unique_ptr<CMOXZQDefectFilterList>& filters) {
+    filters.reset();
+    CMOXRequestFetchDefectFilterList request;
+    request.m_user = user;
+    request.m_password = password;
+    request.m_connection = connection;
+    return MOXExchangeOn<CMOXRequestFetchDefectFilterListResp>(
+        channel, request,
+        [&](CMOXRequestFetchDefectFilterListResp& reply) { filters = std::move(reply.m_filters); });
+}
+
+CMOXResult MOXProcessExternalAttachments(CMOXTransferChannel& channel, const CZQString& user,
+                                         const CZQString& password, uint32_t changelist,
+                                         const CZQString& mainline,
+                                         const CMOXExternalIssueAttachmentList& attachments,
+                                         std::unique_ptr<CMOXExternalIssueFailedAttachmentList>& failed) {
+    failed.reset();
+    CMOXRequestExternalIssueProcessAttachments request;
+    request.m_login.m_user = user;
+    request.m_login.m_password = password;
+    request.m_changelist = changelist;
+    request.m_branch = mainline;
+    // Lent, not handed over.
+    request.m_attachments.Set(const_cast<CMOXExternalIssueAttachmentList*>(&attachments));
+    const CMOXResult result = MOXExchangeOn<CMOXRequestExternalIssueProcessAttachmentsResp>(
+        channel, request, [&](CMOXRequestExternalIssueProcessAttachmentsResp& reply) {
+            if (reply.m_failed.IsOwned()) failed.reset(reply.m_failed.Take());
+        });
+    request.m_attachments.Set(nullptr);
+    return result;
 }
 
 CMOXResult MOXGetTrackerItems(CMOXTransferChannel& channel, const CMOXTrackerItemQuery& query,

@@ -13,13 +13,60 @@
 
 class CMOXAttachActionList;
 class CMOXExpandedZQCoreItemRecordList;
+class CMOXExternalIssueAttachmentList;
+class CMOXExternalIssueConnectionList;
+class CMOXExternalIssueFailedAttachmentList;
 class CMOXExternalIssueItem;
 class CMOXTransferChannel;
 class CMOXZQDatabaseConfiguration;
+class CMOXZQDefectFilterList;
+class CMOXZQDefectRenamableFields;
+class CZQDropdownData;
+class CZQStringList;
 
-// The tracker connection records the server keeps.
+// The tracker connection records the server keeps; complete (when given)
+// says whether the list came whole.
 CMOXResult MOXGetTrackerConnections(CMOXTransferChannel& channel,
-                                    std::vector<std::unique_ptr<CMOXZQDatabaseConfiguration>>& connections);
+                                    std::vector<std::unique_ptr<CMOXZQDatabaseConfiguration>>& connections,
+                                    bool* complete = nullptr);
+// The connections to external issue systems; connections stays null when
+// the reply carried none.
+CMOXResult MOXGetExternalIssueConnections(CMOXTransferChannel& channel,
+                                          std::unique_ptr<CMOXExternalIssueConnectionList>& connections);
+// The projects of the tracker server at address and port, and their keys;
+// either stays null when the reply carried none.
+CMOXResult MOXGetTrackerProjects(CMOXTransferChannel& channel, const CZQString& address, int32_t port,
+                                 std::unique_ptr<CZQDropdownData>& projects,
+                                 std::unique_ptr<CZQDropdownData>& keys);
+// A tracker connection added (isNew) or changed, or removed by its name.
+CMOXResult MOXSaveTrackerConnection(CMOXTransferChannel& channel,
+                                    const CMOXZQDatabaseConfiguration& connection, bool isNew);
+CMOXResult MOXRemoveTrackerConnection(CMOXTransferChannel& channel, const CZQString& name);
+// The issues of a connection a filter selects (0: assigned to the login),
+// with the names of their fields and the tracker's terms; each part stays
+// null when the reply carried none.
+struct CMOXTrackerIssues {
+    CMOXTrackerIssues();
+    ~CMOXTrackerIssues();
+    std::unique_ptr<CMOXExpandedZQCoreItemRecordList> items;
+    std::unique_ptr<CZQStringList> fieldNames;
+    std::unique_ptr<CMOXZQDefectRenamableFields> terms;
+};
+CMOXResult MOXGetTrackerIssues(CMOXTransferChannel& channel, const CMOXZQDatabaseConfiguration& connection,
+                               const CZQString& user, const CZQString& password, uint32_t filter,
+                               CMOXTrackerIssues& issues);
+// The filters of a connection; filters stays null when the reply carried
+// none.
+CMOXResult MOXGetTrackerFilters(CMOXTransferChannel& channel, const CMOXZQDatabaseConfiguration& connection,
+                                const CZQString& user, const CZQString& password,
+                                std::unique_ptr<CMOXZQDefectFilterList>& filters);
+// Files attached to external issues (the changelist's, or the mainline's
+// when there is none); failed names the attachments that did not take.
+CMOXResult MOXProcessExternalAttachments(CMOXTransferChannel& channel, const CZQString& user,
+                                         const CZQString& password, uint32_t changelist,
+                                         const CZQString& mainline,
+                                         const CMOXExternalIssueAttachmentList& attachments,
+                                         std::unique_ptr<CMOXExternalIssueFailedAttachmentList>& failed);
 
 // The items of one kind of a tracker connection that a command may attach
 // files to: the numbered ones (none, or none of them found: every item of

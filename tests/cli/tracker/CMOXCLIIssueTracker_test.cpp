@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
+#include "protocol/CMOXRequestZQDatabaseConfigurations.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -38,6 +42,85 @@ protected:
 };
 
 }  // namespace
+
+// What the tracker connection commands send, byte for byte (passwords
+// scrambled): the tracker's projects, the connections listed, added,
+// changed and removed, and the issues and filters of a connection.
+TEST(IssueTrackerRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    const tmoxtest::RecordedServer server({});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"fetchzqdb", "tracker:99"},
+             {"lszqdb"},
+             {"szq", "Web", "tracker:99", "4", "-i"},
+             {"setzqdb", "WEB", "alm.example:8443", "12345"},
+             {"rmzqdb", "Web"},
+             {"lsissue", "Main Tracker"},
+             {"lsissue", "Main Tracker", "-f11", "-lcarl.tracker:t-x9secret"},
+             {"ldf", "Main Tracker"},
+         })
+        server.Tmox(run);
+    const std::vector<std::string> sentFetchZQDatabasesFromZQServer = {
+        "07000000747261636b65726300000000000000",
+        "07000000747261636b65726300000000000000",
+        "0b000000616c6d2e6578616d706c65fb20000000000000",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentFetchZQDatabasesFromZQServer),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestFetchZQDatabasesFromZQServer::kType)));
+    const std::vector<std::string> sentFetchZQDatabaseConfigurationList = {
+        "", "", "", "", "",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentFetchZQDatabaseConfigurationList),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestFetchZQDatabaseConfigurationList::kType)));
+    const std::vector<std::string> sentGetExternalIssueConnectionList = {
+        "0000000051000000476e4972506a536b47714965506d4e684770496e50664e6d4771497150634e6b47754968506a4e6b"
+        "4771496550644e71476d496e50664e6d4771496b506e4e6747754968506a4e6b4170436b50624e664e",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentGetExternalIssueConnectionList),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestGetExternalIssueConnectionList::kType)));
+    const std::vector<std::string> sentAddZQDatabaseConfigurations = {
+        "01000000ffffffff00000300000057656207000000747261636b6572630000000a00000057656220506f7274616c0400"
+        "0000000000000d00000036663163393365302d3030303400000000",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentAddZQDatabaseConfigurations),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestAddZQDatabaseConfigurations::kType)));
+    const std::vector<std::string> sentSaveZQDatabaseConfigurations = {
+        "01000000080000000000030000005765620b000000616c6d2e6578616d706c65fb200000070000004172636869766539"
+        "300000020000000000000000000000",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentSaveZQDatabaseConfigurations),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestSaveZQDatabaseConfigurations::kType)));
+    const std::vector<std::string> sentRemoveZQDatabaseConfigurations = {
+        "000000000001000000ffffffff000003000000576562000000000000000000000000ffffffff00000000000000000000"
+        "0000",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentRemoveZQDatabaseConfigurations),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestRemoveZQDatabaseConfigurations::kType)));
+    const std::vector<std::string> sentFetchZQCoreItemDataForAttach = {
+        "000b000000616e6e2e747261636b657251000000467248664f6e536f467548694f714d6c467448724f6a4d7146754865"
+        "4f674e6f4679486c4f6e4d6f467548694f684d75467148724f6a4d714775486f4f624d6b4478496b4e704c6c41704374"
+        "4f624c66420700000000000c0000004d61696e20547261636b6572090000003132372e302e302e31901f00000e000000"
+        "547261636b65722053616d706c6503000000010000000d00000036663163393365302d30303033000000007463666400"
+        "00000000000000",
+        "000c0000006361726c2e747261636b657251000000487a4a6e50665467486d497151694e74486c4a6a51624f69476d4a"
+        "6d516f4f6748714a7451664e67476d4a7151704e6d4779486a50674f6f46704868506e4e6947754a6e506f4a74417643"
+        "6c50624e665a0700000000000c0000004d61696e20547261636b6572090000003132372e302e302e31901f00000e0000"
+        "00547261636b65722053616d706c6503000000010000000d00000036663163393365302d303030330000000074636664"
+        "0b00000000000000",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentFetchZQCoreItemDataForAttach),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestFetchZQCoreItemDataForAttach::kType)));
+    const std::vector<std::string> sentFetchDefectFilterList = {
+        "0b000000616e6e2e747261636b65725100000047744968507054714877496b50634e6e47764974506c4e734777496750"
+        "694f71476b496e51704e7147774a6b506a4e6747734974506c4e734877497150644e6d467a4a6d4f624d6e4172436650"
+        "624e66540700000000000c0000004d61696e20547261636b6572090000003132372e302e302e31901f00000e00000054"
+        "7261636b65722053616d706c6503000000010000000d00000036663163393365302d3030303300000000",
+    };
+    EXPECT_EQ(tmoxtest::MaskScrambled(sentFetchDefectFilterList),
+              tmoxtest::MaskScrambled(record.All(CMOXRequestFetchDefectFilterList::kType)));
+}
 
 TEST_F(IssueTrackerCommands, RefusedCommandLinesSayWhyAndShowTheSyntax) {
     struct Row {
