@@ -3,11 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestGetBranchDiff.h"
-#include "protocol/CMOXRequestGetFileVersionDiff.h"
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/MOX_Constants.h"
@@ -202,47 +203,36 @@ bool CMOXCLIBranchDiff::PerformExtensiveChecks() {
 // next request) until the continuation is empty; count each page's rows
 // into the totals and print them; then the summary.
 bool CMOXCLIBranchDiff::ProcessCommand() {
-    CZQString continuation;
-    uint32_t done = 0, total = 0;
+    CMOXCLITransferChannel channel;
+    CMOXBranchDiffPage page;
     uint32_t compared = 0, identical = 0, changed = 0, missing = 0, renamed = 0, moved = 0, excluded = 0;
     bool failed = false;
     uint8_t status = 0;
     do {
-        CMOXRequestGetBranchDiff ask;
-        ask.m_firstBranch = m_firstBranch;
-        ask.m_secondBranch = m_secondBranch;
-        ask.m_repository = m_repository;
-        ask.m_recursive = m_recursive ? 1 : 0;
-        ask.m_paged = 1;
-        ask.m_continuation = continuation;
-        ask.m_itemsDone = done;
-        ask.m_itemsTotal = total;
-        const bool firstPage = done == 0;
-        auto page = Exchange<CMOXRequestGetBranchDiffResp>(ask);
-        status = page ? static_cast<uint8_t>(kCmdStatusOK) : page.Error().status;
-        if (!page && !page.Error().WrongClass()) {
+        const bool firstPage = page.done == 0;
+        const CMOXResult paged =
+            MOXGetBranchDiffPage(channel, m_firstBranch, m_secondBranch, m_repository, m_recursive, page);
+        status = paged.status;
+        if (!paged.Ok() && !paged.wrongReply) {
             m_lastCommandStatus = status;
             if (status == kCmdStatusInvalidBranch)
-                m_message.Append(page.Error().text);
+                m_message.Append(paged.text);
             else
-                AddCommunicationMessage(status, page.Error().text, m_repository, m_firstBranch, CZQString());
+                AddCommunicationMessage(status, paged.text, m_repository, m_firstBranch, CZQString());
             failed = true;
             break;
         }
-        if (!page) {
+        if (!paged.Ok()) {
             m_message = "branchdiff error: server failed to return a response.";
             failed = true;
             break;
         }
-        continuation = page->m_continuation;
-        done = page->m_itemsDone;
-        total = page->m_itemsTotal;
-        if (!page->m_results) {
+        if (!page.results) {
             m_message = "branchdiff error: server failed to return a results list.";
             failed = true;
             break;
         }
-        if (page->m_results->GetCount() == 0) {
+        if (page.results->GetCount() == 0) {
             m_message = "There are no differences available for ";
             m_message.Append(m_repository);
             m_message.Append("  in branch ");
@@ -259,16 +249,16 @@ bool CMOXCLIBranchDiff::ProcessCommand() {
                 FlushOutput();
             }
             uint32_t i = 0, c = 0, mi = 0, r = 0, mo = 0, e = 0;
-            compared += page->m_results->GetFileCounts(true, i, c, mi, r, mo, e);
+            compared += page.results->GetFileCounts(true, i, c, mi, r, mo, e);
             identical += i;
             changed += c;
             missing += mi;
             renamed += r;
             moved += mo;
             excluded += e;
-            PrintRows(*page->m_results);
+            PrintRows(*page.results);
         }
-    } while (!failed && status == kCmdStatusOK && !continuation.IsEmpty());
+    } while (!failed && status == kCmdStatusOK && !page.continuation.IsEmpty());
     if (failed) return false;
     CZQString summary;
     AppendNumber(summary, "\nFiles compared: ", compared);
@@ -366,33 +356,31 @@ void CMOXCLIBranchDiff::AppendDifferenceReport(const Row& row) {
     const CMOXFileListObj* first = row.GetItem1();
     const CMOXFileListObj* second = row.GetItem2();
     if (!first || !second || !IsReportType(first->m_fileType)) return;
-    CMOXRequestGetFileVersionDiff ask;
-    ask.m_filePath = FullPath(*first);
-    if (row.m_state & Row::kStateMoved) ask.m_secondFile = FullPath(*second);
-    ask.m_firstBranch = m_firstBranch;
-    ask.m_firstVersion = first->m_version;
-    ask.m_secondBranch = m_secondBranch;
-    ask.m_secondVersion = second->m_version;
-    ask.m_eolFormat = static_cast<uint8_t>(GetEOLFormat());
-    ask.m_ignoreCase = m_ignoreCase ? 1 : 0;
-    ask.m_ignoreWhitespace = 0;
-    ask.m_ignoreWhitespaceAmount = m_ignoreWhitespaceAmount ? 1 : 0;
-    ask.m_ignoreBlankLines = m_ignoreBlankLines ? 1 : 0;
-    ask.m_contextLines = m_contextLines;
-    ask.m_unified = m_unified ? 1 : 0;
-    auto answer = Exchange<CMOXRequestGetFileVersionDiffResp>(ask, CMOXCLIExchangeMode::kQuiet);
-    if (answer && answer->GetCommandStatus() == kCmdStatusOK) {
-        CZQString text;
-        if (!answer->GetLocalFilename().IsEmpty())
-            text.LoadFromFile(answer->GetLocalFilename(), nullptr, nullptr);
-        else
-            text = answer->m_differenceText;
+    CMOXVersionDiffQuery ask;
+    ask.file = FullPath(*first);
+    if (row.m_state & Row::kStateMoved) ask.secondFile = FullPath(*second);
+    ask.firstBranch = m_firstBranch;
+    ask.firstVersion = first->m_version;
+    ask.secondBranch = m_secondBranch;
+    ask.secondVersion = second->m_version;
+    ask.eolFormat = static_cast<uint8_t>(GetEOLFormat());
+    ask.options.ignoreCase = m_ignoreCase;
+    ask.options.ignoreWhitespace = false;
+    ask.options.ignoreWhitespaceAmount = m_ignoreWhitespaceAmount;
+    ask.options.ignoreBlankLines = m_ignoreBlankLines;
+    ask.options.contextLines = m_contextLines;
+    ask.options.unifiedFormat = m_unified;
+    CMOXCLITransferChannel channel(StatusCallbackFuncAuthOnly);
+    CZQString text;
+    uint8_t replyStatus = kCmdStatusOK;
+    const CMOXResult compared = MOXGetVersionDifference(channel, ask, text, replyStatus);
+    if (compared.Ok() && replyStatus == kCmdStatusOK) {
         m_helpOut.Append(text);
         return;
     }
     // A reply that carries a status of its own has the status's text.
-    CZQString errorText = answer.Error().text;
-    if (answer) MOXGetDefaultErrorTextForCmdStatus(answer->GetCommandStatus(), errorText);
+    CZQString errorText = compared.text;
+    if (compared.Ok()) MOXGetDefaultErrorTextForCmdStatus(replyStatus, errorText);
     m_message.Append("  Error generating file difference report: ");
     m_message.Append(errorText);
 }

@@ -7,14 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXItemValues.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
-#include "protocol/CMOXRequestGetFileVersionDiff.h"
-#include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXEvent.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
@@ -174,19 +175,21 @@ bool CMOXCLIDiffReport::ProcessCommand() {
     }
 
     // ---- the versions of the file's history ----
-    CMOXRequestHistory history;
-    history.m_branch = branch;
-    history.m_repositoryPath = repoPath;
-    history.m_fileName = fileName;
-    history.m_historyOption = 0;
-    auto events = Exchange<CMOXRequestHistoryResp>(history);
-    if (!events) {
-        AddCommunicationMessage(events.Error().status, events.Error().text, repoPath, branch, CZQString());
+    CMOXFileHistoryQuery query;
+    query.branch = branch;
+    query.repositoryPath = repoPath;
+    query.fileName = fileName;
+    query.historyOption = 0;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXFileHistory> events;
+    const CMOXResult read = MOXGetFileHistory(channel, query, events);
+    if (!read.Ok()) {
+        AddCommunicationMessage(read.status, read.text, repoPath, branch, CZQString());
         return false;
     }
     CZQStringList versions, deleted;
     CZQString last;
-    if (const CMOXEventList* list = events->GetEventList()) {
+    if (const CMOXEventList* list = events ? events->GetEventList() : nullptr) {
         for (uint32_t i = 1; i <= list->GetCount(); ++i) {
             const CMOXEvent* event = list->FetchMOXEventAt(i);
             if (!event || event->GetVersion() == last) continue;
@@ -303,25 +306,23 @@ bool CMOXCLIDiffReport::ProcessCommand() {
 bool CMOXCLIDiffReport::AddDiffInfoIntoReport(const CZQString& firstVersion, const CZQString& firstBranch,
                                               const CZQString& secondVersion, const CZQString& secondBranch,
                                               const CZQString& path, const structDiffReportOptions& options) {
-    CMOXRequestGetFileVersionDiff request;
-    request.m_filePath = path;
-    request.m_firstBranch = firstBranch;
-    request.m_firstVersion = firstVersion;
-    request.m_secondBranch = secondBranch;
-    request.m_secondVersion = secondVersion;
-    request.m_eolFormat = static_cast<uint8_t>(m_eolFormat);
-    request.SetReportOptions(options);
-    auto answer = Exchange<CMOXRequestGetFileVersionDiffResp>(request, CMOXCLIExchangeMode::kQuiet);
-    if (!answer) {
-        m_lastCommandStatus = answer.Error().status;
-        m_message = answer.Error().text;
+    CMOXVersionDiffQuery query;
+    query.file = path;
+    query.firstBranch = firstBranch;
+    query.firstVersion = firstVersion;
+    query.secondBranch = secondBranch;
+    query.secondVersion = secondVersion;
+    query.eolFormat = static_cast<uint8_t>(m_eolFormat);
+    query.options = options;
+    CMOXCLITransferChannel channel(StatusCallbackFuncAuthOnly);
+    CZQString text;
+    uint8_t replyStatus = kCmdStatusOK;
+    const CMOXResult compared = MOXGetVersionDifference(channel, query, text, replyStatus);
+    if (!compared.Ok()) {
+        m_lastCommandStatus = compared.status;
+        m_message = compared.text;
         return false;
     }
-    CZQString text;
-    if (!answer->GetLocalFilename().IsEmpty())
-        text.LoadFromFile(answer->GetLocalFilename(), nullptr, nullptr);
-    else
-        text = answer->m_differenceText;
     std::ofstream out(Std(m_report->GetFileName()), std::ios::binary | std::ios::app);
     if (out) out << Std(text) << "\n";
     return true;

@@ -488,6 +488,49 @@ uint8_t CMOXComms::GetFileVersionDiffForMoved(const CZQString& file, const CZQSt
     return status;
 }
 
+CMOXResult MOXGetVersionDifference(CMOXTransferChannel& channel, const CMOXVersionDiffQuery& query,
+                                   CZQString& text, uint8_t& replyStatus) {
+    text.Empty(0);
+    replyStatus = kCmdStatusOK;
+    CMOXRequestGetFileVersionDiff request;
+    FillDiffRequest(request, query.file, query.firstBranch, query.firstVersion, query.secondBranch,
+                    query.secondVersion, query.eolFormat, query.options);
+    request.m_secondFile = query.secondFile;
+    return MOXExchangeOn<CMOXRequestGetFileVersionDiffResp>(
+        channel, request, [&](CMOXRequestGetFileVersionDiffResp& reply) {
+            replyStatus = reply.GetCommandStatus();
+            if (!reply.GetLocalFilename().IsEmpty())
+                text.LoadFromFile(reply.GetLocalFilename(), nullptr, nullptr);
+            else
+                text = reply.m_differenceText;
+        });
+}
+
+CMOXBranchDiffPage::CMOXBranchDiffPage() = default;
+CMOXBranchDiffPage::~CMOXBranchDiffPage() = default;
+
+CMOXResult MOXGetBranchDiffPage(CMOXTransferChannel& channel, const CZQString& firstBranch,
+                                const CZQString& secondBranch, const CZQString& repository, bool recursive,
+                                CMOXBranchDiffPage& page) {
+    CMOXRequestGetBranchDiff request;
+    request.m_firstBranch = firstBranch;
+    request.m_secondBranch = secondBranch;
+    request.m_repository = repository;
+    request.m_recursive = recursive ? 1 : 0;
+    request.m_paged = 1;
+    request.m_continuation = page.continuation;
+    request.m_itemsDone = page.done;
+    request.m_itemsTotal = page.total;
+    page.results.reset();
+    return MOXExchangeOn<CMOXRequestGetBranchDiffResp>(channel, request,
+                                                       [&](CMOXRequestGetBranchDiffResp& reply) {
+                                                           page.results = std::move(reply.m_results);
+                                                           page.continuation = reply.m_continuation;
+                                                           page.done = reply.m_itemsDone;
+                                                           page.total = reply.m_itemsTotal;
+                                                       });
+}
+
 CMOXResult MOXGetAnnotation(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& filePath,
                             CMOXAnnotationParameters& parameters, std::unique_ptr<CMOXAnnotationLineList>& lines,
                             std::unique_ptr<CMOXAnnotationEventDataList>& events) {

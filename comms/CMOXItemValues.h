@@ -16,6 +16,7 @@
 #include "foundation/text/CZQString.h"
 #include "records/CMOXCodeReviewRepoSettings.h"
 #include "records/CRepositoryObj.h"
+#include "records/structDiffReportOptions.h"
 
 class CMOXAnnotationEventDataList;
 class CMOXAnnotationLineList;
@@ -26,6 +27,7 @@ class CMOXFindInFilesFileMatchList;
 class CMOXFindInFilesSearchOptions;
 class CMOXFindInFilesUnprocessedMatchList;
 class CMOXEventList;
+class CMOXBranchDiffResultsList;
 class CMOXTransferChannel;
 class CMOXRequestHistoryResp;
 class CRepositoryFile;
@@ -203,6 +205,37 @@ public:
     CZQStringList m_versions;
     std::unique_ptr<CVRThumbnailList> m_thumbnails;
 };
+
+// The difference between two versions of a file (secondFile: the second's
+// path, when it was moved), through a transfer channel. text takes the
+// difference, from the reply or the file it came in; replyStatus is the
+// status the answering reply names.
+struct CMOXVersionDiffQuery {
+    CZQString file;
+    CZQString secondFile;
+    CZQString firstBranch;
+    CZQString firstVersion;
+    CZQString secondBranch;
+    CZQString secondVersion;
+    uint8_t eolFormat = 1;
+    structDiffReportOptions options;
+};
+CMOXResult MOXGetVersionDifference(CMOXTransferChannel& channel, const CMOXVersionDiffQuery& query,
+                                   CZQString& text, uint8_t& replyStatus);
+// One page of the comparison of two branches' repository; continuation,
+// done and total carry the server's place from page to page.
+struct CMOXBranchDiffPage {
+    CMOXBranchDiffPage();
+    ~CMOXBranchDiffPage();
+    // Null when the reply carried none.
+    std::unique_ptr<CMOXBranchDiffResultsList> results;
+    CZQString continuation;
+    uint32_t done = 0;
+    uint32_t total = 0;
+};
+CMOXResult MOXGetBranchDiffPage(CMOXTransferChannel& channel, const CZQString& firstBranch,
+                                const CZQString& secondBranch, const CZQString& repository, bool recursive,
+                                CMOXBranchDiffPage& page);
 
 // The properties of a file or repository (itemName "/" for the repository
 // named by repository); with branchLocation, where the branch keeps it;

@@ -2,18 +2,18 @@
 // grammar, and end to end against the development server, whose branches
 // hold their own file versions.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 #include <utime.h>
 
-#include <ctime>
-
 #include <climits>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "protocol/CMOXRequestExternalIssues.h"
+#include "protocol/CMOXRequestGetBranchDiff.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetFileVersionDiff.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -208,6 +208,31 @@ TEST_F(BranchQueryTest, ABranchHoldsItsCheckInAndComparesWithItsParent) {
     r = Run({"bd", "Nope", "-r"});
     EXPECT_EQ(1, r.exitCode);
     EXPECT_TRUE(Has(r.err, "Branch not found: Nope")) << r.err;
+}
+
+// What branchdiff sends, byte for byte: the comparison page by page and
+// the difference report of a changed file.
+TEST_F(BranchQueryTest, BranchDiffRequestsOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> extra = record.ServerArgs();
+    extra.insert(extra.end(), {"--line", "gen Main/many f 600 8", "--line", "branch Dev Main", "--line",
+                               "branchfile Dev Main/many/f7.txt changed\\n", "--line",
+                               "branchfile Dev Main/many/extra.txt new\\n"});
+    Start(extra);
+    ASSERT_EQ(0,
+              Run({"branchdiff", "-bDev", "Main", "-pMain/many", "-i", "-d", "-k", "-w", "-lContext", "-n2"})
+                  .exitCode);
+    const std::vector<std::string> sentGetBranchDiff = {
+        "03000000446576040000004d61696e090000004d61696e2f6d616e790001000000000000000000000000",
+        "03000000446576040000004d61696e090000004d61696e2f6d616e79000105000000303a323530fa00000059020000",
+        "03000000446576040000004d61696e090000004d61696e2f6d616e79000105000000303a353030f401000059020000",
+    };
+    EXPECT_EQ(sentGetBranchDiff, record.All(CMOXRequestGetBranchDiff::kType));
+    const std::vector<std::string> sentGetFileVersionDiff = {
+        "100000004d61696e2f6d616e792f66372e7478740300000044657603000000312e31040000004d61696e010000003101"
+        "000001010200000000000000000000000000",
+    };
+    EXPECT_EQ(sentGetFileVersionDiff, record.All(CMOXRequestGetFileVersionDiff::kType));
 }
 
 TEST_F(BranchQueryTest, ComparisonPagesAddUpAndTheHeaderComesOnce) {

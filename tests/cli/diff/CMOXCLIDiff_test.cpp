@@ -1,8 +1,9 @@
 // tmox diff, diffreport, annotate and findinfiles end to end against the
 // development server, with small scripts of our own standing in for the diff
 // utility and the Java runtime of the integrated tool.
-#include <gtest/gtest.h>
+#include "cli/CMOXCLIDiff.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,11 +13,12 @@
 
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
-#include "cli/CMOXCLIDiff.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
 #include "protocol/CMOXRequestFindInFiles.h"
 #include "protocol/CMOXRequestGetAnnotation.h"
+#include "protocol/CMOXRequestGetFileVersionDiff.h"
+#include "protocol/CMOXRequestHistory.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -261,6 +263,32 @@ TEST_F(DiffCommandsTest, DiffHeadingsAndTheFilesHandedToTheUtility) {
     r = Run({"diff", "a.txt", "-pMain", "-bMain", "-v2:3"});
     EXPECT_NE(std::string::npos, r.out.find("ARG<")) << r.out;
     EXPECT_EQ(1u, Count(r.out, "ARG<")) << r.out;
+}
+
+// What diffreport sends, byte for byte: the file's history, and the
+// difference of each pair of versions with the report's options.
+TEST_F(DiffCommandsTest, DiffReportRequestsOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    ASSERT_EQ(0, Run({"dr", "c.txt", "-pMain", "-bMain"}).exitCode);
+    ASSERT_EQ(0, Run({"dr", "c.txt", "-pMain", "-bMain", "-i"}).exitCode);
+    const std::string report = m_root.file("report.txt");
+    ASSERT_EQ(0, Run({"dr", "a.txt", "-pMain", "-bMain", "-v3", "-o" + report}).exitCode);
+    const std::vector<std::string> sentHistory = {
+        "00000000040000004d61696effffffff000000000000000000040000004d61696e05000000632e74787400",
+        "00000000040000004d61696effffffff000000000000000000040000004d61696e05000000632e74787400",
+        "00000000040000004d61696effffffff000000000000000000040000004d61696e05000000612e74787400",
+    };
+    EXPECT_EQ(sentHistory, record.All(CMOXRequestHistory::kType));
+    const std::vector<std::string> sentGetFileVersionDiff = {
+        "0a0000004d61696e2f632e747874040000004d61696e0100000031040000004d61696e01000000320100000000030000"
+        "0001000000000000000000",
+        "0a0000004d61696e2f632e747874040000004d61696e0100000031040000004d61696e01000000320101000000030000"
+        "0001000000000000000000",
+        "0a0000004d61696e2f612e747874040000004d61696e0100000032040000004d61696e01000000330100000000030000"
+        "0001000000000000000000",
+    };
+    EXPECT_EQ(sentGetFileVersionDiff, record.All(CMOXRequestGetFileVersionDiff::kType));
 }
 
 TEST_F(DiffCommandsTest, DiffFailuresAndTheCheckedOutVersion) {
