@@ -6,15 +6,15 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "comms/CMOXComms.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXItemValues.h"
+#include "comms/CMOXLabelValues.h"
+#include "comms/MOXBranchChanges.h"
+#include "foundation/records/CAdvDynamicArray.h"
 #include "records/CMOXChangeObject.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CRepositoryFile.h"
-#include "foundation/records/CAdvDynamicArray.h"
-#include "protocol/CMOXRequestDuplicateChanges.h"
-#include "protocol/CMOXRequestLabel.h"
-#include "protocol/CMOXRequestProperty.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIDuplicateChanges);
 
@@ -151,20 +151,15 @@ void CMOXCLIDuplicateChanges::AddFailure(uint8_t status, const CZQString& errorT
     m_message.Append(errorText);
 }
 
-template <class Reply>
-Reply* CMOXCLIDuplicateChanges::SendFor(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& owned,
-                                        const CZQString& path) {
-    auto answer = Exchange<Reply>(request);
+bool CMOXCLIDuplicateChanges::Answered(const CMOXResult& result, const CZQString& path) {
     m_message.Empty(0);
     m_helpOut.Empty(0);
-    if (!answer) {
-        AddFailure(answer.Error().status, answer.Error().text, path);
-        return nullptr;
+    if (!result.Ok()) {
+        AddFailure(result.status, result.text, path);
+        return false;
     }
     m_lastCommandStatus = kCmdStatusOK;
-    Reply* reply = answer.Get();
-    owned = answer.Take();
-    return reply;
+    return true;
 }
 
 bool CMOXCLIDuplicateChanges::BuildFileChange() {
@@ -174,15 +169,12 @@ bool CMOXCLIDuplicateChanges::BuildFileChange() {
     const size_t slash = path.rfind('/');
     const CZQString repository = CZQString::fromUTF8(slash == std::string::npos ? "" : path.substr(0, slash).c_str());
     const CZQString name = CZQString::fromUTF8(slash == std::string::npos ? path.c_str() : path.substr(slash + 1).c_str());
-    CMOXRequestProperty request;
-    request.m_location = repository;
-    request.m_branch = m_branchFrom;
-    request.m_itemName = name;
-    std::unique_ptr<CZQRequestResponse> owned;
+    CMOXCLITransferChannel channel;
+    CMOXItemProperties properties;
     uint32_t recordId = CMOXChangeObject::kNoID;
-    if (auto* reply = SendFor<CMOXRequestPropertyResp>(request, owned, repository)) {
-        if (reply->GetFile()) {
-            recordId = reply->GetFile()->GetDBRecordID();
+    if (Answered(MOXGetItemProperties(channel, repository, m_branchFrom, name, properties), repository)) {
+        if (properties.file) {
+            recordId = properties.file->GetDBRecordID();
         } else {
             m_message = "Unknown file";
             m_lastCommandStatus = kCmdStatusRecordNotFound;
@@ -197,16 +189,15 @@ bool CMOXCLIDuplicateChanges::BuildFileChange() {
 }
 
 bool CMOXCLIDuplicateChanges::FindLabelId() {
-    CMOXRequestGetEnhancedLabelList request;
-    request.m_mainline = m_repository;
-    request.m_branch = m_branchFrom;
-    auto reply = Exchange<CMOXRequestGetEnhancedLabelListResp>(request);
-    if (!reply) {
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXEnhancedLabelList> listed;
+    const CMOXResult result = MOXGetLabels(channel, m_repository, m_branchFrom, listed);
+    if (!result.Ok()) {
         m_lastCommandStatus = kCmdStatusLabelNotFound;
-        m_message.Append(reply.Error().text);
+        m_message.Append(result.text);
         return false;
     }
-    if (const CMOXEnhancedLabelList* labels = reply->m_labels.Get()) {
+    if (const CMOXEnhancedLabelList* labels = listed.get()) {
         for (uint32_t i = 1; i <= labels->GetCount(); ++i) {
             const CMOXEnhancedLabel* label = labels->FetchMOXLabelAt(i);
             if (label && label->m_name.Compare(m_containerValue, true) == 0) {
@@ -222,36 +213,42 @@ bool CMOXCLIDuplicateChanges::FindLabelId() {
 }
 
 bool CMOXCLIDuplicateChanges::FetchChangeList() {
-    CMOXRequestGetDuplicateChangesList request;
-    CMOXComms::PrepareDuplicateChangesList(request, m_repository, m_branchFrom, m_issueProject, m_containerType,
-                                           m_containerId);
-    std::unique_ptr<CZQRequestResponse> owned;
-    auto* reply = SendFor<CMOXRequestGetDuplicateChangesListResp>(request, owned, m_repository);
-    if (!reply) return false;
-    if (!reply->m_changes || reply->m_changes->GetCount() == 0) {
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXChangeObjectList> changes;
+    if (!Answered(MOXGetDuplicateChangesList(channel, m_repository, m_branchFrom, m_issueProject,
+                                             m_containerType, m_containerId, changes),
+                  m_repository))
+        return false;
+    if (!changes || changes->GetCount() == 0) {
         m_helpOut.Append(kNoResults);
         return false;
     }
-    m_changes = std::move(reply->m_changes);
+    m_changes = std::move(changes);
     return true;
 }
 
 bool CMOXCLIDuplicateChanges::Duplicate() {
-    CMOXRequestDoDuplicateChanges request;
-    CMOXComms::PrepareDoDuplicateChanges(request, m_changes.get(), m_repository, m_branchFrom, m_branchTo, m_comment,
-                                         m_labelToApply, m_preview);
-    std::unique_ptr<CZQRequestResponse> owned;
-    auto* reply = SendFor<CMOXRequestDoDuplicateChangesResp>(request, owned, m_repository);
-    if (!reply) return false;
-    if (!reply->m_resultingFiles || reply->m_resultingFiles->GetCount() == 0) {
+    CMOXDuplicateChanges run;
+    run.changes = m_changes.get();
+    run.mainline = m_repository;
+    run.sourceBranch = m_branchFrom;
+    run.targetBranch = m_branchTo;
+    run.comment = m_comment;
+    run.labelToApplyName = m_labelToApply;
+    run.preview = m_preview;
+    CMOXCLITransferChannel channel;
+    CMOXBranchChangeResults results;
+    if (!Answered(MOXDuplicateChanges(channel, run, results), m_repository)) return false;
+    if (!results.resultingFiles || results.resultingFiles->GetCount() == 0) {
         m_helpOut.Append(kNoResults);
         return true;
     }
     const CAdvDynamicArray noCodes(4);
     // The reply's change objects belong to its rows; ours stand in without them.
-    CMOXChangeObjectList* changes = reply->m_changes ? reply->m_changes.get() : m_changes.get();
-    FormatPromoteRebaseResult(reply->m_resultingFiles.get(), nullptr, reply->m_actions ? reply->m_actions.get() : &noCodes,
-                              reply->m_reasons ? reply->m_reasons.get() : &noCodes, false, m_preview, changes);
+    CMOXChangeObjectList* changes = results.changes ? results.changes.get() : m_changes.get();
+    FormatPromoteRebaseResult(results.resultingFiles.get(), nullptr,
+                              results.actions ? results.actions.get() : &noCodes,
+                              results.reasons ? results.reasons.get() : &noCodes, false, m_preview, changes);
     return true;
 }
 

@@ -48,11 +48,9 @@ private:
     bool FetchChangeList();
     bool Duplicate();
     void AddFailure(uint8_t status, const CZQString& errorText, const CZQString& path);
-    // Sends request and empties both buffers; the reply when it came back as
-    // a Reply (owned by owned, status 0), else null with the failure
-    // recorded against path.
-    template <class Reply>
-    Reply* SendFor(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& owned, const CZQString& path);
+    // Empties both buffers after an exchange; true with status 0 when it
+    // succeeded, else false with the failure recorded against path.
+    bool Answered(const CMOXResult& result, const CZQString& path);
 
     std::unique_ptr<CMOXChangeObjectList> m_changes;
 };

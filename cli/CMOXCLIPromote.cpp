@@ -5,11 +5,12 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "records/CMOXClientHiddenFile.h"
-#include "records/CMOXFileListObj.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/MOXBranchChanges.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/records/CAdvDynamicArray.h"
-#include "protocol/CMOXRequestPromoteBranch.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIPromote);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRebase);
@@ -347,76 +348,49 @@ bool CMOXCLIPromoteRebase::ResolveBranchAndRepository(CZQString& branch, CZQStri
     return true;
 }
 
-// The values every one of the four requests carries; request takes r.
-template <class Request>
-Request* CMOXCLIPromoteRebase::FillRequest(Request* r, std::unique_ptr<CZQRequest>& request) const {
-    request.reset(r);
-    r->m_comment = m_comment;
-    r->m_labelToApply = m_labelToApply;
-    r->m_preview = m_preview;
-    r->m_serverAutoMerge = !m_skipAutoMerge;
-    r->m_ignoreBrokenShare = m_ignoreBrokenShare;
-    r->m_snapshotBranch = m_snapshotBranch;
-    r->m_timestamp = m_timestamp;
-    r->m_stateId = m_stateId;
-    r->m_labelSearch = m_labelSearch;
-    return r;
-}
-
-// FillRequest and the items (joined to the repository), branch and recursive
-// flag of a file command.
-template <class Request>
-Request* CMOXCLIPromoteRebase::FillFileRequest(Request* r, std::unique_ptr<CZQRequest>& request,
-                                               const CZQString& branch, const CZQString& repository) const {
-    FillRequest(r, request);
+void CMOXCLIPromoteRebase::FillMove(const CZQString& branch, const CZQString& repository,
+                                    CMOXBranchMove& move) const {
+    move.kind = IsPromote() ? CMOXBranchMoveKind::kPromote : CMOXBranchMoveKind::kRebase;
+    move.files = IsFileCommand();
+    move.comment = m_comment;
+    move.labelToApplyName = m_labelToApply;
+    move.preview = m_preview;
+    move.serverAutoMerge = !m_skipAutoMerge;
+    move.ignoreBrokenShare = m_ignoreBrokenShare;
+    move.snapshotBranch = m_snapshotBranch;
+    move.timestamp = m_timestamp;
+    move.stateId = m_stateId;
+    move.labelSearch = m_labelSearch;
+    move.branch = branch;
+    if (IsPromote()) move.destination = m_upperBranch;
+    if (!move.files) {
+        move.repository = repository;
+        return;
+    }
     // Each item's full path: relative to the -p repository, else to the
     // current folder.
     for (uint32_t i = 1; i <= m_items.GetCount(); ++i) {
         CZQString path;
         if (!ResolveServerItemPath(m_repository, *m_items.GetStringAt(i), path))
             path = JoinItem(repository, *m_items.GetStringAt(i));
-        r->m_items.AddStringToList(path);
+        move.items.AddStringToList(path);
     }
-    r->m_branch = branch;
-    r->m_recursive = m_recursive;
-    return r;
+    move.recursive = m_recursive;
 }
 
 bool CMOXCLIPromoteRebase::Send(const CZQString& branch, const CZQString& repository,
-                                std::unique_ptr<CMOXPromoteRebaseResp>& reply) {
-    std::unique_ptr<CZQRequest> request;
-    switch (m_kind) {
-        case kPromote: {
-            auto* r = FillRequest(new CMOXRequestPromoteBranch(), request);
-            r->m_childBranch = branch;
-            r->m_destinationBranch = m_upperBranch;
-            r->m_repository = repository;
-            break;
-        }
-        case kRebase: {
-            auto* r = FillRequest(new CMOXRequestRebaseBranch(), request);
-            r->m_childBranch = branch;
-            r->m_repository = repository;
-            break;
-        }
-        case kPromoteFile: {
-            auto* r = FillFileRequest(new CMOXRequestPromoteFile(), request, branch, repository);
-            r->m_destinationBranch = m_upperBranch;
-            break;
-        }
-        case kRebaseFile: FillFileRequest(new CMOXRequestRebaseFile(), request, branch, repository); break;
-    }
-    auto answer = Exchange<CMOXPromoteRebaseResp>(*request);
-    if (answer.Complete(answer && answer->GetRequestType() == request->GetRequestType())) {
-        reply = answer.Take();
-        return true;
-    }
+                                CMOXBranchChangeResults& results) {
+    CMOXBranchMove move;
+    FillMove(branch, repository, move);
+    CMOXCLITransferChannel channel;
+    const CMOXResult moved = MOXMoveBranchChanges(channel, move, results);
+    if (moved.Ok()) return true;
     const char* prefix = nullptr;
-    if (answer.Error().status == kCmdStatusInvalidRepository) {
+    if (moved.status == kCmdStatusInvalidRepository) {
         m_message.Append(repository);
         prefix = " - ";
     }
-    return FailExchange(answer.Error(), prefix);
+    return FailResult(moved, prefix);
 }
 
 bool CMOXCLIPromoteRebase::ProcessCommand() {
@@ -426,27 +400,27 @@ bool CMOXCLIPromoteRebase::ProcessCommand() {
         return false;
     CZQString branch, repository;
     if (!ResolveBranchAndRepository(branch, repository)) return false;
-    std::unique_ptr<CMOXPromoteRebaseResp> reply;
-    if (!Send(branch, repository, reply)) return false;
+    CMOXBranchChangeResults results;
+    if (!Send(branch, repository, results)) return false;
     m_message.Empty(0);
     m_helpOut.Empty(0);
-    if (IsEmptyList(reply->m_files.get()) || IsEmptyList(reply->m_resultingFiles.get())) {
+    if (IsEmptyList(results.files.get()) || IsEmptyList(results.resultingFiles.get())) {
         m_helpOut.Append(texts.noResults);
         return true;
     }
     const CAdvDynamicArray noCodes(4);
-    const CAdvDynamicArray& actions = reply->m_actions ? *reply->m_actions : noCodes;
-    const CAdvDynamicArray& reasons = reply->m_reasons ? *reply->m_reasons : noCodes;
+    const CAdvDynamicArray& actions = results.actions ? *results.actions : noCodes;
+    const CAdvDynamicArray& reasons = results.reasons ? *results.reasons : noCodes;
     if (HasItemsToAttach()) {
-        const CZQString& destination = IsPromote() ? reply->m_destinationBranch : branch;
-        if (!PerformAttachesForPromoteRebaseResults(*reply->m_files, *reply->m_resultingFiles, actions, reasons,
-                                                    IsPromote(), m_preview, destination, m_issues, m_testCases,
-                                                    m_requirements, m_externalIds, m_connectionName,
-                                                    m_trackerUser, m_trackerPassword))
+        const CZQString& destination = IsPromote() ? results.destinationBranch : branch;
+        if (!PerformAttachesForPromoteRebaseResults(*results.files, *results.resultingFiles, actions, reasons,
+                                                    IsPromote(), m_preview, destination, m_issues,
+                                                    m_testCases, m_requirements, m_externalIds,
+                                                    m_connectionName, m_trackerUser, m_trackerPassword))
             return false;
     }
-    FormatPromoteRebaseResult(reply->m_files.get(), reply->m_resultingFiles.get(), &actions, &reasons, IsPromote(),
-                              m_preview, nullptr);
+    FormatPromoteRebaseResult(results.files.get(), results.resultingFiles.get(), &actions, &reasons,
+                              IsPromote(), m_preview, nullptr);
     if (!m_message.IsEmpty() && !m_preview && texts.attachWarning) {
         m_helpOut.Append(texts.attachWarning);
         m_helpOut.Append(m_message);
@@ -456,7 +430,7 @@ bool CMOXCLIPromoteRebase::ProcessCommand() {
     // moved: the run fails and says what to do next.
     if (m_preview) return true;
     bool userAction = false, notMoved = false;
-    for (uint32_t i = 1; i <= reply->m_files->GetCount(); ++i) {
+    for (uint32_t i = 1; i <= results.files->GetCount(); ++i) {
         int32_t action = 0;
         if (!actions.FetchItemAt(i, &action)) continue;
         if (action == kBranchActionUserRequired || action == kBranchActionUserRequiredShare) userAction = true;

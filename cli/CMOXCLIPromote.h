@@ -16,7 +16,8 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/text/CZQString.h"
 
-class CMOXPromoteRebaseResp;
+struct CMOXBranchChangeResults;
+struct CMOXBranchMove;
 class CZQRequest;
 
 // The shared parse and run of the four commands; Kind picks the texts, the
@@ -74,12 +75,9 @@ protected:
 private:
     bool ParseOption(char letter, const CZQString& value, int& selectors, bool& commentGiven, CZQString& error);
     bool ResolveBranchAndRepository(CZQString& branch, CZQString& repository);
-    bool Send(const CZQString& branch, const CZQString& repository, std::unique_ptr<CMOXPromoteRebaseResp>& reply);
-    template <class Request>
-    Request* FillRequest(Request* r, std::unique_ptr<CZQRequest>& request) const;
-    template <class Request>
-    Request* FillFileRequest(Request* r, std::unique_ptr<CZQRequest>& request, const CZQString& branch,
-                             const CZQString& repository) const;
+    bool Send(const CZQString& branch, const CZQString& repository, CMOXBranchChangeResults& results);
+    // The move the command asks for.
+    void FillMove(const CZQString& branch, const CZQString& repository, CMOXBranchMove& move) const;
     bool HasItemsToAttach() const;
 
     Kind m_kind;

@@ -25,6 +25,7 @@ void FillCommon(Request& request, const CMOXBranchMove& move) {
     request.m_stateId = move.stateId;
     request.m_labelSearch = move.labelSearch;
     request.m_labelToApplyId = move.labelToApply;
+    request.m_labelToApply = move.labelToApplyName;
 }
 
 template <class Request>
@@ -162,14 +163,91 @@ CMOXResult MOXMoveBranchChanges(CMOXComms& comms, const CMOXBranchMove& move, CM
     return result;
 }
 
-CMOXResult MOXDuplicateChanges(CMOXComms& comms, const CMOXDuplicateChanges& run, CMOXBranchChangeResults& results,
-                               CMOXProgressTarget* progress) {
+namespace {
+void TakeMoveResults(CMOXPromoteRebaseResp& reply, CMOXBranchChangeResults& results) {
+    results.files = std::move(reply.m_files);
+    results.resultingFiles = std::move(reply.m_resultingFiles);
+    results.actions = std::move(reply.m_actions);
+    results.reasons = std::move(reply.m_reasons);
+    results.destinationBranch = reply.m_destinationBranch;
+}
+
+CMOXResult MoveOn(CMOXTransferChannel& channel, CZQRequest& request, CMOXBranchChangeResults& results) {
+    bool answered = true;
+    const CMOXResult result =
+        MOXExchangeOn<CMOXPromoteRebaseResp>(channel, request, [&](CMOXPromoteRebaseResp& reply) {
+            answered = reply.GetRequestType() == request.GetRequestType();
+            if (answered) TakeMoveResults(reply, results);
+        });
+    return result.Ok() && !answered ? CMOXResult::WrongReply() : result;
+}
+}  // namespace
+
+CMOXResult MOXMoveBranchChanges(CMOXTransferChannel& channel, const CMOXBranchMove& move,
+                                CMOXBranchChangeResults& results) {
     results = CMOXBranchChangeResults();
-    CMOXRequestDoDuplicateChanges request;
-    CMOXComms::PrepareDoDuplicateChanges(request, run.changes, run.mainline, run.sourceBranch, run.targetBranch,
-                                         run.comment, CZQString(), run.preview);
+    if (move.kind == CMOXBranchMoveKind::kPromote && move.files) {
+        CMOXRequestPromoteFile request;
+        FillFiles(request, move);
+        request.m_destinationBranch = move.destination;
+        return MoveOn(channel, request, results);
+    }
+    if (move.kind == CMOXBranchMoveKind::kPromote) {
+        CMOXRequestPromoteBranch request;
+        FillBranch(request, move);
+        request.m_destinationBranch = move.destination;
+        return MoveOn(channel, request, results);
+    }
+    if (move.files) {
+        CMOXRequestRebaseFile request;
+        FillFiles(request, move);
+        return MoveOn(channel, request, results);
+    }
+    CMOXRequestRebaseBranch request;
+    FillBranch(request, move);
+    return MoveOn(channel, request, results);
+}
+
+namespace {
+void FillDuplication(const CMOXDuplicateChanges& run, CMOXRequestDoDuplicateChanges& request) {
+    CMOXComms::PrepareDoDuplicateChanges(request, run.changes, run.mainline, run.sourceBranch,
+                                         run.targetBranch, run.comment, run.labelToApplyName, run.preview);
     request.m_serverAutoMerge = run.autoMerge;
     request.m_labelToApplyId = run.labelToApply;
+}
+}  // namespace
+
+CMOXResult MOXGetDuplicateChangesList(CMOXTransferChannel& channel, const CZQString& mainline,
+                                      const CZQString& branch, const CZQString& sourceText,
+                                      int16_t sourceKind, uint32_t sourceID,
+                                      std::unique_ptr<CMOXChangeObjectList>& changes) {
+    changes.reset();
+    CMOXRequestGetDuplicateChangesList request;
+    CMOXComms::PrepareDuplicateChangesList(request, mainline, branch, sourceText, sourceKind, sourceID);
+    return MOXExchangeOn<CMOXRequestGetDuplicateChangesListResp>(
+        channel, request,
+        [&](CMOXRequestGetDuplicateChangesListResp& reply) { changes = std::move(reply.m_changes); });
+}
+
+CMOXResult MOXDuplicateChanges(CMOXTransferChannel& channel, const CMOXDuplicateChanges& run,
+                               CMOXBranchChangeResults& results) {
+    results = CMOXBranchChangeResults();
+    CMOXRequestDoDuplicateChanges request;
+    FillDuplication(run, request);
+    return MOXExchangeOn<CMOXRequestDoDuplicateChangesResp>(
+        channel, request, [&](CMOXRequestDoDuplicateChangesResp& reply) {
+            results.changes = std::move(reply.m_changes);
+            results.resultingFiles = std::move(reply.m_resultingFiles);
+            results.actions = std::move(reply.m_actions);
+            results.reasons = std::move(reply.m_reasons);
+        });
+}
+
+CMOXResult MOXDuplicateChanges(CMOXComms& comms, const CMOXDuplicateChanges& run,
+                               CMOXBranchChangeResults& results, CMOXProgressTarget* progress) {
+    results = CMOXBranchChangeResults();
+    CMOXRequestDoDuplicateChanges request;
+    FillDuplication(run, request);
     comms.SetLastErrorMessage(CZQString());
     CMOXRequestDoDuplicateChangesResp* raw = nullptr;
     const CMOXResult result = comms.ResultOf(comms.DoDuplicateChanges(request, raw, progress));

@@ -103,6 +103,8 @@ struct CMOXBranchMove {
     CZQString labelSearch;
     uint32_t stateId = 0;
     uint32_t labelToApply = 0xFFFFFFFFu;  // 0xFFFFFFFF: none
+    // The label applied to the results, by name (empty: none).
+    CZQString labelToApplyName;
 };
 
 // The changes duplicated from one branch to another.
@@ -116,6 +118,8 @@ struct CMOXDuplicateChanges {
     // The server merges what it can.
     bool autoMerge = true;
     uint32_t labelToApply = 0xFFFFFFFFu;  // 0xFFFFFFFF: none
+    // The label applied to the results, by name (empty: none).
+    CZQString labelToApplyName;
 };
 
 // What the server answers a move or duplicate with: per row, the change
@@ -133,6 +137,8 @@ struct CMOXBranchChangeResults {
     std::unique_ptr<CMOXFileList> resultingFiles;
     std::unique_ptr<CAdvDynamicArray> actions;
     std::unique_ptr<CAdvDynamicArray> reasons;
+    // A promote's: the branch the changes went to.
+    CZQString destinationBranch;
 };
 
 // progress (may be null) shows the server's steps and can cancel; the
@@ -141,3 +147,16 @@ CMOXResult MOXMoveBranchChanges(CMOXComms& comms, const CMOXBranchMove& move, CM
                                 CMOXProgressTarget* progress);
 CMOXResult MOXDuplicateChanges(CMOXComms& comms, const CMOXDuplicateChanges& run, CMOXBranchChangeResults& results,
                                CMOXProgressTarget* progress);
+// The changes a duplication would take: of the label or issue that
+// sourceKind names (sourceID, or the issue project sourceText).
+CMOXResult MOXGetDuplicateChangesList(CMOXTransferChannel& channel, const CZQString& mainline,
+                                      const CZQString& branch, const CZQString& sourceText,
+                                      int16_t sourceKind, uint32_t sourceID,
+                                      std::unique_ptr<CMOXChangeObjectList>& changes);
+// The duplication through a transfer channel.
+CMOXResult MOXDuplicateChanges(CMOXTransferChannel& channel, const CMOXDuplicateChanges& run,
+                               CMOXBranchChangeResults& results);
+// The move through a transfer channel; a reply to another request is not
+// the one asked for.
+CMOXResult MOXMoveBranchChanges(CMOXTransferChannel& channel, const CMOXBranchMove& move,
+                                CMOXBranchChangeResults& results);

@@ -2,7 +2,6 @@
 // option grammar, and end to end against the development server, whose
 // branches hold their own file versions.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,10 +12,14 @@
 
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestDuplicateChanges.h"
+#include "protocol/CMOXRequestExternalIssues.h"
+#include "protocol/CMOXRequestLabel.h"
+#include "protocol/CMOXRequestPromoteBranch.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXExternalIssueAttachment.h"
-#include "foundation/containers/CZQStringList.h"
-#include "protocol/CMOXRequestExternalIssues.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -238,6 +241,73 @@ TEST_F(PromoteTest, PromoteCarriesTheChangedFilesOfABranchToItsParent) {
     ASSERT_EQ(0, r.exitCode) << r.err << r.out;
     EXPECT_EQ(std::string(kHeader) + Row("Main/b.txt", "Promoted", "Modified file"), r.out);
     EXPECT_EQ("feat\n", MainlineFile("b.txt"));
+}
+
+// What promote, rebase, their file forms and duplicatechanges send, byte
+// for byte: previews and runs, the label the changes come from, and the
+// file a duplication starts from.
+TEST_F(PromoteTest, RequestsOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> extra = record.ServerArgs();
+    extra.insert(extra.end(), {"--line", "label Rel Main/a.txt 1"});
+    Start(extra);
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"promote", "Dev", "-pMain", "-v"},
+             {"pf", "a.txt", "-bDev", "-pMain", "-ccfix"},
+             {"promote", "Dev", "-pMain", "-c-"},
+             {"rebase", "Feat", "-pMain", "-v"},
+             {"rebasefile", "a.txt", "-bDev", "-pMain", "-cc3"},
+             {"dc", "Main", "Dev", "-pMain", "-sLabel:Rel", "-r"},
+             {"dc", "Main", "Dev", "-pMain", "-sLabel:Rel", "-cccopy"},
+             {"dc", "Feat", "Main", "-pMain", "-fMain/a.txt", "-cc2"},
+         })
+        Run(run);
+    const std::vector<std::string> sentPromoteBranch = {
+        "0300000044657600000000040000004d61696e0000000000000000ffffffff0101000000000000000000000000000000"
+        "00000000000000",
+        "0300000044657600000000040000004d61696e0000000000000000ffffffff0001000000000000000000000000000000"
+        "00000000000000",
+    };
+    EXPECT_EQ(sentPromoteBranch, record.All(CMOXRequestPromoteBranch::kType));
+    const std::vector<std::string> sentPromoteFile = {
+        "010000000a0000004d61696e2f612e74787403000000446576000000000300000066697800000000ffffffff00010000"
+        "00000000000000000000000000000000000000000000",
+    };
+    EXPECT_EQ(sentPromoteFile, record.All(CMOXRequestPromoteFile::kType));
+    const std::vector<std::string> sentRebaseBranch = {
+        "040000004665617400000000000000000000000000040000004d61696e000000000000000001010000000000ffffffff"
+        "00000000",
+    };
+    EXPECT_EQ(sentRebaseBranch, record.All(CMOXRequestRebaseBranch::kType));
+    const std::vector<std::string> sentRebaseFile = {
+        "010000000a0000004d61696e2f612e747874030000004465760100000033000000000000000000000000000000000000"
+        "0000000001000000ffffffff00000000",
+    };
+    EXPECT_EQ(sentRebaseFile, record.All(CMOXRequestRebaseFile::kType));
+    const std::vector<std::string> sentGetEnhancedLabelList = {
+        "040000004d61696effffffff040000004d61696e00000000",
+        "040000004d61696effffffff040000004d61696e00000000",
+    };
+    EXPECT_EQ(sentGetEnhancedLabelList, record.All(CMOXRequestGetEnhancedLabelList::kType));
+    const std::vector<std::string> sentGetDuplicateChangesList = {
+        "040000004d61696e040000004d61696e00000000020001000000",
+        "040000004d61696e040000004d61696e00000000020001000000",
+    };
+    EXPECT_EQ(sentGetDuplicateChangesList, record.All(CMOXRequestGetDuplicateChangesList::kType));
+    const std::vector<std::string> sentDoDuplicateChanges = {
+        "0101000000040000004d61696e040000004d61696e650000000a0000004d61696e2f612e747874000000000100000000"
+        "0000040000004d61696e040000004d61696e030000004465760000000000000000ffffffff0101",
+        "0101000000040000004d61696e040000004d61696e650000000a0000004d61696e2f612e747874000000000100000000"
+        "0000040000004d61696e040000004d61696e0300000044657604000000636f707900000000ffffffff0001",
+        "0101000000040000004d61696e0400000046656174ffffffff0a0000004d61696e2f612e747874000000000000000000"
+        "0000040000004d61696e0400000046656174040000004d61696e010000003200000000ffffffff0001",
+    };
+    EXPECT_EQ(sentDoDuplicateChanges, record.All(CMOXRequestDoDuplicateChanges::kType));
+    const std::vector<std::string> sentProperty = {
+        "040000004d61696e040000004665617405000000612e7478740000000000000000000000000001000000000100000001"
+        "0000000100000000010101010100010101010000000100000001",
+    };
+    EXPECT_EQ(sentProperty, record.All(CMOXRequestProperty::kType));
 }
 
 TEST_F(PromoteTest, RebaseBringsTheParentsNewVersionsIntoTheBranch) {
