@@ -29,13 +29,8 @@
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
-#include "protocol/CMOXRequestAddFile.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestChangelist.h"
-#include "protocol/CMOXRequestCheckoutFile.h"
-#include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CMOXRequestSession.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "comms/CMOXLookupValues.h"
 #include "protocol/CZQSocket.h"
 #include "foundation/text/ZQShownName.h"
 
@@ -261,8 +256,8 @@ bool CMOXCLICheckin::ProcessCommand() {
         ok = RunCheckin();
     } else {
         // The run of check-ins is over; the answer does not matter.
-        CMOXRequestDoneWithMultipleTransactions done;
-        Exchange<CZQRequestResponse>(done);
+        CMOXCLITransferChannel channel;
+        MOXEndMultipleTransactions(channel);
     }
     m_signature.reset();
     m_external.reset();

@@ -3,6 +3,7 @@
 #include "protocol/CMOXRequestChangeCustomFieldDefinition.h"
 #include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
 #include "protocol/CMOXRequestServerOptions.h"
+#include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "protocol/CZQRequestGen.h"
 #include "records/CMOXCustomFieldDefinition.h"
@@ -77,5 +78,10 @@ CMOXResult MOXSetServerOptions(CMOXTransferChannel& channel, const CMOXOptions& 
 
 CMOXResult MOXCheckForProductUpdate(CMOXTransferChannel& channel) {
     CVRRequestGetProductUpdateInformation request;
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXEndMultipleTransactions(CMOXTransferChannel& channel) {
+    CMOXRequestDoneWithMultipleTransactions request;
     return MOXStatusOn(channel, request);
 }

@@ -24,6 +24,9 @@ CMOXResult MOXGetPathFromId(CMOXTransferChannel& channel, const CZQString& mainl
 CMOXResult MOXGetServerOptions(CMOXTransferChannel& channel, std::unique_ptr<CMOXOptions>& options);
 // The server's options replaced by options.
 CMOXResult MOXSetServerOptions(CMOXTransferChannel& channel, const CMOXOptions& options);
+// The end of a run of transactions (a check-in's, a shelving's) told to
+// the server.
+CMOXResult MOXEndMultipleTransactions(CMOXTransferChannel& channel);
 // The server asked to look for a product update (the options then name it).
 CMOXResult MOXCheckForProductUpdate(CMOXTransferChannel& channel);
 // The custom field definitions. A reply cut short is not the one asked
