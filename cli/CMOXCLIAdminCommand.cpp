@@ -40,11 +40,6 @@ std::string CMOXCLIAdminCommand::BuildHelp(const char* usage, const char* purpos
     return help;
 }
 
-void CMOXCLIAdminCommand::TakeErrorText(const CMOXCLIExchangeError& error, CZQString& errorText) {
-    errorText = error.text;
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(error.status, errorText);
-}
-
 CMOXCLIAdminCommand::OptionResult CMOXCLIAdminCommand::FlagOption(const CZQString& value, const char* name,
                                                                   CMOXGivenValue<bool>& member,
                                                                   CZQString& message) {
@@ -106,12 +101,6 @@ std::vector<CMOXCLIOption> CMOXCLIAdminCommand::OptLetters(
     return options;
 }
 
-void CMOXCLIAdminCommand::SetUnexpectedReplyText(CZQString& errorText, uint8_t* status) {
-    errorText = CZQString();
-    MOXGetDefaultErrorTextForCmdStatus(kCmdStatusGeneralError, errorText);
-    if (status) *status = kCmdStatusGeneralError;
-}
-
 bool CMOXCLIAdminCommand::FailParse(const char* usage, bool rewrap) {
     AppendSyntaxBlock(usage, rewrap);
     return false;
@@ -134,15 +123,5 @@ bool CMOXCLIAdminCommand::CheckResult(const CMOXResult& result) {
     if (result.Ok()) return true;
     m_lastCommandStatus = result.status;
     m_message.Append(result.TextOrDefault());
-    return false;
-}
-
-bool CMOXCLIAdminCommand::SendAndCheckStatus(CZQRequest& request) {
-    auto reply = Exchange<CZQRequestResponse>(request);
-    if (reply) return true;
-    CZQString errorText;
-    TakeErrorText(reply.Error(), errorText);
-    m_lastCommandStatus = reply.Error().status;
-    m_message.Append(errorText);
     return false;
 }

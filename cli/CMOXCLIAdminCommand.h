@@ -2,7 +2,7 @@
 // top of the command base: the option loop (-h, -y, -z and the "not
 // supported" text built in), help texts assembled from their parts, the
 // argument-count texts, password options that are asked for without echo,
-// and request exchanges whose failures land in the message text.
+// and the results of comms/ whose failures land in the message text.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,6 @@
 #include "cli/CMOXCLICommand.h"
 #include "foundation/text/CZQString.h"
 
-class CZQRequest;
-class CZQRequestResponse;
 class CZQStringList;
 
 // A parsed option value and whether its option was given in this run.
@@ -50,29 +48,6 @@ public:
     static std::string BuildHelp(const char* usage, const char* purpose, const char* entries,
                                  bool unicodeEntry = true);
 
-    // Exchange with the failure handed back as text and status: the reply
-    // when the request succeeded, else null with the reason in errorText
-    // (the error's text, or the default text of its status; never empty) and
-    // in *status.
-    static std::unique_ptr<CZQRequestResponse> ExchangeRequest(CZQRequest& request, CZQString& errorText,
-                                                               uint8_t* status = nullptr) {
-        return ExchangeRequestFor<CZQRequestResponse>(request, errorText, status);
-    }
-    // The same, keeping only a reply of class T (another class counts as a
-    // failed exchange with status 16).
-    template <class T>
-    static std::unique_ptr<T> ExchangeRequestFor(CZQRequest& request, CZQString& errorText,
-                                                 uint8_t* status = nullptr) {
-        auto reply = Exchange<T>(request);
-        if (status) *status = reply ? static_cast<uint8_t>(kCmdStatusOK) : reply.Error().status;
-        if (reply) return reply.Take();
-        TakeErrorText(reply.Error(), errorText);
-        return nullptr;
-    }
-    // errorText becomes the default text of status 16 (a reply that was not
-    // the one asked for).
-    static void SetUnexpectedReplyText(CZQString& errorText, uint8_t* status);
-
     // Option values shared by several commands (option admin helpers): a
     // flag in its bare or "-" form, a text (ParseString), and an electronic
     // signature retry limit ("-" for unlimited, else 1 to 10).
@@ -101,13 +76,8 @@ protected:
     bool ParsePasswordOption(const CZQString& value, const char* name, const char* prompt,
                              CZQString& password);
 
-    // Exchange; on failure the status becomes the command status and the
-    // error text is appended to the message text.
-    bool SendAndCheckStatus(CZQRequest& request);
-    // The same for the result of a call of comms/.
+    // A result of a call of comms/: on failure the status becomes the
+    // command status and the text (or its status's default text) is
+    // appended to the message text.
     bool CheckResult(const CMOXResult& result);
-
-private:
-    // The error's text, or the default text of its status when it has none.
-    static void TakeErrorText(const CMOXCLIExchangeError& error, CZQString& errorText);
 };
