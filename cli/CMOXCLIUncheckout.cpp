@@ -11,23 +11,21 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "cli/vr_outstream.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
-#include "records/CMOXClientHiddenFile.h"
-#include "records/CMOXFileListObj.h"
-#include "records/CMOXWorkingDirList.h"
+#include "cli/vr_outstream.h"
+#include "comms/CMOXFileOperationValues.h"
+#include "comms/CMOXListingValues.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestCheckoutFile.h"
-#include "protocol/CMOXRequestGetFile.h"
-#include "protocol/CMOXRequestGetFileList.h"
+#include "foundation/text/ZQShownName.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQSocket.h"
-#include "foundation/text/ZQShownName.h"
+#include "records/CMOXClientHiddenFile.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXWorkingDirList.h"
 
 const char* const CMOXCLIUncheckout::kUsage =
     "tmox uncheckout Item1 [Item2...] [-bBranch] [-d] [-flatest|-foriginal|-fleave] \n"
@@ -340,45 +338,24 @@ bool CMOXCLIVoidcheckout::Parse(const CZQStringList& list) {
     return ParseOptionTable(list, 4, options, FileOrRepositoryItems(m_items), help, kUsage);
 }
 
-bool CMOXCLIVoidcheckout::SendVoids(std::vector<std::unique_ptr<CMOXRequestVoidcheckoutFile>>& requests,
-                                    bool bundled) {
-    bool ok = true;
-    auto report = [&](uint8_t status, const CZQString& text, const CMOXRequestVoidcheckoutFile& request) {
-        CZQString repository, name;
-        SplitServerPath(request.m_file, repository, name);
-        AddCommunicationMessage(status, text, repository, request.m_branch, CZQString());
-        ok = false;
-    };
-    if (!bundled) {
-        for (auto& request : requests)
-            if (auto voided = Exchange<CZQRequestResponse>(*request); !voided)
-                report(voided.Error().status, voided.Error().text, *request);
-        requests.clear();
-        return ok;
-    }
-    CMOXRequestBundledRequests bundle;
-    std::vector<CMOXRequestVoidcheckoutFile*> members;
-    for (auto& request : requests) {
-        request->SetSessionId(theCLIapp.GetSessionCookie());
-        request->SetRequestId(CZQRequest::GenerateRequestId());
-        request->ValidateRequest();
-        members.push_back(request.get());
-        bundle.AddRequest(request.release());
-    }
-    requests.clear();
-    auto answer = Exchange<CMOXRequestBundledRequestsResp>(bundle, CMOXCLIExchangeMode::kQuiet);
-    if (!answer) {
-        AddCommunicationMessage(answer.Error().status, answer.Error().text, CZQString(), m_branch, CZQString());
+bool CMOXCLIVoidcheckout::SendVoids(const CZQString& branch, std::vector<CZQString>& files, bool bundled) {
+    CMOXCLITransferChannel channel;
+    std::vector<CMOXResult> answers;
+    const CMOXResult sent = MOXVoidCheckouts(channel, branch, m_voidUser, files, bundled, answers);
+    if (!sent.Ok()) {
+        files.clear();
+        AddCommunicationMessage(sent.status, sent.text, CZQString(), m_branch, CZQString());
         return false;
     }
-    // Each member's own status counts, not only the bundle's.
-    for (uint32_t i = 1; i <= members.size(); ++i) {
-        CZQRequestResponse* member = answer->GetResponseAt(i);
-        if (!member)
-            report(kCmdStatusGeneralError, CZQString("No reply for the file."), *members[i - 1]);
-        else if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure))
-            report(member->GetCommandStatus(), member->GetErrorTextRef(), *members[i - 1]);
+    bool ok = true;
+    for (size_t i = 0; i < answers.size() && i < files.size(); ++i) {
+        if (answers[i].Ok()) continue;
+        CZQString repository, name;
+        SplitServerPath(files[i], repository, name);
+        AddCommunicationMessage(answers[i].status, answers[i].text, repository, branch, CZQString());
+        ok = false;
     }
+    files.clear();
     return ok;
 }
 
@@ -397,38 +374,31 @@ bool CMOXCLIVoidcheckout::ProcessCommand() {
         }
         serverRepo = TrimSlashes(serverRepo);
         if (branch.IsEmpty()) WorkingBranchFor(m_branch, serverRepo, branch);
-        CMOXRequestGetFileList ask;
-        ask.m_recursive = m_recursive ? 1 : 0;
-        ask.m_checkedOutOnly = (m_recursive || fileName.IsEmpty() || fileName == "*") ? 1 : 0;
-        ask.m_repository = serverRepo;
-        ask.m_fileName = fileName;
-        ask.m_branch = branch;
-        auto answer = Exchange<CMOXRequestGetFileListResp>(ask);
-        if (!answer.Complete(answer && answer->GetFileList())) {
+        CMOXCLITransferChannel channel;
+        CMOXFileListing listing;
+        CMOXResult listed = MOXListMatchingItems(channel, serverRepo, fileName, branch, m_recursive, listing,
+                                                 m_recursive || fileName.IsEmpty() || fileName == "*");
+        if (listed.Ok() && !listing.files) listed = CMOXResult::WrongReply();
+        if (!listed.Ok()) {
             // A reply without the list has no text of its own: the status's is shown.
-            const CMOXCLIExchangeError& error = answer.Error();
-            AddCommunicationMessage(error.status,
-                                    error.failure == CMOXCLIExchangeFailure::kWrongClass ? CZQString() : error.text,
-                                    serverRepo, branch, CZQString());
+            AddCommunicationMessage(listed.status, listed.wrongReply ? CZQString() : listed.text, serverRepo,
+                                    branch, CZQString());
             ok = false;
             continue;
         }
-        const CMOXFileList* list = answer->GetFileList();
+        const CMOXFileList* list = listing.files.get();
         const bool bundled = list->GetCount() > kBundleThreshold;
-        std::vector<std::unique_ptr<CMOXRequestVoidcheckoutFile>> requests;
+        std::vector<CZQString> files;
         for (uint32_t i = 1; i <= list->GetCount(); ++i) {
             const CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
             if (!row || row->IsRepository()) continue;
-            std::unique_ptr<CMOXRequestVoidcheckoutFile> request(new CMOXRequestVoidcheckoutFile());
-            request->m_user = m_voidUser;
-            request->m_branch = branch;
-            request->m_file = row->m_repositoryPath;
-            request->m_file += "/";
-            request->m_file += row->m_name;
-            requests.push_back(std::move(request));
-            if (bundled && requests.size() >= kBundleSize && !SendVoids(requests, true)) ok = false;
+            CZQString file = row->m_repositoryPath;
+            file += "/";
+            file += row->m_name;
+            files.push_back(file);
+            if (bundled && files.size() >= kBundleSize && !SendVoids(branch, files, true)) ok = false;
         }
-        if (!requests.empty() && !SendVoids(requests, bundled)) ok = false;
+        if (!files.empty() && !SendVoids(branch, files, bundled)) ok = false;
     }
     return ok;
 }

@@ -77,8 +77,9 @@ public:
     bool Recursive() const { return m_recursive; }
 
 protected:
-    // Sends the requests (alone or in a bundle); false when any failed.
-    bool SendVoids(std::vector<std::unique_ptr<class CMOXRequestVoidcheckoutFile>>& requests, bool bundled);
+    // Ends the check-outs of the files (alone or in a bundle) and empties
+    // the list; false when any failed.
+    bool SendVoids(const CZQString& branch, std::vector<CZQString>& files, bool bundled);
 
     CZQString m_voidUser;
     CZQStringList m_items;

@@ -3,6 +3,9 @@
 #include "comms/CMOXFileOperationValues.h"
 #include "comms/CMOXLabelValues.h"
 #include "comms/MOXChannelExchange.h"
+#include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestBundledRequests.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "protocol/CMOXRequestLabelQuery.h"
 #include "protocol/CMOXRequestLabeledFilesReport.h"
@@ -446,4 +449,51 @@ CMOXResult MOXSearchLabels(CMOXTransferChannel& channel, const CZQString& mainli
         });
     request.m_rules.Set(nullptr);
     return result;
+}
+
+CMOXResult MOXVoidCheckouts(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& user,
+                            const std::vector<CZQString>& files, bool bundled,
+                            std::vector<CMOXResult>& answers) {
+    answers.clear();
+    const auto fill = [&](const CZQString& file, CMOXRequestVoidcheckoutFile& request) {
+        request.m_user = user;
+        request.m_branch = branch;
+        request.m_file = file;
+    };
+    if (!bundled) {
+        for (const CZQString& file : files) {
+            CMOXRequestVoidcheckoutFile request;
+            fill(file, request);
+            answers.push_back(MOXStatusOn(channel, request));
+        }
+        return CMOXResult();
+    }
+    CMOXRequestBundledRequests bundle;
+    for (const CZQString& file : files) {
+        auto request = std::make_unique<CMOXRequestVoidcheckoutFile>();
+        fill(file, *request);
+        request->SetSessionId(channel.SessionId());
+        request->SetRequestId(CZQRequest::GenerateRequestId());
+        request->ValidateRequest();
+        bundle.AddRequest(request.release());
+    }
+    std::unique_ptr<CZQRequestResponse> raw;
+    CMOXResult result;
+    if (!channel.Exchange(bundle, raw, result.status, result.text, true)) {
+        if (result.status == kCmdStatusOK) result.status = kCmdStatusCommunicationError;
+        return result;
+    }
+    auto* reply = dynamic_cast<CMOXRequestBundledRequestsResp*>(raw.get());
+    if (!reply) return CMOXResult::WrongReply();
+    // Each member's own status counts, not only the bundle's.
+    for (uint32_t i = 1; i <= files.size(); ++i) {
+        const CZQRequestResponse* member = reply->GetResponseAt(i);
+        if (!member)
+            answers.push_back(CMOXResult::Of(kCmdStatusGeneralError, CZQString("No reply for the file.")));
+        else if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure))
+            answers.push_back(CMOXResult::Of(member->GetCommandStatus(), member->GetErrorTextRef()));
+        else
+            answers.push_back(CMOXResult());
+    }
+    return CMOXResult();
 }

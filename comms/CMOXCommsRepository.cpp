@@ -202,11 +202,13 @@ CMOXResult MOXSearchFileListing(CMOXTransferChannel& channel, const CMOXFileList
     return ExchangeListing(channel, request, listing);
 }
 
-CMOXResult MOXListMatchingItems(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& name,
-                                const CZQString& branch, bool recursive, CMOXFileListing& listing) {
+CMOXResult MOXListMatchingItems(CMOXTransferChannel& channel, const CZQString& repository,
+                                const CZQString& name, const CZQString& branch, bool recursive,
+                                CMOXFileListing& listing, bool checkedOutOnly) {
     listing = CMOXFileListing();
     CMOXRequestGetFileList request;
     request.m_recursive = U8(recursive);
+    request.m_checkedOutOnly = U8(checkedOutOnly);
     request.m_repository = repository;
     request.m_branch = branch;
     request.m_fileName = name;

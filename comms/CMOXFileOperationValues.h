@@ -4,6 +4,8 @@
 // exchange gave it.
 #pragma once
 
+#include <vector>
+
 #include "comms/CMOXResult.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
@@ -23,3 +25,10 @@ CMOXResult MOXRollbackFile(CMOXTransferChannel& channel, const CZQString& fileNa
                            const CZQString& repository, const CZQString& version, const CZQString& comment);
 // Every branch of the mainline back to the server's security.
 CMOXResult MOXResetMainlineSecurity(CMOXTransferChannel& channel, const CZQString& mainline);
+// The check-outs of the user's files (their server paths) ended on the
+// branch: one request each, or all in one bundle. answers takes one result
+// per file, in order (a bundle member the reply lacks is the general
+// error); the result is the bundle's exchange (always success alone).
+CMOXResult MOXVoidCheckouts(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& user,
+                            const std::vector<CZQString>& files, bool bundled,
+                            std::vector<CMOXResult>& answers);

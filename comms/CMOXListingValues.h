@@ -136,9 +136,11 @@ CMOXResult MOXListItemsToRemoveOrRestore(CMOXTransferChannel& channel, const CZQ
                                          const CZQString& name, const CZQString& branch, bool recursive,
                                          bool removedOnly, CMOXFileListing& listing);
 // The items matching name (a pattern) in repository, as a plain listing
-// asks for them; a reply without a list lists nothing.
-CMOXResult MOXListMatchingItems(CMOXTransferChannel& channel, const CZQString& repository, const CZQString& name,
-                                const CZQString& branch, bool recursive, CMOXFileListing& listing);
+// asks for them (checkedOutOnly: only the files someone has checked out);
+// a reply without a list lists nothing.
+CMOXResult MOXListMatchingItems(CMOXTransferChannel& channel, const CZQString& repository,
+                                const CZQString& name, const CZQString& branch, bool recursive,
+                                CMOXFileListing& listing, bool checkedOutOnly = false);
 // The workflow state of the file or repository itemPath (version empty:
 // the current one), with the signature the state asks for (null: none).
 CMOXResult MOXSetState(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& itemPath,

@@ -20,8 +20,11 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIUncheckout.h"
 #include "foundation/containers/CZQStringList.h"
-#include "support/ParsedCommand.h"
+#include "protocol/CMOXRequestCheckoutFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -643,6 +646,47 @@ TEST_F(UndoTest, AsksAboutAFileCheckedOutToAnotherFolder) {
         r = Run("co", "bob", {"a.txt", "-pMain", "-bMain", "-e", "-q"});
         EXPECT_EQ(row.undone ? 0 : 1, r.exitCode) << row.input << r.err;
     }
+}
+
+// What voidcheckout sends, byte for byte: the checked-out files listed,
+// one void sent alone, and twelve in bundles.
+TEST_F(VoidTest, RequestsOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> extra = record.ServerArgs();
+    extra.insert(extra.end(), {"--line", "gen Main/many f 12 10"});
+    for (int i = 0; i < 12; ++i) {
+        extra.push_back("--line");
+        extra.push_back("checkout ann Main Main/many/f" + std::to_string(i) + ".txt exclusive /ann/many");
+    }
+    extra.insert(extra.end(), {"--line", "checkout ann Main Main/a.txt exclusive /ann"});
+    Start(extra);
+    EXPECT_EQ(0, Run("vco", "bob", {"ann", "a.txt", "-pMain", "-bMain"}).exitCode);
+    EXPECT_EQ(0, Run("vco", "bob", {"ann", "/", "-pMain/many", "-bMain", "-r"}).exitCode);
+    const std::vector<std::string> sentGetFileList = {
+        "000000040000004d61696e040000004d61696e05000000612e7478740000000000000000000000000000000000000000"
+        "000000000000000000000000",
+        "010000090000004d61696e2f6d616e79040000004d61696e000000000100000000000000000000000000000000000000"
+        "000000000000000000000000",
+    };
+    EXPECT_EQ(sentGetFileList, record.All(CMOXRequestGetFileList::kType));
+    const std::vector<std::string> sentVoidcheckoutFile = {
+        "03000000616e6e0a0000004d61696e2f612e747874040000004d61696e",
+        "03000000616e6e100000004d61696e2f6d616e792f66302e747874040000004d61696e",
+        "03000000616e6e100000004d61696e2f6d616e792f66312e747874040000004d61696e",
+        "03000000616e6e100000004d61696e2f6d616e792f66322e747874040000004d61696e",
+        "03000000616e6e100000004d61696e2f6d616e792f66332e747874040000004d61696e",
+        "03000000616e6e100000004d61696e2f6d616e792f66342e747874040000004d61696e",
+        "03000000616e6e100000004d61696e2f6d616e792f66352e747874040000004d61696e",
+        "03000000616e6e100000004d61696e2f6d616e792f66362e747874040000004d61696e",
+        "03000000616e6e100000004d61696e2f6d616e792f66372e747874040000004d61696e",
+        "03000000616e6e100000004d61696e2f6d616e792f66382e747874040000004d61696e",
+        "03000000616e6e100000004d61696e2f6d616e792f66392e747874040000004d61696e",
+        "03000000616e6e110000004d61696e2f6d616e792f6631302e747874040000004d61696e",
+        "03000000616e6e110000004d61696e2f6d616e792f6631312e747874040000004d61696e",
+    };
+    EXPECT_EQ(sentVoidcheckoutFile, record.All(CMOXRequestVoidcheckoutFile::kType));
+    // The alone one in no bundle, the twelve in one.
+    EXPECT_EQ(std::vector<uint32_t>{12}, record.BundleSizes(CMOXRequestVoidcheckoutFile::kType));
 }
 
 TEST_F(VoidTest, EndsAnotherUsersCheckOutsAloneAndInBundles) {
