@@ -1,7 +1,8 @@
-// What the commands look up on the server before their own work, through a
+// What the commands look up and change of the server's settings through a
 // transfer channel: a branch and repository from their ids, the server's
-// options, the custom field definitions. Each returns the result with the
-// failure's text as the exchange gave it.
+// options and its update check, the end of a run of transactions, and the
+// custom fields (their definitions and a file's values). Each returns the
+// result with the failure's text as the exchange gave it.
 #pragma once
 
 #include <cstdint>
