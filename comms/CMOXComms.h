@@ -246,7 +246,6 @@ class CMOXWorkingDirList;
 class CShadowFolderStub;
 class CShadowFolderStubList;
 class CMOXRequestSetWorkDirectory;
-class CMOXRequestSetWorkDirectoryResp;
 class CMOXRequestAddShadowFolder;
 class CMOXRequestUpdateShadowFolder;
 class CMOXReport;
@@ -1536,15 +1535,9 @@ public:
     // conflictResolution: 0 none (another branch and repository using the
     // folder gives 23), 1 remove the existing setting, 2 keep it.
     uint8_t SetWorkingDirectory(const CMOXFolderQuestions& questions, const CZQString& branch,
-                                const CZQString& repository, const CZQString& localFolder, bool sendEmptyFolder,
-                                bool recursive, bool forThisComputer, uint32_t conflictResolution,
-                                bool createWithoutAsking);
-    // The local half of setting a working directory the server accepted:
-    // the folder's metadata file names branch, repository and the reply's
-    // ids (created, or rewritten when one of them changed). False when it
-    // cannot be written.
-    static bool RecordWorkingDirectory(const CZQString& folder, const CZQString& branch,
-                                       const CZQString& repository, const CMOXRequestSetWorkDirectoryResp& reply);
+                                const CZQString& repository, const CZQString& localFolder,
+                                bool sendEmptyFolder, bool recursive, bool forThisComputer,
+                                uint32_t conflictResolution, bool createWithoutAsking);
     // maps is false first and after any failure; text (when given) gets the
     // reply's text. An empty user is the connection's user.
     uint8_t DoesWorkingDirMapToChildOfRepository(const CZQString& branch, const CZQString& repository,

@@ -477,23 +477,20 @@ CMOXResult MOXVoidCheckouts(CMOXTransferChannel& channel, const CZQString& branc
         request->ValidateRequest();
         bundle.AddRequest(request.release());
     }
-    std::unique_ptr<CZQRequestResponse> raw;
-    CMOXResult result;
-    if (!channel.Exchange(bundle, raw, result.status, result.text, true)) {
-        if (result.status == kCmdStatusOK) result.status = kCmdStatusCommunicationError;
-        return result;
-    }
-    auto* reply = dynamic_cast<CMOXRequestBundledRequestsResp*>(raw.get());
-    if (!reply) return CMOXResult::WrongReply();
     // Each member's own status counts, not only the bundle's.
-    for (uint32_t i = 1; i <= files.size(); ++i) {
-        const CZQRequestResponse* member = reply->GetResponseAt(i);
-        if (!member)
-            answers.push_back(CMOXResult::Of(kCmdStatusGeneralError, CZQString("No reply for the file.")));
-        else if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure))
-            answers.push_back(CMOXResult::Of(member->GetCommandStatus(), member->GetErrorTextRef()));
-        else
-            answers.push_back(CMOXResult());
-    }
-    return CMOXResult();
+    return MOXExchangeOn<CMOXRequestBundledRequestsResp>(
+        channel, bundle,
+        [&](CMOXRequestBundledRequestsResp& reply) {
+            for (uint32_t i = 1; i <= files.size(); ++i) {
+                const CZQRequestResponse* member = reply.GetResponseAt(i);
+                if (!member)
+                    answers.push_back(
+                        CMOXResult::Of(kCmdStatusGeneralError, CZQString("No reply for the file.")));
+                else if (member->HasRequestFlags(CZQReqBuffer::kFlagFailure))
+                    answers.push_back(CMOXResult::Of(member->GetCommandStatus(), member->GetErrorTextRef()));
+                else
+                    answers.push_back(CMOXResult());
+            }
+        },
+        true);
 }

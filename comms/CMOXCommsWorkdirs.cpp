@@ -78,18 +78,20 @@ uint8_t CMOXComms::RemoveWorkingDirectory(const CZQString& repository, uint32_t 
     return RunOperation<CZQRequestResponse>(request, TakeNothing);
 }
 
+namespace {
+// The ids the server gave the folder it mapped.
+CMOXWorkingFolderIds IdsOf(const CMOXRequestSetWorkDirectoryResp& reply) {
+    CMOXWorkingFolderIds ids;
+    ids.mainlineId = reply.m_mainlineId;
+    ids.branchRepoId = reply.m_branchRepoId;
+    return ids;
+}
+}  // namespace
+
 bool MOXRecordWorkingFolder(const CZQString& folder, const CZQString& branch, const CZQString& repository,
                             const CMOXWorkingFolderIds& ids) {
     CMOXCachedClientHiddenFile metadata(folder, false, 0);
     return metadata.SetWorkingDirectorySwitch(branch, repository, ids.mainlineId, ids.branchRepoId);
-}
-
-bool CMOXComms::RecordWorkingDirectory(const CZQString& folder, const CZQString& branch, const CZQString& repository,
-                                       const CMOXRequestSetWorkDirectoryResp& reply) {
-    CMOXWorkingFolderIds ids;
-    ids.mainlineId = reply.m_mainlineId;
-    ids.branchRepoId = reply.m_branchRepoId;
-    return MOXRecordWorkingFolder(folder, branch, repository, ids);
 }
 
 CMOXResult MOXSetWorkingFolder(CMOXTransferChannel& channel, const CZQString& branch,
@@ -98,11 +100,8 @@ CMOXResult MOXSetWorkingFolder(CMOXTransferChannel& channel, const CZQString& br
     ids = CMOXWorkingFolderIds();
     CMOXRequestSetWorkDirectory request;
     CMOXComms::PrepareSetWorkDirectory(request, branch, repository, folder, recursive, conflictResolution);
-    return MOXExchangeOn<CMOXRequestSetWorkDirectoryResp>(channel, request,
-                                                          [&](CMOXRequestSetWorkDirectoryResp& reply) {
-                                                              ids.mainlineId = reply.m_mainlineId;
-                                                              ids.branchRepoId = reply.m_branchRepoId;
-                                                          });
+    return MOXExchangeOn<CMOXRequestSetWorkDirectoryResp>(
+        channel, request, [&](CMOXRequestSetWorkDirectoryResp& reply) { ids = IdsOf(reply); });
 }
 
 CMOXResult MOXGetWorkingFolders(CMOXTransferChannel& channel, const CZQString& computer,
@@ -163,7 +162,8 @@ uint8_t CMOXComms::SetWorkingDirectory(const CMOXFolderQuestions& questions, con
         // mapping stands, the local folder is not ready.
         const FolderState state = EnsureFolder(questions, localFolder, createWithoutAsking, error);
         if (state == FolderState::kDeclined) return CMOXCommsStatus::kOK;
-        if (state == FolderState::kReady && RecordWorkingDirectory(localFolder, branch, repository, reply))
+        if (state == FolderState::kReady &&
+            MOXRecordWorkingFolder(localFolder, branch, repository, IdsOf(reply)))
             return CMOXCommsStatus::kOK;
         if (error.IsEmpty()) {
             error = "Cannot create hidden file in directory ";

@@ -77,6 +77,21 @@ uint8_t SendMove(CMOXComms& comms, const CMOXBranchMove& move, CMOXProgressTarge
     return Send(comms, &CMOXComms::RebaseBranch, request, progress, reply);
 }
 
+void TakeMoveResults(CMOXPromoteRebaseResp& reply, CMOXBranchChangeResults& results) {
+    results.files = std::move(reply.m_files);
+    results.resultingFiles = std::move(reply.m_resultingFiles);
+    results.actions = std::move(reply.m_actions);
+    results.reasons = std::move(reply.m_reasons);
+    results.destinationBranch = reply.m_destinationBranch;
+}
+
+void TakeDuplicationResults(CMOXRequestDoDuplicateChangesResp& reply, CMOXBranchChangeResults& results) {
+    results.changes = std::move(reply.m_changes);
+    results.resultingFiles = std::move(reply.m_resultingFiles);
+    results.actions = std::move(reply.m_actions);
+    results.reasons = std::move(reply.m_reasons);
+}
+
 }  // namespace
 
 CMOXBranchChangeResults::CMOXBranchChangeResults() = default;
@@ -154,23 +169,11 @@ CMOXResult MOXMoveBranchChanges(CMOXComms& comms, const CMOXBranchMove& move, CM
     comms.SetLastErrorMessage(CZQString());
     std::unique_ptr<CMOXPromoteRebaseResp> reply;
     const CMOXResult result = comms.ResultOf(SendMove(comms, move, progress, reply));
-    if (reply) {
-        results.files = std::move(reply->m_files);
-        results.resultingFiles = std::move(reply->m_resultingFiles);
-        results.actions = std::move(reply->m_actions);
-        results.reasons = std::move(reply->m_reasons);
-    }
+    if (reply) TakeMoveResults(*reply, results);
     return result;
 }
 
 namespace {
-void TakeMoveResults(CMOXPromoteRebaseResp& reply, CMOXBranchChangeResults& results) {
-    results.files = std::move(reply.m_files);
-    results.resultingFiles = std::move(reply.m_resultingFiles);
-    results.actions = std::move(reply.m_actions);
-    results.reasons = std::move(reply.m_reasons);
-    results.destinationBranch = reply.m_destinationBranch;
-}
 
 CMOXResult MoveOn(CMOXTransferChannel& channel, CZQRequest& request, CMOXBranchChangeResults& results) {
     bool answered = true;
@@ -235,12 +238,8 @@ CMOXResult MOXDuplicateChanges(CMOXTransferChannel& channel, const CMOXDuplicate
     CMOXRequestDoDuplicateChanges request;
     FillDuplication(run, request);
     return MOXExchangeOn<CMOXRequestDoDuplicateChangesResp>(
-        channel, request, [&](CMOXRequestDoDuplicateChangesResp& reply) {
-            results.changes = std::move(reply.m_changes);
-            results.resultingFiles = std::move(reply.m_resultingFiles);
-            results.actions = std::move(reply.m_actions);
-            results.reasons = std::move(reply.m_reasons);
-        });
+        channel, request,
+        [&](CMOXRequestDoDuplicateChangesResp& reply) { TakeDuplicationResults(reply, results); });
 }
 
 CMOXResult MOXDuplicateChanges(CMOXComms& comms, const CMOXDuplicateChanges& run,
@@ -252,11 +251,6 @@ CMOXResult MOXDuplicateChanges(CMOXComms& comms, const CMOXDuplicateChanges& run
     CMOXRequestDoDuplicateChangesResp* raw = nullptr;
     const CMOXResult result = comms.ResultOf(comms.DoDuplicateChanges(request, raw, progress));
     std::unique_ptr<CMOXRequestDoDuplicateChangesResp> reply(raw);
-    if (reply) {
-        results.changes = std::move(reply->m_changes);
-        results.resultingFiles = std::move(reply->m_resultingFiles);
-        results.actions = std::move(reply->m_actions);
-        results.reasons = std::move(reply->m_reasons);
-    }
+    if (reply) TakeDuplicationResults(*reply, results);
     return result;
 }

@@ -3,7 +3,7 @@
 // A failure keeps the channel's status and text (a request that could not go
 // out lost the connection); a reply of another class, or none, is status 16
 // with its default text. How the server's interim messages are shown is the
-// channel's own affair.
+// channel's own affair (bundle: as a bundle's).
 #pragma once
 
 #include <memory>
@@ -13,10 +13,10 @@
 #include "protocol/CZQRequest.h"
 
 template <class Reply, class Take>
-CMOXResult MOXExchangeOn(CMOXTransferChannel& channel, CZQRequest& request, Take take) {
+CMOXResult MOXExchangeOn(CMOXTransferChannel& channel, CZQRequest& request, Take take, bool bundle = false) {
     std::unique_ptr<CZQRequestResponse> reply;
     CMOXResult result;
-    if (!channel.Exchange(request, reply, result.status, result.text, false)) {
+    if (!channel.Exchange(request, reply, result.status, result.text, bundle)) {
         if (result.status == kCmdStatusOK) result.status = kCmdStatusCommunicationError;
         return result;
     }
