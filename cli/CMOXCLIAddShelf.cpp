@@ -8,11 +8,11 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "comms/CMOXComms.h"
-#include "records/CMOXShelf.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
-#include "protocol/CMOXRequestShelf.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/CMOXShelfValues.h"
 #include "foundation/text/ZQShownName.h"
+#include "records/CMOXShelf.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIAddShelf);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIRmShelf);
@@ -200,18 +200,18 @@ bool CMOXCLIAddShelf::ProcessCommand() {
     CMOXShelf shelf;
     shelf.m_name = m_shelfName;
     shelf.m_description = m_description;
-    CMOXRequestAddEditShelf ask;
-    CMOXComms::PrepareAddEditShelf(ask, m_mainline, &shelf);
+    const CZQStringList none;
+    const CZQStringList* shareWith = &none;
     if (m_sharedWithAll) {
         shelf.m_sharingMode = CMOXShelf::kSharedWithAll;
     } else if (m_sharedUsers.GetCount() > 0) {
         if (!AreUsersExisting(m_sharedUsers)) return false;
         shelf.m_sharingMode = CMOXShelf::kSharedWithListed;
-        for (uint32_t i = 1; i <= m_sharedUsers.GetCount(); ++i)
-            ask.m_shareWithUsers.AddStringToList(*m_sharedUsers.GetStringAt(i));
+        shareWith = &m_sharedUsers;
     }
-    auto answer = Exchange<CZQRequestResponse>(ask);
-    return answer ? true : FailExchange(answer.Error());
+    CMOXCLITransferChannel channel;
+    const CMOXResult saved = MOXSaveShelf(channel, m_mainline, shelf, *shareWith);
+    return saved.Ok() || FailResult(saved);
 }
 
 // ================================================================= rmshelf
@@ -247,12 +247,9 @@ bool CMOXCLIRmShelf::ProcessCommand() {
         m_message.Append("You must specify a mainline for the shelf.");
         return false;
     }
-    CMOXRequestDeleteShelf ask;
-    CMOXComms::PrepareDeleteShelf(ask, m_mainline, 0xFFFFFFFFu);
-    ask.m_shelfName = m_shelfName;
-    ask.m_ownerName = m_owner;
-    auto answer = Exchange<CZQRequestResponse>(ask);
-    return answer ? true : FailExchange(answer.Error());
+    CMOXCLITransferChannel channel;
+    const CMOXResult deleted = MOXDeleteShelf(channel, m_mainline, 0xFFFFFFFFu, m_shelfName, m_owner);
+    return deleted.Ok() || FailResult(deleted);
 }
 
 // ================================================================= lsshelf
@@ -301,25 +298,28 @@ bool CMOXCLILsShelf::ProcessCommand() {
     }
     // A shelf name leaves the branch and the scope at their defaults.
     const bool byName = !m_shelfName.IsEmpty();
-    CMOXRequestGetShelfList ask;
-    CMOXComms::PrepareGetShelfList(ask, m_mainline, byName ? CZQString() : m_branch,
-                                   !byName && (m_scope & kScopeIncludeShared), !byName && (m_scope & kScopeAllVisible));
-    ask.m_shelfName = m_shelfName;
-    ask.m_ownerName = m_owner;
-    auto answer = Exchange<CMOXRequestGetShelfListResp>(ask);
+    CMOXShelfQuery query;
+    query.mainline = m_mainline;
+    query.branch = byName ? CZQString() : m_branch;
+    query.includeShared = !byName && (m_scope & kScopeIncludeShared);
+    query.allOwners = !byName && (m_scope & kScopeAllVisible);
+    query.name = m_shelfName;
+    query.owner = m_owner;
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXShelfList> shelves;
+    const CMOXResult listed = MOXGetShelves(channel, query, shelves);
     EmptyBuffers();
-    if (!answer) return FailExchange(answer.Error());
-    const CMOXShelfList* shelves = answer->m_shelves.Get();
+    if (!listed.Ok()) return FailResult(listed);
     if (!shelves || shelves->GetCount() == 0) return true;
 
-    CMOXRequestGetUserSummaryList users;
-    auto userList = Exchange<CMOXRequestGetUserSummaryListResp>(users);
-    if (!userList) return FailExchange(userList.Error());
-    if (!userList->m_hasUsers) return true;
+    CMOXUserSummaries users;
+    const CMOXResult summaries = MOXGetUserSummaries(channel, CZQString(), users);
+    if (!summaries.Ok()) return FailResult(summaries);
+    if (!users.present) return true;
     if (shelves->GetCount() == 1)
-        ShowSingleShelfDetails(shelves->FetchMOXShelfAt(1), &userList->m_users);
+        ShowSingleShelfDetails(shelves->FetchMOXShelfAt(1), &users.users);
     else
-        ShowShelfList(shelves, &userList->m_users);
+        ShowShelfList(shelves.get(), &users.users);
     return true;
 }
 

@@ -12,16 +12,27 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
-#include "comms/CMOXComms.h"
-#include "comms/CMOXLocalFiles.h"
-#include "comms/CMOXShelfTransfer.h"
-#include "comms/CMOXShelving.h"
-#include "cli/CMOXCLITransferChannel.h"
-#include "cli/CMOXCLIWorkdir.h"
-#include "comms/CMOXTransferEngine.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "cli/CMOXCLIWorkdir.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXComms.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/CMOXLocalFiles.h"
+#include "comms/CMOXLookupValues.h"
+#include "comms/CMOXShelfTransfer.h"
+#include "comms/CMOXShelfValues.h"
+#include "comms/CMOXShelving.h"
+#include "comms/CMOXTransferEngine.h"
+#include "comms/CMOXWorkingFolderValues.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/CZQRegistry.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQSafePath.h"
+#include "foundation/text/ZQShownName.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -31,18 +42,6 @@
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOXItemPath.h"
 #include "records/MOX_Constants.h"
-#include "foundation/files/CZQFile.h"
-#include "foundation/files/CZQRegistry.h"
-#include "foundation/files/ZQFileSystem.h"
-#include "foundation/files/ZQPathHelpers.h"
-#include "foundation/files/ZQSafePath.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CMOXRequestSession.h"
-#include "protocol/CMOXRequestSetWorkDirectory.h"
-#include "protocol/CMOXRequestShelf.h"
-#include "foundation/wire/CZQReqBuffer.h"
-#include "foundation/text/ZQShownName.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIShelf);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIUnshelf);
@@ -188,24 +187,32 @@ int32_t ResolveFileType(int32_t type, const CZQString& localPath, const CZQStrin
 
 // The folder the mappings of this machine give the shelved file's repository
 // on the branch named (else on the file's own branch).
-bool MappedFolder(CMOXRequestGetWorkingDirectoriesResp* mappings, const CZQString& machine, const CZQString& branch,
+// The computer's mappings and the branches they name, as the server listed
+// them.
+struct Mappings {
+    std::unique_ptr<CMOXWorkingDirList> folders;
+    std::unique_ptr<CMOXBranchList> branches;
+};
+
+bool MappedFolder(const Mappings* mappings, const CZQString& machine, const CZQString& branch,
                   const CMOXShelfFile& file, CZQString& folder) {
     folder = CZQString();
-    if (!mappings || !mappings->m_mappings) return false;
+    if (!mappings || !mappings->folders) return false;
     CZQString mainline;
     GetRootFromRepoPath(file.m_repositoryPath, mainline);
     // A branch named but not listed has no mapping on this computer.
     uint32_t branchId = branch.IsEmpty() ? file.m_branchID : 0xFFFFFFFFu;
-    for (uint32_t i = 1; !branch.IsEmpty() && mappings->m_branches && i <= mappings->m_branches->GetCount(); ++i) {
-        const CMOXBranch* candidate = mappings->m_branches->FetchMOXBranchAt(i);
+    for (uint32_t i = 1; !branch.IsEmpty() && mappings->branches && i <= mappings->branches->GetCount();
+         ++i) {
+        const CMOXBranch* candidate = mappings->branches->FetchMOXBranchAt(i);
         if (candidate && candidate->m_name.Compare(branch, true) == 0 &&
             candidate->GetMainlineName().Compare(mainline, true) == 0)
             branchId = candidate->GetDBRecordID();
     }
     if (branchId == 0xFFFFFFFFu) return false;
     bool below = false, recursive = false;
-    return mappings->m_mappings->GetWorkingDirectory(file.GetFullRepoPath(), false, branchId, machine, folder, below,
-                                                     recursive) &&
+    return mappings->folders->GetWorkingDirectory(file.GetFullRepoPath(), false, branchId, machine, folder,
+                                                  below, recursive) &&
            !folder.IsEmpty();
 }
 
@@ -287,16 +294,18 @@ bool CMOXCLIShelf::ProcessCommand() {
     CZQString mainline;
     GetRootFromRepoPath(m_repository, mainline);
     {
-        CMOXRequestGetShelfList ask;
-        CMOXComms::PrepareGetShelfList(ask, mainline, m_usedBranch, false, false);
-        auto answer = Exchange<CMOXRequestGetShelfListResp>(ask);
+        CMOXShelfQuery query;
+        query.mainline = mainline;
+        query.branch = m_usedBranch;
+        CMOXCLITransferChannel channel;
+        std::unique_ptr<CMOXShelfList> shelves;
+        const CMOXResult listed = MOXGetShelves(channel, query, shelves);
         // A reply of another class is a list without shelves.
-        if (!answer && answer.Error().failure != CMOXCLIExchangeFailure::kWrongClass) {
-            m_lastCommandStatus = answer.Error().status;
+        if (!listed.Ok() && !listed.wrongReply) {
+            m_lastCommandStatus = listed.status;
             m_message.Append("shelf error: Unable to retrieve shelf list.\n");
             return false;
         }
-        const CMOXShelfList* shelves = answer ? answer->m_shelves.Get() : nullptr;
         m_shelfId = 0xFFFFFFFFu;
         if (shelves) {
             if (!m_shelfName.IsEmpty()) {
@@ -305,11 +314,9 @@ bool CMOXCLIShelf::ProcessCommand() {
                 } else {
                     CMOXShelf created;
                     created.m_name = m_shelfName;
-                    CMOXRequestAddEditShelf create;
-                    CMOXComms::PrepareAddEditShelf(create, mainline, &created);
-                    auto made = Exchange<CZQRequestResponse>(create);
-                    if (!made) {
-                        m_lastCommandStatus = made.Error().status;
+                    const CMOXResult made = MOXSaveShelf(channel, mainline, created);
+                    if (!made.Ok()) {
+                        m_lastCommandStatus = made.status;
                         m_message.Append("shelf error: Unable to create new shelf.\n");
                         return false;
                     }
@@ -365,16 +372,15 @@ bool CMOXCLIShelf::ProcessCommand() {
         const std::string name = TrimSeparators(NameOf(relative));
         const std::string folder = TrimSeparators(DirOf(relative));
         if (name.empty() || IsHiddenFile(Z(name))) continue;
-        auto* request = new CMOXRequestShelveFile();
-        request->m_relativePath = Z(folder);
-        request->m_repositoryPath = *m_newRepositories.GetStringAt(i);
-        request->m_repositoryPath.ReplaceChar('\\', '/');
-        request->m_shelfFileName = Z(name);
+        CMOXShelvingFile file;
+        file.relativePath = Z(folder);
+        file.repositoryPath = *m_newRepositories.GetStringAt(i);
+        file.fileName = Z(name);
         // A symbolic link is shelved as its target text.
-        request->m_fileType =
-            link ? kMOXFileTypeSymlink : ResolveFileType(kMOXFileTypeAutoDetect, path, Z(name), GetServerOptions());
-        request->SetLocalFilename(path);
-        m_shelving->Queue(std::unique_ptr<CMOXRequestShelveFile>(request));
+        file.fileType = link ? kMOXFileTypeSymlink
+                             : ResolveFileType(kMOXFileTypeAutoDetect, path, Z(name), GetServerOptions());
+        file.localFile = path;
+        m_shelving->Queue(file);
     }
     // 7. The last bundle and the end of the run.
     m_shelving->Flush();
@@ -395,10 +401,7 @@ bool CMOXCLIShelf::ProcessCommand() {
         }
         ok = false;
     }
-    CMOXRequestDoneWithMultipleTransactions done;
-    CZQString errorText;
-    uint8_t status = 0;
-    theCLIapp.SendRequestAndCheckStatus(&done, errorText, &status);
+    MOXEndMultipleTransactions(channel);
     return ok && !m_exchangeFailed;
 }
 
@@ -413,14 +416,12 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
         if (!DistributeServerFileAndBranchNames(m_branch, item, m_usedBranch, nullptr) || m_usedBranch.IsEmpty())
             GetMainlineBranchFromFullRepoPath(repository, m_usedBranch);
     }
-    CMOXRequestGetFileList ask;
-    ask.m_recursive = m_recursive ? 1 : 0;
-    ask.m_secondFlag = 1;
-    ask.m_thirdFlag = 0;
-    ask.m_repository = repository;
-    ask.m_branch = m_usedBranch;
-    ask.m_fileName = pattern;
-    auto answer = Exchange<CMOXRequestGetFileListResp>(ask);
+    CMOXFileListQuery query(repository, m_usedBranch, m_recursive);
+    query.fileName = pattern;
+    query.thirdFlag = false;
+    CMOXCLITransferChannel channel;
+    CMOXFileListing listing;
+    const CMOXResult listed = MOXGetFileListingIfAny(channel, query, listing);
     const std::string itemText = Std(item);
     const bool namesOneFile = !pattern.IsEmpty() && !HasWildcard(Std(pattern));
     // A local path the server does not know: shelved as new files when the
@@ -440,15 +441,14 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
         collected = m_newPaths.GetCount() > before;
         return true;
     };
-    if (!answer) {
-        const CMOXCLIExchangeError& error = answer.Error();
-        if ((error.status == kCmdStatusRecordNotFound || error.status == kCmdStatusInvalidRepository) &&
+    if (!listed.Ok()) {
+        if ((listed.status == kCmdStatusRecordNotFound || listed.status == kCmdStatusInvalidRepository) &&
             (!collectUnknown() || collected))
             return collected;
-        AddCommunicationMessage(error.status, error.text, repository, m_usedBranch, CZQString());
+        AddCommunicationMessage(listed.status, listed.text, repository, m_usedBranch, CZQString());
         return false;
     }
-    CMOXFileList* list = answer->GetFileList();
+    CMOXFileList* list = listing.files.get();
     if (!list) return true;
     list->CleanListOfDuplicateShares(true);
     CZQString directory, repoPath;
@@ -501,19 +501,18 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
             }
         }
         if (!CanShelveLocalFile(directory, entry, localPath)) continue;
-        auto* request = new CMOXRequestShelveFile();
-        request->m_repositoryPath = entry->m_repositoryPath;
-        request->m_repositoryPath.ReplaceChar('\\', '/');
-        request->m_shelfFileName = entry->m_name;
-        request->m_fileType = ResolveFileType(entry->m_fileType, localPath, entry->m_name, GetServerOptions());
+        CMOXShelvingFile file;
+        file.repositoryPath = entry->m_repositoryPath;
+        file.fileName = entry->m_name;
+        file.fileType = ResolveFileType(entry->m_fileType, localPath, entry->m_name, GetServerOptions());
         CMOXCachedClientHiddenFile* cache = m_localFiles.Cache();
         if (cache) {
             uint64_t crc = 0;
             CZQString version;
-            if (cache->GetMOXFileInfo(entry->m_name, crc, nullptr, &version)) request->m_versionText = version;
+            if (cache->GetMOXFileInfo(entry->m_name, crc, nullptr, &version)) file.version = version;
         }
-        request->SetLocalFilename(localPath);
-        m_shelving->Queue(std::unique_ptr<CMOXRequestShelveFile>(request));
+        file.localFile = localPath;
+        m_shelving->Queue(file);
     }
     // A single file name the server lists nothing for is a local file it
     // does not know.
@@ -649,9 +648,8 @@ void CMOXCLIShelf::Report(const CMOXShelvingEvent& event) {
             break;
         case CMOXShelvingEvent::kShelved: {
             // A returned version changed the folder's metadata file.
-            const CMOXRequestShelveFile& request = *event.request;
-            if (!request.m_getOriginal && !request.m_getLatest) break;
-            const CZQString directory = Z(DirOf(Std(request.GetLocalFilename())));
+            if (m_localHandling != kFileOverwriteOriginal && m_localHandling != kFileOverwriteLatest) break;
+            const CZQString directory = Z(DirOf(Std(event.localFile)));
             if (m_localFiles.Cache() && m_localFiles.Cache()->IsForWorkingDir(directory)) m_localFiles.DropCache();
             break;
         }
@@ -733,17 +731,16 @@ bool CMOXCLIUnshelf::ProcessCommand() {
     // Into the working directories: only the folder this computer maps for
     // the file's repository on the target branch (the branch given, else the
     // file's own).
-    std::shared_ptr<CMOXRequestGetWorkingDirectoriesResp> mappings;
     const CZQString machine = GetOperatingSystemComputerName();
     if (m_directory.IsEmpty()) {
-        CMOXRequestGetWorkingDirectories ask;  // with the branches
-        ask.m_machine = machine;
-        auto answer = Exchange<CMOXRequestGetWorkingDirectoriesResp>(ask, CMOXCLIExchangeMode::kQuiet);
-        mappings = answer ? std::shared_ptr<CMOXRequestGetWorkingDirectoriesResp>(answer.Take()) : nullptr;
+        auto mappings = std::make_shared<Mappings>();
+        CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+        if (!MOXGetWorkingFolders(quiet, machine, mappings->folders, mappings->branches).Ok())
+            mappings.reset();
         // The server lists this computer's mappings (those of every computer
         // without a name).
-        for (uint32_t i = 1; mappings && mappings->m_mappings && i <= mappings->m_mappings->GetCount(); ++i)
-            mappings->m_mappings->FetchMOXWorkingDirListObjAt(i)->m_machineName = machine;
+        for (uint32_t i = 1; mappings && mappings->folders && i <= mappings->folders->GetCount(); ++i)
+            mappings->folders->FetchMOXWorkingDirListObjAt(i)->m_machineName = machine;
         options.mappedFolder = [mappings, machine, branch = options.branch](const CMOXShelfFile& file,
                                                                              CZQString& folder) {
             return MappedFolder(mappings.get(), machine, branch, file, folder);

@@ -148,7 +148,7 @@ namespace {
 void FillListing(CMOXRequestGetFileList& request, const CMOXFileListQuery& query) {
     FileListAsk ask;
     ask.recursive = U8(query.recursive);
-    ask.flag3 = 1;
+    ask.flag3 = U8(query.thirdFlag);
     ask.repository = &query.repository;
     ask.branch = &query.branch;
     ask.fileName = &query.fileName;
@@ -166,13 +166,14 @@ void FillListing(CMOXRequestGetFileList& request, const CMOXFileListQuery& query
     Fill(request, ask);
 }
 
-CMOXResult ExchangeListing(CMOXTransferChannel& channel, CMOXRequestGetFileList& request, CMOXFileListing& listing) {
+CMOXResult ExchangeListing(CMOXTransferChannel& channel, CMOXRequestGetFileList& request,
+                           CMOXFileListing& listing, bool filesRequired = true) {
     CMOXResult result =
         MOXExchangeOn<CMOXRequestGetFileListResp>(channel, request, [&](CMOXRequestGetFileListResp& reply) {
             listing.files.reset(reply.ReleaseFileList());
             listing.resultText = reply.m_resultText;
         });
-    if (result.Ok() && !listing.files) result = CMOXResult::WrongReply();
+    if (filesRequired && result.Ok() && !listing.files) result = CMOXResult::WrongReply();
     return result;
 }
 
@@ -188,6 +189,14 @@ CMOXResult MOXGetFileListing(CMOXTransferChannel& channel, const CMOXFileListQue
     CMOXRequestGetFileList request;
     FillListing(request, query);
     return ExchangeListing(channel, request, listing);
+}
+
+CMOXResult MOXGetFileListingIfAny(CMOXTransferChannel& channel, const CMOXFileListQuery& query,
+                                  CMOXFileListing& listing) {
+    listing = CMOXFileListing();
+    CMOXRequestGetFileList request;
+    FillListing(request, query);
+    return ExchangeListing(channel, request, listing, false);
 }
 
 CMOXResult MOXSearchFileListing(CMOXTransferChannel& channel, const CMOXFileListQuery& query,

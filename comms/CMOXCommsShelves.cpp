@@ -9,7 +9,9 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXShelfValues.h"
 #include "comms/CMOXTransferEngine.h"
+#include "comms/MOXChannelExchange.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -98,6 +100,39 @@ uint8_t CMOXComms::DeleteShelf(const CZQString& mainline, uint32_t shelfId, CZQS
 void CMOXComms::PrepareDeleteShelf(CMOXRequestDeleteShelf& request, const CZQString& mainline, uint32_t shelfId) {
     request.m_mainline = mainline;
     request.m_shelfId = shelfId;
+}
+
+CMOXResult MOXSaveShelf(CMOXTransferChannel& channel, const CZQString& mainline, const CMOXShelf& shelf,
+                        const CZQStringList& shareWith) {
+    CMOXRequestAddEditShelf request;
+    CMOXComms::PrepareAddEditShelf(request, mainline, const_cast<CMOXShelf*>(&shelf));
+    for (uint32_t i = 1; i <= shareWith.GetCount(); ++i)
+        request.m_shareWithUsers.AddStringToList(*shareWith.GetStringAt(i));
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXDeleteShelf(CMOXTransferChannel& channel, const CZQString& mainline, uint32_t shelfId,
+                          const CZQString& name, const CZQString& owner) {
+    CMOXRequestDeleteShelf request;
+    CMOXComms::PrepareDeleteShelf(request, mainline, shelfId);
+    request.m_shelfName = name;
+    request.m_ownerName = owner;
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXGetShelves(CMOXTransferChannel& channel, const CMOXShelfQuery& query,
+                         std::unique_ptr<CMOXShelfList>& shelves) {
+    shelves.reset();
+    CMOXRequestGetShelfList request;
+    CMOXComms::PrepareGetShelfList(request, query.mainline, query.branch, query.includeShared,
+                                   query.allOwners);
+    request.m_shelfName = query.name;
+    request.m_ownerName = query.owner;
+    return MOXExchangeOn<CMOXRequestGetShelfListResp>(channel, request,
+                                                      [&](CMOXRequestGetShelfListResp& reply) {
+                                                          if (reply.m_shelves.Get())
+                                                              shelves.reset(reply.m_shelves.Take());
+                                                      });
 }
 
 uint8_t CMOXComms::HandleShelveFileResp(const CMOXRequestShelveFile& request, CMOXRequestShelveFileResp& reply,

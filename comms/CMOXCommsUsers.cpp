@@ -72,6 +72,7 @@ CMOXResult SummariesOn(CMOXTransferChannel& channel, CMOXRequestGetUserSummaryLi
         channel, request, [&](CMOXRequestGetUserSummaryListResp& reply) {
             out.users = std::move(reply.m_users);
             out.complete = reply.IsComplete();
+            out.present = reply.m_hasUsers;
         });
 }
 }  // namespace

@@ -22,6 +22,8 @@ struct CMOXFileListQuery {
     CZQString label;
     // The files as they stood then; sent only when set (it starts unset).
     CVRDateTime timestamp;
+    // The flag before the repository, as the request names it.
+    bool thirdFlag = true;
     // The three flags after the timestamp, as the request names them.
     bool fifthFlag = false;
     bool sixthFlag = false;

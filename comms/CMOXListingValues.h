@@ -50,10 +50,11 @@ struct CMOXBranchListing {
 };
 
 // The user summaries: complete false when the reply was cut short or held
-// users that could not be read.
+// users that could not be read; present false when it said it held none.
 struct CMOXUserSummaries {
     std::vector<CMOXUserSummaryEntry> users;
     bool complete = true;
+    bool present = false;
 };
 
 CMOXResult MOXGetBranchListing(CMOXTransferChannel& channel, const CMOXBranchListQuery& query,
@@ -122,6 +123,9 @@ struct CMOXFileListing {
 };
 
 CMOXResult MOXGetFileListing(CMOXTransferChannel& channel, const CMOXFileListQuery& query, CMOXFileListing& listing);
+// The same, where a reply that lists nothing is an answer: files stays null.
+CMOXResult MOXGetFileListingIfAny(CMOXTransferChannel& channel, const CMOXFileListQuery& query,
+                                  CMOXFileListing& listing);
 // The same searched on the server by the named filter filterName and the
 // rules (null: none), a whole listing in one reply.
 CMOXResult MOXSearchFileListing(CMOXTransferChannel& channel, const CMOXFileListQuery& query,

@@ -52,7 +52,10 @@ void CMOXShelving::Notify(CMOXShelvingEvent::Kind kind, const CMOXRequestShelveF
     CMOXShelvingEvent event;
     event.kind = kind;
     event.request = request;
-    if (request) event.path = ShelvedPath(*request);
+    if (request) {
+        event.path = ShelvedPath(*request);
+        event.localFile = request->GetLocalFilename();
+    }
     event.status = status;
     event.text = text;
     m_context.notify(event);

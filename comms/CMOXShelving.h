@@ -65,6 +65,7 @@ struct CMOXShelvingEvent {
     Kind kind = kShelved;
     CZQString path;                                  // the shelved path: repository, relative path, file name
     const CMOXRequestShelveFile* request = nullptr;  // null for kExchangeFailed
+    CZQString localFile;                             // the local file it was read from
     uint8_t status = 0;
     CZQString text;
 };

@@ -1,7 +1,6 @@
 // The shelf commands end to end against the development server, their
 // refused command lines, and the lsshelf tables.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -13,9 +12,13 @@
 
 #include "cli/CMOXCLIAddShelf.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "protocol/CMOXRequestShelf.h"
 #include "records/CMOXShelf.h"
 #include "records/MOX_Constants.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -258,6 +261,95 @@ TEST_F(ShelfRecordedTest, EachCommandSendsItsFields) {
         EXPECT_EQ(tmoxtest::BytesHex(row.bytes), m_record.Last(row.type))
             << row.args[0] << " " << row.args[1];
     }
+}
+
+// What shelf, unshelf and lsshelf send, byte for byte: the shelf looked up
+// and made, the items listed, the files shelved (in one bundle), the
+// mappings the unshelving asks for, the shelves and user summaries listed.
+TEST(ShelfRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main", "--line", "file Main/a.txt text 1 1000 one\\n", "--line",
+         "file Main/b.txt text 1 1000 bee\\n", "--line", "workdir ann Main Main " + work.path()});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    ASSERT_EQ(0, server.Tmox({"get", "/", "-pMain", "-bMain"}).exitCode);
+    const std::string a = work.file("a.txt");
+    ::chmod(a.c_str(), 0644);
+    work.write("a.txt", "one\nlocal\n");
+    Touch(a, 1600000000);
+    work.write("new.txt", "fresh\n");
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"shelf", "a.txt", "new.txt", "-nWork", "-pMain", "-bMain"},
+             {"shelf", "Main/b.txt", "-nWork", "-pMain", "-bMain", "-r"},
+             {"lsshelf", "-pMain", "-nWork"},
+             {"lsshelf", "-pMain", "-s"},
+             {"unshelf", "-pMain", "-nWork"},
+         })
+        server.Tmox(run, "n\nn\n");
+    const std::vector<std::string> sentGetShelfList = {
+        "040000004d61696effffffff00000000000000000000040000004d61696e",
+        "040000004d61696effffffff00000000000000000000040000004d61696e",
+        "040000004d61696effffffff000004000000576f726b0000000000000000",
+        "040000004d61696effffffff0100000000000000000000000000",
+        "040000004d61696effffffff000004000000576f726b0000000000000000",
+    };
+    EXPECT_EQ(sentGetShelfList, record.All(CMOXRequestGetShelfList::kType));
+    const std::vector<std::string> sentAddEditShelf = {
+        "040000004d61696e01ffffffff0000ffffffff04000000576f726b000000000000000004000000000000000000000000"
+        "000000",
+    };
+    EXPECT_EQ(sentAddEditShelf, record.All(CMOXRequestAddEditShelf::kType));
+    const std::vector<std::string> sentGetFileList = {
+        "000100040000004d61696e040000004d61696e0000000000000000000000000000000000000000000000000001000000"
+        "0000011b000000",
+        "000100040000004d61696e040000004d61696e05000000612e7478740000000000000000000000000000000000000000"
+        "000000000000000000000000",
+        "000100040000004d61696e040000004d61696e070000006e65772e747874000000000000000000000000000000000000"
+        "0000000000000000000000000000",
+        "010100090000004d61696e2f4d61696e040000004d61696e05000000622e747874000000000000000000000000000000"
+        "0000000000000000000000000000000000",
+    };
+    EXPECT_EQ(sentGetFileList, record.All(CMOXRequestGetFileList::kType));
+    // The file's name, then the temporary copy's path.
+    const auto withoutTemp = [](std::vector<std::string> all) {
+        const auto length = [](const std::string& hex, size_t at) {
+            uint32_t n = 0;
+            for (int k = 3; k >= 0; --k) n = n << 8 | std::stoul(hex.substr(at + 2 * k, 2), nullptr, 16);
+            return static_cast<size_t>(n);
+        };
+        for (std::string& hex : all) {
+            const size_t temp = 8 + 2 * length(hex, 0);
+            hex.replace(temp, 8 + 2 * length(hex, temp), "<temp>");
+        }
+        return all;
+    };
+    const std::vector<std::string> sentShelveFile = {
+        "05000000612e747874<temp>0a0000000000000000000000000000000000ffffff"
+        "ff04000000576f726b040000004d61696e040000004d61696e0000000005000000612e74787401000000310100000002"
+        "000000000000",
+        "070000006e65772e747874<temp>060000000000000000000000000000000000ff"
+        "ffffff04000000576f726b040000004d61696e040000004d61696e00000000070000006e65772e747874000000000100"
+        "000001000000000000",
+    };
+    EXPECT_EQ(sentShelveFile, withoutTemp(record.All(CMOXRequestShelveFile::kType)));
+    const std::vector<std::string> sentDoneWithMultipleTransactions = {
+        "",
+        "",
+        "",
+    };
+    EXPECT_EQ(sentDoneWithMultipleTransactions, record.All(CMOXRequestDoneWithMultipleTransactions::kType));
+    const std::vector<std::string> sentGetWorkingDirectories = {
+        tmoxtest::MachineHex() + "01",
+    };
+    EXPECT_EQ(sentGetWorkingDirectories, record.All(CMOXRequestGetWorkingDirectories::kType));
+    const std::vector<std::string> sentGetUserSummaryList = {
+        "0000000000000000",
+        "0000000000000000",
+    };
+    EXPECT_EQ(sentGetUserSummaryList, record.All(CMOXRequestGetUserSummaryList::kType));
+    EXPECT_EQ(std::vector<uint32_t>{2}, record.BundleSizes(CMOXRequestShelveFile::kType));
 }
 
 TEST_F(ShelfTest, CreateListShareAndDeleteShelves) {
