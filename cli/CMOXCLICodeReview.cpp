@@ -8,9 +8,10 @@
 
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "protocol/CMOXRequestCodeReview.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
-#include "protocol/CMOXRequestUser.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXCodeReviewValues.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/MOXUserChanges.h"
 #include "records/CMOXCodeReview.h"
 #include "records/CMOXRule.h"
 #include "records/CMOXUserDetail.h"
@@ -39,11 +40,11 @@ namespace {
 
 // A failed exchange: its status becomes the command status, and prefix and its
 // text go to the message. Returns false.
-bool Fail(const CMOXCLIExchangeError& error, const char* prefix, CMOXCLIMessageBuffer& message,
+bool Fail(const CMOXResult& result, const char* prefix, CMOXCLIMessageBuffer& message,
           uint8_t& commandStatus) {
-    commandStatus = error.status;
+    commandStatus = result.status;
     message.Append(prefix);
-    message.Append(error.text);
+    message.Append(result.text);
     return false;
 }
 
@@ -55,25 +56,23 @@ bool Fail(const CMOXCLIExchangeError& error, const char* prefix, CMOXCLIMessageB
 bool CLIPrepareCodeReview(const CZQString& mainline, const CZQString& notes, uint32_t& reviewID,
                           CMOXCLIMessageBuffer& message, uint8_t& commandStatus) {
     if (reviewID == 0xFFFFFFFFu) return true;
+    CMOXCLITransferChannel channel;
     if (reviewID == 0) {
-        CMOXRequestAddEditCodeReview request;
-        request.m_mainline = mainline;
-        auto* review = request.m_review.Adopt(new CMOXCodeReview());
-        review->m_notes = notes;
-        auto created = CMOXCLICommand::Exchange<CMOXRequestAddEditCodeReviewResp>(request);
-        if (!created) return Fail(created.Error(), "Error adding new code review: ", message, commandStatus);
-        reviewID = created->m_reviewID;
-        return true;
+        CMOXCodeReview review;
+        review.m_notes = notes;
+        const CMOXResult created = MOXCreateCodeReview(channel, mainline, review, reviewID);
+        return created.Ok() || Fail(created, "Error adding new code review: ", message, commandStatus);
     }
-    CMOXRequestGetCodeReview request;
-    request.m_mainline = mainline;
-    request.m_reviewID = reviewID;
-    request.m_firstOption = 1;
-    request.m_withFiles = 0;
-    auto found = CMOXCLICommand::Exchange<CMOXRequestGetCodeReviewResp>(request);
-    if (!found.Complete(found && found->m_review.Get()))
-        return Fail(found.Error(), "Error validating code review: ", message, commandStatus);
-    if (found->m_review.Get()->m_status == CMOXCodeReview::kApproved) {
+    CMOXCodeReviewAsk ask;
+    ask.mainline = mainline;
+    ask.reviewId = reviewID;
+    ask.firstOption = true;
+    ask.withFiles = false;
+    std::unique_ptr<CMOXCodeReview> review;
+    std::unique_ptr<CMOXCodeReviewFileList> files;
+    const CMOXResult found = MOXGetCodeReview(channel, ask, review, files);
+    if (!found.Ok()) return Fail(found, "Error validating code review: ", message, commandStatus);
+    if (review->m_status == CMOXCodeReview::kApproved) {
         commandStatus = kCmdStatusNoSecurityAccess;
         message.Append("Error validating code review: Review is already approved.");
         return false;
@@ -171,15 +170,16 @@ bool CMOXCLIAddCodeReview::ProcessCommand() {
         m_message.Append("You must specify an author for the code review.");
         return false;
     }
-    CMOXRequestGetUserList users;
-    auto listed = Exchange<CMOXRequestGetUserListResp>(users);
-    if (!listed) return FailExchange(listed.Error());
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXUserDetailList> users;
+    const CMOXResult listed = MOXGetUsers(channel, CZQString(), users);
+    if (!listed.Ok()) return FailResult(listed);
     auto review = std::make_unique<CMOXCodeReview>();
-    if (listed->m_users) {
+    if (users) {
         CZQStringList bad;
         auto resolve = [&](const CZQStringList& names, CAdvDynamicArray& ids) {
             for (uint32_t i = 1; i <= names.GetCount(); ++i) {
-                const CMOXUserDetail* user = listed->m_users->FetchMOXUserDetailByName(*names.GetStringAt(i));
+                const CMOXUserDetail* user = users->FetchMOXUserDetailByName(*names.GetStringAt(i));
                 const uint32_t id = user ? user->GetDBRecordID() : 0;
                 if (id == 0 || id == 0xFFFFFFFFu)
                     bad.AddStringToList(*names.GetStringAt(i));
@@ -199,11 +199,8 @@ bool CMOXCLIAddCodeReview::ProcessCommand() {
     }
     review->m_name = m_reviewName;
     review->m_notes = m_notes;
-    CMOXRequestAddEditCodeReview request;
-    request.m_mainline = m_mainline;
-    request.m_review.Adopt(review.release());
-    auto done = Exchange<CZQRequestResponse>(request);
-    return done || FailExchange(done.Error());
+    const CMOXResult saved = MOXSaveCodeReview(channel, m_mainline, *review);
+    return saved.Ok() || FailResult(saved);
 }
 
 // ---------------------------------------------------------------------------
@@ -274,28 +271,30 @@ bool CMOXCLILsCodeReview::ProcessCommand() {
         m_message.Append("You must specify a mainline.");
         return false;
     }
-    CMOXRequestGetUserSummaryList users;
-    auto summary = Exchange<CMOXRequestGetUserSummaryListResp>(users);
-    if (!summary) return FailExchange(summary.Error());
-    if (!summary->m_hasUsers) return true;
-    return m_reviewID.IsEmpty() ? ListReviews(summary->m_users) : ShowReview(summary->m_users);
+    CMOXCLITransferChannel channel;
+    CMOXUserSummaries summaries;
+    const CMOXResult listed = MOXGetUserSummaries(channel, CZQString(), summaries);
+    if (!listed.Ok()) return FailResult(listed);
+    if (!summaries.present) return true;
+    return m_reviewID.IsEmpty() ? ListReviews(summaries.users) : ShowReview(summaries.users);
 }
 
 bool CMOXCLILsCodeReview::ShowReview(const std::vector<CMOXUserSummaryEntry>& users) {
-    CMOXRequestGetCodeReview request;
-    request.m_mainline = m_mainline;
-    request.m_reviewID = static_cast<uint32_t>(std::strtoull(m_reviewID.GetSafeStringPtr(), nullptr, 10));
+    CMOXCodeReviewAsk ask;
+    ask.mainline = m_mainline;
+    ask.reviewId = static_cast<uint32_t>(std::strtoull(m_reviewID.GetSafeStringPtr(), nullptr, 10));
     EmptyBuffers();
-    auto found = Exchange<CMOXRequestGetCodeReviewResp>(request);
-    if (!found && found.Error().failure != CMOXCLIExchangeFailure::kWrongClass)
-        return FailExchange(found.Error());
-    if (!found.Complete(found && found->m_review.Get())) {
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXCodeReview> review;
+    std::unique_ptr<CMOXCodeReviewFileList> files;
+    const CMOXResult found = MOXGetCodeReview(channel, ask, review, files);
+    if (!found.Ok()) {
+        FailResult(found);
         // A reply without the review is a general error, yet the run succeeds.
-        FailExchange(found.Error());
-        return true;
+        return found.wrongReply;
     }
     CZQString out;
-    FormatReviewDetails(*found->m_review.Get(), found->m_files.Get(), users, out);
+    FormatReviewDetails(*review, files.get(), users, out);
     m_helpOut.Append(out);
     return true;
 }
@@ -326,14 +325,13 @@ bool CMOXCLILsCodeReview::ListReviews(const std::vector<CMOXUserSummaryEntry>& u
         m_message.Append(m_author);
         return false;
     }
-    CMOXRequestGetCodeReviewList request;
-    request.m_mainline = m_mainline;
-    request.m_filter.Adopt(rules.release());
     EmptyBuffers();
-    auto listed = Exchange<CMOXRequestGetCodeReviewListResp>(request);
-    if (!listed) return FailExchange(listed.Error());
-    if (listed->m_reviews.Get() && listed->m_reviews.Get()->GetCount() != 0) {
-        CMOXCodeReviewList* reviews = listed->m_reviews.Get();
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXCodeReviewList> listed;
+    const CMOXResult result = MOXGetCodeReviews(channel, m_mainline, *rules, listed);
+    if (!result.Ok()) return FailResult(result);
+    if (listed && listed->GetCount() != 0) {
+        CMOXCodeReviewList* reviews = listed.get();
         reviews->SetSortKey(1);
         reviews->SetSortDirection(1);
         reviews->Sort();

@@ -2,7 +2,9 @@
 // the common pattern; payloads are taken out of the reply before it is freed.
 #include <memory>
 
+#include "comms/CMOXCodeReviewValues.h"
 #include "comms/CMOXComms.h"
+#include "comms/MOXChannelExchange.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestCodeReview.h"
 #include "records/CMOXGenerateEdScript.h"
@@ -18,13 +20,71 @@ void TakeInto(CZQOptionalRecord<T>& payload, T*& out) {
     if (payload.Get()) out = payload.Take();
 }
 
+// The requests both roads send.
+void FillGet(CMOXRequestGetCodeReview& request, const CZQString& mainline, uint32_t reviewId) {
+    request.m_mainline = mainline;
+    request.m_reviewID = reviewId;
+}
+void FillList(CMOXRequestGetCodeReviewList& request, const CZQString& mainline, const CMOXRuleList* filter) {
+    request.m_mainline = mainline;
+    request.m_filter.Set(const_cast<CMOXRuleList*>(filter));
+}
+void FillSave(CMOXRequestAddEditCodeReview& request, const CZQString& mainline,
+              const CMOXCodeReview& review) {
+    request.m_mainline = mainline;
+    request.m_review.Set(const_cast<CMOXCodeReview*>(&review));
+}
+
 }  // namespace
+
+CMOXResult MOXCreateCodeReview(CMOXTransferChannel& channel, const CZQString& mainline,
+                               const CMOXCodeReview& review, uint32_t& reviewId) {
+    CMOXRequestAddEditCodeReview request;
+    FillSave(request, mainline, review);
+    return MOXExchangeOn<CMOXRequestAddEditCodeReviewResp>(
+        channel, request, [&](CMOXRequestAddEditCodeReviewResp& reply) { reviewId = reply.m_reviewID; });
+}
+
+CMOXResult MOXSaveCodeReview(CMOXTransferChannel& channel, const CZQString& mainline,
+                             const CMOXCodeReview& review) {
+    CMOXRequestAddEditCodeReview request;
+    FillSave(request, mainline, review);
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXGetCodeReview(CMOXTransferChannel& channel, const CMOXCodeReviewAsk& ask,
+                            std::unique_ptr<CMOXCodeReview>& review,
+                            std::unique_ptr<CMOXCodeReviewFileList>& files) {
+    review.reset();
+    files.reset();
+    CMOXRequestGetCodeReview request;
+    FillGet(request, ask.mainline, ask.reviewId);
+    request.m_firstOption = ask.firstOption ? 1 : 0;
+    request.m_withFiles = ask.withFiles ? 1 : 0;
+    const CMOXResult result = MOXExchangeOn<CMOXRequestGetCodeReviewResp>(
+        channel, request, [&](CMOXRequestGetCodeReviewResp& reply) {
+            if (reply.m_review.Get()) review.reset(reply.m_review.Take());
+            if (reply.m_files.Get()) files.reset(reply.m_files.Take());
+        });
+    return result.Ok() && !review ? CMOXResult::WrongReply() : result;
+}
+
+CMOXResult MOXGetCodeReviews(CMOXTransferChannel& channel, const CZQString& mainline,
+                             const CMOXRuleList& filter, std::unique_ptr<CMOXCodeReviewList>& reviews) {
+    reviews.reset();
+    CMOXRequestGetCodeReviewList request;
+    FillList(request, mainline, &filter);
+    return MOXExchangeOn<CMOXRequestGetCodeReviewListResp>(channel, request,
+                                                           [&](CMOXRequestGetCodeReviewListResp& reply) {
+                                                               if (reply.m_reviews.Get())
+                                                                   reviews.reset(reply.m_reviews.Take());
+                                                           });
+}
 
 uint8_t CMOXComms::GetCodeReview(const CZQString& mainline, uint32_t reviewID, CMOXCodeReview*& review,
                                  CMOXCodeReviewFileList*& files) {
     CMOXRequestGetCodeReview request;
-    request.m_mainline = mainline;
-    request.m_reviewID = reviewID;
+    FillGet(request, mainline, reviewID);
     return RunOperation<CMOXRequestGetCodeReviewResp>(request, [&](CMOXRequestGetCodeReviewResp& reply) {
         TakeInto(reply.m_review, review);
         TakeInto(reply.m_files, files);
@@ -35,8 +95,7 @@ uint8_t CMOXComms::GetCodeReview(const CZQString& mainline, uint32_t reviewID, C
 uint8_t CMOXComms::GetCodeReviewList(const CZQString& mainline, const CMOXRuleList* filter,
                                      CMOXCodeReviewList*& reviews) {
     CMOXRequestGetCodeReviewList request;
-    request.m_mainline = mainline;
-    request.m_filter.Set(const_cast<CMOXRuleList*>(filter));
+    FillList(request, mainline, filter);
     return RunOperation<CMOXRequestGetCodeReviewListResp>(request, [&](CMOXRequestGetCodeReviewListResp& reply) {
         TakeInto(reply.m_reviews, reviews);
         return CMOXCommsStatus::kOK;
@@ -57,8 +116,7 @@ uint8_t CMOXComms::GetCodeReviewHistory(const CZQString& mainline, uint32_t revi
 
 uint8_t CMOXComms::CreateCodeReview(const CZQString& mainline, const CMOXCodeReview& review, uint32_t& newID) {
     CMOXRequestAddEditCodeReview request;
-    request.m_mainline = mainline;
-    request.m_review.Set(const_cast<CMOXCodeReview*>(&review));
+    FillSave(request, mainline, review);
     return RunOperation<CMOXRequestAddEditCodeReviewResp>(request, [&](CMOXRequestAddEditCodeReviewResp& reply) {
         newID = reply.m_reviewID;
         return CMOXCommsStatus::kOK;
@@ -67,8 +125,7 @@ uint8_t CMOXComms::CreateCodeReview(const CZQString& mainline, const CMOXCodeRev
 
 uint8_t CMOXComms::EditCodeReview(const CZQString& mainline, const CMOXCodeReview& review) {
     CMOXRequestAddEditCodeReview request;
-    request.m_mainline = mainline;
-    request.m_review.Set(const_cast<CMOXCodeReview*>(&review));
+    FillSave(request, mainline, review);
     return RunOperation<CZQRequestResponse>(request, Done);
 }
 

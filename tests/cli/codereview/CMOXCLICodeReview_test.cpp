@@ -1,5 +1,7 @@
 // tmox addcodereview and lscodereview, and check-in and add joining a code
 // review, end to end against the development server.
+#include "cli/CMOXCLICodeReview.h"
+
 #include <gtest/gtest.h>
 #include <utime.h>
 
@@ -7,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "cli/CMOXCLICodeReview.h"
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
+#include "protocol/CMOXRequestCodeReview.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
+#include "protocol/CMOXRequestUser.h"
 #include "records/CMOXCodeReview.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -235,6 +239,59 @@ TEST_F(CodeReviewCommands, LsCodeReviewRefusals) {
     auto r = Run("lscodereview", {"1", "-a", "-pMain"});
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_TRUE(Has(r.out, "Authors:   ann\n")) << r.out;
+}
+
+// What the code review commands send, byte for byte: a review made, the
+// users looked up, reviews listed (all, an author's approved ones) and one
+// shown, and a check-in's review made and then checked.
+TEST(CodeReviewRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    const tmoxtest::RecordedServer server({"--line", "mainline Main MID-7", "--line",
+                                           "file Main/a.txt text 1 1000 one\\n", "--line",
+                                           "workdir ann Main Main " + work.path()});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"addcodereview", "Release review", "-pMain", "-aann", "-rann", "-nfirst pass"},
+             {"lscodereview", "-pMain"},
+             {"lscodereview", "-pMain", "-aann", "-v"},
+             {"lscodereview", "1", "-pMain"},
+             {"checkout", "a.txt", "-pMain", "-bMain", "-c-", "-q"},
+             {"checkin", "a.txt", "-pMain", "-bMain", "-ccfix", "-v+"},
+             {"checkout", "a.txt", "-pMain", "-bMain", "-c-", "-q"},
+             {"checkin", "a.txt", "-pMain", "-bMain", "-c-", "-v1"},
+         })
+        EXPECT_EQ(0, server.Tmox(run).exitCode) << run[0];
+    const std::vector<std::string> sentAddEditCodeReview = {
+        "040000004d61696e01ffffffff00000e00000052656c65617365207265766965770a0000006669727374207061737301"
+        "0000000000000000000000000400000001000000020000000400000001000000020000000000000000",
+        "040000004d61696e01ffffffff0000000000000300000066697801000000000000000000000000040000000000000004"
+        "000000000000000000000000",
+    };
+    EXPECT_EQ(sentAddEditCodeReview, record.All(CMOXRequestAddEditCodeReview::kType));
+    const std::vector<std::string> sentGetCodeReview = {
+        "040000004d61696e010000000001",
+        "040000004d61696e010000000100",
+    };
+    EXPECT_EQ(sentGetCodeReview, record.All(CMOXRequestGetCodeReview::kType));
+    const std::vector<std::string> sentGetCodeReviewList = {
+        "040000004d61696e010200000005000000ffffffff00000500000005000000000000000400000000000000000000010e"
+        "000000ffffffff00000400000005000000040000000100000004000000010000",
+        "040000004d61696e010200000005000000ffffffff000005000000050000000100000003000000616e6e040000000000"
+        "0000000000000e000000ffffffff00000400000005000000040000000100000004000000000000",
+    };
+    EXPECT_EQ(sentGetCodeReviewList, record.All(CMOXRequestGetCodeReviewList::kType));
+    const std::vector<std::string> sentGetUserList = {
+        "000000000400000000000000",
+    };
+    EXPECT_EQ(sentGetUserList, record.All(CMOXRequestGetUserList::kType));
+    const std::vector<std::string> sentGetUserSummaryList = {
+        "0000000000000000",
+        "0000000000000000",
+        "0000000000000000",
+    };
+    EXPECT_EQ(sentGetUserSummaryList, record.All(CMOXRequestGetUserSummaryList::kType));
 }
 
 TEST(LsCodeReviewFormat, LongColumnsFitIn79AndUnknownUsersShowTheirIds) {
