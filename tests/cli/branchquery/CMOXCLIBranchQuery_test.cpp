@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
+#include "protocol/CMOXRequestCopyFile.h"
 #include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestGetBranchDiff.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "protocol/CMOXRequestGetFileVersionDiff.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestHistory.h"
+#include "protocol/CMOXRequestProperty.h"
+#include "protocol/CMOXRequestSession.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
@@ -378,6 +382,61 @@ TEST_F(BranchQueryTest, CopyFilesBetweenBranches) {
 
 // -e hands each external issue the new file version; a refusal is a line
 // of the output and the copy stands.
+// What cpfile sends, byte for byte: the destination looked up, the copy
+// (over a file, into a repository, under a new name, with an issue's attach
+// action), the attachments committed and the end of the run.
+TEST_F(BranchQueryTest, CopyRequestsOnTheWire) {
+    tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    BranchWithChange();
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"cpfile", "a.txt", "Main", "-bDev", "-pMain", "-ccback", "-o"},
+             {"cpf", "b.txt", "Dev", "Main/sub", "-bMain", "-pMain", "-c-"},
+             {"cpf", "c.txt", "Dev", "Main/sub/renamed.txt", "-bMain", "-pMain/sub", "-c-"},
+             {"cpf", "a.txt", "Dev", "Main/sub/a2.txt", "-bMain", "-pMain", "-c-", "-a1", "-sMain Tracker",
+              "-iann:pw"},
+         })
+        EXPECT_EQ(0, Run(run).exitCode) << run[1];
+    const std::vector<std::string> sentProperty = {
+        "040000004d61696e03000000446576010000002f00000000000000000000000000010000000001000000010000000100"
+        "000000010101010100010101010000000100000000",
+        "040000004d61696e03000000446576030000007375620000000000000000000000000001000000000100000001000000"
+        "0100000000010101010100010101010000000100000001",
+        "080000004d61696e2f737562030000004465760b00000072656e616d65642e7478740000000000000000000000000001"
+        "0000000001000000010000000100000000010101010100010101010000000100000001",
+        "080000004d61696e2f737562030000004465760600000061322e74787400000000000000000000000000010000000001"
+        "000000010000000100000000010101010100010101010000000100000001",
+        "040000004d61696e03000000446576030000007375620000000000000000000000000001000000000100000001000000"
+        "0100000000010101010100010101010000000100000001",
+    };
+    EXPECT_EQ(sentProperty, record.All(CMOXRequestProperty::kType));
+    const std::vector<std::string> sentCopyFile = {
+        "040000004d61696e040000004d61696e05000000612e747874000000000000000000ffffffffffffffffffffffffffff"
+        "ffff0c00040000006261636b03000000446576040000004d61696e05000000612e747874000000000101",
+        "03000000446576080000004d61696e2f73756205000000622e747874000000000000000000ffffffffffffffffffffff"
+        "ffffffffff0c0000000000040000004d61696e040000004d61696e05000000622e747874000000000001",
+        "03000000446576080000004d61696e2f7375620b00000072656e616d65642e747874000000000000000000ffffffffff"
+        "ffffffffffffffffffffff0c0000000000040000004d61696e080000004d61696e2f73756205000000632e7478740000"
+        "00000001",
+        "03000000446576080000004d61696e2f7375620600000061322e74787400000000000000000101000000746366646500"
+        "0000010000000700000000000c0000004d61696e20547261636b6572090000003132372e302e302e31901f00000e0000"
+        "00547261636b65722053616d706c6503000000010000000d00000036663163393365302d303030330000000003000000"
+        "616e6e020000007077140000004465763a3a4d61696e2f7375622f61322e747874000000000000000000000000004400"
+        "000049737375652053756d6d6172793a204372617368206f6e20736176653b0a4973737565204465736372697074696f"
+        "6e3a2041626f7574204372617368206f6e2073617665000000000000000000ffffffffffffffffffffffffffffffffff"
+        "ffffffffffffff0c0000000000040000004d61696e040000004d61696e05000000612e747874000000000001",
+    };
+    EXPECT_EQ(sentCopyFile, record.All(CMOXRequestCopyFile::kType));
+    const std::vector<std::string> sentAttachMOXFileToDefect = {
+        "",
+    };
+    EXPECT_EQ(sentAttachMOXFileToDefect, record.All(CMOXRequestAttachMOXFileToDefect::kType));
+    const std::vector<std::string> sentDoneWithMultipleTransactions = {
+        "", "", "", "", "",
+    };
+    EXPECT_EQ(sentDoneWithMultipleTransactions, record.All(CMOXRequestDoneWithMultipleTransactions::kType));
+}
+
 TEST_F(BranchQueryTest, CopiesAreAttachedToExternalIssues) {
     tmoxtest::RequestRecord record;
     Start(record.ServerArgs());

@@ -17,8 +17,11 @@
 #include "foundation/files/CZQRegistry.h"
 #include "protocol/CMOXRequestFindInFiles.h"
 #include "protocol/CMOXRequestGetAnnotation.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetFileVersionDiff.h"
 #include "protocol/CMOXRequestHistory.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -289,6 +292,47 @@ TEST_F(DiffCommandsTest, DiffReportRequestsOnTheWire) {
         "0001000000000000000000",
     };
     EXPECT_EQ(sentGetFileVersionDiff, record.All(CMOXRequestGetFileVersionDiff::kType));
+}
+
+// What diff sends, byte for byte: the repository's working folder looked
+// up, the checked-out version found, and the versions fetched (the newest,
+// two of one branch, those of two branches, the checked-out one).
+TEST_F(DiffCommandsTest, DiffRequestsOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    std::vector<std::string> extra = record.ServerArgs();
+    extra.insert(extra.end(), {"--line", "checkout ann Main Main/c.txt exclusive " + m_work});
+    Start(extra);
+    m_root.write(kWork + "/a.txt", "one\n");
+    m_root.write(kWork + "/c.txt", "HELLO\n");
+    const std::string tool = "-u" + Tool() + " %1 %2";
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"diff", "a.txt", "-pMain", "-bMain", tool},
+             {"diff", "a.txt", "-pMain", "-bMain", "-v1:2", tool},
+             {"diff", "a.txt", "-pMain", "-bMain:Sub", tool},
+             {"diff", "c.txt", "-pMain", "-bMain", "-c", tool},
+         })
+        EXPECT_EQ(0, Run(run).exitCode) << run[1] << run.back();
+    const std::vector<std::string> sentProperty = {
+        "040000004d61696e040000004d61696e010000002f000000000000000000000000000100000000010000000100000001"
+        "00000000010101010100010101010000000100000001",
+        "040000004d61696e040000004d61696e010000002f000000000000000000000000000100000000010000000100000001"
+        "00000000010101010100010101010000000100000001",
+    };
+    EXPECT_EQ(sentProperty, record.All(CMOXRequestProperty::kType));
+    const std::vector<std::string> sentGetFileList = {
+        "000100040000004d61696e040000004d61696e05000000632e7478740103000000616e6e000000000000000000000000"
+        "000000000000000000000000000000",
+    };
+    EXPECT_EQ(sentGetFileList, record.All(CMOXRequestGetFileList::kType));
+    const std::vector<std::string> sentGetFile = {
+        "0a0000004d61696e2f612e747874ffffffff040000004d61696e00000000010000000000",
+        "0a0000004d61696e2f612e747874ffffffff040000004d61696e0100000031010000000000",
+        "0a0000004d61696e2f612e747874ffffffff040000004d61696e0100000032010000000000",
+        "0a0000004d61696e2f612e747874ffffffff040000004d61696e00000000010000000000",
+        "0a0000004d61696e2f612e747874ffffffff0300000053756200000000010000000000",
+        "0a0000004d61696e2f632e747874ffffffff040000004d61696e00000000010000000000",
+    };
+    EXPECT_EQ(sentGetFile, record.All(CMOXRequestGetFile::kType));
 }
 
 TEST_F(DiffCommandsTest, DiffFailuresAndTheCheckedOutVersion) {

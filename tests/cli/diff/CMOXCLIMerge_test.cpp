@@ -2,8 +2,9 @@
 // standing in for the merge utility: one that merges, one that marks a
 // conflict, and ones that fail, write nothing or are killed. The working
 // file changes only when the tool finished and wrote a result.
-#include <gtest/gtest.h>
+#include "cli/CMOXCLIMerge.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +14,15 @@
 
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLICommandFactory.h"
-#include "cli/CMOXCLIMerge.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQRegistry.h"
+#include "protocol/CMOXRequestDiffDetails.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -40,14 +44,20 @@ protected:
     void SetUp() override {
         m_work = m_root.path() + "/" + kWork;
         ASSERT_EQ(0, ::mkdir(m_work.c_str(), 0700));
-        ASSERT_TRUE(m_server.Start({"--user", "ann:pw", "--line", "mainline Main MID-1", "--line", "branch Sub Main",
-                                    "--line", "file Main/a.txt text 1 1000 one\\ntwo\\nthree\\n", "--line",
-                                    "file Main/a.txt text 2 2000 one\\ntwo\\nthree\\nfour\\n", "--line",
-                                    "file Main/c.txt text 1 1000 see\\n", "--line",
-                                    "workdir ann Main Main " + m_work}))
-            << m_server.error();
+        std::vector<std::string> args = {"--user", "ann:pw",
+                                         "--line", "mainline Main MID-1",
+                                         "--line", "branch Sub Main",
+                                         "--line", "file Main/a.txt text 1 1000 one\\ntwo\\nthree\\n",
+                                         "--line", "file Main/a.txt text 2 2000 one\\ntwo\\nthree\\nfour\\n",
+                                         "--line", "file Main/c.txt text 1 1000 see\\n",
+                                         "--line", "workdir ann Main Main " + m_work};
+        const std::vector<std::string> extra = Extra();
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_server.Start(args)) << m_server.error();
         ASSERT_EQ(0, Run({"get", "a.txt", "-pMain", "-bMain", "-v1"}).exitCode);
     }
+    // More devserver arguments.
+    virtual std::vector<std::string> Extra() const { return {}; }
     tmoxtest::ProgramResult Run(std::vector<std::string> args) {
         args.push_back("-z127.0.0.1:" + std::to_string(m_server.port()));
         args.push_back("-yann:pw");
@@ -82,6 +92,12 @@ protected:
     tmoxtest::DevServer m_server;
 };
 
+class MergeRecordedTest : public MergeCommandTest {
+protected:
+    std::vector<std::string> Extra() const override { return m_record.ServerArgs(); }
+    tmoxtest::RequestRecord m_record;
+};
+
 TEST(MergeCommandParse, RefusedCommandLinesSayWhy) {
     tmoxtest::TempHome home;
     struct Row {
@@ -108,6 +124,41 @@ TEST(MergeCommandParse, RefusedCommandLinesSayWhy) {
     EXPECT_EQ(1, help.exitCode);
     EXPECT_NE(std::string::npos, help.out.find("then merge changes into one file.")) << help.out;
     EXPECT_NE(std::string::npos, help.out.find("-u\"/usr/bin/diff3 -m %3 %1 %2\"")) << help.out;
+}
+
+// What merge sends, byte for byte: the version merged fetched, the other
+// file's working folder looked up, the common ancestor asked for and
+// fetched.
+TEST_F(MergeRecordedTest, MergeRequestsOnTheWire) {
+    SetMergeUtility("/bin/true");
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"merge", "a.txt", "-pMain", "-bMain"},
+             {"merge", "a.txt", "-pMain", "-bMain", "-v2"},
+             {"merge", "a.txt", "-pMain", "-bMain", "-fc.txt"},
+         }) {
+        Edit(true);
+        Run(run);
+    }
+    const auto& record = m_record;
+    const std::vector<std::string> sentProperty = {
+        "040000004d61696e040000004d61696e05000000612e7478740000000000000000000000000001000000000100000001"
+        "0000000100000000010101010100010101010000000100000001",
+    };
+    EXPECT_EQ(sentProperty, record.All(CMOXRequestProperty::kType));
+    const std::vector<std::string> sentGetFile = {
+        "0a0000004d61696e2f612e747874ffffffff040000004d61696e0100000031010100000000",
+        "0a0000004d61696e2f612e747874ffffffff040000004d61696e00000000010000000000",
+        "0a0000004d61696e2f612e747874ffffffff040000004d61696e0100000031010000000000",
+        "0a0000004d61696e2f612e747874ffffffff040000004d61696e0100000032010000000000",
+        "0a0000004d61696e2f612e747874ffffffff040000004d61696e0100000031010000000000",
+        "0a0000004d61696e2f632e747874ffffffff040000004d61696e00000000010000000000",
+    };
+    EXPECT_EQ(sentGetFile, record.All(CMOXRequestGetFile::kType));
+    const std::vector<std::string> sentGetCommonAncestor = {
+        "0a0000004d61696e2f612e747874040000004d61696e01000000310a0000004d61696e2f632e747874040000004d6169"
+        "6e00000000",
+    };
+    EXPECT_EQ(sentGetCommonAncestor, record.All(CMOXRequestGetCommonAncestor::kType));
 }
 
 TEST(MergeCommandParse, TemplatesAreFilledAfterTheyAreSplit) {
