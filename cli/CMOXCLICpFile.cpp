@@ -7,10 +7,11 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIIssueTracker.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
-#include "protocol/CMOXRequestCopyFile.h"
-#include "protocol/CMOXRequestProperty.h"
-#include "protocol/CMOXRequestSession.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXFileOperationValues.h"
+#include "comms/CMOXItemValues.h"
+#include "comms/CMOXLookupValues.h"
+#include "comms/CMOXTrackerValues.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -216,18 +217,16 @@ bool CMOXCLICpFile::PrepareAttachActions(const CZQString& repository, CMOXAttach
     while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
     std::string dir, last;
     SplitLast(trimmed, dir, last);
-    CMOXRequestProperty ask;
-    ask.m_location = Z(dir.empty() ? "/" : dir);
-    ask.m_itemName = Z(last);
-    ask.m_branch = m_destinationBranch;
-    auto property = Exchange<CMOXRequestPropertyResp>(ask);
-    if (!property) {
-        AddCommunicationMessage(property.Error().status, property.Error().text, Z(dir), m_destinationBranch,
-                                CZQString());
+    CMOXCLITransferChannel channel;
+    CMOXItemProperties property;
+    const CMOXResult found =
+        MOXGetItemProperties(channel, Z(dir.empty() ? "/" : dir), m_destinationBranch, Z(last), property);
+    if (!found.Ok()) {
+        AddCommunicationMessage(found.status, found.text, Z(dir), m_destinationBranch, CZQString());
         return false;
     }
     CMOXZQProRepositoryIntegration settings;
-    if (property->GetRepository()) settings = property->GetRepository()->GetVUDurIntegrationSettings();
+    if (property.repository) settings = property.repository->GetVUDurIntegrationSettings();
     // Consistency with the repository's settings.
     CZQString text;
     if (!settings.m_canOverrideDefaultConnection && !m_connection.IsEmpty() &&
@@ -314,12 +313,10 @@ bool CMOXCLICpFile::ProcessCommand() {
     if (destRepository.find('/') != std::string::npos) {
         std::string dir, last;
         SplitLast(destRepository, dir, last);
-        CMOXRequestProperty ask;
-        ask.m_branch = m_destinationBranch;
-        ask.m_location = Z(dir);
-        ask.m_itemName = Z(last);
-        auto property = Exchange<CMOXRequestPropertyResp>(ask);
-        if (!(property && property->GetRepository())) {
+        CMOXCLITransferChannel channel;
+        CMOXItemProperties property;
+        if (!(MOXGetItemProperties(channel, Z(dir), m_destinationBranch, Z(last), property).Ok() &&
+              property.repository)) {
             destRepository = dir;
             destName = last;
         }
@@ -327,67 +324,54 @@ bool CMOXCLICpFile::ProcessCommand() {
     std::unique_ptr<CMOXAttachActionList> actions(new CMOXAttachActionList());
     if (HasItemNumbers() && !PrepareAttachActions(Z(destRepository), *actions)) return false;
 
-    CMOXRequestCopyFile copy;
-    copy.m_event.m_branch = m_destinationBranch;
-    copy.m_event.m_repository = Z(destRepository);
-    copy.m_event.m_name = Z(destName);
-    copy.m_event.SetComment(m_comment);
-    copy.m_event.m_texts[0] = m_sourceBranch;
-    copy.m_event.m_texts[1] = m_sourceRepository;
-    copy.m_event.m_texts[2] = m_fileName;
-    copy.m_event.m_texts[3] = m_version;
-    copy.m_event.m_flags[0] = m_overwrite;
-    copy.m_event.m_flags[1] = true;
-    std::string qualified = Std(m_destinationBranch) + "::" + destRepository;
-    if (qualified.empty() || qualified.back() != '/') qualified += "/";
-    qualified += destName;
-    for (uint32_t i = 1; i <= actions->GetCount(); ++i) {
-        CMOXAttachAction* action = actions->GetAttachAction(i)->Clone();
-        action->m_qualifiedFileName = Z(qualified);
-        copy.m_event.m_attachActions.AddAttachActionToList(action);
-    }
-    auto copied = Exchange<CZQRequestResponse>(copy);
-    if (!copied) {
+    CMOXFileCopy copy;
+    copy.sourceBranch = m_sourceBranch;
+    copy.sourceRepository = m_sourceRepository;
+    copy.sourceFile = m_fileName;
+    copy.sourceVersion = m_version;
+    copy.branch = m_destinationBranch;
+    copy.repository = Z(destRepository);
+    copy.name = Z(destName);
+    copy.comment = m_comment;
+    copy.overwrite = m_overwrite;
+    copy.attachActions = actions.get();
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXFileListObj> made;
+    const CMOXResult copied = MOXCopyFile(channel, copy, made);
+    if (!copied.Ok()) {
         CZQString route = m_sourceBranch;
         route.Append(" --> ");
         route.Append(m_destinationBranch);
-        AddCommunicationMessage(copied.Error().status, copied.Error().text, m_sourceRepository, route,
-                                CZQString());
+        AddCommunicationMessage(copied.status, copied.text, m_sourceRepository, route, CZQString());
         return false;
     }
     // The closing requests' own failures do not undo the copy.
-    if (copy.m_event.m_attachActions.GetCount() > 0) {
-        CMOXRequestAttachMOXFileToDefect attach;
-        Exchange<CZQRequestResponse>(attach);
-    }
-    CMOXRequestDoneWithMultipleTransactions done;
-    Exchange<CZQRequestResponse>(done);
-    auto* result = dynamic_cast<CMOXRequestCopyFileResp*>(copied.Get());
+    if (actions->GetCount() > 0) MOXCommitTrackerAttachments(channel);
+    MOXEndMultipleTransactions(channel);
     m_helpOut.Append("copied to: ");
-    if (result && result->m_file) {
-        m_helpOut.Append(result->m_file->m_repositoryPath);
+    if (made) {
+        m_helpOut.Append(made->m_repositoryPath);
         m_helpOut.Append("/");
-        m_helpOut.Append(result->m_file->m_name);
+        m_helpOut.Append(made->m_name);
     } else {
         m_helpOut.Append(Z(destRepository + "/" + destName));
     }
     m_helpOut.Append("\n");
     // The external issues take the new file version; their refusals are
     // lines of the output and leave the copy standing.
-    if (m_externalIds.GetCount() > 0 && result && result->m_file) {
-        const CMOXFileListObj& made = *result->m_file;
+    if (m_externalIds.GetCount() > 0 && made) {
         CMOXExternalIssueAttachmentList attachments;
         CMOXCLIMakeExternalAttachments(m_externalIds, m_connection, attachments);
         for (uint32_t i = 1; i <= attachments.GetCount(); ++i) {
             auto* file = new CMOXExternalIssueFileAttachment();
             file->m_branch = m_destinationBranch;
-            file->m_repository = made.m_repositoryPath;
-            file->m_fileName = made.m_name;
-            file->m_version = static_cast<uint32_t>(made.m_version.AtoI());
+            file->m_repository = made->m_repositoryPath;
+            file->m_fileName = made->m_name;
+            file->m_version = static_cast<uint32_t>(made->m_version.AtoI());
             attachments.FetchIssueAttachmentAtNonConst(i)->m_files.AddFileAttachmentToList(file);
         }
         CZQString mainline;
-        GetMainlineBranchFromFullRepoPath(made.m_repositoryPath, mainline);
+        GetMainlineBranchFromFullRepoPath(made->m_repositoryPath, mainline);
         CMOXCLIProcessExternalAttachments(*this, m_trackerUser, m_trackerPassword, 0xFFFFFFFFu, mainline,
                                           attachments);
     }

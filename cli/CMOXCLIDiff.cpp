@@ -8,23 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "comms/CVRGuiffy.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXItemValues.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/CVRGuiffy.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CVRProcess.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
-#include "protocol/CMOXRequestGetFile.h"
-#include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CMOXRequestProperty.h"
+#include "foundation/text/ZQShownName.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXWorkingDirList.h"
 #include "records/MOX_Constants.h"
-#include "foundation/text/ZQShownName.h"
 
 const char* const CMOXCLIDiff::kDefaultDiffUtility = "diff %1 %2";
 
@@ -130,8 +132,7 @@ std::string ResolveProgram(const std::string& name) {
 struct Fetch {
     CZQString branch;
     CZQString version;
-    std::unique_ptr<CZQRequestResponse> reply;
-    CMOXRequestGetFileResp* file = nullptr;
+    std::unique_ptr<CMOXFetchedFile> file;
 };
 
 }  // namespace
@@ -210,20 +211,20 @@ void CMOXCLIDiff::GetDiffUtility(CZQString& out) const {
 
 bool CMOXCLIDiff::FindCheckedOutVersion(const CZQString& branch, const CZQString& repository,
                                         const CZQString& name) {
-    CMOXRequestGetFileList request;
-    request.m_checkedOutOnly = 1;
-    request.m_checkoutUser = LoggedOnUserName();
-    request.m_secondFlag = 1;
-    request.m_branch = branch;
-    request.m_repository = repository;
-    request.m_fileName = name;
-    auto answer = Exchange<CMOXRequestGetFileListResp>(request);
-    if (!answer) {
-        m_lastCommandStatus = answer.Error().status;
+    CMOXFileListQuery query(repository, branch);
+    query.fileName = name;
+    query.checkedOutOnly = true;
+    query.checkedOutTo = LoggedOnUserName();
+    query.thirdFlag = false;
+    CMOXCLITransferChannel channel;
+    CMOXFileListing listing;
+    const CMOXResult listed = MOXGetFileListingIfAny(channel, query, listing);
+    if (!listed.Ok()) {
+        m_lastCommandStatus = listed.status;
         m_message.Append("Check againt local version error... Response or transmition failed");
         return false;
     }
-    const CMOXFileList* files = answer->GetFileList();
+    const CMOXFileList* files = listing.files.get();
     bool anyFile = false;
     for (uint32_t i = 1; files && i <= files->GetCount(); ++i) {
         const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
@@ -264,18 +265,16 @@ bool CMOXCLIDiff::ProcessCommand() {
     CZQString localPath;
     bool workingFileExists = false;
     if (!branch.IsEmpty() && branch2.IsEmpty() && !(!m_version1.IsEmpty() && !version2.IsEmpty())) {
-        CMOXRequestProperty property;
-        property.m_location = repoPath;
-        property.m_branch = branch;
-        property.m_itemName = "/";
-        auto answer = Exchange<CMOXRequestPropertyResp>(property);
-        if (!answer) {
-            m_lastCommandStatus = answer.Error().status;
+        CMOXCLITransferChannel channel;
+        CMOXItemProperties properties;
+        const CMOXResult found = MOXGetItemProperties(channel, repoPath, branch, "/", properties);
+        if (!found.Ok()) {
+            m_lastCommandStatus = found.status;
             m_message.Append("That repository doesn't exist.");
             return false;
         }
-        if (!answer->m_workingDirectory.IsEmpty()) {
-            localPath = CMOXCLIPathUtils::TrimSlashes(answer->m_workingDirectory);
+        if (!properties.workingDirectory.IsEmpty()) {
+            localPath = CMOXCLIPathUtils::TrimSlashes(properties.workingDirectory);
             localPath += "/";
             localPath += fileName;
             workingFileExists = IsReadableFile(localPath);
@@ -339,27 +338,28 @@ bool CMOXCLIDiff::ProcessCommand() {
     CZQString encoding;
     const CMOXOptions* options = m_useIntegratedDiffMerge ? GetServerOptions() : nullptr;
     auto fetch = [&](Fetch& f) {
-        CMOXRequestGetFile request;
-        request.m_filePath = serverPath;
-        request.m_branch = f.branch;
-        request.m_version = f.version;
-        request.m_eolFormat = static_cast<uint8_t>(m_eolFormat);
-        auto got = Exchange<CMOXRequestGetFileResp>(request, CMOXCLIExchangeMode::kQuiet);
+        CMOXFileVersionAsk ask;
+        ask.filePath = serverPath;
+        ask.branch = f.branch;
+        ask.version = f.version;
+        ask.eolFormat = static_cast<uint8_t>(m_eolFormat);
+        CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+        auto file = std::make_unique<CMOXFetchedFile>();
         // A reply without the contents is invalid.
-        if (!got.Complete(got && !got->GetLocalFilename().IsEmpty())) {
-            AddCommunicationMessage(got.Error().status, got.Error().text, repoPath, f.branch, CZQString());
+        const CMOXResult got = MOXFetchFileVersion(quiet, ask, *file);
+        if (!got.Ok()) {
+            AddCommunicationMessage(got.status, got.text, repoPath, f.branch, CZQString());
             return false;
         }
-        f.file = got.Get();
-        f.reply = got.Take();
+        f.file = std::move(file);
         return true;
     };
     if (!fetch(first)) return false;
     if (!withWorkingFile && !fetch(second)) return false;
-    if (options) options->GetEncodingForFileType(static_cast<int16_t>(first.file->m_fileType), encoding);
+    if (options) options->GetEncodingForFileType(static_cast<int16_t>(first.file->fileType), encoding);
 
-    const CZQString file1 = withWorkingFile ? localPath : first.file->GetLocalFilename();
-    const CZQString file2 = withWorkingFile ? first.file->GetLocalFilename() : second.file->GetLocalFilename();
+    const CZQString file1 = withWorkingFile ? localPath : first.file->Path();
+    const CZQString file2 = withWorkingFile ? first.file->Path() : second.file->Path();
     if (m_useIntegratedDiffMerge)
         LaunchIntegratedDiff(*this, file1, file2, encoding);
     else

@@ -12,16 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "comms/CVRGuiffy.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXAncestorValues.h"
+#include "comms/CMOXItemValues.h"
+#include "comms/CVRGuiffy.h"
+#include "comms/MOXFileVersionToTemp.h"
 #include "foundation/files/CVRProcess.h"
 #include "foundation/files/CZQRegistry.h"
-#include "protocol/CMOXRequestDiffDetails.h"
-#include "protocol/CMOXRequestGetFile.h"
-#include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXOptions.h"
 #include "records/CMOXWorkingDirList.h"
@@ -80,26 +82,28 @@ namespace {
 using CMOXCLIPathUtils::Std;
 using CMOXCLIPathUtils::Z;
 
-// One server version fetched into a temporary file that the reply owns.
+// One server version fetched into a temporary file that goes with it.
 struct Fetched {
-    std::unique_ptr<CMOXRequestGetFileResp> file;
+    std::unique_ptr<CMOXFetchedFile> file;
     uint8_t status = 0;
     CZQString errorText;
 };
 
 Fetched FetchVersion(const CZQString& path, const CZQString& branch, const CZQString& version) {
-    CMOXRequestGetFile request;
-    request.m_filePath = path;
-    request.m_branch = branch;
-    request.m_version = version;
+    CMOXFileVersionAsk ask;
+    ask.filePath = path;
+    ask.branch = branch;
+    ask.version = version;
     Fetched f;
-    auto answer = CMOXCLICommand::Exchange<CMOXRequestGetFileResp>(request, CMOXCLIExchangeMode::kQuiet);
-    if (answer.Complete(answer && !answer->GetLocalFilename().IsEmpty())) {
-        f.file = answer.Take();
+    CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+    auto file = std::make_unique<CMOXFetchedFile>();
+    const CMOXResult fetched = MOXFetchFileVersion(quiet, ask, *file);
+    if (fetched.Ok()) {
+        f.file = std::move(file);
         return f;
     }
-    f.status = answer.Error().status;
-    f.errorText = answer.Error().text;
+    f.status = fetched.status;
+    f.errorText = fetched.text;
     return f;
 }
 
@@ -294,17 +298,15 @@ bool CMOXCLIMerge::ProcessCommand() {
                          Std(sourceFile) == Std(name);
     CZQString workDir;
     if (ownFile) {
-        workDir = source.file->m_workingDirectory;
+        workDir = source.file->workingDirectory;
     } else {
-        CMOXRequestProperty property;
-        property.m_location = repo;
-        property.m_branch = branch;
-        property.m_itemName = name;
-        auto answer = Exchange<CMOXRequestPropertyResp>(property);
-        if (answer)
-            workDir = answer->m_workingDirectory;
+        CMOXCLITransferChannel channel;
+        CMOXItemProperties properties;
+        const CMOXResult found = MOXGetItemProperties(channel, repo, branch, name, properties);
+        if (found.Ok())
+            workDir = properties.workingDirectory;
         else
-            AddCommunicationMessage(answer.Error().status, answer.Error().text, repo, branch, CZQString());
+            AddCommunicationMessage(found.status, found.text, repo, branch, CZQString());
     }
     if (workDir.IsEmpty()) {
         m_message.Append("merge error: no working directory defined.\n");
@@ -340,17 +342,19 @@ bool CMOXCLIMerge::ProcessCommand() {
         ancestorBranch = branch;
         ancestorVersion = baseVersion;
     } else {
-        CMOXRequestGetCommonAncestor ask;
-        ask.m_firstFile = targetPath;
-        ask.m_firstBranch = branch;
-        ask.m_firstVersion = baseVersion;
-        ask.m_secondFile = sourcePath;
-        ask.m_secondBranch = sourceBranch;
-        ask.m_secondVersion = m_version;
-        if (auto found = Exchange<CMOXRequestGetCommonAncestorResp>(ask)) {
-            ancestorPath = found->m_ancestorFile;
-            ancestorBranch = found->m_ancestorBranch;
-            ancestorVersion = found->m_ancestorVersion;
+        CMOXComms::AncestorQuery query;
+        query.firstFile = targetPath;
+        query.firstBranch = branch;
+        query.firstVersion = baseVersion;
+        query.secondFile = sourcePath;
+        query.secondBranch = sourceBranch;
+        query.secondVersion = m_version;
+        CMOXCLITransferChannel channel;
+        CMOXComms::CommonAncestor found;
+        if (MOXGetCommonAncestor(channel, query, found).Ok()) {
+            ancestorPath = found.file;
+            ancestorBranch = found.branch;
+            ancestorVersion = found.version;
         }
     }
     Fetched ancestor;
@@ -362,8 +366,8 @@ bool CMOXCLIMerge::ProcessCommand() {
             return false;
         }
     }
-    const CZQString serverCopy = source.file->GetLocalFilename();
-    const CZQString ancestorCopy = ancestor.file ? ancestor.file->GetLocalFilename() : CZQString();
+    const CZQString serverCopy = source.file->Path();
+    const CZQString ancestorCopy = ancestor.file ? ancestor.file->Path() : CZQString();
 
     // 9, 10: the merge into a new file beside the working file.
     std::string output;
@@ -378,7 +382,7 @@ bool CMOXCLIMerge::ProcessCommand() {
     if (m_useIntegratedDiffMerge) {
         CZQString encoding;
         if (const CMOXOptions* options = GetServerOptions())
-            options->GetEncodingForFileType(static_cast<int16_t>(source.file->m_fileType), encoding);
+            options->GetEncodingForFileType(static_cast<int16_t>(source.file->fileType), encoding);
         CVRGuiffy guiffy;
         guiffy.SetMaxHeapSize(GetGuiffyMaxSize());
         guiffy.SetJavaRuntimePath(GetJavaRuntimePath());
@@ -424,11 +428,12 @@ bool CMOXCLIMerge::ProcessCommand() {
     }
     bool conflicts = false;
     if (ancestor.file)
-        conflicts |= ReplaceAll(merged, Std(ancestorCopy),
-                                "Common file version: " + Std(ancestor.file->GetFileName()) + " " +
-                                    Std(ancestor.file->m_fileText));
-    conflicts |= ReplaceAll(merged, Std(serverCopy),
-                            "Merge file version: " + Std(source.file->GetFileName()) + " " + Std(source.file->m_fileText));
+        conflicts |= ReplaceAll(
+            merged, Std(ancestorCopy),
+            "Common file version: " + Std(ancestor.file->fileName) + " " + Std(ancestor.file->versionText));
+    conflicts |=
+        ReplaceAll(merged, Std(serverCopy),
+                   "Merge file version: " + Std(source.file->fileName) + " " + Std(source.file->versionText));
     if (conflicts && !integrated)
         m_helpOut.Append("There were conflicts during the merge, you must edit the file\nto fix the conflicts.\n");
     const bool written = WriteWhole(fd, merged) && ::fchmod(fd, (st.st_mode & 07777) | S_IWUSR) == 0;
@@ -438,7 +443,7 @@ bool CMOXCLIMerge::ProcessCommand() {
         return false;
     }
     if (ownFile)
-        metadata.UpdateServerFileInfo(name, checksum, modified, &baseVersion, &source.file->m_fileText, &archiveId,
-                                      &secondId);
+        metadata.UpdateServerFileInfo(name, checksum, modified, &baseVersion, &source.file->versionText,
+                                      &archiveId, &secondId);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "comms/CMOXAncestorValues.h"
 #include "comms/CMOXComms.h"
 #include "comms/CMOXItemValues.h"
 #include "comms/CMOXListingValues.h"
@@ -407,26 +408,45 @@ uint8_t CMOXComms::GetCommonAncestor(CMOXRequestGetCommonAncestor& request, CMOX
     return status;
 }
 
-CMOXResult CMOXComms::GetCommonAncestor(const AncestorQuery& query, CommonAncestor& ancestor) {
-    ancestor = CommonAncestor();
-    CMOXRequestGetCommonAncestor request;
+namespace {
+
+void FillAncestorQuery(CMOXRequestGetCommonAncestor& request, const CMOXComms::AncestorQuery& query) {
     request.m_firstFile = query.firstFile;
     request.m_firstBranch = query.firstBranch;
     request.m_firstVersion = query.firstVersion;
     request.m_secondFile = query.secondFile;
     request.m_secondBranch = query.secondBranch;
     request.m_secondVersion = query.secondVersion;
+}
+
+void TakeAncestor(const CMOXRequestGetCommonAncestorResp& reply, CMOXComms::CommonAncestor& ancestor) {
+    ancestor.file = reply.m_ancestorFile;
+    ancestor.branch = reply.m_ancestorBranch;
+    ancestor.version = reply.m_ancestorVersion;
+    ancestor.firstVersionFound = reply.m_firstVersionFound;
+    ancestor.secondVersionFound = reply.m_secondVersionFound;
+}
+
+}  // namespace
+
+CMOXResult CMOXComms::GetCommonAncestor(const AncestorQuery& query, CommonAncestor& ancestor) {
+    ancestor = CommonAncestor();
+    CMOXRequestGetCommonAncestor request;
+    FillAncestorQuery(request, query);
     CMOXRequestGetCommonAncestorResp* raw = nullptr;
     const CMOXResult result = ResultOf(GetCommonAncestor(request, raw));
     std::unique_ptr<CMOXRequestGetCommonAncestorResp> reply(raw);
-    if (reply) {
-        ancestor.file = reply->m_ancestorFile;
-        ancestor.branch = reply->m_ancestorBranch;
-        ancestor.version = reply->m_ancestorVersion;
-        ancestor.firstVersionFound = reply->m_firstVersionFound;
-        ancestor.secondVersionFound = reply->m_secondVersionFound;
-    }
+    if (reply) TakeAncestor(*reply, ancestor);
     return result;
+}
+
+CMOXResult MOXGetCommonAncestor(CMOXTransferChannel& channel, const CMOXComms::AncestorQuery& query,
+                                CMOXComms::CommonAncestor& ancestor) {
+    ancestor = CMOXComms::CommonAncestor();
+    CMOXRequestGetCommonAncestor request;
+    FillAncestorQuery(request, query);
+    return MOXExchangeOn<CMOXRequestGetCommonAncestorResp>(
+        channel, request, [&](CMOXRequestGetCommonAncestorResp& reply) { TakeAncestor(reply, ancestor); });
 }
 
 uint8_t CMOXComms::GetDiffDetails(CMOXRequestDiffDetails& request, CMOXRequestDiffDetailsResp*& reply) {

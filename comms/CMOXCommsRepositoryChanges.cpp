@@ -5,6 +5,8 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXFileOperationValues.h"
+#include "comms/MOXChannelExchange.h"
 #include "comms/MOXPathUtils.h"
 #include "protocol/CMOXReqUpdateComments.h"
 #include "protocol/CMOXRequestAddRepository.h"
@@ -187,6 +189,29 @@ uint8_t CMOXComms::CopyRepositoryFile(const CZQString& sourceBranch, const CZQSt
                                                      newFile = reply.m_file.release();
                                                      return CMOXCommsStatus::kOK;
                                                  });
+}
+
+CMOXResult MOXCopyFile(CMOXTransferChannel& channel, const CMOXFileCopy& copy,
+                       std::unique_ptr<CMOXFileListObj>& newFile) {
+    newFile.reset();
+    CMOXRequestCopyFile request(copy.branch, copy.repository, copy.name, copy.sourceBranch,
+                                copy.sourceRepository, copy.sourceFile, copy.sourceVersion, copy.comment,
+                                copy.overwrite);
+    request.m_event.m_flags[1] = true;
+    if (copy.attachActions) {
+        std::string link = Std(copy.branch) + "::" + Std(copy.repository);
+        if (link.empty() || link.back() != '/') link += "/";
+        link += Std(copy.name);
+        for (uint32_t i = 1; i <= copy.attachActions->GetCount(); ++i) {
+            CMOXAttachAction* action = copy.attachActions->GetAttachAction(i)->Clone();
+            action->m_qualifiedFileName = Z(link);
+            request.m_event.m_attachActions.AddAttachActionToList(action);
+        }
+    }
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [&](CZQRequestResponse& reply) {
+        if (auto* copied = dynamic_cast<CMOXRequestCopyFileResp*>(&reply))
+            newFile = std::move(copied->m_file);
+    });
 }
 
 uint8_t CMOXComms::UpdateComments(const CZQString& branch, const CZQString& repositoryPath,

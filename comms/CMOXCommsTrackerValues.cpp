@@ -1,5 +1,6 @@
 #include "comms/CMOXTrackerValues.h"
 #include "comms/MOXChannelExchange.h"
+#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestExternalIssues.h"
 #include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
@@ -166,6 +167,11 @@ CMOXResult MOXGetTrackerItems(CMOXTransferChannel& channel, const CMOXTrackerIte
 CMOXResult MOXAttachToTracker(CMOXTransferChannel& channel, const CMOXAttachActionList& actions) {
     CMOXRequestAttachToBrindelWithEvents request;
     actions.Clone(request.m_attachActions);
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXCommitTrackerAttachments(CMOXTransferChannel& channel) {
+    CMOXRequestAttachMOXFileToDefect request;
     return MOXStatusOn(channel, request);
 }
 

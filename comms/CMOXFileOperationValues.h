@@ -1,15 +1,18 @@
 // File and repository operations of the command line through a transfer
-// channel: shares made and broken, a file rolled back, a mainline's
+// channel: shares made and broken, a file copied or rolled back, a mainline's
 // security reset. Each returns the result with the failure's text as the
 // exchange gave it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "comms/CMOXResult.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQString.h"
 
+class CMOXAttachActionList;
+class CMOXFileListObj;
 class CMOXTransferChannel;
 
 // The files of sourceRepository shared into destinationRepository
@@ -32,3 +35,23 @@ CMOXResult MOXResetMainlineSecurity(CMOXTransferChannel& channel, const CZQStrin
 CMOXResult MOXVoidCheckouts(CMOXTransferChannel& channel, const CZQString& branch, const CZQString& user,
                             const std::vector<CZQString>& files, bool bundled,
                             std::vector<CMOXResult>& answers);
+
+// A file version copied to another place: the source (branch, repository,
+// file and version: empty for the newest), the destination (branch,
+// repository and name), the comment, whether it replaces a file there, and
+// the tracker actions that attach the copy (each then names it).
+struct CMOXFileCopy {
+    CZQString sourceBranch;
+    CZQString sourceRepository;
+    CZQString sourceFile;
+    CZQString sourceVersion;
+    CZQString branch;
+    CZQString repository;
+    CZQString name;
+    CZQString comment;
+    bool overwrite = false;
+    const CMOXAttachActionList* attachActions = nullptr;
+};
+// newFile: the file the server made, when its answer names one.
+CMOXResult MOXCopyFile(CMOXTransferChannel& channel, const CMOXFileCopy& copy,
+                       std::unique_ptr<CMOXFileListObj>& newFile);

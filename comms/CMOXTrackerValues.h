@@ -85,6 +85,8 @@ CMOXResult MOXGetTrackerItems(CMOXTransferChannel& channel, const CMOXTrackerIte
                               CMOXExpandedZQCoreItemRecordList& items, bool& complete);
 // Files attached to tracker items, one action each.
 CMOXResult MOXAttachToTracker(CMOXTransferChannel& channel, const CMOXAttachActionList& actions);
+// The tracker attachments the run's requests carried committed.
+CMOXResult MOXCommitTrackerAttachments(CMOXTransferChannel& channel);
 // The external issue of that id on the named connection; item stays null
 // when the reply named none.
 CMOXResult MOXGetExternalIssue(CMOXTransferChannel& channel, const CZQString& connection,

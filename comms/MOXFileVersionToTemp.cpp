@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXChannelExchange.h"
+#include "comms/MOXTemporaryFileOwner.h"
 #include "foundation/files/CZQFile.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestShelf.h"
+#include "protocol/CZQRequestFileTransfer.h"
 #include "records/CMOXShelf.h"
 #include "records/MOXCmdStatus.h"
 
@@ -77,4 +80,36 @@ CMOXResult MOXFetchShelvedFile(CMOXComms& comms, const CZQString& mainline, uint
     // The reply would remove its temporary file with it: it is the caller's now.
     reply->ClearLocalFilename();
     return CMOXResult();
+}
+
+CMOXFetchedFile::CMOXFetchedFile() = default;
+CMOXFetchedFile::~CMOXFetchedFile() = default;
+CMOXFetchedFile::CMOXFetchedFile(CMOXFetchedFile&&) noexcept = default;
+CMOXFetchedFile& CMOXFetchedFile::operator=(CMOXFetchedFile&&) noexcept = default;
+
+void CMOXFetchedFile::Release() {
+    if (m_owner) m_owner->ClearLocalFilename();
+}
+
+CMOXResult MOXFetchFileVersion(CMOXTransferChannel& channel, const CMOXFileVersionAsk& ask,
+                               CMOXFetchedFile& fetched) {
+    fetched = CMOXFetchedFile();
+    CMOXRequestGetFile request;
+    request.m_filePath = ask.filePath;
+    request.m_branch = ask.branch;
+    request.m_version = ask.version;
+    request.m_eolFormat = ask.eolFormat;
+    const CMOXResult result =
+        MOXExchangeOn<CMOXRequestGetFileResp>(channel, request, [&](CMOXRequestGetFileResp& reply) {
+            fetched.m_path = reply.GetLocalFilename();
+            fetched.fileName = reply.GetFileName();
+            fetched.versionText = reply.m_fileText;
+            fetched.fileType = reply.m_fileType;
+            fetched.workingDirectory = reply.m_workingDirectory;
+            // The temporary file moves from the reply to the value.
+            reply.ClearLocalFilename();
+            fetched.m_owner = MOXTemporaryFileOwner(fetched.m_path);
+        });
+    if (result.Ok() && fetched.m_path.IsEmpty()) return CMOXResult::WrongReply();
+    return result;
 }

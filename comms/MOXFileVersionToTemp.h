@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "comms/CMOXResult.h"
 #include "foundation/text/CZQString.h"
@@ -11,7 +12,9 @@
 
 class CMOXComms;
 class CMOXShelfFile;
+class CMOXTransferChannel;
 class CZQFile;
+class CZQRequestFileTransferResponse;
 
 // The version of the branch's file (a full repository path) into a new
 // temporary file; the caller removes and deletes it. Null unless the status
@@ -39,3 +42,42 @@ CMOXResult MOXFetchFileVersion(CMOXComms& comms, const CZQString& branch, const 
 // shelved file's.
 CMOXResult MOXFetchShelvedFile(CMOXComms& comms, const CZQString& mainline, uint32_t shelfId, eEOLFormat eol,
                                const CMOXShelfFile& file, MOXFetchedVersion& fetched);
+
+// A version asked for by the branch's name: the file's full repository path,
+// the version (empty: the newest) and the line endings it comes with.
+struct CMOXFileVersionAsk {
+    CZQString filePath;
+    CZQString branch;
+    CZQString version;
+    uint8_t eolFormat = 1;  // the request's own default
+};
+
+// A version fetched through a transfer channel into a temporary file that
+// goes with the value (it is removed from disk when the value is), with
+// what the server said of it.
+class CMOXFetchedFile {
+public:
+    CMOXFetchedFile();
+    ~CMOXFetchedFile();
+    CMOXFetchedFile(CMOXFetchedFile&&) noexcept;
+    CMOXFetchedFile& operator=(CMOXFetchedFile&&) noexcept;
+
+    const CZQString& Path() const { return m_path; }
+    // The temporary file is the caller's from now on: it stays on disk.
+    void Release();
+
+    CZQString fileName;          // as the server names the file
+    CZQString versionText;       // the version the server sent
+    int32_t fileType = 0;        // as the server keeps the file
+    CZQString workingDirectory;  // the user's working folder of its repository, when one
+
+private:
+    friend CMOXResult MOXFetchFileVersion(CMOXTransferChannel& channel, const CMOXFileVersionAsk& ask,
+                                          CMOXFetchedFile& fetched);
+    CZQString m_path;
+    std::unique_ptr<CZQRequestFileTransferResponse> m_owner;
+};
+
+// A reply that names no file is not the one asked for.
+CMOXResult MOXFetchFileVersion(CMOXTransferChannel& channel, const CMOXFileVersionAsk& ask,
+                               CMOXFetchedFile& fetched);
