@@ -15,8 +15,14 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestSession.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "support/CommsConnect.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -196,6 +202,48 @@ protected:
     tmoxtest::TempDir m_target;
     tmoxtest::DevServer m_server;
 };
+
+// What add sends besides the files, byte for byte: the mainline's id, the
+// new repositories listed (their metadata files made), an issue's
+// attachments committed and the end of each run; the changelist's event
+// (it carries the clock's time and the local path) goes once.
+TEST_F(AddRun, RequestsAroundTheFilesOnTheWire) {
+    const tmoxtest::RequestRecord record;
+    Start(record.ServerArgs());
+    m_src.write("a.txt", "a\n");
+    m_src.write("d/e/c.txt", "c\n");
+    m_src.write("i.txt", "i\n");
+    m_src.write("x.txt", "x\n");
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {m_src.file("a.txt"), m_src.file("d"), "-r", "-pMain", "-bMain", "-ccfirst adds"},
+             {m_src.file("i.txt"), "-pMain", "-bMain", "-c-", "-a1", "-sMain Tracker", "-iann:pw"},
+             {m_src.file("x.txt"), "-pMain", "-bMain", "-c-", "-xWork", "-q"},
+         })
+        EXPECT_EQ(0, Add(run, "y\n").exitCode) << run[0];
+    const std::vector<std::string> sentGetIDFromPath = {
+        "040000004d61696e040000004d61696e",
+        "040000004d61696e040000004d61696e",
+        "040000004d61696e040000004d61696e",
+    };
+    EXPECT_EQ(sentGetIDFromPath, record.All(CMOXRequestGetIDFromPath::kType));
+    const std::vector<std::string> sentGetFileList = {
+        "000100060000004d61696e2f64040000004d61696e000000000000000000000000000000000000000000000100000000"
+        "000000000000000000",
+        "000100080000004d61696e2f642f65040000004d61696e00000000000000000000000000000000000000000000010000"
+        "0000000000000000000000",
+    };
+    EXPECT_EQ(sentGetFileList, record.All(CMOXRequestGetFileList::kType));
+    const std::vector<std::string> sentAttachMOXFileToDefect = {
+        "",
+    };
+    EXPECT_EQ(sentAttachMOXFileToDefect, record.All(CMOXRequestAttachMOXFileToDefect::kType));
+    EXPECT_EQ(1u, record.All(CMOXRequestAddEditEventInChangelist::kType).size());
+    const std::vector<std::string> sentDoneWithMultipleTransactions = {
+        "",
+        "",
+    };
+    EXPECT_EQ(sentDoneWithMultipleTransactions, record.All(CMOXRequestDoneWithMultipleTransactions::kType));
+}
 
 TEST_F(AddRun, FilesAndAFolderRecursivelyThenGetAndLsSeeThem) {
     Start();

@@ -14,6 +14,10 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
 #include "foundation/containers/CZQStringList.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "records/CMOXChangelist.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
@@ -612,6 +616,43 @@ TEST_F(ChangelistRefusedMidwayRun, AnUploadRefusedBeforeTheEndCommitsNothingAndS
 }
 
 // What each command puts in its requests, against literal bytes.
+// What ecl's new comment and ccl's local follow-ups send, byte for byte:
+// the mainline's id and the committed versions fetched back (a check-in
+// that refreshes its file, an add); the actions saved with the comment
+// (they carry the clock's times) are read back.
+TEST_F(ChangelistRecordedRun, CommentAndFollowUpsOnTheWire) {
+    CheckInTo("a.txt", "Work", "a2\n", "ay", {"-u"});
+    m_src.write("n.txt", "new file\n");
+    ASSERT_EQ(0, Run("add", {m_src.file("n.txt"), "-pMain", "-bMain", "-ccadded", "-xWork", "-q"}).exitCode);
+    for (const std::vector<std::string>& run : std::vector<std::vector<std::string>>{
+             {"ecl", "1", "-pMain", "-ccnew words"},
+             {"ccl", "1", "-pMain"},
+         }) {
+        std::vector<std::string> args(run.begin() + 1, run.end());
+        EXPECT_EQ(0, Run(run[0].c_str(), args).exitCode) << run[0];
+    }
+    const auto& record = m_record;
+    const std::vector<std::string> sentGetIDFromPath = {
+        "040000004d61696e040000004d61696e",
+        "040000004d61696e040000004d61696e",
+    };
+    EXPECT_EQ(sentGetIDFromPath, record.All(CMOXRequestGetIDFromPath::kType));
+    const std::vector<std::string> sentGetFile = {
+        "0a0000004d61696e2f612e747874ffffffff040000004d61696e0100000032010000000000",
+        "0a0000004d61696e2f6e2e747874ffffffff040000004d61696e0100000031010000000000",
+    };
+    EXPECT_EQ(sentGetFile, record.All(CMOXRequestGetFile::kType));
+    CMOXRequestAddEditEventInChangelist saved;
+    ASSERT_TRUE(record.ReadLast(CMOXRequestAddEditEventInChangelist::kType, saved));
+    EXPECT_EQ(1u, saved.m_changelistId);
+    EXPECT_EQ("Main", std::string(saved.m_mainline.GetSafeStringPtr()));
+    ASSERT_TRUE(saved.GetEvents());
+    ASSERT_EQ(2u, saved.GetEvents()->GetCount());
+    for (uint32_t i = 1; i <= 2; ++i)
+        EXPECT_EQ("new words",
+                  std::string(saved.GetEvents()->FetchEventAt(i)->GetComment().GetSafeStringPtr()));
+}
+
 TEST_F(ChangelistRecordedRun, EachCommandSendsItsFields) {
     using tmoxtest::Str;
     using tmoxtest::U32;
