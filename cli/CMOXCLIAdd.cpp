@@ -16,7 +16,17 @@
 #include "cli/CMOXCLIParseUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
 #include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXChangelistValues.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/CMOXLookupValues.h"
+#include "comms/CMOXTrackerValues.h"
 #include "comms/CMOXTransferEngine.h"
+#include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQNativeMacFile.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQSafePath.h"
+#include "foundation/records/CEmailTemplate.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -31,22 +41,6 @@
 #include "records/CMOXWorkingDirList.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CRepositoryObj.h"
-#include "foundation/records/CEmailTemplate.h"
-#include "foundation/files/CZQFile.h"
-#include "foundation/files/ZQFileSystem.h"
-#include "foundation/files/ZQNativeMacFile.h"
-#include "foundation/files/ZQPathHelpers.h"
-#include "foundation/files/ZQSafePath.h"
-#include "protocol/CMOXRequestAddFile.h"
-#include "protocol/CMOXRequestAddRepository.h"
-#include "protocol/CMOXRequestAttachMOXFileToDefect.h"
-#include "protocol/CMOXRequestBundledRequests.h"
-#include "protocol/CMOXRequestChangelist.h"
-#include "protocol/CMOXRequestGetFileList.h"
-#include "protocol/CMOXRequestSession.h"
-#include "protocol/CMOXRequestSetWorkDirectory.h"
-#include "foundation/wire/CZQReqBuffer.h"
-#include "protocol/CZQSocket.h"
 
 const char* const CMOXCLIAdd::kUsage =
     "tmox add Item1 [Item2 ...] [-fFieldID1:Value1 [-fFieldID2:Value2...]]\n"
@@ -359,12 +353,9 @@ bool CMOXCLIAdd::ProcessCommand() {
     if (m_runChangelist != 0xFFFFFFFFu) {
         if (ok) ok = SendChangelistEvents();
     } else if (ok) {
-        if (m_attachPerformed) {
-            CMOXRequestAttachMOXFileToDefect attach;
-            Exchange<CZQRequestResponse>(attach);
-        }
-        CMOXRequestDoneWithMultipleTransactions done;
-        Exchange<CZQRequestResponse>(done);
+        CMOXCLITransferChannel channel;
+        if (m_attachPerformed) MOXCommitTrackerAttachments(channel);
+        MOXEndMultipleTransactions(channel);
     }
     // 25. External issues last.
     if (ok && m_external && m_external->GetCount() > 0) {
@@ -456,15 +447,16 @@ bool CMOXCLIAdd::ResolveChangelist(const CZQString& mainline) {
 bool CMOXCLIAdd::GetMainlineUUIDFromServer(const CZQString& branch, const CZQString& repository) {
     if (m_mainlineIdFetched) return !m_mainlineIdText.IsEmpty();
     m_mainlineIdFetched = true;
-    CMOXRequestGetIDFromPath ask;
-    ask.m_text = branch;
-    GetRootFromRepoPath(repository, ask.m_mainline);
-    auto answer = Exchange<CMOXRequestGetIDFromPathResp>(ask);
-    if (!answer) {
-        m_lastCommandStatus = answer.Error().status;
+    CZQString mainline, mainlineId;
+    GetRootFromRepoPath(repository, mainline);
+    CMOXCLITransferChannel channel;
+    uint32_t id = 0;
+    const CMOXResult found = MOXGetIdFromPath(channel, mainline, branch, mainlineId, id);
+    if (!found.Ok()) {
+        m_lastCommandStatus = found.status;
         return false;
     }
-    m_mainlineIdText = answer->m_mainlineId;
+    m_mainlineIdText = mainlineId;
     return true;
 }
 
@@ -586,15 +578,15 @@ void CMOXCLIAdd::SetUpRepositories(const std::vector<CZQString>& repositories) {
     // that list only single repositories answer too).
     CZQString mainlineId = m_mainlineIdText;
     for (const CZQString& repository : repositories) {
-        CMOXRequestGetFileList ask;
-        ask.m_repository = repository;
-        ask.m_branch = m_branch.IsEmpty() && !m_entries.empty() ? m_entries.front().branch : m_branch;
-        ask.m_secondFlag = 1;
-        ask.m_fifthFlag = 1;
-        auto listed = Exchange<CMOXRequestGetFileListResp>(ask, CMOXCLIExchangeMode::kQuiet);
-        if (!listed.Complete(listed && listed->GetFileList())) continue;
-        if (mainlineId.IsEmpty()) mainlineId = listed->m_resultText;
-        const CMOXFileListObj* first = listed->GetFileList()->FetchMOXFileListObjAt(1);
+        CMOXFileListQuery query(
+            repository, m_branch.IsEmpty() && !m_entries.empty() ? m_entries.front().branch : m_branch);
+        query.thirdFlag = false;
+        query.fifthFlag = true;
+        CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+        CMOXFileListing listing;
+        if (!MOXGetFileListing(quiet, query, listing).Ok()) continue;
+        if (mainlineId.IsEmpty()) mainlineId = listing.resultText;
+        const CMOXFileListObj* first = listing.files->FetchMOXFileListObjAt(1);
         if (!first || !(first->m_flags & CMOXFileListObj::kFlagRepository) || !first->GetCheckoutWorkDir())
             continue;
         const CZQString folder = TrimSlashes(*first->GetCheckoutWorkDir());
@@ -602,20 +594,19 @@ void CMOXCLIAdd::SetUpRepositories(const std::vector<CZQString>& repositories) {
         if (!IsRealDirectory(folder) && !zq_mkdir(folder, true)) continue;
         CMOXClientHiddenFile meta(folder);
         if (!meta.DoesHiddenFileExist())
-            meta.CreateHiddenFile(ask.m_branch, first->m_repositoryPath, mainlineId, first->m_recordID);
+            meta.CreateHiddenFile(query.branch, first->m_repositoryPath, mainlineId, first->m_recordID);
     }
 }
 
 bool CMOXCLIAdd::SendChangelistEvents() {
     if (!m_changelistEvents || m_changelistEvents->GetCount() == 0) return true;
-    CMOXRequestAddEditEventInChangelist add;
-    add.SetEvents(m_changelistEvents.release());
-    add.m_changelistId = m_runChangelist;
-    add.m_mainline = m_changelistMainline;
-    auto added = Exchange<CZQRequestResponse>(add);
-    if (added) return true;
-    m_lastCommandStatus = added.Error().status;
-    CZQString errorText = added.Error().text;
+    CMOXCLITransferChannel channel;
+    const CMOXResult added =
+        MOXAddEventsToChangelist(channel, m_runChangelist, m_changelistMainline, *m_changelistEvents);
+    m_changelistEvents.reset();
+    if (added.Ok()) return true;
+    m_lastCommandStatus = added.status;
+    CZQString errorText = added.text;
     if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(m_lastCommandStatus, errorText);
     m_message.Append("Error adding event to changelist: ");
     m_message.Append(Shown(errorText).c_str());

@@ -11,16 +11,14 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "comms/CMOXChangelistCommitRun.h"
-#include "comms/CMOXComms.h"
-#include "comms/MOXPathUtils.h"
 #include "cli/CMOXCLIPathUtils.h"
-#include "records/CMOXCachedClientHiddenFile.h"
-#include "records/CMOXChangelist.h"
-#include "records/CMOXFileListObj.h"
-#include "records/CMOXState.h"
-#include "records/CMOXWorkingDirList.h"
-#include "records/MOX_Constants.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXChangelistCommitRun.h"
+#include "comms/CMOXChangelistValues.h"
+#include "comms/CMOXComms.h"
+#include "comms/CMOXLookupValues.h"
+#include "comms/MOXFileVersionToTemp.h"
+#include "comms/MOXPathUtils.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -28,12 +26,13 @@
 #include "foundation/files/ZQSafePath.h"
 #include "foundation/records/CEmailTemplate.h"
 #include "foundation/text/CVRComparisonString.h"
-#include "protocol/CMOXRequestAddFile.h"
-#include "protocol/CMOXRequestChangelist.h"
-#include "protocol/CMOXRequestChangelistQueue.h"
-#include "protocol/CMOXRequestGetFile.h"
-#include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "foundation/text/ZQShownName.h"
+#include "records/CMOXCachedClientHiddenFile.h"
+#include "records/CMOXChangelist.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXState.h"
+#include "records/CMOXWorkingDirList.h"
+#include "records/MOX_Constants.h"
 
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILsChangelist);
 TMOX_REGISTER_CLI_COMMAND(CMOXCLIEditChangelist);
@@ -109,13 +108,12 @@ bool CMOXCLIChangelistCommand::ResolveMainline(const char* errorText, CZQString&
 }
 
 bool CMOXCLIChangelistCommand::FetchChangelist(const CZQString& mainline, const CZQString& user) {
-    CMOXRequestGetChangelists ask;
-    CMOXComms::PrepareChangelistQuery(ask, mainline, true, user, static_cast<uint32_t>(m_changelistId), 0, 0);
-    auto listed = Exchange<CMOXRequestGetChangelistsResp>(ask);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXChangelistList> list;
+    const CMOXResult listed = MOXGetChangelistPage(channel, mainline, true, user,
+                                                   static_cast<uint32_t>(m_changelistId), 0, 0, list);
     // A reply of another class finds nothing, as an empty list does.
-    if (!listed && listed.Error().failure != CMOXCLIExchangeFailure::kWrongClass)
-        return FailExchange(listed.Error());
-    CMOXChangelistList* list = listed ? listed->GetChangelists() : nullptr;
+    if (!listed.Ok() && !listed.wrongReply) return FailResult(listed);
     CMOXChangelist* first = list && list->GetCount() > 0 ? list->FetchChangelistAtNonConst(1) : nullptr;
     if (!first) {
         m_message.Append(kNotFound);
@@ -200,17 +198,18 @@ bool CMOXCLILsChangelist::Parse(const CZQStringList& list) {
 
 bool CMOXCLILsChangelist::ProcessCommand() {
     if (!ResolveMainline("get changelists error: Cannot find repository information.\n", m_mainline)) return false;
-    CMOXRequestGetChangelists ask;
-    CMOXComms::PrepareChangelistQuery(ask, m_mainline, !m_committed, m_userGiven ? m_user : CZQString(),
-                                      m_idGiven ? static_cast<uint32_t>(m_changelistId) : 0xFFFFFFFFu,
-                                      static_cast<int32_t>(m_pageIndex), CMOXComms::kChangelistPageSize);
-    auto listed = Exchange<CMOXRequestGetChangelistsResp>(ask);
+    CMOXCLITransferChannel channel;
+    std::unique_ptr<CMOXChangelistList> list;
+    const CMOXResult listed =
+        MOXGetChangelistPage(channel, m_mainline, !m_committed, m_userGiven ? m_user : CZQString(),
+                             m_idGiven ? static_cast<uint32_t>(m_changelistId) : 0xFFFFFFFFu,
+                             static_cast<int32_t>(m_pageIndex), CMOXComms::kChangelistPageSize, list);
     EmptyBuffers();
-    if (!listed) return FailExchange(listed.Error());
+    if (!listed.Ok()) return FailResult(listed);
     bool ownsList = false;
-    ProcessResponse(listed->GetChangelists(), ownsList);
+    ProcessResponse(list.get(), ownsList);
     // A hook that leaves the flag clear has taken the list over.
-    if (!ownsList) (void)listed->ReleaseChangelists();
+    if (!ownsList) (void)list.release();
     return true;
 }
 
@@ -406,19 +405,16 @@ bool CMOXCLIEditChangelist::ProcessCommand() {
         }
     }
     const uint32_t count = events.GetCount();
-    auto send = [this](CZQRequest& request) {
-        auto answer = Exchange<CZQRequestResponse>(request);
-        return answer ? true : FailExchange(answer.Error());
-    };
+    const auto told = [this](const CMOXResult& result) { return result.Ok() || FailResult(result); };
+    CMOXCLITransferChannel channel;
     if (m_commentGiven) {
         if (count == 0) return true;
         for (uint32_t i = 1; i <= count; ++i) {
             CMOXChangelistEvent* event = events.FetchEventAtNonConst(i);
             if (event && event->GetOptions()) event->SetComment(m_comment);
         }
-        CMOXRequestAddEditEventInChangelist edit;
-        CMOXComms::PrepareAddEventsToChangelist(edit, static_cast<uint32_t>(m_changelistId), events, m_mainline);
-        return send(edit);
+        return told(
+            MOXAddEventsToChangelist(channel, static_cast<uint32_t>(m_changelistId), m_mainline, events));
     }
     if (m_moveGiven || m_fileMatchGiven) {
         if (count == 0) return true;
@@ -429,15 +425,11 @@ bool CMOXCLIEditChangelist::ProcessCommand() {
             repositoryPaths.AddStringToList(event->m_repository);
             fileNames.AddStringToList(event->m_name);
         }
-        CMOXRequestMoveRemoveEventsInChangelist move;
-        CMOXComms::PrepareMoveRemoveActions(move, m_mainline, static_cast<uint32_t>(m_changelistId),
-                                            m_moveGiven ? static_cast<uint32_t>(m_targetId) : 0xFFFFFFFFu,
-                                            fileNames, repositoryPaths);
-        return send(move);
+        return told(MOXMoveOrRemoveChangelistEvents(
+            channel, m_mainline, static_cast<uint32_t>(m_changelistId),
+            m_moveGiven ? static_cast<uint32_t>(m_targetId) : 0xFFFFFFFFu, fileNames, repositoryPaths));
     }
-    CMOXRequestRemoveChangelist remove;
-    CMOXComms::PrepareRemoveChangelist(remove, m_mainline, static_cast<uint32_t>(m_changelistId));
-    return send(remove);
+    return told(MOXRemoveChangelist(channel, m_mainline, static_cast<uint32_t>(m_changelistId)));
 }
 
 // ================================================================= commitchangelist
@@ -494,12 +486,12 @@ bool CMOXCLICommitChangelist::GetMainlineUUIDFromServer(const CZQString& branch,
     if (m_mainlineIdLookedUp) return false;
     m_mainlineIdLookedUp = true;
     if (branch.IsEmpty() || repository.IsEmpty()) return false;
-    CMOXRequestGetIDFromPath ask;
-    ask.m_text = branch;
-    GetMainlineBranchFromFullRepoPath(repository, ask.m_mainline);
-    auto answer = Exchange<CMOXRequestGetIDFromPathResp>(ask);
-    if (!answer) return false;
-    m_mainlineId = answer->m_mainlineId;
+    CZQString mainline, mainlineId;
+    GetMainlineBranchFromFullRepoPath(repository, mainline);
+    CMOXCLITransferChannel channel;
+    uint32_t id = 0;
+    if (!MOXGetIdFromPath(channel, mainline, branch, mainlineId, id).Ok()) return false;
+    m_mainlineId = mainlineId;
     return true;
 }
 
@@ -512,26 +504,11 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     // The user logged on: the command's user (single sign-on fills it in).
     if (!FetchChangelist(m_mainline, LoggedOnUserName())) return false;
 
-    // The queue through tmox's own exchanges; the failed one is told as it
-    // stands. A failed upload leaves the queue open: the server drops it
-    // with the session.
-    CMOXCLIExchangeError failed;
-    CMOXChangelistCommitRun run([&failed](CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply) {
-        CMOXCLIExchangeError error;
-        if (request.GetRequestType() == CMOXRequestEndChangelistCommitQueue::kType) {
-            auto ended = Exchange<CMOXRequestEndChangelistCommitQueueResp>(request);
-            error = std::move(ended.Error());
-            reply = ended.Take();
-        } else {
-            error = std::move(Exchange<CZQRequestResponse>(request).Error());
-        }
-        if (!error.Failed()) return CMOXResult();
-        const CMOXResult result =
-            CMOXResult::Of(error.status == kCmdStatusOK ? static_cast<uint8_t>(kCmdStatusGeneralError) : error.status,
-                           error.text);
-        failed = std::move(error);
-        return result;
-    });
+    // The queue through the command line's channel; the failed exchange is
+    // told as it stands. A failed upload leaves the queue open: the server
+    // drops it with the session.
+    CMOXCLITransferChannel channel;
+    CMOXChangelistCommitRun run(channel);
     CMOXChangelistCommitOptions commit;
     commit.mainline = m_mainline;
     commit.changelist = m_changelist.get();
@@ -552,12 +529,13 @@ bool CMOXCLICommitChangelist::ProcessCommand() {
     hooks.sign = [this](uint32_t, std::unique_ptr<CElectronicSignature>& signature) {
         return ObtainElectronicSignature(m_mainline, signature);
     };
-    if (!run.Run(commit, hooks).Ok()) {
+    const CMOXResult committed = run.Run(commit, hooks);
+    if (!committed.Ok()) {
         if (run.StoppedAt() == CMOXChangelistCommitRun::Stage::kChecks) {
             CheckRefused(run);
             return false;
         }
-        return FailExchange(failed);
+        return FailResult(committed);
     }
     std::unique_ptr<CMOXCommitChangelistResultList> results(run.ReleaseResults());
     if (run.AttachStatus() != 0) {
@@ -629,28 +607,30 @@ void CMOXCLICommitChangelist::PrepareMetadata(CMOXCachedClientHiddenFile& meta, 
 
 bool CMOXCLICommitChangelist::FetchFileBack(const CMOXChangelistEvent& event,
                                             const CMOXCommitChangelistResult& result, const CZQString& target) {
-    CMOXRequestGetFile get;
-    get.m_filePath = event.m_repository;
-    get.m_filePath.Append("/");
-    get.m_filePath.Append(event.m_name.GetSafeStringPtr());
-    get.m_branch = event.m_branch;
-    get.m_version = result.m_version;
-    get.m_eolFormat = static_cast<uint8_t>(GetEOLFormat());
-    auto got = Exchange<CMOXRequestGetFileResp>(get);
-    if (!got.Complete(got && !got->GetLocalFilename().IsEmpty())) {
-        AddCommunicationMessage(got.Error().status, got.Error().text, event.m_repository, event.m_branch,
+    CMOXFileVersionAsk ask;
+    ask.filePath = event.m_repository;
+    ask.filePath.Append("/");
+    ask.filePath.Append(event.m_name.GetSafeStringPtr());
+    ask.branch = event.m_branch;
+    ask.version = result.m_version;
+    ask.eolFormat = static_cast<uint8_t>(GetEOLFormat());
+    CMOXCLITransferChannel channel;
+    CMOXFetchedFile got;
+    const CMOXResult fetched = MOXFetchFileVersion(channel, ask, got);
+    if (!fetched.Ok()) {
+        AddCommunicationMessage(fetched.status, fetched.text, event.m_repository, event.m_branch,
                                 CZQString());
         m_message.Append("\n");
         return false;
     }
-    const bool link = got->m_fileType == kMOXFileTypeSymlink;
+    const bool link = got.fileType == kMOXFileTypeSymlink;
     if (!zq_issymlink(target) && CMOXCLIPathUtils::Exists(target)) CZQFile::SetFileReadWrite(target);
-    CZQFile temp(got->GetLocalFilename());
+    CZQFile temp(got.Path());
     if (!temp.MoveMOXTempFileToLocalFile(target, link)) {
         AppendLocalFailure("Cannot place the committed file at ", target);
         return false;
     }
-    got->ClearLocalFilename();
+    got.Release();
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "comms/CMOXComms.h"
 #include "comms/CMOXLocalFiles.h"
+#include "comms/CMOXTransferChannel.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -46,7 +47,21 @@ uint32_t StateOf(const CMOXChangelistEvent& action) {
 CMOXChangelistCommitRun::CMOXChangelistCommitRun(CMOXComms& comms, CMOXProgressTarget* progress)
     : m_comms(&comms), m_progress(progress) {}
 
-CMOXChangelistCommitRun::CMOXChangelistCommitRun(Send send) : m_send(std::move(send)) {}
+CMOXChangelistCommitRun::CMOXChangelistCommitRun(CMOXTransferChannel& channel)
+    : m_send([&channel](CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply) {
+          CMOXResult failed;
+          if (!channel.Exchange(request, reply, failed.status, failed.text, false)) {
+              reply.reset();
+              if (failed.status == kCmdStatusOK) failed.status = kCmdStatusGeneralError;
+              return failed;
+          }
+          if (request.GetRequestType() == CMOXRequestEndChangelistCommitQueue::kType &&
+              !dynamic_cast<CMOXRequestEndChangelistCommitQueueResp*>(reply.get())) {
+              reply.reset();
+              return CMOXResult::WrongReply();
+          }
+          return CMOXResult();
+      }) {}
 
 CMOXChangelistCommitRun::~CMOXChangelistCommitRun() = default;
 

@@ -34,6 +34,7 @@ class CMOXChangelist;
 class CMOXChangelistCheckInEvent;
 class CMOXChangelistEvent;
 class CMOXComms;
+class CMOXTransferChannel;
 class CMOXCommitChangelistResultList;
 class CMOXProgressTarget;
 class CMOXStateList;
@@ -112,8 +113,10 @@ public:
     // Through a communications object (progress: shown while the end is
     // awaited).
     explicit CMOXChangelistCommitRun(CMOXComms& comms, CMOXProgressTarget* progress = nullptr);
-    // Through a front end's own exchange.
-    explicit CMOXChangelistCommitRun(Send send);
+    // Through a transfer channel (the command line's road): a failed
+    // exchange is the channel's status (16 when it gave none) and text; the
+    // end of the queue must be answered by its own reply.
+    explicit CMOXChangelistCommitRun(CMOXTransferChannel& channel);
     ~CMOXChangelistCommitRun();
     CMOXChangelistCommitRun(const CMOXChangelistCommitRun&) = delete;
     CMOXChangelistCommitRun& operator=(const CMOXChangelistCommitRun&) = delete;

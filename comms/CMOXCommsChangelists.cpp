@@ -121,6 +121,34 @@ CMOXResult MOXGetPendingChangelists(CMOXTransferChannel& channel, const CZQStrin
     return result.Ok() && !list ? CMOXResult::WrongReply() : result;
 }
 
+CMOXResult MOXGetChangelistPage(CMOXTransferChannel& channel, const CZQString& mainline, bool pending,
+                                const CZQString& user, uint32_t changelistId, int32_t page, int32_t pageSize,
+                                std::unique_ptr<CMOXChangelistList>& list) {
+    list.reset();
+    CMOXRequestGetChangelists request;
+    CMOXComms::PrepareChangelistQuery(request, mainline, pending, user, changelistId, page, pageSize);
+    return MOXExchangeOn<CMOXRequestGetChangelistsResp>(
+        channel, request,
+        [&](CMOXRequestGetChangelistsResp& reply) { list.reset(reply.ReleaseChangelists()); });
+}
+
+CMOXResult MOXMoveOrRemoveChangelistEvents(CMOXTransferChannel& channel, const CZQString& mainline,
+                                           uint32_t changelistId, uint32_t destinationId,
+                                           const CZQStringList& fileNames,
+                                           const CZQStringList& repositoryPaths) {
+    CMOXRequestMoveRemoveEventsInChangelist request;
+    CMOXComms::PrepareMoveRemoveActions(request, mainline, changelistId, destinationId, fileNames,
+                                        repositoryPaths);
+    return MOXStatusOn(channel, request);
+}
+
+CMOXResult MOXRemoveChangelist(CMOXTransferChannel& channel, const CZQString& mainline,
+                               uint32_t changelistId) {
+    CMOXRequestRemoveChangelist request;
+    CMOXComms::PrepareRemoveChangelist(request, mainline, changelistId);
+    return MOXStatusOn(channel, request);
+}
+
 uint8_t CMOXComms::GetChangelistsForDialogCombo(CMOXChangelistList*& list, const CZQString& branch,
                                                 const CZQString& mainline, const CZQString* machine) {
     list = nullptr;
@@ -266,6 +294,11 @@ CMOXResult MOXAddEventToChangelist(CMOXTransferChannel& channel, uint32_t change
                                    const CMOXChangelistEvent& event) {
     CMOXChangelistEventList events;
     if (CMOXChangelistEvent* copy = event.Clone()) events.AddEvent(copy);
+    return MOXAddEventsToChangelist(channel, changelistId, mainline, events);
+}
+
+CMOXResult MOXAddEventsToChangelist(CMOXTransferChannel& channel, uint32_t changelistId,
+                                    const CZQString& mainline, const CMOXChangelistEventList& events) {
     CMOXRequestAddEditEventInChangelist request;
     CMOXComms::PrepareAddEventsToChangelist(request, changelistId, events, mainline);
     return MOXStatusOn(channel, request);

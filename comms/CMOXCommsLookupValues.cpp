@@ -24,6 +24,20 @@ CMOXResult MOXGetPathFromId(CMOXTransferChannel& channel, const CZQString& mainl
                                                        });
 }
 
+CMOXResult MOXGetIdFromPath(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& path,
+                            CZQString& mainlineId, uint32_t& id) {
+    mainlineId.Empty(0);
+    id = 0xFFFFFFFFu;
+    CMOXRequestGetIDFromPath request;
+    request.m_text = path;
+    request.m_mainline = mainline;
+    return MOXExchangeOn<CMOXRequestGetIDFromPathResp>(channel, request,
+                                                       [&](CMOXRequestGetIDFromPathResp& reply) {
+                                                           mainlineId = reply.m_mainlineId;
+                                                           id = reply.m_id;
+                                                       });
+}
+
 CMOXResult MOXGetServerOptions(CMOXTransferChannel& channel, std::unique_ptr<CMOXOptions>& options) {
     options.reset();
     bool carried = false;

@@ -21,6 +21,10 @@ class CMOXTransferChannel;
 // names (both empty when the server knows none).
 CMOXResult MOXGetPathFromId(CMOXTransferChannel& channel, const CZQString& mainlineId, uint32_t branchRepoId,
                             CZQString& branch, CZQString& repository);
+// The other way: the identifier of the mainline that holds the path
+// (a branch's name) and the id the server gives the path.
+CMOXResult MOXGetIdFromPath(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& path,
+                            CZQString& mainlineId, uint32_t& id);
 // The server's options. A reply without them is not the one asked for.
 CMOXResult MOXGetServerOptions(CMOXTransferChannel& channel, std::unique_ptr<CMOXOptions>& options);
 // The server's options replaced by options.
