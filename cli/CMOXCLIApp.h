@@ -75,15 +75,6 @@ public:
                                        uint8_t* status = nullptr, void (*callback)(CZQRequestStatusResponse*) = nullptr,
                                        bool keepFailedReply = false);
     bool SendRequestAndCheckStatus(CZQRequest* request, CZQString& errorText, uint8_t* status);
-    // The exchange of the commands (CMOXCLICommand::Exchange): sends the
-    // request with the session cookie, waits for its reply and judges it. The
-    // reply that answers the request without its failure flag, else null and
-    // error says why (the refusing reply kept in it).
-    std::unique_ptr<CZQRequestResponse> Exchange(CZQRequest& request, CMOXCLIExchangeMode mode,
-                                                 CMOXCLIExchangeError& error);
-    // The same with the given handler of the interim messages.
-    std::unique_ptr<CZQRequestResponse> Exchange(CZQRequest& request, CMOXCLIStatusCallback interim,
-                                                 CMOXCLIExchangeError& error);
     // The judgement of a whole reply: kNone when it answers the request (type
     // and id) without its failure flag; kServerError with the reply's status
     // and text when the flag is set; kNotForRequest with status 16 otherwise.

@@ -344,36 +344,6 @@ bool CMOXCLIApp::SendRequestAndReceiveResponse(CZQRequest* request, CZQRequestRe
     return ReceiveAndJudge(request, reply, errorText, status, callback, keepFailedReply, nullptr);
 }
 
-std::unique_ptr<CZQRequestResponse> CMOXCLIApp::Exchange(CZQRequest& request, CMOXCLIExchangeMode mode,
-                                                         CMOXCLIExchangeError& error) {
-    return Exchange(request, mode == CMOXCLIExchangeMode::kQuiet ? StatusCallbackFuncAuthOnly : StatusCallbackFunc,
-                    error);
-}
-
-std::unique_ptr<CZQRequestResponse> CMOXCLIApp::Exchange(CZQRequest& request, CMOXCLIStatusCallback callback,
-                                                         CMOXCLIExchangeError& error) {
-    error = CMOXCLIExchangeError();
-    uint8_t status = kCmdStatusOK;
-    if (!SendRequestDontWaitForResponse(&request, error.text, &status, callback)) {
-        error.failure = CMOXCLIExchangeFailure::kNotSent;
-        // A request that could not be sent lost the connection.
-        error.status = status != kCmdStatusOK ? status : static_cast<uint8_t>(kCmdStatusCommunicationError);
-        return nullptr;
-    }
-    CZQRequestResponse* raw = nullptr;
-    CMOXCLIExchangeFailure failure = CMOXCLIExchangeFailure::kNone;
-    ReceiveAndJudge(&request, &raw, error.text, &status, callback, true, &failure);
-    std::unique_ptr<CZQRequestResponse> reply(raw);
-    if (failure == CMOXCLIExchangeFailure::kNone) return reply;
-    error.failure = failure;
-    error.status = MOXFailureStatus(status);
-    // A refusal without a status of its own keeps the server's text.
-    if (error.text.IsEmpty() && reply) error.text = reply->GetErrorTextRef();
-    if (error.text.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(error.status, error.text);
-    if (failure == CMOXCLIExchangeFailure::kServerError) error.reply = std::move(reply);
-    return nullptr;
-}
-
 bool CMOXCLIApp::SendRequestAndCheckStatus(CZQRequest* request, CZQString& errorText, uint8_t* status) {
     CZQRequestResponse* reply = nullptr;
     const bool ok = SendRequestAndReceiveResponse(request, &reply, errorText, status, nullptr, false);

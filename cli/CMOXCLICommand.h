@@ -149,28 +149,9 @@ public:
                                            const CAdvDynamicArray* actions, const CAdvDynamicArray* reasons,
                                            bool isPromote, bool preview, CMOXChangeObjectList* changes);
 
-    // The one request exchange: sends request, waits for its reply and
-    // gives it when it answers the request (type and id), has no failure flag
-    // and is of class Reply; else the result holds the error value.
-    template <class Reply>
-    static CMOXCLIExchangeResult<Reply> Exchange(
-        CZQRequest& request, CMOXCLIExchangeMode mode = CMOXCLIExchangeMode::kShowProgress) {
-        CMOXCLIExchangeError error;
-        std::unique_ptr<CZQRequestResponse> reply = ExchangeReply(request, mode, error);
-        return CMOXCLIExchangeResult<Reply>(std::move(reply), std::move(error));
-    }
-    // The same, with the command's own handler of the interim messages.
-    template <class Reply>
-    static CMOXCLIExchangeResult<Reply> Exchange(CZQRequest& request, CMOXCLIStatusCallback interim) {
-        CMOXCLIExchangeError error;
-        std::unique_ptr<CZQRequestResponse> reply = ExchangeReply(request, interim, error);
-        return CMOXCLIExchangeResult<Reply>(std::move(reply), std::move(error));
-    }
-    // Records a failed exchange: its status becomes the command status, and
-    // prefix (when given) and its text are appended to the message buffer.
-    // Returns false.
-    bool FailExchange(const CMOXCLIExchangeError& error, const char* prefix = nullptr);
-    // The same for the result of a call of comms/.
+    // Records a failed call of comms/: its status becomes the command
+    // status, and prefix (when given) and its text are appended to the
+    // message buffer. Returns false.
     bool FailResult(const CMOXResult& result, const char* prefix = nullptr);
 
     // Reads the client settings into the fields; every command class calls it
@@ -605,11 +586,6 @@ protected:
     CMOXLocalFiles m_localFiles;
 
 private:
-    // The untyped half of Exchange (the application object's exchange).
-    static std::unique_ptr<CZQRequestResponse> ExchangeReply(CZQRequest& request, CMOXCLIExchangeMode mode,
-                                                             CMOXCLIExchangeError& error);
-    static std::unique_ptr<CZQRequestResponse> ExchangeReply(CZQRequest& request, CMOXCLIStatusCallback interim,
-                                                             CMOXCLIExchangeError& error);
     // The issue-tracker link settings of a repository (one property request).
     bool FetchRepositoryIntegration(const CZQString& repository, const CZQString& branch,
                                     CMOXZQProRepositoryIntegration& settings);

@@ -71,25 +71,6 @@ CMOXResult RepositoryProperties(const CZQString& branch, const CZQString& reposi
 
 }  // namespace
 
-std::unique_ptr<CZQRequestResponse> CMOXCLICommand::ExchangeReply(CZQRequest& request,
-                                                                  CMOXCLIExchangeMode mode,
-                                                                  CMOXCLIExchangeError& error) {
-    return theCLIapp.Exchange(request, mode, error);
-}
-
-std::unique_ptr<CZQRequestResponse> CMOXCLICommand::ExchangeReply(CZQRequest& request,
-                                                                  CMOXCLIStatusCallback interim,
-                                                                  CMOXCLIExchangeError& error) {
-    return theCLIapp.Exchange(request, interim, error);
-}
-
-bool CMOXCLICommand::FailExchange(const CMOXCLIExchangeError& error, const char* prefix) {
-    m_lastCommandStatus = error.status;
-    if (prefix) m_message.Append(prefix);
-    m_message.Append(error.text);
-    return false;
-}
-
 bool CMOXCLICommand::FailResult(const CMOXResult& result, const char* prefix) {
     m_lastCommandStatus = result.status;
     if (prefix) m_message.Append(prefix);

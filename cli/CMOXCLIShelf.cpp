@@ -113,21 +113,6 @@ CMOXCLICommand::WordHandler PathItems(CMOXCLIMessageBuffer& message, CZQStringLi
     };
 }
 
-// The shelve bundles go through the command's own exchange: the server's
-// progress texts shown, a refusal's text as the command reports it, and no
-// reply handed on with a failure.
-class ShelfChannel : public CMOXCLITransferChannel {
-public:
-    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
-                  CZQString& errorText, bool /*bundle*/) override {
-        CMOXCLIExchangeError error;
-        reply = theCLIapp.Exchange(request, CMOXCLIExchangeMode::kShowProgress, error);
-        status = error.status;
-        errorText = error.text;
-        return !error.Failed();
-    }
-};
-
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 std::string DirOf(const std::string& path) {
@@ -354,7 +339,8 @@ bool CMOXCLIShelf::ProcessCommand() {
     CMOXShelvingContext context;
     context.notify = [this](const CMOXShelvingEvent& event) { Report(event); };
     context.ask = [this](const CZQString& path) { return AskReplaceConflict(path); };
-    ShelfChannel channel;
+    // The shelve bundles show the server's progress texts.
+    CMOXCLITransferChannel channel(nullptr, false, true);
     m_shelving = std::make_unique<CMOXShelving>(channel, run, context);
     bool ok = true;
     for (uint32_t i = 1; ok && i <= m_items.GetCount(); ++i) ok = ProcessItem(*m_items.GetStringAt(i));

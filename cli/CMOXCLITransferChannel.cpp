@@ -8,7 +8,8 @@ bool CMOXCLITransferChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRe
                                       uint8_t& status, CZQString& errorText, bool bundle) {
     CZQRequestResponse* raw = nullptr;
     const bool sent = theCLIapp.SendRequestAndReceiveResponse(
-        &request, &raw, errorText, &status, bundle ? StatusCallbackFuncAuthOnly : m_interim, m_keepRefusals);
+        &request, &raw, errorText, &status, bundle && !m_bundleTexts ? StatusCallbackFuncAuthOnly : m_interim,
+        m_keepRefusals);
     reply.reset(raw);
     return sent;
 }

@@ -5,12 +5,13 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXLookupValues.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQMemFile.h"
 #include "foundation/files/ZQNativeMacFile.h"
 #include "foundation/files/ZQPathHelpers.h"
-#include "protocol/CZQRequestConnect.h"
 
 // ---------------------------------------------------------------- version
 
@@ -70,19 +71,18 @@ bool CMOXCLIVersion::ProcessCommand() {
     m_helpOut = "Command-line client version: ";
     m_helpOut.Append(CMOXCLIApp::GetClientVersionText());
     m_helpOut.Append("\n");
-    CZQRequestGetAboutText ask;
-    auto about = Exchange<CZQRequestGetAboutTextResp>(ask);
-    if (about) {
+    CMOXCLITransferChannel channel;
+    CZQString about;
+    const CMOXResult asked = MOXGetServerAboutText(channel, about);
+    if (asked.Ok()) {
         m_helpOut.Append("Tavrin MOX server version: ");
-        m_helpOut.Append(about->m_aboutText);
+        m_helpOut.Append(about);
         m_helpOut.Append("\n");
         return true;
     }
-    m_lastCommandStatus = about.Error().status;
-    CZQString errorText = about.Error().text;
+    m_lastCommandStatus = asked.status;
     // An exchange that failed without a text still says why.
-    if (errorText.IsEmpty()) MOXGetDefaultErrorTextForCmdStatus(about.Error().status, errorText);
-    m_message.Append(errorText);
+    m_message.Append(asked.TextOrDefault());
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "protocol/CMOXRequestServerOptions.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CMOXRequestSetWorkDirectory.h"
+#include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestGen.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -36,6 +37,13 @@ CMOXResult MOXGetIdFromPath(CMOXTransferChannel& channel, const CZQString& mainl
                                                            mainlineId = reply.m_mainlineId;
                                                            id = reply.m_id;
                                                        });
+}
+
+CMOXResult MOXGetServerAboutText(CMOXTransferChannel& channel, CZQString& text) {
+    text.Empty(0);
+    CZQRequestGetAboutText request;
+    return MOXExchangeOn<CZQRequestGetAboutTextResp>(
+        channel, request, [&](CZQRequestGetAboutTextResp& reply) { text = reply.m_aboutText; });
 }
 
 CMOXResult MOXGetServerOptions(CMOXTransferChannel& channel, std::unique_ptr<CMOXOptions>& options) {

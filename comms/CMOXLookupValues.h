@@ -25,6 +25,8 @@ CMOXResult MOXGetPathFromId(CMOXTransferChannel& channel, const CZQString& mainl
 // (a branch's name) and the id the server gives the path.
 CMOXResult MOXGetIdFromPath(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& path,
                             CZQString& mainlineId, uint32_t& id);
+// The server's own description of itself (its version).
+CMOXResult MOXGetServerAboutText(CMOXTransferChannel& channel, CZQString& text);
 // The server's options. A reply without them is not the one asked for.
 CMOXResult MOXGetServerOptions(CMOXTransferChannel& channel, std::unique_ptr<CMOXOptions>& options);
 // The server's options replaced by options.

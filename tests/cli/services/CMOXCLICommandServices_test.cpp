@@ -10,16 +10,29 @@
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/MOXChannelExchange.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/containers/LArray.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CMOXRequestChangelist.h"
+#include "protocol/CMOXRequestExternalIssues.h"
+#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
+#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
+#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
+#include "protocol/CMOXRequestGetRepositoryTree.h"
+#include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "protocol/CMOXRequestServerOptions.h"
+#include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "records/CMOXBranch.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXExpandedZQCoreItemRecord.h"
+#include "records/CMOXExternalIssueItem.h"
 #include "records/CMOXFieldDisplayNameList.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXMainlineOptions.h"
@@ -27,17 +40,6 @@
 #include "records/CMOXState.h"
 #include "records/CMOXZQDatabaseConfiguration.h"
 #include "records/CRepositoryObj.h"
-#include "protocol/CMOXRequestChangelist.h"
-#include "protocol/CMOXRequestSetWorkDirectory.h"
-#include "protocol/CMOXRequestGetCustomFieldDefinitions.h"
-#include "protocol/CMOXRequestGetRepositoryTree.h"
-#include "protocol/CMOXRequestGetUserSummaryList.h"
-#include "protocol/CMOXRequestFetchZQDatabaseConfigurationList.h"
-#include "protocol/CMOXRequestFetchZQCoreItemDataForAttach.h"
-#include "protocol/CMOXRequestExternalIssues.h"
-#include "records/CMOXChangelist.h"
-#include "records/CMOXExternalIssueItem.h"
-#include "foundation/containers/LArray.h"
 #include "support/DevServer.h"
 #include "support/RecordedRequests.h"
 #include "support/TestSupport.h"
@@ -673,59 +675,65 @@ TEST_F(WorkDirTest, CurrentDirectoryAgainstTheServersWorkingDirectory) {
 
 }  // namespace
 
-// The one exchange of the commands: a reply of the class asked for, or one
-// error value with the failure, its status and its text.
+// The one exchange of the commands, the command line's channel under
+// comms/'s typed exchange: a reply of the class asked for, or a result with
+// the failure's status and text.
 TEST_F(ServicesTest, TheExchangeNamesEachWayItFails) {
     StartServer({"--fault", "error-type=1552"});
-    EXPECT_EQ(0, Run([this](ServiceCommand& c) {
-                  CMOXRequestGetBranchProperties ask;
-                  ask.m_mainline = "Main";
-                  ask.m_branch = "Main";
-                  auto answered = CMOXCLICommand::Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
-                  EXPECT_TRUE(answered);
-                  EXPECT_FALSE(answered.Error().Failed());
+    EXPECT_EQ(
+        0, Run([this](ServiceCommand& c) {
+            CMOXCLITransferChannel channel;
+            CMOXRequestGetBranchProperties ask;
+            ask.m_mainline = "Main";
+            ask.m_branch = "Main";
+            bool taken = false;
+            const auto take = [&taken](CZQRequestResponse&) { taken = true; };
+            CMOXResult answered = MOXExchangeOn<CMOXRequestGetBranchPropertiesResp>(channel, ask, take);
+            EXPECT_TRUE(answered.Ok());
+            EXPECT_TRUE(taken);
 
-                  // The server's refusal: its status and text, and the refusing reply.
-                  CMOXRequestGetMOXOptions options;
-                  auto refused = CMOXCLICommand::Exchange<CMOXRequestGetMOXOptionsResp>(options);
-                  EXPECT_FALSE(refused);
-                  EXPECT_EQ(CMOXCLIExchangeFailure::kServerError, refused.Error().failure);
-                  EXPECT_EQ(kCmdStatusGeneralError, refused.Error().status);
-                  EXPECT_EQ("Fault switch: error reply for request type 1552.", Text(refused.Error().text));
-                  EXPECT_NE(nullptr, refused.Error().reply);
+            // The server's refusal: its status and text.
+            CMOXRequestGetMOXOptions options;
+            taken = false;
+            const CMOXResult refused = MOXExchangeOn<CMOXRequestGetMOXOptionsResp>(channel, options, take);
+            EXPECT_FALSE(taken);
+            EXPECT_FALSE(refused.wrongReply);
+            EXPECT_EQ(kCmdStatusGeneralError, refused.status);
+            EXPECT_EQ("Fault switch: error reply for request type 1552.", Text(refused.text));
+            // The refusing reply too, from a channel that keeps it.
+            CMOXCLITransferChannel keeping(nullptr, true);
+            std::unique_ptr<CZQRequestResponse> reply;
+            uint8_t status = 0;
+            CZQString text;
+            EXPECT_FALSE(keeping.Exchange(options, reply, status, text, false));
+            EXPECT_NE(nullptr, reply);
+            EXPECT_EQ(kCmdStatusGeneralError, status);
 
-                  // A reply of another class than the one asked for.
-                  auto wrong = CMOXCLICommand::Exchange<CMOXRequestPropertyResp>(ask);
-                  EXPECT_FALSE(wrong);
-                  EXPECT_EQ(CMOXCLIExchangeFailure::kWrongClass, wrong.Error().failure);
-                  EXPECT_EQ(kCmdStatusGeneralError, wrong.Error().status);
-                  EXPECT_EQ("General error", Text(wrong.Error().text));
+            // A reply of another class than the one asked for.
+            const CMOXResult wrong = MOXExchangeOn<CMOXRequestPropertyResp>(channel, ask, take);
+            EXPECT_FALSE(taken);
+            EXPECT_TRUE(wrong.wrongReply);
+            EXPECT_EQ(kCmdStatusGeneralError, wrong.status);
+            EXPECT_EQ("General error", Text(wrong.text));
 
-                  // A reply without the data asked for counts as the wrong class.
-                  auto lacking = CMOXCLICommand::Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
-                  EXPECT_FALSE(lacking.Complete(lacking && lacking->m_options != nullptr));
-                  EXPECT_EQ(CMOXCLIExchangeFailure::kWrongClass, lacking.Error().failure);
+            // The command records a failure: status and prefixed text.
+            c.FailResult(wrong, "Error: ");
+            EXPECT_EQ(kCmdStatusGeneralError, c.GetLastCommandStatus());
+            EXPECT_EQ("Error: General error", Text(c.GetMessage()));
 
-                  // The command records a failure: status and prefixed text.
-                  c.FailExchange(wrong.Error(), "Error: ");
-                  EXPECT_EQ(kCmdStatusGeneralError, c.GetLastCommandStatus());
-                  EXPECT_EQ("Error: General error", Text(c.GetMessage()));
-
-                  // The server goes: no reply, then nothing is sent any more (the loss
-                  // was told once).
-                  m_server.Stop();
-                  auto lost = CMOXCLICommand::Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
-                  EXPECT_EQ(CMOXCLIExchangeFailure::kNoReply, lost.Error().failure);
-                  EXPECT_EQ(kCmdStatusCommunicationError, lost.Error().status);
-                  EXPECT_NE(std::string::npos,
-                            Text(lost.Error().text).find("Tavrin MOX server at 127.0.0.1:"));
-                  auto unsent = CMOXCLICommand::Exchange<CMOXRequestGetBranchPropertiesResp>(ask);
-                  EXPECT_EQ(CMOXCLIExchangeFailure::kNotSent, unsent.Error().failure);
-                  EXPECT_EQ(kCmdStatusCommunicationError, unsent.Error().status);
-                  EXPECT_EQ("", Text(unsent.Error().text));
-                  c.EmptyBuffers();
-                  return true;
-              }));
+            // The server goes: no reply, then nothing is sent any more (the loss
+            // was told once).
+            m_server.Stop();
+            const CMOXResult lost = MOXExchangeOn<CMOXRequestGetBranchPropertiesResp>(channel, ask, take);
+            EXPECT_EQ(kCmdStatusCommunicationError, lost.status);
+            EXPECT_NE(std::string::npos, Text(lost.text).find("Tavrin MOX server at 127.0.0.1:"));
+            const CMOXResult unsent = MOXExchangeOn<CMOXRequestGetBranchPropertiesResp>(channel, ask, take);
+            EXPECT_EQ(kCmdStatusCommunicationError, unsent.status);
+            EXPECT_EQ("", Text(unsent.text));
+            EXPECT_FALSE(taken);
+            c.EmptyBuffers();
+            return true;
+        }));
 }
 
 // The judgement of a whole reply, row by row.
