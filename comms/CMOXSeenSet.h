@@ -17,9 +17,7 @@ class CMOXSeenSetOf {
 public:
     // True when key is new (as far as its hash tells).
     bool Insert(uint64_t key) {
-        key = Mix(key);
-        Slot slot = static_cast<Slot>(sizeof(Slot) < sizeof(uint64_t) ? key ^ (key >> 32) : key);
-        if (slot == 0) slot = 1;  // 0 marks an empty slot
+        const Slot slot = SlotOf(key);
         if ((m_count + 1) * 4 > m_slots.size() * kFullQuarters) Grow();
         const size_t mask = m_slots.size() - 1;
         for (size_t at = slot & mask;; at = (at + 1) & mask) {
@@ -33,9 +31,33 @@ public:
     }
     bool Insert(const std::string& key) { return Insert(static_cast<uint64_t>(std::hash<std::string>()(key))); }
     bool Insert(uint64_t a, uint64_t b) { return Insert(Mix(a) ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2))); }
+    // Whether key was inserted (as far as its hash tells: true too for a
+    // key whose hash one inserted shares).
+    bool Contains(uint64_t key) const {
+        if (m_slots.empty()) return false;
+        const Slot slot = SlotOf(key);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t at = slot & mask;; at = (at + 1) & mask) {
+            if (m_slots[at] == slot) return true;
+            if (m_slots[at] == 0) return false;
+        }
+    }
+    bool Contains(const std::string& key) const {
+        return Contains(static_cast<uint64_t>(std::hash<std::string>()(key)));
+    }
     size_t Size() const { return m_count; }
+    // Empty again, its storage given back.
+    void Clear() {
+        std::vector<Slot>().swap(m_slots);
+        m_count = 0;
+    }
 
 private:
+    static Slot SlotOf(uint64_t key) {
+        key = Mix(key);
+        const Slot slot = static_cast<Slot>(sizeof(Slot) < sizeof(uint64_t) ? key ^ (key >> 32) : key);
+        return slot == 0 ? 1 : slot;  // 0 marks an empty slot
+    }
     // splitmix64's finaliser: neighbouring keys land far apart.
     static uint64_t Mix(uint64_t x) {
         x ^= x >> 30;

@@ -1050,7 +1050,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::OpenFolder(ItemWalk& walk) {
             if (CMOXClientHiddenFile::SettleKilledRuns(target, walk.targetFd.fd, {}, true, true))
                 LocalChanged(target);
             m_killedRunsIn = target;
-            m_listedThere.clear();
+            m_listedThere.Clear();
         }
     }
     walk.removedRepo = (look.row.m_flags & CMOXFileListObj::kFlagRemoved) && !walk.listing.keepRemovedRepos;
@@ -1215,7 +1215,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     CMOXCachedClientHiddenFile* cache = inWorkDir ? m_local.Cache() : nullptr;
     const CZQString& localName =
         o.historicNames && row->GetHistoricName() ? *row->GetHistoricName() : row->m_name;
-    if (!m_killedRunsIn.IsEmpty()) m_listedThere.insert(Std(localName));
+    if (!m_killedRunsIn.IsEmpty()) m_listedThere.Insert(Std(localName));
     // The one lstat of the file: every decision below reads it.
     struct stat st;
     // One component: no "/", and a safe name (the look reads the status
@@ -1513,9 +1513,9 @@ void CMOXTransferEngine::LeaveKilledRunsFolder(int folderFd) {
     // which a rewrite behind may hold through the same one.
     SettleWritesBehind();
     if (CMOXClientHiddenFile::SettleKilledRuns(
-            folder, folderFd, [this](const std::string& name) { return m_listedThere.count(name) != 0; }))
+            folder, folderFd, [this](const std::string& name) { return m_listedThere.Contains(name); }))
         LocalChanged(folder);
-    m_listedThere.clear();
+    m_listedThere.Clear();
 }
 
 bool CMOXTransferEngine::AskListedFolders(const CMOXPackedFileList& list, const CZQString& serverRepo,

@@ -42,8 +42,9 @@
 
 #include "comms/CMOXFolderTrail.h"
 #include "comms/CMOXLocalFiles.h"
-#include "comms/CMOXTransferChannel.h"
 #include "comms/CMOXMetadataWriteBehind.h"
+#include "comms/CMOXSeenSet.h"
+#include "comms/CMOXTransferChannel.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/ZQTempJournal.h"
 #include "foundation/text/CZQString.h"
@@ -1225,7 +1226,9 @@ private:
     // repository.
     void SayLeftInPlace(const CZQString& path, const CZQString& owner, const CZQString& repository);
     CZQString m_killedRunsIn;
-    std::unordered_set<std::string> m_listedThere;
+    // The names listed in that folder, as far as their hashes tell: a
+    // temporary whose name shares one with a listed name stays.
+    CMOXCompactSeenSet m_listedThere;
     void LeaveKilledRunsFolder(int folderFd);
     // Folders below m_insideRoot found inside it without a symbolic link in
     // this run, while the walk is in them: a folder whose parent is here has

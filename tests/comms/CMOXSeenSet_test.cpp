@@ -51,4 +51,26 @@ TEST(SeenSetTest, TheCompactSetTellsEachKeyNewOnceAcrossGrowth) {
     }
 }
 
+// A folder's listed names as the get keeps them for the temporaries a killed
+// run left: each listed name is found, at the table's growth and past it,
+// while names never listed are found only where their hash collides (none
+// of a few thousand here); emptied, it finds nothing and fills again.
+TEST(SeenSetTest, ContainsTellsTheKeysInsertedAndClearEmptiesIt) {
+    for (const uint64_t count : {uint64_t(0), uint64_t(24), uint64_t(25), uint64_t(100000)}) {
+        SCOPED_TRACE(count);
+        CMOXCompactSeenSet listed;
+        for (uint64_t i = 0; i < count; ++i) listed.Insert("f" + std::to_string(i) + ".txt");
+        for (uint64_t i = 0; i < count; ++i)
+            EXPECT_TRUE(listed.Contains("f" + std::to_string(i) + ".txt")) << i;
+        size_t strays = 0;
+        for (uint64_t i = 0; i < 4000; ++i) strays += listed.Contains(".tmox-" + std::to_string(i) + ".tmp");
+        EXPECT_EQ(0u, strays);
+        listed.Clear();
+        EXPECT_EQ(0u, listed.Size());
+        EXPECT_FALSE(listed.Contains("f0.txt"));
+        EXPECT_TRUE(listed.Insert("f0.txt"));
+        EXPECT_TRUE(listed.Contains("f0.txt"));
+    }
+}
+
 }  // namespace
