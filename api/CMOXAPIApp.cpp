@@ -140,7 +140,8 @@ int CMOXAPIApp::Connect(const std::string& host, int port, const std::string& ke
 
 void CMOXAPIApp::Disconnect(uint32_t cookie) {
     Lock lock;
-    theCLIapp.LogoutFromServer(cookie);
+    // Only the session the connection holds is logged out.
+    if (cookie == theCLIapp.GetSessionCookie()) theCLIapp.LogoutFromServer();
     theCLIapp.DisconnectAndCloseSocket();
 }
 

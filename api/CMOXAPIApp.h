@@ -54,7 +54,8 @@ public:
     // file holding the server's public key text.
     int Connect(const std::string& host, int port, const std::string& keyFile, std::string user,
                 std::string password, bool singleSignOn, bool compression, int32_t& cookie);
-    // Logs out with cookie and closes the connection.
+    // Logs out the session of cookie (when the connection holds it) and
+    // closes the connection.
     void Disconnect(uint32_t cookie);
     // The library's run of a command under the mutex: 0, or 1 when it failed
     // (no session, a refused comment or the command's failure).

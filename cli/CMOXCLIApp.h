@@ -60,10 +60,10 @@ public:
                     bool compression, bool singleSignOn, bool externalAuth, const CZQString& externalAuthDir,
                     CZQString& errorText);
     void DisconnectAndCloseSocket();
-    // Ends the session of cookie: when connected, sends the logoff with it
-    // and waits for the reply (whatever it holds); the session cookie is
-    // then none, connected or not.
-    void LogoutFromServer(uint32_t cookie);
+    // Ends the session: when connected, sends the logoff and waits for the
+    // reply (whatever it holds); the session cookie is then none, connected
+    // or not.
+    void LogoutFromServer();
     // The client kind the connect requests carry (kCLIClientKind unless set).
     void SetClientKind(uint16_t kind) { m_clientKind = kind; }
 

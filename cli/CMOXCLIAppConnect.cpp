@@ -9,23 +9,23 @@
 #include <string>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLICommand.h"
-#include "comms/VRExternalAuth.h"
+#include "cli/CMOXCLIProgress.h"
+#include "cli/CMOXCLITransferChannel.h"
 #include "cli/vr_outstream.h"
-#include "records/MOX_Constants.h"
-#include "protocol/CClientAuthData.h"
-#include "protocol/CMOXRequestLogon.h"
-#include "protocol/CMOXRequestSession.h"
-#include "protocol/CVRCrypt.h"
+#include "comms/CMOXLookupValues.h"
+#include "comms/VRExternalAuth.h"
 #include "foundation/wire/CZQReqBuffer.h"
+#include "protocol/CClientAuthData.h"
+#include "protocol/CVRCrypt.h"
 #include "protocol/CZQRequest.h"
-#include "protocol/CZQRequestBundledRequest.h"
 #include "protocol/CZQRequestAuthData.h"
+#include "protocol/CZQRequestBundledRequest.h"
 #include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQRequestStatusResponse.h"
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
+#include "records/MOX_Constants.h"
 
 CZQSocketInd* g_pAuthCallbackSocket = nullptr;
 CZQString sTargetForSSO;
@@ -226,16 +226,13 @@ uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, cons
             }
         }
     } else if (singleSignOn) {
-        CZQRequestGetTargetForSSO target;
-        CZQRequestResponse* reply = nullptr;
-        uint8_t status = 0;
-        if (!SendRequestAndReceiveResponse(&target, &reply, errorText, &status)) {
+        CMOXCLITransferChannel channel;
+        const CMOXResult asked = MOXGetSingleSignOnTarget(channel, sTargetForSSO);
+        if (!asked.Ok()) {
+            errorText = asked.text;
             ZQConnectUtils::Disconnect(*m_socket, CZQRequest::kNoSession);
-            return status ? status : 10;
+            return asked.status;
         }
-        std::unique_ptr<CZQRequestResponse> owned(reply);
-        auto* answer = dynamic_cast<CZQRequestGetTargetForSSOResp*>(reply);
-        sTargetForSSO = answer ? answer->GetServiceTarget() : CZQString();
         credentials.reset(new CClientAuthData());
         if (!credentials->Initialize(sTargetForSSO)) {
             errorText = credentials->GetErrorText();
@@ -267,13 +264,12 @@ uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, cons
         }
         return status;
     }
-    CMOXRequestCompleteLogonResp& reply = *result.logonReply;
     if (credentials)
         credentials->GetUsername(m_logonUserName);
     else if (externalAuth)
-        m_logonUserName = reply.m_userName;
+        m_logonUserName = result.userName;
     m_sessionCookie = result.sessionId;
-    if (reply.m_passwordExpired && m_commandName.Compare("passwd", true) != 0 &&
+    if (result.passwordExpired && m_commandName.Compare("passwd", true) != 0 &&
         m_commandName.Compare("pw", true) != 0) {
         errorText = kPasswordExpiredText;
         return 148;
@@ -281,19 +277,11 @@ uint8_t CMOXCLIApp::Logon(const CZQString& user, const CZQString& password, cons
     return 0;
 }
 
-void CMOXCLIApp::LogoutFromServer(uint32_t cookie) {
+void CMOXCLIApp::LogoutFromServer() {
     if (m_socket && m_socket->IsConnected()) {
-        CMOXRequestLogoff logoff;
-        logoff.SetSessionId(cookie);
-        logoff.SetRequestId(CZQRequest::GenerateRequestId());
-        logoff.ValidateRequest();
-        if (m_socket->SendRequest(&logoff, nullptr)) {
-            CZQRequestResponse* reply = nullptr;
-            CZQString ignored;
-            uint8_t status = 0;
-            ReceiveResponseForRequest(&logoff, &reply, ignored, &status, StatusCallbackFuncAuthOnly);
-            delete reply;
-        }
+        // Its answer does not matter: the connection closes next.
+        CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+        MOXLogoff(quiet);
     }
     m_sessionCookie = 0xFFFFFFFF;
 }

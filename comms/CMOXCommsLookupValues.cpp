@@ -39,6 +39,20 @@ CMOXResult MOXGetIdFromPath(CMOXTransferChannel& channel, const CZQString& mainl
                                                        });
 }
 
+CMOXResult MOXGetSingleSignOnTarget(CMOXTransferChannel& channel, CZQString& target) {
+    target.Empty(0);
+    CZQRequestGetTargetForSSO request;
+    return MOXExchangeOn<CZQRequestResponse>(channel, request, [&](CZQRequestResponse& reply) {
+        if (auto* answer = dynamic_cast<CZQRequestGetTargetForSSOResp*>(&reply))
+            target = answer->GetServiceTarget();
+    });
+}
+
+CMOXResult MOXLogoff(CMOXTransferChannel& channel) {
+    CMOXRequestLogoff request;
+    return MOXStatusOn(channel, request);
+}
+
 CMOXResult MOXGetServerAboutText(CMOXTransferChannel& channel, CZQString& text) {
     text.Empty(0);
     CZQRequestGetAboutText request;

@@ -25,6 +25,11 @@ CMOXResult MOXGetPathFromId(CMOXTransferChannel& channel, const CZQString& mainl
 // (a branch's name) and the id the server gives the path.
 CMOXResult MOXGetIdFromPath(CMOXTransferChannel& channel, const CZQString& mainline, const CZQString& path,
                             CZQString& mainlineId, uint32_t& id);
+// The service the server's single sign-on names, asked before the logon
+// (empty when its answer names none).
+CMOXResult MOXGetSingleSignOnTarget(CMOXTransferChannel& channel, CZQString& target);
+// The session ended on the server (its connection is closed after).
+CMOXResult MOXLogoff(CMOXTransferChannel& channel);
 // The server's own description of itself (its version).
 CMOXResult MOXGetServerAboutText(CMOXTransferChannel& channel, CZQString& text);
 // The server's options. A reply without them is not the one asked for.

@@ -287,6 +287,8 @@ bool ZQConnectUtils::Logon(CZQSocket& socket, const ZQLogonOptions& options, boo
     }
     srpKey.ClearBuffer();
     result.sessionId = done->GetSessionId();
+    result.userName = done->m_userName;
+    result.passwordExpired = done->m_passwordExpired != 0;
     result.logonReply = std::move(done);
     return true;
 }

@@ -85,6 +85,10 @@ struct ZQSessionResult {
     uint32_t sessionId = 0xFFFFFFFFu;
     int16_t logonMethod = 0;  // CMOXRequestCompleteLogon::LogonMethod sent
     std::unique_ptr<CMOXRequestCompleteLogonResp> logonReply;
+    // What the completed logon said of the user: the name the server knows
+    // them by, and whether their password has expired.
+    CZQString userName;
+    bool passwordExpired = false;
 
     ZQSessionResult();
     ~ZQSessionResult();

@@ -144,7 +144,9 @@ const std::vector<HeaderBan>& ProductHeaderBans() {
         {"gui", "protocol/CMOXReq", "a request header; ask comms/ for the values instead"},
         {"integration", "protocol/CMOXReq", "a request header; ask comms/ for the values instead"},
         {"api", "protocol/CMOXReq", "a request header; ask comms/ for the values instead"},
-        {"gui/run", "gui/",
+        {"cli", "protocol/CMOXReq", "a request header; ask comms/ for the values instead"},
+        {"gui/run",
+         "gui/",
          "a header above the desktop operations; gui/run/ stands on gui/framework/ only",
          {"gui/run/", "gui/framework/"}},
     };

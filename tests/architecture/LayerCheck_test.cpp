@@ -197,30 +197,39 @@ TEST(LayerCheck, BannedHeaders) {
           {"protocol/CMOXRequestProperty.h", ""}},
          {"gui/ops/D.cpp:2: includes \"protocol/CMOXRequestProperty.h\", a request header; ask comms/ for "
           "the values instead"}},
-        {"other protocol headers, comms and the command line may",
+        {"other protocol headers, and comms, may",
          {{"gui/ops/D.cpp", "#include \"protocol/CZQRequest.h\"\n#include \"comms/CMOXComms.h\"\n"},
           {"comms/CMOXComms.h", "#include \"protocol/CMOXReqFiles.h\"\n"},
           {"integration/I.cpp", "#include \"protocol/CZQRequest.h\"\n"},
-          {"cli/C.cpp", "#include \"protocol/CMOXReqFiles.h\"\n"}},
+          {"cli/C.cpp", "#include \"protocol/CZQSocket.h\"\n#include \"comms/CMOXComms.h\"\n"}},
          {}},
+        {"a request header in the command line",
+         {{"cli/C.cpp", "#include \"protocol/CMOXReqFiles.h\"\n"}, {"protocol/CMOXReqFiles.h", ""}},
+         {"cli/C.cpp:1: includes \"protocol/CMOXReqFiles.h\", a request header; ask comms/ for the values "
+          "instead"}},
         {"a request header in the integration library",
          {{"integration/operations/O.cpp", "#include \"protocol/CMOXRequestGetFileHistory.h\"\n"},
           {"protocol/CMOXRequestGetFileHistory.h", ""}},
-         {"integration/operations/O.cpp:1: includes \"protocol/CMOXRequestGetFileHistory.h\", a request header; ask "
+         {"integration/operations/O.cpp:1: includes \"protocol/CMOXRequestGetFileHistory.h\", a request "
+          "header; ask "
           "comms/ for the values instead"}},
         {"a request header in the C interface",
-         {{"api/A.cpp", "#include \"protocol/CMOXRequestGetFileHistory.h\"\n#include \"protocol/CZQRequestFactory.h\"\n"},
+         {{"api/A.cpp",
+           "#include \"protocol/CMOXRequestGetFileHistory.h\"\n#include \"protocol/CZQRequestFactory.h\"\n"},
           {"protocol/CMOXRequestGetFileHistory.h", ""},
           {"protocol/CZQRequestFactory.h", ""}},
-         {"api/A.cpp:1: includes \"protocol/CMOXRequestGetFileHistory.h\", a request header; ask comms/ for the "
+         {"api/A.cpp:1: includes \"protocol/CMOXRequestGetFileHistory.h\", a request header; ask comms/ for "
+          "the "
           "values instead"}},
         {"the desktop operations include a dialog's header, by path and relative",
          {{"gui/run/R.cpp", "#include \"gui/operations/CMOXCheckInDlg.h\"\n#include \"../workdirs/W.h\"\n"},
           {"gui/operations/CMOXCheckInDlg.h", ""},
           {"gui/workdirs/W.h", ""}},
-         {"gui/run/R.cpp:1: includes \"gui/operations/CMOXCheckInDlg.h\", a header above the desktop operations; "
+         {"gui/run/R.cpp:1: includes \"gui/operations/CMOXCheckInDlg.h\", a header above the desktop "
+          "operations; "
           "gui/run/ stands on gui/framework/ only",
-          "gui/run/R.cpp:2: includes \"../workdirs/W.h\", a header above the desktop operations; gui/run/ stands on "
+          "gui/run/R.cpp:2: includes \"../workdirs/W.h\", a header above the desktop operations; gui/run/ "
+          "stands on "
           "gui/framework/ only"}},
         {"the desktop operations stand on the framework, themselves and the core",
          {{"gui/run/R.cpp",
