@@ -472,9 +472,7 @@ CMOXResult MOXVoidCheckouts(CMOXTransferChannel& channel, const CZQString& branc
     for (const CZQString& file : files) {
         auto request = std::make_unique<CMOXRequestVoidcheckoutFile>();
         fill(file, *request);
-        request->SetSessionId(channel.SessionId());
-        request->SetRequestId(CZQRequest::GenerateRequestId());
-        request->ValidateRequest();
+        MOXStampForSession(*request, channel.SessionId());
         bundle.AddRequest(request.release());
     }
     // Each member's own status counts, not only the bundle's.

@@ -286,19 +286,14 @@ CMOXResult MOXValidateSignature(CMOXTransferChannel& channel, const CZQString& m
     signature.reset();
     CMOXRequestValidateSignature request;
     FillValidateSignature(mainline, user, password, reason, failedAttempts, request);
-    std::unique_ptr<CZQRequestResponse> reply;
-    CMOXResult result;
-    const bool accepted = channel.Exchange(request, reply, result.status, result.text, false);
+    // A refused signature still counts its failed attempt.
+    const CMOXResult result = MOXExchangeSeeingOn<CMOXRequestValidateSignatureResp>(
+        channel, request, [&](CMOXRequestValidateSignatureResp& validated, bool accepted) {
+            failedAttempts = validated.m_failedAttempts;
+            if (accepted) signature.reset(validated.ReleaseSignature());
+        });
     request.m_password.Empty(0);
-    auto* validated = dynamic_cast<CMOXRequestValidateSignatureResp*>(reply.get());
-    if (validated) failedAttempts = validated->m_failedAttempts;
-    if (!accepted) {
-        if (result.status == kCmdStatusOK) result.status = kCmdStatusCommunicationError;
-        return result;
-    }
-    if (!validated) return CMOXResult::WrongReply();
-    signature.reset(validated->ReleaseSignature());
-    return CMOXResult();
+    return result;
 }
 
 CMOXResult CMOXComms::ValidateSignature(const CZQString& mainline, const CZQString& user,

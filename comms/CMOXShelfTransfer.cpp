@@ -7,6 +7,7 @@
 #include <string>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXChannelExchange.h"
 #include "comms/MOXPathUtils.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -30,13 +31,6 @@ bool IsReadableDirectory(const CZQString& path) {
     struct stat st;
     const std::string p = Std(path);
     return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(p.c_str(), R_OK | X_OK) == 0;
-}
-
-// Prepares a request of the run for sending.
-void Stamp(CZQRequest& request, uint32_t session) {
-    request.SetSessionId(session);
-    request.SetRequestId(CZQRequest::GenerateRequestId());
-    request.ValidateRequest();
 }
 
 CMOXRequestBundledRequests* NewBundle() {
@@ -74,7 +68,7 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
     CMOXComms::PrepareGetShelfList(ask, m_options.mainline, CZQString(), false, m_options.shelfName.IsEmpty());
     ask.m_shelfName = m_options.shelfName;
     ask.m_ownerName = m_options.owner;
-    Stamp(ask, m_channel.SessionId());
+    MOXStampForSession(ask, m_channel.SessionId());
     std::unique_ptr<CZQRequestResponse> reply;
     uint8_t status = kCmdStatusOK;
     CZQString errorText;
@@ -126,7 +120,7 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
         request->m_shelfId = m_shelfId;
         request->m_eolFormat = m_options.eolFormat;
         request->m_shelfFile.Adopt(file->Clone());
-        Stamp(*request, m_channel.SessionId());
+        MOXStampForSession(*request, m_channel.SessionId());
         if (!bundle) bundle = NewBundle();
         bundle->AddRequest(request);
         if (bundle->GetRequestCount() >= kBundleMaxMembers) SendBundle(bundle);
@@ -134,7 +128,7 @@ bool CMOXShelfTransfer::Unshelve(const CMOXUnshelveOptions& options) {
     if (bundle) SendBundle(bundle);
     // 3. The end of the run.
     CMOXRequestDoneWithMultipleTransactions done;
-    Stamp(done, m_channel.SessionId());
+    MOXStampForSession(done, m_channel.SessionId());
     std::unique_ptr<CZQRequestResponse> ignored;
     m_channel.Exchange(done, ignored, status, errorText, false);
     return !m_exchangeFailed && !m_placeRefused;
@@ -178,7 +172,7 @@ bool CMOXShelfTransfer::SendBundle(CMOXRequestBundledRequests*& bundleRef) {
         auto* removal = new CMOXRequestDeleteShelvedFile();
         removal->m_shelfId = m_shelfId;
         removal->m_shelfFile.Adopt(request->m_shelfFile.Get()->Clone());
-        Stamp(*removal, m_channel.SessionId());
+        MOXStampForSession(*removal, m_channel.SessionId());
         if (!deletions) deletions.reset(NewBundle());
         deletions->AddRequest(removal);
         lastDeletion = removal;

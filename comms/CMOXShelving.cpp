@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXChannelExchange.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestShelf.h"
@@ -71,9 +72,7 @@ void CMOXShelving::Prepare(CMOXRequestShelveFile& request) const {
     if (m_options.replaceExisting) request.m_replace = 1;
     request.SetFileName(request.m_shelfFileName);
     if (request.m_fileType == kMOXFileTypeMacBinary) request.SetResourceForkFile(true);
-    request.SetSessionId(m_channel.SessionId());
-    request.SetRequestId(CZQRequest::GenerateRequestId());
-    request.ValidateRequest();
+    MOXStampForSession(request, m_channel.SessionId());
 }
 
 namespace {

@@ -12,19 +12,40 @@
 #include "comms/CMOXTransferChannel.h"
 #include "protocol/CZQRequest.h"
 
-template <class Reply, class Take>
-CMOXResult MOXExchangeOn(CMOXTransferChannel& channel, CZQRequest& request, Take take, bool bundle = false) {
+// The same where a refusing reply counts too (a channel that keeps
+// refusals hands it over): seen gets the reply of class Reply that came,
+// and whether the server accepted the request; the result is as above.
+template <class Reply, class Seen>
+CMOXResult MOXExchangeSeeingOn(CMOXTransferChannel& channel, CZQRequest& request, Seen seen,
+                               bool bundle = false) {
     std::unique_ptr<CZQRequestResponse> reply;
     CMOXResult result;
-    if (!channel.Exchange(request, reply, result.status, result.text, bundle)) {
+    const bool accepted = channel.Exchange(request, reply, result.status, result.text, bundle);
+    auto* typed = dynamic_cast<Reply*>(reply.get());
+    if (typed) seen(*typed, accepted);
+    if (!accepted) {
         if (result.status == kCmdStatusOK) result.status = kCmdStatusCommunicationError;
         return result;
     }
-    result = CMOXResult();
-    auto* typed = dynamic_cast<Reply*>(reply.get());
-    if (!typed) return CMOXResult::WrongReply();
-    take(*typed);
-    return result;
+    return typed ? CMOXResult() : CMOXResult::WrongReply();
+}
+
+template <class Reply, class Take>
+CMOXResult MOXExchangeOn(CMOXTransferChannel& channel, CZQRequest& request, Take take, bool bundle = false) {
+    return MOXExchangeSeeingOn<Reply>(
+        channel, request,
+        [&take](Reply& reply, bool accepted) {
+            if (accepted) take(reply);
+        },
+        bundle);
+}
+
+// A request made ready to travel in the session on its own or as a
+// bundle's member: the session, a new request id, its validation.
+inline void MOXStampForSession(CZQRequest& request, uint32_t session) {
+    request.SetSessionId(session);
+    request.SetRequestId(CZQRequest::GenerateRequestId());
+    request.ValidateRequest();
 }
 
 // The same for a reply that says whether it came whole: one cut short is not
