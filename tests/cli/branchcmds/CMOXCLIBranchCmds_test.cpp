@@ -475,12 +475,10 @@ TEST(BranchAttributeListing, MainlineShowsCaseSensitivity) {
 // the question).
 TEST(BranchCmdRequests, OnTheWire) {
     tmoxtest::TempHome home;
-    tmoxtest::DevServer server;
-    const tmoxtest::RequestRecord record;
-    std::vector<std::string> args = {"--user", "ann:pw", "--user", "bob:pw2", "--line", "mainline Main MID-7",
-                                     "--line", "file Main/a.txt text 1 1000 one\\n"};
-    for (const std::string& a : record.ServerArgs()) args.push_back(a);
-    ASSERT_TRUE(server.Start(args)) << server.error();
+    const tmoxtest::RecordedServer server({"--user", "bob:pw2", "--line", "mainline Main MID-7", "--line",
+                                           "file Main/a.txt text 1 1000 one\\n"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
     const std::vector<std::vector<std::string>> runs = {
         {"mkbranch", "Dev", "Main", "-c-"},
         {"mkbranch", "Dev2", "Main", "-bDev", "-c-"},
@@ -496,7 +494,7 @@ TEST(BranchCmdRequests, OnTheWire) {
         {"cbt", "Dev", "-pMain", "-i7", "-sbaseline", "-c-"},
     };
     for (std::vector<std::string> run : runs) {
-        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        run = server.Args(run);
         RunTmox(run, "y\n");
     }
     const std::vector<std::string> security = {

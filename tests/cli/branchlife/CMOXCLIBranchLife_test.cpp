@@ -422,12 +422,10 @@ TEST_F(BranchLifeServerTest, BranchesAreMadeRemovedRestoredAndRenamed) {
 // renamed.
 TEST(BranchLifeRequests, OnTheWire) {
     tmoxtest::TempHome home;
-    tmoxtest::DevServer server;
-    const tmoxtest::RequestRecord record;
-    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                     "file Main/a.txt text 1 1000 one\\n", "--line", "repo Main/sub"};
-    for (const std::string& a : record.ServerArgs()) args.push_back(a);
-    ASSERT_TRUE(server.Start(args)) << server.error();
+    const tmoxtest::RecordedServer server({"--line", "mainline Main MID-7", "--line",
+                                           "file Main/a.txt text 1 1000 one\\n", "--line", "repo Main/sub"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
     const std::vector<std::vector<std::string>> runs = {
         {"mkbranch", "Dev", "Main", "-c-"},
         {"mkbranch", "Dev2", "Main/sub", "-bDev", "-sbaseline", "-ccnew", "-fcopyparent"},
@@ -438,7 +436,7 @@ TEST(BranchLifeRequests, OnTheWire) {
         {"renamebranch", "Dev", "Work", "-pMain", "-ccbetter"},
     };
     for (std::vector<std::string> run : runs) {
-        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        run = server.Args(run);
         tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run, "y\n");
     }
     const std::vector<std::string> made = {
@@ -619,14 +617,12 @@ TEST_F(BranchLifeServerTest, MainlinesAreMadeRemovedAddedBackAndRenamed) {
 // status asks that follow each.
 TEST(BranchLifeUpgradeRequests, OnTheWire) {
     tmoxtest::TempHome home;
-    tmoxtest::DevServer server;
-    const tmoxtest::RequestRecord record;
-    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main"};
-    for (const std::string& a : record.ServerArgs()) args.push_back(a);
-    ASSERT_TRUE(server.Start(args)) << server.error();
+    const tmoxtest::RecordedServer server({"--line", "mainline Main"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
     for (std::vector<std::string> run : std::vector<std::vector<std::string>>{{"uml", "Main", "-i"},
                                                                               {"uml", ".", "-eServerDatabase"}}) {
-        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        run = server.Args(run);
         tmoxtest::RunOnTerminal(run, {{"Are you sure you want to continue? [Y/N]", "y\n"}});
     }
     const std::vector<std::string> sentConflictingStatesAndWorkflows = {

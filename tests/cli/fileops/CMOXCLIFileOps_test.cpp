@@ -254,25 +254,19 @@ TEST_F(FileOpsParse, RenameAndMoveTakeTheBranchAndRepositoryFromTheMetadataFile)
 // byte.
 TEST(FileOpRequests, OnTheWire) {
     tmoxtest::TempHome home;
-    tmoxtest::DevServer server;
-    const tmoxtest::RequestRecord record;
-    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                     "file Main/src/a.txt text 1 1000 one\\n", "--line",
-                                     "file Main/src/b.txt text 1 1000 bee\\n", "--line",
-                                     "file Main/src/a.txt text 2 2000 two\\n", "--line", "repo Main/dst"};
-    for (const std::string& a : record.ServerArgs()) args.push_back(a);
-    ASSERT_TRUE(server.Start(args)) << server.error();
-    const auto with = [&](std::vector<std::string> run) {
-        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
-        return run;
-    };
-    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with({"share", "Main/src", "a.txt", "b.txt", "-pMain/dst",
-                                                            "-bMain", "-ccshared"}));
-    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with({"share", "Main/src", "-pMain/dst", "-bMain", "-r", "-c-"}));
-    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with({"breakshare", "b.txt", "-pMain/dst", "-bMain", "-c-"}));
-    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with({"breakshare", "/", "-pMain/dst", "-bMain", "-r", "-c-"}));
-    tmoxtest::RunOnTerminal(with({"rollback", "a.txt", "-pMain/src", "-bMain", "-v1", "-ccback"}), "? [Y/N]", "y\n");
-    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with({"resetmainlinesecurity", "Main"}), "y\n");
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main MID-7", "--line", "file Main/src/a.txt text 1 1000 one\\n", "--line",
+         "file Main/src/b.txt text 1 1000 bee\\n", "--line", "file Main/src/a.txt text 2 2000 two\\n",
+         "--line", "repo Main/dst"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
+    server.Tmox({"share", "Main/src", "a.txt", "b.txt", "-pMain/dst", "-bMain", "-ccshared"});
+    server.Tmox({"share", "Main/src", "-pMain/dst", "-bMain", "-r", "-c-"});
+    server.Tmox({"breakshare", "b.txt", "-pMain/dst", "-bMain", "-c-"});
+    server.Tmox({"breakshare", "/", "-pMain/dst", "-bMain", "-r", "-c-"});
+    tmoxtest::RunOnTerminal(server.Args({"rollback", "a.txt", "-pMain/src", "-bMain", "-v1", "-ccback"}),
+                            "? [Y/N]", "y\n");
+    tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), server.Args({"resetmainlinesecurity", "Main"}), "y\n");
     const std::vector<std::string> sentShareFile = {
         "080000004d61696e2f737263080000004d61696e2f647374040000004d61696e0200000005000000612e747874050000"
             "00622e7478740600000073686172656400",
@@ -299,14 +293,12 @@ TEST(FileOpRequests, OnTheWire) {
 // restores of a pattern's removed files.
 TEST(RmRestoreRequests, OnTheWire) {
     tmoxtest::TempHome home;
-    tmoxtest::DevServer server;
-    const tmoxtest::RequestRecord record;
-    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                     "file Main/a.txt text 1 1000 one\\n", "--line",
-                                     "file Main/src/b.txt text 1 1000 bee\\n", "--line",
-                                     "file Main/src/c.txt text 1 1000 sea\\n", "--line", "file Main/d.o text 1 0 d"};
-    for (const std::string& a : record.ServerArgs()) args.push_back(a);
-    ASSERT_TRUE(server.Start(args)) << server.error();
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main MID-7", "--line", "file Main/a.txt text 1 1000 one\\n", "--line",
+         "file Main/src/b.txt text 1 1000 bee\\n", "--line", "file Main/src/c.txt text 1 1000 sea\\n",
+         "--line", "file Main/d.o text 1 0 d"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
     const std::vector<std::vector<std::string>> runs = {
         {"rm", "a.txt", "-pMain", "-bMain", "-ccgone"},
         {"rm", "*.txt", "-pMain/src", "-bMain", "-c-", "-f"},
@@ -315,7 +307,7 @@ TEST(RmRestoreRequests, OnTheWire) {
         {"restore", "a.txt", "-pMain", "-bMain", "-c-"},
     };
     for (std::vector<std::string> run : runs) {
-        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        run = server.Args(run);
         tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run);
     }
     // The removals name this computer.
@@ -351,18 +343,11 @@ TEST(RmRestoreRequests, OnTheWire) {
 // of a file and of a repository.
 TEST(RenameMoveRequests, OnTheWire) {
     tmoxtest::TempHome home;
-    tmoxtest::DevServer server;
-    const tmoxtest::RequestRecord record;
-    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7", "--line",
-                                     "file Main/a.txt text 1 1000 one\\n", "--line",
-                                     "file Main/src/b.txt text 1 1000 bee\\n", "--line", "repo Main/dst", "--line",
-                                     "repo Main/old"};
-    for (const std::string& a : record.ServerArgs()) args.push_back(a);
-    ASSERT_TRUE(server.Start(args)) << server.error();
-    const auto with = [&](std::vector<std::string> run) {
-        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
-        return run;
-    };
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main MID-7", "--line", "file Main/a.txt text 1 1000 one\\n", "--line",
+         "file Main/src/b.txt text 1 1000 bee\\n", "--line", "repo Main/dst", "--line", "repo Main/old"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
     const std::vector<std::vector<std::string>> runs = {
         {"rename", "a.txt", "a2.txt", "-pMain", "-bMain", "-ccnew name"},
         {"rename", "old", "new", "-pMain", "-bMain", "-c-"},
@@ -371,7 +356,7 @@ TEST(RenameMoveRequests, OnTheWire) {
         {"move", "a2.txt", "Main/dst", "-pMain", "-bMain", "-ccmoved"},
         {"move", "new", "Main/dst", "-pMain", "-bMain", "-c-"},
     };
-    for (const auto& run : runs) tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), with(run));
+    for (const auto& run : runs) server.Tmox(run);
     const std::string host = tmoxtest::MachineHex();
     const std::vector<std::string> renames = {
         "040000004d61696e040000004d61696e05000000612e747874" + host +

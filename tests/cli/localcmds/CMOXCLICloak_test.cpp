@@ -31,15 +31,13 @@ std::string Quoted(const std::string& s) {
 // and the mainline names the listing keeps to.
 TEST(CloakRequests, OnTheWire) {
     tmoxtest::TempHome home;
-    tmoxtest::DevServer server;
-    const tmoxtest::RequestRecord record;
-    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/Sub/Deep"};
-    for (const std::string& a : record.ServerArgs()) args.push_back(a);
-    ASSERT_TRUE(server.Start(args)) << server.error();
+    const tmoxtest::RecordedServer server({"--line", "mainline Main", "--line", "repo Main/Sub/Deep"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
     const std::vector<std::vector<std::string>> runs = {
         {"cloak", "-pmain/sub/deep", "-bmain"}, {"cloak", "-pMain", "-bMain"}, {"lscloak"}};
     for (std::vector<std::string> run : runs) {
-        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        run = server.Args(run);
         tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run);
     }
     const std::vector<std::string> sentProperty = {

@@ -74,14 +74,12 @@ TEST(MainlineOptionParse, RefusedListsAndTheirTexts) {
 // record's look-up, and the record sent back with own values set.
 TEST(MainlineOptionRequests, OnTheWire) {
     tmoxtest::TempHome home;
-    tmoxtest::DevServer server;
-    const tmoxtest::RequestRecord record;
-    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main"};
-    for (const std::string& a : record.ServerArgs()) args.push_back(a);
-    ASSERT_TRUE(server.Start(args)) << server.error();
+    const tmoxtest::RecordedServer server({"--line", "mainline Main"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
     const std::vector<std::vector<std::string>> runs = {{"mo", "Main"}, {"mo", "Main", "-k", "-rAdd:5"}};
     for (std::vector<std::string> run : runs) {
-        run.insert(run.end(), {"-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        run = server.Args(run);
         tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), run);
     }
     const std::vector<std::string> sentGetBranchProperties = {

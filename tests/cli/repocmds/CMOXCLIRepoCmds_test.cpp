@@ -442,19 +442,18 @@ TEST_F(RepoCmdsRun, ShowsRepositoryAndFileProperties) {
 // review settings.
 TEST(PropertyRequests, OnTheWire) {
     tmoxtest::TempHome home;
-    tmoxtest::DevServer server;
-    const tmoxtest::RequestRecord record;
-    std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main", "--line",
-                                     "file Main/a.txt text 1 1000 one\\n"};
-    for (const std::string& a : record.ServerArgs()) args.push_back(a);
-    ASSERT_TRUE(server.Start(args)) << server.error();
+    const tmoxtest::RecordedServer server(
+        {"--line", "mainline Main", "--line", "file Main/a.txt text 1 1000 one\\n"});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const auto& record = server.Record();
     const std::vector<std::vector<std::string>> runs = {
         {"/"}, {"a.txt", "-tbinary", "-kon"}, {"/", "-arequire:issue"}, {"/", "-adisable", "-aenable:testcase"},
         {"/", "-o-", "-sConn"}, {"/", "-i"}, {"/", "-rrequire:add"}, {"/", "-rdisable"}, {"/", "-n"},
     };
     for (std::vector<std::string> run : runs) {
         run.insert(run.begin(), "property");
-        run.insert(run.end(), {"-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+        run.insert(run.end(), {"-pMain", "-bMain"});
+        run = server.Args(run);
         Tmox(run);
     }
     const std::vector<std::string> sent = {
