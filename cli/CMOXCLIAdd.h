@@ -19,17 +19,12 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
 
-class CMOXRequestBundledRequests;
 class CMOXCLITransferChannel;
 class CMOXTransferEngine;
 struct CMOXTransferEvent;
-class CMOXRequestAddFile;
-class CMOXRequestAddFileResp;
-class CMOXRequestAddRepository;
 class CMOXCustomFieldValueList;
 class CMOXChangelistEventList;
 class CMOXOptions;
-class CZQRequest;
 class CMOXCLITrackerAttach;
 class CMOXExternalIssueAttachmentList;
 

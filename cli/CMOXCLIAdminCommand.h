@@ -14,7 +14,6 @@
 #include "cli/CMOXCLICommand.h"
 #include "foundation/text/CZQString.h"
 
-class CZQStringList;
 
 // A parsed option value and whether its option was given in this run.
 template <class T>

@@ -13,8 +13,6 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXCLIMessageBuffer;
-class CZQRequest;
-class CZQRequestResponse;
 class CMOXCodeReview;
 class CMOXCodeReviewList;
 class CMOXCodeReviewFileList;

@@ -40,8 +40,6 @@ class CMOXCloakedRepo;
 class CMOXExpandedZQCoreItemRecordList;
 class CMOXExternalIssueItem;
 class LArray;
-class CZQRequest;
-class CZQRequestResponse;
 class CMOXChangelistEvent;
 
 // Item kinds of the issue tracker (32-bit tags).

@@ -12,8 +12,6 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXAttachActionList;
-class CMOXExpandedZQCoreItemRecordList;
-class CMOXZQDatabaseConfiguration;
 
 class CMOXCLICpFile : public CMOXCLICommand {
 public:

@@ -10,8 +10,6 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXChangeObjectList;
-class CZQRequest;
-class CZQRequestResponse;
 
 class CMOXCLIDuplicateChanges : public CMOXCLICommand {
 public:

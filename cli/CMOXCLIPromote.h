@@ -18,7 +18,6 @@
 
 struct CMOXBranchChangeResults;
 struct CMOXBranchMove;
-class CZQRequest;
 
 // The shared parse and run of the four commands; Kind picks the texts, the
 // options and the request.

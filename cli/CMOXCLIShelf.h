@@ -17,7 +17,6 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXFileListObj;
-class CMOXShelf;
 class CMOXShelving;
 enum class CMOXTransferAnswer;
 

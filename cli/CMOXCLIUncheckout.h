@@ -13,8 +13,6 @@
 #include "records/MOXOptionEnums.h"
 #include "foundation/containers/CZQStringList.h"
 
-class CMOXRequestBundledRequests;
-class CMOXFileList;
 
 class CMOXCLIUncheckout : public CMOXCLICommand {
 public:
