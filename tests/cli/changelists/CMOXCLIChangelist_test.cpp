@@ -19,12 +19,15 @@
 #include "protocol/CMOXRequestSetWorkDirectory.h"
 #include "records/CMOXChangelist.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "support/WireBytes.h"
 
 namespace {
+
+using tmoxtest::Parsed;
 
 using tmoxtest::Text;
 
@@ -33,17 +36,6 @@ using tmoxtest::Has;
 using tmoxtest::IsReadOnly;
 
 // ---------------------------------------------------------------- option lists
-
-std::unique_ptr<CMOXCLICommand> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
-    if (!command) return command;
-    CZQStringList list;
-    list.AddStringToList("tmox");
-    list.AddStringToList(name);
-    for (const std::string& a : args) list.AddStringToList(a.c_str());
-    ok = command->Parse(list);
-    return command;
-}
 
 class ChangelistParse : public ::testing::Test {
 protected:

@@ -15,11 +15,14 @@
 #include "protocol/CMOXRequestSecurityGroup.h"
 #include "records/CMOXSecurity.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace {
+
+using tmoxtest::Parsed;
 
 std::string S(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
@@ -36,22 +39,6 @@ std::string Join(const CZQStringList& list) {
 }
 
 const std::string kBlanks26(26, ' ');
-
-// Parses args with the named command; the command stays for inspection.
-template <class T>
-std::unique_ptr<T> Parsed(const char* name, const std::vector<std::string>& args, bool& ok) {
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name)));
-    EXPECT_TRUE(command);
-    CZQStringList list;
-    list.AddStringToList(CZQString("tmox"));
-    list.AddStringToList(CZQString(name));
-    for (const std::string& a : args) list.AddStringToList(CZQString(a.c_str()));
-    ok = command->Parse(list);
-    T* typed = dynamic_cast<T*>(command.get());
-    EXPECT_TRUE(typed) << name;
-    command.release();
-    return std::unique_ptr<T>(typed);
-}
 
 }  // namespace
 

@@ -14,32 +14,22 @@
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLICruiseControl.h"
 #include "cli/CMOXCLILsState.h"
-#include "records/CMOXEvent.h"
-#include "records/CMOXFileListObj.h"
-#include "records/CMOXNamedFilter.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "protocol/CMOXRequestGetFileListByEventTimeStampRange.h"
+#include "records/CMOXEvent.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXNamedFilter.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-using tmoxtest::Text;
+using tmoxtest::Parsed;
 
-// Creates the command by name and parses the arguments.
-std::unique_ptr<CMOXCLICommand> Parsed(const std::string& name, const std::vector<std::string>& args, bool& ok) {
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(name.c_str())));
-    EXPECT_NE(nullptr, command) << name;
-    if (!command) return nullptr;
-    CZQStringList list;
-    list.AddStringToList("tmox");
-    list.AddStringToList(CZQString(name.c_str()));
-    for (const std::string& a : args) list.AddStringToList(CZQString::fromUTF8(a.c_str()));
-    ok = command->Parse(list);
-    return command;
-}
+using tmoxtest::Text;
 
 std::string Usage(const char* usage) { return std::string("\nSyntax:\n") + usage; }
 
