@@ -16,6 +16,7 @@
 #include "records/CMOXBulkCustomFieldValue.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -26,14 +27,10 @@ using tmoxtest::Text;
 using tmoxtest::Has;
 
 std::unique_ptr<CMOXCLIBulkFieldChange> Parsed(const std::vector<std::string>& args, bool* ok = nullptr) {
-    std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString("bcfc")));
-    CZQStringList list;
-    list.AddStringToList("tmox");
-    list.AddStringToList("bcfc");
-    for (const std::string& a : args) list.AddStringToList(a.c_str());
-    const bool parsed = command->Parse(list);
+    bool parsed = false;
+    auto command = tmoxtest::Parsed<CMOXCLIBulkFieldChange>("bcfc", args, parsed);
     if (ok) *ok = parsed;
-    return std::unique_ptr<CMOXCLIBulkFieldChange>(dynamic_cast<CMOXCLIBulkFieldChange*>(command.release()));
+    return command;
 }
 
 // What bulkcustomfieldchange sends, byte for byte: the fields and users

@@ -1,6 +1,8 @@
 // The mainline option commands: refused argument lists, and runs against
 // the development server that set own values and override flags, list them
 // and let them inherit again.
+#include "cli/CMOXCLIMainlineOption.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,11 +10,11 @@
 #include <vector>
 
 #include "cli/CMOXCLICommandFactory.h"
-#include "cli/CMOXCLIMainlineOption.h"
 #include "foundation/containers/CZQStringList.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
 #include "protocol/CMOXRequestGetBranchProperties.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -47,13 +49,9 @@ TEST(MainlineOptionParse, RefusedListsAndTheirTexts) {
         {"muo", {"Main", "-g"}, ""},
     };
     for (const Row& row : rows) {
-        std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(row.command)));
+        bool ok = false;
+        const auto command = tmoxtest::Parsed(row.command, row.args, ok);
         ASSERT_TRUE(command);
-        CZQStringList list;
-        list.AddStringToList("tmox");
-        list.AddStringToList(row.command);
-        for (const std::string& a : row.args) list.AddStringToList(a.c_str());
-        const bool ok = command->Parse(list);
         const std::string message = Text(command->GetMessage());
         SCOPED_TRACE(std::string(row.command) + " " + (row.args.empty() ? "" : row.args.back()));
         EXPECT_EQ(*row.message == '\0', ok) << message;

@@ -18,6 +18,7 @@
 #include "protocol/CZQRequestGen.h"
 #include "records/CMOXOptions.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -712,13 +713,10 @@ TEST(ServerOptionParse, AcceptedOptionListsAndTheirLimits) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.command) + (row.args.empty() ? "" : " " + row.args[0]));
-        std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString(row.command)));
+        bool ok = false;
+        const auto command = tmoxtest::Parsed(row.command, row.args, ok);
         ASSERT_TRUE(command);
-        CZQStringList list;
-        list.AddStringToList(CZQString("tmox"));
-        list.AddStringToList(CZQString(row.command));
-        for (const std::string& a : row.args) list.AddStringToList(CZQString(a.c_str()));
-        EXPECT_TRUE(command->Parse(list)) << command->GetMessage().GetSafeStringPtr();
+        EXPECT_TRUE(ok) << command->GetMessage().GetSafeStringPtr();
         EXPECT_EQ(0u, command->GetMessage().GetLength());
         EXPECT_EQ(0u, command->GetHelpOutMessage().GetLength());
     }

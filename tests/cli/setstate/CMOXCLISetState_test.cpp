@@ -17,6 +17,7 @@
 #include "protocol/CMOXRequestSetState.h"
 #include "protocol/CMOXRequestValidateSignature.h"
 #include "support/DevServer.h"
+#include "support/ParsedCommand.h"
 #include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -39,13 +40,9 @@ TEST(SetStateParse, ArgumentListsAndTheirTexts) {
         {{"a.c", "4", "-ryes"}, false, "No value expected following option"},
     };
     for (const Row& row : rows) {
-        std::unique_ptr<CMOXCLICommand> command(CreateCommand(CZQString("ss")));
+        bool ok = false;
+        const auto command = tmoxtest::Parsed("ss", row.args, ok);
         ASSERT_TRUE(command);
-        CZQStringList list;
-        list.AddStringToList("tmox");
-        list.AddStringToList("ss");
-        for (const std::string& a : row.args) list.AddStringToList(a.c_str());
-        const bool ok = command->Parse(list);
         EXPECT_EQ(row.ok, ok) << Text(command->GetMessage());
         if (!row.ok) {
             EXPECT_EQ(0u, Text(command->GetMessage()).find(std::string("setstate error: ") + row.message))
