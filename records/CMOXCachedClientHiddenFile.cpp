@@ -350,7 +350,7 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     // a failed read asks whether there is one.
     std::string& bytes = m_text;
     const LoadResult loaded = LoadBytes(bytes, folderFd, &m_readStatus);
-    if (loaded == kLoadOK) {
+    if (loaded == kLoadOK && bytes.size() <= kKeptReadBytes) {
         m_readBytes.assign(bytes);
         m_haveReadBytes = true;
     }

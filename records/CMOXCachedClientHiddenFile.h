@@ -83,8 +83,10 @@ public:
     // Hands over the metadata file's bytes as the last load read them and
     // the open file's status then, for a writer that rewrites the file to
     // start from while the file stays the same; false when no load read
-    // the file (or its bytes were handed over already).
+    // the file (or its bytes were handed over already). A file larger than
+    // kKeptReadBytes is not kept twice: a writer reads it again.
     bool TakeReadBytes(std::string& bytes, struct stat& status);
+    static constexpr size_t kKeptReadBytes = 1u << 20;
     bool HasReadBytes() const { return m_haveReadBytes; }
 
     uint32_t GetRecordCount() const { return static_cast<uint32_t>(m_records.size()); }

@@ -537,3 +537,36 @@ TEST(CachedHiddenFileStorage, HeaderValuesAreTheFilesOwnAfterTakingStorage) {
         }
     }
 }
+
+// The bytes a load read are kept for a writer up to the limit: a file of
+// that size is kept, one a byte larger is not (a writer reads it again);
+// either way its records are all there.
+TEST_F(CachedHiddenFileTest, ReadBytesAreKeptUpToTheLimit) {
+    for (const size_t size :
+         {CMOXCachedClientHiddenFile::kKeptReadBytes, CMOXCachedClientHiddenFile::kKeptReadBytes + 1}) {
+        SCOPED_TRACE(size);
+        std::string body = kHeader;
+        size_t lines = 0;
+        const std::string tail = ";1;3;100;|17|42\n";
+        while (body.size() + 2 * (12 + tail.size()) < size) {
+            body += "f" + std::to_string(100000000 + lines) + ".c" + tail;
+            ++lines;
+        }
+        // The last line's name takes up what is left.
+        body += std::string(size - body.size() - tail.size(), 'z') + tail;
+        ++lines;
+        ASSERT_EQ(size, body.size());
+        Put(body);
+        CMOXCachedClientHiddenFile cache(Z(dir.path()), false, 0);
+        ASSERT_TRUE(cache.DoesHiddenFileExist());
+        EXPECT_EQ(lines, cache.GetRecordCount());
+        const bool kept = size <= CMOXCachedClientHiddenFile::kKeptReadBytes;
+        EXPECT_EQ(kept, cache.HasReadBytes());
+        std::string bytes;
+        struct stat status;
+        EXPECT_EQ(kept, cache.TakeReadBytes(bytes, status));
+        if (kept) {
+            EXPECT_EQ(body, bytes);
+        }
+    }
+}
