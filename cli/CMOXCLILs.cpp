@@ -10,14 +10,22 @@
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
-#include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "cli/CMOXCLIParseUtils.h"
-#include "cli/vr_outstream.h"
 #include "cli/CMOXCLIPathUtils.h"
+#include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLITransferChannel.h"
+#include "cli/vr_outstream.h"
+#include "comms/CMOXItemValues.h"
+#include "comms/CMOXListingValues.h"
 #include "comms/CMOXTransferEngine.h"
+#include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQFileSystem.h"
+#include "foundation/files/ZQPathHelpers.h"
+#include "foundation/files/ZQSafePath.h"
 #include "foundation/files/ZQTempJournal.h"
+#include "foundation/text/ZQShownName.h"
+#include "records/CMOXCheckoutInfo.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXCustomFieldValue.h"
@@ -25,16 +33,7 @@
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXRule.h"
 #include "records/CMOXWorkingDirList.h"
-#include "foundation/containers/CZQStringList.h"
-#include "foundation/files/CZQRegistry.h"
-#include "foundation/files/ZQFileSystem.h"
-#include "foundation/files/ZQPathHelpers.h"
-#include "foundation/files/ZQSafePath.h"
-#include "foundation/text/ZQShownName.h"
-#include "records/CMOXCheckoutInfo.h"
 #include "records/CRepositoryFile.h"
-#include "comms/CMOXItemValues.h"
-#include "comms/CMOXListingValues.h"
 
 const char* const CMOXCLILs::kUsage =
     "tmox ls [Item] [-bBranch] [-cFieldID:FieldValue] [-fFilterName]\n"
@@ -446,11 +445,7 @@ bool CMOXCLILs::ProcessCommand() {
     if (branch.IsEmpty()) DistributeServerFileAndBranchNames(CZQString(), item, branch, nullptr);
     if (branch.IsEmpty()) GetMainlineBranchFromFullRepoPath(places.front().repository, branch);
 
-    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-    settings.Init();
-    CZQString value;
-    const int32_t method =
-        settings.GetProperty("FileComparisonMethod", value, 0) ? std::atoi(value.GetSafeStringPtr()) : 0;
+    const int32_t method = ComparisonMethodSetting();
 
     CMOXResult firstError;
     CZQString firstRepository;

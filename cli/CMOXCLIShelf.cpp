@@ -27,7 +27,6 @@
 #include "comms/CMOXTransferEngine.h"
 #include "comms/CMOXWorkingFolderValues.h"
 #include "foundation/files/CZQFile.h"
-#include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
@@ -706,13 +705,7 @@ bool CMOXCLIUnshelf::ProcessCommand() {
     options.removeFromShelf = m_removeFromShelf;
     options.deleteEmptyShelf = m_deleteEmptyShelf;
     options.eolFormat = static_cast<uint8_t>(m_eolFormat);
-    {
-        CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-        settings.Init();
-        CZQString value;
-        options.comparisonMethod =
-            settings.GetProperty("FileComparisonMethod", value, 0) ? std::atoi(value.GetSafeStringPtr()) : 0;
-    }
+    options.comparisonMethod = ComparisonMethodSetting();
     RetrieveServerOptions();
     // Into the working directories: only the folder this computer maps for
     // the file's repository on the target branch (the branch given, else the
