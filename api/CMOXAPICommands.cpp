@@ -174,7 +174,7 @@ void CMOXAPIAddChangelist::SetArgs(TMOXContext* context, const CZQString& mainli
 }
 
 bool CMOXAPIAddChangelist::ProcessCommand() {
-    CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+    CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
     uint32_t id = 0xFFFFFFFFu;
     const CMOXResult result = MOXNewChangelist(quiet, m_mainline, m_name, CZQString(), id);
     if (result.Ok() && id != 0xFFFFFFFFu) {

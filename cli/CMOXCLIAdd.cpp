@@ -582,7 +582,7 @@ void CMOXCLIAdd::SetUpRepositories(const std::vector<CZQString>& repositories) {
             repository, m_branch.IsEmpty() && !m_entries.empty() ? m_entries.front().branch : m_branch);
         query.thirdFlag = false;
         query.fifthFlag = true;
-        CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+        CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
         CMOXFileListing listing;
         if (!MOXGetFileListing(quiet, query, listing).Ok()) continue;
         if (mainlineId.IsEmpty()) mainlineId = listing.resultText;

@@ -1,8 +1,6 @@
 #include "cli/CMOXCLIApp.h"
-#include "platform/TmoxVersion.h"
 
 #include <unistd.h>
-#include "foundation/files/CZQRegistry.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,10 +13,13 @@
 #include "cli/CMOXCLIProgress.h"
 #include "cli/CMOXCLIReplyFactory.h"
 #include "cli/vr_outstream.h"
+#include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/datetime/CVRBaseDateTime.h"
+#include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQTempJournal.h"
+#include "platform/TmoxVersion.h"
 #include "protocol/CZQSocket.h"
 #include "records/CMOXClientHiddenFile.h"
 
@@ -146,12 +147,9 @@ void WriteClientVersionLine() {
 
 }  // namespace
 
-CMOXCLIApp::CMOXCLIApp() = default;
+CMOXCLIApp::CMOXCLIApp() : m_comms(new CMOXComms()) {}
 
-CMOXCLIApp::~CMOXCLIApp() {
-    DisconnectAndCloseSocket();
-    if (m_socket && g_pAuthCallbackSocket == m_socket.get()) g_pAuthCallbackSocket = nullptr;
-}
+CMOXCLIApp::~CMOXCLIApp() { DisconnectAndCloseSocket(); }
 
 // The version names the platform the program was built for.
 #if defined(__APPLE__)
@@ -304,7 +302,7 @@ int CMOXCLIApp::AnswerHelpRequest(const CZQStringList& list) {
 
 int CMOXCLIApp::ProcessCommand(CMOXCLICommand* command) {
     if (!command) return 0;
-    if (m_sessionCookie == 0xFFFFFFFF) {
+    if (GetSessionCookie() == 0xFFFFFFFF) {
         uint8_t status = 0;
         CZQString errorText;
         int code = Connect(*command, status, errorText);

@@ -6,16 +6,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "cli/CMOXCLIExchange.h"
 #include "foundation/text/CZQString.h"
 
 class CZQStringList;
 class CMOXCLICommand;
+class CMOXComms;
 class CZQSocket;
-class CZQSocketInd;
-class CZQRequest;
-class CZQRequestResponse;
-class CZQRequestStatusResponse;
 
 // The command line connects as this client kind (its protocol version is
 // 25617).
@@ -67,36 +63,19 @@ public:
     // The client kind the connect requests carry (kCLIClientKind unless set).
     void SetClientKind(uint16_t kind) { m_clientKind = kind; }
 
-    // Sends a request with the session cookie and waits for its reply. True
-    // when the request succeeded; the caller then owns *reply. On failure the
-    // status byte and the text say why; a failed reply is handed back only
-    // when keepFailedReply is set. callback null: StatusCallbackFunc.
-    bool SendRequestAndReceiveResponse(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText,
-                                       uint8_t* status = nullptr, void (*callback)(CZQRequestStatusResponse*) = nullptr,
-                                       bool keepFailedReply = false);
-    bool SendRequestAndCheckStatus(CZQRequest* request, CZQString& errorText, uint8_t* status);
-    // The judgement of a whole reply: kNone when it answers the request (type
-    // and id) without its failure flag; kServerError with the reply's status
-    // and text when the flag is set; kNotForRequest with status 16 otherwise.
-    static CMOXCLIExchangeFailure JudgeReply(const CZQRequest& request, const CZQRequestResponse& reply,
-                                             uint8_t& status, CZQString& replyText);
-    // Sends without waiting (callback null: StatusCallbackFuncAuthOnly);
-    // false only when sending failed.
-    bool SendRequestDontWaitForResponse(CZQRequest* request, CZQString& errorText, uint8_t* status,
-                                        void (*callback)(CZQRequestStatusResponse*) = nullptr);
-    // Receives the reply of a request sent with SendRequestDontWaitForResponse.
-    bool ReceiveResponseForRequest(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText,
-                                   uint8_t* status, void (*callback)(CZQRequestStatusResponse*) = nullptr);
     void GetDefaultErrorTextForCmdStatus(uint8_t status, CZQString& text) const;
     // True once an exchange lost the connection: its failure has been told
     // and later exchanges fail without a text of their own.
-    bool ConnectionLost() const { return m_connectionLost; }
+    bool ConnectionLost() const;
     bool GetProxyErrorOccurred() const;
     CZQString GetProxyErrorMessage() const;
 
-    uint32_t GetSessionCookie() const { return m_sessionCookie; }
+    uint32_t GetSessionCookie() const;
     const CZQString& GetLogonUserName() const { return m_logonUserName; }
-    CZQSocket& Socket() { return *m_socket; }
+    // The connection: every command's exchanges go through it.
+    CMOXComms& Comms() { return *m_comms; }
+    // Its socket (made when there is none yet).
+    CZQSocket& Socket();
 
     // Settings of the connection that are not connection arguments: the
     // downgrade permission, the reply timeout and the command being run (the
@@ -109,47 +88,17 @@ public:
     static const char* GetGeneralHelpText();
 
 private:
-    // Steps 3 to 6 of an exchange (receive, judge, report).
-    // failure (when given) says how it went.
-    bool ReceiveAndJudge(CZQRequest* request, CZQRequestResponse** reply, CZQString& errorText,
-                         uint8_t* status, void (*callback)(CZQRequestStatusResponse*), bool keepFailedReply,
-                         CMOXCLIExchangeFailure* failure);
-    // Why an exchange got no reply, in words a user can act on: the server's
-    // address and what the connection did (closed, silent, failed). Marks the
-    // connection lost and closes it.
-    enum LostHint { kLostUnknown, kLostSilent, kLostClosed };
-    CZQString DescribeLostConnection(bool sending, LostHint hint = kLostUnknown);
-    // The logon on a connected socket; returns the status byte.
-    uint8_t Logon(const CZQString& user, const CZQString& password, const CZQString& machine,
-                  const CZQString& description, bool singleSignOn, bool externalAuth,
-                  const CZQString& externalAuthDir, CZQString& errorText);
-
-    std::unique_ptr<CZQSocket> m_socket;
-    uint32_t m_sessionCookie = 0xFFFFFFFF;
+    std::unique_ptr<CMOXComms> m_comms;
     uint16_t m_clientKind = kCLIClientKind;
     CZQString m_logonUserName;
     CZQString m_commandName;
     bool m_allowInsecureDowngrade = false;
-    bool m_connectionLost = false;
-    CZQString m_serverAddress;
-    int m_serverPort = 0;
     uint32_t m_replyTimeout = kCLIReplyTimeoutSeconds;
     // A local command's object lives as long as the application.
     std::unique_ptr<CMOXCLICommand> m_localCommand;
 };
 
 extern CMOXCLIApp theCLIapp;
-
-// The socket on which the status callbacks answer re-authentication calls.
-extern CZQSocketInd* g_pAuthCallbackSocket;
-// The single sign-on service target that the server named during this run.
-extern CZQString sTargetForSSO;
-
-// Called by the socket for every interim status message of a request:
-// progress texts go to standard error; a re-authentication call is answered.
-void StatusCallbackFunc(CZQRequestStatusResponse* message);
-// Only answers re-authentication calls.
-void StatusCallbackFuncAuthOnly(CZQRequestStatusResponse* message);
 
 // Builds the argument list of main: every argument as UTF-8 text, without the
 // words "+u" and "+u-" (either case).

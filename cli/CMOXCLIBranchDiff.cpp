@@ -370,7 +370,7 @@ void CMOXCLIBranchDiff::AppendDifferenceReport(const Row& row) {
     ask.options.ignoreBlankLines = m_ignoreBlankLines;
     ask.options.contextLines = m_contextLines;
     ask.options.unifiedFormat = m_unified;
-    CMOXCLITransferChannel channel(StatusCallbackFuncAuthOnly);
+    CMOXCLITransferChannel channel(CMOXCLIMessages::kQuiet);
     CZQString text;
     uint8_t replyStatus = kCmdStatusOK;
     const CMOXResult compared = MOXGetVersionDifference(channel, ask, text, replyStatus);

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "cli/CMOXCLIExchange.h"
 #include "cli/CMOXCLIMessageBuffer.h"
 #include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXResult.h"

@@ -29,7 +29,7 @@ bool CMOXCLICommand::ObtainElectronicSignature(const CZQString& mainline,
         CMOXCLIParseUtils::PromptForElectronicSignature(CZQString(), meaning, askUser, user, password, reason, errorText);
     uint32_t failedAttempts = 0;
     // A refusal counts the failed attempts too.
-    CMOXCLITransferChannel channel(nullptr, true);
+    CMOXCLITransferChannel channel(CMOXCLIMessages::kShown, true);
     while (prompted) {
         // Unless a user name is asked for, the signer is the user logged on.
         const CMOXResult checked =

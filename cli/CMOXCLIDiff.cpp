@@ -343,7 +343,7 @@ bool CMOXCLIDiff::ProcessCommand() {
         ask.branch = f.branch;
         ask.version = f.version;
         ask.eolFormat = static_cast<uint8_t>(m_eolFormat);
-        CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+        CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
         auto file = std::make_unique<CMOXFetchedFile>();
         // A reply without the contents is invalid.
         const CMOXResult got = MOXFetchFileVersion(quiet, ask, *file);

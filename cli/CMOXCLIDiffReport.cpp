@@ -314,7 +314,7 @@ bool CMOXCLIDiffReport::AddDiffInfoIntoReport(const CZQString& firstVersion, con
     query.secondVersion = secondVersion;
     query.eolFormat = static_cast<uint8_t>(m_eolFormat);
     query.options = options;
-    CMOXCLITransferChannel channel(StatusCallbackFuncAuthOnly);
+    CMOXCLITransferChannel channel(CMOXCLIMessages::kQuiet);
     CZQString text;
     uint8_t replyStatus = kCmdStatusOK;
     const CMOXResult compared = MOXGetVersionDifference(channel, query, text, replyStatus);

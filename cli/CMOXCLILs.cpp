@@ -143,15 +143,6 @@ std::string Folded(std::string s) {
 
 }  // namespace
 
-void MOXServerAdvancedFilterProgressCallBack(CZQRequestStatusResponse* message) {
-    if (MOXIsSearchProgress(message)) {
-        if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Tick();
-        return;
-    }
-    // Re-authentication calls are still answered.
-    StatusCallbackFuncAuthOnly(message);
-}
-
 TMOX_REGISTER_CLI_COMMAND(CMOXCLILs);
 
 CMOXCLILs::CMOXCLILs() { RetrieveClientOptions(); }
@@ -463,7 +454,7 @@ bool CMOXCLILs::ProcessCommand() {
         CMOXResult listed;
         if (search) {
             // A search ticks the progress indicator while the server works.
-            CMOXCLITransferChannel channel(MOXServerAdvancedFilterProgressCallBack);
+            CMOXCLITransferChannel channel(CMOXCLIMessages::kSearchTicks);
             CMOXNamedFilter rules;
             BuildRules(rules, query.fileName);
             listed = MOXSearchFileListing(channel, query, m_filterName, rules.Rules().GetCount() > 0 ? &rules : nullptr,
@@ -509,7 +500,7 @@ void CMOXCLILs::FinishKilledCheckins(const CZQString& workDir, const CZQString& 
 }
 
 bool CMOXCLILs::AppendOtherCheckouts(const CMOXFileListObj& row, const CZQString& branch) {
-    CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+    CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
     CMOXItemProperties found;
     const CMOXResult result = MOXGetItemProperties(quiet, row.m_repositoryPath, branch, row.m_name, found);
     const CMOXCheckoutInfoList* holders = result.Ok() && found.file ? found.file->GetCheckoutInfoList() : nullptr;

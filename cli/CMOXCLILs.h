@@ -11,10 +11,6 @@
 
 struct CMOXFileListing;
 class CMOXNamedFilter;
-class CZQRequestStatusResponse;
-
-// Progress of a server-side search: a line of dots per interim status.
-void MOXServerAdvancedFilterProgressCallBack(CZQRequestStatusResponse* message);
 
 class CMOXCLILs : public CMOXCLICommand {
 public:

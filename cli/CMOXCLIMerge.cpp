@@ -95,7 +95,7 @@ Fetched FetchVersion(const CZQString& path, const CZQString& branch, const CZQSt
     ask.branch = branch;
     ask.version = version;
     Fetched f;
-    CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+    CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
     auto file = std::make_unique<CMOXFetchedFile>();
     const CMOXResult fetched = MOXFetchFileVersion(quiet, ask, *file);
     if (fetched.Ok()) {

@@ -370,7 +370,7 @@ bool CMOXCLIMove::ProcessCommand() {
         !FindOrCreatePendingChangelist(m_changelistName, mainline, m_branch, m_quiet, changelist))
         return false;
     if (changelist != 0xFFFFFFFFu) return AddEventToChangelist(event, changelist, mainline);
-    CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+    CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
     const CMOXResult moved = MOXMoveItem(quiet, event);
     if (!moved.Ok()) AddCommunicationMessage(moved.status, moved.text, m_sourceRepository, m_branch, CZQString());
     return moved.Ok();

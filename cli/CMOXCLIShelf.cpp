@@ -339,7 +339,7 @@ bool CMOXCLIShelf::ProcessCommand() {
     context.notify = [this](const CMOXShelvingEvent& event) { Report(event); };
     context.ask = [this](const CZQString& path) { return AskReplaceConflict(path); };
     // The shelve bundles show the server's progress texts.
-    CMOXCLITransferChannel channel(nullptr, false, true);
+    CMOXCLITransferChannel channel(CMOXCLIMessages::kShown, false, true);
     m_shelving = std::make_unique<CMOXShelving>(channel, run, context);
     bool ok = true;
     for (uint32_t i = 1; ok && i <= m_items.GetCount(); ++i) ok = ProcessItem(*m_items.GetStringAt(i));
@@ -713,7 +713,7 @@ bool CMOXCLIUnshelf::ProcessCommand() {
     const CZQString machine = GetOperatingSystemComputerName();
     if (m_directory.IsEmpty()) {
         auto mappings = std::make_shared<Mappings>();
-        CMOXCLITransferChannel quiet(StatusCallbackFuncAuthOnly);
+        CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
         if (!MOXGetWorkingFolders(quiet, machine, mappings->folders, mappings->branches).Ok())
             mappings.reset();
         // The server lists this computer's mappings (those of every computer

@@ -1,41 +1,75 @@
 #include "cli/CMOXCLITransferChannel.h"
 
 #include "cli/CMOXCLIApp.h"
-#include "protocol/CZQRequest.h"
-#include "records/MOXCmdStatus.h"
+#include "cli/CMOXCLIProgress.h"
+#include "cli/vr_outstream.h"
+#include "comms/CMOXListingValues.h"
+#include "comms/MOXServerProgress.h"
+#include "protocol/CZQRequestStatusResponse.h"
 
-bool CMOXCLITransferChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
-                                      uint8_t& status, CZQString& errorText, bool bundle) {
-    CZQRequestResponse* raw = nullptr;
-    const bool sent = theCLIapp.SendRequestAndReceiveResponse(
-        &request, &raw, errorText, &status, bundle && !m_bundleTexts ? StatusCallbackFuncAuthOnly : m_interim,
-        m_keepRefusals);
-    reply.reset(raw);
-    return sent;
+namespace {
+
+// The socket's own records of a file transfer carry no request type (the
+// server's interim messages carry the type of the request they answer): they
+// feed the progress line and are never printed.
+bool ShowTransferProgress(const CZQRequestStatusResponse& message) {
+    if (message.GetRequestType() != 0) return false;
+    if (CMOXCLIProgress* progress = CMOXCLIProgress::Current())
+        progress->InFlight(message.GetFirstCount(), message.GetSecondCount());
+    return true;
 }
 
-bool CMOXCLITransferChannel::SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) {
-    return theCLIapp.SendRequestDontWaitForResponse(&request, errorText, &status,
-                                                    bundle ? StatusCallbackFuncAuthOnly
-                                                           : (m_interim ? m_interim : StatusCallbackFunc));
-}
-
-bool CMOXCLITransferChannel::ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
-                                          uint8_t& status, CZQString& errorText, bool bundle) {
-    // A reply owed when the connection was lost: that was told once already.
-    if (theCLIapp.ConnectionLost()) {
-        reply.reset();
-        status = kCmdStatusCommunicationError;
-        errorText = CZQString();
-        return false;
+class ShownMessages : public CMOXServerMessageListener {
+public:
+    void ServerMessage(const CZQRequestStatusResponse& message) override {
+        if (ShowTransferProgress(message)) return;
+        if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Erase();
+        VRWriteConsoleSafe(vrcerr, message.GetErrorTextRef());
+        vrcerr << vr_endl;
     }
-    CZQRequestResponse* raw = nullptr;
-    const bool received = theCLIapp.ReceiveResponseForRequest(&request, &raw, errorText, &status,
-                                                              bundle ? StatusCallbackFuncAuthOnly : m_interim);
-    reply.reset(raw);
-    return received;
+};
+
+class QuietMessages : public CMOXServerMessageListener {
+public:
+    void ServerMessage(const CZQRequestStatusResponse& message) override { ShowTransferProgress(message); }
+};
+
+class SearchTicks : public CMOXServerMessageListener {
+public:
+    void ServerMessage(const CZQRequestStatusResponse& message) override {
+        if (MOXIsSearchProgress(&message)) {
+            if (CMOXCLIProgress* progress = CMOXCLIProgress::Current()) progress->Tick();
+            return;
+        }
+        ShowTransferProgress(message);
+    }
+};
+
+CMOXConsoleUse UseOf(CMOXCLIMessages messages, bool keepRefusals, bool bundleTexts) {
+    CMOXConsoleUse use;
+    use.messages = &CLIMessageListener(messages);
+    use.bundleHalves = &CLIMessageListener(CMOXCLIMessages::kQuiet);
+    use.bundleMessages = bundleTexts ? use.messages : use.bundleHalves;
+    use.keepRefusals = keepRefusals;
+    return use;
 }
 
-uint32_t CMOXCLITransferChannel::SessionId() const { return theCLIapp.GetSessionCookie(); }
+}  // namespace
 
-CZQSocket* CMOXCLITransferChannel::Socket() { return &theCLIapp.Socket(); }
+CMOXServerMessageListener& CLIMessageListener(CMOXCLIMessages kind) {
+    static ShownMessages shown;
+    static QuietMessages quiet;
+    static SearchTicks ticks;
+    switch (kind) {
+        case CMOXCLIMessages::kQuiet:
+            return quiet;
+        case CMOXCLIMessages::kSearchTicks:
+            return ticks;
+        case CMOXCLIMessages::kShown:
+            break;
+    }
+    return shown;
+}
+
+CMOXCLITransferChannel::CMOXCLITransferChannel(CMOXCLIMessages messages, bool keepRefusals, bool bundleTexts)
+    : CMOXCommsChannel(theCLIapp.Comms(), UseOf(messages, keepRefusals, bundleTexts)) {}

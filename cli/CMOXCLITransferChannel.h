@@ -1,32 +1,31 @@
-// CMOXCLITransferChannel: the transfer engine's road to the server through
-// tmox's own connection. A bundle exchange only answers re-authentication
-// calls (unless asked to show its texts); other exchanges show the server's
-// progress texts.
+// CMOXCLITransferChannel: the road of a command's exchanges, the console's
+// exchange of the application object's communications object. The server's
+// interim messages of a request are shown on standard error (or kept quiet,
+// or tick the progress line of a search); a file transfer's move the
+// progress line. A bundle exchange keeps them quiet unless asked to show
+// them.
 #pragma once
 
-#include "comms/CMOXTransferEngine.h"
+#include "comms/CMOXCommsChannel.h"
 
-class CZQRequestStatusResponse;
+class CMOXServerMessageListener;
 
-class CMOXCLITransferChannel : public CMOXTransferChannel {
+// What becomes of the server's interim messages.
+enum class CMOXCLIMessages {
+    kShown,
+    kQuiet,
+    // A search's progress messages tick the progress line; others are quiet.
+    kSearchTicks,
+};
+
+// The command line's listener of each kind (re-authentication calls are
+// answered before any of them).
+CMOXServerMessageListener& CLIMessageListener(CMOXCLIMessages kind);
+
+class CMOXCLITransferChannel : public CMOXCommsChannel {
 public:
-    // interim: what gets the server's interim messages of an exchange that
-    // is no bundle (null: the progress texts are shown). keepRefusals: a
-    // reply that refuses goes to the caller too. bundleTexts: a bundle's
-    // interim messages go to interim as well.
-    explicit CMOXCLITransferChannel(void (*interim)(CZQRequestStatusResponse*) = nullptr,
-                                    bool keepRefusals = false, bool bundleTexts = false)
-        : m_interim(interim), m_keepRefusals(keepRefusals), m_bundleTexts(bundleTexts) {}
-    bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
-                  CZQString& errorText, bool bundle) override;
-    bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) override;
-    bool ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
-                      CZQString& errorText, bool bundle) override;
-    uint32_t SessionId() const override;
-    CZQSocket* Socket() override;
-
-private:
-    void (*m_interim)(CZQRequestStatusResponse*);
-    bool m_keepRefusals;
-    bool m_bundleTexts;
+    // keepRefusals: a reply that refuses goes to the caller too. bundleTexts:
+    // a bundle's interim messages are treated as messages says too.
+    explicit CMOXCLITransferChannel(CMOXCLIMessages messages = CMOXCLIMessages::kShown,
+                                    bool keepRefusals = false, bool bundleTexts = false);
 };

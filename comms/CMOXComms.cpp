@@ -5,6 +5,7 @@
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestSession.h"
 #include "protocol/CZQRequest.h"
+#include "protocol/CZQRequestBundledRequest.h"
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
 #include "records/MOXCmdStatus.h"
@@ -236,6 +237,135 @@ uint8_t CMOXComms::ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply) 
     m_lastError.SafeFormat("The server's reply does not answer request type %u.",
                            static_cast<unsigned>(request.GetRequestType()));
     return CMOXCommsStatus::kBusy;
+}
+
+// ---------------------------------------------------------------------------
+// a console front end's exchange
+
+namespace {
+
+// The listener of a console exchange in the object's progress state.
+class Listening {
+public:
+    Listening(CMOXProgressState& state, CMOXServerMessageListener* listener)
+        : m_state(state), m_old(state.listener) {
+        m_state.listener = listener;
+    }
+    ~Listening() { m_state.listener = m_old; }
+
+private:
+    CMOXProgressState& m_state;
+    CMOXServerMessageListener* m_old;
+};
+
+bool EndsInSentenceMark(const CZQString& text) {
+    const uint32_t n = text.GetLength();
+    if (n == 0) return false;
+    const char last = text.GetSafeStringPtr()[n - 1];
+    return last == '.' || last == '!' || last == '?';
+}
+
+}  // namespace
+
+bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* listener, uint8_t& status,
+                            CZQString& text) {
+    status = kCmdStatusOK;
+    if (!m_socket) m_socket.reset(new CZQSocket());
+    request.SetSessionId(m_sessionId);
+    request.SetRequestId(CZQRequest::GenerateRequestId());
+    request.ValidateRequest();
+    if (m_consoleLost) {
+        // Already told; nothing more to say.
+        status = kCmdStatusCommunicationError;
+        text = CZQString();
+        return false;
+    }
+    Listening listening(m_progress, listener);
+    InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO);
+    if (!m_socket->SendRequest(&request, MOXServerProgressSocketCallBack) || m_socket->IsErrorLatched()) {
+        text = DescribeConsoleLoss(true);
+        return false;
+    }
+    return true;
+}
+
+CMOXConsoleVerdict CMOXComms::JudgeConsoleReply(const CZQRequest& request, const CZQRequestResponse& reply,
+                                                uint8_t& status, CZQString& replyText) {
+    const bool flagged = (reply.GetRequestFlags() & CZQReqBuffer::kFlagFailure) != 0;
+    if (!flagged && reply.IsValidResponseFor(request)) return CMOXConsoleVerdict::kAnswers;
+    if (!flagged) {
+        status = kCmdStatusGeneralError;
+        return CMOXConsoleVerdict::kNotForRequest;
+    }
+    status = reply.GetCommandStatus();
+    replyText = reply.GetErrorTextRef();
+    return CMOXConsoleVerdict::kRefused;
+}
+
+bool CMOXComms::ConsoleReceive(CZQRequest& request, CMOXServerMessageListener* listener, bool keepFailedReply,
+                               CZQRequestResponse*& reply, uint8_t& status, CZQString& text) {
+    reply = nullptr;
+    status = kCmdStatusOK;
+    if (!m_socket) return false;
+    std::unique_ptr<CZQRequestResponse> answer;
+    {
+        Listening listening(m_progress, listener);
+        InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO);
+        CZQRequestResponse* received = nullptr;
+        m_socket->ReceiveRequest(&received, m_replyWaitSeconds, true, MOXServerProgressSocketCallBack);
+        answer.reset(received);
+    }
+    // A bundle cut off between members (or in a member's head) has no member
+    // to say why: the reply's whole members come back, and the text with them.
+    CZQString untold;
+    if (answer && m_socket->IsErrorLatched()) {
+        // The connection broke inside the reply: the members it cut off say
+        // why in the same words as a missing reply.
+        const CZQString cut = m_socket->GetErrorText();
+        const CZQString lost = DescribeConsoleLoss(false);
+        if (auto* bundle = dynamic_cast<CZQRequestBundledRequestResponse*>(answer.get())) {
+            bool told = false;
+            for (uint32_t i = 1; i <= bundle->GetResponseCount(); ++i) {
+                CZQRequestResponse* member = bundle->GetResponseAt(i);
+                if (member && (member->GetRequestFlags() & CZQReqBuffer::kFlagFailure) &&
+                    member->GetErrorTextRef() == cut) {
+                    member->SetErrorText(lost);
+                    told = true;
+                }
+            }
+            if (!told) untold = lost;
+        } else {
+            status = kCmdStatusCommunicationError;
+            text = lost;
+            return false;
+        }
+    }
+    if (!answer) {
+        // No reply: the text says why, once, in place of any earlier one.
+        status = kCmdStatusCommunicationError;
+        text = DescribeConsoleLoss(false);
+        return false;
+    }
+    uint8_t code = kCmdStatusOK;
+    CZQString replyText;
+    const CMOXConsoleVerdict verdict = JudgeConsoleReply(request, *answer, code, replyText);
+    if (verdict == CMOXConsoleVerdict::kAnswers || code == kCmdStatusOK) {
+        if (!untold.IsEmpty()) {
+            status = kCmdStatusCommunicationError;
+            text = untold;
+        }
+        if (verdict == CMOXConsoleVerdict::kAnswers || keepFailedReply) reply = answer.release();
+        return true;
+    }
+    status = code;
+    if (!replyText.IsEmpty()) {
+        text += replyText;
+    } else {
+        MOXGetDefaultErrorTextForCmdStatus(code, text);
+    }
+    if (!EndsInSentenceMark(text)) text += ".";
+    if (keepFailedReply) reply = answer.release();
+    return false;
 }
 
 uint8_t CMOXComms::SendRequestAhead(CZQRequest& request) {

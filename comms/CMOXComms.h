@@ -11,9 +11,11 @@
 // the layer's own values are named below, any other value is the server's
 // command status, whose text becomes the last error text.
 //
-// The connect and logon steps are those of ZQConnectUtils (the same code the
-// command-line client runs); this object chooses the logon kind, keeps the
-// session and maps the results to its statuses.
+// The connect and logon steps are those of ZQConnectUtils; this object
+// chooses the logon kind, keeps the session and maps the results to its
+// statuses. The command line and the C interface hold one too, on its
+// console exchange (ConsoleConnect, ConsoleSend, ConsoleReceive): the same
+// socket, session and progress callback, with the console's own words.
 //
 // An object is used by one thread at a time. The request lock is only tried:
 // a request while another is in flight (for example from an event handler
@@ -339,6 +341,51 @@ using eDefaultUserOptionsWanted = int32_t;
 // to start, or earliest outside start..now). Pages arrive newest first.
 int MOXRepositoryHistoryPercentRead(const CVRDateTime& now, const CVRDateTime& start, const CVRDateTime& earliest);
 
+// A console front end's connection (the command line, the C interface):
+// what its connect and logon take beside the server's address and the user.
+struct CMOXConsoleConnection {
+    CZQString address;
+    int port = 0;
+    CZQString publicKey;
+    CZQString userName;
+    CZQString password;
+    // The machine name and the caller's text the logon gives the server.
+    CZQString hostName;
+    CZQString callerText;
+    uint16_t clientKind = 0;
+    bool compression = false;
+    bool singleSignOn = false;
+    // External authentication: the front end's library asks for the
+    // credential text once the server has answered (none: empty).
+    bool externalAuth = false;
+    std::function<CZQString()> askExternalCredentials;
+    bool allowInsecureDowngrade = false;
+    uint32_t replyTimeout = 120;
+    // Where the interim messages of the single sign-on target's request go.
+    CMOXServerMessageListener* messages = nullptr;
+};
+
+// What a console logon leaves for the front end.
+struct CMOXConsoleLogon {
+    // The server could not be reached at all (the front end says so in its
+    // own words; no text is set).
+    bool unreachable = false;
+    // The name the user logged on under, when the logon tells it (single
+    // sign-on and external authentication).
+    bool userNameKnown = false;
+    CZQString userName;
+    bool passwordExpired = false;
+};
+
+// How a console exchange judged a whole reply.
+enum class CMOXConsoleVerdict : uint8_t {
+    kAnswers,
+    // The reply answers another request (its type or id differ).
+    kNotForRequest,
+    // The reply's failure flag is set: the server refused with its status.
+    kRefused,
+};
+
 class CMOXComms {
 public:
     static constexpr uint32_t kDefaultReplyWaitSeconds = 120;
@@ -458,6 +505,41 @@ public:
     // object the reply pointer is left as it was.
     uint8_t ProcessRequestWithResponse(CZQRequest* request, CZQRequestResponse*& reply, bool noBusyCursor = false);
     uint8_t ProcessRequest(CZQRequest* request, bool noBusyCursor = false);
+
+    // ---- a console front end's connection ----
+    // Its rules are the console's own: no parameter check before the server
+    // answers; every logon a first one, with the console's client kind, host
+    // name and caller text; a single sign-on target the server refuses ends
+    // the logon; a lost connection is told once, naming the server's address
+    // and what the connection did, and later exchanges fail without a text;
+    // a refusal's text ends in a sentence mark. The session's use count stays
+    // 1 until ConsoleDisconnect.
+    //
+    // Connects when not connected, then logs on: 0, or the status with the
+    // last error as its text.
+    uint8_t ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleLogon& logon);
+    // Sends a request with a new id and the session's; the interim messages
+    // go to listener. False only when it could not be sent (status 0 and the
+    // loss's text; 10 and no text after a loss already told).
+    bool ConsoleSend(CZQRequest& request, CMOXServerMessageListener* listener, uint8_t& status,
+                     CZQString& text);
+    // Receives and judges the reply of a request sent. True when it answers
+    // the request or is flagged with status 0 (then reply is the caller's); a
+    // refusal hands its reply back only with keepFailedReply. A bundle cut
+    // off between members keeps its whole members: the text tells the loss.
+    bool ConsoleReceive(CZQRequest& request, CMOXServerMessageListener* listener, bool keepFailedReply,
+                        CZQRequestResponse*& reply, uint8_t& status, CZQString& text);
+    static CMOXConsoleVerdict JudgeConsoleReply(const CZQRequest& request, const CZQRequestResponse& reply,
+                                                uint8_t& status, CZQString& replyText);
+    // True once an exchange lost the connection (told once).
+    bool ConsoleConnectionLost() const { return m_consoleLost; }
+    // The session ended by a logoff: later requests carry no session.
+    void ForgetSession() { m_sessionId = 0xFFFFFFFFu; }
+    // Sends the disconnect on a connected socket and closes it.
+    void ConsoleDisconnect();
+    // The socket, made when there is none (settings made on it before the
+    // connect stay with it).
+    CZQSocket& ConsoleSocket();
     // The request step in two halves, for a caller that keeps the next
     // request in flight while it works on the reply before: the replies come
     // in the order the requests went. The object is busy (255 to every other
@@ -1800,6 +1882,14 @@ private:
     uint8_t ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply);
     // The socket dropped after a broken send or receive: 10.
     uint8_t ConnectionLost();
+    // The console's logon on a connected socket.
+    uint8_t ConsoleLogon(const CMOXConsoleConnection& how, CMOXConsoleLogon& logon);
+    // Why a console exchange got no reply, in words a user can act on: the
+    // server's address and what the connection did (closed, silent, failed).
+    // Marks the connection lost and closes it.
+    enum ConsoleLossHint { kLossUnknown, kLossSilent, kLossClosed };
+    CZQString DescribeConsoleLoss(bool sending, ConsoleLossHint hint = kLossUnknown);
+    bool m_consoleLost = false;
 
     uint32_t m_replyWaitSeconds = kDefaultReplyWaitSeconds;
     std::chrono::milliseconds m_disconnectDelay = kDefaultDisconnectDelay;

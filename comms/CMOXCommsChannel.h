@@ -12,6 +12,19 @@
 
 class CMOXComms;
 class CMOXProgressTarget;
+class CMOXServerMessageListener;
+
+// A console front end's exchanges through the channel (CMOXComms's console
+// exchange): where the server's interim messages go.
+struct CMOXConsoleUse {
+    // A request's that is no bundle.
+    CMOXServerMessageListener* messages = nullptr;
+    // A bundle's exchanged whole, and a bundle's sent ahead or received later.
+    CMOXServerMessageListener* bundleMessages = nullptr;
+    CMOXServerMessageListener* bundleHalves = nullptr;
+    // A reply that refuses goes to the caller too.
+    bool keepRefusals = false;
+};
 
 class CMOXCommsChannel : public CMOXTransferChannel {
 public:
@@ -22,6 +35,10 @@ public:
     explicit CMOXCommsChannel(CMOXComms& comms, CMOXProgressTarget* progress = nullptr,
                               int16_t direction = kSending)
         : m_comms(comms), m_progress(progress), m_direction(direction) {}
+    // The console's exchanges: no progress target; a connection lost is not
+    // connected again.
+    CMOXCommsChannel(CMOXComms& comms, const CMOXConsoleUse& console)
+        : m_comms(comms), m_progress(nullptr), m_direction(kSending), m_console(true), m_use(console) {}
     bool Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
                   CZQString& errorText, bool bundle) override;
     bool SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) override;
@@ -37,6 +54,8 @@ private:
     CMOXProgressTarget* m_progress;
     int16_t m_direction;
     uint8_t m_lastFailure = 0;
+    bool m_console = false;
+    CMOXConsoleUse m_use;
 };
 
 // Another road with the status and text of the last exchange that failed

@@ -86,6 +86,13 @@ uint8_t RunEngine(CMOXComms& comms, const CMOXTransferContext& context,
 bool CMOXCommsChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply, uint8_t& status,
                                 CZQString& errorText, bool bundle) {
     CZQRequestResponse* raw = nullptr;
+    if (m_console) {
+        CMOXServerMessageListener* listener = bundle ? m_use.bundleMessages : m_use.messages;
+        const bool ok = m_comms.ConsoleSend(request, listener, status, errorText) &&
+                        m_comms.ConsoleReceive(request, listener, m_use.keepRefusals, raw, status, errorText);
+        reply.reset(raw);
+        return ok;
+    }
     if (m_progress) {
         // Sent files travel one per request; received ones only in bundles,
         // and a bundle of one is one transfer.
@@ -103,7 +110,9 @@ bool CMOXCommsChannel::Exchange(CZQRequest& request, std::unique_ptr<CZQRequestR
     return status == CMOXCommsStatus::kOK;
 }
 
-bool CMOXCommsChannel::SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool) {
+bool CMOXCommsChannel::SendRequest(CZQRequest& request, uint8_t& status, CZQString& errorText, bool bundle) {
+    if (m_console)
+        return m_comms.ConsoleSend(request, bundle ? m_use.bundleHalves : m_use.messages, status, errorText);
     // With a progress target each exchange holds the connection once more,
     // from its send to its reply.
     status = m_progress ? m_comms.ServerConnect(false) : static_cast<uint8_t>(CMOXCommsStatus::kOK);
@@ -117,6 +126,19 @@ bool CMOXCommsChannel::SendRequest(CZQRequest& request, uint8_t& status, CZQStri
 bool CMOXCommsChannel::ReceiveReply(CZQRequest& request, std::unique_ptr<CZQRequestResponse>& reply,
                                     uint8_t& status, CZQString& errorText, bool bundle) {
     CZQRequestResponse* raw = nullptr;
+    if (m_console) {
+        // A reply owed when the connection was lost: that was told once already.
+        if (m_comms.ConsoleConnectionLost()) {
+            reply.reset();
+            status = kCmdStatusCommunicationError;
+            errorText = CZQString();
+            return false;
+        }
+        const bool ok = m_comms.ConsoleReceive(request, bundle ? m_use.bundleHalves : m_use.messages, false,
+                                               raw, status, errorText);
+        reply.reset(raw);
+        return ok;
+    }
     if (m_progress) {
         const auto* members = bundle ? dynamic_cast<CMOXRequestBundledRequests*>(&request) : nullptr;
         const bool oneTransfer =

@@ -18,6 +18,7 @@ const char* const g_cpszLabellingProgressText = "Labeling in progress: %s files 
 
 CMOXProgressTarget::~CMOXProgressTarget() = default;
 CMOXAdvancedFilterProgress::~CMOXAdvancedFilterProgress() = default;
+CMOXServerMessageListener::~CMOXServerMessageListener() = default;
 
 namespace {
 
@@ -224,6 +225,15 @@ CMOXProgressState* CMOXActiveProgress::Current() { return t_activeProgress; }
 void MOXServerProgressCallBack(CZQRequestStatusResponse* message) {
     CMOXProgressState* state = t_activeProgress;
     if (!state) return;
+    if (state->listener) {
+        if (!message) return;
+        if (message->GetRequestFlags() & kFlagAuthRequest) {
+            if (state->authCallbackSocket) AnswerAuthRequest(*state, *message);
+            return;
+        }
+        state->listener->ServerMessage(*message);
+        return;
+    }
     if (message) {
         ShowMessage(*state, *message);
         if ((message->GetRequestFlags() & kFlagAuthRequest) && state->authCallbackSocket)
@@ -238,6 +248,8 @@ void MOXServerProgressCallBack(CZQRequestStatusResponse* message) {
 void MOXServerProgressSocketCallBack(void* record) {
     auto* object = static_cast<CZQRequest*>(record);
     if (auto* message = dynamic_cast<CZQRequestStatusResponse*>(object)) return MOXServerProgressCallBack(message);
+    const CMOXProgressState* state = t_activeProgress;
+    if (state && state->listener) return;
     // An interim message of a type whose reply class the factory knows
     // arrives as that class: its text, flags and session are what count.
     auto* response = dynamic_cast<CZQRequestResponse*>(object);

@@ -65,6 +65,16 @@ public:
     virtual void ProcessEvents() {}
 };
 
+// Takes the server's interim status messages in place of the progress
+// targets (a console front end prints them or moves its progress line). The
+// server's re-authentication calls are answered before it and never reach it;
+// messages of a reply's own class never do either.
+class CMOXServerMessageListener {
+public:
+    virtual ~CMOXServerMessageListener();
+    virtual void ServerMessage(const CZQRequestStatusResponse& message) = 0;
+};
+
 // The callback state of one connection. The operations set a target for the
 // length of their exchange (CMOXProgressScope); the request step sets the
 // socket and the single-sign-on target of the request in flight.
@@ -73,6 +83,7 @@ struct CMOXProgressState {
     CMOXProgressTarget* labelling = nullptr;
     CMOXProgressTarget* fileAddOrGet = nullptr;
     CMOXProgressTarget* generic = nullptr;
+    CMOXServerMessageListener* listener = nullptr;
     CZQSocket* authCallbackSocket = nullptr;
     CZQString authCallbackTargetForSSO;
 };

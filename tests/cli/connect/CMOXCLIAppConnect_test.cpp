@@ -1,24 +1,27 @@
 // The command line's connect, logon and request exchange against the
 // development server.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <pty.h>
-#include <termios.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
+#include "cli/CMOXCLITransferChannel.h"
+#include "comms/MOXServerProgress.h"
 #include "comms/VRExternalAuth.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
@@ -27,6 +30,7 @@
 #include "protocol/CZQRequestStatusResponse.h"
 #include "protocol/ZQConnectUtils.h"
 #include "support/DevServer.h"
+#include "support/RecordedRequests.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -36,6 +40,14 @@ using tmoxtest::Text;
 
 const char kBadUserText[] = "Either the username or password you entered is not valid.  Please try again.\n";
 
+// The console's exchange of an application object of a test's own.
+CMOXConsoleUse ShownUse() {
+    CMOXConsoleUse use;
+    use.messages = &CLIMessageListener(CMOXCLIMessages::kShown);
+    use.bundleMessages = use.bundleHalves = &CLIMessageListener(CMOXCLIMessages::kQuiet);
+    return use;
+}
+
 // A server-related command that asks for the about text once logged on.
 class AboutCommand : public CMOXCLICommand {
 public:
@@ -43,15 +55,15 @@ public:
     bool Parse(const CZQStringList&) override { return true; }
     bool ProcessCommand() override {
         CZQRequestGetAboutText about;
-        CZQRequestResponse* reply = nullptr;
+        std::unique_ptr<CZQRequestResponse> reply;
         CZQString error;
         uint8_t status = 0;
-        if (!m_app.SendRequestAndReceiveResponse(&about, &reply, error, &status)) {
+        CMOXCommsChannel channel(m_app.Comms(), ShownUse());
+        if (!channel.Exchange(about, reply, status, error, false)) {
             m_message.Append(error);
             return false;
         }
-        std::unique_ptr<CZQRequestResponse> owned(reply);
-        auto* text = dynamic_cast<CZQRequestGetAboutTextResp*>(reply);
+        auto* text = dynamic_cast<CZQRequestGetAboutTextResp*>(reply.get());
         if (!text) return false;
         m_helpOut.Append(text->m_aboutText);
         if (m_app.GetSessionCookie() != 0xFFFFFFFFu) m_helpOut.Append("logged on\n");
@@ -313,42 +325,96 @@ TEST_F(CLIConnectTest, TmoxLogsOnBeforeItsCommandRuns) {
 
 TEST(CLIStatusCallbacks, ProgressTextsGoToStandardErrorAndAuthCallsAreNotPrinted) {
     // A server's interim message names the request it answers; the socket's
-    // own transfer records name none and only feed the terminal's progress line.
+    // own transfer records name none and only feed the terminal's progress
+    // line. They come through the connection's progress callback.
     CZQRequestStatusResponse progress;
     progress.SetRequestType(1557);
     progress.SetErrorText("Scanning 10 files");
     CZQRequestStatusResponse transfer;
     transfer.SetErrorText("Receiving f.c");
+    CMOXProgressState state;
+    CMOXActiveProgress active(state);
     ::testing::internal::CaptureStderr();
-    StatusCallbackFunc(&progress);
-    StatusCallbackFunc(nullptr);
-    StatusCallbackFunc(&transfer);
-    StatusCallbackFuncAuthOnly(&progress);
-    StatusCallbackFuncAuthOnly(&transfer);
+    state.listener = &CLIMessageListener(CMOXCLIMessages::kShown);
+    MOXServerProgressCallBack(&progress);
+    MOXServerProgressCallBack(nullptr);
+    MOXServerProgressCallBack(&transfer);
+    state.listener = &CLIMessageListener(CMOXCLIMessages::kQuiet);
+    MOXServerProgressCallBack(&progress);
+    MOXServerProgressCallBack(&transfer);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Scanning 10 files\n");
 
     CZQRequestStatusResponse authCall;
     authCall.AddRequestFlags(0x10000);
     authCall.SetErrorText("not shown");
-    CZQSocketInd* saved = g_pAuthCallbackSocket;
-    g_pAuthCallbackSocket = nullptr;
     ::testing::internal::CaptureStderr();
-    StatusCallbackFunc(&authCall);
-    StatusCallbackFuncAuthOnly(&authCall);
+    state.listener = &CLIMessageListener(CMOXCLIMessages::kShown);
+    MOXServerProgressCallBack(&authCall);
+    state.listener = &CLIMessageListener(CMOXCLIMessages::kQuiet);
+    MOXServerProgressCallBack(&authCall);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    g_pAuthCallbackSocket = saved;
 }
 
 TEST(CLIExchange, SendingWithoutAConnectionSaysSoWithStatusZero) {
     CMOXCLIApp app;
     CZQRequestGetAboutText about;
-    CZQRequestResponse* reply = nullptr;
+    std::unique_ptr<CZQRequestResponse> reply;
     CZQString error("old text");
     uint8_t status = 99;
-    EXPECT_FALSE(app.SendRequestAndReceiveResponse(&about, &reply, error, &status));
+    CMOXCommsChannel channel(app.Comms(), ShownUse());
+    EXPECT_FALSE(channel.Exchange(about, reply, status, error, false));
     EXPECT_EQ(reply, nullptr);
     EXPECT_EQ(status, 0);
     EXPECT_EQ("Not connected to a Tavrin MOX server.\n", Text(error));
+}
+
+// The requests of a session as the server reads them, as the command line
+// sent them before its connection became the communications object's: the
+// connect, the logon's two steps, the command's request and the disconnect.
+// Keys, salts and proofs differ at every run: only what comes before them is
+// compared.
+TEST(CLISessionRequests, OnTheWire) {
+    tmoxtest::TempHome home;
+    tmoxtest::RecordedServer server({});
+    ASSERT_TRUE(server.Started()) << server.Error();
+    const tmoxtest::ProgramResult run = server.Tmox({"version"});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    std::vector<std::string> types, details;
+    std::istringstream lines(tmoxtest::TempDir::read(server.Record().Path()));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t blank = line.find(' ');
+        types.push_back(line.substr(0, blank));
+        details.push_back(blank == std::string::npos ? std::string() : line.substr(blank + 1));
+    }
+    ASSERT_EQ((std::vector<std::string>{"707", "1828", "1829", "121", "2"}), types);
+    struct utsname system {};
+    ASSERT_EQ(0, ::uname(&system));
+    const std::string os = std::string(system.sysname) + " " + system.release;
+    // The connect: version 25617, client kind 14, the address text.
+    EXPECT_EQ("11640e000a000000697020756e6b6e6f776e00010000", details[0].substr(0, 44));
+    // The logon's first step: the user name in its field.
+    EXPECT_EQ("03000000616e6e" + std::string(288, '0'), details[1]);
+    // Its second: the machine's name, no caller text, the system, the flags.
+    EXPECT_EQ(std::string(36, '0') + tmoxtest::MachineHex() + tmoxtest::TextHex("") + tmoxtest::TextHex(os) +
+                  "00000000000000000100000001000000000100010000",
+              details[2].substr(0, 36 + tmoxtest::MachineHex().size() + 8 + 8 + 2 * os.size() + 44));
+    EXPECT_EQ("", details[3]);
+    EXPECT_EQ("", details[4]);
+
+    // Single sign-on asks the server for its target first; this server has
+    // none to name, and its refusal ends the logon.
+    const std::string before = tmoxtest::TempDir::read(server.Record().Path());
+    const tmoxtest::ProgramResult sso =
+        tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"version", server.Address(), "-y+"}, "",
+                             {"LC_ALL=C", "LANG=C", "TZ=UTC"});
+    EXPECT_EQ(1, sso.exitCode);
+    EXPECT_EQ(
+        "Error connecting to the Tavrin MOX server to determine its version number:\n"
+        "The development server does not handle request type 392.\n",
+        sso.err);
+    const std::string after = tmoxtest::TempDir::read(server.Record().Path()).substr(before.size());
+    EXPECT_EQ(0u, after.find("707 ")) << after;
+    EXPECT_NE(std::string::npos, after.find("\n392 \n2 \n")) << after;
 }
 
 // A user without a password on a terminal is asked for the password; without

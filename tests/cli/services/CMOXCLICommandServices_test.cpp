@@ -11,6 +11,7 @@
 #include "cli/CMOXCLIApp.h"
 #include "cli/CMOXCLICommand.h"
 #include "cli/CMOXCLITransferChannel.h"
+#include "comms/CMOXComms.h"
 #include "comms/MOXChannelExchange.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/containers/LArray.h"
@@ -701,7 +702,7 @@ TEST_F(ServicesTest, TheExchangeNamesEachWayItFails) {
             EXPECT_EQ(kCmdStatusGeneralError, refused.status);
             EXPECT_EQ("Fault switch: error reply for request type 1552.", Text(refused.text));
             // The refusing reply too, from a channel that keeps it.
-            CMOXCLITransferChannel keeping(nullptr, true);
+            CMOXCLITransferChannel keeping(CMOXCLIMessages::kShown, true);
             std::unique_ptr<CZQRequestResponse> reply;
             uint8_t status = 0;
             CZQString text;
@@ -746,16 +747,15 @@ TEST(CLIExchangeJudge, TypeIdAndFailureFlag) {
         uint32_t id;
         bool flagged;
         uint8_t status;
-        CMOXCLIExchangeFailure failure;
+        CMOXConsoleVerdict failure;
         uint8_t judgedStatus;
         const char* text;
     } rows[] = {
-        {"its reply", 1606, 77, false, 0, CMOXCLIExchangeFailure::kNone, 0, ""},
-        {"another id", 1606, 78, false, 0, CMOXCLIExchangeFailure::kNotForRequest, 16, ""},
-        {"another type", 1607, 77, false, 0, CMOXCLIExchangeFailure::kNotForRequest, 16, ""},
-        {"refused", 1606, 77, true, 45, CMOXCLIExchangeFailure::kServerError, 45, "No such branch"},
-        {"refused under another type", 1, 77, true, 17, CMOXCLIExchangeFailure::kServerError, 17,
-         "Not logged in"},
+        {"its reply", 1606, 77, false, 0, CMOXConsoleVerdict::kAnswers, 0, ""},
+        {"another id", 1606, 78, false, 0, CMOXConsoleVerdict::kNotForRequest, 16, ""},
+        {"another type", 1607, 77, false, 0, CMOXConsoleVerdict::kNotForRequest, 16, ""},
+        {"refused", 1606, 77, true, 45, CMOXConsoleVerdict::kRefused, 45, "No such branch"},
+        {"refused under another type", 1, 77, true, 17, CMOXConsoleVerdict::kRefused, 17, "Not logged in"},
     };
     for (const Row& row : rows) {
         CZQRequestResponse reply(row.type);
@@ -768,7 +768,7 @@ TEST(CLIExchangeJudge, TypeIdAndFailureFlag) {
         }
         uint8_t status = 0;
         CZQString text;
-        EXPECT_EQ(row.failure, CMOXCLIApp::JudgeReply(request, reply, status, text)) << row.what;
+        EXPECT_EQ(row.failure, CMOXComms::JudgeConsoleReply(request, reply, status, text)) << row.what;
         EXPECT_EQ(row.judgedStatus, status) << row.what;
         EXPECT_EQ(row.text, Text(text)) << row.what;
     }
