@@ -104,6 +104,7 @@ struct CMOXCheckoutOptions;
 struct CMOXCheckinOptions;
 struct CMOXUncheckoutOptions;
 struct CMOXTransferContext;
+struct ZQConnectOptions;
 class CMOXRequestBundledRequestsResp;
 class CMOXRequestCompleteLogonResp;
 class CMOXBranchListList;
@@ -1819,6 +1820,8 @@ private:
     uint8_t TakeGroups(CMOXRequestGetSecGroupListResp& reply, CMOXSecurityGroupList*& groups, CVRDateTime& when);
     uint8_t Connect(bool force, bool initial, uint16_t clientKind, const CZQString& connectText,
                     eDefaultUserOptionsWanted wanted, LogonOutcome& outcome);
+    // The connect's options from the connection parameters and settings.
+    ZQConnectOptions ConnectOptions(uint16_t clientKind) const;
     uint8_t ConnectSocket(uint16_t clientKind);
     uint8_t Logon(bool initial, const CZQString& connectText, eDefaultUserOptionsWanted wanted,
                   LogonOutcome& outcome);

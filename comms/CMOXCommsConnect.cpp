@@ -131,7 +131,7 @@ uint8_t CMOXComms::Connect(bool force, bool initial, uint16_t clientKind, const 
     return status;
 }
 
-uint8_t CMOXComms::ConnectSocket(uint16_t clientKind) {
+ZQConnectOptions CMOXComms::ConnectOptions(uint16_t clientKind) const {
     ZQConnectOptions options;
     options.host = m_serverAddress;
     options.port = static_cast<uint32_t>(m_port);
@@ -139,6 +139,11 @@ uint8_t CMOXComms::ConnectSocket(uint16_t clientKind) {
     options.serverPublicKey = m_serverPublicKey;
     options.allowInsecureDowngrade = m_allowInsecureDowngrade;
     options.replyTimeout = m_replyWaitSeconds;
+    return options;
+}
+
+uint8_t CMOXComms::ConnectSocket(uint16_t clientKind) {
+    const ZQConnectOptions options = ConnectOptions(clientKind);
     ZQSessionResult result;
     if (!ZQConnectUtils::Connect(*m_socket, options, result)) {
         switch (result.failedStep) {

@@ -40,14 +40,9 @@ uint8_t CMOXComms::ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleL
     if (!m_socket->IsConnected()) {
         m_serverAddress = how.address;
         m_port = how.port;
+        m_serverPublicKey = how.publicKey;
         m_consoleLost = false;
-        ZQConnectOptions options;
-        options.host = how.address;
-        options.port = static_cast<uint32_t>(how.port);
-        options.clientKind = how.clientKind;
-        options.serverPublicKey = how.publicKey;
-        options.allowInsecureDowngrade = how.allowInsecureDowngrade;
-        options.replyTimeout = how.replyTimeout;
+        const ZQConnectOptions options = ConnectOptions(how.clientKind);
         CVRCrypt_Base::SetLegacyKeyAgreementAllowed(how.allowInsecureDowngrade);
         ZQSessionResult result;
         const auto started = std::chrono::steady_clock::now();
