@@ -126,7 +126,7 @@ void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
     // line each: they are found by bisection, with no index. Any other
     // order is indexed by hash.
     m_sortedNames = true;
-    const CZQString* before = nullptr;
+    const CMOXCachedClientHiddenFile::RecordText* before = nullptr;
     for (uint32_t i = 1; i <= count; ++i) {
         const auto* rec = m_cache->GetRecordAt(i);
         if (!rec) {
@@ -134,7 +134,7 @@ void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
             continue;
         }
         m_byArchive.emplace_back(rec->m_archiveId, i);
-        const CZQString& name = rec->m_fileName;
+        const auto& name = rec->m_fileName;
         if (m_sortedNames && before &&
             CompareNames(before->GetSafeStringPtr(), before->GetLength(), name.GetSafeStringPtr(),
                          name.GetLength()) >= 0)
@@ -164,7 +164,7 @@ void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
                     break;
                 }
                 if (slot.hash != hash) continue;
-                const CZQString& other = m_cache->GetRecordAt(slot.record)->m_fileName;
+                const auto& other = m_cache->GetRecordAt(slot.record)->m_fileName;
                 if (other.GetLength() == length && std::memcmp(other.GetSafeStringPtr(), name, length) == 0) break;
             }
         }
@@ -182,7 +182,7 @@ void CMOXLocalFiles::IndexCache(const std::unordered_set<std::string>* seen) {
     m_unseen = m_indexed;
     if (!seen) return;
     for (uint32_t record : IndexedRecords()) {
-        if (!seen->count(Std(m_cache->GetRecordAt(record)->m_fileName))) continue;
+        if (!seen->count(m_cache->GetRecordAt(record)->m_fileName.Bytes())) continue;
         m_seen[record] = true;
         --m_unseen;
     }
@@ -215,7 +215,7 @@ uint32_t CMOXLocalFiles::IndexOf(const char* name, size_t length) const {
         // in the file's order.
         const uint32_t count = static_cast<uint32_t>(m_indexed);
         if (m_lastFound < count) {
-            const CZQString& next = m_cache->GetRecordAt(m_lastFound + 1)->m_fileName;
+            const auto& next = m_cache->GetRecordAt(m_lastFound + 1)->m_fileName;
             if (next.GetLength() == length && std::memcmp(next.GetSafeStringPtr(), name, length) == 0)
                 return ++m_lastFound;
         }
@@ -223,7 +223,7 @@ uint32_t CMOXLocalFiles::IndexOf(const char* name, size_t length) const {
         uint32_t low = 1, high = count;
         while (low <= high) {
             const uint32_t middle = low + (high - low) / 2;
-            const CZQString& other = m_cache->GetRecordAt(middle)->m_fileName;
+            const auto& other = m_cache->GetRecordAt(middle)->m_fileName;
             const int c = CompareNames(other.GetSafeStringPtr(), other.GetLength(), name, length);
             if (c == 0) return m_lastFound = middle;
             if (c < 0) low = middle + 1;
@@ -237,7 +237,7 @@ uint32_t CMOXLocalFiles::IndexOf(const char* name, size_t length) const {
         const IndexSlot& slot = m_index[at];
         if (slot.record == 0) return 0;
         if (slot.hash != hash) continue;
-        const CZQString& other = m_cache->GetRecordAt(slot.record)->m_fileName;
+        const auto& other = m_cache->GetRecordAt(slot.record)->m_fileName;
         if (other.GetLength() == length && std::memcmp(other.GetSafeStringPtr(), name, length) == 0)
             return m_lastFound = slot.record;
     }
@@ -246,7 +246,7 @@ uint32_t CMOXLocalFiles::IndexOf(const char* name, size_t length) const {
 void CMOXLocalFiles::ReloadCache() {
     std::unordered_set<std::string> seen;
     for (uint32_t record : IndexedRecords())
-        if (m_seen[record]) seen.insert(Std(m_cache->GetRecordAt(record)->m_fileName));
+        if (m_seen[record]) seen.insert(m_cache->GetRecordAt(record)->m_fileName.Bytes());
     m_cache->RefreshCache(0);
     IndexCache(&seen);
 }
@@ -330,7 +330,7 @@ std::vector<CZQString> CMOXLocalFiles::UnseenNames() const {
         if (!m_seen[record]) found.push_back(record);
     std::vector<CZQString> names;
     names.reserve(found.size());
-    for (uint32_t record : found) names.push_back(m_cache->GetRecordAt(record)->m_fileName);
+    for (uint32_t record : found) names.push_back(m_cache->GetRecordAt(record)->m_fileName.Str());
     return names;
 }
 
@@ -362,24 +362,28 @@ int32_t CMOXLocalFiles::GetFileDifferences(int32_t method, const CZQString& loca
     } else {
         status = &own;
     }
-    const CZQString* recorded = nullptr;
-    const int32_t result = CompareWithRecord(IndexOfPath(localPath), method, localPath, serverVersion, recorded, id1,
-                                             id2, *status);
-    if (recorded) localVersion = *recorded;
+    CZQString recorded;
+    bool hasRecord = false;
+    const int32_t result = CompareWithRecord(IndexOfPath(localPath), method, localPath, serverVersion,
+                                             recorded, id1, id2, *status, &hasRecord);
+    // A copy of its own: the record's text goes with the cache.
+    if (hasRecord) ZQSetBytes(localVersion, recorded.GetSafeStringPtr(), recorded.GetLength());
     return result;
 }
 
 int32_t CMOXLocalFiles::CompareWithRecord(uint32_t record, int32_t method, const CZQString& localPath,
-                                          const CZQString& serverVersion, const CZQString*& localVersion,
-                                          const uint32_t* id1, const uint32_t* id2, const struct stat& st) const {
+                                          const CZQString& serverVersion, CZQString& localVersion,
+                                          const uint32_t* id1, const uint32_t* id2, const struct stat& st,
+                                          bool* hasRecord) const {
     if (st.st_mode == 0) return kLocalMissing;
     const auto* rec = m_cache && record ? m_cache->GetRecordAt(record) : nullptr;
     if (!rec) return kLocalUnknown;
     const uint64_t crc = rec->m_checksum;
-    const int64_t recordedSeconds = rec->m_modified.GetSecondsSince1970GMT();
-    const CZQString& version = rec->m_version;
+    const int64_t recordedSeconds = rec->Modified().GetSecondsSince1970GMT();
+    localVersion = rec->m_version.View();
+    if (hasRecord) *hasRecord = true;
+    const CZQString& version = localVersion;
     const uint32_t a1 = rec->m_archiveId, a2 = rec->m_secondFileId;
-    localVersion = &version;
     bool old = false;
     if (!version.IsEmpty() && !serverVersion.IsEmpty() && !(version == serverVersion)) {
         if (!(version == kUnknownVersion)) {
@@ -507,8 +511,8 @@ void CMOXLocalFiles::UpdateInvalidEntriesAt(uint32_t record, const CZQString& lo
     CZQString dir, name;
     SplitPath(localPath, dir, name);
     CMOXClientHiddenFile writer(m_cache->GetWorkingDir());
-    writer.UpdateServerFileInfo(name, rec->m_checksum, rec->m_modified, &version, &rec->m_localMergeVersion, &id1,
-                                &id2);
+    const CZQString merge = rec->m_localMergeVersion.Str();
+    writer.UpdateServerFileInfo(name, rec->m_checksum, rec->Modified(), &version, &merge, &id1, &id2);
 }
 
 bool CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool& deleteMode, bool& wasWritable,
@@ -531,7 +535,7 @@ bool CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
     }
     if (!found) return false;
     const auto* rec = m_cache->GetRecordAt(found);
-    const CZQString oldName = rec->m_fileName;
+    const CZQString oldName = rec->m_fileName.Str();
     MarkSeen(oldName);
     CZQString oldPath;
     if (!JoinInsideWithoutLinks(m_cache->GetWorkingDir(), oldName, oldPath, true)) return true;
@@ -572,9 +576,10 @@ bool CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
         wasWritable = isLink || !CZQFile::IsFileReadOnlyStat(oldPath);
         if (!isLink) CZQFile::SetFileReadWrite(oldPath);
         if (::rename(Std(oldPath).c_str(), Std(newPath).c_str()) == 0) {
-            const CZQString version = rec->m_version, merge = rec->m_localMergeVersion;
+            const CZQString version = rec->m_version.Str(), merge = rec->m_localMergeVersion.Str();
             const uint32_t id1 = rec->m_archiveId, id2 = rec->m_secondFileId;
-            writer.UpdateServerFileInfo(newName, rec->m_checksum, rec->m_modified, &version, &merge, &id1, &id2);
+            writer.UpdateServerFileInfo(newName, rec->m_checksum, rec->Modified(), &version, &merge, &id1,
+                                        &id2);
             if (!quiet) out += " renamed locally\n";
             if (!wasWritable && !isLink) CZQFile::SetFileReadOnly(newPath);
             outcome.result = CMOXLocalRename::kRenamed;

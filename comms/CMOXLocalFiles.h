@@ -174,12 +174,12 @@ public:
     void MarkSeenAt(uint32_t record);
     // GetFileDifferences of a file of the cache's folder whose record (0: no
     // line) and lstat st the caller has, its path taken as it stands (a
-    // backslash is a byte of a name). localVersion is pointed at the version
-    // the record holds (left alone when there is none); it is the record's
-    // own string, valid as the record is.
+    // backslash is a byte of a name). localVersion borrows the version the
+    // record holds, valid as the record is (left alone when there is no
+    // record; hasRecord, when given, is set when there is one).
     int32_t CompareWithRecord(uint32_t record, int32_t method, const CZQString& localPath,
-                              const CZQString& serverVersion, const CZQString*& localVersion, const uint32_t* id1,
-                              const uint32_t* id2, const struct stat& st) const;
+                              const CZQString& serverVersion, CZQString& localVersion, const uint32_t* id1,
+                              const uint32_t* id2, const struct stat& st, bool* hasRecord = nullptr) const;
     // Whether the comparisons mark the regular files they read and find
     // matching as checked (MOXMarkAsChecked), when the server has no newer
     // version of them: a get's, for a run that leaves current files in

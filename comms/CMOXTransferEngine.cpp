@@ -1280,15 +1280,18 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
 
     const CZQString& wanted = o.basis == CMOXGetBasis::kVersion ? o.version : row->m_version;
     int32_t localStatus = kLocalUnknown;
-    // The version the line records: the line's own (not copied), or none.
+    // The version the line records: the line's own (borrowed, not copied),
+    // or none.
     const CZQString* recordedVersion = &CZQString::kEmptyString;
+    CZQString recordedView;
     if (inWorkDir) {
         const bool singleOther =
             o.basis == CMOXGetBasis::kVersion && list->GetCount() <= 2 && !(o.version == row->m_version);
         const uint32_t* const id2 = singleOther ? nullptr : &row->m_versionRecordID;
         if (m_local.Cache()) {
             localStatus = m_local.CompareWithRecord(record, o.comparisonMethod, localPath, wanted,
-                                                    recordedVersion, &row->m_archiveID, id2, st);
+                                                    recordedView, &row->m_archiveID, id2, st);
+            recordedVersion = &recordedView;
         } else {
             // No metadata read yet: the comparison reads the folder's.
             if (!localVersion.IsEmpty()) localVersion.Empty(0);

@@ -24,7 +24,7 @@ const std::string& Folder() { return fuzztmp::Folder("fuzz_metadata"); }
 std::vector<std::string> Names(const CMOXCachedClientHiddenFile& c) {
     std::vector<std::string> out;
     for (uint32_t i = 1; i <= c.GetRecordCount(); ++i) {
-        const CZQString& n = c.GetRecordAt(i)->m_fileName;
+        const CZQString n = c.GetRecordAt(i)->m_fileName.View();
         Check(ZQIsSafeRelativeName(n, false));
         out.emplace_back(n.GetSafeStringPtr(), n.GetLength());
     }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,17 +60,63 @@ CMOXCachedClientHiddenFile::CMOXCachedClientHiddenFile(const CZQString& workingD
 
 CMOXCachedClientHiddenFile::~CMOXCachedClientHiddenFile() = default;
 
-// ---------------------------------------------------------------- loading
+// ---------------------------------------------------------------- a record's texts
 
-namespace {
-// An empty text a reset record's strings borrow (never written through).
-char kNoText[1] = {0};
-
-void ClearText(CZQString& s) {
-    if (s.IsBorrowed()) s.BorrowTerminatedBytes(kNoText, 0);
-    else if (!s.IsEmpty()) s.Empty(0);
+void CMOXCachedClientHiddenFile::RecordText::Free() {
+    if (m_own) std::free(const_cast<char*>(m_bytes));
+    m_own = false;
 }
-}  // namespace
+
+void CMOXCachedClientHiddenFile::RecordText::Own(const char* bytes, uint32_t n) {
+    Free();
+    m_bytes = nullptr;
+    m_length = 0;
+    if (n == 0) return;
+    char* copy = static_cast<char*>(std::malloc(static_cast<size_t>(n) + 1));
+    if (!copy) throw std::bad_alloc();
+    std::memcpy(copy, bytes, n);
+    copy[n] = 0;
+    m_bytes = copy;
+    m_length = n;
+    m_own = true;
+}
+
+CMOXCachedClientHiddenFile::RecordText& CMOXCachedClientHiddenFile::RecordText::operator=(
+    const CZQString& text) {
+    // A text that is this one's own bytes again stays as it is.
+    if (text.GetSafeStringPtr() != m_bytes) Own(text.GetSafeStringPtr(), text.GetLength());
+    return *this;
+}
+
+CMOXCachedClientHiddenFile::RecordText& CMOXCachedClientHiddenFile::RecordText::operator=(const char* text) {
+    if (text != m_bytes) Own(text ? text : "", text ? static_cast<uint32_t>(std::strlen(text)) : 0);
+    return *this;
+}
+
+CZQString CMOXCachedClientHiddenFile::RecordText::Str() const {
+    CZQString out;
+    ZQSetBytes(out, GetSafeStringPtr(), m_length);
+    return out;
+}
+
+CZQString CMOXCachedClientHiddenFile::RecordText::View() const {
+    CZQString out;
+    if (m_length) out.BorrowTerminatedBytes(m_bytes, m_length);
+    return out;
+}
+
+bool CMOXCachedClientHiddenFile::RecordText::operator==(const CZQString& other) const {
+    return m_length == other.GetLength() &&
+           (m_length == 0 || std::memcmp(m_bytes, other.GetSafeStringPtr(), m_length) == 0);
+}
+
+CVRDateTime CMOXCachedClientHiddenFile::CHiddenFileCacheRecord::Modified() const {
+    CVRDateTime when;
+    if (m_hasModified) when.SetDateTimeFromSeconds(static_cast<long>(m_modifiedSeconds));
+    return when;
+}
+
+// ---------------------------------------------------------------- loading
 
 CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::NewRecord() {
     while (m_poolIndex < m_pool.size() && m_poolUsed == m_pool[m_poolIndex].size) {
@@ -88,13 +136,13 @@ CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::
         block.everUsed = m_poolUsed;
         return rec;
     }
-    // Used before: as new (its strings may borrow a text that is gone).
-    static const CVRDateTime kUnset;
+    // Used before: as new (its texts may borrow a text that is gone).
     rec->m_checksum = 0;
-    rec->m_modified = kUnset;
-    ClearText(rec->m_fileName);
-    ClearText(rec->m_version);
-    ClearText(rec->m_localMergeVersion);
+    rec->m_modifiedSeconds = 0;
+    rec->m_hasModified = false;
+    rec->m_fileName.Clear();
+    rec->m_version.Clear();
+    rec->m_localMergeVersion.Clear();
     rec->m_archiveId = rec->m_secondFileId = 0;
     rec->m_notSeen = true;
     return rec;
@@ -415,21 +463,21 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     auto borrowFields = [&](char* line, size_t take) {
         CHiddenFileCacheRecord* rec = NewRecord();
         rec->m_checksum = at.checksum;
-        if (at.hasTime) rec->m_modified.SetDateTimeFromSeconds(static_cast<long>(at.seconds));
+        if (at.hasTime) rec->SetModified(static_cast<long>(at.seconds));
         rec->m_archiveId = at.archiveId;
         rec->m_secondFileId = at.secondFileId;
         line[at.nameEnd] = 0;
-        rec->m_fileName.BorrowTerminatedBytes(line, static_cast<uint32_t>(at.nameEnd));
+        rec->m_fileName.Borrow(line, static_cast<uint32_t>(at.nameEnd));
         if (at.versionEnd > at.versionBegin) {
             line[at.versionEnd] = 0;
-            rec->m_version.BorrowTerminatedBytes(line + at.versionBegin,
-                                                 static_cast<uint32_t>(at.versionEnd - at.versionBegin));
+            rec->m_version.Borrow(line + at.versionBegin,
+                                  static_cast<uint32_t>(at.versionEnd - at.versionBegin));
         }
         if (at.mergeEnd > at.mergeBegin) {
             // At the end of the text the terminator is already there.
             if (at.mergeEnd < take) line[at.mergeEnd] = 0;
-            rec->m_localMergeVersion.BorrowTerminatedBytes(line + at.mergeBegin,
-                                                           static_cast<uint32_t>(at.mergeEnd - at.mergeBegin));
+            rec->m_localMergeVersion.Borrow(line + at.mergeBegin,
+                                            static_cast<uint32_t>(at.mergeEnd - at.mergeBegin));
         }
         m_records.push_back(rec);
     };
@@ -456,7 +504,7 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
         CHiddenFileCacheRecord* rec = NewRecord();
         rec->m_fileName = f.name;
         rec->m_checksum = f.checksum;
-        if (f.hasTime) rec->m_modified.SetDateTimeFromSeconds(static_cast<long>(f.seconds));
+        if (f.hasTime) rec->SetModified(static_cast<long>(f.seconds));
         rec->m_version = f.version;
         rec->m_localMergeVersion = f.localMergeVersion;
         rec->m_archiveId = f.archiveId;
@@ -502,9 +550,10 @@ bool CMOXCachedClientHiddenFile::GetMOXFileInfo(const CZQString& file, uint64_t&
         if (rec->m_fileName != name || (m_consumeMatches && !rec->m_notSeen)) continue;
         if (m_consumeMatches) rec->m_notSeen = false;
         checksum = rec->m_checksum;
-        if (modified) modified->SetDateTimeFromSeconds(static_cast<long>(rec->m_modified.GetSecondsSince1970GMT()));
-        if (version) *version = rec->m_version;
-        if (localMergeVersion) *localMergeVersion = rec->m_localMergeVersion;
+        if (modified)
+            modified->SetDateTimeFromSeconds(static_cast<long>(rec->Modified().GetSecondsSince1970GMT()));
+        if (version) *version = rec->m_version.Str();
+        if (localMergeVersion) *localMergeVersion = rec->m_localMergeVersion.Str();
         if (archiveId) *archiveId = rec->m_archiveId;
         if (secondFileId) *secondFileId = rec->m_secondFileId;
         return true;
@@ -521,10 +570,10 @@ bool CMOXCachedClientHiddenFile::GetMOXOldFileNameInfoByArchiveID(uint32_t archi
         const CHiddenFileCacheRecord& rec = **it;
         if (rec.m_archiveId != archiveId || rec.m_fileName == currentName) continue;
         checksum = rec.m_checksum;
-        if (oldName) *oldName = rec.m_fileName;
-        if (modified) *modified = rec.m_modified;
-        if (version) *version = rec.m_version;
-        if (localMergeVersion) *localMergeVersion = rec.m_localMergeVersion;
+        if (oldName) *oldName = rec.m_fileName.Str();
+        if (modified) *modified = rec.Modified();
+        if (version) *version = rec.m_version.Str();
+        if (localMergeVersion) *localMergeVersion = rec.m_localMergeVersion.Str();
         if (secondFileId) *secondFileId = rec.m_secondFileId;
         return true;
     }
@@ -672,13 +721,13 @@ bool CMOXCachedClientHiddenFile::WriteFromCache(bool invalidate, bool clearIds) 
             rec->m_localMergeVersion = "";
             if (clearIds) rec->m_archiveId = rec->m_secondFileId = kNoId;
         }
-        out += Bytes(rec->m_fileName);
+        out += rec->m_fileName.Bytes();
         std::snprintf(num, sizeof num, ";%" PRIu64 ";", rec->m_checksum);
         out += num;
-        if (IsStorableFieldValue(rec->m_version)) out += Bytes(rec->m_version);
-        std::snprintf(num, sizeof num, ";%" PRId64 ";", rec->m_modified.GetSecondsSince1970GMT());
+        if (IsStorableFieldValue(rec->m_version.View())) out += rec->m_version.Bytes();
+        std::snprintf(num, sizeof num, ";%" PRId64 ";", rec->Modified().GetSecondsSince1970GMT());
         out += num;
-        if (IsStorableFieldValue(rec->m_localMergeVersion)) out += Bytes(rec->m_localMergeVersion);
+        if (IsStorableFieldValue(rec->m_localMergeVersion.View())) out += rec->m_localMergeVersion.Bytes();
         out += '|';
         if (rec->m_archiveId != 0) out += std::to_string(rec->m_archiveId);
         out += '|';
@@ -711,7 +760,7 @@ void CMOXCachedClientHiddenFile::UpdateNumberOfFilesToDeleteLocally(const CZQStr
 bool CMOXCachedClientHiddenFile::GetFirstFileNotSourceControlled(CZQString& file) const {
     for (const auto& rec : m_records) {
         if (rec->m_notSeen) {
-            file = rec->m_fileName;
+            file = rec->m_fileName.Str();
             return true;
         }
     }

@@ -16,16 +16,64 @@
 
 class CMOXCachedClientHiddenFile : public CMOXClientHiddenFile {
 public:
+    // A text of a record: bytes of the cache's text that it borrows (closed
+    // by a NUL there, kept until the cache is cleaned) or a copy of its own.
+    // 16 bytes where a string takes 40: a folder's metadata keeps one record
+    // per file.
+    class RecordText {
+    public:
+        RecordText() = default;
+        ~RecordText() { Free(); }
+        RecordText(const RecordText&) = delete;
+        RecordText& operator=(const RecordText&) = delete;
+        void Borrow(const char* bytes, uint32_t n) {
+            Free();
+            m_bytes = bytes;
+            m_length = n;
+        }
+        // A copy of its own.
+        RecordText& operator=(const CZQString& text);
+        RecordText& operator=(const char* text);
+        void Clear() {
+            Free();
+            m_bytes = nullptr;
+            m_length = 0;
+        }
+        const char* GetSafeStringPtr() const { return m_bytes ? m_bytes : ""; }
+        uint32_t GetLength() const { return m_length; }
+        bool IsEmpty() const { return m_length == 0; }
+        // A string of its own with the text.
+        CZQString Str() const;
+        // A string that borrows the text, for the length of a call.
+        CZQString View() const;
+        std::string Bytes() const { return std::string(GetSafeStringPtr(), m_length); }
+        bool operator==(const CZQString& other) const;
+        bool operator!=(const CZQString& other) const { return !(*this == other); }
+
+    private:
+        void Free();
+        void Own(const char* bytes, uint32_t n);
+        const char* m_bytes = nullptr;
+        uint32_t m_length = 0;
+        bool m_own = false;
+    };
+
     class CHiddenFileCacheRecord {
     public:
-        virtual ~CHiddenFileCacheRecord() = default;
-        CZQString m_fileName;
+        // The recorded time of the file (unset: an unset date-time).
+        CVRDateTime Modified() const;
+        void SetModified(int64_t seconds) {
+            m_modifiedSeconds = seconds;
+            m_hasModified = true;
+        }
+        RecordText m_fileName;
         uint64_t m_checksum = 0;
-        CVRDateTime m_modified;
-        CZQString m_version;
-        CZQString m_localMergeVersion;
+        int64_t m_modifiedSeconds = 0;
+        RecordText m_version;
+        RecordText m_localMergeVersion;
         uint32_t m_archiveId = 0;
         uint32_t m_secondFileId = 0;
+        bool m_hasModified = false;
         bool m_notSeen = true;
     };
 

@@ -241,13 +241,13 @@ TEST_F(LookAheadChangesTest, AMetadataFileReadAheadIsWhatTheWalkReads) {
         for (uint32_t r = 1; r <= own.GetRecordCount(); ++r) {
             const auto* mine = own.GetRecordAt(r);
             const auto* ahead = read->GetRecordAt(r);
-            EXPECT_EQ(Text(mine->m_fileName), Text(ahead->m_fileName));
+            EXPECT_EQ(Text(mine->m_fileName.Str()), Text(ahead->m_fileName.Str()));
             EXPECT_EQ(mine->m_checksum, ahead->m_checksum);
-            EXPECT_EQ(Text(mine->m_version), Text(ahead->m_version));
-            EXPECT_EQ(Text(mine->m_localMergeVersion), Text(ahead->m_localMergeVersion));
+            EXPECT_EQ(Text(mine->m_version.Str()), Text(ahead->m_version.Str()));
+            EXPECT_EQ(Text(mine->m_localMergeVersion.Str()), Text(ahead->m_localMergeVersion.Str()));
             EXPECT_EQ(mine->m_archiveId, ahead->m_archiveId);
             EXPECT_EQ(mine->m_secondFileId, ahead->m_secondFileId);
-            EXPECT_TRUE(mine->m_modified == ahead->m_modified);
+            EXPECT_TRUE(mine->Modified() == ahead->Modified());
         }
     }
 }

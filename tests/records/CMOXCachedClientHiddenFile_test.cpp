@@ -52,8 +52,8 @@ TEST_F(CachedHiddenFileTest, LoadsHeaderAndGoodRecordsOnly) {
     EXPECT_EQ(S(b) + "|" + S(r) + "|" + S(m), "B|Main/P|M");
     EXPECT_EQ(id, 4u);
     ASSERT_EQ(c.GetRecordCount(), 3u);
-    EXPECT_EQ(S(c.GetRecordAt(1)->m_fileName), "a.c");
-    EXPECT_EQ(S(c.GetRecordAt(2)->m_fileName), "old");
+    EXPECT_EQ(S(c.GetRecordAt(1)->m_fileName.Str()), "a.c");
+    EXPECT_EQ(S(c.GetRecordAt(2)->m_fileName.Str()), "old");
     EXPECT_EQ(c.GetNumberOfFilesToDelete(), 3u);
     EXPECT_TRUE(c.DoesFileExist(Z("old")));
     EXPECT_FALSE(c.DoesFileExist(Z("..")));
@@ -251,10 +251,10 @@ TEST_F(CachedHiddenFileTest, EachRecordHoldsItsOwnLinesFields) {
         const Row& r = rows[i];
         const auto* rec = c.GetRecordAt(i + 1);
         ASSERT_TRUE(rec) << r.line;
-        EXPECT_EQ(S(rec->m_fileName), r.name) << r.line;
+        EXPECT_EQ(S(rec->m_fileName.Str()), r.name) << r.line;
         EXPECT_EQ(rec->m_checksum, r.checksum) << r.line;
-        EXPECT_EQ(S(rec->m_version), r.version) << r.line;
-        EXPECT_EQ(S(rec->m_localMergeVersion), r.merge) << r.line;
+        EXPECT_EQ(S(rec->m_version.Str()), r.version) << r.line;
+        EXPECT_EQ(S(rec->m_localMergeVersion.Str()), r.merge) << r.line;
         EXPECT_EQ(rec->m_archiveId, r.archiveId) << r.line;
         EXPECT_EQ(rec->m_secondFileId, r.secondId) << r.line;
     }
@@ -266,8 +266,8 @@ std::string Records(const CMOXCachedClientHiddenFile& c) {
     std::string out;
     for (uint32_t i = 1; i <= c.GetRecordCount(); ++i) {
         const auto* r = c.GetRecordAt(i);
-        out += S(r->m_fileName) + "," + std::to_string(r->m_checksum) + "," + S(r->m_version) + "," +
-               S(r->m_localMergeVersion) + "," + std::to_string(r->m_archiveId) + "," +
+        out += S(r->m_fileName.Str()) + "," + std::to_string(r->m_checksum) + "," + S(r->m_version.Str()) +
+               "," + S(r->m_localMergeVersion.Str()) + "," + std::to_string(r->m_archiveId) + "," +
                std::to_string(r->m_secondFileId) + ";";
     }
     return out;
@@ -320,9 +320,9 @@ TEST_F(CachedHiddenFileTest, ValuesTakenFromRecordsOutliveTheCache) {
     std::vector<CZQString> unseen;
     {
         CMOXCachedClientHiddenFile c(Z(dir.path()), false, 0);
-        name = c.GetRecordAt(1)->m_fileName;
-        version = c.GetRecordAt(1)->m_version;
-        merge = c.GetRecordAt(1)->m_localMergeVersion;
+        name = c.GetRecordAt(1)->m_fileName.Str();
+        version = c.GetRecordAt(1)->m_version.Str();
+        merge = c.GetRecordAt(1)->m_localMergeVersion.Str();
         CZQString first;
         ASSERT_TRUE(c.GetFirstFileNotSourceControlled(first));
         unseen.push_back(first);
@@ -425,11 +425,12 @@ TEST_F(CachedHiddenFileTest, EveryLineReadsAsTheUncachedReaderReadsIt) {
                     continue;
                 const auto* rec = cached.GetRecordAt(++records);
                 ASSERT_NE(rec, nullptr) << line << rest;
-                EXPECT_EQ(S(rec->m_fileName), S(name)) << line << rest;
+                EXPECT_EQ(S(rec->m_fileName.Str()), S(name)) << line << rest;
                 EXPECT_EQ(rec->m_checksum, checksum) << line << rest;
-                EXPECT_EQ(rec->m_modified.GetSecondsSince1970GMT(), modified.GetSecondsSince1970GMT()) << line;
-                EXPECT_EQ(S(rec->m_version), S(version)) << line << rest;
-                EXPECT_EQ(S(rec->m_localMergeVersion), S(merge)) << line << rest;
+                EXPECT_EQ(rec->Modified().GetSecondsSince1970GMT(), modified.GetSecondsSince1970GMT())
+                    << line;
+                EXPECT_EQ(S(rec->m_version.Str()), S(version)) << line << rest;
+                EXPECT_EQ(S(rec->m_localMergeVersion.Str()), S(merge)) << line << rest;
                 EXPECT_EQ(rec->m_archiveId, archiveId) << line << rest;
                 EXPECT_EQ(rec->m_secondFileId, secondId) << line << rest;
             }
@@ -452,7 +453,7 @@ TEST_F(CachedHiddenFileTest, ACacheTakingAnotherOnesStorageReadsOnlyItsOwnLines)
     auto times = [](const CMOXCachedClientHiddenFile& c) {
         std::string out;
         for (uint32_t i = 1; i <= c.GetRecordCount(); ++i)
-            out += std::to_string(c.GetRecordAt(i)->m_modified.GetSecondsSince1970GMT()) +
+            out += std::to_string(c.GetRecordAt(i)->Modified().GetSecondsSince1970GMT()) +
                    (c.GetRecordAt(i)->m_notSeen ? "," : "!,");
         return out;
     };
