@@ -68,28 +68,28 @@ void CMOXCachedClientHiddenFile::RecordText::Free() {
 }
 
 void CMOXCachedClientHiddenFile::RecordText::Own(const char* bytes, uint32_t n) {
+    // Copied before the old text goes: the new one may be read from it.
+    char* copy = nullptr;
+    if (n != 0) {
+        copy = static_cast<char*>(std::malloc(static_cast<size_t>(n) + 1));
+        if (!copy) throw std::bad_alloc();
+        std::memcpy(copy, bytes, n);
+        copy[n] = 0;
+    }
     Free();
-    m_bytes = nullptr;
-    m_length = 0;
-    if (n == 0) return;
-    char* copy = static_cast<char*>(std::malloc(static_cast<size_t>(n) + 1));
-    if (!copy) throw std::bad_alloc();
-    std::memcpy(copy, bytes, n);
-    copy[n] = 0;
     m_bytes = copy;
     m_length = n;
-    m_own = true;
+    m_own = copy != nullptr;
 }
 
 CMOXCachedClientHiddenFile::RecordText& CMOXCachedClientHiddenFile::RecordText::operator=(
     const CZQString& text) {
-    // A text that is this one's own bytes again stays as it is.
-    if (text.GetSafeStringPtr() != m_bytes) Own(text.GetSafeStringPtr(), text.GetLength());
+    Own(text.GetSafeStringPtr(), text.GetLength());
     return *this;
 }
 
 CMOXCachedClientHiddenFile::RecordText& CMOXCachedClientHiddenFile::RecordText::operator=(const char* text) {
-    if (text != m_bytes) Own(text ? text : "", text ? static_cast<uint32_t>(std::strlen(text)) : 0);
+    Own(text ? text : "", text ? static_cast<uint32_t>(std::strlen(text)) : 0);
     return *this;
 }
 

@@ -571,3 +571,21 @@ TEST_F(CachedHiddenFileTest, ReadBytesAreKeptUpToTheLimit) {
         }
     }
 }
+
+// A record's text set from what it holds (the file's bytes it borrows, or a
+// copy of its own) keeps the text: the copy is made before the old one goes,
+// and it is the record's own.
+TEST(CachedRecordText, SetFromItselfKeepsTheText) {
+    CMOXCachedClientHiddenFile::RecordText text;
+    char file[] = "name";
+    text.Borrow(file, 4);
+    text = text.View();
+    file[0] = 'X';
+    EXPECT_EQ("name", text.Bytes());
+    text = text.View();
+    EXPECT_EQ("name", text.Bytes());
+    EXPECT_TRUE(text == CZQString("name"));
+    text = "";
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_TRUE(text == CZQString());
+}
