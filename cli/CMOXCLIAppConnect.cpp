@@ -104,7 +104,9 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
 void CMOXCLIApp::LogoutFromServer() {
     if (m_comms->IsConnected()) {
         // Its answer does not matter: the connection closes next.
-        CMOXCLITransferChannel quiet(CMOXCLIMessages::kQuiet);
+        CMOXConsoleUse use;
+        use.messages = use.bundleMessages = use.bundleHalves = &CLIMessageListener(CMOXCLIMessages::kQuiet);
+        CMOXCommsChannel quiet(*m_comms, use);
         MOXLogoff(quiet);
     }
     m_comms->ForgetSession();
