@@ -525,11 +525,15 @@ public:
     bool ConsoleSend(CZQRequest& request, CMOXServerMessageListener* listener, uint8_t& status,
                      CZQString& text);
     // Receives and judges the reply of a request sent. True when it answers
-    // the request or is flagged with status 0 (then reply is the caller's); a
-    // refusal hands its reply back only with keepFailedReply. A bundle cut
-    // off between members keeps its whole members: the text tells the loss.
+    // the request (the reply is then the caller's) or is flagged with status
+    // 0; a flagged reply is handed back only with keepFailedReply. A bundle
+    // cut off between members keeps its whole members: the text tells the
+    // loss.
     bool ConsoleReceive(CZQRequest& request, CMOXServerMessageListener* listener, bool keepFailedReply,
                         CZQRequestResponse*& reply, uint8_t& status, CZQString& text);
+    // A whole reply: kAnswers for its type and id without the failure flag;
+    // kRefused with its status and text when flagged; else kNotForRequest
+    // with status 16.
     static CMOXConsoleVerdict JudgeConsoleReply(const CZQRequest& request, const CZQRequestResponse& reply,
                                                 uint8_t& status, CZQString& replyText);
     // True once an exchange lost the connection (told once).
