@@ -93,7 +93,7 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
         return status;
     }
     if (logon.userNameKnown) m_logonUserName = logon.userName;
-    if (logon.passwordExpired && m_commandName.Compare("passwd", true) != 0 &&
+    if (m_comms->GetPasswordExpired() && m_commandName.Compare("passwd", true) != 0 &&
         m_commandName.Compare("pw", true) != 0) {
         errorText = kPasswordExpiredText;
         return 148;
@@ -104,9 +104,7 @@ uint8_t CMOXCLIApp::Connect(const CZQString& address, const CZQString& user, con
 void CMOXCLIApp::LogoutFromServer() {
     if (m_comms->IsConnected()) {
         // Its answer does not matter: the connection closes next.
-        CMOXConsoleUse use;
-        use.messages = use.bundleMessages = use.bundleHalves = &CLIMessageListener(CMOXCLIMessages::kQuiet);
-        CMOXCommsChannel quiet(*m_comms, use);
+        CMOXCommsChannel quiet(*m_comms, CLIConsoleUse(CMOXCLIMessages::kQuiet));
         MOXLogoff(quiet);
     }
     m_comms->ForgetSession();

@@ -45,7 +45,9 @@ public:
     }
 };
 
-CMOXConsoleUse UseOf(CMOXCLIMessages messages, bool keepRefusals, bool bundleTexts) {
+}  // namespace
+
+CMOXConsoleUse CLIConsoleUse(CMOXCLIMessages messages, bool keepRefusals, bool bundleTexts) {
     CMOXConsoleUse use;
     use.messages = &CLIMessageListener(messages);
     use.bundleHalves = &CLIMessageListener(CMOXCLIMessages::kQuiet);
@@ -53,8 +55,6 @@ CMOXConsoleUse UseOf(CMOXCLIMessages messages, bool keepRefusals, bool bundleTex
     use.keepRefusals = keepRefusals;
     return use;
 }
-
-}  // namespace
 
 CMOXServerMessageListener& CLIMessageListener(CMOXCLIMessages kind) {
     static ShownMessages shown;
@@ -72,4 +72,4 @@ CMOXServerMessageListener& CLIMessageListener(CMOXCLIMessages kind) {
 }
 
 CMOXCLITransferChannel::CMOXCLITransferChannel(CMOXCLIMessages messages, bool keepRefusals, bool bundleTexts)
-    : CMOXCommsChannel(theCLIapp.Comms(), UseOf(messages, keepRefusals, bundleTexts)) {}
+    : CMOXCommsChannel(theCLIapp.Comms(), CLIConsoleUse(messages, keepRefusals, bundleTexts)) {}

@@ -22,10 +22,15 @@ enum class CMOXCLIMessages {
 // answered before any of them).
 CMOXServerMessageListener& CLIMessageListener(CMOXCLIMessages kind);
 
+// The console exchange's use of the listeners. keepRefusals: a reply that
+// refuses goes to the caller too. bundleTexts: a bundle exchanged whole has
+// its interim messages treated as messages says (else quietly, as those of a
+// bundle sent ahead always are).
+CMOXConsoleUse CLIConsoleUse(CMOXCLIMessages messages, bool keepRefusals = false, bool bundleTexts = false);
+
+// The exchanges of the application object's connection.
 class CMOXCLITransferChannel : public CMOXCommsChannel {
 public:
-    // keepRefusals: a reply that refuses goes to the caller too. bundleTexts:
-    // a bundle's interim messages are treated as messages says too.
     explicit CMOXCLITransferChannel(CMOXCLIMessages messages = CMOXCLIMessages::kShown,
                                     bool keepRefusals = false, bool bundleTexts = false);
 };

@@ -1,6 +1,7 @@
 // The object, its connection parameters and the request step.
 #include "comms/CMOXComms.h"
 
+#include "comms/MOXChannelExchange.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestSession.h"
@@ -110,21 +111,27 @@ void CMOXComms::UpdateCacheTimestamp(const CVRDateTimeList* serverTimestamps) {
 namespace {
 
 // Publishes the socket and single-sign-on target of the request in flight
-// in the object's progress state, and makes that state the thread's own.
+// (and a console exchange's listener of the server's messages) in the
+// object's progress state, and makes that state the thread's own.
 class InFlight {
 public:
-    InFlight(CMOXProgressState& state, CZQSocket* socket, const CZQString& target) : m_state(state), m_active(state) {
+    InFlight(CMOXProgressState& state, CZQSocket* socket, const CZQString& target,
+             CMOXServerMessageListener* listener = nullptr)
+        : m_state(state), m_active(state), m_oldListener(state.listener) {
         m_state.authCallbackSocket = socket;
         m_state.authCallbackTargetForSSO = target;
+        m_state.listener = listener;
     }
     ~InFlight() {
         m_state.authCallbackSocket = nullptr;
         m_state.authCallbackTargetForSSO = CZQString();
+        m_state.listener = m_oldListener;
     }
 
 private:
     CMOXProgressState& m_state;
     CMOXActiveProgress m_active;
+    CMOXServerMessageListener* m_oldListener;
 };
 
 }  // namespace
@@ -244,20 +251,6 @@ uint8_t CMOXComms::ReceiveStep(CZQRequest& request, CZQRequestResponse*& reply) 
 
 namespace {
 
-// The listener of a console exchange in the object's progress state.
-class Listening {
-public:
-    Listening(CMOXProgressState& state, CMOXServerMessageListener* listener)
-        : m_state(state), m_old(state.listener) {
-        m_state.listener = listener;
-    }
-    ~Listening() { m_state.listener = m_old; }
-
-private:
-    CMOXProgressState& m_state;
-    CMOXServerMessageListener* m_old;
-};
-
 bool EndsInSentenceMark(const CZQString& text) {
     const uint32_t n = text.GetLength();
     if (n == 0) return false;
@@ -271,17 +264,14 @@ bool CMOXComms::ConsoleSend(CZQRequest& request, CMOXServerMessageListener* list
                             CZQString& text) {
     status = kCmdStatusOK;
     if (!m_socket) m_socket.reset(new CZQSocket());
-    request.SetSessionId(m_sessionId);
-    request.SetRequestId(CZQRequest::GenerateRequestId());
-    request.ValidateRequest();
+    MOXStampForSession(request, m_sessionId);
     if (m_consoleLost) {
         // Already told; nothing more to say.
         status = kCmdStatusCommunicationError;
         text = CZQString();
         return false;
     }
-    Listening listening(m_progress, listener);
-    InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO);
+    InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO, listener);
     if (!m_socket->SendRequest(&request, MOXServerProgressSocketCallBack) || m_socket->IsErrorLatched()) {
         text = DescribeConsoleLoss(true);
         return false;
@@ -309,8 +299,7 @@ bool CMOXComms::ConsoleReceive(CZQRequest& request, CMOXServerMessageListener* l
     if (!m_socket) return false;
     std::unique_ptr<CZQRequestResponse> answer;
     {
-        Listening listening(m_progress, listener);
-        InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO);
+        InFlight inFlight(m_progress, m_socket.get(), m_targetForSSO, listener);
         CZQRequestResponse* received = nullptr;
         m_socket->ReceiveRequest(&received, m_replyWaitSeconds, true, MOXServerProgressSocketCallBack);
         answer.reset(received);

@@ -375,7 +375,6 @@ struct CMOXConsoleLogon {
     // sign-on and external authentication).
     bool userNameKnown = false;
     CZQString userName;
-    bool passwordExpired = false;
 };
 
 // How a console exchange judged a whole reply.
@@ -517,7 +516,8 @@ public:
     // 1 until ConsoleDisconnect.
     //
     // Connects when not connected, then logs on: 0, or the status with the
-    // last error as its text.
+    // last error as its text (GetPasswordExpired: whether the logon said the
+    // user's password has expired).
     uint8_t ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleLogon& logon);
     // Sends a request with a new id and the session's; the interim messages
     // go to listener. False only when it could not be sent (status 0 and the
@@ -1830,6 +1830,9 @@ private:
     uint8_t Logon(bool initial, const CZQString& connectText, eDefaultUserOptionsWanted wanted,
                   LogonOutcome& outcome);
     void DropSocket();
+    // Sends the session's disconnect on a connected socket; false when it
+    // could not be sent.
+    bool SendDisconnect();
     void CloseSession(uint8_t& result);
     uint8_t JudgeReply(CZQRequest& request, CZQRequestResponse* reply);
     // The session's socket as a cancel target (null without a connection).

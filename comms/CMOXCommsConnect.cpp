@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXChannelExchange.h"
 #include "comms/VRExternalAuth.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CClientAuthData.h"
@@ -247,16 +248,17 @@ uint8_t CMOXComms::GetTargetForSSO() {
 // ---------------------------------------------------------------------------
 // disconnect
 
+bool CMOXComms::SendDisconnect() {
+    if (!m_socket || !m_socket->IsConnected()) return true;
+    CZQRequestDisconnect bye;
+    MOXStampForSession(bye, m_sessionId);
+    return m_socket->SendRequest(&bye, nullptr);
+}
+
 void CMOXComms::CloseSession(uint8_t& result) {
     result = CMOXCommsStatus::kOK;
     if (m_socket) {
-        if (m_socket->IsConnected()) {
-            CZQRequestDisconnect bye;
-            bye.SetSessionId(m_sessionId);
-            bye.SetRequestId(CZQRequest::GenerateRequestId());
-            bye.ValidateRequest();
-            if (!m_socket->SendRequest(&bye, nullptr)) result = CMOXCommsStatus::kBusy;
-        }
+        if (!SendDisconnect()) result = CMOXCommsStatus::kBusy;
         m_socket->Close();
         m_socket.reset();
     }

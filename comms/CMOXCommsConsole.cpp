@@ -16,7 +16,6 @@
 #include "protocol/CClientAuthData.h"
 #include "protocol/CVRCrypt.h"
 #include "protocol/CZQRequest.h"
-#include "protocol/CZQRequestConnect.h"
 #include "protocol/CZQSocket.h"
 #include "protocol/ZQConnectUtils.h"
 #include "records/MOXCmdStatus.h"
@@ -34,6 +33,7 @@ uint8_t ConsoleStatus(uint8_t status) {
 
 uint8_t CMOXComms::ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleLogon& logon) {
     logon = CMOXConsoleLogon();
+    m_passwordExpired = false;
     m_allowInsecureDowngrade = how.allowInsecureDowngrade;
     m_replyWaitSeconds = how.replyTimeout;
     if (!m_socket) m_socket.reset(new CZQSocket());
@@ -133,7 +133,6 @@ uint8_t CMOXComms::ConsoleLogon(const CMOXConsoleConnection& how, CMOXConsoleLog
         logon.userNameKnown = true;
         logon.userName = result.userName;
     }
-    logon.passwordExpired = result.passwordExpired;
     m_sessionId = result.sessionId;
     m_passwordExpired = result.passwordExpired;
     m_loggedOn = true;
@@ -148,13 +147,7 @@ CZQSocket& CMOXComms::ConsoleSocket() {
 
 void CMOXComms::ConsoleDisconnect() {
     if (!m_socket) return;
-    if (m_socket->IsConnected()) {
-        CZQRequestDisconnect bye;
-        bye.SetSessionId(m_sessionId);
-        bye.SetRequestId(CZQRequest::GenerateRequestId());
-        bye.ValidateRequest();
-        m_socket->SendRequest(&bye, nullptr);
-    }
+    SendDisconnect();
     m_socket->Close();
     m_useCount = 0;
 }

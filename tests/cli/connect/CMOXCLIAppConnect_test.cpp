@@ -40,14 +40,6 @@ using tmoxtest::Text;
 
 const char kBadUserText[] = "Either the username or password you entered is not valid.  Please try again.\n";
 
-// The console's exchange of an application object of a test's own.
-CMOXConsoleUse ShownUse() {
-    CMOXConsoleUse use;
-    use.messages = &CLIMessageListener(CMOXCLIMessages::kShown);
-    use.bundleMessages = use.bundleHalves = &CLIMessageListener(CMOXCLIMessages::kQuiet);
-    return use;
-}
-
 // A server-related command that asks for the about text once logged on.
 class AboutCommand : public CMOXCLICommand {
 public:
@@ -58,7 +50,7 @@ public:
         std::unique_ptr<CZQRequestResponse> reply;
         CZQString error;
         uint8_t status = 0;
-        CMOXCommsChannel channel(m_app.Comms(), ShownUse());
+        CMOXCommsChannel channel(m_app.Comms(), CLIConsoleUse(CMOXCLIMessages::kShown));
         if (!channel.Exchange(about, reply, status, error, false)) {
             m_message.Append(error);
             return false;
@@ -361,7 +353,7 @@ TEST(CLIExchange, SendingWithoutAConnectionSaysSoWithStatusZero) {
     std::unique_ptr<CZQRequestResponse> reply;
     CZQString error("old text");
     uint8_t status = 99;
-    CMOXCommsChannel channel(app.Comms(), ShownUse());
+    CMOXCommsChannel channel(app.Comms(), CLIConsoleUse(CMOXCLIMessages::kShown));
     EXPECT_FALSE(channel.Exchange(about, reply, status, error, false));
     EXPECT_EQ(reply, nullptr);
     EXPECT_EQ(status, 0);
