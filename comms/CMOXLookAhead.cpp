@@ -203,9 +203,18 @@ void CMOXLookAhead::List() {
     CMOXCompactSeenSet looked;
     // Rows below this one may be read without looking at the walk's count again.
     uint32_t freeTo = 0;
-    // The job being made: rows jobFirst.. of jobFolder (jobFirst 0: none).
+    // The job being made: rows jobFirst.. of jobFolder (jobFirst 0: none);
+    // jobOpens: it begins with the folder row, whose folder it opens (and
+    // then reads the status of the rows after it, so that a worker does not
+    // wait for another's open of a folder of a few files).
     uint32_t jobFirst = 0;
     std::shared_ptr<Folder> jobFolder;
+    bool jobOpens = false;
+    auto post = [&](uint32_t last) {
+        Post(jobFirst, last, jobFolder, jobOpens, jobOpens && jobFolder->workingFolder);
+        jobFirst = 0;
+        jobOpens = false;
+    };
     // Rows handed out since a worker was last woken.
     uint32_t unannounced = 0;
     // A folder row's local folder, in a buffer kept from row to row.
@@ -216,8 +225,7 @@ void CMOXLookAhead::List() {
             if (index >= freeTo) freeTo = m_taken.load(std::memory_order_acquire) + kRowsAhead;
             if (index >= freeTo || m_foldersAhead.load(std::memory_order_relaxed) >= kFoldersAhead) {
                 // What was read goes out before the wait.
-                Post(jobFirst, index - 1, jobFolder);
-                jobFirst = 0;
+                post(index - 1);
                 unannounced = 0;
                 WakeWorkers(true);
                 std::unique_lock<std::mutex> guard(m_lock);
@@ -237,8 +245,7 @@ void CMOXLookAhead::List() {
             slot.fetched = m_list.FetchAt(index, slot.row, slot.texts);
             const bool folderRow = slot.fetched && slot.row.IsRepository();
             if (folderRow) {
-                Post(jobFirst, index - 1, jobFolder);
-                jobFirst = 0;
+                post(index - 1);
                 jobFolder.reset();
                 bool metadata = false;
                 if (m_resolver(slot.row, target, metadata) && looked.Insert(target)) {
@@ -253,19 +260,12 @@ void CMOXLookAhead::List() {
                 }
                 ++m_foldersAhead;
                 m_filled = index;
-                if (jobFolder) {
-                    Post(index, index, jobFolder, true, jobFolder->workingFolder);
-                    ++unannounced;
-                } else {
-                    jobFirst = index;
-                }
+                jobFirst = index;
+                jobOpens = jobFolder != nullptr;
             } else {
                 if (jobFirst == 0) jobFirst = index;
                 m_filled = index;
-                if (index + 1 - jobFirst >= kJobRows) {
-                    Post(jobFirst, index, jobFolder);
-                    jobFirst = 0;
-                }
+                if (index + 1 - jobFirst >= kJobRows) post(index);
             }
             // A worker is woken once in so many rows; one that runs takes
             // every job there is before it waits again.
@@ -274,9 +274,10 @@ void CMOXLookAhead::List() {
                 WakeWorkers(false);
             }
         }
-        Post(jobFirst, std::min(index - 1, m_count), jobFolder);
+        post(std::min(index - 1, m_count));
     } catch (...) {
-        // Out of memory: the walk reads the rest itself.
+        // Out of memory: the walk reads the rest itself (a folder row's
+        // folder opened by the walk as well).
         if (jobFirst != 0 && jobFirst <= m_filled.load()) Post(jobFirst, m_filled.load(), nullptr);
     }
     {
@@ -302,12 +303,12 @@ void CMOXLookAhead::Do(uint64_t n) {
     // the job is done, the walk may pass the folder at once).
     std::shared_ptr<Folder> held = std::move(job.folder);
     Folder* const folder = held.get();
-    if (folder && job.opens) {
-        OpenAndRead(*folder, job.metadata);
-    } else if (folder) {
-        // Its folder's job came before this one and is being done: the
-        // wait is for an open and a few status reads, asleep (a spin would
-        // take the processor the opening job needs on a busy machine).
+    if (folder && job.opens) OpenAndRead(*folder, job.metadata);
+    if (folder) {
+        // Unless this job opened it, its folder's job came before this one
+        // and is being done: the wait is for an open and a few status
+        // reads, asleep (a spin would take the processor the opening job
+        // needs on a busy machine).
         if (!folder->opened.load()) {
             // Counted before opened is looked at again: the opening job
             // either sees the count and wakes the waiters, or set opened

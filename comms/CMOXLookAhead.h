@@ -1,11 +1,12 @@
 // A get's look ahead of its walk: threads of its own read the listing's rows
 // in order and, for the folders coming next, do the walk's read-only work
 // before the walk gets there. One (the lister) reads the rows and hands the
-// work out as jobs, each of one folder: a folder row's job opens the folder
-// as the walk opens it, looks whether a temporary-file journal and a
-// metadata file are there and reads and parses the metadata file; the jobs
-// of its file rows read the status of each listed name on the folder's
-// descriptor. A few workers take the jobs in turn (the walk too, when the
+// work out as jobs, each of one folder: the job of a folder row and the
+// rows after it opens the folder as the walk opens it, looks whether a
+// temporary-file journal and a metadata file are there, reads and parses
+// the metadata file and reads the status of each listed name on the
+// folder's descriptor; a folder of more rows than a job takes has further
+// jobs of its file rows, which wait for the open. A few workers take the jobs in turn (the walk too, when the
 // job it needs next is still waiting).
 // Nothing but reads happens there; the walk takes the rows in order and
 // decides with them as it would with its own reads.
@@ -167,8 +168,8 @@ public:
 
 private:
     // Rows first..last, all of one folder (null: nothing to read there). A
-    // folder row's job opens the folder (opens) and, with metadata, reads
-    // its metadata file.
+    // job that begins with the folder row opens the folder (opens) and,
+    // with metadata, reads its metadata file, before its file rows.
     struct Job {
         uint32_t first = 0, last = 0;
         std::shared_ptr<Folder> folder;
