@@ -6,8 +6,8 @@
 // temporary-file journal and a metadata file are there, reads and parses
 // the metadata file and reads the status of each listed name on the
 // folder's descriptor; a folder of more rows than a job takes has further
-// jobs of its file rows, which wait for the open. A few workers take the jobs in turn (the walk too, when the
-// job it needs next is still waiting).
+// jobs of its file rows, which wait for the open. A few workers take the
+// jobs in turn (the walk too, when the job it needs next is still waiting).
 // Nothing but reads happens there; the walk takes the rows in order and
 // decides with them as it would with its own reads.
 //
