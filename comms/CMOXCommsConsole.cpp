@@ -29,6 +29,13 @@ uint8_t ConsoleStatus(uint8_t status) {
     return status == kCmdStatusClientFailure ? static_cast<uint8_t>(kCmdStatusGeneralError) : status;
 }
 
+// Whether a step that failed took the whole reply wait: a failed connect or
+// logon closes the socket, and the time tells a silent server from one that
+// hung up.
+bool WaitedOut(std::chrono::steady_clock::time_point started, uint32_t seconds) {
+    return std::chrono::steady_clock::now() - started >= std::chrono::seconds(seconds);
+}
+
 }  // namespace
 
 uint8_t CMOXComms::ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleLogon& logon) {
@@ -47,10 +54,6 @@ uint8_t CMOXComms::ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleL
         ZQSessionResult result;
         const auto started = std::chrono::steady_clock::now();
         if (!ZQConnectUtils::Connect(*m_socket, options, result)) {
-            // The connect closes the socket on failure; the time it took
-            // tells a silent server from one that hung up.
-            const bool waitedOut =
-                std::chrono::steady_clock::now() - started >= std::chrono::seconds(how.replyTimeout);
             switch (result.failedStep) {
                 case ZQSessionResult::kStepTCP:
                     logon.unreachable = true;
@@ -61,9 +64,11 @@ uint8_t CMOXComms::ConsoleConnect(const CMOXConsoleConnection& how, CMOXConsoleL
                 default: {
                     // A missing reply shows the status table's text.
                     const uint8_t status = ConsoleStatus(result.status);
-                    m_lastError = status == kCmdStatusCommunicationError
-                                      ? DescribeConsoleLoss(false, waitedOut ? kLossSilent : kLossClosed)
-                                      : result.errorText;
+                    m_lastError =
+                        status == kCmdStatusCommunicationError
+                            ? DescribeConsoleLoss(
+                                  false, WaitedOut(started, how.replyTimeout) ? kLossSilent : kLossClosed)
+                            : result.errorText;
                     return status;
                 }
             }
@@ -116,11 +121,8 @@ uint8_t CMOXComms::ConsoleLogon(const CMOXConsoleConnection& how, CMOXConsoleLog
         if (status == kCmdStatusUnknownUser || status == kCmdStatusInvalidPassword) {
             m_lastError = kBadUserText;
         } else if (status == kCmdStatusCommunicationError) {
-            // The failed logon has closed the socket, as the connect does:
-            // the time it took tells a silent server from one that hung up.
-            const bool waitedOut =
-                std::chrono::steady_clock::now() - started >= std::chrono::seconds(how.replyTimeout);
-            m_lastError = DescribeConsoleLoss(false, waitedOut ? kLossSilent : kLossClosed);
+            m_lastError =
+                DescribeConsoleLoss(false, WaitedOut(started, how.replyTimeout) ? kLossSilent : kLossClosed);
         } else {
             m_lastError = result.errorText;
         }
