@@ -1,5 +1,4 @@
 #include "comms/CMOXLocalFiles.h"
-#include "comms/MOXPathUtils.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,26 +6,28 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
-#include "records/CMOXFileListObj.h"
-#include "records/CMOXPackedFileList.h"
-#include "records/CMOXOptions.h"
+#include "comms/MOXPathUtils.h"
 #include "foundation/containers/CZQStringList.h"
-#include "foundation/text/CVRComparisonString.h"
-#include "records/MOXCloakedRepoList.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQSafePath.h"
+#include "foundation/text/CVRComparisonString.h"
+#include "records/CMOXFileListObj.h"
+#include "records/CMOXOptions.h"
+#include "records/CMOXPackedFileList.h"
+#include "records/MOXCloakedRepoList.h"
 
 namespace {
 
@@ -995,12 +996,16 @@ std::string_view CMOXHiddenFileBatch::LineName(const std::string& bytes, size_t 
 }
 
 uint32_t CMOXHiddenFileBatch::FirstLineOf(std::string_view name) const {
+    return FirstLineOf(m_readBytes, name);
+}
+
+uint32_t CMOXHiddenFileBatch::FirstLineOf(const std::string& bytes, std::string_view name) const {
     if (m_nameSlots.empty()) return kNoLine;
     const size_t mask = m_nameSlots.size() - 1;
     for (size_t s = std::hash<std::string_view>()(name) & mask;; s = (s + 1) & mask) {
         const uint32_t slot = m_nameSlots[s];
         if (slot == 0) return kNoLine;
-        if (LineName(m_readBytes, slot - 1) == name) return slot - 1;
+        if (LineName(bytes, slot - 1) == name) return slot - 1;
     }
 }
 
@@ -1191,21 +1196,30 @@ bool CMOXHiddenFileBatch::WriteQueued() {
     size_t kept = 0;
     if (indexed) {
         // The lines as indexed when they were looked at: not split again.
+        // The queued names' lines are found by the index, not each line
+        // looked up among the queued names.
+        std::vector<bool> replaced(m_lineAt.size(), false);
+        for (const auto& queued : m_pending)
+            for (uint32_t i = FirstLineOf(bytes, queued.first); i != kNoLine; i = m_lineAt[i].nextSame)
+                replaced[i] = true;
         keep(0, m_headerEnd);
         for (size_t i = 0; i < m_lineAt.size(); ++i) {
-            const LineAt& at = m_lineAt[i];
-            if (at.nameLen != kNoName && m_pending.count(LineName(bytes, i))) continue;
-            keep(at.from, at.take);
+            if (replaced[i]) continue;
+            keep(m_lineAt[i].from, m_lineAt[i].take);
             ++kept;
         }
     } else {
+        // Each line's name looked up among the queued ones by its hash.
+        std::unordered_set<std::string_view> queued;
+        queued.reserve(m_pending.size());
+        for (const auto& name : m_pending) queued.insert(name.first);
         LineReader reader(bytes);
         size_t from = 0, take = 0;
         for (int i = oldForm ? 2 : 4; i > 0 && reader.NextAt(from, take); --i) keep(from, take);
         while (reader.NextAt(from, take)) {
             const char* text = bytes.data() + from;
             size_t end = 0;
-            if (NameEndByPosition(text, take, end) && m_pending.count(std::string_view(text, end))) continue;
+            if (NameEndByPosition(text, take, end) && queued.count(std::string_view(text, end))) continue;
             keep(from, take);
             ++kept;
         }

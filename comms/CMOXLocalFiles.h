@@ -418,8 +418,10 @@ private:
     // The name of the indexed line i of bytes (the bytes indexed, or where
     // they were moved); empty for a line without one.
     std::string_view LineName(const std::string& bytes, size_t i) const;
-    // The first indexed line of the name, or kNoLine.
+    // The first indexed line of the name, or kNoLine (in bytes: the indexed
+    // bytes where they were moved).
     uint32_t FirstLineOf(std::string_view name) const;
+    uint32_t FirstLineOf(const std::string& bytes, std::string_view name) const;
     // The indexed lines of the name, one after another.
     std::string LinesOf(std::string_view name) const;
 

@@ -129,20 +129,61 @@ void CMOXLookAhead::LetGo() {
     }
 }
 
-bool CMOXLookAhead::Fresh(Folder& folder, uint64_t changes) {
-    if (folder.seenBefore) return false;
+void CMOXLookAhead::Placed(const std::string& folder, const std::vector<std::string>& names) {
+    const uint64_t now = m_changes.fetch_add(1, std::memory_order_acq_rel) + 1;
+    FolderChanges& changes = m_changedFolders[folder];
+    changes.placed = now;
+    if (m_placedNames + names.size() > kMostPlacedNames) {
+        // Too many names to keep: what they named is stale as a whole.
+        for (auto& other : m_changedFolders) {
+            FolderChanges& each = other.second;
+            for (const auto& name : each.names) each.whole = std::max(each.whole, name.second);
+            each.names.clear();
+        }
+        m_placedNames = 0;
+        changes.whole = now;
+        return;
+    }
+    for (const std::string& name : names) {
+        auto placed = changes.names.emplace(name, now);
+        if (placed.second)
+            ++m_placedNames;
+        else
+            placed.first->second = now;
+    }
+}
+
+void CMOXLookAhead::CheckChanges(Folder& folder) {
     // The walk alone changes the count: looked up again only after a change.
     const uint64_t now = m_changes.load(std::memory_order_relaxed);
-    if (folder.checkedAt != now) {
-        uint64_t at = m_changedAll;
-        if (!m_changedFolders.empty()) {
-            const auto named = m_changedFolders.find(folder.target);
-            if (named != m_changedFolders.end()) at = std::max(at, named->second);
+    if (folder.checkedAt == now) return;
+    folder.changedAt = folder.entriesChangedAt = m_changedAll;
+    folder.placedNames = nullptr;
+    if (!m_changedFolders.empty()) {
+        const auto named = m_changedFolders.find(folder.target);
+        if (named != m_changedFolders.end()) {
+            const FolderChanges& changes = named->second;
+            folder.entriesChangedAt = std::max(folder.entriesChangedAt, changes.whole);
+            folder.changedAt = std::max(folder.entriesChangedAt, changes.placed);
+            if (!changes.names.empty()) folder.placedNames = &changes.names;
         }
-        folder.changedAt = at;
-        folder.checkedAt = now;
     }
+    folder.checkedAt = now;
+}
+
+bool CMOXLookAhead::Fresh(Folder& folder, uint64_t changes) {
+    if (folder.seenBefore) return false;
+    CheckChanges(folder);
     return folder.changedAt <= changes;
+}
+
+bool CMOXLookAhead::FreshStatus(Folder& folder, const CZQString& name, uint64_t changes) {
+    if (folder.seenBefore) return false;
+    CheckChanges(folder);
+    if (folder.entriesChangedAt > changes) return false;
+    if (!folder.placedNames) return true;
+    const auto placed = folder.placedNames->find(std::string(name.GetSafeStringPtr(), name.GetLength()));
+    return placed == folder.placedNames->end() || placed->second <= changes;
 }
 
 std::unique_ptr<CMOXCachedClientHiddenFile> CMOXLookAhead::TakeMetadata(Folder& folder) {

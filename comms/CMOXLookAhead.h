@@ -13,10 +13,10 @@
 //
 // What was read stays right only while nothing changed the files since: the
 // walk says after each action of its own what it may have changed (the
-// entries of one folder: a file placed or deleted there; or anything: a
-// question answered, a rename followed, a folder made), and a folder, a
-// metadata file or a status read before that is read again by the walk
-// itself (Fresh()).
+// entries of one folder: a file deleted there; the names of the files it
+// placed in one; or anything: a question answered, a rename followed, a
+// folder made), and a folder, a metadata file or a status read before that
+// is read again by the walk itself (Fresh(), FreshStatus()).
 //
 // At most a few folders and a bounded count of rows are ahead of the walk.
 // The threads stop and are joined when the object goes, whichever way the
@@ -68,10 +68,13 @@ public:
 
     private:
         friend class CMOXLookAhead;
-        // The walk's own: the last change that named the folder (or all),
-        // as of change count checkedAt.
+        // The walk's own, as of change count checkedAt: the last change that
+        // named the folder (or all), the last that named every entry in it,
+        // and the changes of the names placed there since (null: none).
         uint64_t checkedAt = ~uint64_t(0);
         uint64_t changedAt = 0;
+        uint64_t entriesChangedAt = 0;
+        const std::unordered_map<std::string, uint64_t>* placedNames = nullptr;
         // Reached before under another name (the walk's own, once taken):
         // never fresh, the walk reads it itself.
         bool seenBefore = false;
@@ -119,11 +122,23 @@ public:
     // They may have changed the entries of folder (named as the walk names
     // it) alone: the files in it, its metadata file, its journal.
     void Changed(const std::string& folder) {
-        m_changedFolders[folder] = m_changes.fetch_add(1, std::memory_order_acq_rel) + 1;
+        m_changedFolders[folder].whole = m_changes.fetch_add(1, std::memory_order_acq_rel) + 1;
     }
+    // They placed files of these names in folder and did nothing else there
+    // but rewrite its metadata file and its journal (the temporaries they
+    // placed from are gone again): the folder's looks are stale (Fresh),
+    // the statuses of its other entries are not (FreshStatus). The names of
+    // at most kMostPlacedNames placings are kept; past that, every folder
+    // they named counts as changed whole.
+    void Placed(const std::string& folder, const std::vector<std::string>& names);
+    static constexpr size_t kMostPlacedNames = 4096;
     // Whether nothing that may have changed folder happened since the count
     // was taken (the walk's thread alone).
     bool Fresh(Folder& folder, uint64_t changes);
+    // Whether the status of name, an entry of folder, read at change count
+    // changes still holds: nothing changed the folder's entries whole since,
+    // nor placed a file of that name.
+    bool FreshStatus(Folder& folder, const CZQString& name, uint64_t changes);
     // The folder's metadata file as read ahead, when nothing changed it
     // since (null otherwise, or when it was not read ahead); once.
     std::unique_ptr<CMOXCachedClientHiddenFile> TakeMetadata(Folder& folder);
@@ -246,9 +261,19 @@ private:
     // hashes: one taken for another is looked at by the walk as well.
     CMOXCompactSeenSet m_opened;
     Row* m_lastTaken = nullptr;  // the folder row taken last
-    // The last change that named anything, and each folder's.
+    // The last change that named anything, and each folder's: the last
+    // that named it whole, the last placing there, and that of each name
+    // placed there (m_placedNames of them in all).
     uint64_t m_changedAll = 0;
-    std::unordered_map<std::string, uint64_t> m_changedFolders;
+    struct FolderChanges {
+        uint64_t whole = 0;
+        uint64_t placed = 0;
+        std::unordered_map<std::string, uint64_t> names;
+    };
+    std::unordered_map<std::string, FolderChanges> m_changedFolders;
+    size_t m_placedNames = 0;
+    // Looks up folder's changes as of the count now (see Folder's checkedAt).
+    void CheckChanges(Folder& folder);
 
     // What waits to be let go (see Retire), under a lock of its own, and
     // how many folders wait (read without the lock).

@@ -1224,7 +1224,8 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     // when its length does.
     if (!FitsAsName(localName.GetLength()) ||
         !join.Join(localName, look.statted, localPath, st,
-                   looked && look.statted && ahead.Fresh(*looked, look.changes) ? &look.st : nullptr) ||
+                   looked && look.statted && ahead.FreshStatus(*looked, localName, look.changes) ? &look.st
+                                                                                                 : nullptr) ||
         localPath.GetLength() >= PATH_MAX) {
         Error("Refused unsafe file name from the server: " + Printable(Std(localName)));
         failed = true;
@@ -1727,17 +1728,37 @@ bool CMOXTransferEngine::DrainBundle() {
     const bool ok = ReceiveBundle(*sent);
     // Its files are placed: a walk's look ahead reads their folders again
     // (and everything, when a question was asked: its answer may have done
-    // anything).
+    // anything). Of a folder's entries, only the placed names are read again
+    // when every file was placed; a bundle that failed may have left
+    // anything there.
     if (m_lookAhead) {
         bool asked = false;
         const CZQString* last = nullptr;
+        std::vector<std::string> names;
+        bool named = ok;
+        const auto placedIn = [&](const CZQString& folder) {
+            if (named)
+                m_lookAhead->Placed(Std(folder), names);
+            else
+                LocalChanged(folder);
+            names.clear();
+            named = ok;
+        };
         for (const Pending& p : sent->pending) {
             if (p.verify || p.byText) asked = true;
-            if (last && *last == p.folder) continue;
+            if (last && !(*last == p.folder)) placedIn(*last);
             last = &p.folder;
-            LocalChanged(p.folder);
+            // Its name in the folder, when its path is the folder's and one more component.
+            const size_t in = p.folder.GetLength();
+            const char* path = p.localPath.GetSafeStringPtr();
+            if (p.localPath.GetLength() > in + 1 && std::memcmp(path, p.folder.GetSafeStringPtr(), in) == 0 &&
+                path[in] == '/' && !std::memchr(path + in + 1, '/', p.localPath.GetLength() - in - 1))
+                names.emplace_back(path + in + 1, p.localPath.GetLength() - in - 1);
+            else
+                named = false;
             if (!p.metadataDir.IsEmpty() && !(p.metadataDir == p.folder)) LocalChanged(p.metadataDir);
         }
+        if (last) placedIn(*last);
         // Its contents arrived beside its first file, in a folder of its
         // own: the folder the walk is in changed only when it is one of
         // them (a look at each of its files again costs the walk a status

@@ -1,5 +1,6 @@
 // The look ahead of a get's walk on its own, over a listing of local folders:
-// which statuses and metadata files read ahead a change the walk names keeps,
+// which statuses and metadata files read ahead a change the walk names keeps
+// (a folder's, a placing's of some names there, anything),
 // that a metadata file read ahead is what the walk reads itself, that a
 // folder's rows are all read however they are split into jobs, and that the
 // folders ahead hold only a few descriptors open.
@@ -98,15 +99,53 @@ TEST_F(LookAheadChangesTest, AChangeKeepsWhatWasReadOfTheFoldersItDoesNotName) {
         const char* name;
         std::function<void(CMOXLookAhead&)> change;
         std::set<std::string> kept;  // the folders whose reads stay usable
+        // The statuses ("b/y.txt") that stay usable besides those of the kept folders.
+        std::set<std::string> statusKept = {};
     };
+    // n names that no folder holds.
+    const auto others = [](size_t n) {
+        std::vector<std::string> names;
+        for (size_t i = 0; i < n; ++i) names.push_back("n" + std::to_string(i));
+        return names;
+    };
+    const size_t most = CMOXLookAhead::kMostPlacedNames;
     const Case cases[] = {
         {"nothing changed", [](CMOXLookAhead&) {}, {"a", "b", "c"}},
         {"a file placed in b", [&](CMOXLookAhead& l) { l.Changed(b); }, {"a", "c"}},
         {"files placed in a and in c", [&](CMOXLookAhead& l) { l.Changed(a), l.Changed(c); }, {"b"}},
-        {"a folder outside the listing", [&](CMOXLookAhead& l) { l.Changed(m_dir.path() + "/d"); }, {"a", "b", "c"}},
+        {"a folder outside the listing",
+         [&](CMOXLookAhead& l) { l.Changed(m_dir.path() + "/d"); },
+         {"a", "b", "c"}},
         {"a folder whose name starts as b's", [&](CMOXLookAhead& l) { l.Changed(b + "b"); }, {"a", "b", "c"}},
         {"a question answered", [](CMOXLookAhead& l) { l.Changed(); }, {}},
         {"b, then anything", [&](CMOXLookAhead& l) { l.Changed(b), l.Changed(); }, {}},
+        {"x.txt placed in b", [&](CMOXLookAhead& l) { l.Placed(b, {"x.txt"}); }, {"a", "c"}, {"b/y.txt"}},
+        {"x.txt placed in b, then b changed",
+         [&](CMOXLookAhead& l) { l.Placed(b, {"x.txt"}), l.Changed(b); },
+         {"a", "c"}},
+        {"x.txt placed in b, then anything",
+         [&](CMOXLookAhead& l) { l.Placed(b, {"x.txt"}), l.Changed(); },
+         {}},
+        {"x.txt and y.txt placed in b",
+         [&](CMOXLookAhead& l) {
+             l.Placed(b, {"x.txt", "y.txt"});
+         },
+         {"a", "c"}},
+        {"other names placed in b",
+         [&](CMOXLookAhead& l) { l.Placed(b, others(2)); },
+         {"a", "c"},
+         {"b/x.txt", "b/y.txt"}},
+        {"as many names placed as are kept",
+         [&](CMOXLookAhead& l) {
+             l.Placed(a, {"x.txt"}), l.Placed(b, others(most - 2)), l.Placed(c, {"x.txt"});
+         },
+         {},
+         {"a/y.txt", "b/x.txt", "b/y.txt", "c/y.txt"}},
+        {"one name more",
+         [&](CMOXLookAhead& l) {
+             l.Placed(a, {"x.txt"}), l.Placed(b, others(most - 1)), l.Placed(c, {"x.txt"});
+         },
+         {}},
     };
     for (int workers : {0, -1}) {
         for (const Case& k : cases) {
@@ -138,10 +177,12 @@ TEST_F(LookAheadChangesTest, AChangeKeepsWhatWasReadOfTheFoldersItDoesNotName) {
                     EXPECT_EQ(nullptr, ahead.TakeMetadata(*folder));
                     continue;
                 }
-                SCOPED_TRACE(folder->target + "/" + Text(row.row.m_name));
+                const std::string where = folder->target.substr(m_dir.path().size() + 1);
+                SCOPED_TRACE(where + "/" + Text(row.row.m_name));
                 ASSERT_TRUE(row.statted);
-                EXPECT_EQ(k.kept.count(folder->target.substr(m_dir.path().size() + 1)) > 0,
-                          ahead.Fresh(*folder, row.changes));
+                EXPECT_EQ(
+                    k.kept.count(where) > 0 || k.statusKept.count(where + "/" + Text(row.row.m_name)) > 0,
+                    ahead.FreshStatus(*folder, row.row.m_name, row.changes));
                 EXPECT_EQ(Text(row.row.m_name) == "x.txt" ? 1 : 2, row.st.st_size);
             }
         }
