@@ -1193,49 +1193,75 @@ bool CMOXHiddenFileBatch::WriteQueued() {
             pieces.emplace_back(bytes.data() + from, take);
         size += take;
     };
-    size_t kept = 0;
+    // Each queued line takes the place of the first line of its name (its
+    // other lines go), and the line of a name the file has none of goes in
+    // before the first line of a greater name: the names of a file whose
+    // names rise keep rising, so that its next read finds them in order.
+    size_t kept = 0, added = 0;
+    std::vector<bool> put(m_lines.size(), false);
+    auto queued = m_pending.begin();  // the queued names in order, up to the first not put
+    const auto putLine = [&](size_t line) {
+        if (put[line]) return;
+        put[line] = true;
+        if (m_lines[line].empty()) return;
+        pieces.emplace_back(m_lines[line]);
+        size += m_lines[line].size();
+        ++added;
+    };
+    const auto putBefore = [&](std::string_view name) {
+        for (; queued != m_pending.end() && std::string_view(queued->first) < name; ++queued)
+            putLine(queued->second);
+    };
+    // A line after the header: kept, or (a line of a queued name) replaced.
+    const auto line = [&](size_t from, size_t take, bool named, std::string_view name, bool replaced) {
+        if (named) putBefore(name);
+        if (!replaced) {
+            keep(from, take);
+            ++kept;
+        } else if (queued != m_pending.end() && queued->first == name) {
+            putLine(queued->second);
+            ++queued;
+        } else {
+            // A file whose names do not rise: the name's line went in already, or goes here.
+            putLine(m_pending.find(name)->second);
+        }
+    };
     if (indexed) {
         // The lines as indexed when they were looked at: not split again.
         // The queued names' lines are found by the index, not each line
         // looked up among the queued names.
         std::vector<bool> replaced(m_lineAt.size(), false);
-        for (const auto& queued : m_pending)
-            for (uint32_t i = FirstLineOf(bytes, queued.first); i != kNoLine; i = m_lineAt[i].nextSame)
+        for (const auto& name : m_pending)
+            for (uint32_t i = FirstLineOf(bytes, name.first); i != kNoLine; i = m_lineAt[i].nextSame)
                 replaced[i] = true;
         keep(0, m_headerEnd);
         for (size_t i = 0; i < m_lineAt.size(); ++i) {
-            if (replaced[i]) continue;
-            keep(m_lineAt[i].from, m_lineAt[i].take);
-            ++kept;
+            const LineAt& at = m_lineAt[i];
+            line(at.from, at.take, at.nameLen != kNoName, LineName(bytes, i), replaced[i]);
         }
     } else {
         // Each line's name looked up among the queued ones by its hash.
-        std::unordered_set<std::string_view> queued;
-        queued.reserve(m_pending.size());
-        for (const auto& name : m_pending) queued.insert(name.first);
+        std::unordered_set<std::string_view> names;
+        names.reserve(m_pending.size());
+        for (const auto& name : m_pending) names.insert(name.first);
         LineReader reader(bytes);
         size_t from = 0, take = 0;
         for (int i = oldForm ? 2 : 4; i > 0 && reader.NextAt(from, take); --i) keep(from, take);
         while (reader.NextAt(from, take)) {
             const char* text = bytes.data() + from;
             size_t end = 0;
-            if (NameEndByPosition(text, take, end) && queued.count(std::string_view(text, end))) continue;
-            keep(from, take);
-            ++kept;
+            const bool named = NameEndByPosition(text, take, end);
+            const std::string_view name(text, named ? end : 0);
+            line(from, take, named, name, named && names.count(name));
         }
     }
+    // What is left goes at the end, after a line end.
     static const char kLineEnd = '\n';
     if (size > 0 && pieces.back().back() != '\n') {
         pieces.emplace_back(&kLineEnd, 1);
         ++size;
     }
-    size_t added = 0;
-    for (const std::string& line : m_lines) {
-        if (line.empty()) continue;
-        pieces.emplace_back(line);
-        size += line.size();
-        ++added;
-    }
+    for (; queued != m_pending.end(); ++queued) putLine(queued->second);
     // The index described the bytes read: gone with them once written.
     ForgetIndex();
     m_linesKnown = false;

@@ -591,7 +591,8 @@ TEST_F(LocalFilesTest, BatchDropsLinesAndRestoresTheOnesOfFilesLeftInPlace) {
 // and in one of a large folder (whose rewritten bytes are read again rather
 // than kept): a name of two lines gives both, in their order, to a check of
 // its times and back to Restore; a name that is not plain text is found by
-// its own bytes; the rewrites keep every other line where it stood.
+// its own bytes; the rewrites keep every other line where it stood, and
+// put a name's lines before the first line of a greater name.
 TEST_F(LocalFilesTest, BatchFindsEveryLineOfANameInSmallAndLargeFiles) {
     const std::string header = "MOXBranch=Main\nMOXRepository=Main\nMOXMainlineUUID=MID\nMOXBranchRepositoryID=5\n";
     for (const size_t others : {size_t(10), size_t(80000)}) {
@@ -622,7 +623,7 @@ TEST_F(LocalFilesTest, BatchFindsEveryLineOfANameInSmallAndLargeFiles) {
         ASSERT_TRUE(batch.Queue("new.c", 7, when, "4", 1, 2));
         ASSERT_TRUE(batch.Flush());
         const std::string added = "new.c;7;4;5000;|1|2\n";
-        EXPECT_EQ(header + before + accented + after + added, TempDir::read(m_dir.file(".MyMOXServerInfo")));
+        EXPECT_EQ(header + before + added + accented + after, TempDir::read(m_dir.file(".MyMOXServerInfo")));
         EXPECT_FALSE(batch.HasLine("dup.c"));
         EXPECT_TRUE(batch.HasLine("new.c"));
         EXPECT_TRUE(batch.HasLine(Z("\xC3\xA9t\xC3\xA9.c")));
@@ -630,9 +631,67 @@ TEST_F(LocalFilesTest, BatchFindsEveryLineOfANameInSmallAndLargeFiles) {
         // Left in place after all: both its lines come back, in their order.
         batch.Restore("dup.c");
         ASSERT_TRUE(batch.Flush());
-        EXPECT_EQ(header + before + accented + after + added + dup1 + dup2,
+        EXPECT_EQ(header + dup1 + dup2 + before + added + accented + after,
                   TempDir::read(m_dir.file(".MyMOXServerInfo")));
         EXPECT_TRUE(batch.MayRecordTime("dup.c", 200));
+    }
+}
+
+// A rewrite puts each queued line where the first line of its name stood
+// and a new name's before the first line of a greater name, so a file
+// whose names rise keeps them rising (and is read back in order), whether
+// the batch looked at the lines first or not.
+TEST_F(LocalFilesTest, BatchRewriteKeepsTheNamesRising) {
+    const std::string header =
+        "MOXBranch=Main\nMOXRepository=Main\nMOXMainlineUUID=MID\nMOXBranchRepositoryID=5\n";
+    const auto line = [](const char* name, int id) {
+        return std::string(name) + ";" + std::to_string(id) + ";1;1;|" + std::to_string(id) + "|1\n";
+    };
+    struct Case {
+        const char* name;
+        std::string lines;                // after the header
+        std::vector<const char*> queued;  // in this order, each with id 9
+        std::vector<const char*> dropped;
+        std::string written;  // after the header
+    };
+    const Case cases[] = {
+        {"new names first, between and last; one replaced, one dropped",
+         line("b", 1) + line("d", 2) + line("f", 3),
+         {"g", "d", "a", "e"},
+         {"f"},
+         line("a", 9) + line("b", 1) + line("d", 9) + line("e", 9) + line("g", 9)},
+        {"a name of two lines: one line, at the first",
+         line("b", 1) + line("c", 2) + line("b", 3),
+         {"b"},
+         {},
+         line("b", 9) + line("c", 2)},
+        {"a last line without its line end",
+         line("b", 1) + "d;2;1;1;|2|1",
+         {"c"},
+         {},
+         line("b", 1) + line("c", 9) + line("d", 2)},
+        {"no lines yet", "", {"b", "a"}, {}, line("a", 9) + line("b", 9)},
+        {"names that do not rise: each line once",
+         line("d", 1) + line("b", 2) + line("c", 3),
+         {"c", "a"},
+         {},
+         line("a", 9) + line("c", 9) + line("d", 1) + line("b", 2)},
+    };
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(1);
+    for (const Case& c : cases) {
+        for (const bool looked : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (looked ? ", looked at first" : ""));
+            m_dir.write(".MyMOXServerInfo", header + c.lines);
+            CMOXHiddenFileBatch batch(Z(m_dir.path()));
+            if (looked) {
+                EXPECT_FALSE(batch.HasLine("nope"));
+            }
+            for (const char* name : c.queued) ASSERT_TRUE(batch.Queue(name, 9, when, "1", 9, 1));
+            for (const char* name : c.dropped) batch.Drop(name);
+            ASSERT_TRUE(batch.Flush());
+            EXPECT_EQ(header + c.written, TempDir::read(m_dir.file(".MyMOXServerInfo")));
+        }
     }
 }
 
@@ -814,12 +873,17 @@ TEST_F(LocalFilesTest, BatchStartedFromACacheKeepsWhatChangedSinceTheCacheRead) 
         batch.Drop("a.txt");
         ASSERT_TRUE(batch.Queue("c.txt", 5, when, "1", 3, 4));
         ASSERT_TRUE(batch.Flush());
-        // The file as it stood, a.txt's line dropped and c.txt's added.
+        // The file as it stood, a.txt's line dropped and c.txt's added
+        // before the first line of a greater name.
         std::string expected = onDisk;
         const size_t a = expected.find("a.txt;");
         ASSERT_NE(std::string::npos, a);
         expected.erase(a, expected.find('\n', a) + 1 - a);
-        expected += "c.txt;5;1;6000;|3|4\n";
+        size_t at = expected.find("MOXBranchRepositoryID=");
+        at = expected.find('\n', at) + 1;
+        while (at < expected.size() && expected.compare(at, expected.find(';', at) - at, "c.txt") < 0)
+            at = expected.find('\n', at) + 1;
+        expected.insert(at, "c.txt;5;1;6000;|3|4\n");
         EXPECT_EQ(expected, tmoxtest::TempDir::read(path));
         ASSERT_EQ(0, ::stat(path.c_str(), &st));
         EXPECT_EQ(mode, st.st_mode & 07777);
