@@ -21,6 +21,25 @@ using tmoxtest::TempDir;
 
 CZQString Z(const std::string& s) { return CZQString::fromUTF8(s.c_str()); }
 
+// Whether two texts of many lines are the same; when not, the first line
+// where they differ (a diff of the whole would take the test's memory).
+::testing::AssertionResult SameLines(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return ::testing::AssertionSuccess();
+    size_t at = 0, line = 1;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) {
+        if (expected[at] == '\n') ++line;
+        ++at;
+    }
+    const size_t from = expected.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t start = from == std::string::npos ? 0 : from + 1;
+    const auto lineAt = [start](const std::string& text) {
+        return text.substr(start, text.find('\n', start) - start);
+    };
+    return ::testing::AssertionFailure()
+           << "line " << line << " differs: expected \"" << lineAt(expected) << "\", got \"" << lineAt(actual)
+           << "\" (" << expected.size() << " bytes expected, " << actual.size() << " got)";
+}
+
 class LocalFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -623,7 +642,8 @@ TEST_F(LocalFilesTest, BatchFindsEveryLineOfANameInSmallAndLargeFiles) {
         ASSERT_TRUE(batch.Queue("new.c", 7, when, "4", 1, 2));
         ASSERT_TRUE(batch.Flush());
         const std::string added = "new.c;7;4;5000;|1|2\n";
-        EXPECT_EQ(header + before + added + accented + after, TempDir::read(m_dir.file(".MyMOXServerInfo")));
+        EXPECT_TRUE(SameLines(header + before + added + accented + after,
+                              TempDir::read(m_dir.file(".MyMOXServerInfo"))));
         EXPECT_FALSE(batch.HasLine("dup.c"));
         EXPECT_TRUE(batch.HasLine("new.c"));
         EXPECT_TRUE(batch.HasLine(Z("\xC3\xA9t\xC3\xA9.c")));
@@ -631,8 +651,8 @@ TEST_F(LocalFilesTest, BatchFindsEveryLineOfANameInSmallAndLargeFiles) {
         // Left in place after all: both its lines come back, in their order.
         batch.Restore("dup.c");
         ASSERT_TRUE(batch.Flush());
-        EXPECT_EQ(header + dup1 + dup2 + before + added + accented + after,
-                  TempDir::read(m_dir.file(".MyMOXServerInfo")));
+        EXPECT_TRUE(SameLines(header + dup1 + dup2 + before + added + accented + after,
+                              TempDir::read(m_dir.file(".MyMOXServerInfo"))));
         EXPECT_TRUE(batch.MayRecordTime("dup.c", 200));
     }
 }
