@@ -381,8 +381,9 @@ public:
     static constexpr size_t kKeptWrittenBytes = 1u << 20;
     // Lines the metadata file held at the last flush.
     size_t Recorded() const { return m_recorded; }
-    // Writes the queued lines (replacing lines of the same names) and drops
-    // the dropped ones; true when nothing was queued (nor a file to make).
+    // Writes the queued lines (each where the first line of its name stood,
+    // a new name's before the first line of a greater name) and drops the
+    // dropped ones; true when nothing was queued (nor a file to make).
     bool Flush();
     // The next flush is the batch's last: what it writes is not kept for
     // another (nor looked at again).
