@@ -872,8 +872,8 @@ bool CMOXHiddenFileBatch::Queue(const CZQString& file, uint64_t checksum, const 
 void CMOXHiddenFileBatch::Drop(const CZQString& file) {
     const std::string name = Bytes(NameOf(file));
     // Its lines are kept for Restore, as the file holds them.
-    if (!m_linesKnown) KnowLines();
-    if (FirstLineOf(name) != kNoLine) m_dropped[name] = LinesOf(name);
+    std::string lines;
+    if (FindLines(name, &lines)) m_dropped[name] = std::move(lines);
     auto it = m_pending.find(name);
     if (it != m_pending.end()) {
         m_lines[it->second].clear();
@@ -916,16 +916,13 @@ bool SameFileStatus(const struct stat& a, const struct stat& b) {
 }
 }  // namespace
 
-bool CMOXHiddenFileBatch::HasLine(const CZQString& file) {
-    if (!m_linesKnown) KnowLines();
-    return FirstLineOf(Bytes(NameOf(file))) != kNoLine;
-}
+bool CMOXHiddenFileBatch::HasLine(const CZQString& file) { return FindLines(Bytes(NameOf(file)), nullptr); }
 
 bool CMOXHiddenFileBatch::MayRecordTime(const CZQString& file, int64_t seconds) {
-    if (!m_linesKnown) KnowLines();
-    const std::string name = Bytes(NameOf(file));
-    if (FirstLineOf(name) == kNoLine) return false;
-    const std::string lines = LinesOf(name);
+    std::string lines;
+    bool unread = false;
+    if (!FindLines(Bytes(NameOf(file)), &lines, &unread)) return false;
+    if (unread) return true;
     LineReader reader(lines);
     std::string raw;
     while (reader.Next(raw)) {
@@ -967,8 +964,15 @@ void CMOXHiddenFileBatch::KnowLines() {
         }
         m_readElsewhere = false;
     }
-    // The bytes this batch last wrote serve as they are; else the file is read.
-    if (!m_haveReadBytes) m_haveReadBytes = LoadBytes(m_readBytes, FolderDescriptor(), &m_readStatus) == kLoadOK;
+    // The bytes this batch last wrote serve as they are; else the file is
+    // read (a large one only to find where its lines lie).
+    if (!m_haveReadBytes) {
+        if (IndexRuns()) {
+            m_linesKnown = true;
+            return;
+        }
+        m_haveReadBytes = LoadBytes(m_readBytes, FolderDescriptor(), &m_readStatus) == kLoadOK;
+    }
     // Its form comes from the same bytes, not from a second read.
     if (m_haveReadBytes && !m_upgradeKnown) {
         m_upgradeNeeded = BytesNeedUpgrade(m_readBytes);
@@ -986,6 +990,93 @@ void CMOXHiddenFileBatch::ForgetIndex() {
     m_nameSlots.shrink_to_fit();
     m_convertedNames.clear();
     m_readIndexed = false;
+    m_runs.clear();
+    m_runs.shrink_to_fit();
+    m_runsFile.reset();
+}
+
+bool CMOXHiddenFileBatch::FindLines(std::string_view name, std::string* lines, bool* unread) {
+    if (!m_linesKnown) KnowLines();
+    if (lines) lines->clear();
+    if (!m_runsFile) {
+        if (FirstLineOf(name) == kNoLine) return false;
+        if (lines) *lines = LinesOf(name);
+        return true;
+    }
+    // The lines of the name's hash, in the file's order, read again: those
+    // that name it are its.
+    const uint64_t hash = std::hash<std::string_view>()(name);
+    auto it = std::lower_bound(m_runs.begin(), m_runs.end(), hash,
+                               [](const LineRun& run, uint64_t h) { return run.hash < h; });
+    bool found = false;
+    std::string raw, converted;
+    for (; it != m_runs.end() && it->hash == hash; ++it) {
+        const uint64_t from = it->at >> kTakeBits;
+        const size_t take = static_cast<size_t>(it->at & ((uint64_t{1} << kTakeBits) - 1));
+        if (!m_runsFile->ReadAt(from, take, raw)) {
+            found = true;
+            if (unread) *unread = true;
+            continue;
+        }
+        const std::string& text = IsPlainText(raw.data(), raw.size()) ? raw : (converted = LineText(raw));
+        size_t end = 0;
+        if (!NameEndByPosition(text, end) || std::string_view(text.data(), end) != name) continue;
+        found = true;
+        if (lines) lines->append(raw);
+    }
+    return found;
+}
+
+bool CMOXHiddenFileBatch::IndexRuns() {
+    struct stat st;
+    if (!StatHiddenFile(st) || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) <= kHeldWholeBytes)
+        return false;
+    std::unique_ptr<RunReader> file(new RunReader);
+    if (file->Open(*this, FolderDescriptor(), nullptr) != kLoadOK) return false;
+    ForgetIndex();
+    std::vector<LineRun> runs;
+    // Room for lines of 16 bytes: what longer lines leave is never touched.
+    runs.reserve(static_cast<size_t>(st.st_size) / 16 + 16);
+    std::string_view run;
+    uint64_t offset = 0;
+    int header = -1;
+    std::string converted;
+    while (file->Next(run, offset)) {
+        LineReader reader(run);
+        if (header < 0) {
+            // The form from the first run, which holds the header's lines.
+            if (!m_upgradeKnown) {
+                m_upgradeNeeded = BytesNeedUpgrade(run);
+                m_upgradeKnown = true;
+            }
+            header = DoesHiddenFileNeedUpgrade() ? 2 : 4;
+        }
+        size_t from = 0, take = 0;
+        for (; header > 0 && reader.NextAt(from, take); --header) {
+        }
+        while (reader.NextAt(from, take)) {
+            const char* text = run.data() + from;
+            size_t n = take;
+            if (!IsPlainText(text, n)) {
+                converted = LineText(std::string(text, n));
+                text = converted.data();
+                n = converted.size();
+            }
+            size_t end = 0;
+            if (!NameEndByPosition(text, n, end)) continue;
+            // A line too long to be placed so is looked at whole.
+            if (take >= (uint64_t{1} << kTakeBits)) return false;
+            runs.push_back({std::hash<std::string_view>()(std::string_view(text, end)),
+                            (offset + from) << kTakeBits | take});
+        }
+    }
+    if (file->Failed()) return false;
+    std::sort(runs.begin(), runs.end(), [](const LineRun& a, const LineRun& b) {
+        return a.hash != b.hash ? a.hash < b.hash : a.at < b.at;
+    });
+    m_runs = std::move(runs);
+    m_runsFile = std::move(file);
+    return true;
 }
 
 std::string_view CMOXHiddenFileBatch::LineName(const std::string& bytes, size_t i) const {
@@ -1115,7 +1206,8 @@ size_t CMOXHiddenFileBatch::HeldBytes() const {
     for (const std::string& line : m_lines) lines += line.size() + sizeof line;
     // The read bytes, their index (where each line lies and its name's slot)
     // and what the flush keeps of the new file.
-    return 2 * m_readBytes.size() + m_lineAt.size() * (sizeof(LineAt) + 2 * sizeof(uint32_t)) + 2 * lines;
+    return 2 * m_readBytes.size() + m_lineAt.size() * (sizeof(LineAt) + 2 * sizeof(uint32_t)) +
+           m_runs.size() * sizeof(LineRun) + 2 * lines;
 }
 
 void CMOXHiddenFileBatch::SettleWithNextFlush(std::vector<std::string>&& texts) {
@@ -1166,14 +1258,24 @@ bool CMOXHiddenFileBatch::WriteQueued() {
     if (!StatHiddenFile(now) || !S_ISREG(now.st_mode)) return false;
     std::string bytes;
     const bool same = m_haveReadBytes && SameFileStatus(now, m_readStatus);
+    // A large file is read a run of lines at a time as the new one is
+    // written, never whole.
+    RunReader runs;
+    std::string_view run;
+    uint64_t runAt = 0;
+    const bool streamed = !same && static_cast<uint64_t>(now.st_size) > kHeldWholeBytes;
     if (same) {
         bytes.swap(m_readBytes);
+    } else if (streamed) {
+        if (runs.Open(*this, FolderDescriptor(), &now) != kLoadOK) return false;
+        if (!runs.Next(run, runAt) && runs.Failed()) return false;
     } else if (LoadBytes(bytes, FolderDescriptor(), &now) != kLoadOK) {
         return false;
     }
-    // The form, when not known yet, from the bytes rewritten.
+    // The form, when not known yet, from the bytes rewritten (the first
+    // run holds the header's lines).
     if (!m_upgradeKnown) {
-        m_upgradeNeeded = BytesNeedUpgrade(bytes);
+        m_upgradeNeeded = streamed ? BytesNeedUpgrade(run) : BytesNeedUpgrade(bytes);
         m_upgradeKnown = true;
     }
     const bool oldForm = m_upgradeNeeded;
@@ -1185,13 +1287,15 @@ bool CMOXHiddenFileBatch::WriteQueued() {
     // queued lines (written one after another, never copied whole).
     std::vector<std::string_view> pieces;
     size_t size = 0;
-    auto keep = [&](size_t from, size_t take) {
+    char lastByte = 0;
+    auto keep = [&](const char* from, size_t take) {
         if (take == 0) return;
-        if (!pieces.empty() && pieces.back().data() + pieces.back().size() == bytes.data() + from)
+        if (!pieces.empty() && pieces.back().data() + pieces.back().size() == from)
             pieces.back() = std::string_view(pieces.back().data(), pieces.back().size() + take);
         else
-            pieces.emplace_back(bytes.data() + from, take);
+            pieces.emplace_back(from, take);
         size += take;
+        lastByte = from[take - 1];
     };
     // Each queued line takes the place of the first line of its name (its
     // other lines go), and the line of a name the file has none of goes in
@@ -1206,6 +1310,7 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         if (m_lines[line].empty()) return;
         pieces.emplace_back(m_lines[line]);
         size += m_lines[line].size();
+        lastByte = m_lines[line].back();
         ++added;
     };
     const auto putBefore = [&](std::string_view name) {
@@ -1213,7 +1318,7 @@ bool CMOXHiddenFileBatch::WriteQueued() {
             putLine(queued->second);
     };
     // A line after the header: kept, or (a line of a queued name) replaced.
-    const auto line = [&](size_t from, size_t take, bool named, std::string_view name, bool replaced) {
+    const auto line = [&](const char* from, size_t take, bool named, std::string_view name, bool replaced) {
         if (named) putBefore(name);
         if (!replaced) {
             keep(from, take);
@@ -1234,38 +1339,67 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         for (const auto& name : m_pending)
             for (uint32_t i = FirstLineOf(bytes, name.first); i != kNoLine; i = m_lineAt[i].nextSame)
                 replaced[i] = true;
-        keep(0, m_headerEnd);
+        keep(bytes.data(), m_headerEnd);
         for (size_t i = 0; i < m_lineAt.size(); ++i) {
             const LineAt& at = m_lineAt[i];
-            line(at.from, at.take, at.nameLen != kNoName, LineName(bytes, i), replaced[i]);
+            line(bytes.data() + at.from, at.take, at.nameLen != kNoName, LineName(bytes, i), replaced[i]);
         }
-    } else {
-        // Each line's name looked up among the queued ones by its hash.
-        std::unordered_set<std::string_view> names;
+    }
+    // Otherwise each line's name is looked up among the queued ones by its hash.
+    std::unordered_set<std::string_view> names;
+    if (!indexed) {
         names.reserve(m_pending.size());
         for (const auto& name : m_pending) names.insert(name.first);
-        LineReader reader(bytes);
-        size_t from = 0, take = 0;
-        for (int i = oldForm ? 2 : 4; i > 0 && reader.NextAt(from, take); --i) keep(from, take);
-        while (reader.NextAt(from, take)) {
-            const char* text = bytes.data() + from;
-            size_t end = 0;
-            const bool named = NameEndByPosition(text, take, end);
-            const std::string_view name(text, named ? end : 0);
-            line(from, take, named, name, named && names.count(name));
-        }
     }
+    int header = oldForm ? 2 : 4;
+    const auto lines = [&](std::string_view text) {
+        LineReader reader(text);
+        size_t from = 0, take = 0;
+        for (; header > 0 && reader.NextAt(from, take); --header) keep(text.data() + from, take);
+        while (reader.NextAt(from, take)) {
+            const char* at = text.data() + from;
+            size_t end = 0;
+            const bool named = NameEndByPosition(at, take, end);
+            const std::string_view name(at, named ? end : 0);
+            line(at, take, named, name, named && names.count(name));
+        }
+    };
+    if (!indexed && !streamed) lines(bytes);
     // What is left goes at the end, after a line end.
     static const char kLineEnd = '\n';
-    if (size > 0 && pieces.back().back() != '\n') {
-        pieces.emplace_back(&kLineEnd, 1);
-        ++size;
-    }
-    for (; queued != m_pending.end(); ++queued) putLine(queued->second);
+    const auto rest = [&]() {
+        if (size > 0 && lastByte != '\n') {
+            pieces.emplace_back(&kLineEnd, 1);
+            ++size;
+            lastByte = '\n';
+        }
+        for (; queued != m_pending.end(); ++queued) putLine(queued->second);
+    };
     // The index described the bytes read: gone with them once written.
     ForgetIndex();
     m_linesKnown = false;
-    const bool ok = WritePiecesOver(pieces, now);
+    bool ok = false;
+    if (streamed) {
+        // Each run's kept lines are written before the next run is read.
+        ok = WriteOver(
+            [&](int fd) {
+                for (bool more = !run.empty(); more; more = runs.Next(run, runAt)) {
+                    lines(run);
+                    if (!WritePieces(fd, pieces)) return false;
+                    pieces.clear();
+                }
+                if (runs.Failed()) {
+                    errno = EIO;
+                    return false;
+                }
+                rest();
+                return WritePieces(fd, pieces);
+            },
+            now);
+    } else {
+        rest();
+        ok = WritePiecesOver(pieces, now);
+    }
     if (ok) {
         m_recorded = kept + added;
         // The written bytes are what the next flush or look at the lines
@@ -1274,7 +1408,7 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         // its files are placed is read once. A large file's are read again
         // when next looked at instead: kept, they would be made beside the
         // old bytes and the queued lines, three copies of the folder's lines.
-        const bool keepWritten = !m_lastFlush && size <= kKeptWrittenBytes;
+        const bool keepWritten = !streamed && !m_lastFlush && size <= kKeptWrittenBytes;
         std::string written;
         if (keepWritten) {
             written.reserve(size);

@@ -379,6 +379,11 @@ public:
     // A rewritten file up to this size is kept as written for the next look
     // (a larger one is read again).
     static constexpr size_t kKeptWrittenBytes = 1u << 20;
+    // A larger metadata file is never held whole: its lines are looked at
+    // through an index of where each lies (by its name's hash), read again
+    // from the file as asked about, and a rewrite reads and writes it a run
+    // of lines at a time.
+    static constexpr size_t kHeldWholeBytes = 1u << 20;
     // Lines the metadata file held at the last flush.
     size_t Recorded() const { return m_recorded; }
     // Writes the queued lines (each where the first line of its name stood,
@@ -425,6 +430,16 @@ private:
     uint32_t FirstLineOf(const std::string& bytes, std::string_view name) const;
     // The indexed lines of the name, one after another.
     std::string LinesOf(std::string_view name) const;
+    // Whether the lines as last read or written hold the name; its lines,
+    // one after another, go into lines when given. unread: a line that may
+    // be the name's could not be read again (it counts as the name's).
+    bool FindLines(std::string_view name, std::string* lines, bool* unread = nullptr);
+    // Indexes a file of more than kHeldWholeBytes where its lines lie; false
+    // when it is not one (or cannot be read), and nothing is indexed.
+    bool IndexRuns();
+    // A rewrite of a file of more than kHeldWholeBytes, a run of lines at a
+    // time; now: its status, as looked at under the lock.
+    bool StreamQueued(struct stat& now);
 
     std::map<std::string, size_t, std::less<>> m_pending;  // name -> index in m_lines; an empty line drops
     std::vector<std::string> m_lines;
@@ -464,6 +479,16 @@ private:
     // The index describes m_readBytes as they stand, read in this form.
     bool m_readIndexed = false;
     bool m_indexedOldForm = false;
+    // A file of more than kHeldWholeBytes: where each line lies (its name's
+    // hash, then where it begins and how long it is, packed), in that order,
+    // and the file open to read them again.
+    struct LineRun {
+        uint64_t hash = 0;
+        uint64_t at = 0;  // begins << kTakeBits | take
+    };
+    static constexpr unsigned kTakeBits = 30;
+    std::vector<LineRun> m_runs;
+    std::unique_ptr<RunReader> m_runsFile;
     std::unordered_map<std::string, std::string> m_dropped;  // name -> its lines when dropped
     std::unordered_set<std::string> m_unsettled;              // names whose queued line Unsettle wrote
     std::string m_newHeader;  // CreateOnFlush's header, while the file is to be made

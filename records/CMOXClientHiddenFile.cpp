@@ -315,19 +315,34 @@ bool CMOXClientHiddenFile::HeaderValueAt(const char* raw, size_t n, const char* 
     return true;
 }
 
+int CMOXClientHiddenFile::OpenForReading(int folderFd, const CZQString& path, struct stat& st,
+                                         LoadResult& result) {
+    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    int fd = folderFd >= 0 ? ::openat(folderFd, CMOXClientHiddenFile::kHiddenFileName, flags)
+                           : ::open(path.GetSafeStringPtr(), flags);
+    if (fd < 0) {
+        result = errno == ENOENT || errno == ENOTDIR ? CMOXClientHiddenFile::kLoadMissing
+                                                     : CMOXClientHiddenFile::kLoadUnreadable;
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > static_cast<off_t>(CMOXClientHiddenFile::kMaxFileBytes)) {
+        ::close(fd);
+        result = CMOXClientHiddenFile::kLoadUnreadable;
+        return -1;
+    }
+    result = CMOXClientHiddenFile::kLoadOK;
+    return fd;
+}
+
 CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& bytes, int folderFd,
                                                                   struct stat* identity) const {
     SettleBeforeReading(folderFd);
     bytes.clear();
-    const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    int fd = folderFd >= 0 ? ::openat(folderFd, kHiddenFileName, flags)
-                           : ::open(m_hiddenFilePath.GetSafeStringPtr(), flags);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? kLoadMissing : kLoadUnreadable;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxFileBytes)) {
-        ::close(fd);
-        return kLoadUnreadable;
-    }
+    LoadResult opened = kLoadOK;
+    const int fd = OpenForReading(folderFd, m_hiddenFilePath, st, opened);
+    if (fd < 0) return opened;
     bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
@@ -347,6 +362,87 @@ CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& by
     ::close(fd);
     if (identity) *identity = st;
     return kLoadOK;
+}
+
+CMOXClientHiddenFile::RunReader::~RunReader() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::RunReader::Open(const CMOXClientHiddenFile& file,
+                                                                       int folderFd, struct stat* identity) {
+    file.SettleBeforeReading(folderFd);
+    struct stat st;
+    LoadResult opened = kLoadOK;
+    m_fd = OpenForReading(folderFd, file.m_hiddenFilePath, st, opened);
+    if (m_fd < 0) return opened;
+    m_size = static_cast<uint64_t>(st.st_size);
+    m_atEnd = m_size == 0;
+    if (identity) *identity = st;
+    return kLoadOK;
+}
+
+bool CMOXClientHiddenFile::RunReader::Next(std::string_view& run, uint64_t& offset) {
+    // About a quarter of a megabyte read at a time; a longer line as it is.
+    constexpr size_t kReadBytes = 256u << 10;
+    m_buffer.erase(0, m_given);
+    m_bufferAt += m_given;
+    m_given = 0;
+    if (m_fd < 0 || m_failed) return false;
+    size_t looked = 0;  // of m_buffer, the bytes with no run's end among them
+    for (;;) {
+        size_t cut = std::string::npos;
+        if (m_atEnd) {
+            cut = m_buffer.size();
+        } else if (!m_first) {
+            const size_t last = m_buffer.rfind('\n');
+            if (last != std::string::npos && last >= looked) cut = last + 1;
+        } else {
+            size_t ends = 0;
+            for (size_t at = 0; (at = m_buffer.find('\n', at)) != std::string::npos; ++at)
+                if (++ends == 3) {
+                    cut = m_buffer.rfind('\n') + 1;
+                    break;
+                }
+        }
+        if (cut != std::string::npos) {
+            if (cut == 0) return false;
+            m_first = false;
+            m_given = cut;
+            run = std::string_view(m_buffer.data(), cut);
+            offset = m_bufferAt;
+            return true;
+        }
+        looked = m_buffer.size();
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(kReadBytes, m_size - m_read));
+        m_buffer.resize(looked + want);
+        ssize_t n;
+        do n = ::read(m_fd, &m_buffer[looked], want);
+        while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            m_failed = true;
+            m_buffer.clear();
+            return false;
+        }
+        m_buffer.resize(looked + static_cast<size_t>(n));
+        m_read += static_cast<uint64_t>(n);
+        // As LoadBytes: the file as it was opened, not what was added since.
+        if (n == 0 || m_read >= m_size) m_atEnd = true;
+    }
+}
+
+bool CMOXClientHiddenFile::RunReader::ReadAt(uint64_t offset, size_t take, std::string& out) const {
+    out.resize(take);
+    size_t got = 0;
+    while (got < take) {
+        const ssize_t n = ::pread(m_fd, &out[got], take - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            out.clear();
+            return false;
+        }
+        got += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- killed runs
@@ -555,10 +651,9 @@ bool CMOXClientHiddenFile::StatHiddenFile(struct stat& st) const {
                            : ::lstat(m_hiddenFilePath.GetSafeStringPtr(), &st) == 0;
 }
 
-namespace {
-// Writes the pieces in order: short ones gathered into writes of about a
-// quarter of a megabyte, long ones as they stand.
-bool WritePieces(int fd, const std::vector<std::string_view>& pieces) {
+// Short pieces are gathered into writes of about a quarter of a megabyte,
+// long ones written as they stand.
+bool CMOXClientHiddenFile::WritePieces(int fd, const std::vector<std::string_view>& pieces) {
     constexpr size_t kGather = 256u << 10;
     if (pieces.size() == 1) return pieces[0].empty() || zq_writeall(fd, pieces[0].data(), pieces[0].size());
     std::string gathered;
@@ -576,13 +671,16 @@ bool WritePieces(int fd, const std::vector<std::string_view>& pieces) {
     }
     return gathered.empty() || zq_writeall(fd, gathered.data(), gathered.size());
 }
-}  // namespace
 
 bool CMOXClientHiddenFile::WriteBytesOver(const std::string& bytes, const struct stat& st) const {
     return WritePiecesOver({std::string_view(bytes)}, st);
 }
 
 bool CMOXClientHiddenFile::WritePiecesOver(const std::vector<std::string_view>& pieces, const struct stat& st) const {
+    return WriteOver([&pieces](int fd) { return WritePieces(fd, pieces); }, st);
+}
+
+bool CMOXClientHiddenFile::WriteOver(const std::function<bool(int fd)>& write, const struct stat& st) const {
     CZQString temp, final;
     int fd;
     if (m_folderFd >= 0) {
@@ -608,7 +706,7 @@ bool CMOXClientHiddenFile::WritePiecesOver(const std::vector<std::string_view>& 
             // Not ours to give away; the file keeps our ownership.
         }
     }
-    if (!WritePieces(fd, pieces)) {
+    if (!write(fd)) {
         if (m_folderFd < 0) {
             CZQFile::AbandonReplacement(fd, temp);
             return false;
@@ -779,7 +877,7 @@ bool CMOXClientHiddenFile::DoesHiddenFileNeedUpgradePrivate() {
     return BytesNeedUpgrade(bytes);
 }
 
-bool CMOXClientHiddenFile::BytesNeedUpgrade(const std::string& bytes) {
+bool CMOXClientHiddenFile::BytesNeedUpgrade(std::string_view bytes) {
     LineReader reader(bytes);
     std::string raw;
     reader.Next(raw);

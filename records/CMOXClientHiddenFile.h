@@ -167,7 +167,7 @@ protected:
     // "\r" when no "\n" follows), as the memory file reads them.
     class LineReader {
     public:
-        explicit LineReader(const std::string& bytes) : m_bytes(bytes) {}
+        explicit LineReader(std::string_view bytes) : m_bytes(bytes) {}
         // The raw bytes of the next line; false at the end.
         bool Next(std::string& raw);
         // Where the next line lies (from, and take bytes with its line end),
@@ -178,11 +178,45 @@ protected:
         void SetPosition(size_t pos) { m_pos = pos; }
 
     private:
-        const std::string& m_bytes;
+        std::string_view m_bytes;
         size_t m_pos = 0;
     };
 
     enum LoadResult { kLoadMissing, kLoadOK, kLoadUnreadable };
+
+    // Reads the metadata file a run of whole lines at a time, never holding
+    // it whole: a run ends after its last "\n" (at the file's end, its
+    // rest), so its lines are split as LineReader splits the whole file; the
+    // first run holds at least three lines (the header's form) unless the
+    // file has fewer. The file stays open for reads of lines found before.
+    class RunReader {
+    public:
+        RunReader() = default;
+        ~RunReader();
+        RunReader(const RunReader&) = delete;
+        RunReader& operator=(const RunReader&) = delete;
+        // Opens the file as LoadBytes reads it (the same checks and limit);
+        // identity receives the open file's status.
+        LoadResult Open(const CMOXClientHiddenFile& file, int folderFd, struct stat* identity);
+        // The next run (valid until the next call) and where in the file it
+        // begins; false at the end, or when a read failed (Failed).
+        bool Next(std::string_view& run, uint64_t& offset);
+        bool Failed() const { return m_failed; }
+        // take bytes of the open file from offset into out; false when they
+        // did not all come.
+        bool ReadAt(uint64_t offset, size_t take, std::string& out) const;
+
+    private:
+        int m_fd = -1;
+        uint64_t m_size = 0;      // as opened: no more is read
+        uint64_t m_read = 0;      // bytes read so far
+        uint64_t m_bufferAt = 0;  // where m_buffer's first byte lies in the file
+        std::string m_buffer;
+        size_t m_given = 0;  // of m_buffer, the bytes given as the last run
+        bool m_first = true;
+        bool m_atEnd = false;
+        bool m_failed = false;
+    };
 
     // A header line's text as UTF-8 (other encodings detected as the memory
     // file does). File lines are read as their bytes stand: a name is the
@@ -224,11 +258,14 @@ protected:
     // identity, when given, receives the open file's status (on kLoadOK).
     // What a killed run left in the folder is settled first.
     LoadResult LoadBytes(std::string& bytes, int folderFd = -1, struct stat* identity = nullptr) const;
+    // Opens the metadata file to read it as LoadBytes does (never through a
+    // link; a regular file within the size limit): -1 with result set when not.
+    static int OpenForReading(int folderFd, const CZQString& path, struct stat& st, LoadResult& result);
     // SettleKilledRuns, without waiting, when the folder has a journal of
     // runs that are not this process's.
     void SettleBeforeReading(int folderFd) const;
     // Whether loaded bytes are of the old form (no mainline header line).
-    static bool BytesNeedUpgrade(const std::string& bytes);
+    static bool BytesNeedUpgrade(std::string_view bytes);
     // Replaces the metadata file with bytes through a temporary file; false
     // when anything but a regular file is in the way.
     bool WriteBytes(const std::string& bytes) const;
@@ -239,6 +276,11 @@ protected:
     // (a rewrite's kept runs of the old bytes and its new lines, without a
     // copy of the whole file).
     bool WritePiecesOver(const std::vector<std::string_view>& pieces, const struct stat& st) const;
+    // The same with the bytes written by write into the temporary file's
+    // descriptor (false: they could not all be, errno set).
+    bool WriteOver(const std::function<bool(int fd)>& write, const struct stat& st) const;
+    // Writes the pieces in order into fd (short ones gathered into larger writes).
+    static bool WritePieces(int fd, const std::vector<std::string_view>& pieces);
     // Makes the metadata file, which is not there, with bytes and mode: the
     // bytes are written to a file without a name that is then linked in, so
     // no temporary name is ever seen (through a temporary file as WriteBytes

@@ -144,7 +144,8 @@ TEST(MetadataWriteBehind, ABatchPastTheBytesAllowedIsTakenAloneAndTheNextWaits) 
     MakeMetadata(small.path());
     {
         std::string lines = TempDir::read(big.file(".MyMOXServerInfo"));
-        for (size_t i = 0; lines.size() < CMOXMetadataWriteBehind::kMostHeldBytes / 2 + 1; ++i)
+        // Where each of its lines lies: more than the bytes allowed.
+        for (size_t i = 0; lines.size() < 2 * CMOXMetadataWriteBehind::kMostHeldBytes; ++i)
             lines += "f" + std::to_string(i) + ".txt;1;1;5000;|1|1\n";
         big.write(".MyMOXServerInfo", lines);
     }

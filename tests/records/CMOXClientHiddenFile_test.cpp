@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -357,5 +359,104 @@ TEST_F(HiddenFileTest, SizeCapHoldsAtItsLimit) {
         std::string bytes;
         EXPECT_EQ(row.read ? RawHiddenFile::kLoadOK : RawHiddenFile::kLoadUnreadable, file.LoadBytes(bytes));
         EXPECT_EQ(row.read ? static_cast<size_t>(row.size) : 0u, bytes.size());
+    }
+}
+
+namespace {
+
+class RunsOfHiddenFile : public CMOXClientHiddenFile {
+public:
+    using CMOXClientHiddenFile::CMOXClientHiddenFile;
+    using CMOXClientHiddenFile::kLoadOK;
+    using CMOXClientHiddenFile::kLoadUnreadable;
+    using CMOXClientHiddenFile::LineReader;
+    using CMOXClientHiddenFile::RunReader;
+};
+
+std::vector<std::string> LinesOf(std::string_view bytes) {
+    RunsOfHiddenFile::LineReader reader(bytes);
+    std::vector<std::string> lines;
+    std::string raw;
+    while (reader.Next(raw)) lines.push_back(raw);
+    return lines;
+}
+
+}  // namespace
+
+// A file read a run of lines at a time gives back its bytes in order, each
+// run ending after a "\n" (but at the file's end), the first holding three
+// lines, and its runs split into the same lines as the whole file.
+TEST_F(HiddenFileTest, RunsOfLinesSplitAsTheWholeFile) {
+    const std::string header =
+        "MOXBranch=Main\nMOXRepository=Main\nMOXMainlineUUID=MID\nMOXBranchRepositoryID=5\n";
+    std::string many;
+    for (int i = 0; many.size() < (700u << 10); ++i) many += "f" + std::to_string(i) + ".c;1;1;1;|1|1\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } rows[] = {
+        {"no file lines", header},
+        {"two lines, no end", "MOXBranch=Main\nMOXRepository=Main"},
+        {"many lines", header + many},
+        {"a line longer than a read",
+         header + "a.c;1;1;1;|1|1\n" + std::string(600u << 10, 'x') + "\nb.c;1;\n"},
+        {"the last line without its end", header + many + "z.c;1;1;1;|1|1"},
+        {"carriage returns alone at the end", header + many + "y.c;1\rz.c;2\r"},
+        {"an empty file", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        dir.write(".MyMOXServerInfo", row.bytes);
+        RunsOfHiddenFile file(Z(dir.path()));
+        RunsOfHiddenFile::RunReader reader;
+        struct stat st;
+        ASSERT_EQ(RunsOfHiddenFile::kLoadOK, reader.Open(file, -1, &st));
+        EXPECT_EQ(row.bytes.size(), static_cast<size_t>(st.st_size));
+        std::string whole;
+        std::vector<std::string> lines;
+        std::string_view run;
+        uint64_t offset = 0;
+        size_t runs = 0;
+        while (reader.Next(run, offset)) {
+            EXPECT_EQ(whole.size(), offset);
+            const bool last = whole.size() + run.size() == row.bytes.size();
+            if (!last) {
+                EXPECT_EQ('\n', run.back());
+            }
+            if (runs++ == 0 && !last) {
+                EXPECT_LE(3, std::count(run.begin(), run.end(), '\n'));
+            }
+            whole.append(run);
+            for (std::string& line : LinesOf(run)) lines.push_back(std::move(line));
+        }
+        EXPECT_FALSE(reader.Failed());
+        EXPECT_EQ(row.bytes.size(), whole.size());
+        EXPECT_TRUE(whole == row.bytes);
+        EXPECT_TRUE(lines == LinesOf(row.bytes));
+        EXPECT_EQ(row.bytes.size() > (300u << 10), runs > 1) << runs;
+        // A line found before is read again where it lies.
+        std::string again;
+        if (row.bytes.size() > 20) {
+            ASSERT_TRUE(reader.ReadAt(10, 5, again));
+            EXPECT_EQ(row.bytes.substr(10, 5), again);
+        }
+        EXPECT_FALSE(reader.ReadAt(row.bytes.size(), 1, again));
+    }
+}
+
+// Runs are read of a file up to the size cap, and not of one past it
+// (sparse files: no disk).
+TEST_F(HiddenFileTest, RunsAreReadUpToTheSizeCap) {
+    for (const off_t size : {static_cast<off_t>(CMOXClientHiddenFile::kMaxFileBytes),
+                             static_cast<off_t>(CMOXClientHiddenFile::kMaxFileBytes) + 1}) {
+        SCOPED_TRACE(size);
+        dir.write(".MyMOXServerInfo", "");
+        ASSERT_EQ(0, ::truncate(MetaPath().c_str(), size));
+        RunsOfHiddenFile file(Z(dir.path()));
+        RunsOfHiddenFile::RunReader reader;
+        EXPECT_EQ(size <= static_cast<off_t>(CMOXClientHiddenFile::kMaxFileBytes)
+                      ? RunsOfHiddenFile::kLoadOK
+                      : RunsOfHiddenFile::kLoadUnreadable,
+                  reader.Open(file, -1, nullptr));
     }
 }

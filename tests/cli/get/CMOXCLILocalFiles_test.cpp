@@ -1,18 +1,17 @@
-#include "comms/CMOXLocalFiles.h"
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "records/CMOXClientHiddenFile.h"
-#include "foundation/files/CZQFile.h"
+#include "comms/CMOXLocalFiles.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/CZQFile.h"
+#include "records/CMOXClientHiddenFile.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -628,6 +627,9 @@ TEST_F(LocalFilesTest, BatchFindsEveryLineOfANameInSmallAndLargeFiles) {
 
         CMOXHiddenFileBatch batch(Z(m_dir.path()));
         EXPECT_TRUE(batch.HasLine("dup.c"));
+        // The large file is looked at without being held whole.
+        const size_t size = TempDir::read(m_dir.file(".MyMOXServerInfo")).size();
+        EXPECT_EQ(others > 40000, batch.HeldBytes() < size) << batch.HeldBytes() << " of " << size;
         EXPECT_TRUE(batch.HasLine(Z("\xC3\xA9t\xC3\xA9.c")));
         EXPECT_TRUE(batch.HasLine(Z("f" + std::to_string(others - 1) + ".c")));
         EXPECT_FALSE(batch.HasLine("dup"));
@@ -654,6 +656,55 @@ TEST_F(LocalFilesTest, BatchFindsEveryLineOfANameInSmallAndLargeFiles) {
         EXPECT_TRUE(SameLines(header + dup1 + dup2 + before + added + accented + after,
                               TempDir::read(m_dir.file(".MyMOXServerInfo"))));
         EXPECT_TRUE(batch.MayRecordTime("dup.c", 200));
+    }
+}
+
+// A metadata file up to the size a batch holds whole, and one byte past it
+// (looked at where its lines lie, rewritten a run of lines at a time): the
+// same lines found, the same rewrite, the file's mode kept, writable or not.
+TEST_F(LocalFilesTest, BatchHoldsAMetadataFileWholeUpToItsLimit) {
+    const std::string header =
+        "MOXBranch=Main\nMOXRepository=Main\nMOXMainlineUUID=MID\nMOXBranchRepositoryID=5\n";
+    const size_t limit = CMOXHiddenFileBatch::kHeldWholeBytes;
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(5000);
+    for (const size_t size : {limit, limit + 1}) {
+        for (const mode_t mode : {mode_t(0640), mode_t(0440)}) {
+            SCOPED_TRACE(std::to_string(size) + " bytes, mode " + std::to_string(mode));
+            // Lines of 20 bytes, then one whose name makes up the size.
+            std::string lines;
+            size_t count = 0;
+            char name[16];
+            while (header.size() + lines.size() + 20 + 40 <= size) {
+                std::snprintf(name, sizeof name, "n%07zu", count++);
+                lines += std::string(name) + ";1;1;1;|1|1\n";
+            }
+            const std::string tail = ";1;1;1;|2|1\n";
+            const std::string last =
+                "z" + std::string(size - header.size() - lines.size() - 1 - tail.size(), 'x');
+            const std::string file = m_dir.file(".MyMOXServerInfo");
+            ::chmod(file.c_str(), 0644);
+            m_dir.write(".MyMOXServerInfo", header + lines + last + tail);
+            ASSERT_EQ(size, TempDir::read(file).size());
+            ASSERT_EQ(0, ::chmod(file.c_str(), mode));
+
+            CMOXHiddenFileBatch batch(Z(m_dir.path()));
+            EXPECT_TRUE(batch.HasLine("n0000000"));
+            EXPECT_TRUE(batch.HasLine(Z(last)));
+            EXPECT_FALSE(batch.HasLine("n"));
+            EXPECT_EQ(size <= limit, batch.HeldBytes() >= size) << batch.HeldBytes();
+            EXPECT_TRUE(batch.MayRecordTime(Z(last), 1));
+            EXPECT_FALSE(batch.MayRecordTime(Z(last), 2));
+            ASSERT_TRUE(batch.Queue("o.c", 7, when, "4", 1, 2));
+            batch.Drop("n0000001");
+            ASSERT_TRUE(batch.Flush());
+            const std::string kept = lines.substr(0, 20) + lines.substr(40);
+            EXPECT_TRUE(SameLines(header + kept + "o.c;7;4;5000;|1|2\n" + last + tail, TempDir::read(file)));
+            struct stat st;
+            ASSERT_EQ(0, ::stat(file.c_str(), &st));
+            EXPECT_EQ(mode, st.st_mode & 07777);
+            ::chmod(file.c_str(), 0644);
+        }
     }
 }
 
@@ -699,18 +750,28 @@ TEST_F(LocalFilesTest, BatchRewriteKeepsTheNamesRising) {
     };
     CVRDateTime when;
     when.SetDateTimeFromSeconds(1);
+    // Lines of names before every other name, enough for a file too large
+    // to be held whole (read and written a run of lines at a time).
+    std::string filler;
+    for (int i = 0; filler.size() <= CMOXHiddenFileBatch::kHeldWholeBytes; ++i)
+        filler += line(("0" + std::to_string(100000 + i)).c_str(), 1);
     for (const Case& c : cases) {
-        for (const bool looked : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (looked ? ", looked at first" : ""));
-            m_dir.write(".MyMOXServerInfo", header + c.lines);
-            CMOXHiddenFileBatch batch(Z(m_dir.path()));
-            if (looked) {
-                EXPECT_FALSE(batch.HasLine("nope"));
+        for (const bool large : {false, true}) {
+            for (const bool looked : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (large ? ", large" : "") +
+                             (looked ? ", looked at first" : ""));
+                const std::string before = large ? filler : std::string();
+                m_dir.write(".MyMOXServerInfo", header + before + c.lines);
+                CMOXHiddenFileBatch batch(Z(m_dir.path()));
+                if (looked) {
+                    EXPECT_FALSE(batch.HasLine("nope"));
+                }
+                for (const char* name : c.queued) ASSERT_TRUE(batch.Queue(name, 9, when, "1", 9, 1));
+                for (const char* name : c.dropped) batch.Drop(name);
+                ASSERT_TRUE(batch.Flush());
+                EXPECT_TRUE(
+                    SameLines(header + before + c.written, TempDir::read(m_dir.file(".MyMOXServerInfo"))));
             }
-            for (const char* name : c.queued) ASSERT_TRUE(batch.Queue(name, 9, when, "1", 9, 1));
-            for (const char* name : c.dropped) batch.Drop(name);
-            ASSERT_TRUE(batch.Flush());
-            EXPECT_EQ(header + c.written, TempDir::read(m_dir.file(".MyMOXServerInfo")));
         }
     }
 }
