@@ -64,7 +64,7 @@ CMOXCachedClientHiddenFile::~CMOXCachedClientHiddenFile() = default;
 
 void CMOXCachedClientHiddenFile::RecordText::Free() {
     if (m_own) std::free(const_cast<char*>(m_bytes));
-    m_own = false;
+    m_own = 0;
 }
 
 void CMOXCachedClientHiddenFile::RecordText::Own(const char* bytes, uint32_t n) {
@@ -79,7 +79,7 @@ void CMOXCachedClientHiddenFile::RecordText::Own(const char* bytes, uint32_t n) 
     Free();
     m_bytes = copy;
     m_length = n;
-    m_own = copy != nullptr;
+    m_own = copy != nullptr ? 1 : 0;
 }
 
 CMOXCachedClientHiddenFile::RecordText& CMOXCachedClientHiddenFile::RecordText::operator=(
@@ -151,6 +151,8 @@ CMOXCachedClientHiddenFile::CHiddenFileCacheRecord* CMOXCachedClientHiddenFile::
 void CMOXCachedClientHiddenFile::CleanCache() {
     m_records.clear();
     m_text.clear();
+    m_texts.clear();
+    m_textsUsed = m_textsRoom = 0;
     m_readBytes.clear();
     m_haveReadBytes = false;
     m_poolIndex = m_poolUsed = 0;
@@ -397,7 +399,42 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     // A file that exists but cannot be read counts as read, and empty; only
     // a failed read asks whether there is one.
     std::string& bytes = m_text;
-    const LoadResult loaded = LoadBytes(bytes, folderFd, &m_readStatus);
+    SettleBeforeReading(folderFd);
+    struct stat st;
+    LoadResult loaded = kLoadOK;
+    const int fd = OpenForReading(folderFd, GetHiddenFilename(), st, loaded);
+    if (fd >= 0 && static_cast<uint64_t>(st.st_size) > kKeptReadBytes) {
+        // A large file is read a run of lines at a time, never whole: its
+        // records' texts are copied out of each run.
+        m_readStatus = st;
+        m_fileRead = true;
+        if (m_pool.empty()) m_poolFirst = 1024;
+        RunReader runs;
+        runs.Adopt(fd, st);
+        std::string_view run;
+        uint64_t offset = 0;
+        bool first = true;
+        while (runs.Next(run, offset)) {
+            size_t pos = 0;
+            if (first) {
+                first = false;
+                if (!ReadHeader(run, pos)) break;
+            }
+            ReadLines(run.data(), nullptr, pos, run.size());
+        }
+        if (runs.Failed()) {
+            // As a file that cannot be read: read, and empty.
+            CleanCache();
+            ZQSetBytes(m_branch, "", 0);
+            ZQSetBytes(m_repository, "", 0);
+            m_fileRead = true;
+            m_upgradeKnown = true;
+            m_upgradeNeeded = true;
+        }
+        return;
+    }
+    if (fd >= 0) loaded = ReadOpened(fd, st, bytes);
+    if (loaded == kLoadOK) m_readStatus = st;
     if (loaded == kLoadOK && bytes.size() <= kKeptReadBytes) {
         m_readBytes.assign(bytes);
         m_haveReadBytes = true;
@@ -417,7 +454,16 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
             ++feeds;
         m_poolFirst = feeds > 1 ? std::min<size_t>(feeds - 1, 1024) : 1;
     }
+    size_t pos = 0;
+    if (!ReadHeader(bytes, pos)) return;
+    // A plain (ASCII) line is split where it lies, and its record's strings
+    // borrow its fields from m_text: the byte after each field (the ";",
+    // "|" or line end that closes it, or the text's own terminator) becomes
+    // a NUL.
+    ReadLines(bytes.data(), &bytes[0], pos, bytes.size());
+}
 
+bool CMOXCachedClientHiddenFile::ReadHeader(std::string_view bytes, size_t& end) {
     // The header lines, read where they lie.
     LineReader reader(bytes);
     size_t from = 0, take = 0;
@@ -431,7 +477,8 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     }
     m_upgradeKnown = true;
     m_upgradeNeeded = true;
-    if (reader.AtEnd()) return;
+    end = reader.Position();
+    if (reader.AtEnd()) return false;
     const size_t mark = reader.Position();
     if (header(kKeyMainline, m_mainlineId)) {
         reader.NextAt(from, take);
@@ -451,43 +498,64 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
     } else {
         reader.SetPosition(mark);
     }
+    end = reader.Position();
+    return true;
+}
+
+const char* CMOXCachedClientHiddenFile::KeepText(const char* bytes, size_t n) {
+    // Blocks of 64 KB (a longer text in one of its own), never moved: the
+    // records borrow from them.
+    constexpr size_t kBlockBytes = 64u << 10;
+    if (m_texts.empty() || m_textsUsed + n + 1 > m_textsRoom) {
+        const size_t room = std::max(kBlockBytes, n + 1);
+        m_texts.emplace_back(new char[room]);
+        m_textsRoom = room;
+        m_textsUsed = 0;
+    }
+    char* const kept = m_texts.back().get() + m_textsUsed;
+    std::memcpy(kept, bytes, n);
+    kept[n] = 0;
+    m_textsUsed += n + 1;
+    return kept;
+}
+
+void CMOXCachedClientHiddenFile::ReadLines(const char* text, char* own, size_t pos, size_t size) {
     // The file lines, each as the line reader would hand it out. A plain
-    // (ASCII) line is split where it lies, and its record's strings borrow
-    // its fields from m_text: the byte after each field (the ";", "|" or
-    // line end that closes it, or the text's own terminator) becomes a NUL.
-    // A line that needs converting is converted and its fields copied.
-    char* const text = &bytes[0];
-    const size_t size = bytes.size();
+    // line's fields are borrowed where they lie when the text is the
+    // cache's own (own), else kept in blocks of their own; a line that needs
+    // converting is converted and its fields copied.
     FileLine f;
     FileLineFields at;
-    auto borrowFields = [&](char* line, size_t take) {
+    auto borrow = [&](RecordText& field, size_t from, size_t to, size_t lineAt, size_t take) {
+        if (own) {
+            // At the end of the text the terminator is already there.
+            if (to < take) own[lineAt + to] = 0;
+            field.Borrow(own + lineAt + from, static_cast<uint32_t>(to - from));
+        } else {
+            field.Borrow(KeepText(text + lineAt + from, to - from), static_cast<uint32_t>(to - from));
+        }
+    };
+    auto borrowFields = [&](size_t lineAt, size_t take) {
         CHiddenFileCacheRecord* rec = NewRecord();
         rec->m_checksum = at.checksum;
         if (at.hasTime) rec->SetModified(static_cast<long>(at.seconds));
         rec->m_archiveId = at.archiveId;
         rec->m_secondFileId = at.secondFileId;
-        line[at.nameEnd] = 0;
-        rec->m_fileName.Borrow(line, static_cast<uint32_t>(at.nameEnd));
-        if (at.versionEnd > at.versionBegin) {
-            line[at.versionEnd] = 0;
-            rec->m_version.Borrow(line + at.versionBegin,
-                                  static_cast<uint32_t>(at.versionEnd - at.versionBegin));
-        }
-        if (at.mergeEnd > at.mergeBegin) {
-            // At the end of the text the terminator is already there.
-            if (at.mergeEnd < take) line[at.mergeEnd] = 0;
-            rec->m_localMergeVersion.Borrow(line + at.mergeBegin,
-                                            static_cast<uint32_t>(at.mergeEnd - at.mergeBegin));
-        }
+        borrow(rec->m_fileName, 0, at.nameEnd, lineAt, take);
+        if (at.versionEnd > at.versionBegin)
+            borrow(rec->m_version, at.versionBegin, at.versionEnd, lineAt, take);
+        if (at.mergeEnd > at.mergeBegin)
+            borrow(rec->m_localMergeVersion, at.mergeBegin, at.mergeEnd, lineAt, take);
         m_records.push_back(rec);
     };
-    for (size_t pos = reader.Position(); pos < size;) {
-        char* const line = text + pos;
+    while (pos < size) {
+        const char* const line = text + pos;
+        const size_t lineAt = pos;
         size_t take = 0;
         bool matches = false;
         if (SplitCommonLine(line, size - pos, take, at, matches)) {
             pos += take;
-            if (matches) borrowFields(line, take);
+            if (matches) borrowFields(lineAt, take);
             continue;
         }
         const char* feed = static_cast<const char*>(std::memchr(line, '\n', size - pos));
@@ -495,7 +563,7 @@ void CMOXCachedClientHiddenFile::Load(uint32_t expectedFileCount, int folderFd) 
         take = feed ? static_cast<size_t>(feed - line) + 1 : size - pos;
         pos += take;
         if (IsPlainText(line, take)) {
-            if (ParseFileLineAt(line, take, at)) borrowFields(line, take);
+            if (ParseFileLineAt(line, take, at)) borrowFields(lineAt, take);
             continue;
         }
         // A file's name as its bytes stand, whatever their encoding: the name

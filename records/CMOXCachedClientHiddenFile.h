@@ -9,20 +9,24 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "records/CMOXClientHiddenFile.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "records/CMOXClientHiddenFile.h"
 
 class CMOXCachedClientHiddenFile : public CMOXClientHiddenFile {
 public:
     // A text of a record: bytes of the cache's text that it borrows (closed
     // by a NUL there, kept until the cache is cleaned) or a copy of its own.
-    // 16 bytes where a string takes 40: a folder's metadata keeps one record
-    // per file.
+    // 12 bytes where a string takes 40: a folder's metadata keeps one record
+    // per file, and a record with its three texts takes 64 bytes (texts and
+    // records are laid out on 4 bytes, and a text's length keeps whether it
+    // owns its bytes).
+#pragma pack(push, 4)
     class RecordText {
     public:
-        RecordText() = default;
+        RecordText() : m_length(0), m_own(0) {}
         ~RecordText() { Free(); }
         RecordText(const RecordText&) = delete;
         RecordText& operator=(const RecordText&) = delete;
@@ -54,11 +58,13 @@ public:
         void Free();
         void Own(const char* bytes, uint32_t n);
         const char* m_bytes = nullptr;
-        uint32_t m_length = 0;
-        bool m_own = false;
+        // A text is shorter than the metadata file's size limit.
+        uint32_t m_length : 31;
+        uint32_t m_own : 1;
     };
 
-    class CHiddenFileCacheRecord {
+    // Its numbers of 8 bytes come first, where they lie on 8 bytes.
+    class alignas(8) CHiddenFileCacheRecord {
     public:
         // The recorded time of the file (unset: an unset date-time).
         CVRDateTime Modified() const;
@@ -66,9 +72,9 @@ public:
             m_modifiedSeconds = seconds;
             m_hasModified = true;
         }
-        RecordText m_fileName;
         uint64_t m_checksum = 0;
         int64_t m_modifiedSeconds = 0;
+        RecordText m_fileName;
         RecordText m_version;
         RecordText m_localMergeVersion;
         uint32_t m_archiveId = 0;
@@ -76,6 +82,10 @@ public:
         bool m_hasModified = false;
         bool m_notSeen = true;
     };
+#pragma pack(pop)
+    static_assert(sizeof(RecordText) == 12 && sizeof(CHiddenFileCacheRecord) == 64 &&
+                      alignof(CHiddenFileCacheRecord) == 8,
+                  "a record's layout");
 
     // folderFd: an open descriptor of workingDir to read the file through
     // now (-1: by its path); it is not kept. storageOf, when given, is a
@@ -154,6 +164,16 @@ private:
     // receives the line's length with its line feed, matches whether it
     // makes a record. False, with nothing set, for any other line.
     static bool SplitCommonLine(const char* line, size_t avail, size_t& take, FileLineFields& out, bool& matches);
+    // Reads the header's lines at the start of bytes; end receives where the
+    // file lines begin. False when no file lines can follow (a file of two
+    // lines).
+    bool ReadHeader(std::string_view bytes, size_t& end);
+    // Makes the records of the file lines of text from pos to size: their
+    // texts borrowed where they lie when own is text as the cache's own,
+    // else kept (KeepText).
+    void ReadLines(const char* text, char* own, size_t pos, size_t size);
+    // A copy of n bytes and a NUL among the cache's kept texts.
+    const char* KeepText(const char* bytes, size_t n);
 
     bool m_fileRead = false;
     CZQString m_directory;
@@ -166,6 +186,9 @@ private:
     // The metadata file as read, its plain lines' fields each closed by a
     // NUL: the records' strings borrow them, so it outlives them.
     std::string m_text;
+    // The texts of a file read a run at a time (one too large to keep whole).
+    std::vector<std::unique_ptr<char[]>> m_texts;
+    size_t m_textsUsed = 0, m_textsRoom = 0;
     // The same bytes untouched, and the open file's status when they were read.
     std::string m_readBytes;
     struct stat m_readStatus = {};

@@ -343,6 +343,14 @@ CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& by
     LoadResult opened = kLoadOK;
     const int fd = OpenForReading(folderFd, m_hiddenFilePath, st, opened);
     if (fd < 0) return opened;
+    opened = ReadOpened(fd, st, bytes);
+    if (opened == kLoadOK && identity) *identity = st;
+    return opened;
+}
+
+CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::ReadOpened(int fd, const struct stat& st,
+                                                                  std::string& bytes) {
+    bytes.clear();
     bytes.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
@@ -360,7 +368,6 @@ CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& by
         if (bytes.size() == static_cast<size_t>(st.st_size)) break;
     }
     ::close(fd);
-    if (identity) *identity = st;
     return kLoadOK;
 }
 
@@ -373,12 +380,18 @@ CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::RunReader::Open(const CMO
     file.SettleBeforeReading(folderFd);
     struct stat st;
     LoadResult opened = kLoadOK;
-    m_fd = OpenForReading(folderFd, file.m_hiddenFilePath, st, opened);
-    if (m_fd < 0) return opened;
-    m_size = static_cast<uint64_t>(st.st_size);
-    m_atEnd = m_size == 0;
+    const int fd = OpenForReading(folderFd, file.m_hiddenFilePath, st, opened);
+    if (fd < 0) return opened;
+    Adopt(fd, st);
     if (identity) *identity = st;
     return kLoadOK;
+}
+
+void CMOXClientHiddenFile::RunReader::Adopt(int fd, const struct stat& st) {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = fd;
+    m_size = static_cast<uint64_t>(st.st_size);
+    m_atEnd = m_size == 0;
 }
 
 bool CMOXClientHiddenFile::RunReader::Next(std::string_view& run, uint64_t& offset) {
@@ -399,7 +412,7 @@ bool CMOXClientHiddenFile::RunReader::Next(std::string_view& run, uint64_t& offs
         } else {
             size_t ends = 0;
             for (size_t at = 0; (at = m_buffer.find('\n', at)) != std::string::npos; ++at)
-                if (++ends == 3) {
+                if (++ends == 4) {
                     cut = m_buffer.rfind('\n') + 1;
                     break;
                 }

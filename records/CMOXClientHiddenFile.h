@@ -187,8 +187,8 @@ protected:
     // Reads the metadata file a run of whole lines at a time, never holding
     // it whole: a run ends after its last "\n" (at the file's end, its
     // rest), so its lines are split as LineReader splits the whole file; the
-    // first run holds at least three lines (the header's form) unless the
-    // file has fewer. The file stays open for reads of lines found before.
+    // first run holds at least four lines (the header's) unless the file has
+    // fewer. The file stays open for reads of lines found before.
     class RunReader {
     public:
         RunReader() = default;
@@ -198,6 +198,9 @@ protected:
         // Opens the file as LoadBytes reads it (the same checks and limit);
         // identity receives the open file's status.
         LoadResult Open(const CMOXClientHiddenFile& file, int folderFd, struct stat* identity);
+        // Reads fd, a metadata file opened by OpenForReading with status st
+        // (closed with the reader).
+        void Adopt(int fd, const struct stat& st);
         // The next run (valid until the next call) and where in the file it
         // begins; false at the end, or when a read failed (Failed).
         bool Next(std::string_view& run, uint64_t& offset);
@@ -261,6 +264,8 @@ protected:
     // Opens the metadata file to read it as LoadBytes does (never through a
     // link; a regular file within the size limit): -1 with result set when not.
     static int OpenForReading(int folderFd, const CZQString& path, struct stat& st, LoadResult& result);
+    // Reads the rest of fd, so opened, into bytes and closes it.
+    static LoadResult ReadOpened(int fd, const struct stat& st, std::string& bytes);
     // SettleKilledRuns, without waiting, when the folder has a journal of
     // runs that are not this process's.
     void SettleBeforeReading(int folderFd) const;

@@ -589,3 +589,58 @@ TEST(CachedRecordText, SetFromItselfKeepsTheText) {
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_TRUE(text == CZQString());
 }
+
+// A file too large to be kept whole is read a run of lines at a time: the
+// same header and the same records as its lines give in a small file,
+// however the lines end, in any encoding, with a line longer than a read.
+TEST_F(CachedHiddenFileTest, ALargeFileReadInRunsGivesTheSameRecords) {
+    const std::string longVersion(300u << 10, 'v');
+    const struct {
+        const char* name;
+        std::string header;
+        const char* end;  // of each filler line
+        std::string lines;
+        std::string records;
+    } rows[] = {
+        {"line feeds, the last line unended", kHeader, "\n", "a.c;1;2;3;m|4|5\nb.c;6;7;8;|9|10",
+         "a.c,1,2,m,4,5;b.c,6,7,,9,10;"},
+        {"CR LF", "MOXBranch=B\r\nMOXRepository=/Main/P/\r\nMOXMainlineUUID=M\r\nMOXBranchRepositoryID=4\r\n",
+         "\r\n", "a.c;1;2;3;m|4|5\r\nold.c;1;2;3;x\r\n", "a.c,1,2,m,4,5;old.c,1,2,x,0,0;"},
+        {"CR alone", "MOXBranch=B\rMOXRepository=/Main/P/\rMOXMainlineUUID=M\rMOXBranchRepositoryID=4\r",
+         "\r", "a.c;1;2;3;m|4|5\rb.c;1;2;3;\r", "a.c,1,2,m,4,5;b.c,1,2,,0,0;"},
+        {"a Latin-1 line between plain ones", kHeader, "\n",
+         "a.c;1;2;3;|4|5\npl\xE9.c;6;7;8;m|9|10\nz.c;1;;3;mm",
+         "a.c,1,2,,4,5;pl\xE9.c,6,7,m,9,10;z.c,1,,mm,0,0;"},
+        {"the old form", "MOXBranch=B\nMOXRepository=R\n", "\n", "x.c;1;2;3;|4|5", "x.c,1,2,,4,5;"},
+        {"a line longer than a read", kHeader, "\n", "l.c;1;" + longVersion + ";3;|4|5\nm.c;1;2;3;|4|5\n",
+         "l.c,1," + longVersion + ",,4,5;m.c,1,2,,4,5;"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string filler, fillerRecords;
+        for (int i = 0; filler.size() <= CMOXCachedClientHiddenFile::kKeptReadBytes; ++i) {
+            const std::string name = "f" + std::to_string(100000 + i) + ".c";
+            filler += name + ";1;2;3;|4|5" + r.end;
+            fillerRecords += name + ",1,2,,4,5;";
+        }
+        Put(r.header + r.lines);
+        CMOXCachedClientHiddenFile small(Z(dir.path()), false, 0);
+        EXPECT_EQ(r.records, Records(small));
+        Put(r.header + filler + r.lines);
+        CMOXCachedClientHiddenFile large(Z(dir.path()), false, 0);
+        EXPECT_TRUE(large.DoesHiddenFileExist());
+        EXPECT_FALSE(large.HasReadBytes());
+        EXPECT_TRUE(fillerRecords + r.records == Records(large));
+        CZQString branch[2], repository[2], mainline[2];
+        uint32_t id[2] = {0, 0};
+        CMOXCachedClientHiddenFile* caches[2] = {&small, &large};
+        for (int k = 0; k < 2; ++k) {
+            caches[k]->GetMOXBranchAndRepositoryAndIDs(branch[k], repository[k], mainline[k], id[k]);
+        }
+        EXPECT_EQ(S(branch[0]), S(branch[1]));
+        EXPECT_EQ(S(repository[0]), S(repository[1]));
+        EXPECT_EQ(S(mainline[0]), S(mainline[1]));
+        EXPECT_EQ(id[0], id[1]);
+        EXPECT_EQ(small.DoesHiddenFileNeedUpgrade(), large.DoesHiddenFileNeedUpgrade());
+    }
+}

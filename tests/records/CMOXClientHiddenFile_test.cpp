@@ -384,7 +384,7 @@ std::vector<std::string> LinesOf(std::string_view bytes) {
 }  // namespace
 
 // A file read a run of lines at a time gives back its bytes in order, each
-// run ending after a "\n" (but at the file's end), the first holding three
+// run ending after a "\n" (but at the file's end), the first holding four
 // lines, and its runs split into the same lines as the whole file.
 TEST_F(HiddenFileTest, RunsOfLinesSplitAsTheWholeFile) {
     const std::string header =
@@ -424,7 +424,7 @@ TEST_F(HiddenFileTest, RunsOfLinesSplitAsTheWholeFile) {
                 EXPECT_EQ('\n', run.back());
             }
             if (runs++ == 0 && !last) {
-                EXPECT_LE(3, std::count(run.begin(), run.end(), '\n'));
+                EXPECT_LE(4, std::count(run.begin(), run.end(), '\n'));
             }
             whole.append(run);
             for (std::string& line : LinesOf(run)) lines.push_back(std::move(line));
