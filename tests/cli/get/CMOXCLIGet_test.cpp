@@ -1,8 +1,7 @@
 // tmox get end to end against the development server.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -1510,3 +1510,81 @@ TEST(GetHeldLines, EachLineShowsItsPathAsTheOutputChecksMakeIt) {
 }
 
 }  // namespace
+
+// A folder whose metadata file is too large to be held whole (30,000 files,
+// over 1 MB of lines): an update replaces the files that changed on the
+// server but the one the user edited, records each placed file's new
+// version, brings back a deleted one, and keeps every other line; the next
+// get places nothing again.
+TEST(GetLargeFolder, AnUpdateOfAFolderOfManyFilesRecordsEachPlacedFileAndKeepsTheUsersEdit) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    tmoxtest::TempDir seedDir;
+    const int kFiles = 30000;
+    const auto name = [](int i) { return "f" + std::to_string(100000 + i) + ".txt"; };
+    const auto changed = [](int i) { return i % 3000 == 7; };  // ten files
+    const int kEdited = 3007, kDeleted = 9007, kDeletedUnchanged = 12345;
+    std::string base = "mainline Main MID-7\n";
+    for (int i = 0; i < kFiles; ++i) base += "file Main/" + name(i) + " text 1 1000 first\\n\n";
+    base += "workdir ann Main Main " + work.path() + "\n";
+    std::string next = base;
+    for (int i = 0; i < kFiles; ++i)
+        if (changed(i)) next += "file Main/" + name(i) + " text 2 2000 second\\n\n";
+    const auto get = [&](const std::string& seed, const char* answer) {
+        tmoxtest::DevServer server;
+        EXPECT_TRUE(server.Start({"--user", "ann:pw", "--seed", seedDir.write("seed", seed)}))
+            << server.error();
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                    {"get", "/", "-pMain", "-bMain", "-r", answer,
+                                     "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    };
+    const std::string meta = work.file(".MyMOXServerInfo");
+    auto r = get(base, "-wskip");
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    ASSERT_GT(tmoxtest::TempDir::read(meta).size(), size_t(1) << 20);
+    // The user's work: one changed file edited (writable), one changed and
+    // one unchanged file deleted.
+    const std::string edited = work.file(name(kEdited));
+    ::chmod(edited.c_str(), 0644);
+    work.write(name(kEdited), "the user's own words\n");
+    ASSERT_EQ(0, ::unlink(work.file(name(kDeleted)).c_str()));
+    ASSERT_EQ(0, ::unlink(work.file(name(kDeletedUnchanged)).c_str()));
+    r = get(next, "-wskip");
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    // Each line of the metadata file by its name, and the version it records.
+    const auto versions = [&]() {
+        std::map<std::string, std::string> out;
+        const std::string text = tmoxtest::TempDir::read(meta);
+        size_t at = 0, lines = 0;
+        std::string last;
+        for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string line = text.substr(at, end - at);
+            if (++lines <= 4) continue;
+            const size_t a = line.find(';'), b = line.find(';', a + 1), c = line.find(';', b + 1);
+            EXPECT_LT(last, line.substr(0, a)) << "names rise";
+            last = line.substr(0, a);
+            EXPECT_TRUE(out.emplace(last, line.substr(b + 1, c - b - 1)).second) << "one line of " << last;
+        }
+        return out;
+    };
+    std::map<std::string, std::string> recorded = versions();
+    ASSERT_EQ(size_t(kFiles), recorded.size());
+    std::vector<ino_t> inodes(kFiles);
+    for (int i = 0; i < kFiles; ++i) {
+        const bool placed = changed(i) && i != kEdited;
+        EXPECT_EQ(placed ? "2" : "1", recorded[name(i)]) << name(i);
+        const std::string text = tmoxtest::TempDir::read(work.file(name(i)));
+        EXPECT_EQ(i == kEdited ? "the user's own words\n" : placed ? "second\n" : "first\n", text) << name(i);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(work.file(name(i)).c_str(), &st)) << name(i);
+        inodes[i] = st.st_ino;
+    }
+    r = get(next, "-wskip");
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(recorded == versions());
+    for (int i = 0; i < kFiles; ++i) {
+        struct stat st;
+        ASSERT_EQ(0, ::stat(work.file(name(i)).c_str(), &st)) << name(i);
+        EXPECT_EQ(inodes[i], st.st_ino) << name(i);
+    }
+}
