@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -68,7 +69,9 @@ void CMOXCachedClientHiddenFile::RecordText::Free() {
 }
 
 void CMOXCachedClientHiddenFile::RecordText::Own(const char* bytes, uint32_t n) {
-    // Copied before the old text goes: the new one may be read from it.
+    // Copied before the old text goes: the new one may be read from it. Its
+    // length must fit the 31 bits it is kept in.
+    if (n >= (1u << 31)) throw std::length_error("a metadata text of 2 GB or more");
     char* copy = nullptr;
     if (n != 0) {
         copy = static_cast<char*>(std::malloc(static_cast<size_t>(n) + 1));
