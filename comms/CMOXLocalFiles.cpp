@@ -845,6 +845,22 @@ CZQString CMOXHiddenFileBatch::NameOf(const CZQString& file) {
     return slash < 0 ? file : file.Mid(slash + 1, static_cast<int>(file.GetLength()) - slash - 1);
 }
 
+bool CMOXHiddenFileBatch::LineNameOf(const char* line, size_t n, std::string& converted,
+                                     std::string_view& name, bool* plain) {
+    // A plain line is its own text: looked at where it lies.
+    const bool asItIs = IsPlainText(line, n);
+    if (plain) *plain = asItIs;
+    if (!asItIs) {
+        converted = LineText(std::string(line, n));
+        line = converted.data();
+        n = converted.size();
+    }
+    size_t end = 0;
+    if (!NameEndByPosition(line, n, end)) return false;
+    name = std::string_view(line, end);
+    return true;
+}
+
 bool CMOXHiddenFileBatch::Queue(const CZQString& file, uint64_t checksum, const CVRDateTime& modified,
                                 const CZQString& version, uint32_t archiveId, uint32_t secondFileId) {
     const CZQString name = NameOf(file);
@@ -967,11 +983,24 @@ void CMOXHiddenFileBatch::KnowLines() {
     // The bytes this batch last wrote serve as they are; else the file is
     // read (a large one only to find where its lines lie).
     if (!m_haveReadBytes) {
-        if (IndexRuns()) {
-            m_linesKnown = true;
-            return;
+        SettleBeforeReading(FolderDescriptor());
+        struct stat st;
+        LoadResult loaded = kLoadOK;
+        const int fd = OpenForReading(FolderDescriptor(), GetHiddenFilename(), st, loaded);
+        if (fd >= 0 && static_cast<uint64_t>(st.st_size) > kHeldWholeBytes) {
+            std::unique_ptr<RunReader> file(new RunReader);
+            file->Adopt(fd, st);
+            if (IndexRuns(std::move(file))) {
+                m_linesKnown = true;
+                return;
+            }
+            // Read whole after all.
+            loaded = LoadBytes(m_readBytes, FolderDescriptor(), &st);
+        } else if (fd >= 0) {
+            loaded = ReadOpened(fd, st, m_readBytes);
         }
-        m_haveReadBytes = LoadBytes(m_readBytes, FolderDescriptor(), &m_readStatus) == kLoadOK;
+        m_haveReadBytes = loaded == kLoadOK;
+        if (m_haveReadBytes) m_readStatus = st;
     }
     // Its form comes from the same bytes, not from a second read.
     if (m_haveReadBytes && !m_upgradeKnown) {
@@ -1018,25 +1047,19 @@ bool CMOXHiddenFileBatch::FindLines(std::string_view name, std::string* lines, b
             if (unread) *unread = true;
             continue;
         }
-        const std::string& text = IsPlainText(raw.data(), raw.size()) ? raw : (converted = LineText(raw));
-        size_t end = 0;
-        if (!NameEndByPosition(text, end) || std::string_view(text.data(), end) != name) continue;
+        std::string_view named;
+        if (!LineNameOf(raw.data(), raw.size(), converted, named) || named != name) continue;
         found = true;
         if (lines) lines->append(raw);
     }
     return found;
 }
 
-bool CMOXHiddenFileBatch::IndexRuns() {
-    struct stat st;
-    if (!StatHiddenFile(st) || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) <= kHeldWholeBytes)
-        return false;
-    std::unique_ptr<RunReader> file(new RunReader);
-    if (file->Open(*this, FolderDescriptor(), nullptr) != kLoadOK) return false;
+bool CMOXHiddenFileBatch::IndexRuns(std::unique_ptr<RunReader> file) {
     ForgetIndex();
     std::vector<LineRun> runs;
     // Room for lines of 16 bytes: what longer lines leave is never touched.
-    runs.reserve(static_cast<size_t>(st.st_size) / 16 + 16);
+    runs.reserve(static_cast<size_t>(file->Size()) / 16 + 16);
     std::string_view run;
     uint64_t offset = 0;
     int header = -1;
@@ -1055,19 +1078,11 @@ bool CMOXHiddenFileBatch::IndexRuns() {
         for (; header > 0 && reader.NextAt(from, take); --header) {
         }
         while (reader.NextAt(from, take)) {
-            const char* text = run.data() + from;
-            size_t n = take;
-            if (!IsPlainText(text, n)) {
-                converted = LineText(std::string(text, n));
-                text = converted.data();
-                n = converted.size();
-            }
-            size_t end = 0;
-            if (!NameEndByPosition(text, n, end)) continue;
+            std::string_view name;
+            if (!LineNameOf(run.data() + from, take, converted, name)) continue;
             // A line too long to be placed so is looked at whole.
             if (take >= (uint64_t{1} << kTakeBits)) return false;
-            runs.push_back({std::hash<std::string_view>()(std::string_view(text, end)),
-                            (offset + from) << kTakeBits | take});
+            runs.push_back({std::hash<std::string_view>()(name), (offset + from) << kTakeBits | take});
         }
     }
     if (file->Failed()) return false;
@@ -1127,30 +1142,21 @@ void CMOXHiddenFileBatch::IndexLines(bool oldForm) {
     while (slots < 2 * most) slots *= 2;
     m_nameSlots.assign(slots, 0);
     const size_t mask = slots - 1;
-    std::string raw, converted;
+    std::string converted;
     while (reader.NextAt(from, take)) {
         const uint32_t index = static_cast<uint32_t>(m_lineAt.size());
         LineAt at;
         at.from = from;
         at.take = static_cast<uint32_t>(take);
-        // A plain line is its own text: looked at where it lies.
-        const char* text = bytes.data() + from;
-        size_t n = take;
-        const bool plain = IsPlainText(text, n);
-        if (!plain) {
-            raw.assign(bytes, from, take);
-            converted = LineText(raw);
-            text = converted.data();
-            n = converted.size();
-        }
-        size_t end = 0;
-        const bool named = NameEndByPosition(text, n, end);
+        std::string_view lineName;
+        bool plain = true;
+        const bool named = LineNameOf(bytes.data() + from, take, converted, lineName, &plain);
         if (named) {
             if (plain) {
-                at.nameLen = static_cast<uint32_t>(end);
+                at.nameLen = static_cast<uint32_t>(lineName.size());
             } else {
                 at.nameLen = kConvertedName;
-                m_convertedNames.emplace(index, std::string(text, end));
+                m_convertedNames.emplace(index, std::string(lineName));
             }
         }
         m_lineAt.push_back(at);

@@ -416,6 +416,11 @@ private:
     // Flush's writing.
     bool WriteQueued();
     static CZQString NameOf(const CZQString& file);
+    // The name of a file line of n bytes at line (converted into converted
+    // first when it is not plain text; plain tells which); false for a line
+    // without one.
+    static bool LineNameOf(const char* line, size_t n, std::string& converted, std::string_view& name,
+                           bool* plain = nullptr);
     // Indexes the lines of m_readBytes after the header by their names.
     void IndexLines(bool oldForm);
     void ForgetIndex();
@@ -434,9 +439,10 @@ private:
     // one after another, go into lines when given. unread: a line that may
     // be the name's could not be read again (it counts as the name's).
     bool FindLines(std::string_view name, std::string* lines, bool* unread = nullptr);
-    // Indexes a file of more than kHeldWholeBytes where its lines lie; false
-    // when it is not one (or cannot be read), and nothing is indexed.
-    bool IndexRuns();
+    // Indexes where the lines of file (open, of more than kHeldWholeBytes)
+    // lie; false when it cannot be read or a line is too long to be indexed
+    // so, and nothing is indexed.
+    bool IndexRuns(std::unique_ptr<RunReader> file);
     // A rewrite of a file of more than kHeldWholeBytes, a run of lines at a
     // time; now: its status, as looked at under the lock.
     bool StreamQueued(struct stat& now);

@@ -318,20 +318,18 @@ bool CMOXClientHiddenFile::HeaderValueAt(const char* raw, size_t n, const char* 
 int CMOXClientHiddenFile::OpenForReading(int folderFd, const CZQString& path, struct stat& st,
                                          LoadResult& result) {
     const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    int fd = folderFd >= 0 ? ::openat(folderFd, CMOXClientHiddenFile::kHiddenFileName, flags)
-                           : ::open(path.GetSafeStringPtr(), flags);
+    int fd =
+        folderFd >= 0 ? ::openat(folderFd, kHiddenFileName, flags) : ::open(path.GetSafeStringPtr(), flags);
     if (fd < 0) {
-        result = errno == ENOENT || errno == ENOTDIR ? CMOXClientHiddenFile::kLoadMissing
-                                                     : CMOXClientHiddenFile::kLoadUnreadable;
+        result = errno == ENOENT || errno == ENOTDIR ? kLoadMissing : kLoadUnreadable;
         return -1;
     }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > static_cast<off_t>(CMOXClientHiddenFile::kMaxFileBytes)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > static_cast<off_t>(kMaxFileBytes)) {
         ::close(fd);
-        result = CMOXClientHiddenFile::kLoadUnreadable;
+        result = kLoadUnreadable;
         return -1;
     }
-    result = CMOXClientHiddenFile::kLoadOK;
+    result = kLoadOK;
     return fd;
 }
 
@@ -401,14 +399,15 @@ bool CMOXClientHiddenFile::RunReader::Next(std::string_view& run, uint64_t& offs
     m_bufferAt += m_given;
     m_given = 0;
     if (m_fd < 0 || m_failed) return false;
-    size_t looked = 0;  // of m_buffer, the bytes with no run's end among them
+    // What is left of the last run holds no line feed: a run ends at the
+    // last one read since.
     for (;;) {
         size_t cut = std::string::npos;
         if (m_atEnd) {
             cut = m_buffer.size();
         } else if (!m_first) {
             const size_t last = m_buffer.rfind('\n');
-            if (last != std::string::npos && last >= looked) cut = last + 1;
+            if (last != std::string::npos) cut = last + 1;
         } else {
             size_t ends = 0;
             for (size_t at = 0; (at = m_buffer.find('\n', at)) != std::string::npos; ++at)
@@ -425,18 +424,18 @@ bool CMOXClientHiddenFile::RunReader::Next(std::string_view& run, uint64_t& offs
             offset = m_bufferAt;
             return true;
         }
-        looked = m_buffer.size();
+        const size_t had = m_buffer.size();
         const size_t want = static_cast<size_t>(std::min<uint64_t>(kReadBytes, m_size - m_read));
-        m_buffer.resize(looked + want);
+        m_buffer.resize(had + want);
         ssize_t n;
-        do n = ::read(m_fd, &m_buffer[looked], want);
+        do n = ::read(m_fd, &m_buffer[had], want);
         while (n < 0 && errno == EINTR);
         if (n < 0) {
             m_failed = true;
             m_buffer.clear();
             return false;
         }
-        m_buffer.resize(looked + static_cast<size_t>(n));
+        m_buffer.resize(had + static_cast<size_t>(n));
         m_read += static_cast<uint64_t>(n);
         // As LoadBytes: the file as it was opened, not what was added since.
         if (n == 0 || m_read >= m_size) m_atEnd = true;

@@ -205,6 +205,8 @@ protected:
         // begins; false at the end, or when a read failed (Failed).
         bool Next(std::string_view& run, uint64_t& offset);
         bool Failed() const { return m_failed; }
+        // The file's size as it was opened.
+        uint64_t Size() const { return m_size; }
         // take bytes of the open file from offset into out; false when they
         // did not all come.
         bool ReadAt(uint64_t offset, size_t take, std::string& out) const;
