@@ -386,10 +386,19 @@ TEST(CLISessionRequests, OnTheWire) {
     EXPECT_EQ("11640e000a000000697020756e6b6e6f776e00010000", details[0].substr(0, 44));
     // The logon's first step: the user name in its field.
     EXPECT_EQ("03000000616e6e" + std::string(288, '0'), details[1]);
-    // Its second: the machine's name, no caller text, the system, the flags.
-    EXPECT_EQ(std::string(36, '0') + tmoxtest::MachineHex() + tmoxtest::TextHex("") + tmoxtest::TextHex(os) +
-                  "00000000000000000100000001000000000100010000",
-              details[2].substr(0, 36 + tmoxtest::MachineHex().size() + 8 + 8 + 2 * os.size() + 44));
+    // Its second: the machine's name, no caller text, the system, the flags,
+    // then the client's public value A. A travels without leading zero
+    // bytes, so its count is 256 but when the draw's top byte was zero (one
+    // run in 256) or more.
+    const std::string flags = std::string(36, '0') + tmoxtest::MachineHex() + tmoxtest::TextHex("") +
+                              tmoxtest::TextHex(os) + "000000000000000001000000010000000001";
+    EXPECT_EQ(flags, details[2].substr(0, flags.size()));
+    const std::string count = details[2].substr(flags.size(), 8);
+    ASSERT_EQ(8u, count.size()) << details[2];
+    const unsigned long bytes = std::stoul(
+        count.substr(6, 2) + count.substr(4, 2) + count.substr(2, 2) + count.substr(0, 2), nullptr, 16);
+    EXPECT_LE(bytes, 256u) << count;
+    EXPECT_GE(bytes, 248u) << count;
     EXPECT_EQ("", details[3]);
     EXPECT_EQ("", details[4]);
 
