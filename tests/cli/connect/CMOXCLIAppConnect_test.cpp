@@ -382,23 +382,29 @@ TEST(CLISessionRequests, OnTheWire) {
     struct utsname system {};
     ASSERT_EQ(0, ::uname(&system));
     const std::string os = std::string(system.sysname) + " " + system.release;
-    // The connect: version 25617, client kind 14, the address text.
-    EXPECT_EQ("11640e000a000000697020756e6b6e6f776e00010000", details[0].substr(0, 44));
+    // Public values travel without leading zero bytes: the count before one
+    // of 2,048 bits (hex of a little-endian u32 at hex offset at) is 256, or
+    // less when the draw's top byte was zero (one run in 256).
+    auto expectCountOfAFullValue = [](const std::string& hex, size_t at) {
+        ASSERT_LE(at + 8, hex.size()) << hex;
+        const std::string count = hex.substr(at, 8);
+        const unsigned long bytes = std::stoul(
+            count.substr(6, 2) + count.substr(4, 2) + count.substr(2, 2) + count.substr(0, 2), nullptr, 16);
+        EXPECT_LE(bytes, 256u) << count;
+        EXPECT_GE(bytes, 248u) << count;
+    };
+    // The connect: version 25617, client kind 14, the address text, then the
+    // count of the client's key-exchange value.
+    EXPECT_EQ("11640e000a000000697020756e6b6e6f776e", details[0].substr(0, 36));
+    expectCountOfAFullValue(details[0], 36);
     // The logon's first step: the user name in its field.
     EXPECT_EQ("03000000616e6e" + std::string(288, '0'), details[1]);
     // Its second: the machine's name, no caller text, the system, the flags,
-    // then the client's public value A. A travels without leading zero
-    // bytes, so its count is 256 but when the draw's top byte was zero (one
-    // run in 256) or more.
+    // then the count of the client's public value A.
     const std::string flags = std::string(36, '0') + tmoxtest::MachineHex() + tmoxtest::TextHex("") +
                               tmoxtest::TextHex(os) + "000000000000000001000000010000000001";
     EXPECT_EQ(flags, details[2].substr(0, flags.size()));
-    const std::string count = details[2].substr(flags.size(), 8);
-    ASSERT_EQ(8u, count.size()) << details[2];
-    const unsigned long bytes = std::stoul(
-        count.substr(6, 2) + count.substr(4, 2) + count.substr(2, 2) + count.substr(0, 2), nullptr, 16);
-    EXPECT_LE(bytes, 256u) << count;
-    EXPECT_GE(bytes, 248u) << count;
+    expectCountOfAFullValue(details[2], flags.size());
     EXPECT_EQ("", details[3]);
     EXPECT_EQ("", details[4]);
 
