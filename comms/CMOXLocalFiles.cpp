@@ -923,6 +923,15 @@ void CMOXHiddenFileBatch::Restore(const CZQString& file) {
 }
 
 namespace {
+// Appends a line as read, ending it with a line feed where it has none (the
+// file's last line, or one that ends with a CR alone): lines kept for
+// Restore may go back anywhere, before others.
+void AppendEndedLine(std::string& out, const char* line, size_t n) {
+    if (n == 0) return;
+    out.append(line, n);
+    if (line[n - 1] != '\n') out += '\n';
+}
+
 // The same file, unchanged: a rewrite renames a new file into place, which
 // changes the inode and the status-change time.
 bool SameFileStatus(const struct stat& a, const struct stat& b) {
@@ -1050,7 +1059,7 @@ bool CMOXHiddenFileBatch::FindLines(std::string_view name, std::string* lines, b
         std::string_view named;
         if (!LineNameOf(raw.data(), raw.size(), converted, named) || named != name) continue;
         found = true;
-        if (lines) lines->append(raw);
+        if (lines) AppendEndedLine(*lines, raw.data(), raw.size());
     }
     return found;
 }
@@ -1118,7 +1127,7 @@ uint32_t CMOXHiddenFileBatch::FirstLineOf(const std::string& bytes, std::string_
 std::string CMOXHiddenFileBatch::LinesOf(std::string_view name) const {
     std::string lines;
     for (uint32_t i = FirstLineOf(name); i != kNoLine; i = m_lineAt[i].nextSame)
-        lines.append(m_readBytes, m_lineAt[i].from, m_lineAt[i].take);
+        AppendEndedLine(lines, m_readBytes.data() + m_lineAt[i].from, m_lineAt[i].take);
     return lines;
 }
 
@@ -1303,6 +1312,18 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         size += take;
         lastByte = from[take - 1];
     };
+    // A kept line that ends with a CR alone (an old Mac file, with no line
+    // feed after it) gets a line feed after its CR: the lines written after
+    // it end with one, which would join every such line before it into one.
+    static const char kLineEnd = '\n';
+    auto keepLine = [&](const char* from, size_t take) {
+        keep(from, take);
+        if (take > 0 && from[take - 1] == '\r') {
+            pieces.emplace_back(&kLineEnd, 1);
+            ++size;
+            lastByte = '\n';
+        }
+    };
     // Each queued line takes the place of the first line of its name (its
     // other lines go), and the line of a name the file has none of goes in
     // before the first line of a greater name: the names of a file whose
@@ -1327,7 +1348,7 @@ bool CMOXHiddenFileBatch::WriteQueued() {
     const auto line = [&](const char* from, size_t take, bool named, std::string_view name, bool replaced) {
         if (named) putBefore(name);
         if (!replaced) {
-            keep(from, take);
+            keepLine(from, take);
             ++kept;
         } else if (queued != m_pending.end() && queued->first == name) {
             putLine(queued->second);
@@ -1345,7 +1366,10 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         for (const auto& name : m_pending)
             for (uint32_t i = FirstLineOf(bytes, name.first); i != kNoLine; i = m_lineAt[i].nextSame)
                 replaced[i] = true;
-        keep(bytes.data(), m_headerEnd);
+        // The header's lines split alone as in the whole file (a line that
+        // ends at a CR has no line feed after it there either).
+        LineReader head(std::string_view(bytes.data(), m_headerEnd));
+        for (size_t from = 0, take = 0; head.NextAt(from, take);) keepLine(bytes.data() + from, take);
         for (size_t i = 0; i < m_lineAt.size(); ++i) {
             const LineAt& at = m_lineAt[i];
             line(bytes.data() + at.from, at.take, at.nameLen != kNoName, LineName(bytes, i), replaced[i]);
@@ -1358,21 +1382,22 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         for (const auto& name : m_pending) names.insert(name.first);
     }
     int header = oldForm ? 2 : 4;
+    std::string converted;
     const auto lines = [&](std::string_view text) {
         LineReader reader(text);
         size_t from = 0, take = 0;
-        for (; header > 0 && reader.NextAt(from, take); --header) keep(text.data() + from, take);
+        for (; header > 0 && reader.NextAt(from, take); --header) keepLine(text.data() + from, take);
         while (reader.NextAt(from, take)) {
+            // Named as the index names it (a line that is not plain text by
+            // its converted text).
             const char* at = text.data() + from;
-            size_t end = 0;
-            const bool named = NameEndByPosition(at, take, end);
-            const std::string_view name(at, named ? end : 0);
+            std::string_view name;
+            const bool named = LineNameOf(at, take, converted, name);
             line(at, take, named, name, named && names.count(name));
         }
     };
     if (!indexed && !streamed) lines(bytes);
     // What is left goes at the end, after a line end.
-    static const char kLineEnd = '\n';
     const auto rest = [&]() {
         if (size > 0 && lastByte != '\n') {
             pieces.emplace_back(&kLineEnd, 1);

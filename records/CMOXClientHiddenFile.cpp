@@ -549,6 +549,7 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
     std::string bytes;
     struct stat metaStatus;
     const LoadResult loaded = meta.LoadBytes(bytes, folderFd, &metaStatus);
+    if (loaded == kLoadOK) EndLinesEndedByCR(bytes);
     bool changed = false;
     bool keepIntents = false;
     // The lines the killed runs were about to make true, where the file
@@ -889,6 +890,22 @@ bool CMOXClientHiddenFile::DoesHiddenFileNeedUpgradePrivate() {
     return BytesNeedUpgrade(bytes);
 }
 
+bool CMOXClientHiddenFile::EndLinesEndedByCR(std::string& bytes) {
+    const size_t lastFeed = bytes.rfind('\n');
+    const size_t tail = lastFeed == std::string::npos ? 0 : lastFeed + 1;
+    const size_t first = bytes.find('\r', tail);
+    if (first == std::string::npos) return false;
+    std::string out;
+    out.reserve(bytes.size() + (bytes.size() - first) / 8 + 16);
+    out.append(bytes, 0, first);
+    for (size_t i = first; i < bytes.size(); ++i) {
+        out += bytes[i];
+        if (bytes[i] == '\r') out += '\n';
+    }
+    bytes.swap(out);
+    return true;
+}
+
 bool CMOXClientHiddenFile::BytesNeedUpgrade(std::string_view bytes) {
     LineReader reader(bytes);
     std::string raw;
@@ -1060,6 +1077,7 @@ bool CMOXClientHiddenFile::UpdateHiddenFilePathsAndIDsPrivate(const CZQString& b
     bool oldForm = DoesHiddenFileNeedUpgrade();
     std::string bytes;
     if (LoadBytes(bytes) != kLoadOK) return false;
+    EndLinesEndedByCR(bytes);
     LineReader reader(bytes);
     std::string out, raw;
     size_t from = reader.Position();
@@ -1127,6 +1145,7 @@ bool CMOXClientHiddenFile::UpdateServerFileInfo(const CZQString& file, uint64_t 
         FormatFileLine(name, checksum, modified, version, localMergeVersion, archiveId, secondFileId);
     std::string bytes;
     if (LoadBytes(bytes) != kLoadOK) return false;
+    EndLinesEndedByCR(bytes);
     LineReader reader(bytes);
     std::string out;
     CopyHeader(reader, bytes, out);
@@ -1220,6 +1239,7 @@ bool CMOXClientHiddenFile::RemoveFile(const CZQString& file) {
     LoadResult loaded = LoadBytes(bytes);
     if (loaded == kLoadMissing) return true;
     if (loaded != kLoadOK) return false;
+    EndLinesEndedByCR(bytes);
     LineReader reader(bytes);
     std::string out, raw, wanted = Bytes(name);
     CopyHeader(reader, bytes, out);

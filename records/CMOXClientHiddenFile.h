@@ -273,6 +273,12 @@ protected:
     void SettleBeforeReading(int folderFd) const;
     // Whether loaded bytes are of the old form (no mainline header line).
     static bool BytesNeedUpgrade(std::string_view bytes);
+    // A line ends at a CR only where no line feed follows it (an old Mac
+    // file), and a line feed written after such lines would join them into
+    // one. A rewrite that copies lines of bytes and writes lines of its own
+    // first gives each of these lines a line feed after its CR (the lines,
+    // as read, stay the same). False when bytes has none.
+    static bool EndLinesEndedByCR(std::string& bytes);
     // Replaces the metadata file with bytes through a temporary file; false
     // when anything but a regular file is in the way.
     bool WriteBytes(const std::string& bytes) const;

@@ -184,6 +184,7 @@ bool CMOXHiddenFileRecorder::Compact() {
     if (m_blanked == 0) return true;
     std::string bytes;
     if (LoadBytes(bytes) != kLoadOK) return false;
+    EndLinesEndedByCR(bytes);
     LineReader reader(bytes);
     std::string out, raw;
     for (int i = m_upgradeNeeded ? 2 : 4; i > 0 && reader.Next(raw); --i) out += raw;

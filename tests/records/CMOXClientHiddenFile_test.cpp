@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -212,6 +213,64 @@ TEST_F(HiddenFileTest, LastLineWithoutLineEndIsNotJoined) {
     EXPECT_EQ(crc, 1u);
     EXPECT_TRUE(hf.GetMOXFileInfo(Z("b"), crc));
     EXPECT_EQ(crc, 2u);
+}
+
+// Lines that end with a CR alone (an old Mac file, or the tail of a file
+// after its last line feed) stay lines through every rewrite: a line feed
+// written after them would otherwise join them, the header's too, into one.
+TEST_F(HiddenFileTest, LinesEndedByCRStayLinesThroughRewrites) {
+    const struct {
+        const char* name;
+        std::string file;
+    } forms[] = {
+        {"CR alone",
+         "MOXBranch=B\rMOXRepository=R\rMOXMainlineUUID=M\rMOXBranchRepositoryID=1\r"
+         "a;1;;0;|0|0\rb;2;;0;|0|0\r"},
+        {"CR alone, the last line unended",
+         "MOXBranch=B\rMOXRepository=R\rMOXMainlineUUID=M\rMOXBranchRepositoryID=1\ra;1;;0;|0|0\rb;2;;0;|0|"
+         "0"},
+        {"line feeds, then lines ended by CR",
+         "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=1\na;1;;0;|0|0\rb;2;;0;|0|"
+         "0\r"},
+        {"line feeds (a CR inside a line stays in it)",
+         "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=1\na;1;;0;|0|0\r\nb;2;;0;|0|"
+         "0\n"},
+    };
+    const struct {
+        const char* name;
+        std::function<bool(CMOXClientHiddenFile&)> rewrite;
+        const char* lines;  // name=checksum, in order
+    } rewrites[] = {
+        {"a new line", [](CMOXClientHiddenFile& f) { return f.UpdateServerFileInfo(Z("c"), 3, At(0)); },
+         "a=1 b=2 c=3"},
+        {"a line replaced", [](CMOXClientHiddenFile& f) { return f.UpdateServerFileInfo(Z("a"), 4, At(0)); },
+         "b=2 a=4"},
+        {"a line removed", [](CMOXClientHiddenFile& f) { return f.RemoveFile(Z("a")); }, "b=2"},
+        {"the header rewritten",
+         [](CMOXClientHiddenFile& f) { return f.UpdateHiddenFilePathsAndIDs(Z("B"), Z("R"), Z("M2"), 7); },
+         "a=1 b=2"},
+    };
+    for (const auto& form : forms) {
+        for (const auto& r : rewrites) {
+            SCOPED_TRACE(std::string(form.name) + ", " + r.name);
+            dir.write(".MyMOXServerInfo", form.file);
+            CMOXClientHiddenFile hf(Z(dir.path()));
+            ASSERT_TRUE(r.rewrite(hf));
+            // Read again as the next run reads it.
+            CMOXClientHiddenFile again(Z(dir.path()));
+            CZQString branch, repository, mainline;
+            uint32_t id = 0;
+            EXPECT_TRUE(again.GetMOXBranchAndRepositoryAndIDs(branch, repository, mainline, id)) << Meta();
+            EXPECT_EQ("B", S(branch));
+            EXPECT_EQ("R", S(repository));
+            std::string lines;
+            CZQString name;
+            uint64_t crc = 0;
+            for (uint32_t i = 1; again.GetMOXFileInfoForFileAt(i, name, crc); ++i)
+                lines += (lines.empty() ? "" : " ") + S(name) + "=" + std::to_string(crc);
+            EXPECT_EQ(r.lines, lines) << Meta();
+        }
+    }
 }
 
 TEST_F(HiddenFileTest, SymbolicLinksAreNeverWrittenThrough) {

@@ -1588,3 +1588,65 @@ TEST(GetLargeFolder, AnUpdateOfAFolderOfManyFilesRecordsEachPlacedFileAndKeepsTh
         EXPECT_EQ(inodes[i], st.st_ino) << name(i);
     }
 }
+
+// A working folder whose metadata file has the old Mac form (each line
+// ended by a CR alone) stays one through an update: the header and every
+// file's line are read back, each placed file's line records its version,
+// and the next get places nothing.
+TEST(GetOldMacMetadata, AnUpdateKeepsTheFolderAndItsLines) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    tmoxtest::TempDir seedDir;
+    std::string base = "mainline Main MID-7\n";
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        base += std::string("file Main/") + name + " text 1 1000 first\\n\n";
+    base += "workdir ann Main Main " + work.path() + "\n";
+    const std::string next =
+        base + "file Main/b.txt text 2 2000 second\\n\nfile Main/d.txt text 1 2000 new\\n\n";
+    const auto get = [&](const std::string& seed) {
+        tmoxtest::DevServer server;
+        EXPECT_TRUE(server.Start({"--user", "ann:pw", "--seed", seedDir.write("seed", seed)}))
+            << server.error();
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                    {"get", "/", "-pMain", "-bMain", "-r", "-wskip",
+                                     "-z127.0.0.1:" + std::to_string(server.port()), "-yann:pw"});
+    };
+    auto r = get(base);
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    std::string meta = tmoxtest::TempDir::read(work.file(".MyMOXServerInfo"));
+    std::replace(meta.begin(), meta.end(), '\n', '\r');
+    work.write(".MyMOXServerInfo", meta);
+    // Each record's name and version, as the next run reads them.
+    const auto recorded = [&]() {
+        CMOXCachedClientHiddenFile cache(CZQString(work.path().c_str()), false, 0);
+        CZQString branch, repository;
+        cache.GetMOXBranchAndRepository(branch, repository);
+        std::string out = std::string(branch.GetSafeStringPtr(), branch.GetLength()) + " " +
+                          std::string(repository.GetSafeStringPtr(), repository.GetLength()) + ":";
+        for (uint32_t i = 1; i <= cache.GetRecordCount(); ++i)
+            out += " " + cache.GetRecordAt(i)->m_fileName.Bytes() + "=" +
+                   cache.GetRecordAt(i)->m_version.Bytes();
+        return out;
+    };
+    ASSERT_EQ("Main Main: a.txt=1 b.txt=1 c.txt=1", recorded());
+
+    r = get(next);
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("Main Main: a.txt=1 b.txt=2 c.txt=1 d.txt=1", recorded());
+    EXPECT_EQ("second\n", tmoxtest::TempDir::read(work.file("b.txt")));
+    EXPECT_EQ("new\n", tmoxtest::TempDir::read(work.file("d.txt")));
+    std::map<std::string, ino_t> inodes;
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+        struct stat st;
+        ASSERT_EQ(0, ::stat(work.file(name).c_str(), &st)) << name;
+        inodes[name] = st.st_ino;
+    }
+    r = get(next);
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ("Main Main: a.txt=1 b.txt=2 c.txt=1 d.txt=1", recorded());
+    for (const auto& [name, inode] : inodes) {
+        struct stat st;
+        ASSERT_EQ(0, ::stat(work.file(name).c_str(), &st)) << name;
+        EXPECT_EQ(inode, st.st_ino) << name << " placed again";
+    }
+}

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -771,6 +772,91 @@ TEST_F(LocalFilesTest, BatchRewriteKeepsTheNamesRising) {
                 ASSERT_TRUE(batch.Flush());
                 EXPECT_TRUE(
                     SameLines(header + before + c.written, TempDir::read(m_dir.file(".MyMOXServerInfo"))));
+            }
+        }
+    }
+}
+
+// A rewrite by the batch keeps lines that end with a CR alone (an old Mac
+// file) lines: the lines it writes end with a line feed, which would join
+// every such line before it, the header's too, into one. And a line that is
+// not plain text is named by its converted text however the file is
+// rewritten (as the batch's index names it), so a queued line replaces it.
+TEST_F(LocalFilesTest, BatchRewritesOfOldMacAndLatin1Lines) {
+    const std::string crHeader = "MOXBranch=B\rMOXRepository=R\rMOXMainlineUUID=M\rMOXBranchRepositoryID=5\r";
+    const std::string lfHeader = "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=5\n";
+    struct Case {
+        const char* name;
+        std::string header, lines;
+        std::vector<const char*> queued, dropped, unsettledAndRestored;
+        const char* records;  // name=checksum, in order, after the filler's
+    };
+    const Case cases[] = {
+        {"CR alone: a new name between",
+         crHeader,
+         "a;1;1;1;|1|1\rc;2;1;1;|2|1\r",
+         {"b"},
+         {},
+         {},
+         "a=1 b=9 c=2"},
+        {"CR alone: a name replaced", crHeader, "a;1;1;1;|1|1\rc;2;1;1;|2|1\r", {"c"}, {}, {}, "a=1 c=9"},
+        {"CR alone: a line dropped", crHeader, "a;1;1;1;|1|1\rc;2;1;1;|2|1\r", {}, {"a"}, {}, "c=2"},
+        {"CR alone, the last line unended: a name of two lines unsettled and restored",
+         crHeader,
+         "c;2;1;1;|2|1\re;4;1;1;|4|1\rc;5;1;1;|5|1",
+         {"d"},
+         {},
+         {"c"},
+         "c=2 c=5 d=9 e=4"},
+        {"a Latin-1 name replaced by its queued line",
+         lfHeader,
+         "a;1;1;1;|1|1\npl\xE9.c;2;1;1;|2|1\nz;3;1;1;|3|1\n",
+         {"pl\xC3\xA9.c"},
+         {},
+         {},
+         "a=1 pl\xC3\xA9.c=9 z=3"},
+    };
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(1);
+    for (const Case& c : cases) {
+        for (const bool large : {false, true}) {
+            for (const bool looked : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (large ? ", large" : "") +
+                             (looked ? ", looked at first" : ""));
+                // Lines of names before every other name, ended as the
+                // file's are, enough for a file too large to be held whole.
+                const char end = c.header.back();
+                std::string filler, fillerRecords;
+                for (int i = 0; large && filler.size() <= CMOXHiddenFileBatch::kHeldWholeBytes; ++i) {
+                    const std::string name = "0" + std::to_string(100000 + i);
+                    filler += name + ";7;1;1;|7|1" + end;
+                    fillerRecords += name + "=7 ";
+                }
+                m_dir.write(".MyMOXServerInfo", c.header + filler + c.lines);
+                CMOXHiddenFileBatch batch(Z(m_dir.path()));
+                if (looked) {
+                    EXPECT_FALSE(batch.HasLine("nope"));
+                }
+                for (const char* name : c.unsettledAndRestored) batch.Unsettle(name);
+                for (const char* name : c.queued) ASSERT_TRUE(batch.Queue(name, 9, when, "1", 9, 1));
+                for (const char* name : c.dropped) batch.Drop(name);
+                for (const char* name : c.unsettledAndRestored) batch.Restore(name);
+                ASSERT_TRUE(batch.Flush());
+                // Read again as the next run reads it.
+                CMOXCachedClientHiddenFile again(Z(m_dir.path()), false, 0);
+                CZQString branch, repository, mainline;
+                uint32_t id = 0;
+                EXPECT_TRUE(again.GetMOXBranchAndRepositoryAndIDs(branch, repository, mainline, id));
+                EXPECT_EQ("B", std::string(branch.GetSafeStringPtr(), branch.GetLength()));
+                EXPECT_EQ("R", std::string(repository.GetSafeStringPtr(), repository.GetLength()));
+                EXPECT_EQ(5u, id);
+                std::string records;
+                for (uint32_t i = 1; i <= again.GetRecordCount(); ++i) {
+                    const auto* r = again.GetRecordAt(i);
+                    records += r->m_fileName.Bytes() + "=" + std::to_string(r->m_checksum) + " ";
+                }
+                EXPECT_TRUE(fillerRecords + c.records + " " == records)
+                    << records.substr(std::min(records.size(), fillerRecords.size()));
             }
         }
     }
