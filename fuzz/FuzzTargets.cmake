@@ -3,7 +3,8 @@
 # line reads and link its library; fuzz_replies builds every registered reply
 # class, so the protocol library is linked whole; fuzz_plist reads the
 # installer helper's property lists; fuzz_installer_package the upgrade
-# package the communications layer unpacks; fuzz_java_strings the string
+# package the communications layer unpacks, and fuzz_metadata_batch the
+# rewrites of its metadata batch; fuzz_java_strings the string
 # conversions of the Java interfaces; fuzz_java_natives the natives of
 # libtmoxapi on a stand-in JNIEnv; fuzz_host_strings the texts host
 # programs pass the integration's exported helpers and the web editor's
@@ -47,7 +48,7 @@ function(tmox_fuzz_link target name)
     target_link_libraries(${target} PRIVATE tmoxinstallerreaders)
   elseif(name STREQUAL "fuzz_replies")
     target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,tmoxprotocol>")
-  elseif(name STREQUAL "fuzz_installer_package")
+  elseif(name STREQUAL "fuzz_installer_package" OR name STREQUAL "fuzz_metadata_batch")
     target_link_libraries(${target} PRIVATE tmoxcomms)
   elseif(name STREQUAL "fuzz_java_strings")
     target_link_libraries(${target} PRIVATE tmoxjnicommon)
