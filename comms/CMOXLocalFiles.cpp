@@ -845,16 +845,7 @@ CZQString CMOXHiddenFileBatch::NameOf(const CZQString& file) {
     return slash < 0 ? file : file.Mid(slash + 1, static_cast<int>(file.GetLength()) - slash - 1);
 }
 
-bool CMOXHiddenFileBatch::LineNameOf(const char* line, size_t n, std::string& converted,
-                                     std::string_view& name, bool* plain) {
-    // A plain line is its own text: looked at where it lies.
-    const bool asItIs = IsPlainText(line, n);
-    if (plain) *plain = asItIs;
-    if (!asItIs) {
-        converted = LineText(std::string(line, n));
-        line = converted.data();
-        n = converted.size();
-    }
+bool CMOXHiddenFileBatch::LineNameOf(const char* line, size_t n, std::string_view& name) {
     size_t end = 0;
     if (!NameEndByPosition(line, n, end)) return false;
     name = std::string_view(line, end);
@@ -1026,7 +1017,6 @@ void CMOXHiddenFileBatch::ForgetIndex() {
     m_lineAt.shrink_to_fit();
     m_nameSlots.clear();
     m_nameSlots.shrink_to_fit();
-    m_convertedNames.clear();
     m_readIndexed = false;
     m_runs.clear();
     m_runs.shrink_to_fit();
@@ -1047,7 +1037,7 @@ bool CMOXHiddenFileBatch::FindLines(std::string_view name, std::string* lines, b
     auto it = std::lower_bound(m_runs.begin(), m_runs.end(), hash,
                                [](const LineRun& run, uint64_t h) { return run.hash < h; });
     bool found = false;
-    std::string raw, converted;
+    std::string raw;
     for (; it != m_runs.end() && it->hash == hash; ++it) {
         const uint64_t from = it->at >> kTakeBits;
         const size_t take = static_cast<size_t>(it->at & ((uint64_t{1} << kTakeBits) - 1));
@@ -1057,7 +1047,7 @@ bool CMOXHiddenFileBatch::FindLines(std::string_view name, std::string* lines, b
             continue;
         }
         std::string_view named;
-        if (!LineNameOf(raw.data(), raw.size(), converted, named) || named != name) continue;
+        if (!LineNameOf(raw.data(), raw.size(), named) || named != name) continue;
         found = true;
         if (lines) AppendEndedLine(*lines, raw.data(), raw.size());
     }
@@ -1072,7 +1062,6 @@ bool CMOXHiddenFileBatch::IndexRuns(std::unique_ptr<RunReader> file) {
     std::string_view run;
     uint64_t offset = 0;
     int header = -1;
-    std::string converted;
     while (file->Next(run, offset)) {
         LineReader reader(run);
         if (header < 0) {
@@ -1088,7 +1077,7 @@ bool CMOXHiddenFileBatch::IndexRuns(std::unique_ptr<RunReader> file) {
         }
         while (reader.NextAt(from, take)) {
             std::string_view name;
-            if (!LineNameOf(run.data() + from, take, converted, name)) continue;
+            if (!LineNameOf(run.data() + from, take, name)) continue;
             // A line too long to be placed so is looked at whole.
             if (take >= (uint64_t{1} << kTakeBits)) return false;
             runs.push_back({std::hash<std::string_view>()(name), (offset + from) << kTakeBits | take});
@@ -1106,7 +1095,6 @@ bool CMOXHiddenFileBatch::IndexRuns(std::unique_ptr<RunReader> file) {
 std::string_view CMOXHiddenFileBatch::LineName(const std::string& bytes, size_t i) const {
     const LineAt& at = m_lineAt[i];
     if (at.nameLen == kNoName) return {};
-    if (at.nameLen & kConvertedName) return m_convertedNames.at(static_cast<uint32_t>(i));
     return std::string_view(bytes.data() + at.from, at.nameLen);
 }
 
@@ -1151,23 +1139,14 @@ void CMOXHiddenFileBatch::IndexLines(bool oldForm) {
     while (slots < 2 * most) slots *= 2;
     m_nameSlots.assign(slots, 0);
     const size_t mask = slots - 1;
-    std::string converted;
     while (reader.NextAt(from, take)) {
         const uint32_t index = static_cast<uint32_t>(m_lineAt.size());
         LineAt at;
         at.from = from;
         at.take = static_cast<uint32_t>(take);
         std::string_view lineName;
-        bool plain = true;
-        const bool named = LineNameOf(bytes.data() + from, take, converted, lineName, &plain);
-        if (named) {
-            if (plain) {
-                at.nameLen = static_cast<uint32_t>(lineName.size());
-            } else {
-                at.nameLen = kConvertedName;
-                m_convertedNames.emplace(index, std::string(lineName));
-            }
-        }
+        const bool named = LineNameOf(bytes.data() + from, take, lineName);
+        if (named) at.nameLen = static_cast<uint32_t>(lineName.size());
         m_lineAt.push_back(at);
         if (!named) continue;
         const std::string_view name = LineName(bytes, index);
@@ -1382,17 +1361,14 @@ bool CMOXHiddenFileBatch::WriteQueued() {
         for (const auto& name : m_pending) names.insert(name.first);
     }
     int header = oldForm ? 2 : 4;
-    std::string converted;
     const auto lines = [&](std::string_view text) {
         LineReader reader(text);
         size_t from = 0, take = 0;
         for (; header > 0 && reader.NextAt(from, take); --header) keepLine(text.data() + from, take);
         while (reader.NextAt(from, take)) {
-            // Named as the index names it (a line that is not plain text by
-            // its converted text).
             const char* at = text.data() + from;
             std::string_view name;
-            const bool named = LineNameOf(at, take, converted, name);
+            const bool named = LineNameOf(at, take, name);
             line(at, take, named, name, named && names.count(name));
         }
     };

@@ -416,11 +416,10 @@ private:
     // Flush's writing.
     bool WriteQueued();
     static CZQString NameOf(const CZQString& file);
-    // The name of a file line of n bytes at line (converted into converted
-    // first when it is not plain text; plain tells which); false for a line
-    // without one.
-    static bool LineNameOf(const char* line, size_t n, std::string& converted, std::string_view& name,
-                           bool* plain = nullptr);
+    // The name of a file line of n bytes at line, as its bytes stand (the
+    // name the file was placed under, whatever its encoding, as the walk's
+    // reader of the file names it); false for a line without one.
+    static bool LineNameOf(const char* line, size_t n, std::string_view& name);
     // Indexes the lines of m_readBytes after the header by their names.
     void IndexLines(bool oldForm);
     void ForgetIndex();
@@ -462,17 +461,15 @@ private:
     // they serve the lines.
     bool m_readElsewhere = false;
     // Where the indexed bytes' header ends and each of their lines lies,
-    // with its name (the line's first nameLen bytes, or for a line that is
-    // not plain text the converted name kept aside), so that a flush of the
+    // with its name (the line's first nameLen bytes), so that a flush of the
     // same bytes does not split them again and a name is looked up without
     // a copy of each line. Lines of one name are chained in their order.
     static constexpr uint32_t kNoLine = 0xFFFFFFFFu;
     static constexpr uint32_t kNoName = 0xFFFFFFFFu;
-    static constexpr uint32_t kConvertedName = 0x80000000u;
     struct LineAt {
         size_t from = 0;
         uint32_t take = 0;
-        uint32_t nameLen = kNoName;    // kConvertedName set: in m_convertedNames
+        uint32_t nameLen = kNoName;
         uint32_t nextSame = kNoLine;   // the next line of the same name
         uint32_t lastSame = kNoLine;   // on a name's first line: its last one
     };
@@ -480,7 +477,6 @@ private:
     // Open addressing by the name's hash: one more than the index of each
     // name's first line, 0 where none is.
     std::vector<uint32_t> m_nameSlots;
-    std::unordered_map<uint32_t, std::string> m_convertedNames;
     size_t m_headerEnd = 0;
     // The index describes m_readBytes as they stand, read in this form.
     bool m_readIndexed = false;

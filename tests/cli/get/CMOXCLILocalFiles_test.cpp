@@ -12,6 +12,7 @@
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "support/TestSupport.h"
 
@@ -779,9 +780,10 @@ TEST_F(LocalFilesTest, BatchRewriteKeepsTheNamesRising) {
 
 // A rewrite by the batch keeps lines that end with a CR alone (an old Mac
 // file) lines: the lines it writes end with a line feed, which would join
-// every such line before it, the header's too, into one. And a line that is
-// not plain text is named by its converted text however the file is
-// rewritten (as the batch's index names it), so a queued line replaces it.
+// every such line before it, the header's too, into one. And a line whose
+// name is not UTF-8 is named by its bytes as they stand however the file is
+// rewritten (as the walk's reader names it): a queued line of those bytes
+// replaces it, one of the same name in UTF-8 (another file) goes beside it.
 TEST_F(LocalFilesTest, BatchRewritesOfOldMacAndLatin1Lines) {
     const std::string crHeader = "MOXBranch=B\rMOXRepository=R\rMOXMainlineUUID=M\rMOXBranchRepositoryID=5\r";
     const std::string lfHeader = "MOXBranch=B\nMOXRepository=R\nMOXMainlineUUID=M\nMOXBranchRepositoryID=5\n";
@@ -811,10 +813,17 @@ TEST_F(LocalFilesTest, BatchRewritesOfOldMacAndLatin1Lines) {
         {"a Latin-1 name replaced by its queued line",
          lfHeader,
          "a;1;1;1;|1|1\npl\xE9.c;2;1;1;|2|1\nz;3;1;1;|3|1\n",
+         {"pl\xE9.c"},
+         {},
+         {},
+         "a=1 pl\xE9.c=9 z=3"},
+        {"the same name in UTF-8 beside a Latin-1 one",
+         lfHeader,
+         "a;1;1;1;|1|1\npl\xE9.c;2;1;1;|2|1\nz;3;1;1;|3|1\n",
          {"pl\xC3\xA9.c"},
          {},
          {},
-         "a=1 pl\xC3\xA9.c=9 z=3"},
+         "a=1 pl\xC3\xA9.c=9 pl\xE9.c=2 z=3"},
     };
     CVRDateTime when;
     when.SetDateTimeFromSeconds(1);
@@ -838,7 +847,12 @@ TEST_F(LocalFilesTest, BatchRewritesOfOldMacAndLatin1Lines) {
                     EXPECT_FALSE(batch.HasLine("nope"));
                 }
                 for (const char* name : c.unsettledAndRestored) batch.Unsettle(name);
-                for (const char* name : c.queued) ASSERT_TRUE(batch.Queue(name, 9, when, "1", 9, 1));
+                for (const char* name : c.queued) {
+                    // The name's bytes as they stand, as a listing gives them.
+                    CZQString bytes;
+                    ZQSetBytes(bytes, name, std::strlen(name));
+                    ASSERT_TRUE(batch.Queue(bytes, 9, when, "1", 9, 1));
+                }
                 for (const char* name : c.dropped) batch.Drop(name);
                 for (const char* name : c.unsettledAndRestored) batch.Restore(name);
                 ASSERT_TRUE(batch.Flush());
