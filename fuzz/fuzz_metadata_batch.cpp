@@ -18,6 +18,7 @@
 
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "fuzz/FuzzMetadataLines.h"
 #include "fuzz/FuzzTempFolder.h"
 #include "records/CMOXClientHiddenFile.h"
 
@@ -113,19 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::string body(reinterpret_cast<const char*>(data) + at, size - at);
 
-    // The end of the fourth line as the file's lines are split: each ends at
-    // the next line feed, or where none follows, at the next CR.
     size_t split = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (split >= body.size()) return 0;
-        size_t lineEnd = body.find('\n', split);
-        if (lineEnd == std::string::npos) lineEnd = body.find('\r', split);
-        split = lineEnd == std::string::npos ? body.size() : lineEnd + 1;
-    }
+    if (!fuzzmeta::EndOfFourthLine(body, split)) return 0;
     // The filler's lines end as the fourth line does (a CR-ended line has no
     // line feed after it, which a filler of line feeds would bring).
     const char end = body[split - 1];
-    if (end != '\n' && end != '\r') return 0;
     std::string filler;
     const std::string version(4000, 'v');
     for (uint32_t i = 0; filler.size() <= CMOXHiddenFileBatch::kHeldWholeBytes; ++i) {

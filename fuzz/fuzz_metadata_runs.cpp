@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzMetadataLines.h"
 #include "fuzz/FuzzTempFolder.h"
 #include "records/CMOXCachedClientHiddenFile.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -82,17 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t shortLine = (static_cast<size_t>(data[0]) << 8 | data[1]) % 4000;
     const std::string body(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-    // The end of the fourth line as the reader splits the file: each line
-    // ends at the next line feed, or where none follows, at the next CR.
     size_t at = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (at >= body.size()) return 0;
-        size_t lineEnd = body.find('\n', at);
-        if (lineEnd == std::string::npos) lineEnd = body.find('\r', at);
-        at = lineEnd == std::string::npos ? body.size() : lineEnd + 1;
-    }
+    if (!fuzzmeta::EndOfFourthLine(body, at)) return 0;
     const char last = body[at - 1];
-    if (last != '\n' && last != '\r') return 0;  // the file ends in its fourth line
     // Filler lines end as the fourth line does. A line ends at a CR only
     // where no line feed follows it: then none follows in the whole file,
     // and a line feed among the filler lines would join the CR-ended lines
