@@ -2,8 +2,9 @@
 // temporaries the journal names, of runs that are gone, are removed; never a
 // file a live run's line names, a file the folder lists (known), anything
 // outside the folder (a file beside it, one a link in it leads to), nor a
-// folder. The journal is written as the client writes it (mode 0600), so
-// that the reader takes it.
+// folder (the live run's temporary goes only when a line of another run
+// names it too). The journal is written as the client writes it (mode 0600),
+// so that the reader takes it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,11 +52,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzztmp::WriteFile(journal, std::string(reinterpret_cast<const char*>(data), size));
     ::chmod(journal.c_str(), 0600);
 
+    // The live run's temporary may go only where a line of another run
+    // (one that may be gone) names it too.
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    bool namedByAnother = false;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t blank = line.find(' ');
+        if (blank != std::string::npos && line.compare(blank + 1, std::string::npos, kLive) == 0 &&
+            line.compare(0, blank, "1") != 0)
+            namedByAnother = true;
+    }
+
     ZQTempJournal::Recover(folder, -1, [](const std::string& name) { return name == kListed; });
     Check(Exists(top + "/beside"));
     Check(Exists(other + "/target"));
     Check(Exists(folder + "/" + kFolder));
-    Check(Exists(folder + "/" + kLive));
+    Check(namedByAnother || Exists(folder + "/" + kLive));
     Check(Exists(folder + "/" + kListed));
     return 0;
 }
