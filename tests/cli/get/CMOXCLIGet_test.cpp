@@ -1592,7 +1592,8 @@ TEST(GetLargeFolder, AnUpdateOfAFolderOfManyFilesRecordsEachPlacedFileAndKeepsTh
 // A working folder whose metadata file has the old Mac form (each line
 // ended by a CR alone) stays one through an update: the header and every
 // file's line are read back, each placed file's line records its version,
-// and the next get places nothing.
+// the file the user edited (writable) keeps the user's words and its old
+// line, and the next get places nothing.
 TEST(GetOldMacMetadata, AnUpdateKeepsTheFolderAndItsLines) {
     tmoxtest::TempHome home;
     tmoxtest::TempDir work;
@@ -1601,8 +1602,9 @@ TEST(GetOldMacMetadata, AnUpdateKeepsTheFolderAndItsLines) {
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
         base += std::string("file Main/") + name + " text 1 1000 first\\n\n";
     base += "workdir ann Main Main " + work.path() + "\n";
-    const std::string next =
-        base + "file Main/b.txt text 2 2000 second\\n\nfile Main/d.txt text 1 2000 new\\n\n";
+    const std::string next = base +
+                             "file Main/b.txt text 2 2000 second\\n\nfile Main/c.txt text 2 2000 third\\n\n"
+                             "file Main/d.txt text 1 2000 new\\n\n";
     const auto get = [&](const std::string& seed) {
         tmoxtest::DevServer server;
         EXPECT_TRUE(server.Start({"--user", "ann:pw", "--seed", seedDir.write("seed", seed)}))
@@ -1629,12 +1631,16 @@ TEST(GetOldMacMetadata, AnUpdateKeepsTheFolderAndItsLines) {
         return out;
     };
     ASSERT_EQ("Main Main: a.txt=1 b.txt=1 c.txt=1", recorded());
+    const std::string edited = work.file("c.txt");
+    ::chmod(edited.c_str(), 0644);
+    work.write("c.txt", "the user's own words\n");
 
     r = get(next);
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("Main Main: a.txt=1 b.txt=2 c.txt=1 d.txt=1", recorded());
     EXPECT_EQ("second\n", tmoxtest::TempDir::read(work.file("b.txt")));
     EXPECT_EQ("new\n", tmoxtest::TempDir::read(work.file("d.txt")));
+    EXPECT_EQ("the user's own words\n", tmoxtest::TempDir::read(edited));
     std::map<std::string, ino_t> inodes;
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
         struct stat st;
