@@ -8,8 +8,9 @@
 //
 // The input: a count of operations (one byte), then each as a kind byte, a
 // length byte and that many bytes of its name (mapped onto letters, digits,
-// "-", "." and "_": names a get records, all after the filler's, which start
-// with "!"), then the file's bytes.
+// "-", ".", "_" and the Latin-1 byte 0xE9, queued as the bytes stand: names
+// a get records, all after the filler's, which start with "!"), then the
+// file's bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/ZQPathHelpers.h"
 #include "fuzz/FuzzMetadataLines.h"
 #include "fuzz/FuzzTempFolder.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -43,6 +45,13 @@ std::string ReadAll(const std::string& path) {
     return out;
 }
 
+// A name's bytes as they stand, as a listing gives them.
+CZQString Bytes(const std::string& name) {
+    CZQString out;
+    ZQSetBytes(out, name.data(), name.size());
+    return out;
+}
+
 struct Op {
     uint8_t kind = 0;
     std::string name;
@@ -62,7 +71,7 @@ Outcome Run(const std::string& bytes, const std::vector<Op>& ops, bool lookFirst
         if (lookFirst) out.answers.push_back(batch.HasLine("-"));
         CVRDateTime when;
         for (const Op& op : ops) {
-            const CZQString name(op.name.c_str());
+            const CZQString name = Bytes(op.name);
             switch (op.kind % 6) {
                 case 0:
                     when.SetDateTimeFromSeconds(1000 + op.kind);
@@ -87,7 +96,7 @@ Outcome Run(const std::string& bytes, const std::vector<Op>& ops, bool lookFirst
             }
         }
         out.flushed = batch.Flush();
-        for (const Op& op : ops) out.answers.push_back(batch.HasLine(CZQString(op.name.c_str())));
+        for (const Op& op : ops) out.answers.push_back(batch.HasLine(Bytes(op.name)));
     }
     out.written = ReadAll(Path());
     return out;
@@ -96,7 +105,7 @@ Outcome Run(const std::string& bytes, const std::vector<Op>& ops, bool lookFirst
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const char kNameBytes[] = "abcdefghijklmnopqrstuvwxyz0123456789-._";
+    static const char kNameBytes[] = "abcdefghijklmnopqrstuvwxyz0123456789-._\xE9";
     size_t at = 0;
     if (size < 1) return 0;
     const size_t count = data[at++] % 9;
