@@ -914,15 +914,6 @@ void CMOXHiddenFileBatch::Restore(const CZQString& file) {
 }
 
 namespace {
-// Appends a line as read, ending it with a line feed where it has none (the
-// file's last line, or one that ends with a CR alone): lines kept for
-// Restore may go back anywhere, before others.
-void AppendEndedLine(std::string& out, const char* line, size_t n) {
-    if (n == 0) return;
-    out.append(line, n);
-    if (line[n - 1] != '\n') out += '\n';
-}
-
 // The same file, unchanged: a rewrite renames a new file into place, which
 // changes the inode and the status-change time.
 bool SameFileStatus(const struct stat& a, const struct stat& b) {
@@ -1032,7 +1023,8 @@ bool CMOXHiddenFileBatch::FindLines(std::string_view name, std::string* lines, b
         return true;
     }
     // The lines of the name's hash, in the file's order, read again: those
-    // that name it are its.
+    // that name it are its (each ended with a line feed: lines kept for
+    // Restore may go back anywhere, before others).
     const uint64_t hash = std::hash<std::string_view>()(name);
     auto it = std::lower_bound(m_runs.begin(), m_runs.end(), hash,
                                [](const LineRun& run, uint64_t h) { return run.hash < h; });
@@ -1113,6 +1105,7 @@ uint32_t CMOXHiddenFileBatch::FirstLineOf(const std::string& bytes, std::string_
 }
 
 std::string CMOXHiddenFileBatch::LinesOf(std::string_view name) const {
+    // Each ended with a line feed, as FindLines gives them.
     std::string lines;
     for (uint32_t i = FirstLineOf(name); i != kNoLine; i = m_lineAt[i].nextSame)
         AppendEndedLine(lines, m_readBytes.data() + m_lineAt[i].from, m_lineAt[i].take);
@@ -1295,13 +1288,14 @@ bool CMOXHiddenFileBatch::WriteQueued() {
     // feed after it) gets a line feed after its CR: the lines written after
     // it end with one, which would join every such line before it into one.
     static const char kLineEnd = '\n';
+    auto endLine = [&]() {
+        pieces.emplace_back(&kLineEnd, 1);
+        ++size;
+        lastByte = '\n';
+    };
     auto keepLine = [&](const char* from, size_t take) {
         keep(from, take);
-        if (take > 0 && from[take - 1] == '\r') {
-            pieces.emplace_back(&kLineEnd, 1);
-            ++size;
-            lastByte = '\n';
-        }
+        if (take > 0 && from[take - 1] == '\r') endLine();
     };
     // Each queued line takes the place of the first line of its name (its
     // other lines go), and the line of a name the file has none of goes in
@@ -1375,11 +1369,7 @@ bool CMOXHiddenFileBatch::WriteQueued() {
     if (!indexed && !streamed) lines(bytes);
     // What is left goes at the end, after a line end.
     const auto rest = [&]() {
-        if (size > 0 && lastByte != '\n') {
-            pieces.emplace_back(&kLineEnd, 1);
-            ++size;
-            lastByte = '\n';
-        }
+        if (size > 0 && lastByte != '\n') endLine();
         for (; queued != m_pending.end(); ++queued) putLine(queued->second);
     };
     // The index described the bytes read: gone with them once written.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fuzztmp {
@@ -30,6 +31,12 @@ inline const std::string& Folder(const char* name) {
         std::atexit(RemoveFolder);
     }
     return FolderPath();
+}
+
+// The whole file at path (empty when it cannot be read).
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Writes the bytes as the whole file at path.

@@ -23,11 +23,6 @@ void Check(bool ok) {
 
 const std::string& Folder() { return fuzztmp::Folder("fuzz_macpacked"); }
 
-std::string ReadAll(const std::string& path) {
-    CZQMemFile m(CZQString::fromUTF8(path.c_str()));
-    return std::string(reinterpret_cast<const char*>(m.GetContents()), m.GetLength());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(parsed);
         const tmoxmac::PackedEntry* df = tmoxmac::FindEntry(entries, tmoxmac::kEntryDataFork);
         std::string expected = df ? std::string(reinterpret_cast<const char*>(data) + df->offset, df->length) : "";
-        Check(ReadAll(target) == expected);
+        Check(fuzztmp::ReadFile(target) == expected);
     }
 
     std::string packedPath = Folder() + "/packed";

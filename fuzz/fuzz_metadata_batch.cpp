@@ -34,17 +34,6 @@ const std::string& Folder() { return fuzztmp::Folder("fuzz_metadata_batch"); }
 
 std::string Path() { return Folder() + "/" + CMOXClientHiddenFile::kHiddenFileName; }
 
-std::string ReadAll(const std::string& path) {
-    std::string out;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        std::fclose(f);
-    }
-    return out;
-}
-
 // A name's bytes as they stand, as a listing gives them.
 CZQString Bytes(const std::string& name) {
     CZQString out;
@@ -98,7 +87,7 @@ Outcome Run(const std::string& bytes, const std::vector<Op>& ops, bool lookFirst
         out.flushed = batch.Flush();
         for (const Op& op : ops) out.answers.push_back(batch.HasLine(Bytes(op.name)));
     }
-    out.written = ReadAll(Path());
+    out.written = fuzztmp::ReadFile(Path());
     return out;
 }
 

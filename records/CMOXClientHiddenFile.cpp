@@ -621,8 +621,7 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
                     continue;
                 }
             }
-            out += raw;
-            if (!raw.empty() && raw.back() != '\n') out += '\n';
+            AppendEndedLine(out, raw.data(), raw.size());
         }
         for (const auto& line : lines) {
             if (written.count(line.first)) continue;
@@ -890,11 +889,17 @@ bool CMOXClientHiddenFile::DoesHiddenFileNeedUpgradePrivate() {
     return BytesNeedUpgrade(bytes);
 }
 
-bool CMOXClientHiddenFile::EndLinesEndedByCR(std::string& bytes) {
+void CMOXClientHiddenFile::AppendEndedLine(std::string& out, const char* line, size_t n) {
+    if (n == 0) return;
+    out.append(line, n);
+    if (line[n - 1] != '\n') out += '\n';
+}
+
+void CMOXClientHiddenFile::EndLinesEndedByCR(std::string& bytes) {
     const size_t lastFeed = bytes.rfind('\n');
     const size_t tail = lastFeed == std::string::npos ? 0 : lastFeed + 1;
     const size_t first = bytes.find('\r', tail);
-    if (first == std::string::npos) return false;
+    if (first == std::string::npos) return;
     std::string out;
     out.reserve(bytes.size() + (bytes.size() - first) / 8 + 16);
     out.append(bytes, 0, first);
@@ -903,7 +908,6 @@ bool CMOXClientHiddenFile::EndLinesEndedByCR(std::string& bytes) {
         if (bytes[i] == '\r') out += '\n';
     }
     bytes.swap(out);
-    return true;
 }
 
 bool CMOXClientHiddenFile::BytesNeedUpgrade(std::string_view bytes) {
@@ -1253,8 +1257,7 @@ bool CMOXClientHiddenFile::RemoveFile(const CZQString& file) {
             dropped = true;
             continue;
         }
-        out += raw;
-        if (out.back() != '\n') out += '\n';
+        AppendEndedLine(out, raw.data(), raw.size());
     }
     return dropped ? WriteBytes(out) : true;
 }

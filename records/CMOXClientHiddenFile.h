@@ -277,8 +277,12 @@ protected:
     // file), and a line feed written after such lines would join them into
     // one. A rewrite that copies lines of bytes and writes lines of its own
     // first gives each of these lines a line feed after its CR (the lines,
-    // as read, stay the same). False when bytes has none.
-    static bool EndLinesEndedByCR(std::string& bytes);
+    // as read, stay the same).
+    static void EndLinesEndedByCR(std::string& bytes);
+    // Appends a line as read, ending it with a line feed where it has none
+    // (the file's last line, or one that ends with a CR alone), so that
+    // lines written after it stay lines of their own.
+    static void AppendEndedLine(std::string& out, const char* line, size_t n);
     // Replaces the metadata file with bytes through a temporary file; false
     // when anything but a regular file is in the way.
     bool WriteBytes(const std::string& bytes) const;
