@@ -10,12 +10,16 @@
 
 namespace tmoxjni {
 
-bool jni_CheckException(JNIEnv* env, const char* label) {
-    if (!env->ExceptionCheck()) return false;
+void jni_SayException(const char* label) {
     char line[512];
     std::snprintf(line, sizeof line, "Tavrin JNI Exception - %s\n", label ? label : "");
     std::fputs(line, stdout);
     std::fflush(stdout);
+}
+
+bool jni_CheckException(JNIEnv* env, const char* label) {
+    if (!env->ExceptionCheck()) return false;
+    jni_SayException(label);
     env->ExceptionDescribe();
     env->ExceptionClear();
     return true;

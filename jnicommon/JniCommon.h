@@ -21,6 +21,9 @@ namespace tmoxjni {
 // line feed (at most 512 bytes) go to standard output, then the exception is
 // described and cleared.
 bool jni_CheckException(JNIEnv* env, const char* label);
+// The line alone, for a step refused before the VM could raise its
+// exception.
+void jni_SayException(const char* label);
 
 // ---- strings ----
 // The whole text of a Java string as UTF-8: every character, U+0000 and

@@ -217,7 +217,17 @@ bool jni_SetObjectArrayElement(JNIEnv* env, jobject object, jclass cls, int inde
     if (!id) return false;
     LocalRef array(env, env->GetObjectField(object, id));
     if (jni_CheckException(env, "GetObjectField") || !array.get()) return false;
-    env->SetObjectArrayElement(static_cast<jobjectArray>(array.get()), index, value);
+    const auto elements = static_cast<jobjectArray>(array.get());
+    // The host's class sizes the array (a method of its own made it, or
+    // failed to): an index outside it is refused here, with the line its
+    // exception would have given, rather than left to the VM to raise.
+    const jsize length = env->GetArrayLength(elements);
+    if (jni_CheckException(env, "GetArrayLength")) return false;
+    if (index < 0 || index >= length) {
+        jni_SayException("SetObjectArrayElement");
+        return false;
+    }
+    env->SetObjectArrayElement(elements, index, value);
     return !jni_CheckException(env, "SetObjectArrayElement");
 }
 

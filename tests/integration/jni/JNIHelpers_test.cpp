@@ -276,9 +276,12 @@ private slots:
         QVERIFY(!jni_SetObjectArrayElement(env, result, resultClass, 0, "m_afilestatus", type, status));
         QVERIFY(jni_CallVoidMethod(env, result, resultClass, std::int32_t(2), "initializeResult", "(I)V"));
         QVERIFY(jni_SetObjectArrayElement(env, result, resultClass, 1, "m_afilestatus", type, status));
-        out = tmoxjnitest::CapturedStdout(
-            [&] { QVERIFY(!jni_SetObjectArrayElement(env, result, resultClass, 2, "m_afilestatus", type, status)); });
-        QCOMPARE(QString::fromStdString(out), QString("Tavrin JNI Exception - SetObjectArrayElement\n"));
+        out = tmoxjnitest::CapturedStdout([&] {
+            QVERIFY(!jni_SetObjectArrayElement(env, result, resultClass, 2, "m_afilestatus", type, status));
+            QVERIFY(!jni_SetObjectArrayElement(env, result, resultClass, -1, "m_afilestatus", type, status));
+        });
+        QCOMPARE(QString::fromStdString(out), QString("Tavrin JNI Exception - SetObjectArrayElement\n"
+                                                      "Tavrin JNI Exception - SetObjectArrayElement\n"));
         QVERIFY(!env->ExceptionCheck());
         env->DeleteLocalRef(resultClass);
         env->DeleteLocalRef(result);
