@@ -276,12 +276,19 @@ private slots:
         QVERIFY(!jni_SetObjectArrayElement(env, result, resultClass, 0, "m_afilestatus", type, status));
         QVERIFY(jni_CallVoidMethod(env, result, resultClass, std::int32_t(2), "initializeResult", "(I)V"));
         QVERIFY(jni_SetObjectArrayElement(env, result, resultClass, 1, "m_afilestatus", type, status));
+        std::string described;
         out = tmoxjnitest::CapturedStdout([&] {
-            QVERIFY(!jni_SetObjectArrayElement(env, result, resultClass, 2, "m_afilestatus", type, status));
-            QVERIFY(!jni_SetObjectArrayElement(env, result, resultClass, -1, "m_afilestatus", type, status));
+            described = tmoxjnitest::CapturedStderr([&] {
+                QVERIFY(
+                    !jni_SetObjectArrayElement(env, result, resultClass, 2, "m_afilestatus", type, status));
+                QVERIFY(
+                    !jni_SetObjectArrayElement(env, result, resultClass, -1, "m_afilestatus", type, status));
+            });
         });
         QCOMPARE(QString::fromStdString(out), QString("Tavrin JNI Exception - SetObjectArrayElement\n"
                                                       "Tavrin JNI Exception - SetObjectArrayElement\n"));
+        // Refused before the VM was asked: it raised nothing to describe.
+        QCOMPARE(QString::fromStdString(described), QString());
         QVERIFY(!env->ExceptionCheck());
         env->DeleteLocalRef(resultClass);
         env->DeleteLocalRef(result);

@@ -48,16 +48,17 @@ inline JNIEnv* Env() {
 
 inline void Detach() { Vm()->DetachCurrentThread(); }
 
-// What fn writes to standard output (the exception lines of jni_CheckException).
+// What fn writes to descriptor fd (standard output: the exception lines of
+// jni_CheckException; standard error: the VM's descriptions of exceptions).
 template <typename Fn>
-std::string CapturedStdout(Fn fn) {
-    std::fflush(stdout);
+std::string CapturedOutput(int fd, Fn fn) {
+    std::fflush(nullptr);
     std::FILE* sink = std::tmpfile();
-    const int saved = ::dup(1);
-    ::dup2(::fileno(sink), 1);
+    const int saved = ::dup(fd);
+    ::dup2(::fileno(sink), fd);
     fn();
-    std::fflush(stdout);
-    ::dup2(saved, 1);
+    std::fflush(nullptr);
+    ::dup2(saved, fd);
     ::close(saved);
     std::string text;
     std::rewind(sink);
@@ -65,6 +66,15 @@ std::string CapturedStdout(Fn fn) {
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, sink)) > 0;) text.append(chunk, got);
     std::fclose(sink);
     return text;
+}
+
+template <typename Fn>
+std::string CapturedStdout(Fn fn) {
+    return CapturedOutput(1, fn);
+}
+template <typename Fn>
+std::string CapturedStderr(Fn fn) {
+    return CapturedOutput(2, fn);
 }
 
 // The Java text of a string object, through UTF-16, as a std::u16string.
