@@ -67,9 +67,12 @@ inline void SaveLogin(const char* target) {
 inline std::string WorkFolder() {
     std::string work = std::string(std::getenv("HOME")) + "/app";
     if (work.size() <= 32) return work;
-    static std::string made = [] {
-        std::string folder = "/tmp/tmoxfz.XXXXXX";
-        if (!::mkdtemp(&folder[0])) std::abort();
+    // A path that is never destroyed: the remover is registered while the
+    // path is made, so at exit it runs after a static string of it would
+    // have been destroyed (and then removed nothing).
+    static const std::string& made = *[] {
+        auto* folder = new std::string("/tmp/tmoxfz.XXXXXX");
+        if (!::mkdtemp(&(*folder)[0])) std::abort();
         std::atexit([] {
             ::nftw(made.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); },
                    16, FTW_DEPTH | FTW_PHYS);
