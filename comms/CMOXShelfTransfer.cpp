@@ -226,7 +226,9 @@ uint8_t CMOXShelfTransfer::PlaceUnshelved(const CMOXShelfFile& file, CMOXUnshelv
     if (placed.temp.IsEmpty()) return kCmdStatusErrorCopyingFiles;
     CZQString placeError;
     if (CMOXTransferEngine::PlaceReturnedFile(placed, cache, placeError) != 0) return kCmdStatusErrorCopyingFiles;
-    got.placed = true;
+    // A link is made from the received file's text: that file stays the
+    // reply's, which removes it.
+    got.placed = placed.fileType != kMOXFileTypeSymlink;
     return kCmdStatusOK;
 }
 

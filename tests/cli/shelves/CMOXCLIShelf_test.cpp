@@ -1,11 +1,13 @@
 // The shelf commands end to end against the development server, their
 // refused command lines, and the lsshelf tables.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +47,20 @@ void Touch(const std::string& path, long seconds) {
 }
 
 using tmoxtest::IsReadOnly;
+
+// The client's temporary files in /tmp whose whole text is text.
+std::set<std::string> TempFilesHolding(const std::string& text) {
+    std::set<std::string> found;
+    if (DIR* d = ::opendir("/tmp")) {
+        while (const struct dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name.compare(0, 3, "ZQf") == 0 && tmoxtest::TempDir::read("/tmp/" + name) == text)
+                found.insert(name);
+        }
+        ::closedir(d);
+    }
+    return found;
+}
 
 TEST(ShelfParse, RefusedCommandLinesSayWhyAndShowTheSyntax) {
     tmoxtest::TempHome home;
@@ -813,10 +829,13 @@ TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
     EXPECT_TRUE(Has(r.out, "Main/sub/n2.txt")) << r.out;
     EXPECT_TRUE(Has(r.out, "Main/link ")) << r.out;
     EXPECT_FALSE(Has(r.out, ".MyMOXServerInfo")) << r.out;
-    // All of them come back, the link as a link.
+    // All of them come back, the link as a link, and the file its text
+    // came in goes (it is not the one placed).
     tmoxtest::TempDir other;
+    const std::set<std::string> heldBefore = TempFilesHolding("g0.txt");
     r = run("unshelf", {"-pMain", "-nBig", "-d" + other.path()});
     ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(heldBefore, TempFilesHolding("g0.txt"));
     EXPECT_EQ("changed 39\n", tmoxtest::TempDir::read(other.file("g39.txt")));
     EXPECT_EQ("new two\n", tmoxtest::TempDir::read(other.file("n2.txt")));
     char target[64] = {};
