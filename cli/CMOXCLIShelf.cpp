@@ -475,8 +475,10 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
         if (!haveDirectory) continue;
         foundFile = true;
         CZQString localPath;
+        // The file itself may be a link (its target text is what is
+        // shelved); no folder on the way to it may.
         if (!ZQIsSafeRelativeName(entry->m_name, false) ||
-            !CMOXLocalFiles::JoinInsideWithoutLinks(directory, entry->m_name, localPath, false))
+            !CMOXLocalFiles::JoinInsideWithoutLinks(directory, entry->m_name, localPath, true))
             continue;
         for (uint32_t k = m_newPaths.GetCount(); k >= 1; --k) {
             if (m_newPaths.GetStringAt(k)->Compare(localPath, false) == 0) {

@@ -155,7 +155,8 @@ uint8_t CMOXComms::HandleShelveFileResp(const CMOXRequestShelveFile& request, CM
     file.mode = makeWritable ? CMOXReturnedFile::kWritable : CMOXReturnedFile::kReadOnly;
     CZQString errorText;
     const uint8_t result = CMOXTransferEngine::PlaceReturnedFile(file, cache, errorText);
-    if (result == 0) reply.ClearLocalFilename();  // it is the working file now
+    // It is the working file now, unless a link was made from its text.
+    if (result == 0 && file.fileType != kMOXFileTypeSymlink) reply.ClearLocalFilename();
     return result;
 }
 

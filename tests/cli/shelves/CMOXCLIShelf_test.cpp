@@ -1,6 +1,7 @@
 // The shelf commands end to end against the development server, their
 // refused command lines, and the lsshelf tables.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -846,6 +847,52 @@ TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("abcdefghij", tmoxtest::TempDir::read(work.file("g1.txt")));
     EXPECT_FALSE(IsReadOnly(work.file("g1.txt")));
+}
+
+// A file that is a link is shelved as a link (its target text), and
+// shelf -loriginal puts the original link back; the file that text came in
+// goes with the reply (the link is made from it, not of it).
+TEST(ShelfLinks, AChangedLinkIsShelvedAndItsOriginalComesBackAsTheLink) {
+    tmoxtest::TempHome home;
+    tmoxtest::TempDir work;
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(
+        {"--user", "ann:pw", "--line", "mainline Main", "--line", "file Main/a.txt text 1 1000 one\\n",
+         "--line", "file Main/c.txt text 1 1000 three\\n", "--line", "file Main/ln symlink 1 1000 a.txt",
+         "--line", "workdir ann Main Main " + work.path()}))
+        << server.error();
+    auto run = [&](const std::string& command, std::vector<std::string> args) {
+        args.insert(args.begin(), command);
+        args.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+        args.push_back("-yann:pw");
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    };
+    ProgramResult r = run("get", {"/", "-pMain", "-bMain", "-r"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string ln = work.file("ln");
+    auto target = [&] {
+        char text[64] = {};
+        return ::readlink(ln.c_str(), text, sizeof text - 1) > 0 ? std::string(text) : std::string();
+    };
+    ASSERT_EQ("a.txt", target());
+    // Pointed elsewhere, with a time of its own.
+    ASSERT_EQ(0, ::unlink(ln.c_str()));
+    ASSERT_EQ(0, ::symlink("c.txt", ln.c_str()));
+    const struct timespec times[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, ln.c_str(), times, AT_SYMLINK_NOFOLLOW));
+    const std::set<std::string> heldBefore = TempFilesHolding("a.txt");
+    r = run("shelf", {"ln", "-nL", "-pMain", "-bMain", "-loriginal"});
+    ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+    EXPECT_TRUE(Has(run("lsshelf", {"-pMain", "-nL"}).out, "Main/ln ")) << r.out;
+    EXPECT_EQ("a.txt", target());
+    EXPECT_EQ(heldBefore, TempFilesHolding("a.txt"));
+    // It comes back as the link it was shelved as.
+    tmoxtest::TempDir other;
+    r = run("unshelf", {"-pMain", "-nL", "-d" + other.path()});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    char text[64] = {};
+    ASSERT_GT(::readlink(other.file("ln").c_str(), text, sizeof text - 1), 0);
+    EXPECT_STREQ("c.txt", text);
 }
 
 }  // namespace
