@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CMOXCLIAddShelf.h"
@@ -48,6 +49,15 @@ void Touch(const std::string& path, long seconds) {
 }
 
 using tmoxtest::IsReadOnly;
+
+// tmox command args, as ann against server.
+ProgramResult RunAsAnn(const tmoxtest::DevServer& server, const std::string& command,
+                       std::vector<std::string> args) {
+    args.insert(args.begin(), command);
+    args.push_back("-z127.0.0.1:" + std::to_string(server.port()));
+    args.push_back("-yann:pw");
+    return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+}
 
 // The client's temporary files in /tmp whose whole text is text.
 std::set<std::string> TempFilesHolding(const std::string& text) {
@@ -797,11 +807,8 @@ TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
                               "workdir ann Main Main " + work.path(), "--line",
                               "workdir ann Main Main/sub " + work.path() + "/sub"}))
         << server.error();
-    auto run = [&](const std::string& command, std::vector<std::string> args) {
-        args.insert(args.begin(), command);
-        args.push_back("-z127.0.0.1:" + std::to_string(server.port()));
-        args.push_back("-yann:pw");
-        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    const auto run = [&](const std::string& command, std::vector<std::string> args) {
+        return RunAsAnn(server, command, std::move(args));
     };
     ProgramResult r = run("get", {"/", "-pMain", "-bMain", "-r"});
     ASSERT_EQ(0, r.exitCode) << r.err;
@@ -861,11 +868,8 @@ TEST(ShelfLinks, AChangedLinkIsShelvedAndItsOriginalComesBackAsTheLink) {
          "--line", "file Main/c.txt text 1 1000 three\\n", "--line", "file Main/ln symlink 1 1000 a.txt",
          "--line", "workdir ann Main Main " + work.path()}))
         << server.error();
-    auto run = [&](const std::string& command, std::vector<std::string> args) {
-        args.insert(args.begin(), command);
-        args.push_back("-z127.0.0.1:" + std::to_string(server.port()));
-        args.push_back("-yann:pw");
-        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    const auto run = [&](const std::string& command, std::vector<std::string> args) {
+        return RunAsAnn(server, command, std::move(args));
     };
     ProgramResult r = run("get", {"/", "-pMain", "-bMain", "-r"});
     ASSERT_EQ(0, r.exitCode) << r.err;
