@@ -1,6 +1,5 @@
 // The shelf commands end to end against the development server, their
 // refused command lines, and the lsshelf tables.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -62,14 +61,8 @@ ProgramResult RunAsAnn(const tmoxtest::DevServer& server, const std::string& com
 // The client's temporary files in /tmp whose whole text is text.
 std::set<std::string> TempFilesHolding(const std::string& text) {
     std::set<std::string> found;
-    if (DIR* d = ::opendir("/tmp")) {
-        while (const struct dirent* e = ::readdir(d)) {
-            const std::string name = e->d_name;
-            if (name.compare(0, 3, "ZQf") == 0 && tmoxtest::TempDir::read("/tmp/" + name) == text)
-                found.insert(name);
-        }
-        ::closedir(d);
-    }
+    for (const std::string& name : tmoxtest::NamesStartingWith("/tmp", "ZQf"))
+        if (tmoxtest::TempDir::read("/tmp/" + name) == text) found.insert(name);
     return found;
 }
 
