@@ -448,11 +448,19 @@ int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st,
     if (!forceCRC && !timeDiffers && (MOXLooksAsPlaced(st) || MOXLooksAsChecked(st))) return kLocalCurrent;
     // The metadata line keeps whole seconds: an edit saved in the second the
     // line was written has the recorded time, so an equal time proves
-    // nothing and the content decides, whatever the method.
-    // A symbolic link is not rewritten in place: its time is enough.
-    if (!forceCRC && (st.st_size > kLargestFileForCRC || (timeDiffers && method != kComparisonByTimeAndCRC) ||
-                      (!timeDiffers && S_ISLNK(st.st_mode))))
+    // nothing and the content decides, whatever the method and the size.
+    // Outside that second a file too long to read goes by its time.
+    if (!forceCRC && timeDiffers && (method != kComparisonByTimeAndCRC || st.st_size > kLargestFileForCRC))
         return byTime;
+    if (S_ISLNK(st.st_mode)) {
+        // A link's bytes are its target text, which its line's CRC-32 is of
+        // (a link made again in the second of its line keeps the time). A
+        // line that records no CRC-32 for it (0, as some older writes left)
+        // leaves it to its time.
+        if (recordedCRC == 0 && !forceCRC) return byTime;
+        uint32_t crc = 0;
+        return zq_symlinkcrc(path, crc) && crc == recordedCRC ? kLocalCurrent : kLocalModifiedByCRC;
+    }
     CZQFile file(path);
     if (!file.Open(CZQFile::kOpenReadOnly)) return kLocalModifiedByCRC;
     unsigned int text = 0;

@@ -45,7 +45,8 @@ enum MOXLocalFileStatus : int32_t {
 // 1: compare by time and, when the time differs, by CRC-32; else by time only.
 constexpr int32_t kComparisonByTimeAndCRC = 1;
 
-// Files longer than this are read for their CRC-32 only when forced.
+// Files longer than this whose time is not their line's second are read
+// for their CRC-32 only when forced.
 constexpr int64_t kLargestFileForCRC = 314572799;
 
 // A file that a get places is given a time of whole seconds before it
@@ -86,12 +87,13 @@ bool MOXMarkAsChecked(int fd);
 // and size are used). A differing time gives kLocalModifiedByTime, unless
 // with kComparisonByTimeAndCRC the file's CRC-32 settles it (kLocalCurrent or
 // kLocalModifiedByCRC). An equal time is settled by the CRC-32 with any
-// method, since the recorded time has whole seconds and an edit made in the
-// same second keeps it (a symbolic link, which is replaced rather than
-// rewritten, goes by its time), unless the file looks as placed
+// method and at any size, since the recorded time has whole seconds and an
+// edit made in the same second keeps it, unless the file looks as placed
 // (MOXLooksAsPlaced) or as checked (MOXLooksAsChecked): then it is current
-// without being read. Files longer than kLargestFileForCRC go by their time
-// alone. forceCRC reads the CRC-32 always. A file that cannot be read for
+// without being read. A symbolic link's CRC-32 is its target text's (one
+// whose line records 0 goes by its time). Outside the recorded second, files
+// longer than kLargestFileForCRC go by their time alone. forceCRC reads the
+// CRC-32 always. A file that cannot be read for
 // its CRC-32 is modified. mark: a regular file (st its own lstat) of an
 // equal second whose bytes are read and match is marked as checked.
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,

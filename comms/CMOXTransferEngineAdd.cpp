@@ -41,6 +41,7 @@
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
+using MOXPathUtils::LocalFileCRC;
 using MOXPathUtils::Std;
 using MOXPathUtils::Z;
 
@@ -100,13 +101,6 @@ std::string ParentOf(const std::string& path) {
     const size_t slash = s.rfind('/');
     if (slash == std::string::npos) return std::string();
     return slash == 0 ? std::string("/") : s.substr(0, slash);
-}
-
-uint32_t CrcOf(const CZQString& path) {
-    if (zq_issymlink(path)) return 0;
-    CZQFile file(path);
-    unsigned int text = 0;
-    return file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(false, nullptr, &text) : 0;
 }
 
 // The target of an add whose reply names a folder; empty (errorText set)
@@ -196,7 +190,7 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
             if (errorText.IsEmpty()) errorText = Z("Cannot put the added file in place: " + target);
             return kStatusNotPlaced;
         }
-        if (crc && !work.bundled) *crc = returned ? reply.GetFileCRC() : CrcOf(targetZ);
+        if (crc && !work.bundled) *crc = returned ? reply.GetFileCRC() : LocalFileCRC(targetZ);
     }
     if (link || zq_issymlink(targetZ)) return kCmdStatusOK;
     CZQFile::SetFileReadWrite(targetZ);
@@ -473,7 +467,8 @@ bool CMOXTransferEngine::FlushAdds() {
             if (!file || zq_issymlink(paths[i - 1])) continue;
             const CZQString name = file->GetFileName().IsEmpty() ? file->m_event.m_name : file->GetFileName();
             if (!ZQIsSafeRelativeName(name, false)) continue;
-            intents[ParentOf(Std(paths[i - 1]))].push_back(CheckinIntent(name, CrcOf(paths[i - 1]), CZQString(), mode));
+            intents[ParentOf(Std(paths[i - 1]))].push_back(
+                CheckinIntent(name, LocalFileCRC(paths[i - 1]), CZQString(), mode));
         }
         for (auto& folder : intents)
             if (!folder.first.empty() && ZQTempJournal::Intend(folder.first, '>', folder.second))
@@ -664,7 +659,7 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
         m_refusedAnothersFolder = false;
         return false;
     }
-    if (crc == 0) crc = CrcOf(target);
+    if (crc == 0) crc = LocalFileCRC(target);
     CVRDateTime modified;
     if (zq_issymlink(target))
         zq_lstat_getmodifiedtime(target, modified);

@@ -48,6 +48,7 @@
 
 using MOXPathUtils::Exists;
 using MOXPathUtils::FolderOf;
+using MOXPathUtils::LocalFileCRC;
 using MOXPathUtils::Printable;
 using MOXPathUtils::Std;
 using MOXPathUtils::TrimSlashes;
@@ -63,11 +64,6 @@ CZQString RepositoryOf(const CZQString& serverPath) {
 CZQString NameOf(const CZQString& serverPath) {
     const int slash = serverPath.ReverseFind('/');
     return serverPath.Mid(slash + 1, static_cast<int>(serverPath.GetLength()) - slash - 1);
-}
-
-uint32_t FileCRC(const CZQString& path) {
-    CZQFile file(path);
-    return file.Open(CZQFile::kOpenReadOnly) ? file.GetCRC32(false, nullptr, nullptr) : 0;
 }
 
 // A member's refusal text: the server's, or the status's own.
@@ -508,7 +504,7 @@ bool CMOXTransferEngine::IsCheckinNeeded(const CZQString& workDir, const CMOXFil
         // saved in the second of the check-out keeps it.
         CVRDateTime localTime;
         if (zq_lstat_getmodifiedtime(localPath, localTime))
-            unchanged = FileCRC(localPath) == static_cast<uint32_t>(storedCrc);
+            unchanged = LocalFileCRC(localPath) == static_cast<uint32_t>(storedCrc);
     }
     return true;
 }
@@ -598,7 +594,7 @@ bool CMOXTransferEngine::QueueCheckin(const CMOXFileListObj& row, const CZQStrin
     SentFile sent;
     sent.fileType = row.m_fileType;
     if (m_checkin.getAfterCheckin && !m_checkin.removeLocalCopy) {
-        sent.crc = FileCRC(localPath);
+        sent.crc = LocalFileCRC(localPath);
         zq_lstat_getmodifiedtime(localPath, sent.modified);
     }
     m_memberSent.push_back(sent);
@@ -870,7 +866,7 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
                                       Printable(Std(got->m_fileText)) + " by a run that was cut off";
             // The user's bytes are never replaced: only the version they
             // are gets recorded.
-            if (FileCRC(localPath) != static_cast<uint32_t>(got->GetFileCRC())) {
+            if (LocalFileCRC(localPath) != static_cast<uint32_t>(got->GetFileCRC())) {
                 note.text = Z(shown + ", but the local file differs from that version: it is left as it is.\n");
                 Notify(note);
                 continue;
@@ -949,7 +945,7 @@ bool CMOXTransferEngine::EndCheckin(CMOXRequestCheckinFile& request, CZQRequestR
     // server sends back holds what was sent, so it must not replace the newer
     // edit. The file stays as it is and is recorded as sent, so it reads as
     // modified.
-    if (returned && !link && recorded && Exists(localPath) && FileCRC(localPath) != sent.crc) {
+    if (returned && !link && recorded && Exists(localPath) && LocalFileCRC(localPath) != sent.crc) {
         CMOXTransferEvent kept;
         kept.kind = CMOXTransferEvent::kText;
         kept.path = localPath;
@@ -1092,7 +1088,8 @@ bool CMOXTransferEngine::SendUndoBundle() {
         // A named file's latest version is always got: the version its
         // caller knows may be old.
         const bool sameVersion = original || (!byName && storedVersion == versions[i - 1]);
-        if (hasLine && sameVersion && Exists(localPath) && FileCRC(localPath) == static_cast<uint32_t>(storedCRC))
+        if (hasLine && sameVersion && Exists(localPath) &&
+            LocalFileCRC(localPath) == static_cast<uint32_t>(storedCRC))
             continue;
         if (original && !hasLine && !byName) {
             CMOXTransferEvent note;

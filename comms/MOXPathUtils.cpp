@@ -68,7 +68,10 @@ CZQString FolderOf(const CZQString& path) {
 }
 
 uint32_t LocalFileCRC(const CZQString& path) {
-    if (zq_issymlink(path)) return 0;
+    if (zq_issymlink(path)) {
+        uint32_t text = 0;
+        return zq_symlinkcrc(path, text) ? text : 0;
+    }
     CZQFile file(path);
     if (!file.Open(CZQFile::kOpenReadOnly)) return 0;
     const uint32_t crc = file.GetCRC32(false, nullptr, nullptr);

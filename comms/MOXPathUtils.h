@@ -22,8 +22,8 @@ void TrimSlashesInPlace(std::string& path);
 bool Exists(const CZQString& path);
 // The folder that holds a path: "." for a bare name, "/" for a name at the root.
 CZQString FolderOf(const CZQString& path);
-// The CRC-32 of a local file's contents as a metadata line records it; 0 for
-// a symbolic link or a file that cannot be read.
+// The CRC-32 of a local file's contents as a metadata line records it (a
+// symbolic link's target text); 0 for a file that cannot be read.
 uint32_t LocalFileCRC(const CZQString& path);
 
 // A name from outside as one printable line, shown as every front end

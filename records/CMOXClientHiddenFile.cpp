@@ -21,7 +21,6 @@
 #include "records/MOX_Constants.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
-#include "foundation/files/ZQCrc32.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/files/ZQReplacedFiles.h"
@@ -567,12 +566,11 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
             if (!there) continue;
             uint64_t crc = 0;
             if (S_ISLNK(st.st_mode)) {
-                // A link's bytes are its target's text.
-                char target[4097];
-                const ssize_t n = folderFd >= 0 ? ::readlinkat(folderFd, name.c_str(), target, sizeof target)
-                                                : ::readlink((dir + "/" + name).c_str(), target, sizeof target);
-                if (n < 0 || static_cast<size_t>(n) >= sizeof target) continue;
-                crc = ZQCrc32Update(0, target, static_cast<size_t>(n));
+                uint32_t text = 0;
+                if (!zq_symlinkcrcat(folderFd >= 0 ? folderFd : AT_FDCWD,
+                                     (folderFd >= 0 ? name : dir + "/" + name).c_str(), text))
+                    continue;
+                crc = text;
             } else if (S_ISREG(st.st_mode)) {
                 CZQFile file(FromBytes(dir + "/" + name));
                 if (!file.Open(CZQFile::kOpenReadOnly)) continue;

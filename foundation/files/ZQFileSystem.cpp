@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/ZQCrc32.h"
 #include "platform/LocalFault.h"
 
 namespace {
@@ -86,6 +88,17 @@ uint64_t zq_symlinksize(const CZQString& path) {
     if (::lstat(P(path), &st) != 0) return 0;
     return static_cast<uint64_t>(st.st_size);
 }
+
+bool zq_symlinkcrcat(int dirFd, const char* name, uint32_t& crc) {
+    // A target text is at most a path's length.
+    char text[PATH_MAX + 1];
+    const ssize_t n = ::readlinkat(dirFd, name, text, sizeof text);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof text) return false;
+    crc = ZQCrc32Update(0, text, static_cast<size_t>(n));
+    return true;
+}
+
+bool zq_symlinkcrc(const CZQString& path, uint32_t& crc) { return zq_symlinkcrcat(AT_FDCWD, P(path), crc); }
 
 bool zq_mkdir(const CZQString& path, bool parents) {
     std::string p(P(path));

@@ -28,6 +28,13 @@ bool zq_isdir(const CZQString& path, char mode);
 bool zq_isfile(const CZQString& path, char mode);
 bool zq_issymlink(const CZQString& path);
 uint64_t zq_symlinksize(const CZQString& path);
+// The CRC-32 of the target text of the symbolic link at path (what a
+// metadata line records for a link: its bytes are that text). False when
+// path is no symbolic link or its text cannot be read whole.
+bool zq_symlinkcrc(const CZQString& path, uint32_t& crc);
+// The same for the link name in the folder dirFd is open on (AT_FDCWD: name
+// is a path).
+bool zq_symlinkcrcat(int dirFd, const char* name, uint32_t& crc);
 
 // Trailing '/' removed, mode 0755; with parents, missing parents are made first.
 // An existing folder is a failure.

@@ -935,6 +935,41 @@ TEST_F(GetTest, ALinkWhoseTargetIsMissingIsGotAgainOnceItIsOld) {
     }
 }
 
+// A link the user made again in the second its line records, pointing
+// elsewhere, keeps that second as its time: it is the user's change all the
+// same, kept by the next get whether the server has a newer version or not,
+// and listed as modified.
+TEST_F(GetTest, ALinkMadeAgainInTheSecondOfItsLineIsKept) {
+    for (const bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "a newer version on the server" : "no newer version");
+        m_server.Stop();
+        std::vector<std::string> extra = {"--line", "file Main/ln symlink 1 1000 a.txt"};
+        if (newer) extra.insert(extra.end(), {"--line", "file Main/ln symlink 2 2000 c.txt"});
+        Start(extra);
+        const std::string link = m_work.file("ln");
+        ::unlink(link.c_str());
+        ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+        ASSERT_EQ(0, Get({"ln", "-pMain", "-bMain", "-v1"}).exitCode);
+        struct stat placed;
+        ASSERT_EQ(0, ::lstat(link.c_str(), &placed));
+        ASSERT_EQ(0, ::unlink(link.c_str()));
+        ASSERT_EQ(0, ::symlink("b.txt", link.c_str()));
+        const struct timespec t[2] = {placed.st_atim, placed.st_mtim};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, link.c_str(), t, AT_SYMLINK_NOFOLLOW));
+        auto r = Get({"ln", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_TRUE(Has(r.out, link + " - [skipped]")) << r.out;
+        char target[64] = {0};
+        ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
+        EXPECT_EQ(std::string("b.txt"), target);
+        r = tmoxtest::RunProgram(
+            tmoxtest::TmoxProgramPath(),
+            {"ls", "ln", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+        EXPECT_TRUE(Has(r.out, newer ? "old,modified" : "modified")) << r.out << r.err;
+        EXPECT_FALSE(Has(r.out, "current")) << r.out;
+    }
+}
+
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;

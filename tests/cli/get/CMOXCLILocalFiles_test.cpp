@@ -12,6 +12,7 @@
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQCrc32.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "support/TestSupport.h"
@@ -104,20 +105,83 @@ TEST_F(LocalFilesTest, DifferencesAgainstMetadataAndServerVersion) {
 
 // A touched file is read for its CRC-32 up to 314,572,799 bytes (its
 // contents changed after the line was recorded); one byte more keeps the
-// comparison by time.
+// comparison by time. A file grown in the second its line records is read
+// at any size, since that second says nothing of an edit.
 TEST_F(LocalFilesTest, CRCLimitOfTouchedFiles) {
     const struct {
         off_t size;
+        bool sameSecond;  // its time put back to the recorded second, with a sub-second part
         int32_t status;
-    } rows[] = {{kLargestFileForCRC, kLocalModifiedByCRC}, {kLargestFileForCRC + 1, kLocalModifiedByTime}};
+    } rows[] = {{kLargestFileForCRC, false, kLocalModifiedByCRC},
+                {kLargestFileForCRC + 1, false, kLocalModifiedByTime},
+                {kLargestFileForCRC, true, kLocalModifiedByCRC},
+                {kLargestFileForCRC + 1, true, kLocalModifiedByCRC}};
     for (const auto& row : rows) {
         Record("big", std::string(), "3");
+        struct stat recorded;
+        ASSERT_EQ(0, ::lstat(m_dir.file("big").c_str(), &recorded));
         ASSERT_EQ(0, ::truncate(m_dir.file("big").c_str(), row.size));
-        Touch("big", 1000);
+        if (row.sameSecond) {
+            const struct timespec t[2] = {{0, UTIME_OMIT}, {recorded.st_mtim.tv_sec, 250000000}};
+            ASSERT_EQ(0, ::utimensat(AT_FDCWD, m_dir.file("big").c_str(), t, 0));
+        } else {
+            Touch("big", 1000);
+        }
         CMOXLocalFiles local;
         CZQString v;
         EXPECT_EQ(row.status, local.GetFileDifferences(kComparisonByTimeAndCRC, Z(m_dir.file("big")), "3", v))
-            << row.size;
+            << row.size << (row.sameSecond ? " in the recorded second" : "");
+        // By time alone as well: the second proves nothing whatever the method.
+        if (row.sameSecond) {
+            EXPECT_EQ(row.status, local.GetFileDifferences(0, Z(m_dir.file("big")), "3", v)) << row.size;
+        }
+    }
+}
+
+// A symbolic link's line records the CRC-32 of its target text, and a link
+// is made again rather than rewritten, keeping the second of its line when
+// that is the second it is made in: the text decides there. Each row: the
+// link's target once its line is written, and its time.
+TEST_F(LocalFilesTest, ALinkIsComparedByItsTargetText) {
+    const time_t r = 1700000000;
+    const std::string text = "a.txt";
+    const uint32_t textCRC = ZQCrc32Update(0, text.data(), text.size());
+    struct Row {
+        const char* what;
+        const char* target;
+        time_t seconds;
+        uint32_t recorded;  // the line's CRC-32
+        int32_t method;
+        int32_t status;
+    } rows[] = {
+        {"as placed", "a.txt", r, textCRC, 0, kLocalCurrent},
+        {"made again to another file in the second", "b.txt", r, textCRC, 0, kLocalModifiedByCRC},
+        {"made again to the same file in the second", "a.txt", r, textCRC, 0, kLocalCurrent},
+        {"made again later, by time", "a.txt", r + 5, textCRC, 0, kLocalModifiedByTime},
+        {"made again later to the same file, by time and CRC-32", "a.txt", r + 5, textCRC,
+         kComparisonByTimeAndCRC, kLocalCurrent},
+        {"made again later to another file, by time and CRC-32", "b.txt", r + 5, textCRC,
+         kComparisonByTimeAndCRC, kLocalModifiedByCRC},
+        {"a line that records no CRC-32 goes by the second", "b.txt", r, 0, 0, kLocalCurrent},
+    };
+    // The file the link names, with other bytes than its text.
+    m_dir.write("a.txt", "A\n");
+    const std::string link = m_dir.file("l");
+    for (const Row& row : rows) {
+        ::unlink(link.c_str());
+        ASSERT_EQ(0, ::symlink(row.target, link.c_str()));
+        const struct timespec t[2] = {{row.seconds, 0}, {row.seconds, 0}};
+        ASSERT_EQ(0, ::utimensat(AT_FDCWD, link.c_str(), t, AT_SYMLINK_NOFOLLOW));
+        struct stat st;
+        ASSERT_EQ(0, ::lstat(link.c_str(), &st));
+        EXPECT_EQ(row.status,
+                  MOXCompareWithRecordedLine(Z(link), st, row.method, false, r, row.recorded, false))
+            << row.what;
+        // Forced, the text is read.
+        EXPECT_EQ(
+            std::string(row.target) == text && row.recorded == textCRC ? kLocalCurrent : kLocalModifiedByCRC,
+            MOXCompareWithRecordedLine(Z(link), st, row.method, true, r, row.recorded, false))
+            << row.what;
     }
 }
 

@@ -193,10 +193,11 @@ private slots:
         QCOMPARE(CMOXClientDoc::GetFileDifferences(&folder.metadata, folder.path(), "9", kByTime, false), 6);
         QCOMPARE(CMOXClientDoc::GetLocalFileDifferences(&folder.metadata, folder.path(), kByTime, false), 0);
         QCOMPARE(CMOXClientDoc::GetFileDifferences(&folder.metadata, CZQString(), "9", kByTime, false), 0);
-        // A dangling link is there: its own time is compared.
+        // A dangling link is there: its own time is compared, and in the
+        // recorded second its target text, which is not the recorded bytes.
         QCOMPARE(::symlink("nowhere", folder.file.c_str()), 0);
         tmoxtest::SetFileTime(folder.file, kRecordedSeconds);
-        QCOMPARE(CMOXClientDoc::GetFileDifferences(&folder.metadata, folder.path(), "9", kByTime, false), 1);
+        QCOMPARE(CMOXClientDoc::GetFileDifferences(&folder.metadata, folder.path(), "9", kByTime, false), 4);
         tmoxtest::SetFileTime(folder.file, kRecordedSeconds + 5);
         QCOMPARE(CMOXClientDoc::GetFileDifferences(&folder.metadata, folder.path(), "9", kByTime, false), 3);
         QCOMPARE(CMOXClientDoc::GetFileDifferences(&folder.metadata, folder.path(), "9", kByCRC, false), 4);
