@@ -112,6 +112,7 @@ bool IsModified(int32_t status) {
 // is held while in use.
 struct FolderDescriptor {
     int fd = -1;
+    int error = 0;  // why the last Open failed
     std::shared_ptr<CMOXLookAhead::Folder> looked;
     FolderDescriptor() = default;
     FolderDescriptor(const FolderDescriptor&) = delete;
@@ -120,6 +121,7 @@ struct FolderDescriptor {
     void Open(const CZQString& folder) {
         Close();
         fd = ::open(Std(folder).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        error = fd < 0 ? errno : 0;
     }
     void Hold(std::shared_ptr<CMOXLookAhead::Folder> folder) {
         Close();
@@ -1063,11 +1065,17 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::MakeMissingFolder(ItemWalk& wal
     if (walk.removedRepo || walk.targetFd.fd >= 0) return WalkStep::kGoOn;
     // A file of the folder's name (the user's) stops this folder alone, and
     // those below it; it is never replaced.
-    struct stat st;
+    struct stat st = {};
     if (::lstat(Std(target).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
         return RefuseFolder(walk, row,
                             "Cannot create directory " + Printable(Std(target)) +
                                 ": a file of that name is in the way. Move or rename it, then get again.");
+    // A folder that is there but cannot be opened (closed to this user)
+    // stops itself alone, and those below it, its files left as they are.
+    if (S_ISDIR(st.st_mode) && walk.targetFd.error != 0 && walk.targetFd.error != ENOENT)
+        return RefuseFolder(walk, row,
+                            "Cannot read directory " + Printable(Std(target)) + ": " +
+                                std::strerror(walk.targetFd.error) + ". Its files are left as they are.");
     // An opened folder exists and is readable.
     if (zq_access(target, 'r')) return WalkStep::kGoOn;
     // Asked now, unless it was before the walk (a folder that was there
@@ -1133,24 +1141,56 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
         }
         return *meta;
     };
+    // What keeps the metadata file from being read or written (a folder of
+    // its name, a file this user may not read, one that names no branch or
+    // repository) stops this folder alone, and those below it: its files
+    // are left as they are, and the walk goes on. An empty file (a write
+    // cut short) holds no records, and takes a new header.
+    auto refuse = [&](const std::string& why) {
+        // The folder before it is done with as when another folder's is read.
+        if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
+            m_local.UnseenCount() && DeleteLocalFiles())
+            LocalChanged();
+        m_local.DropCache();
+        walk.inWorkDir = false;
+        walk.haveTarget = false;
+        return RefuseFolder(walk, *row,
+                            "Cannot use directory " + Printable(Std(target)) + ": " + why +
+                                ". Its files are left as they are: move that file away, then get again.");
+    };
     // Looked up, and read, through the folder's descriptor; in a
     // folder made now, written with its first lines.
-    if (madeHere ||
-        !(walk.LookedFresh() ? looked->metadataFile : metaFile().DoesHiddenFileExistIn(targetFd.fd))) {
+    auto create = [&]() {
         const bool created = madeHere
                                  ? CreateMetadataWithLines(target, m_workingBranch, row->m_repositoryPath,
                                                            answer->m_resultText, row->m_recordID)
                                  : metaFile().CreateHiddenFile(m_workingBranch, row->m_repositoryPath,
                                                                answer->m_resultText, row->m_recordID);
+        const int error = errno;
         LocalChanged(target);
         if (!created) {
-            Error("Cannot create hidden file in directory " + Std(target) + ".");
-            return WalkStep::kAbandon;
+            Error("Cannot create hidden file in directory " + Std(target) + ": " + std::strerror(error) +
+                  ". Its files are left as they are.");
+            walk.inWorkDir = false;
+            walk.haveTarget = false;
+            walk.failed = true;
+            walk.refusedRepo.assign(row->m_repositoryPath.GetSafeStringPtr(), row->m_repositoryPath.GetLength());
+            return false;
         }
         if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target)) {
             if (m_wholeRepository && m_local.UnseenCount() && DeleteLocalFiles()) LocalChanged();
         }
         m_local.SwitchCache(target, targetFd.fd);
+        return true;
+    };
+    if (!madeHere &&
+        !(walk.LookedFresh() ? looked->metadataFile : metaFile().DoesHiddenFileExistIn(targetFd.fd))) {
+        // Nothing there but for a stat's cost; something that is no file is named.
+        const CMOXClientHiddenFile::Examined examined = CMOXClientHiddenFile::Examine(target, targetFd.fd);
+        if (examined.kind == CMOXClientHiddenFile::Examined::kTrouble) return refuse(examined.why);
+        create();
+    } else if (madeHere) {
+        create();
     } else if (i == 1 || m_options.recursive) {
         if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
             m_local.UnseenCount() && DeleteLocalFiles())
@@ -1164,6 +1204,18 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
                 ahead.Retire(m_local.AdoptCache(std::move(read)));
                 cache = m_local.Cache();
             } else {
+                cache = m_local.SwitchCache(target, targetFd.fd);
+            }
+            // A file read as naming no branch or repository: empty, unreadable
+            // or damaged.
+            if (cache->IsBranchAndRepoNotSet()) {
+                const CMOXClientHiddenFile::Examined examined = CMOXClientHiddenFile::Examine(target, targetFd.fd);
+                if (examined.kind == CMOXClientHiddenFile::Examined::kTrouble) return refuse(examined.why);
+                if (examined.kind != CMOXClientHiddenFile::Examined::kHeader) {
+                    m_local.DropCache();
+                    create();
+                    return WalkStep::kNextRow;
+                }
                 cache = m_local.SwitchCache(target, targetFd.fd);
             }
             // A folder whose metadata file is another repository's (not

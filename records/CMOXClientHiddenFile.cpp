@@ -656,6 +656,59 @@ bool CMOXClientHiddenFile::WriteBytes(const std::string& bytes) const {
     return CZQFile::CommitReplacement(fd, temp, final, m_syncOnWrite);
 }
 
+CMOXClientHiddenFile::Examined CMOXClientHiddenFile::Examine(const CZQString& folder, int folderFd) {
+    Examined result;
+    CMOXClientHiddenFile meta(folder);
+    meta.SetFolderDescriptor(folderFd);
+    struct stat st;
+    if (!meta.StatHiddenFile(st)) {
+        if (errno == ENOENT) return result;
+        result.kind = Examined::kTrouble;
+        result.why = std::strerror(errno);
+        return result;
+    }
+    result.kind = Examined::kTrouble;
+    if (S_ISDIR(st.st_mode)) {
+        result.why = std::string("its metadata file ") + kHiddenFileName + " is a folder";
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.why = std::string("its metadata file ") + kHiddenFileName +
+                     (S_ISLNK(st.st_mode) ? " is a symbolic link" : " is not a regular file");
+        return result;
+    }
+    if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+        result.why = std::string("its metadata file ") + kHiddenFileName + " is larger than " +
+                     std::to_string(kMaxFileBytes) + " bytes";
+        return result;
+    }
+    LoadResult opened = kLoadOK;
+    const int fd = OpenForReading(folderFd, meta.m_hiddenFilePath, st, opened);
+    if (fd < 0) {
+        result.why = std::strerror(errno);
+        return result;
+    }
+    std::string bytes;
+    if (ReadOpened(fd, st, bytes) != kLoadOK) {
+        result.why = std::string("its metadata file ") + kHiddenFileName + " cannot be read";
+        return result;
+    }
+    if (bytes.empty()) {
+        result.kind = Examined::kEmpty;
+        return result;
+    }
+    CZQString branch, repository;
+    LineReader reader(bytes);
+    std::string raw;
+    if (reader.Next(raw) && HeaderValue(LineText(raw), kKeyBranch, branch) && !branch.IsEmpty() &&
+        reader.Next(raw) && HeaderValue(LineText(raw), kKeyRepository, repository) && !repository.IsEmpty()) {
+        result.kind = Examined::kHeader;
+        return result;
+    }
+    result.why = std::string("its metadata file ") + kHiddenFileName + " names no branch or repository";
+    return result;
+}
+
 bool CMOXClientHiddenFile::StatHiddenFile(struct stat& st) const {
     return m_folderFd >= 0 ? ::fstatat(m_folderFd, kHiddenFileName, &st, AT_SYMLINK_NOFOLLOW) == 0
                            : ::lstat(m_hiddenFilePath.GetSafeStringPtr(), &st) == 0;

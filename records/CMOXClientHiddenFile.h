@@ -38,6 +38,20 @@ public:
     CMOXClientHiddenFile(const CMOXClientHiddenFile&) = delete;
     CMOXClientHiddenFile& operator=(const CMOXClientHiddenFile&) = delete;
 
+    // What stands at the metadata path of folder (looked at through
+    // folderFd, an open descriptor of it, unless -1), for a caller that
+    // found no header to read there: nothing; an empty file (a write cut
+    // short before its first bytes: it holds no records, and a new header may
+    // replace it); a file with its header; or something that cannot be read
+    // as one, with why (a folder, the error of its open, a file that names
+    // no branch or repository).
+    struct Examined {
+        enum Kind { kNone, kEmpty, kHeader, kTrouble };
+        Kind kind = kNone;
+        std::string why;
+    };
+    static Examined Examine(const CZQString& folder, int folderFd);
+
     // A regular file at the metadata path (a symbolic link does not count).
     virtual bool DoesHiddenFileExist();
     // The same looked up through folderFd, an open descriptor of the working

@@ -4,6 +4,11 @@
 //   folder (and those below it) is refused, naming the file in the way and
 //   what to do, every other folder is brought up to date, and the user's
 //   file stays;
+// - a folder whose metadata file cannot serve (a folder of its name, a file
+//   that names no branch or repository) or which this user may not read:
+//   the folder (and those below it) is refused, naming it and the cause,
+//   and every other folder is brought up to date; an empty metadata file (a
+//   write cut short) holds no records and takes a new header;
 // - a folder swapped for a link while the reply is on its way: each file
 //   left there is said to be skipped, with the reason, and nothing is
 //   written through the link.
@@ -13,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +78,88 @@ TEST_F(GetFolderInTheWayTest, AFileWhereAFolderBelongsStopsThatFolderAlone) {
     const auto r = Get();
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("sub/deep/c.txt v2\n", Read("sub/deep/c.txt"));
+}
+
+// Each row: what becomes of sub's metadata file, or of sub, after the first
+// get, and what the next get says of sub.
+TEST_F(GetFolderInTheWayTest, ABrokenMetadataFileOrAClosedFolderStopsThatFolderAlone) {
+    const std::string meta = "sub/.MyMOXServerInfo";
+    struct Row {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* said;  // the error, after "get error: "; none: the folder is got
+    } rows[] = {
+        {"a folder of the metadata file's name",
+         [&] {
+             ASSERT_EQ(0, ::unlink(m_work.file(meta).c_str()));
+             ASSERT_EQ(0, ::mkdir(m_work.file(meta).c_str(), 0755));
+         },
+         "Cannot use directory %s: its metadata file .MyMOXServerInfo is a folder. Its files are left as they "
+         "are: move that file away, then get again.\n"},
+        {"lines without a header",
+         [&] {
+             const std::string text = Read(meta);
+             m_work.write(meta, text.substr(text.find("\nb.txt;") + 1));
+         },
+         "Cannot use directory %s: its metadata file .MyMOXServerInfo names no branch or repository. Its files "
+         "are left as they are: move that file away, then get again.\n"},
+        {"text of another kind", [&] { m_work.write(meta, "hello\n"); },
+         "Cannot use directory %s: its metadata file .MyMOXServerInfo names no branch or repository. Its files "
+         "are left as they are: move that file away, then get again.\n"},
+        {"a folder closed to the user", [&] { ASSERT_EQ(0, ::chmod(m_work.file("sub").c_str(), 0)); },
+         "Cannot read directory %s: Permission denied. Its files are left as they are.\n"},
+        {"an empty metadata file", [&] { m_work.write(meta, ""); }, nullptr},
+    };
+    // Root reads a closed folder: the get then runs as a user without rights.
+    const bool root = ::geteuid() == 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ::chmod(m_work.file("sub").c_str(), 0755);
+        ASSERT_TRUE(tmoxtest::RemoveTree(m_work.path() + "/sub"));
+        ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+        ::unlink(m_work.file("a.txt").c_str());
+        ::unlink(m_work.file("z/d.txt").c_str());
+        Start(1);
+        ASSERT_EQ(0, Get().exitCode);
+        row.breakIt();
+        if (::testing::Test::HasFatalFailure()) return;
+        Start(2);
+        std::vector<std::string> args = {"get", "/", "-pMain", "-bMain", "-r",
+                                         "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
+        tmoxtest::ProgramResult r;
+        if (root) {
+            ASSERT_EQ(0, tmoxtest::RunProgram("/bin/chown", {"-R", "nobody:nogroup", m_work.path(), m_home.path()})
+                             .exitCode);
+            args.insert(args.begin(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                       tmoxtest::TmoxProgramPath()});
+            r = tmoxtest::RunProgram("/usr/bin/setpriv", args);
+        } else {
+            r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+        }
+        ::chmod(m_work.file("sub").c_str(), 0755);
+        // Every other folder is brought up to date.
+        EXPECT_EQ("a.txt v2\n", Read("a.txt"));
+        EXPECT_EQ("z/d.txt v2\n", Read("z/d.txt"));
+        if (!row.said) {
+            // No records: the copy there is the user's, asked about (no answer keeps it).
+            EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+            EXPECT_TRUE(Has(Read(meta), "MOXBranch=Main\nMOXRepository=Main/sub\n")) << Read(meta);
+            EXPECT_TRUE(Has(r.out, m_work.file("sub/b.txt") + " is writable, replace it? (y/n)") ||
+                        Has(r.out, m_work.file("sub/b.txt") + " is a read-only file"))
+                << r.out;
+            EXPECT_EQ("sub/b.txt v1\n", Read("sub/b.txt"));
+            EXPECT_EQ("sub/deep/c.txt v2\n", Read("sub/deep/c.txt"));
+            continue;
+        }
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        std::string said = row.said;
+        said.replace(said.find("%s"), 2, m_work.file("sub"));
+        EXPECT_EQ("get error: " + said + "\n", r.err);
+        // Its files, and those of the folders below it, are left.
+        EXPECT_EQ("sub/b.txt v1\n", Read("sub/b.txt"));
+        EXPECT_EQ("sub/deep/c.txt v1\n", Read("sub/deep/c.txt"));
+        EXPECT_FALSE(Has(r.out, "sub/b.txt")) << r.out;
+    }
 }
 
 TEST_F(GetFolderInTheWayTest, AFolderSwappedForALinkWhileTheReplyTravelsSaysWhyForEachFileLeft) {
