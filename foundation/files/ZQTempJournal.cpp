@@ -171,9 +171,15 @@ void WarnNotAJournal(const std::string& folder) {
 
 struct Line {
     long pid = 0;
+    // When the process started (StartOf), after a ":" beside its number;
+    // empty in a line written without it.
+    std::string start;
     char kind = 0;  // 0: a temporary's name; else an intent of that kind
     std::string name;  // or the intent's text
 };
+
+// The longest start a line may carry.
+constexpr size_t kMaxStart = 40;
 
 // The whole lines of a journal; false when one of them is none of its
 // forms (then it is not a journal). A last line without its line end is one
@@ -188,12 +194,24 @@ bool Parse(const std::string& bytes, std::vector<Line>* lines) {
         at = end + 1;
         size_t digits = 0;
         while (digits < n && digits < 19 && text[digits] >= '0' && text[digits] <= '9') ++digits;
-        if (digits == 0 || text[0] == '0' || digits + 1 >= n || text[digits] != ' ') return false;
+        if (digits == 0 || text[0] == '0' || digits + 1 >= n) return false;
         Line line;
         line.pid = std::strtol(std::string(text, digits).c_str(), nullptr, 10);
         if (line.pid <= 0) return false;
-        const char* rest = text + digits + 1;
-        const size_t restLength = n - digits - 1;
+        size_t head = digits;
+        if (text[head] == ':') {
+            // The process's start: digits, a "-" and a boot's hex digits.
+            const size_t from = ++head;
+            while (head < n && head - from <= kMaxStart &&
+                   ((text[head] >= '0' && text[head] <= '9') || (text[head] >= 'a' && text[head] <= 'f') ||
+                    text[head] == '-'))
+                ++head;
+            if (head == from || head - from > kMaxStart) return false;
+            line.start.assign(text + from, head - from);
+        }
+        if (head + 1 >= n || text[head] != ' ') return false;
+        const char* rest = text + head + 1;
+        const size_t restLength = n - head - 1;
         if (rest[0] == '=' || rest[0] == '>') {
             if (restLength < 2) return false;
             line.kind = rest[0];
@@ -549,6 +567,10 @@ bool Rewrite(int fd, const std::string& folder, int folderFd, const std::vector<
     for (const Line& line : lines) {
         if (!keep(line)) continue;
         out += std::to_string(line.pid);
+        if (!line.start.empty()) {
+            out += ':';
+            out += line.start;
+        }
         out += ' ';
         if (line.kind) out += line.kind;
         out += line.name;
@@ -577,6 +599,93 @@ long OwnPid() {
     return pid;
 }
 
+// When the process pid started, as a text no later process of that number
+// shares: its start in clock ticks since the system booted, a "-" and the
+// first eight hex digits of the boot's id (a number given again after a
+// reboot, or in another container started at the same tick of its own, has
+// another). False when it cannot be read.
+bool StartOf(long pid, std::string& start) {
+    static const std::string boot = [] {
+        std::string id;
+        if (FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
+            char text[64] = {0};
+            if (std::fgets(text, sizeof text, f)) id = text;
+            std::fclose(f);
+        }
+        std::string hex;
+        for (char c : id)
+            if (hex.size() < 8 && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) hex += c;
+        return hex;
+    }();
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char text[1024];
+    ssize_t n;
+    do n = ::read(fd, text, sizeof text - 1);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n <= 0) return false;
+    text[n] = 0;
+    // The fields after the name, which ends at its last ")": the state is
+    // the third of the line, the start time the twenty-second.
+    const char* at = std::strrchr(text, ')');
+    if (!at) return false;
+    ++at;
+    for (int field = 3; field < 22; ++field) {
+        while (*at == ' ') ++at;
+        while (*at && *at != ' ') ++at;
+        if (!*at) return false;
+    }
+    while (*at == ' ') ++at;
+    const char* end = at;
+    while (*end >= '0' && *end <= '9') ++end;
+    if (end == at) return false;
+    start.assign(at, static_cast<size_t>(end - at));
+    if (!boot.empty()) start += "-" + boot;
+    return start.size() <= kMaxStart;
+}
+
+// This process's start (empty when it cannot be read: its lines are then
+// written without one), asked once (again in a forked child).
+const std::string& OwnStart() {
+    static std::mutex lock;
+    static long known = 0;
+    static std::string start;
+    const long pid = OwnPid();
+    std::lock_guard<std::mutex> guard(lock);
+    if (known != pid) {
+        start.clear();
+        if (!StartOf(pid, start)) start.clear();
+        known = pid;
+    }
+    return start;
+}
+
+// What this process writes before the space of each of its lines.
+std::string OwnTag() {
+    const std::string& start = OwnStart();
+    return std::to_string(OwnPid()) + (start.empty() ? std::string() : ":" + start);
+}
+
+// Whether a line is this process's own: its number, and its start (a line
+// of a gone process that had the same number has another, or none).
+bool IsOwn(const Line& line) { return line.pid == OwnPid() && line.start == OwnStart(); }
+
+// Whether the process that wrote a line (not this one) still runs: a
+// process of its number runs, and it started when the line says. A line
+// without a start goes by the number alone, and so does one whose process's
+// start cannot be read.
+bool IsRunning(const Line& line) {
+    if (IsOwn(line)) return false;  // checked by the caller against the registry
+    if (line.pid == OwnPid()) return false;  // an earlier process of this number
+    if (::kill(static_cast<pid_t>(line.pid), 0) != 0 && errno != EPERM) return false;
+    if (line.start.empty()) return true;
+    std::string start;
+    return !StartOf(line.pid, start) || start == line.start;
+}
+
 // Drops this process's lines from the folder's journal (all of them, or
 // only the one of the temporary name); with settledOnly, only the lines of
 // intents settled by now (its temporaries' lines and its spares stay, as the
@@ -591,7 +700,6 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr, 
     bool read = false;
     const int fd = LockJournal(folder, false, folderFd, scope, &status, &bytes, &read);
     if (fd >= 0) {
-        const long us = OwnPid();
         // What this process intended there and has not settled stays.
         std::vector<Registry::OwnIntent> kept;
         bool keeps = false;
@@ -624,7 +732,7 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr, 
         bool carried = false;
         if (oursAlone || Parse(bytes, &lines)) {
             const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
-                if (line.pid != us) return true;
+                if (!IsOwn(line)) return true;
                 if (line.kind) {
                     if (name) return true;
                     // Each unsettled intent keeps one line of its text.
@@ -663,10 +771,6 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr, 
     errno = e;
 }
 
-bool IsRunning(long pid) {
-    if (pid == OwnPid()) return false;  // checked by the caller against the registry
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
 
 }  // namespace
 
@@ -698,7 +802,7 @@ namespace {
 // when it could not be written. spareNames receives the spares' paths.
 bool AppendWithSpares(const std::string& folder, std::string text, std::vector<std::string>& spareNames) {
     Registry& reg = Reg();
-    const std::string pid = std::to_string(OwnPid());
+    const std::string pid = OwnTag();
     {
         std::lock_guard<std::mutex> guard(reg.lock);
         auto wanted = reg.spares.find(folder);
@@ -788,7 +892,7 @@ bool Record(const std::string& folder, const std::string& name) {
         return false;
     }
     std::vector<std::string> spareNames;
-    if (!AppendWithSpares(folder, std::to_string(OwnPid()) + " " + name + "\n", spareNames)) return false;
+    if (!AppendWithSpares(folder, OwnTag() + " " + name + "\n", spareNames)) return false;
     Registry& reg = Reg();
     std::lock_guard<std::mutex> guard(reg.lock);
     if (reg.recorded.insert(Join(folder, name)).second) ++reg.live[folder];
@@ -802,7 +906,7 @@ bool Intend(const std::string& folder, char kind, const std::vector<std::string>
         errno = EINVAL;
         return false;
     }
-    const std::string pid = std::to_string(OwnPid());
+    const std::string pid = OwnTag();
     std::string text;
     for (const std::string& one : texts) {
         if (one.empty() || one.find('\n') != std::string::npos) {
@@ -1049,6 +1153,12 @@ void Forget(const std::string& path) {
     DropOwnLines(folder);
 }
 
+std::string LineTagOf(long pid) {
+    if (pid == OwnPid()) return OwnTag();
+    std::string start;
+    return std::to_string(pid) + (StartOf(pid, start) ? ":" + start : std::string());
+}
+
 bool IsRecorded(const std::string& path) {
     Registry& reg = Reg();
     std::lock_guard<std::mutex> guard(reg.lock);
@@ -1060,8 +1170,8 @@ namespace {
 // Whether a line's run still runs: this process's temporary while it is
 // recorded or free, its intent while it works in the folder; another
 // process's while that process lives.
-bool IsLiveLine(const Line& line, const std::string& folder, long us) {
-    if (line.pid != us) return IsRunning(line.pid);
+bool IsLiveLine(const Line& line, const std::string& folder) {
+    if (!IsOwn(line)) return IsRunning(line);
     if (line.kind) {
         Registry& reg = Reg();
         std::lock_guard<std::mutex> guard(reg.lock);
@@ -1078,12 +1188,12 @@ bool IsLiveLine(const Line& line, const std::string& folder, long us) {
 // Forgets this process's orphaned intents in folder that no line of lines
 // holds any more (the journal went, or lost them), and with dropped those
 // whose lines are about to go.
-void ReconcileOrphans(const std::string& folder, const std::vector<Line>& lines, long us,
+void ReconcileOrphans(const std::string& folder, const std::vector<Line>& lines,
                       const std::function<bool(const Line&)>& dropped = {}) {
     // Judged before the registry is locked (the judge looks at it).
     std::vector<Line> there;
     for (const Line& line : lines)
-        if (line.pid == us && line.kind && !(dropped && dropped(line))) there.push_back(line);
+        if (IsOwn(line) && line.kind && !(dropped && dropped(line))) there.push_back(line);
     Registry& reg = Reg();
     std::lock_guard<std::mutex> guard(reg.lock);
     auto it = reg.intents.find(folder);
@@ -1126,7 +1236,7 @@ JournalState KilledRunsOf(const std::string& folder, int folderFd, std::vector<I
     const int fd = LockJournalToRead(folder, folderFd, scope, bytes);
     if (fd < 0) {
         const JournalState state = errno == kNotAJournal ? JournalState::kForeign : JournalState::kNone;
-        if (state == JournalState::kNone) ReconcileOrphans(folder, {}, OwnPid());
+        if (state == JournalState::kNone) ReconcileOrphans(folder, {});
         errno = e;
         return state;
     }
@@ -1139,12 +1249,11 @@ JournalState KilledRunsOf(const std::string& folder, int folderFd, std::vector<I
     std::vector<Line> lines;
     JournalState state = JournalState::kForeign;
     if (Parse(bytes, &lines)) {
-        ReconcileOrphans(folder, lines, OwnPid());
+        ReconcileOrphans(folder, lines);
         // An empty one was left between its making and its first line.
         state = lines.empty() ? JournalState::kKilled : JournalState::kLive;
-        const long us = OwnPid();
         for (Line& line : lines) {
-            if (IsLiveLine(line, folder, us)) continue;
+            if (IsLiveLine(line, folder)) continue;
             if (line.kind == '>') {
                 if (state == JournalState::kLive) state = JournalState::kCheckins;
             } else {
@@ -1184,14 +1293,13 @@ size_t Recover(const std::string& folder, int folderFd, const std::function<bool
         return 0;
     }
     const int dir = folderFd >= 0 ? folderFd : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const long us = OwnPid();
     size_t removed = 0;
     // This process's own orphans whose lines go are forgotten with them.
-    ReconcileOrphans(folder, lines, us, [&](const Line& line) {
-        return !IsLiveLine(line, folder, us) && keepKinds.find(line.kind) == std::string::npos;
+    ReconcileOrphans(folder, lines, [&](const Line& line) {
+        return !IsLiveLine(line, folder) && keepKinds.find(line.kind) == std::string::npos;
     });
     const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
-        if (IsLiveLine(line, folder, us)) return true;
+        if (IsLiveLine(line, folder)) return true;
         if (line.kind) return keepKinds.find(line.kind) != std::string::npos;
         if (!temporaries) return true;
         // Only what this system made: a temporary's name (the parse saw to

@@ -2,8 +2,11 @@
 // in a user's folder, so that a run killed halfway can be cleaned up without
 // ever guessing from a name. Each folder that has held such a file keeps a
 // small journal (kJournalName, beside the folder's metadata file): one line
-// "pid name" per temporary, written before the temporary is created. Only
-// names in a journal are ever removed, and only those of runs that are gone.
+// "pid:start name" per temporary, written before the temporary is created
+// (start: when the process started, so that a later process given the same
+// number is not taken for it; a line of "pid name" alone goes by the
+// number). Only names in a journal are ever removed, and only those of runs
+// that are gone.
 //
 // While the process makes no temporaries in a folder its lines are dropped,
 // and an empty journal is removed. Contents that can arrive without a name
@@ -92,6 +95,14 @@ bool PlaceUnnamed(const std::string& unnamedPath, const std::string& path, bool 
 
 // Whether path is a recorded temporary of this process.
 bool IsRecorded(const std::string& path);
+
+// What the lines of the process pid begin with, before their space: its
+// number, then ":" and when it started (its start in clock ticks since the
+// boot, "-" and the boot's id), where that can be read. A process given the
+// same number later (after the first ended, after a reboot, in another
+// container) started at another time: its lines are not taken for the
+// first one's, nor is the first one taken for running while it runs.
+std::string LineTagOf(long pid);
 
 // What a run is about to make true in folder, one text (no line end) per
 // thing, of a kind ("=": a file's metadata line once the file is placed;

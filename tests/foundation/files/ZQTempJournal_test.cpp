@@ -229,7 +229,7 @@ TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
         ZQTempJournal::Hold hold;
         ZQTempJournal::Spare(dir.file("a.txt"));
         ASSERT_TRUE(ZQTempJournal::Intend(dir.path(), '=', {"a.txt;1;2;0;|3|4", "b.txt;5;6;0;|7|8"}));
-        const std::string pid = std::to_string(::getpid());
+        const std::string pid = ZQTempJournal::LineTagOf(::getpid());
         const std::string text = TempDir::read(Journal(dir));
         EXPECT_EQ(0u, text.find(pid + " =a.txt;1;2;0;|3|4\n" + pid + " =b.txt;5;6;0;|7|8\n" + pid + " .a.txt.ZQt"))
             << text;
@@ -257,7 +257,7 @@ TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
             std::vector<ZQTempJournal::Intent> intents;
             EXPECT_EQ(ZQTempJournal::JournalState::kLive, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
         }
-        EXPECT_EQ(std::to_string(::getpid()) + " >c.txt;9;1;0;|1|1\n", TempDir::read(Journal(dir)));
+        EXPECT_EQ(ZQTempJournal::LineTagOf(::getpid()) + " >c.txt;9;1;0;|1|1\n", TempDir::read(Journal(dir)));
         std::vector<ZQTempJournal::Intent> intents;
         EXPECT_EQ(ZQTempJournal::JournalState::kCheckins, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
         ASSERT_EQ(1u, intents.size());
@@ -277,6 +277,8 @@ TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
                         ZQTempJournal::CreateNamed(dir.path(), "ZQf", O_RDWR, 0600, made) >= 0;
         _exit(ok ? 0 : 1);  // killed, as far as the journal knows
     }
+    // Read while the child is there (ended, not yet waited for).
+    const std::string childTag = ZQTempJournal::LineTagOf(child);
     int status = -1;
     ASSERT_EQ(child, ::waitpid(child, &status, 0));
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -287,11 +289,67 @@ TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
     EXPECT_EQ("mine.txt;1;2;0;|3|4", intents[0].text);
     EXPECT_EQ('>', intents[1].kind);
     EXPECT_EQ(1u, ZQTempJournal::Recover(dir.path(), -1, {}, ">"));
-    EXPECT_EQ(std::to_string(child) + " >mine.txt;1;1;0;|3|4\n", TempDir::read(Journal(dir)));
+    EXPECT_EQ(childTag + " >mine.txt;1;1;0;|3|4\n", TempDir::read(Journal(dir)));
     EXPECT_EQ(ZQTempJournal::JournalState::kCheckins, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
     EXPECT_EQ(0u, ZQTempJournal::Recover(dir.path()));
     EXPECT_FALSE(Present(Journal(dir)));
     EXPECT_EQ(std::vector<std::string>{"mine.txt"}, tmoxtest::Names(dir.path()));
+}
+
+// A line names its process by its number and when it started, so a number
+// given to another process since (after a reboot, in a container) does not
+// keep a killed run's line alive, nor does this process's own number where
+// the line is an earlier process's. Each row: the line's process, and
+// whether its run is taken for one that goes on.
+TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
+    const long parent = static_cast<long>(::getppid());
+    const std::string parentTag = ZQTempJournal::LineTagOf(parent);
+    ASSERT_NE(std::string::npos, parentTag.find(':')) << parentTag;
+    const std::string parentStart = parentTag.substr(parentTag.find(':') + 1);
+    const std::string number = std::to_string(parent);
+    const std::string own = std::to_string(::getpid());
+    // Another start that a line may carry: one tick later.
+    const std::string later = std::to_string(std::stoull(parentStart) + 1) + parentStart.substr(parentStart.find('-'));
+    const struct Row {
+        const char* what;
+        std::string tag;
+        bool live;
+    } rows[] = {
+        {"a running process as it started", parentTag, true},
+        {"a running process's number, started at another time", number + ":" + later, false},
+        {"a running process's number, started at another boot", number + ":" + parentStart.substr(0, parentStart.find('-')) + "-00000000", false},
+        {"a running process's number alone", number, true},
+        {"this process's number, started at another time", own + ":" + later, false},
+        {"this process's number alone", own, false},
+        {"a number no process has", std::to_string(tmoxtest::GonePid()) + ":" + parentStart, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        dir.write(".a.txt.ZQtKilled000001", "partial");
+        WriteJournal(dir, row.tag + " =a.txt;1;2;0;|3|4\n" + row.tag + " .a.txt.ZQtKilled000001\n");
+        std::vector<ZQTempJournal::Intent> intents;
+        EXPECT_EQ(row.live ? ZQTempJournal::JournalState::kLive : ZQTempJournal::JournalState::kKilled,
+                  ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+        EXPECT_EQ(row.live ? 0u : 1u, intents.size());
+        EXPECT_EQ(row.live ? 0u : 1u, ZQTempJournal::Recover(dir.path()));
+        EXPECT_EQ(row.live, Present(dir.file(".a.txt.ZQtKilled000001")));
+        EXPECT_EQ(row.live, Present(Journal(dir)));
+    }
+    // A start that cannot be a process's is no line of a journal: the file
+    // is left as it is.
+    for (const std::string& tag : {number + ":", number + ":12 3", number + ":" + std::string(41, '1'), number + ":1X"}) {
+        SCOPED_TRACE(tag);
+        TempDir dir;
+        WriteJournal(dir, tag + " =a.txt;1;2;0;|3|4\n");
+        std::vector<ZQTempJournal::Intent> intents;
+        EXPECT_EQ(ZQTempJournal::JournalState::kForeign, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+    }
+    // The longest start a line may carry.
+    TempDir dir;
+    WriteJournal(dir, number + ":" + std::string(40, '1') + " =a.txt;1;2;0;|3|4\n");
+    std::vector<ZQTempJournal::Intent> intents;
+    EXPECT_EQ(ZQTempJournal::JournalState::kKilled, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
 }
 
 // A run that settles many intents in one folder (a get of a large folder,
@@ -311,7 +369,7 @@ TEST(TempJournal, ManySettledIntentsInAFolderLoseTheirLinesBeforeTheRunEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settled);
         TempDir dir;
-        const std::string pid = std::to_string(::getpid());
+        const std::string pid = ZQTempJournal::LineTagOf(::getpid());
         std::vector<std::string> settled;
         for (size_t i = 0; i < c.settled; ++i) settled.push_back("f" + std::to_string(i) + ";1;2;0;|3|4");
         {
@@ -363,7 +421,7 @@ TEST(TempJournal, ANamedTemporaryIsRecordedBeforeItExistsAndItsLineGoesWithIt) {
     ::close(fd);
     const std::string name = path.substr(dir.path().size() + 1);
     EXPECT_EQ(0u, name.find("ZQf"));
-    EXPECT_EQ(std::to_string(::getpid()) + " " + name + "\n", TempDir::read(Journal(dir)));
+    EXPECT_EQ(ZQTempJournal::LineTagOf(::getpid()) + " " + name + "\n", TempDir::read(Journal(dir)));
     EXPECT_TRUE(ZQTempJournal::IsRecorded(path));
     // A live run's temporary is not another run's leftover.
     EXPECT_EQ(0u, ZQTempJournal::Recover(dir.path()));
@@ -455,7 +513,7 @@ TEST(TempJournal, ATemporaryUnderAHoldTakesTheLineOfAGoneOneOfItsPrefix) {
     if (child == 0) {
         std::string second;
         const bool ok = makeAndPlace(dir, ".meta.ZQt", "meta", second) && second != first &&
-                        TempDir::read(Journal(dir)).find(std::to_string(::getpid()) + " ") != std::string::npos;
+                        TempDir::read(Journal(dir)).find(ZQTempJournal::LineTagOf(::getpid()) + " ") != std::string::npos;
         _exit(ok ? 0 : 1);
     }
     int status = -1;
@@ -751,7 +809,7 @@ TEST(TempJournal, AnEmptiedJournalMovesToTheNextFolderInsteadOfANewOne) {
                         ASSERT_TRUE(ZQTempJournal::Intend(b.path(), '=', {line}));
                         ASSERT_EQ(0, ::stat(Journal(b).c_str(), &moved));
                         EXPECT_EQ(made.st_ino, moved.st_ino);
-                        EXPECT_EQ(std::to_string(::getpid()) + " =" + line + "\n", TempDir::read(Journal(b)));
+                        EXPECT_EQ(ZQTempJournal::LineTagOf(::getpid()) + " =" + line + "\n", TempDir::read(Journal(b)));
                         ZQTempJournal::Settle(b.path(), '=', {line});
                     }
                     EXPECT_TRUE(tmoxtest::Names(b.path()).empty());
@@ -848,11 +906,11 @@ TEST(TempJournal, AnEmptiedJournalUnderParkingStaysUntilTheNextFolderTakesIt) {
                     ASSERT_EQ(0, ::stat(Journal(b).c_str(), &used));
                     if (there == kOtherRunsJournal) {
                         EXPECT_NE(made.st_ino, used.st_ino);
-                        EXPECT_EQ(other + std::to_string(::getpid()) + " =" + line + "\n", TempDir::read(Journal(b)));
+                        EXPECT_EQ(other + ZQTempJournal::LineTagOf(::getpid()) + " =" + line + "\n", TempDir::read(Journal(b)));
                         EXPECT_TRUE(Present(Journal(a))) << "it waits for the next folder";
                     } else {
                         EXPECT_EQ(made.st_ino, used.st_ino);
-                        EXPECT_EQ(std::to_string(::getpid()) + " =" + line + "\n", TempDir::read(Journal(b)));
+                        EXPECT_EQ(ZQTempJournal::LineTagOf(::getpid()) + " =" + line + "\n", TempDir::read(Journal(b)));
                         EXPECT_TRUE(tmoxtest::Names(a.path()).empty());
                     }
                     ZQTempJournal::Settle(b.path(), '=', {line});
@@ -922,7 +980,7 @@ TEST(TempJournal, ParkedJournalsWaitAFewAtMostAndFoldersTakeThemBeforeMakingOne)
                     const auto taken = std::find(parked.begin(), parked.end(), used.st_ino);
                     EXPECT_NE(parked.end(), taken) << "folder " << i << " made a journal of its own";
                     if (taken != parked.end()) parked.erase(taken);
-                    EXPECT_EQ(std::to_string(::getpid()) + " =" + line + "\n", TempDir::read(Journal(*next.back())));
+                    EXPECT_EQ(ZQTempJournal::LineTagOf(::getpid()) + " =" + line + "\n", TempDir::read(Journal(*next.back())));
                     ZQTempJournal::Settle(dir, '=', {line});
                 }
             }
@@ -968,7 +1026,7 @@ TEST(TempJournal, ACarriedJournalAnotherRunWroteIntoIsLeftToIt) {
                 struct stat used;
                 ASSERT_EQ(0, ::stat(Journal(c).c_str(), &used));
                 EXPECT_NE(carried.st_ino, used.st_ino);
-                EXPECT_EQ(std::to_string(::getpid()) + " =" + line + "\n", TempDir::read(Journal(c)));
+                EXPECT_EQ(ZQTempJournal::LineTagOf(::getpid()) + " =" + line + "\n", TempDir::read(Journal(c)));
                 ZQTempJournal::Settle(c.path(), '=', {line});
             }
         }
