@@ -603,8 +603,9 @@ long OwnPid() {
 // shares: its start in clock ticks since the system booted, a "-" and the
 // first eight hex digits of the boot's id (a number given again after a
 // reboot, or in another container started at the same tick of its own, has
-// another). False when it cannot be read.
-bool StartOf(long pid, std::string& start) {
+// another). False when it cannot be read. ended: whether it has ended
+// (killed, not yet waited for by its parent: a zombie, which runs nothing).
+bool StartOf(long pid, std::string& start, bool* ended = nullptr) {
     static const std::string boot = [] {
         std::string id;
         if (FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
@@ -633,6 +634,8 @@ bool StartOf(long pid, std::string& start) {
     const char* at = std::strrchr(text, ')');
     if (!at) return false;
     ++at;
+    while (*at == ' ') ++at;
+    if (ended) *ended = *at == 'Z' || *at == 'X' || *at == 'x';
     for (int field = 3; field < 22; ++field) {
         while (*at == ' ') ++at;
         while (*at && *at != ' ') ++at;
@@ -674,16 +677,18 @@ std::string OwnTag() {
 bool IsOwn(const Line& line) { return line.pid == OwnPid() && line.start == OwnStart(); }
 
 // Whether the process that wrote a line (not this one) still runs: a
-// process of its number runs, and it started when the line says. A line
-// without a start goes by the number alone, and so does one whose process's
-// start cannot be read.
+// process of its number runs, has not ended (a killed process its parent
+// has not waited for yet is there as a zombie), and started when the line
+// says. A line without a start goes by the number alone, and so does one
+// whose process's start cannot be read.
 bool IsRunning(const Line& line) {
     if (IsOwn(line)) return false;  // checked by the caller against the registry
     if (line.pid == OwnPid()) return false;  // an earlier process of this number
     if (::kill(static_cast<pid_t>(line.pid), 0) != 0 && errno != EPERM) return false;
-    if (line.start.empty()) return true;
     std::string start;
-    return !StartOf(line.pid, start) || start == line.start;
+    bool ended = false;
+    if (!StartOf(line.pid, start, &ended)) return true;
+    return !ended && (line.start.empty() || start == line.start);
 }
 
 // Drops this process's lines from the folder's journal (all of them, or

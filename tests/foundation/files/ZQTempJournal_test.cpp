@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -299,9 +300,25 @@ TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
 // A line names its process by its number and when it started, so a number
 // given to another process since (after a reboot, in a container) does not
 // keep a killed run's line alive, nor does this process's own number where
-// the line is an earlier process's. Each row: the line's process, and
-// whether its run is taken for one that goes on.
+// the line is an earlier process's, nor a killed process its parent has not
+// waited for yet (a zombie). Each row: the line's process, and whether its
+// run is taken for one that goes on.
 TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
+    // Killed, and not waited for until the end.
+    const pid_t zombie = ::fork();
+    if (zombie == 0) {
+        ::pause();
+        _exit(0);
+    }
+    ASSERT_GT(zombie, 0);
+    const std::string zombieTag = ZQTempJournal::LineTagOf(zombie);
+    ASSERT_EQ(0, ::kill(zombie, SIGKILL));
+    siginfo_t info = {};
+    ASSERT_EQ(0, ::waitid(P_PID, static_cast<id_t>(zombie), &info, WEXITED | WNOWAIT));
+    struct Reaped {
+        pid_t pid;
+        ~Reaped() { ::waitpid(pid, nullptr, 0); }
+    } reaped{zombie};
     const long parent = static_cast<long>(::getppid());
     const std::string parentTag = ZQTempJournal::LineTagOf(parent);
     ASSERT_NE(std::string::npos, parentTag.find(':')) << parentTag;
@@ -322,6 +339,8 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
         {"this process's number, started at another time", own + ":" + later, false},
         {"this process's number alone", own, false},
         {"a number no process has", std::to_string(tmoxtest::GonePid()) + ":" + parentStart, false},
+        {"a killed process not yet waited for", zombieTag, false},
+        {"a killed process not yet waited for, its number alone", std::to_string(zombie), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
