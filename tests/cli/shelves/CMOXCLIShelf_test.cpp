@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "cli/CMOXCLIAddShelf.h"
+#include "foundation/files/ZQTempJournal.h"
+#include "platform/LocalFault.h"
 #include "cli/CMOXCLICommandFactory.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
@@ -693,6 +695,37 @@ TEST_F(ShelfTest, UnshelveAsksThroughAPipeAndPlacesFilesByTheModeRule) {
     EXPECT_EQ("one\n", tmoxtest::TempDir::read(a));
     EXPECT_EQ(0440, ModeOf(a));
     ::umask(saved);
+}
+
+// shelf -loriginal puts the original back, then writes its line; a run
+// stopped in between (here the line's rewrite fails, as a kill there would
+// leave it) leaves that line intended in the folder's journal, and the next
+// command there writes it: the original is current, not modified by its
+// new time against the line of the get before.
+TEST_F(ShelfTest, AnOriginalPutBackWithoutItsLineIsRecordedByTheNextCommand) {
+    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
+    // Got with the time of the get: its line records that second, and the
+    // original put back has the version's time.
+    ProgramResult r = Run("get", {"/", "-pMain", "-bMain", "-tcurrent"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string a = m_work.file("a.txt");
+    ::chmod(a.c_str(), 0644);
+    m_work.write("a.txt", "my edit\n");
+    Touch(a, 1600000000);
+    const std::string before = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    // The first placing (the original's) goes through, the next (the
+    // metadata file's rewrite) fails.
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                             Args("shelf", {"a.txt", "-nK", "-pMain", "-bMain", "-loriginal"}), "",
+                             {"TMOX_TEST_LOCAL_FAULT=place:EIO:1:" + m_work.path()});
+    ASSERT_EQ("one\n", tmoxtest::TempDir::read(a)) << r.err << r.out;
+    ASSERT_EQ(before, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")));
+    r = Run("ls", {"a.txt", "-pMain", "-bMain"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.out, "current")) << r.out;
+    EXPECT_FALSE(Has(r.out, "modified")) << r.out;
+    EXPECT_FALSE(tmoxtest::Exists(m_work.file(ZQTempJournal::kJournalName)));
+    EXPECT_EQ("one\n", tmoxtest::TempDir::read(a));
 }
 
 // Into the working directories only the folder this computer maps for the
