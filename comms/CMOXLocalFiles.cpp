@@ -1188,10 +1188,13 @@ bool CMOXHiddenFileBatch::Flush() {
     const bool ok = WriteQueued();
     // The lines of the files placed so far are in the file now: what their
     // folder's journal says was to be made true is.
-    if (ok && !m_toSettle.empty()) {
+    if (ok && (!m_toSettle.empty() || !m_toSettleOld.empty())) {
         const CZQString& dir = GetWorkingDir();
-        ZQTempJournal::Settle(dir.IsEmpty() ? std::string(".") : Std(dir), '=', m_toSettle);
+        const std::string folder = dir.IsEmpty() ? std::string(".") : Std(dir);
+        if (!m_toSettle.empty()) ZQTempJournal::Settle(folder, '=', m_toSettle);
+        if (!m_toSettleOld.empty()) ZQTempJournal::Settle(folder, '<', m_toSettleOld);
         m_toSettle.clear();
+        m_toSettleOld.clear();
     }
     return ok;
 }
@@ -1205,12 +1208,18 @@ size_t CMOXHiddenFileBatch::HeldBytes() const {
            m_runs.size() * sizeof(LineRun) + 2 * lines;
 }
 
-void CMOXHiddenFileBatch::SettleWithNextFlush(std::vector<std::string>&& texts) {
-    if (m_toSettle.empty()) {
-        m_toSettle = std::move(texts);
+void CMOXHiddenFileBatch::SettleWithNextFlush(std::vector<std::string>&& texts, char kind) {
+    std::vector<std::string>& to = kind == '<' ? m_toSettleOld : m_toSettle;
+    if (to.empty()) {
+        to = std::move(texts);
         return;
     }
-    for (std::string& text : texts) m_toSettle.push_back(std::move(text));
+    for (std::string& text : texts) to.push_back(std::move(text));
+}
+
+const std::string* CMOXHiddenFileBatch::DroppedLines(const CZQString& file) const {
+    auto it = m_dropped.find(Bytes(NameOf(file)));
+    return it == m_dropped.end() ? nullptr : &it->second;
 }
 
 bool CMOXHiddenFileBatch::WriteQueued() {

@@ -398,7 +398,12 @@ public:
     // Lines the run intended in the folder's journal (ZQTempJournal::Intend,
     // kind "=", before their files were placed) are queued: the next flush
     // that succeeds settles them.
-    void SettleWithNextFlush(std::vector<std::string>&& texts);
+    // Kind "<": the lines files had before they gave way to unsettled ones
+    // (their old lines are restored or replaced by then).
+    void SettleWithNextFlush(std::vector<std::string>&& texts, char kind = '=');
+    // The lines the file had when they were dropped or unsettled (kept for
+    // Restore); none once restored.
+    const std::string* DroppedLines(const CZQString& file) const;
     // The next flush makes the metadata file (CreateOnFlush).
     bool MakesFile() const { return m_create; }
     // Reaches the folder through fd, an open descriptor of it that keeper
@@ -500,6 +505,7 @@ private:
     int m_newMode = 0644;
     bool m_lastFlush = false;
     std::vector<std::string> m_toSettle;
+    std::vector<std::string> m_toSettleOld;  // kind "<"
     // Declared in this order: the scope ends before the descriptor goes.
     std::shared_ptr<void> m_folderKeeper;
     std::unique_ptr<ZQTempJournal::Folder> m_journalScope;

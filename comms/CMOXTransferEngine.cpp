@@ -2118,7 +2118,9 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
     // old lines of the folder's files still to be placed give way, in one
     // rewrite, to lines that name no version, so that a crash leaves those
     // as the client's own copies that no check takes for any version
-    // (fetched again; a file with no line at all would be the user's). A folder
+    // (a file with no line at all would be the user's); the old lines wait
+    // in the folder's journal meanwhile, and the next command there puts
+    // each back where its file was not placed. A folder
     // updated in a later second than its last get is then not rewritten
     // before placing.
     std::vector<bool> dropped(accepted.size(), false);
@@ -2129,13 +2131,34 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
         const CZQString& path = m_pending[accepted[k].first].localPath;
         if (!meta->HasLine(path) || (timeKnown && !meta->MayRecordTime(path, seconds))) return true;
         linesGone = true;
+        // The lines given way go into the folder's journal first: a run
+        // killed before the lines of this bundle are written leaves them
+        // for the next command there, which puts each back where its file
+        // was not placed (it still holds the bytes its old line names).
+        std::vector<std::string> before;
         for (size_t j = k; j < to; ++j) {
             const CZQString& other = m_pending[accepted[j].first].localPath;
             if (!meta->HasLine(other)) continue;
             meta->Unsettle(other);
             dropped[j] = true;
+            if (const std::string* lines = meta->DroppedLines(other)) {
+                for (size_t at = 0; at < lines->size();) {
+                    const size_t end = lines->find('\n', at);
+                    std::string line = lines->substr(at, end == std::string::npos ? std::string::npos : end - at);
+                    if (!line.empty() && line.back() == '\r') line.pop_back();
+                    if (!line.empty() && line.find('\r') == std::string::npos) before.push_back(std::move(line));
+                    if (end == std::string::npos) break;
+                    at = end + 1;
+                }
+            }
         }
+        const CZQString& folder = meta->GetWorkingDir();
+        if (!before.empty() &&
+            !ZQTempJournal::Intend(folder.IsEmpty() ? std::string(".") : Std(folder), '<', before))
+            before.clear();
         flushFailed = !FlushMetadata();
+        // Settled with the flush that writes this bundle's lines.
+        if (!before.empty()) meta->SettleWithNextFlush(std::move(before), '<');
         return !flushFailed;
     };
     // The staging names of the files that replace others, and the metadata

@@ -554,6 +554,28 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
     // The lines the killed runs were about to make true, where the file
     // holds the bytes they name: the last such line of a name counts.
     std::map<std::string, std::string> lines;
+    // Whether the file of a name is there and holds the bytes of crc (a
+    // link: its target text); st receives its status.
+    auto holds = [&](const std::string& name, uint64_t crc, struct stat& st) {
+        const bool there = folderFd >= 0 ? ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                                         : ::lstat((dir + "/" + name).c_str(), &st) == 0;
+        if (!there) return false;
+        uint64_t now = 0;
+        if (S_ISLNK(st.st_mode)) {
+            uint32_t text = 0;
+            if (!zq_symlinkcrcat(folderFd >= 0 ? folderFd : AT_FDCWD,
+                                 (folderFd >= 0 ? name : dir + "/" + name).c_str(), text))
+                return false;
+            now = text;
+        } else if (S_ISREG(st.st_mode)) {
+            CZQFile file(FromBytes(dir + "/" + name));
+            if (!file.Open(CZQFile::kOpenReadOnly)) return false;
+            now = file.GetCRC32(false, nullptr, nullptr);
+        } else {
+            return false;
+        }
+        return now == crc;
+    };
     if (loaded == kLoadOK) {
         for (const ZQTempJournal::Intent& intent : intents) {
             if (intent.kind != '=') continue;
@@ -561,29 +583,25 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
             if (!ParseFileLine(intent.text, f) || !f.hasChecksum) continue;
             const std::string name = Bytes(f.name);
             struct stat st;
-            const bool there = folderFd >= 0 ? ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
-                                             : ::lstat((dir + "/" + name).c_str(), &st) == 0;
-            if (!there) continue;
-            uint64_t crc = 0;
-            if (S_ISLNK(st.st_mode)) {
-                uint32_t text = 0;
-                if (!zq_symlinkcrcat(folderFd >= 0 ? folderFd : AT_FDCWD,
-                                     (folderFd >= 0 ? name : dir + "/" + name).c_str(), text))
-                    continue;
-                crc = text;
-            } else if (S_ISREG(st.st_mode)) {
-                CZQFile file(FromBytes(dir + "/" + name));
-                if (!file.Open(CZQFile::kOpenReadOnly)) continue;
-                crc = file.GetCRC32(false, nullptr, nullptr);
-            } else {
-                continue;
-            }
-            if (crc != f.checksum) continue;
+            if (!holds(name, f.checksum, st)) continue;
             CVRDateTime when;
             when.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
             lines[name] = FormatFileLine(f.name, f.checksum, when, &f.version,
                                          f.localMergeVersion.IsEmpty() ? nullptr : &f.localMergeVersion,
                                          &f.archiveId, &f.secondFileId);
+        }
+        // The lines a killed run had put aside before placing its files (a
+        // file's line as it was, given way to one that names no version):
+        // put back as they were for a file that got no line above and still
+        // holds the bytes its old line names (it was not placed).
+        for (const ZQTempJournal::Intent& intent : intents) {
+            if (intent.kind != '<') continue;
+            FileLine f;
+            if (!ParseFileLine(intent.text, f) || !f.hasChecksum) continue;
+            const std::string name = Bytes(f.name);
+            struct stat st;
+            if (lines.count(name) || !holds(name, f.checksum, st)) continue;
+            lines[name] = intent.text + "\n";
         }
     }
     // The metadata file with those lines in place of the old ones (a name
@@ -638,7 +656,7 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
     const size_t removed = ZQTempJournal::Recover(
         dir, folderFd,
         [&](const std::string& name) { return recorded.count(name) != 0 || (listed && listed(name)); },
-        keepIntents ? "=>" : ">", !leaveTemporaries);
+        keepIntents ? "=<>" : ">", !leaveTemporaries);
     errno = e;
     return changed || removed > 0;
 }

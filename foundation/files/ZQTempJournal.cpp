@@ -212,7 +212,7 @@ bool Parse(const std::string& bytes, std::vector<Line>* lines) {
         if (head + 1 >= n || text[head] != ' ') return false;
         const char* rest = text + head + 1;
         const size_t restLength = n - head - 1;
-        if (rest[0] == '=' || rest[0] == '>') {
+        if (rest[0] == '=' || rest[0] == '<' || rest[0] == '>') {
             if (restLength < 2) return false;
             line.kind = rest[0];
             line.name.assign(rest + 1, restLength - 1);
@@ -907,7 +907,7 @@ bool Record(const std::string& folder, const std::string& name) {
 
 bool Intend(const std::string& folder, char kind, const std::vector<std::string>& texts) {
     if (texts.empty()) return true;
-    if (kind != '=' && kind != '>') {
+    if (kind != '=' && kind != '<' && kind != '>') {
         errno = EINVAL;
         return false;
     }

@@ -106,7 +106,9 @@ std::string LineTagOf(long pid);
 
 // What a run is about to make true in folder, one text (no line end) per
 // thing, of a kind ("=": a file's metadata line once the file is placed;
-// ">": a check-in): written into the folder's journal before the work, in
+// "<": a file's line as it was, before it gives way to one that names no
+// version while the files are placed; ">": a check-in): written into the
+// folder's journal before the work, in
 // one write with the spares asked for there. Their lines stay when the
 // folder's lines are dropped, until they are settled (Settle); a run killed
 // before leaves them for the next one (KilledRunsOf), and so does a run that

@@ -51,6 +51,14 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+using tmoxtest::Has;
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 mode_t ModeOf(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
@@ -295,13 +303,8 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
                     EXPECT_EQ(Bytes(1, i), now) << Name(i) << " is placed, and has no line";
                     continue;
                 }
-                // An old copy whose line gave way before placing names no
-                // version (still the client's own: the next get replaces it).
+                // An old copy whose line gave way before placing has it back.
                 const tmoxtest::MetadataLine& line = lines.at(Name(i));
-                if (now != Bytes(2, i) && line.version == "4294967295") {
-                    EXPECT_EQ(0u, line.crc) << Name(i);
-                    continue;
-                }
                 EXPECT_EQ(now == Bytes(2, i) ? "2" : "1", line.version) << Name(i);
                 EXPECT_EQ(tmoxtest::CrcOf(now), line.crc) << Name(i);
             }
@@ -317,6 +320,52 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
             }
         }
     }
+}
+
+// A get whose files take the server's times (-tmodify) cannot know a placed
+// file's second before it is placed: the old lines of the folder's files
+// give way, before the first is placed, to lines that name no version. A run
+// stopped after some are placed (here the next placing fails, and so does
+// every write after it, the metadata file's too, as a kill would leave it)
+// leaves them so; the next command in the folder, whatever it is (here a
+// listing), records each placed file with its new version and gives every
+// file left in place its old line back, so each is listed as what it is.
+TEST_F(GetLocalErrorsTest, LinesGivenWayBeforePlacingAreTrueAgainAfterTheRunStops) {
+    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
+    StartWithVersionOne();
+    std::vector<std::string> args = GetArgs(m_newer);
+    args.push_back("-tmodify");
+    // The rewrite before placing and two files go through.
+    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "",
+                                  {"TMOX_TEST_LOCAL_FAULT=place:EIO:3:" + m_work.path()});
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    size_t placed = 0;
+    for (int i = 0; i < kFiles; ++i) placed += tmoxtest::TempDir::read(m_work.file(Name(i))) == Bytes(2, i);
+    ASSERT_EQ(2u, placed) << r.out << r.err;
+    size_t unsettled = 0;
+    for (const auto& line : tmoxtest::ReadMetadataLines(m_work.path())) unsettled += line.second.version == "4294967295";
+    ASSERT_GT(unsettled, 0u) << "the run left no line given way: nothing to mend";
+    auto listing = tmoxtest::RunProgram(
+        tmoxtest::TmoxProgramPath(),
+        {"ls", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_newer.port()), "-yann:pw"});
+    EXPECT_EQ(0, listing.exitCode) << listing.err;
+    EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
+    EXPECT_FALSE(Has(listing.out, "unknown")) << listing.out;
+    const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string now = tmoxtest::TempDir::read(m_work.file(Name(i)));
+        ASSERT_TRUE(lines.count(Name(i))) << Name(i);
+        const bool isNew = now == Bytes(2, i);
+        EXPECT_EQ(isNew ? "2" : "1", lines.at(Name(i)).version) << Name(i);
+        EXPECT_EQ(tmoxtest::CrcOf(now), lines.at(Name(i)).crc) << Name(i);
+        EXPECT_TRUE(Has(listing.out, " " + Name(i) + " ")) << listing.out;
+    }
+    EXPECT_EQ(2u, Count(listing.out, " current ")) << listing.out;
+    EXPECT_EQ(kFiles - 2u, Count(listing.out, " old ")) << listing.out;
+    // And the next get brings the rest.
+    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    for (int i = 0; i < kFiles; ++i) EXPECT_EQ(Bytes(2, i), tmoxtest::TempDir::read(m_work.file(Name(i)))) << Name(i);
 }
 
 // A fault switch of another shape is no fault: every file is placed.
