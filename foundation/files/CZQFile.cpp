@@ -792,6 +792,30 @@ int CZQFile::OpenReplacement(const CZQString& target, CZQString& tempPath, CZQSt
         if (char* real = ::realpath(final.c_str(), nullptr)) {
             final = real;
             std::free(real);
+        } else if (errno == ENOENT) {
+            // A link to a file not made yet: that file is made, as a write
+            // through the link makes it, in a folder that must be there.
+            // Followed one link at a time (a chain of them, up to the
+            // system's limit), each text from the folder of its link.
+            std::string at = final;
+            bool found = false;
+            for (int hops = 0; hops < 40 && !found; ++hops) {
+                char text[PATH_MAX + 1];
+                const ssize_t n = ::readlink(at.c_str(), text, sizeof text);
+                if (n < 0) {
+                    found = errno == EINVAL || errno == ENOENT;  // no link: the name to make
+                    break;
+                }
+                if (static_cast<size_t>(n) >= sizeof text || n == 0) break;
+                const std::string next(text, static_cast<size_t>(n));
+                const size_t cut = at.rfind('/');
+                at = next[0] == '/' || cut == std::string::npos ? next : at.substr(0, cut + 1) + next;
+            }
+            if (!found) {
+                errno = ELOOP;
+                return -1;
+            }
+            final = at;
         }
     }
     size_t slash = final.rfind('/');

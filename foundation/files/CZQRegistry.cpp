@@ -72,16 +72,27 @@ bool WriteWhole(const CZQString& path, const std::string& bytes, int mode, bool&
 // The text of a settings file: its bytes less the mark, UTF-16 and UTF-32
 // as UTF-8. False when it cannot be read whole (or its bytes are not what
 // its mark says).
-bool ReadWhole(int fd, std::string& text, CZQFile::fileBOM& mark) {
+bool ReadWhole(int fd, std::string& text, CZQFile::fileBOM& mark, bool& lineTooLong) {
     mark = CZQFile::fbNone;
     text.clear();
+    lineTooLong = false;
     std::string bytes;
     char chunk[16384];
+    size_t lineBytes = 0;  // of the line read so far, after its last line end
     for (;;) {
         const ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) break;
+        // Read no further than a line of the bound: the file is not read.
+        for (ssize_t i = 0; i < got; ++i) {
+            if (chunk[i] == '\n') {
+                lineBytes = 0;
+            } else if (chunk[i] != '\r' && ++lineBytes > CZQRegistryInd::kMaxLineBytes) {
+                lineTooLong = true;
+                return false;
+            }
+        }
         if (bytes.size() + static_cast<size_t>(got) >= 0xFFFFFFFFu) return false;
         bytes.append(chunk, static_cast<size_t>(got));
     }
@@ -162,6 +173,7 @@ void CZQRegistryInd::CopyForUnitTests(CZQRegistryInd& target) {
     target.m_error = m_error;
     target.m_fileMark = m_fileMark;
     target.m_unreadable = m_unreadable;
+    target.m_lineTooLong = m_lineTooLong;
     // The pairs themselves change hands.
     for (uint32_t i = 1; i <= m_cache.GetCount(); ++i) {
         NamedPair* p = nullptr;
@@ -311,6 +323,7 @@ int32_t CZQRegistry::InitFromFile(const CZQString& path, AssocArray& cache, LLis
     if (ours) {
         m_fileMark = CZQFile::fbNone;
         m_unreadable = false;
+        m_lineTooLong = false;
     }
     const int fd = ::open(path.GetSafeStringPtr(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     struct stat st;
@@ -323,11 +336,21 @@ int32_t CZQRegistry::InitFromFile(const CZQString& path, AssocArray& cache, LLis
     }
     std::string text;
     CZQFile::fileBOM mark = CZQFile::fbNone;
-    const bool read = ReadWhole(fd, text, mark);
+    bool lineTooLong = false;
+    const bool read = ReadWhole(fd, text, mark, lineTooLong);
     ::close(fd);
     if (ours) {
         m_fileMark = mark;
         m_unreadable = !read;
+        m_lineTooLong = lineTooLong;
+    }
+    if (lineTooLong) {
+        m_error = "Configuration file error [";
+        m_error.Append(path);
+        m_error.Append("]: a line is longer than ");
+        m_error.Append(CZQString::fromUInt(static_cast<uint32_t>(kMaxLineBytes)));
+        m_error.Append(" bytes, so the file is not read\n");
+        return 0;
     }
     if (!read || text.empty()) {
         m_error = path;
@@ -485,10 +508,30 @@ bool CZQRegistry::SaveProperties(const AssocArray& pairs) {
         // not read in it.
         m_error = "Configuration file error [";
         m_error.Append(m_path);
-        m_error.Append("]: the file could not be read, so it is left as it is");
+        const std::string why = m_lineTooLong ? " (a line is longer than " + std::to_string(kMaxLineBytes) + " bytes)"
+                                              : std::string();
+        m_error.Append(("]: the file could not be read" + why + ", so it is left as it is").c_str());
         return false;
     }
     text = CZQFile::EncodeTextBytes(text, static_cast<CZQFile::fileBOM>(m_fileMark));
+    // The client's own settings folder is made where it is missing; where it
+    // cannot be, that is the reason (the home folder missing, a file, or not
+    // the user's to write).
+    const std::string path = Str(m_path);
+    const size_t slash = path.rfind('/');
+    struct stat st;
+    if (path.find(kCorvane) != std::string::npos && slash != std::string::npos && slash > 0 &&
+        ::stat(path.substr(0, slash).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR) &&
+        ::mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) {
+        m_error = "Configuration file error [";
+        m_error.Append(m_path);
+        m_error.Append("]: its folder ");
+        m_error.Append(FromBytes(path.substr(0, slash)));
+        m_error.Append(" could not be made (");
+        m_error.Append(std::strerror(errno));
+        m_error.Append(")");
+        return false;
+    }
     bool openFailed = false;
     if (!WriteWhole(m_path, text, FileModeForSave(), openFailed)) {
         const char* sys = std::strerror(errno);

@@ -2,6 +2,7 @@
 // into a sorted cache and written back whole, in descending key order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "foundation/containers/AssocArray.h"
@@ -27,6 +28,9 @@ public:
     };
 
     static const CZQString kDefaultMaxNumTRsToGen;  // "5000"
+    // A settings file with a longer line (its bytes as they stand, its line
+    // end aside) is not read: it is left as it is, and nothing is saved over it.
+    static constexpr size_t kMaxLineBytes = 1u << 20;
 
     CZQRegistryInd(ClientID id, RegKeyLocation location, const char* fileName);
     virtual ~CZQRegistryInd();
@@ -82,6 +86,7 @@ protected:
     // written over).
     int m_fileMark = 0;
     bool m_unreadable = false;
+    bool m_lineTooLong = false;  // why it could not be read
 };
 
 class CZQRegistry : public CZQRegistryInd {

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/containers/LArray.h"
 #include "support/TestSupport.h"
@@ -366,15 +369,128 @@ TEST(CZQRegistry, AFileThatCannotBeReadIsNeverWrittenOver) {
 // hold), of an odd length or an even one, is a stray mark: the file is read as
 // the text it holds and written back as UTF-8 without the mark, every pair kept.
 TEST(CZQRegistry, AStrayUTF16MarkBeforeUTF8TextIsReadAsTheTextAndDropped) {
+    for (const char* mark : {"\xFF\xFE", "\xFE\xFF"})
     for (const std::string& text : {std::string("ServerName:x\n"), std::string("ServerName:xy\n")}) {
-        SCOPED_TRACE(std::to_string(text.size()) + " bytes after the mark");
+        SCOPED_TRACE(std::to_string(text.size()) + " bytes after the mark " + (mark[0] == '\xFF' ? "FF FE" : "FE FF"));
         TempDir t;
-        const std::string path = t.write("s.conf", "\xFF\xFE" + text);
+        const std::string path = t.write("s.conf", mark + text);
         CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
         ASSERT_TRUE(r.Init());
         EXPECT_EQ(Get(r, "ServerName"), text.substr(11, text.size() - 12));
         ASSERT_TRUE(r.SetProperty("a", "1", 0)) << r.GetErrorText().GetSafeStringPtr();
         EXPECT_EQ(TempDir::read(path), "a:1\n" + text);  // in descending key order
+    }
+}
+
+// A line of the bound is read; one byte more, and the file is not read at
+// all (nor read further: its memory stays that of a line), and nothing is
+// saved over it, the reason told. Each row: the long line's length, its end.
+TEST(CZQRegistry, ALineLongerThanTheBoundLeavesTheFileUnreadAndAsItIs) {
+    const struct Row {
+        size_t length;
+        const char* end;
+        bool read;
+    } rows[] = {{CZQRegistryInd::kMaxLineBytes, "\n", true},
+                {CZQRegistryInd::kMaxLineBytes, "\r\n", true},
+                {CZQRegistryInd::kMaxLineBytes + 1, "\n", false},
+                {CZQRegistryInd::kMaxLineBytes + 1, "", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.length) + (*row.end ? " bytes and a line end" : " bytes, the last line"));
+        TempDir t;
+        const std::string line = "Long:" + std::string(row.length - 5, 'y');
+        const std::string bytes = "Short:1\n" + line + row.end;
+        const std::string path = t.write("s.conf", bytes);
+        CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        EXPECT_EQ(row.read, r.Init());
+        EXPECT_EQ(row.read ? "1" : "<absent>", Get(r, "Short"));
+        if (row.read) {
+            EXPECT_EQ(row.length - 5, Get(r, "Long").size());
+            continue;
+        }
+        EXPECT_EQ("Configuration file error [" + path + "]: a line is longer than 1048576 bytes, so the file is not read\n",
+                  std::string(r.GetErrorText().GetSafeStringPtr()));
+        EXPECT_FALSE(r.SetProperty("a", "1", 0));
+        EXPECT_EQ("Configuration file error [" + path +
+                      "]: the file could not be read (a line is longer than 1048576 bytes), so it is left as it is",
+                  std::string(r.GetErrorText().GetSafeStringPtr()));
+        EXPECT_EQ(bytes, TempDir::read(path));
+    }
+}
+
+// A settings file that is a link to a file not made yet is written through
+// (its target made, the link kept), as a link to a file that is there; a
+// chain of links too. A target whose folder is missing is refused, the link
+// left as it is.
+TEST(CZQRegistry, ASettingsLinkWhoseTargetIsMissingIsWrittenThrough) {
+    const struct Row {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name, target text
+        const char* made;                                      // the file made, none: refused
+    } rows[] = {
+        {"a relative target", {{"s.conf", "dot/t.conf"}}, "dot/t.conf"},
+        {"an absolute target", {{"s.conf", "@/dot/t.conf"}}, "dot/t.conf"},
+        {"a chain of two", {{"s.conf", "dot/one"}, {"dot/one", "t.conf"}}, "dot/t.conf"},
+        {"a target in a missing folder", {{"s.conf", "gone/t.conf"}}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir t;
+        ASSERT_EQ(0, ::mkdir(t.file("dot").c_str(), 0755));
+        for (const auto& link : row.links) {
+            std::string target = link.second;
+            if (target[0] == '@') target = t.path() + target.substr(1);
+            ASSERT_EQ(0, ::symlink(target.c_str(), t.file(link.first).c_str()));
+        }
+        const std::string path = t.file("s.conf");
+        CZQRegistry r(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, path.c_str());
+        EXPECT_FALSE(r.Init());
+        EXPECT_EQ(row.made != nullptr, r.SetProperty("a", "1", 0)) << r.GetErrorText().GetSafeStringPtr();
+        struct stat st;
+        ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+        if (row.made) {
+            EXPECT_EQ("a:1\n", TempDir::read(t.file(row.made)));
+        } else {
+            EXPECT_EQ((std::vector<std::string>{"dot", "s.conf"}), tmoxtest::Names(t.path()));
+            EXPECT_TRUE(tmoxtest::Names(t.file("dot")).empty());
+        }
+    }
+}
+
+// The client's settings folder is made on the first save; where it cannot
+// be (the home folder missing, a file, not the user's to write), the save
+// says which folder and why.
+TEST(CZQRegistry, ASettingsFolderThatCannotBeMadeIsNamedWithItsCause) {
+    const struct Row {
+        const char* what;
+        std::function<void(const std::string& home)> make;
+        const char* cause;
+        bool asRoot;  // root writes into any folder
+    } rows[] = {
+        {"the home folder missing", [](const std::string&) {}, "No such file or directory", true},
+        {"the home folder a file",
+         [](const std::string& home) {
+             FILE* f = std::fopen(home.c_str(), "w");
+             if (f) std::fclose(f);
+         },
+         "Not a directory", true},
+        {"the home folder read-only", [](const std::string& home) { ::mkdir(home.c_str(), 0555); },
+         "Permission denied", false},
+    };
+    for (const Row& row : rows) {
+        if (!row.asRoot && ::geteuid() == 0) continue;
+        SCOPED_TRACE(row.what);
+        TempHome base;
+        const std::string home = base.path() + "/home";
+        row.make(home);
+        ::setenv("HOME", home.c_str(), 1);
+        CZQRegistry r(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+        r.Init();
+        EXPECT_FALSE(r.SetProperty("Username", "ann", 0));
+        EXPECT_EQ("Configuration file error [" + home + "/.corvane/vrmoxclient.conf]: its folder " + home +
+                      "/.corvane could not be made (" + row.cause + ")",
+                  std::string(r.GetErrorText().GetSafeStringPtr()));
+        ::chmod(home.c_str(), 0755);
     }
 }
 
