@@ -1,4 +1,5 @@
 // Console prompts and promote/rebase result texts of CMOXCLIParseUtils.
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -261,6 +262,15 @@ bool CMOXCLIParseUtils::PromptForConfirmation(const char* question) {
 }
 
 bool CMOXCLIParseUtils::IsWritableFileToBeReplaced(const CZQString& path, WritableFileOperation operation) {
+    // Such a question about a read-only file or a link is about one that its
+    // folder's metadata does not record (a file of the user's own): it says so.
+    struct stat st;
+    if (::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISLNK(st.st_mode))
+        return AskReplace(path, operation,
+                          " is a symbolic link that its folder's metadata does not record, replace it? (y/n): ");
+    if (::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+        return AskReplace(path, operation,
+                          " is a read-only file that its folder's metadata does not record, replace it? (y/n): ");
     return AskReplace(path, operation, " is writable, replace it? (y/n): ");
 }
 

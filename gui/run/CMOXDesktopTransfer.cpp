@@ -25,6 +25,11 @@ bool g_fReportRemoveErrors = true;
 
 const char* const kMOXWritableFilePrompt =
     "The following file is writable: \n%s \nDo you want to replace it with the file from the repository?";
+// A file of the user's own (its folder's metadata does not record it) that
+// is read-only, or a link: asked about all the same, and not called writable.
+const char* const kMOXUnrecordedFilePrompt =
+    "The following file is not recorded in its folder's metadata (a file of your own): \n%s \nDo you want to "
+    "replace it with the file from the repository?";
 const char* const kMOXCheckedOutFilePrompt =
     "The following file is already checked out: \n%s \nDo you want to replace it with the file from the repository?";
 const char* const kMOXModifiedFilePrompt =
@@ -293,7 +298,8 @@ void CMOXDesktopTransfer::PromptOnFileOverwrite(QWidget* parent, const CZQString
     const char* format = checkedOut ? kMOXCheckedOutFilePrompt
                          : modified ? kMOXModifiedFilePrompt
                          : removed  ? kMOXRemovedModifiedFilePrompt
-                                    : kMOXWritableFilePrompt;
+                         : moxrun::IsWritableFile(localPath) ? kMOXWritableFilePrompt
+                                                             : kMOXUnrecordedFilePrompt;
     std::vector<Button> buttons;
     const bool deletion = removed && !checkedOut && !modified;
     if (deletion) {

@@ -49,6 +49,7 @@ struct CMOXLocalFilePolicies {
 };
 
 extern const char* const kMOXWritableFilePrompt;
+extern const char* const kMOXUnrecordedFilePrompt;
 extern const char* const kMOXCheckedOutFilePrompt;
 extern const char* const kMOXModifiedFilePrompt;
 extern const char* const kMOXRemovedModifiedFilePrompt;

@@ -1,11 +1,13 @@
 // Console prompts fed from a pipe and from an empty input: an answer from a
 // pipe shows no line end, so each prompt ends its own line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include "cli/CMOXCLIParseUtils.h"
+#include "support/TestSupport.h"
 
 using P = CMOXCLIParseUtils;
 
@@ -126,6 +128,35 @@ TEST_F(PromptInput, YesNoQuestionsReadAPipe) {
         EXPECT_EQ(row.operation == kWritableFilePrompt,
                   out.rfind("/tmp/f is writable, replace it? (y/n): \n", 0) == 0)
             << out;
+        Err();
+        TearDown();
+    }
+}
+
+// The question about a local copy the engine calls writable says what the
+// copy is: one that is read-only, or a link, is asked about only as a file
+// its folder's metadata does not record (a file of the user's own).
+TEST_F(PromptInput, TheWritableQuestionSaysWhatTheFileIs) {
+    tmoxtest::TempDir dir;
+    const std::string writable = dir.write("w.txt", "x"), readOnly = dir.write("r.txt", "x");
+    ASSERT_EQ(0, ::chmod(readOnly.c_str(), 0444));
+    const std::string link = dir.file("l");
+    ASSERT_EQ(0, ::symlink("w.txt", link.c_str()));
+    const struct Row {
+        std::string path;
+        const char* asked;
+    } rows[] = {
+        {writable, " is writable, replace it? (y/n): "},
+        {readOnly, " is a read-only file that its folder's metadata does not record, replace it? (y/n): "},
+        {link, " is a symbolic link that its folder's metadata does not record, replace it? (y/n): "},
+        {dir.file("gone"), " is writable, replace it? (y/n): "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        Feed("n\n");
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(P::IsWritableFileToBeReplaced(CZQString(row.path.c_str()), kWritableFilePrompt));
+        EXPECT_EQ(row.path + row.asked + "\n", ::testing::internal::GetCapturedStdout());
         Err();
         TearDown();
     }

@@ -144,8 +144,9 @@ TEST_F(GetFolderInTheWayTest, ABrokenMetadataFileOrAClosedFolderStopsThatFolderA
             // No records: the copy there is the user's, asked about (no answer keeps it).
             EXPECT_EQ(1, r.exitCode) << r.err << r.out;
             EXPECT_TRUE(Has(Read(meta), "MOXBranch=Main\nMOXRepository=Main/sub\n")) << Read(meta);
-            EXPECT_TRUE(Has(r.out, m_work.file("sub/b.txt") + " is writable, replace it? (y/n)") ||
-                        Has(r.out, m_work.file("sub/b.txt") + " is a read-only file"))
+            EXPECT_TRUE(Has(r.out, m_work.file("sub/b.txt") +
+                                       " is a read-only file that its folder's metadata does not record, "
+                                       "replace it? (y/n): "))
                 << r.out;
             EXPECT_EQ("sub/b.txt v1\n", Read("sub/b.txt"));
             EXPECT_EQ("sub/deep/c.txt v2\n", Read("sub/deep/c.txt"));

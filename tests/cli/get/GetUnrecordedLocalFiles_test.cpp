@@ -37,6 +37,14 @@ const UserFile kUserFiles[] = {
     {"a link in a folder the repository gains", "docs/tool.lnk", true, 0},
 };
 
+// The question about the user's file: it says what the file is.
+std::string QuestionAbout(const std::string& path, const UserFile& f) {
+    if (f.link) return path + " is a symbolic link that its folder's metadata does not record, replace it? (y/n): ";
+    if (!(f.mode & 0222))
+        return path + " is a read-only file that its folder's metadata does not record, replace it? (y/n): ";
+    return path + " is writable, replace it? (y/n): ";
+}
+
 struct Answer {
     const char* what;
     std::vector<std::string> options;
@@ -128,7 +136,7 @@ TEST_F(GetUnrecordedLocalFilesTest, AGetAsksAboutTheUsersFileAndKeepsItUnlessThe
             const std::string path = m_work.file(f.name);
             std::vector<std::string> get = {"/", "-pMain", "-bMain", "-r"};
             get.insert(get.end(), answer.options.begin(), answer.options.end());
-            const std::string question = path + " is writable, replace it? (y/n): ";
+            const std::string question = QuestionAbout(path, f);
             const auto r = answer.terminal ? tmoxtest::RunOnTerminal(Args("get", get), question, answer.input)
                                            : tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args("get", get), "");
             // Input that ends before an answer fails the run, as for any question.
@@ -180,7 +188,7 @@ TEST_F(GetUnrecordedLocalFilesTest, ACheckOutAsksAboutTheUsersReadOnlyFile) {
         Prepare(f);
         const std::string path = m_work.file(f.name);
         const std::vector<std::string> checkout = {f.name, "-pMain", "-bMain", "-c-"};
-        const std::string question = path + " is writable, replace it? (y/n): ";
+        const std::string question = QuestionAbout(path, f);
         const auto r = answer.terminal
                            ? tmoxtest::RunOnTerminal(Args("checkout", checkout), question, answer.input)
                            : tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), Args("checkout", checkout), "");

@@ -107,7 +107,10 @@ private slots:
     // The question for one local file: the text and buttons by kind, and
     // what each answer does to replace, skip, the policy and the run.
     void promptForOneLocalFile_data() {
-        QTest::addColumn<int>("kind");  // 0 writable, 1 modified, 2 removed and modified, 3 checked out
+        // 0 writable, 1 modified, 2 removed and modified, 3 checked out, 4 a
+        // read-only file asked about as writable (its folder's metadata does
+        // not record it)
+        QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("single");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("replace");
@@ -136,6 +139,10 @@ private slots:
         QTest::newRow("writable, closed") << 0 << true << int(CVRMessageBox::MBOK) << false << 0 << true
                                           << "The following file is writable: \n%1 \nDo you want to replace it "
                                              "with the file from the repository?";
+        QTest::newRow("read-only, unrecorded, skip")
+            << 4 << false << int(CVRMessageBox::MBSkip) << false << 0 << false
+            << "The following file is not recorded in its folder's metadata (a file of your own): \n%1 \nDo you "
+               "want to replace it with the file from the repository?";
     }
     void promptForOneLocalFile() {
         QFETCH(int, kind);
@@ -147,6 +154,7 @@ private slots:
         QFETCH(QString, text);
         tmoxtest::TempDir dir;
         const std::string path = dir.write("a.txt", "mine\n");
+        if (kind == 4) QCOMPARE(::chmod(path.c_str(), 0444), 0);
         Script script({answer});
         WritableFileOperation chosen = kWritableFilePrompt;
         bool skip = false, replaced = false, wasCancelled = false;
