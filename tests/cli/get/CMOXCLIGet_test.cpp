@@ -624,6 +624,38 @@ TEST_F(GetLocalStateTest, FilesThatLeftTheServerKeepTheUsersEdits) {
     }
 }
 
+// A file of the user's own, one the folder's metadata does not record, at a
+// path the server lists as removed is the user's, whatever its mode: asked
+// about, and kept and named unless the answer lets it go.
+TEST_F(GetLocalStateTest, AUsersOwnFileAtARemovedFilesPathIsAskedAboutAndKept) {
+    Start({"--line", "file Main/gone.txt text 1 1000 bye\n", "--line", "remove Main/gone.txt"});
+    const std::string gone = m_work.file("gone.txt");
+    for (const mode_t mode : {mode_t(0444), mode_t(0644)}) {
+        for (const Answer& answer : kAnswers) {
+            SCOPED_TRACE(std::string(mode == 0444 ? "read-only" : "writable") + ", " + answer.what);
+            ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+            ASSERT_EQ(0, Get({"a.txt", "-pMain", "-bMain"}).exitCode);
+            ::chmod(gone.c_str(), 0644);
+            m_work.write("gone.txt", "mine\n");
+            ASSERT_EQ(0, ::chmod(gone.c_str(), mode));
+            std::vector<std::string> get = {"get", "/", "-pMain", "-bMain", "-yann:pw",
+                                            "-z127.0.0.1:" + std::to_string(m_server.port())};
+            get.insert(get.end(), answer.options.begin(), answer.options.end());
+            const std::string question = gone + " is modified, delete anyway? (y/n): ";
+            auto r = answer.terminal ? tmoxtest::RunOnTerminal(get, question, answer.input)
+                                     : tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), get, answer.input);
+            const bool asked = answer.options.empty();
+            EXPECT_EQ(asked && answer.ends ? 1 : 0, r.exitCode) << r.err << r.out;
+            EXPECT_EQ(answer.agrees ? "" : "mine\n", tmoxtest::TempDir::read(gone));
+            EXPECT_TRUE(Has(r.out, answer.agrees ? "gone.txt deleted locally" : "gone.txt not deleted locally"))
+                << r.out;
+            if (answer.terminal) {
+                EXPECT_TRUE(Has(r.out, question)) << r.out;
+            }
+        }
+    }
+}
+
 // A newer version over a recorded local copy: an edited or writable copy is
 // asked about, and the user's copy stays unless the answer lets it go; an
 // unedited read-only copy is replaced without a question.
