@@ -157,25 +157,39 @@ private slots:
         QCOMPARE(undo.Results(), std::vector<uint32_t>{0});
     }
 
-    // Cancel to the local-changes question over two edited files stops the
-    // run with 76 before anything is sent: both still checked out, their
-    // edits kept.
+    // Cancel to the local-changes question stops the run with 76 before
+    // anything is sent, at the first question and at the last one of a
+    // bundle's worth (31 files, the first 30 answered Yes and queued): every
+    // file still checked out, every edit kept.
+    void cancelAtTheLocalChangesQuestionSendsNothing_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("yesFirst");  // answered Yes before the Cancel
+        QTest::newRow("the first of two") << 2 << 0;
+        QTest::newRow("the 31st of 31") << 31 << 30;
+    }
     void cancelAtTheLocalChangesQuestionSendsNothing() {
-        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/b.txt text 1 1000 bee\\n"});
+        QFETCH(int, files);
+        QFETCH(int, yesFirst);
+        Session s({"gen Main f " + std::to_string(files) + " 10"});
         QVERIFY(s.ok);
-        QCOMPARE(int(s.CheckOut({CZQString("a.txt"), CZQString("b.txt")})), 0);
-        for (const char* name : {"a.txt", "b.txt"}) tmoxqtest::EditFile(s.work, name, "mine\n");
+        QCOMPARE(int(s.CheckOut({CZQString("/")})), 0);
+        const std::vector<std::string> names = tmoxtest::VisibleNames(s.work.path());
+        QCOMPARE(int(names.size()), files);
         CMOXFileList list;
-        list.AddMOXFileListObjToList(CheckedOut("a.txt", s.work.path()), false, false);
-        list.AddMOXFileListObjToList(CheckedOut("b.txt", s.work.path()), false, false);
-        Script script({int(CVRMessageBox::MBCancel)});
+        for (const std::string& name : names) {
+            tmoxqtest::EditFile(s.work, name.c_str(), "mine\n");
+            list.AddMOXFileListObjToList(CheckedOut(name, s.work.path()), false, false);
+        }
+        std::deque<int> answers(static_cast<size_t>(yesFirst), int(CVRMessageBox::MBYes));
+        answers.push_back(int(CVRMessageBox::MBCancel));
+        Script script(answers);
         Undo undo;
         undo.overwrite = kFileOverwriteOriginal;
         QCOMPARE(int(undo.Run(s, list)), int(kCmdStatusCancelled));
-        QCOMPARE(int(script.asked.size()), 1);
-        for (const char* name : {"a.txt", "b.txt"}) {
+        QCOMPARE(int(script.asked.size()), yesFirst + 1);
+        for (const std::string& name : names) {
             QCOMPARE(tmoxtest::TempDir::read(s.work.file(name)), std::string("mine\n"));
-            QCOMPARE(s.CheckedOutBy(name), std::string("ann"));
+            QCOMPARE(s.CheckedOutBy(name.c_str()), std::string("ann"));
         }
         QCOMPARE(int(s.record.Count(CMOXRequestUncheckoutFile::kType)), 0);
     }
