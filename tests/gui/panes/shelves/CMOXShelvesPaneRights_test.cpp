@@ -2,8 +2,9 @@
 // (a member of a group granting what the row says) with a shelf of ann's
 // shared with everyone, or one of his own, selected. Without the right to
 // edit other users' shelves, neither the button nor the tree's command
-// deletes ann's shelf (no question, no request, the shelf stays); with it,
-// or for his own shelf, the question comes and Yes deletes it.
+// deletes ann's shelf (no question, no request, the shelf stays), nor does
+// the pane's own delete with its button left enabled (it refuses, saying
+// why); with it, or for his own shelf, the question comes and Yes deletes it.
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QItemSelectionModel>
@@ -111,6 +112,17 @@ private slots:
                              qPrintable(QString(row.name) + ": " + shown.join("|").replace("\n", " / ")));
                 }
                 if (row.enabled) break;  // deleted at the first
+            }
+            // The pane judges the rights itself as well, whatever the
+            // button's state says (one left enabled from an earlier look):
+            // it refuses, with the reason, and asks nothing.
+            if (!row.enabled) {
+                pane.m_buttonDelete->setEnabled(true);
+                tmoxqtest::Driver driver({tmoxqtest::Answer("&Yes"), tmoxqtest::Answer("OK")});
+                const QStringList shown = driver.Run([&] { pane.m_buttonDelete->click(); });
+                QVERIFY2(shown == QStringList{"Unable to delete the selected shelves because you do not have the "
+                                              "required permissions."},
+                         qPrintable(QString(row.name) + ": " + shown.join("|").replace("\n", " / ")));
             }
             QVERIFY2(s.record.Count(CMOXRequestDeleteShelf::kType) == (row.enabled ? 1u : 0u), row.name);
             QVERIFY2(ShelfCount(*s.doc.Comms()) == (row.enabled ? 0u : 1u), row.name);
