@@ -248,13 +248,22 @@ void MOXServerProgressCallBack(CZQRequestStatusResponse* message) {
 void MOXServerProgressSocketCallBack(void* record) {
     auto* object = static_cast<CZQRequest*>(record);
     if (auto* message = dynamic_cast<CZQRequestStatusResponse*>(object)) return MOXServerProgressCallBack(message);
-    const CMOXProgressState* state = t_activeProgress;
-    if (state && state->listener) return;
     // An interim message of a type whose reply class the factory knows
     // arrives as that class: its text, flags and session are what count.
     auto* response = dynamic_cast<CZQRequestResponse*>(object);
-    if (!response || !(response->GetRequestFlags() & CZQReqBuffer::kFlagIntermediateStatus))
-        return MOXServerProgressCallBack(nullptr);
+    const bool interim = response && (response->GetRequestFlags() & CZQReqBuffer::kFlagIntermediateStatus);
+    CMOXProgressState* state = t_activeProgress;
+    if (state && state->listener) {
+        // Such a message does not reach a listener, but the server's request
+        // to authenticate again in it is answered all the same.
+        if (interim && (response->GetRequestFlags() & kFlagAuthRequest) && state->authCallbackSocket) {
+            CZQRequestStatusResponse message;
+            message.SetSessionId(response->GetSessionId());
+            AnswerAuthRequest(*state, message);
+        }
+        return;
+    }
+    if (!interim) return MOXServerProgressCallBack(nullptr);
     CZQRequestStatusResponse message;
     message.SetRequestType(response->GetRequestType());
     message.SetRequestId(response->GetRequestId());

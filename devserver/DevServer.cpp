@@ -187,6 +187,12 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         cutAddAt = static_cast<uint32_t>(n);
     } else if (name == "cut-type" && ParseNumber(value, n) && n <= 0xFFFF) {
         cutTypes.insert(static_cast<uint16_t>(n));
+    } else if (name == "ask-auth" && !value.empty()) {
+        const size_t colon = value.find(':');
+        const std::string form = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+        if (!ParseNumber(value.substr(0, colon), n) || n > 0xFFFF || !(form.empty() || form == "status"))
+            return error = "ask-auth needs a request type, and :status or nothing after it", false;
+        askAuthTypes[static_cast<uint16_t>(n)] = form == "status";
     } else {
         error = "unknown fault: " + spec;
         return false;
@@ -350,7 +356,42 @@ static void WaitForHoldFile(const std::string& path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// The status message by which the server asks the client to authenticate
+// again, in the middle of a request.
+constexpr uint32_t kFlagAuthRequest = 0x10000;
+
+bool DevConnection::AskToAuthenticateAgain(CZQRequest& request, bool asStatus) {
+    CZQRequestStatusResponse ask;
+    ask.PrepareFor(request);
+    if (asStatus) ask.SetRequestType(CZQRequestCancelCurrentTransaction::kType);
+    ask.SetRequestFlags(CZQRequestStatusResponse::kStatusResponseFlags | kFlagAuthRequest);
+    ask.SetSessionId(m_session);
+    if (!m_socket.SendRequest(&ask, nullptr)) return false;
+    // The client's authentication data comes first (anything else it sends
+    // meanwhile, such as its next bundle, waits its turn).
+    for (int waited = 0; waited < 10; ++waited) {
+        CZQRequest* incoming = nullptr;
+        if (!m_socket.ReceiveRequest(&incoming, 1, true, nullptr)) continue;
+        std::unique_ptr<CZQRequest> owned(incoming);
+        if (incoming && m_socket.GetLastReceivedType() == 0xEEEF) return true;
+        if (incoming && !incoming->IsResponse())
+            m_readAhead.emplace_back(m_socket.GetLastReceivedType(), std::move(owned));
+    }
+    return false;
+}
+
 bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
+    if (m_session != 0xFFFFFFFFu && request.GetSessionId() == m_session &&
+        m_server.Faults().askAuthTypes.count(request.GetRequestType()) &&
+        !AskToAuthenticateAgain(request, m_server.Faults().askAuthTypes.at(request.GetRequestType()))) {
+        CZQRequestResponse refused;
+        refused.PrepareFor(request);
+        refused.SetSessionId(m_session);
+        refused.SetCommandStatus(kCmdStatusGeneralError);
+        refused.AddRequestFlags(CZQReqBuffer::kFlagFailure);
+        refused.SetErrorText("The client did not answer the request to authenticate again.");
+        return m_socket.SendRequest(&refused, nullptr);
+    }
     if (m_session != 0xFFFFFFFFu && request.GetSessionId() == m_session) {
         for (const std::string& text : m_server.Faults().interimTexts) {
             CZQRequestStatusResponse interim;

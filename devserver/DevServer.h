@@ -65,6 +65,10 @@ struct DevFaults {
     uint8_t errorStatus = kCmdStatusGeneralError;  // error-status=N: the status those error replies carry
     bool errorSilent = false;  // error-silent: those error replies carry no error text
     std::set<uint16_t> cutTypes;    // cut-type=N: replies to type N keep half their details
+    // ask-auth=N: before a reply to type N in a session, the server asks the
+    // client to authenticate again (in an interim message of that type; with
+    // ask-auth=N:status, in a status message), and answers only once it has
+    std::map<uint16_t, bool> askAuthTypes;  // type -> asked in a status message
     // proxy-downloads: a get-file sent alone that allows a proxy is sent to
     // this server as its proxy (1723 streams the contents)
     bool proxyDownloads = false;
@@ -184,6 +188,10 @@ public:
     std::deque<std::pair<uint16_t, std::unique_ptr<CZQRequest>>> m_readAhead;  // with the type read
 
 private:
+    // Fault ask-auth: asks the client to authenticate again for the request
+    // and waits a while for its authentication data; false when none came.
+    bool AskToAuthenticateAgain(CZQRequest& request, bool asStatus);
+
     DevServer& m_server;
     DevSocket m_socket;
 };

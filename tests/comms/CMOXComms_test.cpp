@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/MOXServerProgress.h"
 #include "comms/VRExternalAuth.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/records/CZQDbRDBMSConnection.h"
@@ -324,6 +325,37 @@ TEST_F(CommsTest, InterimMessagesMoveTheGenericProgress) {
     EXPECT_EQ(std::make_pair(200, 24), bars[1]);
     EXPECT_EQ(std::make_pair(200, 25), bars[2]);
     EXPECT_TRUE(progress.visible);
+}
+
+// The server may ask the client to authenticate again in the middle of a
+// request (an interim message of the request's own type, flagged so): the
+// answer goes back on every road, the one of the progress targets and a
+// console's, which hands such messages to no listener; the server answers
+// only once it has it (else it refuses the request).
+TEST_F(CommsTest, ARequestToAuthenticateAgainIsAnsweredOnEveryRoad) {
+    for (const char* form : {"", ":status"}) {
+    SCOPED_TRACE(*form ? "asked in a status message" : "asked in a message of the request's type");
+    m_server.Stop();
+    m_comms.ServerDisconnect(true);
+    Start({"--fault", "ask-auth=" + std::to_string(CZQRequestGetAboutText::kType) + form});
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    CZQRequestGetAboutText about;
+    EXPECT_EQ(0, m_comms.Run<CZQRequestGetAboutTextResp>(about)) << tmoxtest::Text(m_comms.GetLastErrorMessage());
+    struct Listener : CMOXServerMessageListener {
+        void ServerMessage(const CZQRequestStatusResponse&) override { ++heard; }
+        int heard = 0;
+    } listener;
+    CZQRequestGetAboutText again;
+    uint8_t status = 255;
+    CZQString text;
+    ASSERT_TRUE(m_comms.ConsoleSend(again, &listener, status, text)) << tmoxtest::Text(text);
+    CZQRequestResponse* reply = nullptr;
+    EXPECT_TRUE(m_comms.ConsoleReceive(again, &listener, false, reply, status, text)) << tmoxtest::Text(text);
+    std::unique_ptr<CZQRequestResponse> owned(reply);
+    EXPECT_EQ(0, status) << tmoxtest::Text(text);
+    EXPECT_NE(nullptr, dynamic_cast<CZQRequestGetAboutTextResp*>(reply));
+    EXPECT_EQ(0, listener.heard);
+    }
 }
 
 TEST_F(CommsTest, CreepingBarRescalesAtTheEndOfASmallRange) {
