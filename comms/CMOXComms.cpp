@@ -187,6 +187,11 @@ uint8_t CMOXComms::ConnectionLost() {
     m_sessionId = CZQRequest::kNoSession;
     m_socket.reset();
     if (!interrupted && code != socketErrFileTransfer) NoteReachable(false);
+    // A file that could not be written here is a local failure, the server
+    // within reach: a status of its own, which no front end takes for an
+    // outage (the connection, cut in the middle of the reply, is closed all
+    // the same).
+    if (code == socketErrFileTransfer && !interrupted) return kCmdStatusErrorCopyingFiles;
     return interrupted ? static_cast<uint8_t>(kCmdStatusCancelled) : CMOXCommsStatus::kConnectionLost;
 }
 

@@ -23,6 +23,7 @@
 #include "records/CMOXNewSecurity.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CZQRequestGen.h"
 #include "protocol/CMOXRequestServerAdmin.h"
@@ -356,6 +357,33 @@ TEST_F(CommsTest, ARequestToAuthenticateAgainIsAnsweredOnEveryRoad) {
     EXPECT_NE(nullptr, dynamic_cast<CZQRequestGetAboutTextResp*>(reply));
     EXPECT_EQ(0, listener.heard);
     }
+}
+
+// A reply that cannot be written here (its spool file past the process's
+// file size limit, as on a full disk) ends the exchange with its own words
+// and a local status, and says nothing of the server's reach: the server
+// answered.
+TEST_F(CommsTest, AReplyThatCannotBeWrittenHereIsNoOutage) {
+    Start({"--line", "mainline Demo", "--line", "gen Demo f 400 10"});
+    std::vector<bool> told;
+    m_comms.SetReachabilityObserver([&](bool reachable) { told.push_back(reachable); });
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    told.clear();
+    m_comms.GetSocket()->SetSpoolThreshold(1000);
+    CMOXRequestGetFileList list;
+    list.m_repository = "Demo";
+    list.m_branch = "Demo";
+    CZQRequestResponse* reply = nullptr;
+    uint8_t status;
+    {
+        tmoxtest::FileSizeLimit limit(2000);
+        status = m_comms.ProcessRequestWithResponse(&list, reply);
+    }
+    std::unique_ptr<CZQRequestResponse> owned(reply);
+    EXPECT_EQ(int(kCmdStatusErrorCopyingFiles), int(status)) << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ(0u, Text(m_comms.GetLastErrorMessage()).find("A file could not be received"))
+        << Text(m_comms.GetLastErrorMessage());
+    EXPECT_EQ(std::vector<bool>{}, told);
 }
 
 TEST_F(CommsTest, CreepingBarRescalesAtTheEndOfASmallRange) {
