@@ -133,6 +133,11 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         logonBadSecurity = true;
     } else if (name == "interim" && eq != std::string::npos) {
         interimTexts.push_back(value);
+    } else if (name == "interim-for" && value.find(':') != std::string::npos) {
+        const size_t colon = value.find(':');
+        if (!ParseNumber(value.substr(0, colon), n) || n > 0xFFFF)
+            return error = "interim-for needs a request type, a colon and a text", false;
+        interimFor.emplace_back(static_cast<uint16_t>(n), value.substr(colon + 1));
     } else if (name == "convert-codes" && !value.empty()) {
         convertCodes.clear();
         size_t from = 0;
@@ -399,6 +404,16 @@ bool DevConnection::Reply(CZQRequest& request, CZQRequestResponse& response) {
             interim.SetRequestFlags(CZQRequestStatusResponse::kStatusResponseFlags);
             interim.SetSessionId(m_session);
             interim.SetErrorText(CZQString::fromUTF8(text.c_str()));
+            if (!m_socket.SendRequest(&interim, nullptr)) return false;
+        }
+        for (const auto& text : m_server.Faults().interimFor) {
+            if (text.first != request.GetRequestType()) continue;
+            CZQRequestStatusResponse interim;
+            interim.PrepareFor(request);
+            interim.SetRequestType(CZQRequestCancelCurrentTransaction::kType);
+            interim.SetRequestFlags(CZQRequestStatusResponse::kStatusResponseFlags);
+            interim.SetSessionId(m_session);
+            interim.SetErrorText(CZQString::fromUTF8(text.second.c_str()));
             if (!m_socket.SendRequest(&interim, nullptr)) return false;
         }
     }

@@ -95,6 +95,9 @@ struct DevFaults {
     int64_t changelistPages = -1;  // changelist-pages=N: changelist listings report N pages
     size_t changelistSearchLimit = 2000;  // search-limit=N: a changelist search keeps the N most recent results
     std::vector<std::string> interimTexts;  // interim=TEXT: status messages before each reply in a session
+    // interim-for=N:TEXT: a status message of its own type (0xEEEE) before
+    // each reply to type N in a session
+    std::vector<std::pair<uint16_t, std::string>> interimFor;
     size_t filterChunk = 0;  // filter-chunk=N: a lone filtered list asked in parts searches N files a reply
     // convert-codes=A,B,...: the conversion and upgrade status replies (1745)
     // report these codes in turn (each but 12 with the note "Code N."), then 14

@@ -17,6 +17,7 @@
 #include "foundation/files/ZQTempJournal.h"
 #include "platform/LocalFault.h"
 #include "cli/CMOXCLICommandFactory.h"
+#include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFileList.h"
 #include "protocol/CMOXRequestGetUserSummaryList.h"
 #include "protocol/CMOXRequestSession.h"
@@ -726,6 +727,35 @@ TEST_F(ShelfTest, AnOriginalPutBackWithoutItsLineIsRecordedByTheNextCommand) {
     EXPECT_FALSE(Has(r.out, "modified")) << r.out;
     EXPECT_FALSE(tmoxtest::Exists(m_work.file(ZQTempJournal::kJournalName)));
     EXPECT_EQ("one\n", tmoxtest::TempDir::read(a));
+}
+
+// The server's interim texts of a bundle: a shelf's bundle shows them (the
+// server says there what became of the shelved files), other commands'
+// bundles keep them quiet (an add's, exchanged whole as a shelf's; a get's,
+// sent ahead).
+class ShelfInterimTest : public ShelfTest {
+protected:
+    std::vector<std::string> Extra() const override {
+        return {"--fault", "interim-for=" + std::to_string(CMOXRequestBundledRequests::kType) + ":Said by the server"};
+    }
+};
+
+TEST_F(ShelfInterimTest, AShelfsBundleShowsTheServersTextsAndAGetsKeepsThemQuiet) {
+    ProgramResult r = Run("get", {"/", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_FALSE(Has(r.err, "Said by the server")) << r.err;
+    m_work.write("n1.txt", "new one\n");
+    m_work.write("n2.txt", "new two\n");
+    r = Run("add", {m_work.file("n1.txt"), m_work.file("n2.txt"), "-pMain", "-bMain", "-c-"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_FALSE(Has(r.err, "Said by the server")) << r.err;
+    for (const char* name : {"a.txt", "b.txt"}) {
+        ::chmod(m_work.file(name).c_str(), 0644);
+        m_work.write(name, std::string("shelved ") + name + "\n");
+    }
+    r = Run("shelf", {"a.txt", "b.txt", "-nI", "-pMain", "-bMain"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_TRUE(Has(r.err, "Said by the server\n")) << r.err;
 }
 
 // Into the working directories only the folder this computer maps for the
