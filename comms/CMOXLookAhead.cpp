@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -20,6 +21,7 @@ namespace {
 std::atomic<int> g_running{0};
 std::atomic<bool> g_waitForFullWindow{false};
 std::atomic<int> g_workers{0};
+std::atomic<int> g_openDelay{0};
 
 // A name the look reads the status of: one safe component. The metadata
 // file and the journal, which the walk itself rewrites, are looked up by
@@ -52,6 +54,8 @@ int CMOXLookAhead::Running() { return g_running.load(); }
 void CMOXLookAhead::SetWaitForFullWindow(bool wait) { g_waitForFullWindow = wait; }
 
 void CMOXLookAhead::SetWorkers(int workers) { g_workers = workers; }
+
+void CMOXLookAhead::SetOpenDelay(int microseconds) { g_openDelay = microseconds; }
 
 CMOXLookAhead::CMOXLookAhead(const CMOXPackedFileList& list, Resolver resolver, bool historicNames)
     : m_list(list), m_resolver(std::move(resolver)), m_historicNames(historicNames), m_count(list.GetCount()),
@@ -383,6 +387,8 @@ void CMOXLookAhead::Do(uint64_t n) {
 }
 
 void CMOXLookAhead::OpenAndRead(Folder& folder, bool metadata) {
+    if (const int delay = g_openDelay.load(std::memory_order_relaxed))
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
     folder.fd = ::open(folder.target.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     if (folder.fd >= 0 && ::fstat(folder.fd, &st) != 0) {

@@ -180,6 +180,9 @@ public:
     // For tests: the workers a look starts (0: as many as the machine's
     // cores allow, up to kMostWorkers; -1: none, the walk does every job).
     static void SetWorkers(int workers);
+    // For tests: each folder's open waits this long first (a slow disk), so
+    // that jobs of several folders wait for their opens at once.
+    static void SetOpenDelay(int microseconds);
 
 private:
     // Rows first..last, all of one folder (null: nothing to read there). A

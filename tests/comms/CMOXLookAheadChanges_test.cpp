@@ -6,7 +6,9 @@
 // folders ahead hold only a few descriptors open.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -338,6 +340,49 @@ TEST_F(LookAheadChangesTest, EveryRowOfAFolderSplitIntoJobsIsRead) {
         }
     }
     EXPECT_EQ(0, CMOXLookAhead::Running());
+}
+
+// Folders split into several jobs whose opens are slow (a busy disk): the
+// jobs of their file rows wait for the opens, several folders' at once, and
+// each open wakes every waiter, so that the one for that folder goes on. The
+// look runs in a child process the test ends after a bound: a waiter left
+// asleep would hang the walk for ever.
+TEST_F(LookAheadChangesTest, FileRowsWaitingForSeveralFoldersOpensAllGoOn) {
+    Listing listing;
+    for (int folder = 0; folder < 16; ++folder) {
+        const std::string name = "d" + std::to_string(folder);
+        ASSERT_EQ(0, ::mkdir(m_dir.file(name).c_str(), 0755));
+        listing.folders.push_back({name, {}});
+        for (uint32_t f = 0; f < 3 * CMOXLookAhead::kJobRows; ++f)
+            listing.folders.back().second.push_back("f" + std::to_string(f));
+    }
+    listing.Pack();
+    CMOXLookAhead::SetWorkers(CMOXLookAhead::kMostWorkers);
+    CMOXLookAhead::SetWaitForFullWindow(true);
+    CMOXLookAhead::SetOpenDelay(20000);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        {
+            CMOXLookAhead ahead(listing.packed, InDir(m_dir.path()), false);
+            for (uint32_t i = 1; i <= listing.packed.GetCount(); ++i)
+                if (!ahead.Take(i).fetched) ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    CMOXLookAhead::SetOpenDelay(0);
+    int status = -1;
+    pid_t ended = 0;
+    for (int waited = 0; waited < 600 && ended == 0; ++waited) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0) ::usleep(100000);
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the walk still waited for the look after a minute";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // Each folder ahead holds a descriptor: over many empty folders the look
