@@ -387,6 +387,8 @@ TEST_F(CachedHiddenFileTest, EveryLineReadsAsTheUncachedReaderReadsIt) {
         "a.c;12345678;7;87654321;|12345678|9\n",                                   // eight at a time
         "a.c;1234567890123456;7;-1234567890123456;|1234567|12345678901234567\n",
         "a.c;1;7;-999999999999999999;|1|1\n",
+        "a.c;1;7;-1;|1|1\n",                                                        // a second before 1970
+        "a.c;1;7;-86400;|1|1\n",                                                    // a day before
         "a.c;1;7;-1000000000000000000;|1|1\n",
         "a.c;1;7;+12;|1|1\n",
         "a.c;1;7;-;|1|1\n",
