@@ -55,10 +55,11 @@ protected:
         }
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
-    tmoxtest::ProgramResult Run(const std::string& command) {
-        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
-                                    {command, "/", "-pMain", "-bMain", "-wskip",
-                                     "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+    tmoxtest::ProgramResult Run(const std::string& command, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> args = {command, "/", "-pMain", "-bMain", "-wskip",
+                                         "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
+        args.insert(args.end(), more.begin(), more.end());
+        return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
     }
     void Clear() {
         for (const std::string& name : tmoxtest::Names(m_work.path())) {
@@ -198,6 +199,27 @@ TEST_F(GetOwnRecordNamesTest, WhateverFileHasTheJournalsNameTheUsersFilesSurvive
         EXPECT_EQ(tmoxtest::CrcOf(f0), lines.at(Name(0)).crc);
         ::chmod(journal.c_str(), 0644);
     }
+}
+
+// The same file of the user's in the way of a get that takes the server's
+// times (-tmodify), whose files' lines give way before any is placed: that
+// rewrite needs the journal, so the folder's files all wait, each said to be
+// skipped, the first among them.
+TEST_F(GetOwnRecordNamesTest, UnderTheServersTimesEveryFileKeptWaitingIsSaidToBeSkipped) {
+    Start(1);
+    ASSERT_EQ(0, Run("get").exitCode);
+    const std::string journal = m_work.file(kJournal);
+    m_work.write(kJournal, "my notes on f0.txt\n");
+    Start(2);
+    const auto r = Run("get", {"-tmodify"});
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("warning: The file " + journal + kNotAJournal)) << r.err;
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(Body(1, i), tmoxtest::TempDir::read(m_work.file(Name(i)))) << Name(i);
+        EXPECT_NE(std::string::npos, r.out.find("  " + m_work.file(Name(i)) + " - [skipped]\n"))
+            << Name(i) << "\n" << r.out;
+    }
+    EXPECT_EQ("my notes on f0.txt\n", tmoxtest::TempDir::read(journal));
 }
 
 }  // namespace
