@@ -5,6 +5,9 @@
 
 #include <QBuffer>
 
+#include <atomic>
+#include <functional>
+
 #include "gui/framework/coreqt/CVRThumbnailQt.h"
 #include "gui/framework/views/QFreeImageHandler.h"
 #include "support/qt/QtTestMain.h"
@@ -65,6 +68,35 @@ bool Decodes(const QByteArray& bytes, QImage& image) {
 
 }  // namespace
 
+// The sanitizer's allocation hooks, where the sanitizer runs the tests.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*)) __attribute__((weak));
+
+namespace {
+
+std::atomic<size_t> gLargestAllocation{0};
+
+void NoteAllocation(const volatile void*, size_t bytes) {
+    size_t seen = gLargestAllocation.load(std::memory_order_relaxed);
+    while (bytes > seen && !gLargestAllocation.compare_exchange_weak(seen, bytes)) {
+    }
+}
+
+void NoteFree(const volatile void*) {}
+
+// The largest single allocation the process made while work ran; 0 where no
+// hook can be installed.
+size_t LargestAllocationWhile(const std::function<void()>& work) {
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree);
+    if (!installed) return 0;
+    gLargestAllocation = 0;
+    work();
+    return gLargestAllocation.load();
+}
+
+}  // namespace
+
 class OutsideImageTest : public QObject {
     Q_OBJECT
 
@@ -117,6 +149,13 @@ private slots:
         QVERIFY(!Decodes(GifWithScreen(1, most + 1), image));
         QVERIFY(!Decodes(GifWithScreen(11265, 17152), image));
         QVERIFY(image.isNull());
+        // Refused before anything of the screen's size is made (43 bytes
+        // that would have the decoder allocate a GiB).
+        if (!__sanitizer_install_malloc_and_free_hooks) QSKIP("no allocation hooks in this build");
+        bool decoded = true;
+        const size_t largest = LargestAllocationWhile([&] { decoded = Decodes(GifWithScreen(most, 65535), image); });
+        QVERIFY(!decoded);
+        QVERIFY2(largest < (size_t(16) << 20), qPrintable(QString::number(largest) + " bytes at once"));
     }
 
     // The encoded bytes: at the limit (a PNG padded after its end, which its
