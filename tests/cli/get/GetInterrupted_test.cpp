@@ -84,7 +84,10 @@ protected:
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
     std::vector<std::string> GetArgs() const {
-        return {"get", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
+        std::vector<std::string> args = {"get", "/", "-pMain", "-bMain",
+                                         "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"};
+        args.insert(args.end(), m_moreArgs.begin(), m_moreArgs.end());
+        return args;
     }
     tmoxtest::ProgramResult Get() {
         std::vector<std::string> args = GetArgs();
@@ -186,6 +189,7 @@ protected:
     tmoxtest::TempDir m_work;
     tmoxtest::TempDir m_seeds;
     tmoxtest::DevServer m_server;
+    std::vector<std::string> m_moreArgs;  // after GetArgs' own
 };
 
 TEST_F(GetInterruptedTest, CtrlCFinishesTheFileInHandRecordsItAndStops) {
@@ -209,6 +213,30 @@ TEST_F(GetInterruptedTest, CtrlCFinishesTheFileInHandRecordsItAndStops) {
     ExpectOnlyTheTree();
     Start(2);
     ExpectRerunRepairs();
+}
+
+// The count said after Ctrl-C is of the files placed: one the get skipped
+// (the user's edit, kept under -wskip) is not among them.
+TEST_F(GetInterruptedTest, CtrlCCountsOnlyTheFilesItPlaced) {
+    GetVersionOne();
+    const std::string mine = m_work.file(Name(0));
+    ::chmod(mine.c_str(), 0644);
+    m_work.write(Name(0), "the user's edit\n");
+    const struct timespec old[2] = {{1500000000, 0}, {1500000000, 0}};
+    ::utimensat(AT_FDCWD, mine.c_str(), old, 0);
+    Start(2, {"--fault", "delay=100"});
+    m_moreArgs = {"-wskip"};
+    const std::string errPath = m_seeds.file("err");
+    const pid_t pid = Spawn(errPath);
+    WaitForFirstNewFile(pid);
+    ::kill(pid, SIGINT);
+    EXPECT_EQ(130, Wait(pid));
+    const int updated = ExpectMetadataTrue();
+    EXPECT_LT(updated, kFiles - 1);
+    EXPECT_EQ("the user's edit\n", tmoxtest::TempDir::read(mine));
+    const std::string said = "get error: Interrupted; the " + std::to_string(updated) +
+                             (updated == 1 ? " file placed so far is recorded." : " files placed so far are recorded.");
+    EXPECT_NE(std::string::npos, tmoxtest::TempDir::read(errPath).find(said)) << tmoxtest::TempDir::read(errPath);
 }
 
 // Interrupted before it placed anything (while it connects or lists): 130,
