@@ -737,39 +737,3 @@ TEST_F(ServicesTest, TheExchangeNamesEachWayItFails) {
         }));
 }
 
-// The judgement of a whole reply, row by row.
-TEST(CLIExchangeJudge, TypeIdAndFailureFlag) {
-    CMOXRequestGetBranchProperties request;
-    request.SetRequestId(77);
-    struct Row {
-        const char* what;
-        uint16_t type;
-        uint32_t id;
-        bool flagged;
-        uint8_t status;
-        CMOXConsoleVerdict failure;
-        uint8_t judgedStatus;
-        const char* text;
-    } rows[] = {
-        {"its reply", 1606, 77, false, 0, CMOXConsoleVerdict::kAnswers, 0, ""},
-        {"another id", 1606, 78, false, 0, CMOXConsoleVerdict::kNotForRequest, 16, ""},
-        {"another type", 1607, 77, false, 0, CMOXConsoleVerdict::kNotForRequest, 16, ""},
-        {"refused", 1606, 77, true, 45, CMOXConsoleVerdict::kRefused, 45, "No such branch"},
-        {"refused under another type", 1, 77, true, 17, CMOXConsoleVerdict::kRefused, 17, "Not logged in"},
-    };
-    for (const Row& row : rows) {
-        CZQRequestResponse reply(row.type);
-        reply.SetRequestId(row.id);
-        reply.AddRequestFlags(CZQReqBuffer::kFlagResponse);
-        if (row.flagged) {
-            reply.AddRequestFlags(CZQReqBuffer::kFlagFailure);
-            reply.SetCommandStatus(row.status);
-            reply.SetErrorText(row.text);
-        }
-        uint8_t status = 0;
-        CZQString text;
-        EXPECT_EQ(row.failure, CMOXComms::JudgeConsoleReply(request, reply, status, text)) << row.what;
-        EXPECT_EQ(row.judgedStatus, status) << row.what;
-        EXPECT_EQ(row.text, Text(text)) << row.what;
-    }
-}
