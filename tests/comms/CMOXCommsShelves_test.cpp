@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXShelfTransfer.h"
 #include "comms/MOXFileVersionToTemp.h"
 #include "comms/MOXShelvedFiles.h"
 #include "comms/MOXTemporaryFileOwner.h"
@@ -416,6 +418,46 @@ TEST_F(CommsShelvesTest, FetchedFilesAreTheCallersUntilTheirTransferEnds) {
     EXPECT_FALSE(result.Ok());
     EXPECT_FALSE(result.text.IsEmpty());
     EXPECT_TRUE(none.path.IsEmpty());
+}
+
+// An unshelved file is placed from the received file: a regular file takes
+// its place (the reply leaves it where it went), a link is made from its
+// text, and the received file stays the reply's to remove, so that nothing
+// of it is left in the temporary folder.
+TEST(ShelfPlacement, ALinkIsMadeFromTheReceivedTextWhichStaysTheReplysToRemove) {
+    const struct Row {
+        const char* what;
+        int32_t type;
+        bool link;
+    } rows[] = {{"a file", 0, false}, {"a link", kMOXFileTypeSymlink, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempDir folder, temp;
+        const std::string received = temp.write("received", "b.txt");
+        CMOXShelfFile file;
+        file.m_fileName = "l";
+        file.m_fileType = row.type;
+        CMOXUnshelveReply reply;
+        reply.received = CZQString(received.c_str());
+        CMOXCachedClientHiddenFile* cache = nullptr;
+        const CZQString target((folder.path() + "/l").c_str());
+        EXPECT_EQ(0, CMOXShelfTransfer::PlaceUnshelved(file, reply, CZQString(folder.path().c_str()), target, false,
+                                                       cache));
+        delete cache;
+        struct stat st;
+        ASSERT_EQ(0, ::lstat(folder.file("l").c_str(), &st));
+        EXPECT_EQ(row.link, S_ISLNK(st.st_mode));
+        if (row.link) {
+            char text[16] = {0};
+            EXPECT_EQ(5, ::readlink(folder.file("l").c_str(), text, sizeof text - 1));
+            EXPECT_STREQ("b.txt", text);
+        } else {
+            EXPECT_EQ("b.txt", tmoxtest::TempDir::read(folder.file("l")));
+        }
+        // The received file moved (a file) or is left for the reply (a link).
+        EXPECT_EQ(!row.link, reply.placed);
+        EXPECT_EQ(row.link, tmoxtest::Exists(received));
+    }
 }
 
 }  // namespace
