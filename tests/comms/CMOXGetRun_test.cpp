@@ -247,6 +247,45 @@ TEST(GetRunTest, OfSeveralLocalFailuresTheResultNamesTheFirst) {
     }
 }
 
+// A file of the user's of the journal's name in one working folder keeps
+// that folder's files waiting, as they are, and is no failure of the run's
+// metadata: the other folders are got and recorded, and no failure to write
+// a metadata file is told (the journal's own warning names the file).
+TEST(GetRunTest, AFileOfTheJournalsNameKeepsItsFolderWaitingAndIsNoMetadataFailure) {
+    tmoxtest::TempHome home;
+    const std::vector<std::string> first = {"--line", "file Main/sub/c.txt text 1 1000 see\\n"};
+    Session s(first);
+    ASSERT_TRUE(s.ok);
+    CMOXGetOptions options = s.Options();
+    options.localDirectory = CZQString();
+    options.recursive = true;
+    ASSERT_EQ(0, int(CMOXGetRun(CMOXTransferContext()).Run(s.comms, {CZQString("/")}, options).status));
+    ASSERT_EQ("see\n", tmoxtest::TempDir::read(s.dir.file("sub/c.txt")));
+    s.dir.write("sub/.MyMOXServerInfo.temps", "the user's notes\n");
+    s.server.Stop();
+    std::vector<std::string> later = s.record.ServerArgs();
+    later.insert(later.end(), {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                               "file Main/a.txt text 1 1000 one\\n", "--line", "file Main/a.txt text 2 2000 two\\n",
+                               "--line", "file Main/b.txt text 3 1000 bee\\n", "--line",
+                               "file Main/sub/c.txt text 1 1000 see\\n", "--line",
+                               "file Main/sub/c.txt text 2 2000 sea\\n", "--line",
+                               "workdir ann Main Main " + s.dir.path()});
+    ASSERT_TRUE(s.server.Restart(later)) << s.server.error();
+    std::vector<std::string> errors;
+    CMOXTransferContext context;
+    context.notify = [&](const CMOXTransferEvent& event) {
+        if (event.kind == CMOXTransferEvent::kError) errors.push_back(Text(event.text));
+    };
+    CMOXGetRun run(context);
+    run.Run(s.comms, {CZQString("/")}, options);
+    for (const std::string& error : errors)
+        EXPECT_EQ(std::string::npos, error.find("metadata file")) << error;
+    EXPECT_EQ("two\n", tmoxtest::TempDir::read(s.dir.file("a.txt")));
+    EXPECT_EQ("2", tmoxtest::ReadMetadataLines(s.dir.path()).at("a.txt").version);
+    EXPECT_EQ("see\n", tmoxtest::TempDir::read(s.dir.file("sub/c.txt")));
+    EXPECT_EQ("the user's notes\n", tmoxtest::TempDir::read(s.dir.file("sub/.MyMOXServerInfo.temps")));
+}
+
 // A missing working folder of a repository below the item's is asked
 // about before it is made: Create makes it and gets its files; Skip passes
 // over it with its files and the folders below it, neither asked about nor
