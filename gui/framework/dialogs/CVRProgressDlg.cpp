@@ -40,6 +40,12 @@ CVRProgressDlg::CVRProgressDlg(QWidget* parent, const CZQString& title, const CZ
     : QProgressDialog(LabelText(label), CancelCaption(cancelCaption), 0, 100, parent,
                       Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setModal(true);
+    // A run's dialog goes when its owner is done with it, never when its
+    // value reaches the maximum on the way (a sub-operation's one transfer
+    // filling the bar): a dialog that reset itself then hid, and on the next
+    // value came back on its timer over whatever box its run was showing.
+    setAutoClose(false);
+    setAutoReset(false);
     setMinimumSize(400, 50);
     setMaximumHeight(sizeHint().height());
     setMaximumWidth(700);

@@ -1,5 +1,7 @@
 // The progress dialogs of long server operations. CVRProgressDlg is a
-// QProgressDialog that shows itself at once, shortens long labels in the
+// QProgressDialog that shows itself at once and stays until its owner is
+// done with it (reaching the maximum neither resets nor hides it), shortens
+// long labels in the
 // middle, turns the transport's file-transfer messages into label texts and
 // bar positions, and can withdraw or offer its Cancel button while it runs.
 // CMOXProgressDlg is the client's flavour: label "Working...", a Cancel

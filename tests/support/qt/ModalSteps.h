@@ -24,6 +24,8 @@
 #include <functional>
 
 #ifndef TMOX_MODAL_STEPS_QT_ONLY
+#include <QtTest>
+
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #endif
@@ -147,8 +149,19 @@ public:
         m_timer.start();
         run();
         m_timer.stop();
+#ifndef TMOX_MODAL_STEPS_QT_ONLY
+        if (!m_keepFailures)
+            for (const QString& failure : m_failures) QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
+#endif
         return m_messages;
     }
+
+    // For the driver's own test: how long (in 5 ms ticks) a dialog may wait
+    // under a progress dialog (20 seconds by default), and the failures
+    // kept for Failures() instead of failing the test.
+    void SetBuriedBound(int ticks) { m_buriedBound = ticks; }
+    void KeepFailures() { m_keepFailures = true; }
+    const QStringList& Failures() const { return m_failures; }
 
     bool Done() const { return m_steps.empty(); }
 
@@ -165,8 +178,30 @@ private:
         // A progress dialog waits for its operation, not for an answer: it
         // is never given up on, however long a loaded machine makes the run
         // (rejecting it would cancel the run, and the boxes after it would
-        // never come). Steps still act on it.
-        if (IsProgress(modal)) m_idleTicks = 0;
+        // never come). Steps still act on it. But a dialog that waits for an
+        // answer under it (a box the progress dialog came back over) can
+        // never get one: past the bound the test fails, naming that dialog,
+        // and the dialog is rejected so that the run ends.
+        if (IsProgress(modal)) {
+            m_idleTicks = 0;
+            QWidget* buried = Buried(modal);
+            if (!buried || buried != m_buried.data()) {
+                m_buried = buried;
+                m_buriedTicks = 0;
+            } else if (++m_buriedTicks > m_buriedBound) {
+                auto* box = qobject_cast<QMessageBox*>(buried);
+                const QString text = IsClientBox(buried) ? ClientBoxText(buried)
+                                     : box               ? box->text().trimmed()
+                                                         : buried->windowTitle();
+                m_failures << QStringLiteral("the dialog \"%1\" (%2) waited for an answer under the progress "
+                                             "dialog \"%3\"")
+                                  .arg(text, QString::fromLatin1(buried->metaObject()->className()),
+                                       modal->windowTitle());
+                if (auto* dialog = qobject_cast<QDialog*>(buried)) dialog->reject();
+                m_buried = nullptr;
+                m_buriedTicks = 0;
+            }
+        }
         // A run that stops making progress ends: every open dialog is rejected.
         if (++m_idleTicks > kGiveUpTicks) {
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
@@ -192,10 +227,33 @@ private:
         return modal && (modal->inherits("CMOXProgressDlg") || modal->inherits("QProgressDialog"));
     }
 
+    // A shown modal dialog behind the progress dialog on top, neither a
+    // progress dialog itself nor one the progress dialog belongs to (a
+    // dialog whose operation it shows waits for that operation): one that
+    // waits for an answer there.
+    static QWidget* Buried(const QWidget* onTop) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != onTop && w->isVisible() && w->isModal() && !IsProgress(w) && qobject_cast<QDialog*>(w) &&
+                !Owns(w, onTop))
+                return w;
+        return nullptr;
+    }
+    // Whether widget belongs to window's own window, at any depth.
+    static bool Owns(const QWidget* window, const QWidget* widget) {
+        for (const QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+            if (p->window() == window) return true;
+        return false;
+    }
+
     static constexpr int kGiveUpTicks = 4000;  // 20 seconds
 
     std::deque<Step> m_steps;
     int m_idleTicks = 0;
+    QPointer<QWidget> m_buried;  // the dialog waiting under a progress dialog
+    int m_buriedTicks = 0;
+    int m_buriedBound = kGiveUpTicks;
+    bool m_keepFailures = false;
+    QStringList m_failures;
     QStringList m_messages;
     std::function<void(const QString&)> m_seen;
     QTimer m_timer;

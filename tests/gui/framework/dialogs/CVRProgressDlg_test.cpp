@@ -2,6 +2,8 @@
 // the single-file mode chosen once, labels shortened in the middle, Cancel
 // withdrawn and offered again, and Stop cancelling a slowed download through
 // the devserver.
+#include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -13,11 +15,15 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include <QMessageBox>
+
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -147,6 +153,55 @@ private slots:
         dialog.m_elideLabel = false;
         dialog.setLabelText(longText);
         QCOMPARE(dialog.labelText(), longText);
+    }
+
+    // A run's dialog whose value reaches its maximum midway (one file's
+    // transfer filled the bar) stays as it is: it neither goes nor comes back
+    // on its own, so a box shown over it after that stays on top until it
+    // is answered.
+    void aBoxOverTheDialogStaysOnTopAfterTheBarFills() {
+        CMOXProgressDlg progress(nullptr, CZQString("Get"), true);
+        progress.SetRange(0, 3);
+        progress.Show();
+        progress.SetRange(0, 1);
+        progress.SetValue(1);
+        const bool stayed = progress.isVisible();
+        progress.SetValue(0);
+        QString onTop;
+        QTimer::singleShot(200, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            onTop = modal ? QString::fromLatin1(modal->metaObject()->className()) : QString("nothing");
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(w)) box->accept();
+        });
+        VRMessageBox("Error getting file: Kept for the release.", &progress, QMessageBox::NoIcon);
+        QCOMPARE(onTop, QString("QMessageBox"));
+        QVERIFY(stayed);
+    }
+
+    // The tests' driver never gives up on a progress dialog, but a box that
+    // waits for an answer under one (the progress dialog shown again over
+    // it) is named as a failure past the driver's bound, and rejected, so
+    // that no test waits for ever.
+    void theDriverNamesABoxWaitingUnderAProgressDialog() {
+        CMOXProgressDlg progress(nullptr, CZQString("Get"), true);
+        progress.Show();
+        QMessageBox box(QMessageBox::NoIcon, "Tavrin MOX", "Error getting file: Kept for the release.");
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        progress.hide();
+        progress.show();
+        tmoxqtest::Driver driver({});
+        driver.SetBuriedBound(40);
+        driver.KeepFailures();
+        driver.Run([&] {
+            QEventLoop waiting;
+            QObject::connect(&box, &QDialog::finished, &waiting, &QEventLoop::quit);
+            waiting.exec();
+        });
+        QCOMPARE(driver.Failures(), QStringList{"the dialog \"Error getting file: Kept for the release.\" "
+                                                "(QMessageBox) waited for an answer under the progress dialog "
+                                                "\"Get\""});
     }
 
     void withoutCancelItCannotBeClosedUntilDone() {
