@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QDir>
 #include <QScrollBar>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "gui/browse/CMOXSourceView.h"
@@ -133,7 +134,17 @@ private slots:
         // The options keep the default every client reads: no kind of the
         // client's own is written.
         const std::string settings = tmoxtest::TempDir::read(QDir::homePath().toStdString() + "/.corvane/vrmoxclient.conf");
-        QVERIFY2(settings.find("DiffMerge_2WayType:11") == std::string::npos, settings.c_str());
+        // The kinds are written numbered (DiffMerge_2WayType1, ...): each
+        // of them is read.
+        int kinds = 0;
+        for (const QString& line : QString::fromStdString(settings).split('\n')) {
+            static const QRegularExpression kind(QStringLiteral("^DiffMerge_[23]WayType\\d+:(.*)$"));
+            const QRegularExpressionMatch match = kind.match(line);
+            if (!match.hasMatch()) continue;
+            ++kinds;
+            QVERIFY2(match.captured(1).trimmed() != QStringLiteral("11"), qPrintable(line));
+        }
+        QVERIFY2(kinds > 0, settings.c_str());
     }
 
     // Merge of the server's version 2 into the local copy edited from
