@@ -620,6 +620,8 @@ private slots:
                 const QString opened = starts.front().last();
                 QVERIFY2(opened.endsWith(".txt"), qPrintable(opened));
                 QCOMPARE(Contents(opened), QByteArray("Dev Charts report plain\n"));
+                // The opened file is the viewer's: the test's to remove.
+                QFile::remove(opened);
                 continue;
             }
             // Never opened; saved or, after a cancelled Save As, not left behind.
