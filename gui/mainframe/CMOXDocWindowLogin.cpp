@@ -269,8 +269,11 @@ void CMOXDocWindow::ReportConnectFailure(const CMOXResult& result) {
     } else if (status == kCmdStatusUnknownUser || status == kCmdStatusInvalidPassword) {
         VRMessageBox(g_cpszConnectFailed_Login, this, QMessageBox::NoIcon);
     } else if (status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError) {
+        // A connect the user asked for is always told; the outage it begins
+        // counts as told, so that the next command brings no box of its own.
         const ConnectionValues values = CurrentConnectionValues();
         VRMessageBox(MOXConnectFailedText(values.address, values.port), this, QMessageBox::NoIcon);
+        CMOXServerOutage::Instance().Told(status);
     } else if (status == kCmdStatusUserInactive) {
         VRMessageBox(g_cpszConnectFailed_Inactive, this, QMessageBox::NoIcon);
     } else {

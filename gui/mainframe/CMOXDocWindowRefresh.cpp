@@ -16,6 +16,7 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQRegistry.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -88,8 +89,10 @@ void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
     const CMOXResult connected = comms->ResultOf(connection.Status());
     const uint8_t status = connected.status;
     if (status == kStatusServerNotFound || status == kStatusCommunicationError) {
-        VRMessageBox(MOXConnectFailedText(comms->GetServerAddress(), comms->GetServerPort()), this,
-                     QMessageBox::NoIcon);
+        // Once an outage: the status bar says the rest of it.
+        if (CMOXServerOutage::Instance().ShouldTell(status))
+            VRMessageBox(MOXConnectFailedText(comms->GetServerAddress(), comms->GetServerPort()), this,
+                         QMessageBox::NoIcon);
     } else if (status == kStatusInvalidParameter) {
         VRMessageBox(connected.text, this, QMessageBox::NoIcon);
     } else if (status == kCmdStatusOK) {

@@ -18,6 +18,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -142,8 +143,9 @@ void CMOXBreakShareDlg::accept() {
         VRMessageBox(result.text, this, QMessageBox::Warning);
     } else if (status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError) {
         const CMOXConnectionParameters connection = CMOXConnectionParameters::From(*comms);
-        VRMessageBox(MOXConnectFailedText(connection.address, static_cast<long>(connection.port)), this,
-                     QMessageBox::Warning);
+        if (CMOXServerOutage::Instance().ShouldTell(status))
+            VRMessageBox(MOXConnectFailedText(connection.address, static_cast<long>(connection.port)), this,
+                         QMessageBox::Warning);
     } else if (status == kCmdStatusRemoveCheckedOutFile) {
         VRMessageBox("Unable to break the shares: Cannot break the share on a checked out file.", this,
                      QMessageBox::Warning);

@@ -29,6 +29,12 @@ void CMOXServerOutage::End() {
     emit signalOutageEnded();
 }
 
+void CMOXServerOutage::Told(uint8_t status) {
+    if (!IsOutOfReach(status)) return;
+    Begin(status);
+    m_told = true;
+}
+
 bool CMOXServerOutage::ShouldTell(uint8_t status) {
     if (!IsOutOfReach(status)) return true;
     Begin(status);

@@ -31,6 +31,9 @@ public:
     // an outage already told, which shows nothing more. A first one begins
     // the outage and counts as its telling.
     bool ShouldTell(uint8_t status);
+    // A failure with status was told by a box shown whatever the account
+    // says (an explicit connect's): an outage it begins counts as told.
+    void Told(uint8_t status);
 
     // Follows the comms object's own view of the server, from any thread.
     void Watch(CMOXComms& comms);

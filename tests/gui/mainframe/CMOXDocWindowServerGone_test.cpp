@@ -230,6 +230,43 @@ private slots:
         server.Stop();
         QCOMPARE(GetWithOK(window), QStringList{"Error getting files: Unable to connect to the server. " + kAdvice});
     }
+
+    // Refresh (F5) is the first command to meet the outage: its box says so
+    // and what to do, and the commands after it bring none (here Get, and
+    // Refresh again), the status bar saying the rest.
+    void anOutageRefreshMeetsFirstIsToldOnce() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                            "workdir demo Demo Demo " + work.path()};
+        QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+        QVERIFY(view);
+        window.activateWindow();
+        QVERIFY(mainwintest::SelectFile(*view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionGet->isEnabled(), 5000);
+        server.Stop();
+        QStringList shown;
+        {
+            mainwintest::ModalAnswerer answers;
+            window.GetActions().actionHardRefresh->m_pMenuAction->trigger();
+            QTest::qWait(200);
+            shown = answers.messages();
+        }
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().startsWith("A connection to the Tavrin MOX Server could not be established."),
+                 qPrintable(shown.front()));
+        QTRY_COMPARE(window.GetLoginLabel()->text(), QStringLiteral(" The server cannot be reached."));
+        QCOMPARE(GetWithOK(window), QStringList());
+        {
+            mainwintest::ModalAnswerer answers;
+            window.GetActions().actionHardRefresh->m_pMenuAction->trigger();
+            QTest::qWait(200);
+            QCOMPARE(answers.messages(), QStringList());
+        }
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXDocWindowServerGoneTest)
