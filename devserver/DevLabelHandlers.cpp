@@ -400,16 +400,33 @@ bool PickById(DevConnection& c, CZQRequest& request, const CMOXRequestLabelFileO
     return true;
 }
 
-// The file versions that the named items select: the given version (a
-// single file only), the one current at the timestamp, or the latest.
+// The file versions that the named items select: with a versions list of
+// one version per name, each name's own; else the given version (a single
+// file only), the one current at the timestamp, or the latest.
 bool PickByName(DevConnection& c, CZQRequest& request, const CMOXRequestLabelFileOrDirectory& ask,
                 const std::string& repository, std::vector<PickedVersion>& picked) {
     std::vector<Target> targets;
+    const bool perName = !ask.m_versions.empty() && ask.m_versions.size() == ask.m_items.GetCount();
+    std::vector<std::string> versionOf;  // by target, with a versions list
     for (uint32_t i = 1; i <= ask.m_items.GetCount(); ++i) {
         const CZQString* item = ask.m_items.GetStringAt(i);
         if (!item) continue;
         if (!Resolve(repository, DevText(*item), ask.m_recursive != 0, targets))
             return c.ReplyError(request, kNotFound, "File not found: " + DevText(*item)), false;
+        if (perName) versionOf.resize(targets.size(), std::to_string(ask.m_versions[i - 1]));
+    }
+    if (perName) {
+        for (size_t k = 0; k < targets.size(); ++k) {
+            const Target& t = targets[k];
+            bool found = false;
+            for (const DevFileVersion& v : t.file->versions) found = found || v.version == versionOf[k];
+            if (!found)
+                return c.ReplyError(request, kNotFound,
+                                    "Version " + versionOf[k] + " of " + t.file->name + " not found."),
+                       false;
+            picked.push_back({t, versionOf[k]});
+        }
+        return true;
     }
     const std::string version = DevText(ask.m_version);
     DevSelect select;

@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "comms/CMOXComms.h"
+#include "comms/CMOXFileListQuery.h"
 #include "comms/MOXFileVersionToTemp.h"
 #include "gui/run/CMOXDesktopGet.h"
 #include "foundation/containers/CZQStringList.h"
@@ -378,6 +379,24 @@ private slots:
             QVERIFY(tmoxtest::RequestRecord::ReadHex(sent.back(), label));
             QCOMPARE(label.m_items.GetCount(), uint32_t(row.selected.size()));
             QCOMPARE(label.m_versions, row.versions);
+            // And the server labelled those versions: read back by the label.
+            CMOXFileListQuery query;
+            query.repository = "Demo";
+            query.branch = "Demo";
+            query.label = "Rel";
+            CMOXFileList* raw = nullptr;
+            QCOMPARE(int(s.window->Comms()->GetFileList(query, raw)), 0);
+            std::unique_ptr<CMOXFileList> listed(raw);
+            QVERIFY(listed);
+            for (int i = 0; i < row.selected.size(); ++i) {
+                QString version;
+                for (uint32_t k = 1; k <= listed->GetCount(); ++k) {
+                    const CMOXFileListObj* file = listed->FetchMOXFileListObjAt(k);
+                    if (file && !file->IsRepository() && ToQString(file->m_name) == row.selected[i])
+                        version = ToQString(file->m_version);
+                }
+                QCOMPARE(version, QString::number(row.versions[size_t(i)]));
+            }
         }
         QCOMPARE(answers.messages(), QStringList());
     }
