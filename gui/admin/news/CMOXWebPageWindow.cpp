@@ -37,7 +37,12 @@ void CMOXWebPageWindow::show() {
     BuildDialogConfigurationIfNeeded();
     if (GetConfiguration() && GetConfiguration()->FindConfigurationForDialog(GetClientDoc())) return;
     if (m_mainWindow && m_mainWindow->IsDockedUIMode()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setGeometry(QRect(QPoint(0, 0), m_firstSize));
+        // A sub-window the area maximized (its other windows are) fills it
+        // as they do: given the first size, it would lose its frame and
+        // title and still hold its window at the area's size, drawn over
+        // the windows beside it and cut at that size.
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (sub && !sub->isMaximized()) sub->setGeometry(QRect(QPoint(0, 0), m_firstSize));
         return;
     }
     resize(m_firstSize);

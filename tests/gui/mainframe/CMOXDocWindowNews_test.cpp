@@ -14,6 +14,8 @@
 #include <QWebFrame>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QPointer>
+#include <QMainWindow>
 #include <QtTest>
 
 #include "gui/admin/news/CMOXNewsAndInfoDlg.h"
@@ -225,6 +227,63 @@ private slots:
                                     .arg(window.frameGeometry().center().y())));
         }
         whatsNew->close();
+    }
+
+    // Docked, What's New is a framed sub-window of the window area whose
+    // page fills it, however it comes there: opened docked beside a source
+    // view normal or maximized (then it is maximized too, filling the area),
+    // or opened in the top-level mode and docked by the switch of mode.
+    void whatsNewDockedIsAFramedWindowItsPageFills_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("opened docked") << "docked";
+        QTest::newRow("opened docked over a maximized source view") << "maximized";
+        QTest::newRow("opened in the top-level mode, then docked") << "switched";
+    }
+    void whatsNewDockedIsAFramedWindowItsPageFills() {
+        QFETCH(QString, how);
+        mainwintest::WriteSettings({QStringLiteral("IsDockedUIMode:") + (how == "switched" ? "false" : "true")});
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        CMOXDocWindow window;
+        window.setGeometry(20, 20, 1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QPointer<QMdiSubWindow> other;
+        if (how == "maximized") {
+            // Another window of the area, maximized.
+            auto* widget = new QMainWindow;
+            other = window.GetMDIArea()->addSubWindow(widget);
+            other->showMaximized();
+        }
+        window.GetActions().actionDisplayWhatsNew->trigger();
+        if (how == "switched") window.GetActions().actionViewMDI->trigger();
+        QVERIFY(window.IsDockedUIMode());
+        auto* whatsNew = qobject_cast<CMOXWhatsNewDlg*>(window.GetWhatsNewDlg());
+        QVERIFY(whatsNew);
+        auto* sub = qobject_cast<QMdiSubWindow*>(whatsNew->parentWidget());
+        QVERIFY(sub);
+        QTRY_VERIFY(sub->isVisible() && whatsNew->isVisible());
+        QCOMPARE(sub->isMaximized(), how == "maximized");
+        // The window fills its sub-window's inside, and the page its window.
+        QTRY_COMPARE(whatsNew->geometry(), sub->contentsRect());
+        const QRect area = window.GetMDIArea()->viewport()->rect();
+        if (how == "maximized") {
+            QCOMPARE(sub->geometry().size(), area.size());
+        } else {
+            QVERIFY2(area.contains(sub->geometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                    .arg(sub->geometry().x())
+                                    .arg(sub->geometry().y())
+                                    .arg(sub->geometry().width())
+                                    .arg(sub->geometry().height())
+                                    .arg(area.width())
+                                    .arg(area.height())));
+        }
+        QWidget* page = whatsNew->GetWebView();
+        QVERIFY(page->isVisible());
+        QVERIFY2(page->width() <= whatsNew->width() && page->width() > whatsNew->width() - 40,
+                 qPrintable(QStringLiteral("page %1 in window %2").arg(page->width()).arg(whatsNew->width())));
+        whatsNew->close();
+        if (other) other->close();
     }
 
     // A main window low on the screen: What's New, a window of its own in
