@@ -452,8 +452,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 12)) return 0;
     Setup& setup = Initialized();
     // The saved login as the add-in's user left it, whatever the last
-    // session's calls and dialogs changed.
+    // session's calls and dialogs changed, and the connection's flags as
+    // ZQInitialize left them (an input that turned external authentication
+    // on would have every later one open its project against a server that
+    // offers none).
     fuzzsite::SaveLogin(kTarget);
+    ZQSetSSO(setup.context, false);
+    ZQSetExAuth(setup.context, false);
     fuzzqt::Input in(data, size);
     fuzzqt::ModalAnswers answers(in);
 

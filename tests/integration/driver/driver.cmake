@@ -18,7 +18,7 @@ if(TARGET tmox-devserver)
   add_dependencies(integration_driver_host tmox-devserver)
   set(TMOX_DRIVER_DIR "${CMAKE_SOURCE_DIR}/tests/integration/driver")
   add_test(NAME integration_driver:login
-           COMMAND sh -c "export HOME=$(mktemp -d) TMOX_DIALOG_MESSAGES=$(mktemp) && exec \"$0\" login \"$1\" \"$2\""
+           COMMAND sh -c "home=$(mktemp -d) messages=$(mktemp) && trap 'rm -rf \"$home\" \"$messages\"' EXIT && HOME=\"$home\" TMOX_DIALOG_MESSAGES=\"$messages\" \"$0\" login \"$1\" \"$2\""
                    "$<TARGET_FILE:integration_driver_host>" "$<TARGET_FILE:tmoxdialogdriver>"
                    "${TMOX_DRIVER_DIR}/login.messages")
   set_tests_properties(integration_driver:login PROPERTIES TIMEOUT 120

@@ -99,6 +99,17 @@ static void StopServer(void) {
     }
 }
 
+/* The host's home folder (a name mkdtemp made: letters and digits), removed
+ * with all in it when the host ends. */
+static char removedAtExit[64];
+
+static void RemoveHome(void) {
+    char command[128];
+    if (!removedAtExit[0]) return;
+    snprintf(command, sizeof command, "rm -rf '%s'", removedAtExit);
+    if (system(command) != 0) fprintf(stderr, "cannot remove %s\n", removedAtExit);
+}
+
 static void WriteFile(const char* path, const char* text) {
     FILE* f = fopen(path, "wb");
     if (f) {
@@ -143,6 +154,8 @@ int main(int argc, char** argv) {
         if (realpath(argv[i], full[i - 1])) argv[i] = full[i - 1];
     char home[] = "/tmp/tsi-host-XXXXXX";
     if (!mkdtemp(home)) return 1;
+    snprintf(removedAtExit, sizeof removedAtExit, "%s", home);
+    atexit(RemoveHome);
     setenv("HOME", home, 1);
     char work[300], other[300], upper[300], messages[300], command[2000];
     snprintf(work, sizeof work, "%s/app", home);
