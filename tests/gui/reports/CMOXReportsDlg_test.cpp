@@ -161,6 +161,8 @@ private slots:
                 QVERIFY2(page.contains("<html") || page.contains("<HTML"), page.left(200).constData());
                 QVERIFY2(page.contains("main.c"), page.constData());
                 QVERIFY(session.window().GetWindowList().isEmpty());
+                // The opened page is the browser's: the test's to remove.
+                QFile::remove(address.mid(7));
                 continue;
             }
             CMOXPreviewView* preview = OnlyPreview(session.window());
