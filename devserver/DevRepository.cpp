@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 #include "records/CMOXFileListObj.h"
 #include "foundation/files/CZQFile.h"
@@ -264,6 +265,15 @@ void DevRepository::SetReviewSettings(const std::string& repo, bool inherit, con
 
 bool DevRepository::Apply(const std::string& input, std::string& error) {
     std::lock_guard<std::mutex> guard(m_lock);
+    try {
+        return ApplyLocked(input, error);
+    } catch (const std::logic_error&) {  // std::stoul and its kin on a word
+        error = "a number is wanted where the line has a word or none: " + input;
+        return false;
+    }
+}
+
+bool DevRepository::ApplyLocked(const std::string& input, std::string& error) {
     std::string rest = input, cmd;
     if (!NextWord(rest, cmd) || cmd[0] == '#') return true;
     std::vector<std::string> w;

@@ -253,7 +253,8 @@ public:
 
     // Reads a seed file; false with a message naming the line.
     bool LoadSeed(const std::string& path, std::string& error);
-    // One seed directive.
+    // One seed directive; a word where a number is wanted refuses the line,
+    // naming it.
     bool Apply(const std::string& line, std::string& error);
 
     // The mainline that a path starts with (ignoring case), or empty.
@@ -791,6 +792,7 @@ private:
     // The seed directives of this area; false when cmd is not one of them
     // (or the promote handlers are not linked in).
     bool ApplyBranchContentDirective(const std::string& cmd, std::string& rest, std::string& error, bool& ok);
+    bool ApplyLocked(const std::string& line, std::string& error);
     // Applies one of them to the words and the unescaped text (lock held).
     using BranchDirective = bool (*)(DevRepository& repository, const std::string& cmd, const std::string& first,
                                      const std::string& second, const std::string& text, std::string& error);

@@ -30,6 +30,7 @@
 #include "records/CRepositoryObj.h"
 #include "support/DevServer.h"
 #include "support/DevSession.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -247,6 +248,25 @@ TEST(DevSeedDirectives, GroupEntriesShapeTheSecurityAtLogon) {
         ASSERT_TRUE(security) << row.user;
         EXPECT_EQ(row.mayGet, security->CanUserDo(CZQString(row.path), 0, kGetFiles)) << row.user << " " << row.path;
     }
+}
+
+// A word where a line wants a number (a report name of several words runs
+// into the branch id) refuses the line by its text, exit 2, where the
+// server ended on an uncaught exception.
+TEST(DevSeedDirectives, AWordWhereANumberIsWantedRefusesTheLine) {
+    const char* const lines[] = {"report history ann public My History current",
+                                 "report list ann public Files columns=1,x current",
+                                 "report list ann public Files 99999999999999999999 Main"};
+    for (const char* line : lines) {
+        const tmoxtest::ProgramResult run =
+            tmoxtest::RunProgram(tmoxtest::DevServer::ProgramPath(), {"--port", "0", "--line", line});
+        EXPECT_EQ(run.exitCode, 2) << line << "\n" << run.err;
+        EXPECT_NE(run.err.find(std::string("a number is wanted where the line has a word or none: ") + line),
+                  std::string::npos)
+            << run.err;
+    }
+    tmoxtest::DevServer server;
+    EXPECT_TRUE(server.Start(Args({"report history ann public My current"}))) << server.error();
 }
 
 // Group lines need their words, numbers and a path of a seeded mainline.
