@@ -131,7 +131,7 @@ private slots:
             {"branch list", CMOXRequestGetBranchListForRestoreDestroy::kType, {},
              {"Failure retrieving branch list: Fault switch: error reply for request type 1628."}},
             {"freeze", kSetBranchAttributes,
-             {OnRel(&Dialog::m_buttonToggleFrozen), Answer("Yes"), Close()},
+             {OnRel(&Dialog::m_buttonToggleFrozen), Answer("&Yes"), Close()},
              {kFreezeQuestion, "Error setting branch attribute: Fault switch: error reply for request type 1681."}},
             {"destroy", CMOXRequestRemoveBranch::kType,
              {OnRel(&Dialog::m_buttonDestroy), Answer("&Yes"),

@@ -181,12 +181,12 @@ private slots:
         QVERIFY(command->isEnabled());
         QCOMPARE(command->isChecked(), !markWhenSent);
 
-        QCOMPARE(Trigger(command, {Answer("No")}), QStringList{question});
+        QCOMPARE(Trigger(command, {Answer("&No")}), QStringList{question});
         QCOMPARE(command->isChecked(), !markWhenSent);
         QCOMPARE(session.Sent(kSetAttributes), 0);
         QVERIFY(window.IsRefreshAllowed());
 
-        QCOMPARE(Trigger(command, {Answer("Yes")}), QStringList{question});
+        QCOMPARE(Trigger(command, {Answer("&Yes")}), QStringList{question});
         QCOMPARE(session.Sent(kSetAttributes), 1);
         QCOMPARE(ServerFlags(window) & bit, bit);
         QTRY_COMPARE(ViewFlags(view) & bit, bit);
@@ -201,7 +201,7 @@ private slots:
         CMOXSourceView* view = session.Open(window);
         QVERIFY2(view, session.error().c_str());
         CMOXActions& a = window.GetActions();
-        QCOMPARE(Trigger(a.actionBranchAttribActive, {Answer("Yes")}), QStringList{kInactivateQuestion});
+        QCOMPARE(Trigger(a.actionBranchAttribActive, {Answer("&Yes")}), QStringList{kInactivateQuestion});
         QTRY_VERIFY(ViewFlags(view) & 0x4u);
         QVERIFY(!a.actionBranchAttribActive->isChecked());
         QCOMPARE(Trigger(a.actionBranchAttribActive), QStringList());
@@ -234,8 +234,8 @@ private slots:
             {off, {}, {}, 0, false},
             {on, {}, {}, 1, true},
             {on, {}, {}, 1, true},
-            {off, {Answer("No")}, {kIndexOffQuestion}, 1, true},
-            {off, {Answer("Yes")}, {kIndexOffQuestion}, 2, false},
+            {off, {Answer("&No")}, {kIndexOffQuestion}, 1, true},
+            {off, {Answer("&Yes")}, {kIndexOffQuestion}, 2, false},
         };
         int row = 0;
         for (Step& step : steps) {
@@ -256,7 +256,7 @@ private slots:
         CMOXSourceView* view = session.Open(window);
         QVERIFY2(view, session.error().c_str());
         CMOXActions& a = window.GetActions();
-        QStringList messages = Trigger(a.actionBranchAttribHidden, {Answer("Yes")});
+        QStringList messages = Trigger(a.actionBranchAttribHidden, {Answer("&Yes")});
         QCOMPARE(messages.size(), 2);
         QVERIFY2(messages[1].startsWith(QStringLiteral("Error setting hidden attribute: ")), qPrintable(messages[1]));
         QVERIFY(!a.actionBranchAttribHidden->isChecked());
@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(messages.size(), 1);
         QVERIFY2(messages[0].startsWith(QStringLiteral("Error turning branch indexing on.\n")), qPrintable(messages[0]));
         QVERIFY(a.actionBranchIndexOff->isChecked() && !a.actionBranchIndexOn->isChecked());
-        messages = Trigger(a.actionBranchAttribCOD, {Answer("Yes")});
+        messages = Trigger(a.actionBranchAttribCOD, {Answer("&Yes")});
         QCOMPARE(messages.size(), 2);
         QVERIFY(messages[1].startsWith(QStringLiteral("Error setting cache on demand attribute: ")));
         QVERIFY(!a.actionBranchAttribCOD->isChecked());
@@ -286,9 +286,9 @@ private slots:
         QVERIFY(freeze->isEnabled() && frozen->isEnabled());
         QCOMPARE(freeze->text(), QStringLiteral("Free&ze Branch"));
 
-        QCOMPARE(Trigger(freeze->m_pMenuAction, {Answer("No")}), QStringList{kFreezeQuestion});
+        QCOMPARE(Trigger(freeze->m_pMenuAction, {Answer("&No")}), QStringList{kFreezeQuestion});
         QCOMPARE(session.Sent(kFreeze), 0);
-        QCOMPARE(Trigger(freeze->m_pMenuAction, {Answer("Yes")}), QStringList{kFreezeQuestion});
+        QCOMPARE(Trigger(freeze->m_pMenuAction, {Answer("&Yes")}), QStringList{kFreezeQuestion});
         QCOMPARE(session.Sent(kFreeze), 1);
         QTRY_COMPARE(freeze->text(), QStringLiteral("&Unfreeze Branch"));
         QVERIFY(frozen->isChecked());
@@ -300,7 +300,7 @@ private slots:
 
         // Frozen by another client while this view still offers to freeze.
         QCOMPARE(window.Comms()->FreezeBranch(CZQString("Demo"), CZQString("Dev")), uint8_t(0));
-        QCOMPARE(Trigger(freeze->m_pMenuAction, {Answer("Yes")}),
+        QCOMPARE(Trigger(freeze->m_pMenuAction, {Answer("&Yes")}),
                  (QStringList{kFreezeQuestion, QStringLiteral("Error freezing branch: Branch is already frozen")}));
         QCOMPARE(session.Sent(kFreeze), 3);
         QTRY_COMPARE(freeze->text(), QStringLiteral("&Unfreeze Branch"));
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE(Trigger(frozen), QStringList());
         QCOMPARE(session.Sent(kUnfreeze), 2);
         QTRY_VERIFY(!frozen->isChecked());
-        QCOMPARE(Trigger(frozen, {Answer("No")}), QStringList{kFreezeQuestion});
+        QCOMPARE(Trigger(frozen, {Answer("&No")}), QStringList{kFreezeQuestion});
         QVERIFY(!frozen->isChecked());
         QCOMPARE(session.Sent(kFreeze), 3);
         QCOMPARE(ServerFlags(window) & 0x1u, 0u);
