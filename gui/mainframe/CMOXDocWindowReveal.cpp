@@ -14,6 +14,18 @@
 #include "platform/qt/QtFileManager.h"
 #include "records/CMOXFileListObj.h"
 
+namespace {
+
+// Hands the folder or files to the file manager; says why when none took them.
+void Reveal(const QString& folder, const QStringList& files, QWidget* parent) {
+    QString why;
+    if (!QtRevealInFileManager(folder, files, &why))
+        VRMessageBox(CZQStringFromQString(QStringLiteral("Cannot show in the file manager. ") + why), parent,
+                     QMessageBox::Warning);
+}
+
+}  // namespace
+
 void CMOXDocWindow::slotactionRepoOpenWorkingDir() { ViewMOXOpenWorkingDirectory(true); }
 
 void CMOXDocWindow::slotactionFileOpenWorkingDir() { ViewMOXOpenWorkingDirectory(false); }
@@ -56,7 +68,7 @@ void CMOXDocWindow::ViewMOXOpenWorkingDirectory(bool repository) {
         return;
     }
     if (repository || fileCount == 0) {
-        QtRevealInFileManager(folder, QStringList());
+        Reveal(folder, QStringList(), this);
         return;
     }
     if (severalDirectories) {
@@ -70,5 +82,5 @@ void CMOXDocWindow::ViewMOXOpenWorkingDirectory(bool repository) {
         const CMOXFileListObj* item = files->FetchMOXFileListObjAt(i);
         if (item && !item->IsRepository()) paths << QDir(folder).filePath(ToQString(item->m_name));
     }
-    QtRevealInFileManager(folder, paths);
+    Reveal(folder, paths, this);
 }

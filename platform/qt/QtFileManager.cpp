@@ -38,7 +38,11 @@ bool ShowItems(const QStringList& files) {
 
 void QtSetFileManagerBusEnabled(bool enabled) { BusEnabled() = enabled; }
 
-bool QtRevealInFileManager(const QString& folder, const QStringList& files) {
-    if (ShowItems(files)) return true;
-    return QtOpenWithDesktopHandler(folder, nullptr);
+bool QtRevealInFileManager(const QString& folder, const QStringList& files, QString* error) {
+    if (error) error->clear();
+    if (ShowItems(files) || QtOpenWithDesktopHandler(folder, nullptr)) return true;
+    if (error)
+        *error = QStringLiteral("No file manager could be started (the desktop's handler \"") +
+                 QtDesktopHandlerProgram() + QStringLiteral("\" could not be run).");
+    return false;
 }

@@ -9,8 +9,9 @@
 #include <QStringList>
 
 // True when the request was handed over: the file manager took the files, or
-// the handler started for the folder.
-bool QtRevealInFileManager(const QString& folder, const QStringList& files);
+// the handler started for the folder. False when neither could be reached,
+// with why in error when given.
+bool QtRevealInFileManager(const QString& folder, const QStringList& files, QString* error = nullptr);
 // Whether the file manager's interface is used (tests turn it off so that the
 // desktop handler's stand-in sees every request).
 void QtSetFileManagerBusEnabled(bool enabled);

@@ -963,7 +963,8 @@ private slots:
     // Reveal, as a table: the repository's folder, the files' folder, the
     // folder itself without files, a folder that is not set (the mainline's
     // folder is its own alone) or does not exist, files from two working
-    // directories. The desktop's handler (a stand-in) opens the folder.
+    // directories. The desktop's handler (a stand-in) opens the folder;
+    // with none to start, the command says why.
     void reveal() {
         Session s({"file Demo/a.txt text 1 0 alpha", "file Demo/A/b.txt text 1 0 beta",
                    "file Demo/C/c.txt text 1 0 gamma", "repo Demo/none", "repo Demo/gone",
@@ -1030,6 +1031,25 @@ private slots:
             QVERIFY2(targets.size() == starts, row.name);
             if (!row.opened.isEmpty()) QVERIFY2(targets.last() == row.opened, qPrintable(targets.last()));
         }
+        // No file manager and no handler to start: the command says so.
+        handler.Missing();
+        s.window->activateWindow();
+        if (s.view->m_checkRecursive->isChecked()) {
+            s.view->m_checkRecursive->setChecked(false);
+            s.view->slotRecursiveViewToggled(false);
+        }
+        s.view->SetDefaultRepositorySelection(CZQString("Demo"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(s.view->GetCurrentRepositoryProjectPath()), QString("Demo"), 20000);
+        QVERIFY(s.view->SetFocusToRepo());
+        const int shown = answers.messages().size();
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionRepoOpenWorkingDir->isEnabled(), 5000);
+        s.actions().actionRepoOpenWorkingDir->trigger();
+        const QStringList messages = answers.messages().mid(shown);
+        QVERIFY2(messages.size() == 1 &&
+                     messages.front().startsWith("Cannot show in the file manager. No file manager could be "
+                                                 "started (the desktop's handler \"") &&
+                     messages.front().endsWith("/no-such-handler\" could not be run)."),
+                 qPrintable(messages.join("|")));
     }
 
     // View opens a temporary copy of the server's version with the
