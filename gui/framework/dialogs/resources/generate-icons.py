@@ -235,6 +235,25 @@ def diamond(c, col):
     c.poly([(8, 4), (12, 8), (8, 12), (4, 8)], PAPER)
 
 
+def splash(c, col):
+    # The About box lays its grey version lines from x 93, y 85 and its
+    # light notice from y 271 (in 371x310 units): a pale field for the
+    # lines with the mark at their left, a dark band under the notice.
+    w, h = c.w, c.h
+    k = w / 371.0
+    band = int(262 * k)
+    for y in range(h):
+        for x in range(w):
+            if y < band:
+                t = y / max(1, band - 1)
+                c.blend(x, y, (0.99 - 0.05 * t, 0.98 - 0.06 * t, 1.0 - 0.02 * t, 1.0))
+            else:
+                c.blend(x, y, (col[0] * 0.45, col[1] * 0.45, col[2] * 0.55, 1.0))
+    c.s = 60 * k / 16.0
+    c.ox, c.oy = 18 * k, 85 * k
+    diamond(c, col)
+
+
 def tile(c, col):
     c.shape(lambda u, v: 2 <= u < 14 and 2 <= v < 14 and
             (min(u - 2, 14 - u) > 1.5 or min(v - 2, 14 - v) > 1.5 or
@@ -431,6 +450,9 @@ def draw(name, w, h):
         return c
     if re.match(r"\d", name) or name.startswith("5_"):
         draw_stars(name, c)
+        return c
+    if stem(name) == "moxsplashscreen":
+        splash(c, col)
         return c
     if w > 64 or h > 64 or w < 8 or h < 8:
         # pictures and strips: a shaded band with a border and the motif

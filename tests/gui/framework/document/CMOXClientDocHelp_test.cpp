@@ -1,6 +1,9 @@
 // The client document's services outside its windows: addresses and help
 // topics handed to the desktop's handler as one argument each (no shell), the
 // messages of a failed launch, printing to a PDF file, and the About box.
+#include <cmath>
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -259,6 +262,39 @@ private slots:
                 QVERIFY(box.grab().save(tmoxqtest::TestOutputPath(QStringLiteral("about-box.png"))));
             }
         }
+    }
+
+    // Every text of the box reads against the picture beneath it: each
+    // pixel under a label's text differs from the text's colour by a
+    // contrast of at least 3 to 1 (the version lines lay grey over the mark
+    // and a middle purple, at 1.2 to 1).
+    void aboutBoxTextsReadOnThePicture() {
+        MOXLoadAllResources();
+        const QString server = QStringLiteral("Tavrin MOX development server");
+        CMOXAboutBox box(nullptr, MOXClientVersionText(), &server);
+        const QImage picture = g_ppixmapMOXSplashScreen->toImage();
+        const auto luminance = [](QColor c) {
+            const auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        int labels = 0;
+        for (QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            ++labels;
+            const QColor ink(label->styleSheet().contains("#ACADAE") ? "#ACADAE" : "#797878");
+            const QRect text = label->fontMetrics().boundingRect(QRect(), 0, label->text());
+            const QRect under(label->pos(), QSize(text.width(), std::min(text.height(), label->height())));
+            double worst = 100;
+            for (int y = under.top(); y <= under.bottom(); ++y)
+                for (int x = under.left(); x <= under.right(); ++x) {
+                    const double a = luminance(ink), b = luminance(picture.pixelColor(x, y));
+                    worst = std::min(worst, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+                }
+            QVERIFY2(worst >= 3.0, qPrintable(label->text() + QStringLiteral(": ") + QString::number(worst)));
+        }
+        QCOMPARE(labels, 5);
     }
 };
 TMOX_QTEST_CLASS(CMOXClientDocHelpTest)
