@@ -1083,6 +1083,16 @@ private slots:
         s.window->Comms()->GetCheckedOutFileList("Demo", "Demo", "demo", false, raw);
         std::unique_ptr<CMOXFileList> out(raw);
         QVERIFY(out && out->GetCount() == 2);  // the repository, then a.txt
+        // The list shows the checkout: checked out by demo, Check Out no
+        // longer offered for it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                if (!SelectFiles(*s.view, {QStringLiteral("a.txt")})) return false;
+                std::unique_ptr<CMOXFileListObj> shown(s.window->Get1SelectedFile(true));
+                return shown && ToQString(shown->m_checkedOutBy) == QStringLiteral("demo");
+            }(),
+            5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.actions().actionCheckOut->isEnabled(), 5000);
 
         // A double-click views by default (b.txt, not here: a temporary
         // copy); with the option to edit a file checked out here it opens
@@ -1160,6 +1170,39 @@ private slots:
     // checked out. Cancel keeps the editor open with the saved text (closed
     // then with Close); a session ended on the server closes the editor and
     // logs the window off.
+    // The built-in editor is modal: while it is open the list already
+    // shows the checkout it made (checked out by demo, Check In offered,
+    // Check Out not), where it showed it only once the editor was closed.
+    void editShowsTheCheckoutWhileTheEditorIsOpen() {
+        Session s({"file Demo/a.txt text 1 0 alpha\\n", "workdir demo Demo Demo $WORK"});
+        QVERIFY(s.ok);
+        CMOXViewEditSettingsList list;
+        list.AddSetting(new CMOXViewEditSettings(CZQString("*.txt"), false, CMOXViewEditSettings::kInternal));
+        s.window->GetUserOptions().SetViewEditSettings(list);
+        QString by;
+        bool editorShown = false, checkInOffered = false, checkOutOffered = true;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* editor = qobject_cast<CMOXEditFileDlg*>(dialog);
+            if (!editor) return;
+            editorShown = true;
+            QTest::qWait(300);  // the commands follow the list on their timer
+            std::unique_ptr<CMOXFileListObj> shown(s.window->Get1SelectedFile(true));
+            if (shown) by = ToQString(shown->m_checkedOutBy);
+            checkInOffered = s.actions().actionCheckIn->isEnabled();
+            checkOutOffered = s.actions().actionCheckOut->isEnabled();
+            editor->GetPane()->m_buttonClose->click();
+        });
+        s.window->activateWindow();
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("a.txt")}));
+        QTRY_VERIFY_WITH_TIMEOUT(s.actions().actionEditFile->isEnabled(), 5000);
+        QVERIFY(s.actions().actionCheckOut->isEnabled());
+        s.actions().actionEditFile->m_pMenuAction->trigger();
+        QVERIFY(editorShown);
+        QCOMPARE(by, QStringLiteral("demo"));
+        QVERIFY(checkInOffered);
+        QVERIFY(!checkOutOffered);
+    }
+
     void editSaveCheckInAndClose() {
         enum Answer { kCheckIn, kKeepCheckedOut, kCancel, kSessionEnded };
         const struct {
