@@ -17,6 +17,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXRule.h"
@@ -133,9 +134,11 @@ void CMOXChangelistsPane::InitializeCtrls() {
                                         QStringLiteral("ID"), QStringLiteral("Action"), QStringLiteral("Comment"),
                                         QStringLiteral("User")});
     m_listChangelists->setIconSize(QSize(34, 16));
-    // Room for names and paths until a saved column layout says otherwise.
+    // Room for names and paths until a saved column layout says otherwise;
+    // the columns then show their values, opened changelists' files too.
     m_listChangelists->header()->resizeSection(kColumnName, 260);
     m_listChangelists->header()->resizeSection(kColumnComment, 200);
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_listChangelists, kVRQtWidestDefaultColumn);
 
     ReplaceAttachTexts();
 

@@ -192,8 +192,9 @@ void CMOXLabelsDlg::EnableCommand(QPushButton* button, QAction* entry, bool enab
 
 void CMOXLabelsDlg::InitializeCtrls() {
     // Without a saved layout, the columns show their values (to a bound) once
-    // the labels came, and share the list's spare width.
-    VRQt_WidenQTreeViewColumnsWhenFilled(m_treewidgetLabels, kVRQtWidestDefaultColumn);
+    // the labels came (the dialog widened to show them), and share the
+    // list's spare width.
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_treewidgetLabels, kVRQtWidestDefaultColumn, 0, true);
     m_labelOldLabelMsg->hide();
     m_actions.reset(new CMOXActions(this));
     m_actions->InitializeActionGroup(CMOXActions::Labels, {

@@ -165,8 +165,9 @@ CMOXReportsDlg::CMOXReportsDlg(MOXMainWindowHost* main, QWidget* parent, const C
     m_listReports->setHeaderLabels({Tr("Report Name"), Tr("Output Type"), Tr("Branch"), Tr("Repository"),
                                     Tr("Public/Private"), Tr("Owner")});
     // Without a saved layout, the columns show their values (to a bound) once
-    // the reports came, and share the list's spare width.
-    VRQt_WidenQTreeViewColumnsWhenFilled(m_listReports, kVRQtWidestDefaultColumn);
+    // the reports came (the dialog widened to show them), and share the
+    // list's spare width.
+    VRQt_WidenQTreeViewColumnsWhenFilled(m_listReports, kVRQtWidestDefaultColumn, 0, true);
     m_actions->InitializeActionGroup(CMOXActions::Reports, {
         MOX_HANDLER(actionReportsAdd, slotAdd),
         MOX_HANDLER(actionReportsEdit, slotEdit),

@@ -2,15 +2,18 @@
 
 #include <vector>
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QBitmap>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
@@ -156,30 +159,119 @@ void VRQt_ShareSpareWidthAmongColumns(QTreeView* view) {
 }
 
 namespace {
+
 const char* const kWaitingForRows = "tmoxWidenWhenFilled";
+
+// Keeps a list's default layout fitted to what it shows: whenever its rows
+// come, change or open, or the list changes width, each shown column from
+// the first one it fits is set to its header text and values (to a bound),
+// never narrower than the layout made it, and the spare width is shared out. The user's first drag (or double-click)
+// of a divider, another model, or a saved layout ends it.
+class ColumnFitKeeper : public QObject {
+public:
+    ColumnFitKeeper(QTreeView* view, int maxWidth, int firstColumn, bool widenWindow)
+        : QObject(view),
+          m_view(view),
+          m_model(view->model()),
+          m_maxWidth(maxWidth),
+          m_firstColumn(std::max(0, firstColumn)),
+          m_widenWindow(widenWindow) {
+        setObjectName(QLatin1String(kWaitingForRows));
+        // The layout's own widths stay the least each column gets.
+        for (int column = 0; column < view->header()->count(); ++column)
+            m_base.push_back(view->header()->sectionSize(column));
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this] { Fit(); });
+        const auto later = [this] { m_timer.start(); };
+        QAbstractItemModel* model = view->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, later);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, later);
+        connect(model, &QAbstractItemModel::modelReset, this, later);
+        connect(model, &QAbstractItemModel::layoutChanged, this, later);
+        connect(model, &QAbstractItemModel::dataChanged, this, later);
+        connect(view, &QTreeView::expanded, this, later);
+        connect(view, &QTreeView::collapsed, this, later);
+        m_viewport = view->viewport();
+        m_viewport->installEventFilter(this);
+        view->header()->viewport()->installEventFilter(this);
+        connect(view->header(), &QHeaderView::sectionResized, this, [this] {
+            if (m_pressed && !m_fitting) End();
+        });
+    }
+
+    void Fit() {
+        QTreeView* view = m_view;
+        if (m_ended) return;
+        if (!view || !m_model || view->model() != m_model) {
+            End();
+            return;
+        }
+        QHeaderView* header = view->header();
+        const QAbstractItemView* values = view;  // sizeHintForColumn is protected in QTreeView
+        m_fitting = true;
+        for (int column = m_firstColumn; column < header->count(); ++column) {
+            if (header->isSectionHidden(column)) continue;
+            int wanted = std::max(header->sectionSizeHint(column), values->sizeHintForColumn(column));
+            if (m_maxWidth != -1) wanted = std::min(wanted, m_maxWidth);
+            if (column < static_cast<int>(m_base.size())) wanted = std::max(wanted, m_base[size_t(column)]);
+            if (header->sectionSize(column) != wanted) header->resizeSection(column, wanted);
+        }
+        const bool rows = m_model->rowCount() > 0;
+        if (rows && m_widenWindow && !m_widened) {
+            m_widened = true;
+            QWidget* window = view->window();
+            if (window && !window->isMaximized() && !window->isFullScreen())
+                VRQt_WidenWindowToShowColumns(window, view);
+        }
+        if (rows) VRQt_ShareSpareWidthAmongColumns(view);
+        m_fitting = false;
+    }
+
+    // No more fitting from now on, even for what is already waiting.
+    void End() {
+        m_ended = true;
+        m_timer.stop();
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_viewport) {
+            if (event->type() == QEvent::Resize) m_timer.start();
+        } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            m_pressed = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_pressed = false;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QTreeView> m_view;
+    QObject* m_viewport = nullptr;  // compared only: events may come while the view is destroyed
+    QPointer<QAbstractItemModel> m_model;
+    const int m_maxWidth;
+    const int m_firstColumn;
+    const bool m_widenWindow;
+    bool m_widened = false;
+    bool m_fitting = false;
+    bool m_pressed = false;
+    bool m_ended = false;
+    std::vector<int> m_base;
+    QTimer m_timer;
+};
+
 }  // namespace
 
-void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int firstColumn) {
+void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int firstColumn, bool widenWindow) {
     QAbstractItemModel* model = view ? view->model() : nullptr;
     if (!model) return;
-    VRQt_WidenQTreeViewColumnsToTheirTexts(view, maxWidth, firstColumn);
-    const char* const kWaiting = kWaitingForRows;
-    if (model->rowCount() > 0) VRQt_ShareSpareWidthAmongColumns(view);
-    if (model->rowCount() > 0 || view->findChild<QObject*>(QLatin1String(kWaiting), Qt::FindDirectChildrenOnly)) return;
-    // The connections' owner: gone once the columns were widened (or with
-    // the view).
-    auto* waiting = new QObject(view);
-    waiting->setObjectName(QLatin1String(kWaiting));
-    const QPointer<QTreeView> guard(view);
-    const auto widen = [guard, model, waiting, maxWidth, firstColumn] {
-        if (!guard || guard->model() != model || model->rowCount() == 0) return;
-        VRQt_WidenQTreeViewColumnsToTheirTexts(guard, maxWidth, firstColumn);
-        VRQt_ShareSpareWidthAmongColumns(guard);
-        waiting->deleteLater();
-    };
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, waiting, widen, Qt::QueuedConnection);
-    QObject::connect(model, &QAbstractItemModel::modelReset, waiting, widen, Qt::QueuedConnection);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, waiting, widen, Qt::QueuedConnection);
+    // The only child of that name is the keeper.
+    QObject* found = view->findChild<QObject*>(QLatin1String(kWaitingForRows), Qt::FindDirectChildrenOnly);
+    auto* keeper = found ? static_cast<ColumnFitKeeper*>(found)
+                         : new ColumnFitKeeper(view, maxWidth, firstColumn, widenWindow);
+    keeper->Fit();
 }
 
 void VRQt_StopWideningWhenFilled(QTreeView* view) {

@@ -50,12 +50,17 @@ void VRQt_WidenQTreeViewColumnsToTheirTexts(QTreeView* view, int maxWidth, int f
 void VRQt_ShareSpareWidthAmongColumns(QTreeView* view);
 // The widest a default layout makes a column to show its values.
 constexpr int kVRQtWidestDefaultColumn = 400;
-// The same widening now and, for a view whose model has no rows yet, once
-// more when its first rows come, each time with the spare width shared out
-// (a layout of default widths; a saved one keeps its own).
-void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int firstColumn = 0);
-// Drops the widening still waiting for the view's first rows (a saved layout
-// applied since keeps its widths).
+// Keeps a layout of default widths fitted: now and whenever the view's rows
+// come, change or are expanded, or its width changes, each shown column from
+// firstColumn on is set to its header text and values (to maxWidth; never
+// narrower than the layout had it when this was first called) and,
+// with rows, the spare width is shared out; with widenWindow the first rows
+// also widen the view's window to show every column (to the screen's
+// width). Until the user drags or double-clicks a divider, the model is
+// replaced, or a saved layout is applied.
+void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int firstColumn = 0,
+                                          bool widenWindow = false);
+// Stops that fitting (a saved layout applied since keeps its widths).
 void VRQt_StopWideningWhenFilled(QTreeView* view);
 // How much wider the view must be to show all its shown columns without
 // scrolling (frame and vertical scroll bar counted); 0 when it does.

@@ -110,7 +110,7 @@ private slots:
         QVERIFY(window.IsRefreshAllowed());
 
         // An inactive branch has no changelists to work with.
-        Driver inactivate({Answer("Yes")});
+        Driver inactivate({Answer("&Yes")});
         inactivate.Run([&] { window.GetActions().actionBranchAttribActive->trigger(); });
         CMOXSourceView* view = window.GetActiveSourceViewWindow();
         QVERIFY(view);

@@ -216,8 +216,9 @@ private slots:
 
     // With the server gone, Refresh and Hard Refresh name the address and
     // port, leave the windows as they were and allow refresh again; the
-    // client stays logged in, so each command the user gives tries again and
-    // says so once, while the timer's refresh says nothing.
+    // client stays logged in, so each command the user gives tries again,
+    // but one box tells the outage (the status bar says the rest), and the
+    // timer's refresh says nothing.
     void stoppedServerGivesTheConnectionMessage() {
         const struct {
             const char* name;
@@ -246,7 +247,7 @@ private slots:
             (main.*row.refresh)();
             (main.*row.refresh)();
             main.slotactionAutoRefresh();
-            QCOMPARE(answerer.messages(), (QStringList{expected, expected}));
+            QCOMPARE(answerer.messages(), QStringList{expected});
             QVERIFY(main.IsLoggedIn());
             QCOMPARE(users->refreshes, 0);
             QVERIFY2(main.IsRefreshAllowed(), row.name);

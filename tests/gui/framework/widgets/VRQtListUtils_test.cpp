@@ -184,6 +184,76 @@ private slots:
         QCOMPARE(view.columnWidth(1), 50 + share);
     }
 
+    // A default layout stays fitted to what the list shows: rows that come
+    // later, a value that grows, a child shown by expanding its parent, a
+    // wider list; each column shows its value in full, and the columns fill
+    // the list. A drag of a divider by the user ends it; a dialog asked to
+    // is widened once to show all its columns.
+    void defaultLayoutKeepsFitting() {
+        const QString wide = QStringLiteral("Awaiting review by everyone");
+        QStandardItemModel model;
+        model.setColumnCount(3);
+        model.setHorizontalHeaderLabels({"Name", "Status", "Owner"});
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* view = new QTreeView(&window);
+        layout->addWidget(view);
+        view->setModel(&model);
+        view->header()->setStretchLastSection(false);
+        window.resize(700, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        VRQt_WidenQTreeViewColumnsWhenFilled(view, 400);
+        const int wideWidth = view->fontMetrics().horizontalAdvance(wide);
+        const auto fills = [&] {
+            return view->columnWidth(0) + view->columnWidth(1) + view->columnWidth(2) == view->viewport()->width();
+        };
+        // Rows come after the layout was set.
+        auto* parent = new QStandardItem(QStringLiteral("review"));
+        model.appendRow({parent, new QStandardItem(QStringLiteral("Open")), new QStandardItem(QStringLiteral("ann"))});
+        QTRY_VERIFY(fills());
+        // A value grows after the first rows.
+        model.item(0, 1)->setText(wide);
+        QTRY_VERIFY(view->columnWidth(1) > wideWidth);
+        QTRY_VERIFY(fills());
+        // A child with a longer value, shown when its parent opens.
+        const QString longer = wide + QStringLiteral(" and their managers");
+        parent->appendRow({new QStandardItem(QStringLiteral("a.c")), new QStandardItem(longer),
+                           new QStandardItem(QStringLiteral("bob"))});
+        view->expand(parent->index());
+        QTRY_VERIFY(view->columnWidth(1) > view->fontMetrics().horizontalAdvance(longer));
+        // A wider list: the columns fill it.
+        window.resize(1000, 300);
+        QTRY_VERIFY(view->viewport()->width() > 900);
+        QTRY_VERIFY(fills());
+        // The user drags a divider: that width stays, whatever comes.
+        QWidget* dividers = view->header()->viewport();
+        QTest::mousePress(dividers, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        view->header()->resizeSection(1, 60);
+        QTest::mouseRelease(dividers, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        model.item(0, 1)->setText(wide + QStringLiteral("!"));
+        QTest::qWait(50);
+        QCOMPARE(view->columnWidth(1), 60);
+
+        // Asked to, the first rows widen the narrow window to show them.
+        QStandardItemModel rows;
+        rows.setHorizontalHeaderLabels({"Name", "Branch", "Created"});
+        QWidget dialog;
+        auto* inside = new QVBoxLayout(&dialog);
+        auto* list = new QTreeView(&dialog);
+        inside->addWidget(list);
+        list->setModel(&rows);
+        list->header()->setStretchLastSection(false);
+        dialog.resize(200, 200);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        VRQt_WidenQTreeViewColumnsWhenFilled(list, 400, 0, true);
+        rows.appendRow({new QStandardItem(QStringLiteral("Release-1")), new QStandardItem(wide),
+                        new QStandardItem(QStringLiteral("1 Jan 1970 00:00:00"))});
+        QTRY_VERIFY(dialog.width() > 200);
+        QTRY_COMPARE(VRQt_QTreeViewMissingWidth(list), 0);
+    }
+
     void pixmaps() {
         QPixmap first(16, 16), second(8, 10), out;
         first.fill(Qt::red);
