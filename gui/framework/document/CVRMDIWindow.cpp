@@ -186,6 +186,9 @@ void CVRMDIWindow::showFullScreen() {
 }
 
 void CVRMDIWindow::closeEvent(QCloseEvent* event) {
+    // A minimized sub-window is only its title bar: the layout keeps the
+    // size and place it has when shown, or the next one opens as that bar.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMinimized()) sub->showNormal();
     if (m_configuration) m_configuration->SaveCurrentConfiguration(m_doc);
     QWidget::closeEvent(event);
     m_closed = true;

@@ -127,6 +127,38 @@ private slots:
         QVERIFY(answers.messages().isEmpty());
     }
 
+    // Window > Minimize, then Close All: the next New Source Tree opens a
+    // window the user can see, not one the size of the minimized one's
+    // title bar.
+    void aNewSourceTreeAfterAMinimizedOneIsNotMinimized() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        mainwintest::ModalAnswerer answers([](QDialog*) {});
+        window.show();
+        CMOXActions& a = window.GetActions();
+        a.actionViewSourceTree->trigger();
+        QVERIFY(window.GetAnySourceView());
+        const QSize shown = window.GetAnySourceView()->GetGeometryWidget()->size();
+        a.actionWindowMinimize->trigger();
+        QVERIFY(window.GetAnySourceView()->GetGeometryWidget()->isMinimized());
+        a.actionWindowCloseAll->trigger();
+        QTRY_COMPARE(window.GetWindowList().size(), 0);
+        a.actionViewSourceTree->trigger();
+        CVRMDIWindow* view = window.GetAnySourceView();
+        QVERIFY(view);
+        const QWidget* frame = view->GetGeometryWidget();
+        QVERIFY(!frame->isMinimized());
+        QVERIFY(view->isVisible());
+        // Its lists, not only a title bar: the closed window's layout kept
+        // the size it had when shown.
+        QVERIFY2(frame->height() >= shown.height() - 20 && frame->width() >= shown.width() - 20,
+                 qPrintable(QString("%1x%2").arg(frame->width()).arg(frame->height())));
+        QVERIFY(answers.messages().isEmpty());
+    }
+
     // The status bar counts the files of the active view's list once the
     // list has come (after the repository was selected), and follows the
     // view that is activated.
