@@ -149,6 +149,32 @@ private slots:
         }
     }
 
+    // Window > Cascade shows every window: each one's title bar below and
+    // right of the one before, none maximized over the others.
+    void cascadeShowsEveryWindow() {
+        for (bool maximized : {false, true}) {
+            mainwintest::WriteSettings(DockedSettings(true));
+            CMOXDocWindow main;
+            main.resize(1000, 800);
+            main.show();
+            QList<QMdiSubWindow*> frames;
+            for (int i = 0; i < 2; ++i) {
+                auto* window = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_PreviewView);
+                window->show();
+                frames << qobject_cast<QMdiSubWindow*>(window->GetGeometryWidget());
+                QVERIFY(frames.last());
+            }
+            main.GetMDIArea()->setActiveSubWindow(frames.last());
+            if (maximized) frames.last()->showMaximized();
+            main.GetActions().actionWindowCascade->trigger();
+            QTRY_VERIFY(!frames[0]->isMaximized() && !frames[1]->isMaximized());
+            QVERIFY(frames[0]->isVisible() && frames[1]->isVisible());
+            QVERIFY2(frames[1]->y() > frames[0]->y() && frames[1]->x() > frames[0]->x(),
+                     qPrintable(QString("%1,%2 %3,%4").arg(frames[0]->x()).arg(frames[0]->y())
+                                    .arg(frames[1]->x()).arg(frames[1]->y())));
+        }
+    }
+
     // A window reopened from the saved layout takes the saved placement:
     // maximized before minimized, else normal at the saved rectangle.
     void savedPlacement() {
