@@ -5,9 +5,13 @@
 // maximized ones maximized and places the others inside the area; it never
 // runs while a window is still leaving full screen (the wait for it always
 // ends).
+#include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QShortcut>
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
@@ -43,6 +47,47 @@ void MOXShowTopLevelModeMainWindow(CMOXDocWindow& window) {
     window.setMinimumHeight(0);
     window.show();
     window.resize(window.width(), window.sizeHint().height());
+}
+
+namespace {
+
+constexpr const char* kMenuReach = "tmoxMenuReach";
+
+// Opens the menu in the menu window, which takes the keyboard.
+void OpenMenu(CMOXDocWindow& menus, QAction* menu) {
+    QMenuBar* bar = menus.menuBar();
+    if (!bar || !menu || !menu->isVisible() || !menu->isEnabled()) return;
+    menus.raise();
+    menus.activateWindow();
+    bar->setActiveAction(menu);
+}
+
+}  // namespace
+
+void MOXReachMenusFrom(QWidget& window, CMOXDocWindow& menus) {
+    QMenuBar* bar = menus.menuBar();
+    if (!bar || !MOXMenusLiveInTheWindow(menus) || &window == &menus ||
+        window.findChild<QShortcut*>(QLatin1String(kMenuReach), Qt::FindDirectChildrenOnly))
+        return;
+    const auto add = [&](const QKeySequence& keys, QAction* menu) {
+        auto* shortcut = new QShortcut(keys, &window);
+        shortcut->setObjectName(QLatin1String(kMenuReach));
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &menus, [&menus, menu] { OpenMenu(menus, menu); });
+    };
+    QAction* first = nullptr;
+    for (QAction* menu : bar->actions()) {
+        if (!menu->menu()) continue;
+        if (!first) first = menu;
+        const QKeySequence letter = QKeySequence::mnemonic(menu->text());
+        if (!letter.isEmpty()) add(letter, menu);
+    }
+    if (first) add(QKeySequence(Qt::Key_F10), first);
+}
+
+void MOXStopReachingMenusFrom(QWidget& window) {
+    for (QShortcut* shortcut : window.findChildren<QShortcut*>(QLatin1String(kMenuReach), Qt::FindDirectChildrenOnly))
+        delete shortcut;
 }
 
 void MOXRestoreDockedMainWindow(CMOXDocWindow& window, int width, int height) {
@@ -96,6 +141,7 @@ void CMOXDocWindow::slotSwitchToTopLevelMode() {
                 sub->setWidget(nullptr);
                 window->setParent(nullptr, window->windowFlags() | Qt::Window);
                 m_topLevelWindows.append(window);
+                MOXReachMenusFrom(*window, *this);
                 window->move(at);
                 if (maximized) window->setWindowState(window->windowState() | Qt::WindowMaximized);
             }
@@ -145,6 +191,7 @@ void CMOXDocWindow::slotSwitchToDockedMode() {
             sub->resize(size);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            MOXStopReachingMenusFrom(*window);
             sub->setWidget(window);
             m_mdiArea->addSubWindow(sub);
             sub->setWindowIcon(window->windowIcon());

@@ -19,6 +19,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXMenuWindow.h"
 
 #include "gui/admin/news/CMOXWhatsNewDlg.h"
 #include "gui/mainframe/CMOXDockWidget.h"
@@ -143,6 +144,7 @@ void CMOXDocWindow::newMDIChild(QMainWindow* window) {
     } else {
         window->setParent(nullptr, window->windowFlags() | Qt::Window);
         m_topLevelWindows.append(window);
+        MOXReachMenusFrom(*window, *this);
     }
 }
 

@@ -7,6 +7,7 @@
 // reach.
 class CMOXDocWindow;
 class QMainWindow;
+class QWidget;
 
 // True where the window's menus are drawn in the window itself.
 bool MOXMenusLiveInTheWindow(const QMainWindow& window);
@@ -17,3 +18,11 @@ void MOXShowTopLevelModeMainWindow(CMOXDocWindow& window);
 
 // Gives the menu window its window area back, at the size it had docked.
 void MOXRestoreDockedMainWindow(CMOXDocWindow& window, int width, int height);
+
+// The keyboard reaches the menus from a document window of its own: Alt and
+// a menu's letter, or F10, open that menu of the menu window. Nothing is
+// added where the desktop holds the menus, or twice.
+void MOXReachMenusFrom(QWidget& window, CMOXDocWindow& menus);
+// Takes those keys back from a window docked again (the menu bar answers
+// them there itself).
+void MOXStopReachingMenusFrom(QWidget& window);

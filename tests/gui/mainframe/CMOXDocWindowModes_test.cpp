@@ -3,10 +3,12 @@
 // maximized, the others placed inside the window area; full screen left
 // before a switch; the toolbar commands on the window in force.
 #include <QAction>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QtTest>
 #include <functional>
@@ -131,6 +133,45 @@ private slots:
         first->close();
         mainwintest::DeleteClosedWindows();
         QCOMPARE(main.GetWindowList(), (QList<QWidget*>{second}));
+    }
+
+    // Top-level, the keyboard reaches the menus from a document window:
+    // Alt and a menu's letter open that menu of the menu window, F10 the
+    // first; docked again, the menu bar answers them itself (no second
+    // shortcut to make them ambiguous).
+    void topLevelWindowsReachTheMenusFromTheKeyboard() {
+        Settings(true);
+        CMOXDocWindow main;
+        main.show();
+        auto* window = new TestWindow(main.GetMDIArea()->viewport(), &main, kMOXDialogType_PreviewView, "first");
+        auto* field = new QLineEdit(window);
+        window->setCentralWidget(field);
+        window->show();
+        main.GetActions().actionViewSemiSDI->trigger();
+        QVERIFY(!main.IsDockedUIMode());
+        QAction* viewMenu = nullptr;
+        for (QAction* menu : main.menuBar()->actions())
+            if (menu->text() == QStringLiteral("&View")) viewMenu = menu;
+        QVERIFY(viewMenu);
+        const struct {
+            QKeySequence keys;
+            QAction* menu;
+        } rows[] = {{QKeySequence(Qt::ALT | Qt::Key_V), viewMenu},
+                    {QKeySequence(Qt::Key_F10), main.menuBar()->actions().first()}};
+        for (const auto& row : rows) {
+            window->activateWindow();
+            field->setFocus();
+            QTRY_VERIFY(window->isActiveWindow());
+            QTest::keySequence(window, row.keys);
+            QTRY_COMPARE(main.menuBar()->activeAction(), row.menu);
+            QVERIFY(row.menu->menu()->isVisible());
+            QCOMPARE(field->text(), QString());
+            row.menu->menu()->close();
+            QTRY_VERIFY(!row.menu->menu()->isVisible());
+        }
+        main.GetActions().actionViewMDI->trigger();
+        QVERIFY(main.IsDockedUIMode());
+        QCOMPARE(window->findChildren<QShortcut*>().size(), 0);
     }
 
     // Without document windows: the main window shows only its menus, the
