@@ -138,14 +138,17 @@ void CMOXDockWidget::SetDockedUIMode() {
 }
 
 void CMOXDockWidget::SetTopLevelUIMode() {
-    BuildDockWidgetContainer();
-    if (parentWidget()) {
-        const QRect rect = m_container->geometry();
-        m_container->setWidget(nullptr);
-        setParent(nullptr);
+    // The container is the docked mode's: a window of its own needs none,
+    // and one left in the menu window would show there empty.
+    if (m_container) {
+        if (parentWidget() == m_container) {
+            const QRect rect = m_container->geometry();
+            m_container->setWidget(nullptr);
+            setParent(nullptr);
+            setGeometry(rect);
+        }
         m_container->hide();
         ConnectContainer(false);
-        setGeometry(rect);
         delete m_container;
         m_container = nullptr;
     }

@@ -2,6 +2,7 @@
 // cap, the close report of its dock container, and the main window's
 // Information tabs from the saved flags.
 #include <QAction>
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXMenuWindow.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
@@ -73,6 +75,27 @@ private slots:
         QVERIFY(info->GetContainer());
         info->GetContainer()->setGeometry(20, 30, 640, 180);
         QCOMPARE(ToQString(info->GetWindowGeometryString()), QStringLiteral("20,30,640,180,8"));
+    }
+
+    // Started in the top-level mode (no saved settings, a first start): the
+    // Information window is a window of its own and the menu window holds
+    // no dock of it, where an empty "Information" dock stayed in it.
+    void aFirstStartInTheTopLevelModeLeavesNoEmptyDock() {
+        mainwintest::WriteSettings({});
+        CMOXDocWindow main;
+        QVERIFY(!main.IsDockedUIMode());
+        MOXShowTopLevelModeMainWindow(main);
+        CMOXDockWidget* info = main.GetInformationWindow();
+        QVERIFY(info);
+        QVERIFY(!info->GetContainer());
+        QVERIFY(info->isWindow());
+        QCOMPARE(main.findChildren<QDockWidget*>().size(), 0);
+        // Docked, then top-level again: the same.
+        main.GetActions().actionViewMDI->trigger();
+        QVERIFY(info->GetContainer());
+        main.GetActions().actionViewSemiSDI->trigger();
+        QVERIFY(!info->GetContainer());
+        QCOMPARE(main.findChildren<QDockWidget*>().size(), 0);
     }
 
     void widthCapBelowTheMinimumFixesTheWidth() {
