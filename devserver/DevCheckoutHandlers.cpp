@@ -5,6 +5,7 @@
 
 #include "devserver/DevRefusals.h"
 #include "devserver/DevRepository.h"
+#include "devserver/DevUsers.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -15,6 +16,9 @@
 void RegisterCheckoutHandlers(DevServer& server);
 
 namespace {
+
+// The security command of checking files in and out.
+constexpr uint32_t kCheckInOutFiles = 28;
 
 
 
@@ -45,6 +49,7 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     if (!model.IsBranchOf(branch, model.MainlineOf(path)))
         return DevErrorFor(request, kCmdStatusInvalidBranch, "Branch not found: " + branch);
     const std::string repo = RepositoryOf(path, file.name);
+    if (!DevUserMayOnPath(c, repo, branch, kCheckInOutFiles)) return DevErrorFor(request, kCmdStatusNoSecurityAccess);
     const std::string folder = model.WorkingDir(c.m_user, branch, repo);
     if (folder.empty()) return DevErrorFor(request, kCmdStatusCheckOutNoWorkingDirectory);
     DevCheckout checkout;

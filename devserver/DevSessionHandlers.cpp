@@ -448,6 +448,26 @@ void HandleGetInstaller(DevConnection& c, CZQRequest& request) {
 
 }  // namespace
 
+bool DevUserMayOnPath(DevConnection& c, const std::string& repositoryPath, const std::string& branch,
+                      uint32_t commandId) {
+    const std::unique_ptr<CMOXNewSecurity> security(NewUserSecurity(c, false));
+    const std::string mainline = DevRepository::Instance().MainlineOf(repositoryPath);
+    // The branch as the client names it: its record id in the branch list.
+    constexpr uint32_t kUnknown = 0xFFFFFFFFu;  // a branch the list lacks: no rights there
+    uint32_t branchId = DevRepository::Fold(branch) == DevRepository::Fold(mainline) || branch.empty()
+                            ? CMOXBranch::kMainlineRecordID
+                            : kUnknown;
+    if (branchId == kUnknown) {
+        const std::unique_ptr<CMOXBranchList> branches = DevBranchListOf(mainline, c.m_user);
+        for (uint32_t i = 1; branches && i <= branches->GetCount(); ++i) {
+            const CMOXBranch* b = branches->FetchMOXBranchAt(i);
+            if (b && DevRepository::Fold(DevText(b->m_name)) == DevRepository::Fold(branch))
+                branchId = b->GetDBRecordID();
+        }
+    }
+    return security->CanUserDo(DevStr(repositoryPath), branchId, commandId);
+}
+
 void RegisterSessionHandlers(DevServer& server) {
     server.Register(CMOXRequestGetNewSecurityObject::kType, true, HandleNewSecurity);
     server.Register(CZQReqGetCorvaneNews::kType, true, HandleNews);

@@ -42,3 +42,9 @@ std::vector<DevGroupView> DevSecurityGroups();
 // Answers the request with status 5 (no security access) when the user may
 // not carry out the command; true when it did.
 bool DevRefusedWithoutRight(DevConnection& c, CZQRequest& request, uint32_t commandId);
+// Whether the logged-on user may carry out the security command on the
+// repository path in the branch, decided by the security the logon sends
+// (the same record, so that the client's greyed commands and this server's
+// refusals agree).
+bool DevUserMayOnPath(DevConnection& c, const std::string& repositoryPath, const std::string& branch,
+                      uint32_t commandId);

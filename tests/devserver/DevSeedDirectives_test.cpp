@@ -250,6 +250,35 @@ TEST(DevSeedDirectives, GroupEntriesShapeTheSecurityAtLogon) {
     }
 }
 
+// A user whose group grants nothing is refused a check out (status 5) as
+// the security sent at logon says, where the checks let the user take it;
+// the first --user, whatever its groups, and a user in no group take it.
+TEST(DevSeedDirectives, CheckOutFollowsTheSecuritySentAtLogon) {
+    std::vector<std::string> args =
+        Args({"file Main/a.txt text 1 1000 one\\n", "workdirtop ann Main Main /tmp", "workdirtop bob Main Main /tmp",
+              "workdirtop cy Main Main /tmp", "group Nothing ann,bob -", "group Writers cy 28,43"});
+    args.insert(args.end(), {"--user", "cy:pw"});
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(args)) << server.error();
+    const struct {
+        const char* user;
+        bool may;
+    } rows[] = {{"ann", true}, {"bob", false}, {"cy", true}};
+    for (const auto& row : rows) {
+        tmoxtest::DevSession session;
+        ASSERT_TRUE(session.Open(server, row.user, "pw")) << session.error;
+        const CMOXNewSecurity* security = session.logonReply->m_records.m_security.get();
+        ASSERT_TRUE(security) << row.user;
+        EXPECT_EQ(row.may, security->CanUserDo(CZQString("Main"), 0, 28)) << row.user;
+        CMOXRequestCheckoutFile ask;
+        ask.m_filePath = "Main/a.txt";
+        ask.m_branch = "Main";
+        std::unique_ptr<CZQRequestResponse> reply;
+        const int status = session.Send(ask, reply);
+        EXPECT_EQ(row.may ? 0 : 5, status) << row.user << ": " << session.error;
+    }
+}
+
 // A word where a line wants a number (a report name of several words runs
 // into the branch id) refuses the line by its text, exit 2, where the
 // server ended on an uncaught exception.
