@@ -211,17 +211,16 @@ bool ApplyReport(const std::string& rest, std::string& error) {
         where.clear();
     }
     if (!where.empty()) {
-        auto* rule = new CMOXBranchRepoRule();
+        auto rule = std::make_unique<CMOXBranchRepoRule>();
         if (where == "current") {
             rule->m_currentSelected = 1;
         } else if (in >> repo) {
             rule->m_branchID = static_cast<uint32_t>(std::stoul(where));
             rule->m_repository = DevStr(repo);
         } else {
-            delete rule;
             return error = "report: BRANCHID needs a repository", false;
         }
-        report->m_listRules.AddRule(rule);
+        report->m_listRules.AddRule(rule.release());
     }
     ReportStore& store = Store();
     std::lock_guard<std::mutex> hold(store.lock);

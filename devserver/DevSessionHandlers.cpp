@@ -453,7 +453,9 @@ bool DevUserMayOnPath(DevConnection& c, const std::string& repositoryPath, const
     const std::unique_ptr<CMOXNewSecurity> security(NewUserSecurity(c, false));
     const std::string mainline = DevRepository::Instance().MainlineOf(repositoryPath);
     // The branch as the client names it: its record id in the branch list.
-    constexpr uint32_t kUnknown = 0xFFFFFFFFu;  // a branch the list lacks: no rights there
+    // A branch the list does not show (a seeded one): what is granted for
+    // every branch.
+    constexpr uint32_t kUnknown = CGroupSecurity::kRepositoryWideBranch;
     uint32_t branchId = DevRepository::Fold(branch) == DevRepository::Fold(mainline) || branch.empty()
                             ? CMOXBranch::kMainlineRecordID
                             : kUnknown;

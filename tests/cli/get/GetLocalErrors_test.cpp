@@ -111,6 +111,10 @@ const LocalError kErrors[] = {
     {"the quota leaves room for two files' contents", "write:EDQUOT:21000", kWriteFailed, "Disk quota exceeded",
      true},
     {"the quota is used up before the first file", "write:EDQUOT:0", kWriteFailed, "Disk quota exceeded", false},
+    // The disk fills as the quota does: the metadata and its journal find
+    // no room either, and the next command there settles what was placed.
+    {"the disk fills after two files' contents", "write:ENOSPC:21000", kWriteFailed, "No space left on device",
+     true},
     // The metadata file's rename counts as a placing too. Where the earlier
     // get placed its first files in one second and the rest in the next, and
     // this one places in that next second, the rewrite before placing comes
