@@ -265,10 +265,11 @@ bool CMOXCLIParseUtils::IsWritableFileToBeReplaced(const CZQString& path, Writab
     // Such a question about a read-only file or a link is about one that its
     // folder's metadata does not record (a file of the user's own): it says so.
     struct stat st;
-    if (::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISLNK(st.st_mode))
+    const bool there = ::lstat(path.GetSafeStringPtr(), &st) == 0;
+    if (there && S_ISLNK(st.st_mode))
         return AskReplace(path, operation,
                           " is a symbolic link that its folder's metadata does not record, replace it? (y/n): ");
-    if (::lstat(path.GetSafeStringPtr(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+    if (there && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
         return AskReplace(path, operation,
                           " is a read-only file that its folder's metadata does not record, replace it? (y/n): ");
     return AskReplace(path, operation, " is writable, replace it? (y/n): ");

@@ -439,6 +439,20 @@ bool MOXMarkAsChecked(int fd) {
     return ::futimens(fd, times) == 0;
 }
 
+std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string_view version,
+                                uint32_t firstId, uint32_t secondId) {
+    std::string line(name);
+    line += ';';
+    line += std::to_string(crc);
+    line += ';';
+    line += version;
+    line += ";0;|";
+    line += std::to_string(firstId);
+    line += '|';
+    line += std::to_string(secondId);
+    return line;
+}
+
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
                                    int64_t recordedSeconds, uint32_t recordedCRC, bool macForm, bool mark) {
     const bool timeDiffers = static_cast<int64_t>(st.st_mtime) != recordedSeconds;

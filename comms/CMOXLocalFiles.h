@@ -82,6 +82,12 @@ bool MOXLooksAsChecked(const struct stat& st);
 // another user).
 bool MOXMarkAsChecked(int fd);
 
+// The text of the journal intent (ZQTempJournal::Intend, kind "=") of the
+// metadata line a file is to have once placed: that line but for its time
+// (0; the placed file's own time is recorded) and its line end.
+std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string_view version,
+                                uint32_t firstId, uint32_t secondId);
+
 // The one comparison of a local file with its metadata line that every
 // front end makes. st is the file's status as the caller read it (its time
 // and size are used). A differing time gives kLocalModifiedByTime, unless

@@ -1146,11 +1146,15 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
     // repository) stops this folder alone, and those below it: its files
     // are left as they are, and the walk goes on. An empty file (a write
     // cut short) holds no records, and takes a new header.
-    auto refuse = [&](const std::string& why) {
-        // The folder before it is done with as when another folder's is read.
+    // The folder before this one is done with when another folder's
+    // metadata takes its place.
+    auto finishPrevious = [&]() {
         if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
             m_local.UnseenCount() && DeleteLocalFiles())
             LocalChanged();
+    };
+    auto refuse = [&](const std::string& why) {
+        finishPrevious();
         m_local.DropCache();
         walk.inWorkDir = false;
         walk.haveTarget = false;
@@ -1169,32 +1173,26 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
         const int error = errno;
         LocalChanged(target);
         if (!created) {
-            Error("Cannot create hidden file in directory " + Std(target) + ": " + std::strerror(error) +
-                  ". Its files are left as they are.");
+            // This folder stops alone; the walk goes on.
             walk.inWorkDir = false;
             walk.haveTarget = false;
-            walk.failed = true;
-            walk.refusedRepo.assign(row->m_repositoryPath.GetSafeStringPtr(), row->m_repositoryPath.GetLength());
-            return false;
+            RefuseFolder(walk, *row,
+                         "Cannot create hidden file in directory " + Std(target) + ": " +
+                             std::strerror(error) + ". Its files are left as they are.");
+            return;
         }
-        if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target)) {
-            if (m_wholeRepository && m_local.UnseenCount() && DeleteLocalFiles()) LocalChanged();
-        }
+        finishPrevious();
         m_local.SwitchCache(target, targetFd.fd);
-        return true;
     };
-    if (!madeHere &&
-        !(walk.LookedFresh() ? looked->metadataFile : metaFile().DoesHiddenFileExistIn(targetFd.fd))) {
+    if (madeHere) {
+        create();
+    } else if (!(walk.LookedFresh() ? looked->metadataFile : metaFile().DoesHiddenFileExistIn(targetFd.fd))) {
         // Nothing there but for a stat's cost; something that is no file is named.
         const CMOXClientHiddenFile::Examined examined = CMOXClientHiddenFile::Examine(target, targetFd.fd);
         if (examined.kind == CMOXClientHiddenFile::Examined::kTrouble) return refuse(examined.why);
         create();
-    } else if (madeHere) {
-        create();
     } else if (i == 1 || m_options.recursive) {
-        if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
-            m_local.UnseenCount() && DeleteLocalFiles())
-            LocalChanged();
+        finishPrevious();
         if (!m_local.Cache() || !m_local.Cache()->IsForWorkingDir(target)) {
             // As read ahead, unless something changed it since
             // (the one it replaces is let go on the look's threads).
@@ -2186,16 +2184,11 @@ bool CMOXTransferEngine::PlaceFolder(const std::vector<std::pair<size_t, CMOXReq
             const char* const path = p.localPath.GetSafeStringPtr();
             const size_t length = p.localPath.GetLength();
             const char* const slash = static_cast<const char*>(::memrchr(path, '/', length));
-            std::string line = slash ? std::string(slash + 1, path + length) : std::string(path, length);
-            line += ';';
-            line += std::to_string(reply.GetFileCRC());
-            line += ';';
-            line.append(p.version.GetSafeStringPtr(), p.version.GetLength());
-            line += ";0;|";
-            line += std::to_string(reply.m_firstFileId);
-            line += '|';
-            line += std::to_string(reply.m_secondFileId);
-            intents.push_back(std::move(line));
+            const char* const start = slash ? slash + 1 : path;
+            const std::string_view name(start, size_t(path + length - start));
+            const std::string_view version(p.version.GetSafeStringPtr(), p.version.GetLength());
+            intents.push_back(MOXIntendedFileLine(name, reply.GetFileCRC(), version, reply.m_firstFileId,
+                                                  reply.m_secondFileId));
         }
         const CZQString& dir = meta->GetWorkingDir();
         if (!ZQTempJournal::Intend(dir.IsEmpty() ? std::string(".") : Std(dir), '=', intents)) intents.clear();

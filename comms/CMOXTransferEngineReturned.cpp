@@ -36,8 +36,7 @@ uint8_t CMOXTransferEngine::PlaceReturnedFile(const CMOXReturnedFile& file, CMOX
     const std::string name = path.substr(path.rfind('/') + 1);
     if (file.record && !file.recordedTime && version.find_first_of(";|\r\n") == std::string::npos &&
         CMOXClientHiddenFile(folder).DoesHiddenFileExist()) {
-        intent.push_back(name + ";" + std::to_string(file.crc) + ";" + version + ";0;|" +
-                         std::to_string(file.firstId) + "|" + std::to_string(file.secondId));
+        intent.push_back(MOXIntendedFileLine(name, file.crc, version, file.firstId, file.secondId));
         if (!ZQTempJournal::Intend(MOXPathUtils::Std(folder), '=', intent)) intent.clear();
     }
     // Done with once the line is written, or nothing was placed; a line

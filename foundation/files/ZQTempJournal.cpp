@@ -666,11 +666,14 @@ const std::string& OwnStart() {
     return start;
 }
 
-// What this process writes before the space of each of its lines.
-std::string OwnTag() {
-    const std::string& start = OwnStart();
-    return std::to_string(OwnPid()) + (start.empty() ? std::string() : ":" + start);
+// What a line of the process pid that started at start (empty: unknown)
+// begins with, before its space.
+std::string TagOf(long pid, const std::string& start) {
+    return std::to_string(pid) + (start.empty() ? std::string() : ":" + start);
 }
+
+// What this process writes before the space of each of its lines.
+std::string OwnTag() { return TagOf(OwnPid(), OwnStart()); }
 
 // Whether a line is this process's own: its number, and its start (a line
 // of a gone process that had the same number has another, or none).
@@ -682,8 +685,9 @@ bool IsOwn(const Line& line) { return line.pid == OwnPid() && line.start == OwnS
 // says. A line without a start goes by the number alone, and so does one
 // whose process's start cannot be read.
 bool IsRunning(const Line& line) {
-    if (IsOwn(line)) return false;  // checked by the caller against the registry
-    if (line.pid == OwnPid()) return false;  // an earlier process of this number
+    // This process's own lines are checked by the caller against the
+    // registry; others of its number are an earlier process's.
+    if (line.pid == OwnPid()) return false;
     if (::kill(static_cast<pid_t>(line.pid), 0) != 0 && errno != EPERM) return false;
     std::string start;
     bool ended = false;
@@ -775,7 +779,6 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr, 
     }
     errno = e;
 }
-
 
 }  // namespace
 
@@ -1161,7 +1164,8 @@ void Forget(const std::string& path) {
 std::string LineTagOf(long pid) {
     if (pid == OwnPid()) return OwnTag();
     std::string start;
-    return std::to_string(pid) + (StartOf(pid, start) ? ":" + start : std::string());
+    if (!StartOf(pid, start)) start.clear();
+    return TagOf(pid, start);
 }
 
 bool IsRecorded(const std::string& path) {

@@ -63,8 +63,8 @@ const char kIndexOffQuestion[] =
     "later will require recalculating the index, which may be slow.\nAre you sure you want to turn off indexing?";
 const char kFreezeQuestion[] = "Users cannot make changes to a frozen branch.\nAre you sure you want to freeze the branch?";
 
-// A warning question with "Yes" and "No" (Alt+Y, Alt+N), "No" the default and the escape
-// answer; true for "Yes".
+// A warning question with "Yes" and "No" (Alt+Y, Alt+N), "No" the default
+// and the escape answer; true for "Yes".
 bool AskYesNo(const char* text, const char* title, QWidget* parent) {
     return VRAskBox(CZQString(text), parent, QMessageBox::Warning, "&Yes", "&No", nullptr, CZQString(title), 1, 1) == 0;
 }

@@ -16,7 +16,6 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQRegistry.h"
-#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
@@ -90,9 +89,7 @@ void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
     const uint8_t status = connected.status;
     if (status == kStatusServerNotFound || status == kStatusCommunicationError) {
         // Once an outage: the status bar says the rest of it.
-        if (CMOXServerOutage::Instance().ShouldTell(status))
-            VRMessageBox(MOXConnectFailedText(comms->GetServerAddress(), comms->GetServerPort()), this,
-                         QMessageBox::NoIcon);
+        MOXTellConnectFailed(this, *comms, status, QMessageBox::NoIcon);
     } else if (status == kStatusInvalidParameter) {
         VRMessageBox(connected.text, this, QMessageBox::NoIcon);
     } else if (status == kCmdStatusOK) {

@@ -27,7 +27,6 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -339,9 +338,7 @@ void CMOXAddToLabelDlg::accept() {
     CMOXConnectionScope connection(*doc);
     const uint8_t connected = connection.Status();
     if (connected == kCmdStatusServerNotFound || connected == kCmdStatusCommunicationError) {
-        if (CMOXServerOutage::Instance().ShouldTell(connected))
-            VRMessageBox(MOXConnectFailedText(doc->Comms()->GetServerAddress(), doc->Comms()->GetServerPort()),
-                         this, QMessageBox::Warning);
+        MOXTellConnectFailed(this, *doc->Comms(), connected, QMessageBox::Warning);
     } else if (connected == kCmdStatusOK) {
         m_updateLabel = m_checkRemoveLabelFromPrevious->isChecked();
         {

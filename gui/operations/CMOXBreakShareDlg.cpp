@@ -9,7 +9,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/containers/CZQStringList.h"
@@ -18,7 +17,6 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -142,10 +140,7 @@ void CMOXBreakShareDlg::accept() {
     if (!result.text.IsEmpty()) {
         VRMessageBox(result.text, this, QMessageBox::Warning);
     } else if (status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError) {
-        const CMOXConnectionParameters connection = CMOXConnectionParameters::From(*comms);
-        if (CMOXServerOutage::Instance().ShouldTell(status))
-            VRMessageBox(MOXConnectFailedText(connection.address, static_cast<long>(connection.port)), this,
-                         QMessageBox::Warning);
+        MOXTellConnectFailed(this, *comms, status, QMessageBox::Warning);
     } else if (status == kCmdStatusRemoveCheckedOutFile) {
         VRMessageBox("Unable to break the shares: Cannot break the share on a checked out file.", this,
                      QMessageBox::Warning);

@@ -30,7 +30,6 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
@@ -342,9 +341,7 @@ void CMOXCreateRepositoryDlg::accept() {
         CMOXConnectionScope connection(*doc);
         const uint8_t connected = connection.Status();
         if (connected == kCmdStatusServerNotFound || connected == kCmdStatusCommunicationError) {
-            if (CMOXServerOutage::Instance().ShouldTell(connected))
-                WarnBox(this, MOXConnectFailedText(comms->GetServerAddress(), comms->GetServerPort()),
-                        QMessageBox::NoIcon);
+            MOXTellConnectFailed(this, *comms, connected, QMessageBox::NoIcon, g_ppixmapCreateRepo);
             result = connected;
         } else if (connected != kCmdStatusOK) {
             MOXShowFailure(this, CZQString(kErrorPrefix), comms->ResultOf(connected), g_ppixmapCreateRepo);

@@ -18,6 +18,7 @@
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/files/ZQFileSystem.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CVRMDIWindow.h"
@@ -165,4 +166,11 @@ CZQString MOXConnectFailedText(const CZQString& address, long port) {
     std::snprintf(text.data(), text.size(), g_cpszConnectFailed_Connect, address.GetSafeStringPtr(),
                   static_cast<int>(port));
     return CZQString(text.data());
+}
+
+void MOXTellConnectFailed(QWidget* parent, const CMOXComms& comms, uint8_t status, QMessageBox::Icon icon,
+                          QPixmap* windowIcon) {
+    if (!CMOXServerOutage::Instance().ShouldTell(status)) return;
+    VRMessageBox(MOXConnectFailedText(comms.GetServerAddress(), comms.GetServerPort()), parent, icon,
+                 windowIcon);
 }

@@ -11,6 +11,7 @@
 // filled as argument vectors, never run through a shell).
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -86,6 +87,10 @@ class QWidget;
 // the port), and that text for address and port.
 extern const char* const g_cpszConnectFailed_Connect;
 CZQString MOXConnectFailedText(const CZQString& address, long port);
+// Shows that text for the server of comms, whose connect failed with
+// status, once an outage (CMOXServerOutage): nothing when it was told.
+void MOXTellConnectFailed(QWidget* parent, const CMOXComms& comms, uint8_t status, QMessageBox::Icon icon,
+                          QPixmap* windowIcon = nullptr);
 
 // The message of failed external attachments: the one failure in full (at
 // most 255 bytes), or the first five as lines of at most 80 bytes and the

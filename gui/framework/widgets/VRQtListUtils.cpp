@@ -124,15 +124,25 @@ void VRQt_ResizeQTreeViewColumnsToContents(QTreeView* view, int maxWidth) {
     }
 }
 
+namespace {
+
+// What a column needs to show its header text (sort indicator included) and
+// the values of its rows shown, to maxWidth (-1: no cap).
+int TextWidthOf(const QTreeView& view, int column, int maxWidth) {
+    // The view's own measure of a column's values (protected in QTreeView).
+    const QAbstractItemView& values = view;
+    const int wanted = std::max(view.header()->sectionSizeHint(column), values.sizeHintForColumn(column));
+    return maxWidth != -1 ? std::min(wanted, maxWidth) : wanted;
+}
+
+}  // namespace
+
 void VRQt_WidenQTreeViewColumnsToTheirTexts(QTreeView* view, int maxWidth, int firstColumn) {
     QHeaderView* header = view ? view->header() : nullptr;
     if (!view || !view->model() || !header) return;
-    // The view's own measure of a column's values (protected in QTreeView).
-    const QAbstractItemView* values = view;
     for (int column = std::max(0, firstColumn); column < header->count(); ++column) {
         if (header->isSectionHidden(column)) continue;
-        int wanted = std::max(header->sectionSizeHint(column), values->sizeHintForColumn(column));
-        if (maxWidth != -1) wanted = std::min(wanted, maxWidth);
+        const int wanted = TextWidthOf(*view, column, maxWidth);
         if (header->sectionSize(column) < wanted) header->resizeSection(column, wanted);
     }
 }
@@ -165,8 +175,9 @@ const char* const kWaitingForRows = "tmoxWidenWhenFilled";
 // Keeps a list's default layout fitted to what it shows: whenever its rows
 // come, change or open, or the list changes width, each shown column from
 // the first one it fits is set to its header text and values (to a bound),
-// never narrower than the layout made it, and the spare width is shared out. The user's first drag (or double-click)
-// of a divider, another model, or a saved layout ends it.
+// never narrower than the layout made it, and the spare width is shared
+// out. The user's first drag (or double-click) of a divider, another model,
+// or a saved layout ends it.
 class ColumnFitKeeper : public QObject {
 public:
     ColumnFitKeeper(QTreeView* view, int maxWidth, int firstColumn, bool widenWindow)
@@ -208,12 +219,10 @@ public:
             return;
         }
         QHeaderView* header = view->header();
-        const QAbstractItemView* values = view;  // sizeHintForColumn is protected in QTreeView
         m_fitting = true;
         for (int column = m_firstColumn; column < header->count(); ++column) {
             if (header->isSectionHidden(column)) continue;
-            int wanted = std::max(header->sectionSizeHint(column), values->sizeHintForColumn(column));
-            if (m_maxWidth != -1) wanted = std::min(wanted, m_maxWidth);
+            int wanted = TextWidthOf(*view, column, m_maxWidth);
             if (column < static_cast<int>(m_base.size())) wanted = std::max(wanted, m_base[size_t(column)]);
             if (header->sectionSize(column) != wanted) header->resizeSection(column, wanted);
         }
