@@ -17,6 +17,6 @@ void MOXAPIRestrictRequestFactory() {
     for (uint32_t type = 0; type <= 0xFFFF; ++type) {
         const uint16_t t = static_cast<uint16_t>(type);
         if (MOXAPIIsRemovedRequestType(false, t)) CZQRequestFactory::Unregister(CZQRequestFactory::kRequest, t);
-        if (MOXAPIIsRemovedRequestType(true, t)) CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, t);
+        if (MOXAPIIsRemovedRequestType(true, t)) MOXCLIForgetResponseType(t);
     }
 }

@@ -21,8 +21,10 @@
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQRegistry.h"
 #include "foundation/text/PasswordScrambler.h"
+#include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CMOXRequestDefaultUserOptions.h"
 #include "protocol/CZQRequestFactory.h"
+#include "protocol/CZQRequestStatusResponse.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -605,6 +607,19 @@ TEST(CommandLineReplyFactory, RemovedTypesBuildPlainResponses) {
     EXPECT_EQ(typeid(*plain), typeid(CZQRequestResponse));
     EXPECT_EQ(plain->GetRequestType(), 1792);
     EXPECT_EQ(static_cast<CZQRequestResponse&>(*plain).GetCommandStatus(), 0);
+    // An external report reply is unknown here too: with flag 0x4 it is a
+    // status response, not the shared factory's fixed plain response.
+    for (const uint32_t flags : {0x401u, 0x405u}) {
+        CZQReqBuffer b(5, 492, flags);
+        b += 0u;
+        std::unique_ptr<CZQRequest> built(CZQRequest::ConstructRequestFromBuffer(b));
+        ASSERT_TRUE(built);
+        if (flags & 0x4)
+            EXPECT_EQ(typeid(*built), typeid(CZQRequestStatusResponse));
+        else
+            EXPECT_EQ(typeid(*built), typeid(CZQRequestResponse));
+        EXPECT_EQ(built->GetRequestType(), 492);
+    }
 }
 
 TEST(CommandLineNumbers, Commatize) {
