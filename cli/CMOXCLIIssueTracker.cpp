@@ -238,7 +238,8 @@ bool CMOXCLIRmzqdb::Parse(const CZQStringList& list) {
 bool CMOXCLIRmzqdb::ProcessCommand() {
     EmptyBuffers();
     CMOXCLITransferChannel channel;
-    return CheckResult(MOXRemoveTrackerConnection(channel, m_connectionName));
+    return CheckResult(
+        MOXRemoveTrackerConnection(channel, m_connectionName, "rmzqdb error: cannot create request for server.\n"));
 }
 
 // ---------------------------------------------------------------- setzqdb
@@ -346,7 +347,9 @@ bool CMOXCLISetzqdb::ProcessCommand() {
     record->SetZQDatabaseName(projectName);
     record->SetZQDatabaseID(static_cast<uint32_t>(m_projectID));
     record->SetZQProjectUUID(projectKey);
-    return CheckResult(MOXSaveTrackerConnection(channel, *record, m_newConnection));
+    return CheckResult(MOXSaveTrackerConnection(channel, *record, m_newConnection,
+                                                m_newConnection ? "setzqdb error: cannot add a new connection.\n"
+                                                                : "setzqdb error: cannot edit an existing connection.\n"));
 }
 
 // ---------------------------------------------------------------- listings

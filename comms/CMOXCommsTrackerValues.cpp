@@ -52,29 +52,31 @@ CMOXResult MOXGetTrackerProjects(CMOXTransferChannel& channel, const CZQString& 
 }
 
 namespace {
-// The one connection a list request of the kind carries.
+// The one connection a list request of the kind carries; a list that refuses
+// it fails with refused, and nothing is sent.
 template <class Request>
-CMOXResult SendOneConnection(CMOXTransferChannel& channel,
-                             std::unique_ptr<CMOXZQDatabaseConfiguration> connection) {
+CMOXResult SendOneConnection(CMOXTransferChannel& channel, std::unique_ptr<CMOXZQDatabaseConfiguration> connection,
+                             const CZQString& refused) {
     Request request;
     if (!request.m_connections.AddZQDatabaseConfigurationToList(connection.get()))
-        return CMOXResult::Of(kCmdStatusClientFailure);
+        return CMOXResult::Of(kCmdStatusClientFailure, refused);
     connection.release();
     return MOXStatusOn(channel, request);
 }
 }  // namespace
 
-CMOXResult MOXSaveTrackerConnection(CMOXTransferChannel& channel,
-                                    const CMOXZQDatabaseConfiguration& connection, bool isNew) {
+CMOXResult MOXSaveTrackerConnection(CMOXTransferChannel& channel, const CMOXZQDatabaseConfiguration& connection,
+                                    bool isNew, const CZQString& refused) {
     auto copy = std::make_unique<CMOXZQDatabaseConfiguration>(connection);
-    return isNew ? SendOneConnection<CMOXRequestAddZQDatabaseConfigurations>(channel, std::move(copy))
-                 : SendOneConnection<CMOXRequestSaveZQDatabaseConfigurations>(channel, std::move(copy));
+    return isNew ? SendOneConnection<CMOXRequestAddZQDatabaseConfigurations>(channel, std::move(copy), refused)
+                 : SendOneConnection<CMOXRequestSaveZQDatabaseConfigurations>(channel, std::move(copy), refused);
 }
 
-CMOXResult MOXRemoveTrackerConnection(CMOXTransferChannel& channel, const CZQString& name) {
+CMOXResult MOXRemoveTrackerConnection(CMOXTransferChannel& channel, const CZQString& name,
+                                      const CZQString& refused) {
     auto connection = std::make_unique<CMOXZQDatabaseConfiguration>();
     connection->SetConnectionName(name);
-    return SendOneConnection<CMOXRequestRemoveZQDatabaseConfigurations>(channel, std::move(connection));
+    return SendOneConnection<CMOXRequestRemoveZQDatabaseConfigurations>(channel, std::move(connection), refused);
 }
 
 CMOXTrackerIssues::CMOXTrackerIssues() = default;

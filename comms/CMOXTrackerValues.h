@@ -38,10 +38,13 @@ CMOXResult MOXGetExternalIssueConnections(CMOXTransferChannel& channel,
 CMOXResult MOXGetTrackerProjects(CMOXTransferChannel& channel, const CZQString& address, int32_t port,
                                  std::unique_ptr<CZQDropdownData>& projects,
                                  std::unique_ptr<CZQDropdownData>& keys);
-// A tracker connection added (isNew) or changed, or removed by its name.
-CMOXResult MOXSaveTrackerConnection(CMOXTransferChannel& channel,
-                                    const CMOXZQDatabaseConfiguration& connection, bool isNew);
-CMOXResult MOXRemoveTrackerConnection(CMOXTransferChannel& channel, const CZQString& name);
+// A tracker connection added (isNew) or changed, or removed by its name;
+// refused is the text of the failure when the request cannot take the
+// connection (nothing is sent then).
+CMOXResult MOXSaveTrackerConnection(CMOXTransferChannel& channel, const CMOXZQDatabaseConfiguration& connection,
+                                    bool isNew, const CZQString& refused);
+CMOXResult MOXRemoveTrackerConnection(CMOXTransferChannel& channel, const CZQString& name,
+                                      const CZQString& refused);
 // The issues of a connection a filter selects (0: assigned to the login),
 // with the names of their fields and the tracker's terms; each part stays
 // null when the reply carried none.
