@@ -203,6 +203,8 @@ bool CMOXCLIGet::Parse(const CZQStringList& list) {
             's',
             [this](const CZQString& value, CZQString& error) {
                 m_get.basis = CMOXGetBasis::kTimestamp;
+                // No value: the versions current as the line is read.
+                if (value.IsEmpty()) return m_get.timestamp.SetWithCurrentDateTime();
                 return PU::ParseTimeStamp(value, m_get.timestamp, error);
             },
             kOneSelector),

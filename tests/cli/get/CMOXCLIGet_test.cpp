@@ -461,6 +461,8 @@ TEST_F(GetTest, LabelTimestampEditableAndFileTimes) {
         bool readOnly;
     } rows[] = {{{"-lREL"}, "one\n", true},
                 {{"-s1970010212:00:00"}, "one\n", true},
+                // No value: the versions current now.
+                {{"-s"}, "one\ntwo\n", true},
                 {{"-e", "-tcheckin"}, "one\ntwo\n", false}};
     for (const Row& row : rows) {
         tmoxtest::TempDir target;
