@@ -355,10 +355,12 @@ public:
                                                     CMOXZQProRepositoryIntegration& settings);
     // The records of the items of one kind with the given numbers (32-bit
     // items); when the server finds none of them, every item of the kind.
-    // The records are moved to the end of out.
+    // The records are moved to the end of out. A failed exchange writes
+    // failurePrefix (when given) and then the error text.
+    static const char* const kItemFetchFailurePrefix;  // "Error retrieving Pelcor ALM item information: "
     bool RetrieveZQCoreItemList(const CMOXZQDatabaseConfiguration& connection, const CZQString& user,
                                 const CZQString& password, uint32_t itemKind, const LArray& numbers,
-                                CMOXExpandedZQCoreItemRecordList& out);
+                                CMOXExpandedZQCoreItemRecordList& out, const char* failurePrefix = nullptr);
     // Attaches the promoted or rebased files (content changed or new) to the
     // given tracker items. In preview (the check before the operation) every
     // problem stops it (false) and nothing is sent; in the real run problems

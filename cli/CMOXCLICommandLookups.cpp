@@ -507,10 +507,13 @@ bool CMOXCLICommand::RetrieveVUDurRepositoryIntegrationSettings(const CZQString&
     return FetchRepositoryIntegration(repository, branch, settings);
 }
 
+const char* const CMOXCLICommand::kItemFetchFailurePrefix = "Error retrieving Pelcor ALM item information: ";
+
 bool CMOXCLICommand::RetrieveZQCoreItemList(const CMOXZQDatabaseConfiguration& connection,
                                             const CZQString& user, const CZQString& password,
                                             uint32_t itemKind, const LArray& numbers,
-                                            CMOXExpandedZQCoreItemRecordList& out) {
+                                            CMOXExpandedZQCoreItemRecordList& out,
+                                            const char* failurePrefix) {
     CMOXTrackerItemQuery query;
     query.connection = &connection;
     query.user = user;
@@ -523,7 +526,11 @@ bool CMOXCLICommand::RetrieveZQCoreItemList(const CMOXZQDatabaseConfiguration& c
     CMOXCLITransferChannel channel;
     bool complete = true;
     const CMOXResult result = MOXGetTrackerItems(channel, query, out, complete);
-    if (!result.Ok()) return FailResult(result);
+    if (!result.Ok()) return FailResult(result, failurePrefix);
+    if (!complete) {
+        if (failurePrefix) m_message.Append(failurePrefix);
+        m_message.Append("The server's list of tracker items was cut short.\n");
+    }
     return complete;
 }
 

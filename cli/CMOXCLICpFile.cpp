@@ -264,10 +264,8 @@ bool CMOXCLICpFile::PrepareAttachActions(const CZQString& repository, CMOXAttach
         if (numbers[k]->GetCount() == 0) continue;
         CMOXExpandedZQCoreItemRecordList items;
         if (!RetrieveZQCoreItemList(connection, m_trackerUser, m_trackerPassword, kKinds[k].kind, *numbers[k],
-                                    items)) {
-            m_message.Append("Error retrieving Pelcor ALM item information: ");
+                                    items, kItemFetchFailurePrefix))
             return false;
-        }
         for (uint32_t i = 1; i <= numbers[k]->GetCount(); ++i) {
             uint32_t number = 0;
             if (!numbers[k]->FetchItemAt(i, &number)) continue;

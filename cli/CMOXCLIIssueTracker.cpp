@@ -619,9 +619,7 @@ bool CMOXCLITrackerAttach::PrepareItems(const CZQString& shownRepository) {
         if (m_numbers[k]->GetCount() == 0) continue;
         CMOXExpandedZQCoreItemRecordList items;
         if (!m_command.RetrieveZQCoreItemList(*m_record, m_user, m_password, kAttachKinds[k].kind, *m_numbers[k],
-                                              items)) {
-            if (Str(m_command.MessageBuffer()).find("Pelcor") == std::string::npos)
-                Say("Error retrieving Pelcor ALM item information.\n");
+                                              items, CMOXCLICommand::kItemFetchFailurePrefix)) {
             m_record.reset();
             return false;
         }

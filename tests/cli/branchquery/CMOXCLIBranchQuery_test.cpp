@@ -484,6 +484,22 @@ TEST_F(BranchQueryTest, CopiesAreAttachedToExternalIssues) {
 }
 
 // The external request's own failure is its text after the copy's line.
+// A failed fetch of the tracker's items names what failed, then the
+// server's text, and nothing is copied.
+TEST_F(BranchQueryTest, AFailedItemFetchCopiesNothing) {
+    Start({"--fault", "error-type=1554"});
+    ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
+    auto r = Run({"cpf", "b.txt", "Dev", "Main/sub", "-bMain", "-pMain", "-c-", "-a1", "-sMain Tracker",
+                  "-iann:pw"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("Error retrieving Pelcor ALM item information: Fault switch: error reply for request type "
+              "1554.\n",
+              r.err);
+    EXPECT_EQ("", r.out);
+    tmoxtest::TempDir target;
+    EXPECT_EQ(1, Run({"get", "b.txt", "-pMain/sub", "-bDev", "-d" + target.path()}).exitCode);
+}
+
 TEST_F(BranchQueryTest, AFailedExternalRequestLeavesTheCopy) {
     Start({"--fault", "error-type=1782", "--fault", "error-status=16"});
     ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);

@@ -106,8 +106,9 @@ std::string Describe(const char* command, const Mode& mode, const FileState& sta
 class TrackerModes : public ::testing::Test {
 protected:
     // Seeds file f<n>.txt in every repository for the check-ins.
-    void Start(size_t files) {
+    void Start(size_t files, std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"--user", "ann:pw", "--line", "mainline Main MID-7"};
+        args.insert(args.end(), extra.begin(), extra.end());
         for (const char* line : kSettings) args.insert(args.end(), {"--line", line});
         for (const char* repo : kRepos) {
             const std::string path = std::string("Main/") + repo;
@@ -209,4 +210,18 @@ TEST_F(TrackerModes, AddFollowsTheRepositorysSettingsOnlyWithItemNumbers) {
                 << Describe("add", mode, state);
         }
     }
+}
+
+// A failed fetch of the items names what failed, then the server's text;
+// nothing is uploaded and the user's file stays.
+TEST_F(TrackerModes, AFailedItemFetchEndsTheRunWithTheServersText) {
+    Start(1, {"--fault", "error-type=1554"});
+    const Mode open = {"open", {"-a1", kLogin}, "", ""};
+    const char* const refusal = "Error retrieving Pelcor ALM item information: Fault switch: error reply for "
+                                "request type 1554.\n";
+    ASSERT_EQ(0, Run("checkout", {Name(0), "-pMain/open", "-bMain", "-c-", "-q"}).exitCode);
+    Expect("checkin", open, refusal, kCheckedOutStates.front(), m_work.file("open/" + Name(0)), {Name(0)},
+           CMOXRequestCheckinFile::kType);
+    const std::string path = m_src.write("new.txt", "new\n");
+    Expect("add", open, refusal, kNewFileStates.front(), path, {path}, CMOXRequestAddFile::kType);
 }
