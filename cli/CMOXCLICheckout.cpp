@@ -171,7 +171,7 @@ void CMOXCLICheckout::Report(const CMOXTransferEvent& event) {
             m_helpOut.Append(":\n");
             break;
         case CMOXTransferEvent::kFile:
-            if (m_skipResults && event.outcome != CMOXTransferEvent::kKept) break;
+            if (m_skipResults) break;
             m_helpOut.Append("  ");
             m_helpOut.Append(ZQShownName(event.path));
             m_helpOut.Append(event.outcome == CMOXTransferEvent::kKept ? " - [local copy kept]\n" : "\n");

@@ -419,10 +419,15 @@ TEST_F(CheckoutTest, WritableLocalFileIsReplacedOnlyWhenTheAnswerSaysSo) {
         const bool unanswered = row.options[0] == "-wprompt" && !*row.input;
         EXPECT_EQ(unanswered ? 1 : 0, r.exitCode) << r.err << r.out;
         EXPECT_EQ(row.expected, tmoxtest::TempDir::read(Work("a.txt"))) << row.options[0] << " " << row.input;
-        // A kept local copy is said to be kept, never shown as fetched.
-        EXPECT_EQ(std::string(row.expected) == "mine\n",
+        // A kept local copy is said to be kept, never shown as fetched; -q
+        // shows no result line at all.
+        const bool quiet = row.options[0] == "-q";
+        EXPECT_EQ(!quiet && std::string(row.expected) == "mine\n",
                   r.out.find(Work("a.txt") + " - [local copy kept]") != std::string::npos)
             << r.out;
+        if (quiet) {
+            EXPECT_EQ(std::string::npos, r.out.find(Work("a.txt"))) << r.out;
+        }
         EXPECT_FALSE(IsReadOnly(Work("a.txt")));
         // Kept or not, the server's version is recorded.
         EXPECT_NE(std::string::npos, tmoxtest::TempDir::read(Work(".MyMOXServerInfo")).find("a.txt;"));
