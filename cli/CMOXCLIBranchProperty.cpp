@@ -268,7 +268,9 @@ void AppendIndexInfo(const CMOXBranch& b, CZQString& out) {
     else
         AppendNumber(out, index.m_averageSearchMilliseconds);
     out.Append(" ms\n  Last update: ");
-    AppendDateTime(out, index.m_lastUpdate);
+    CZQString updated;
+    index.m_lastUpdate.FormatMMDDYYYYHHMMSSLocalString(updated, true);
+    out.Append(updated);
     out.Append("\n  Location: ");
     out.Append(index.m_location);
 }

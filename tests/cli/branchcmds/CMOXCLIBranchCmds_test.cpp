@@ -369,7 +369,7 @@ TEST(BranchPropertyListing, WholeListingOfAMainline) {
     b->m_indexInfo.m_initialIndexingSeconds = 600;
     b->m_indexInfo.m_health = 1;
     b->m_indexInfo.m_averageSearchMilliseconds = 42;
-    b->m_indexInfo.m_lastUpdate.SetDateTime(2026, 5, 6, 7, 8, 9);
+    b->m_indexInfo.m_lastUpdate.SetGMTDateTimeFromLocal(2026, 5, 6, 7, 8, 9);
     b->m_indexInfo.m_location = "/idx";
     reply.branch.reset(b);
     reply.security = 0;
@@ -394,7 +394,7 @@ TEST(BranchPropertyListing, WholeListingOfAMainline) {
                                  "  Initial indexing time: 10 min\n"
                                  "  Health: Corrupt\n"
                                  "  Average search time: 42 ms\n"
-                                 "  Last update: " + DateText(b->m_indexInfo.m_lastUpdate) + "\n"
+                                 "  Last update: 05/06/2026 07:08:09\n"
                                  "  Location: /idx\n"
                                  "Comments:          first\n"
                                  "This branch uses the overall (all branches) security settings.\n"
