@@ -255,7 +255,7 @@ void CMOXCLIBranchHistory::FilterEventList(CMOXEventList* events, const CMOXUser
         const CMOXEvent* event = events->FetchMOXEventAt(i);
         bool drop = !event;
         if (!drop && !m_user.IsEmpty() && event->GetUserName().Compare(m_user, true) != 0)
-            drop = !user || event->GetUserName().Compare(user->m_userName, true) != 0;
+            drop = !user || !user->DoesOldUsernameExist(event->GetUserName());
         if (!drop && m_datesGiven) {
             drop = CompareDates(m_fromDate, event->GetTimestamp(), false) == kCompareGreater ||
                    CompareDates(event->GetTimestamp(), m_toDate, false) == kCompareGreater;

@@ -22,8 +22,8 @@ public:
     // Fills a missing branch or base repository from the working directory;
     // false with a message when it cannot.
     bool PerformExtensiveChecks();
-    // Drops the events of other users (a user of the server is matched by
-    // its current name too) and those outside the dates.
+    // Drops the events of other users (the -u user's events recorded under
+    // one of its former user names stay) and those outside the dates.
     void FilterEventList(CMOXEventList* events, const CMOXUserSummaryEntry* user);
 
     CZQString m_branch;

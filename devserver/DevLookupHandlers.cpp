@@ -526,6 +526,8 @@ std::unique_ptr<CZQRequestResponse> UserSummariesReply(DevConnection& c, CZQRequ
         user.m_trackerPassword = held.m_trackerPassword;
         user.m_externalUser = held.m_externalTrackerUser;
         user.m_externalPassword = held.m_externalTrackerPassword;
+        for (uint32_t i = 1; i <= held.m_oldUserNames.GetCount(); ++i)
+            user.m_oldUserNames.push_back(*held.m_oldUserNames.GetStringAt(i));
         response.m_users.push_back(user);
     });
     response.m_serverTimestamps.reset(DevCacheTimestamps());

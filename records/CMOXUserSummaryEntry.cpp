@@ -13,6 +13,7 @@ void CMOXUserSummaryEntry::Write(CZQReqBuffer& buffer) const {
     user.m_trackerPassword = m_trackerPassword;
     user.m_externalTrackerUser = m_externalUser;
     user.m_externalTrackerPassword = m_externalPassword;
+    for (const CZQString& name : m_oldUserNames) user.AddOldUsername(name);
     user.WriteMembersToReqBuffer(buffer);
 }
 
@@ -27,5 +28,14 @@ bool CMOXUserSummaryEntry::Read(CZQReqBuffer& buffer) {
     m_trackerPassword = user.m_trackerPassword;
     m_externalUser = user.m_externalTrackerUser;
     m_externalPassword = user.m_externalTrackerPassword;
+    m_oldUserNames.clear();
+    for (uint32_t i = 1; i <= user.m_oldUserNames.GetCount(); ++i)
+        m_oldUserNames.push_back(*user.m_oldUserNames.GetStringAt(i));
     return true;
+}
+
+bool CMOXUserSummaryEntry::DoesOldUsernameExist(const CZQString& name) const {
+    for (const CZQString& old : m_oldUserNames)
+        if (old.Compare(name, true) == 0) return true;
+    return false;
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/text/CZQString.h"
 
 class CZQReqBuffer;
 
-// The names and issue-tracker log-ins of one user of the summary list. On
+// The names (former user names too) and issue-tracker log-ins of one user
+// of the summary list. On
 // the wire a server user record (CMOXUserDetail); the rest of the record is
 // read and dropped, and written with its defaults.
 struct CMOXUserSummaryEntry {
@@ -19,6 +21,10 @@ struct CMOXUserSummaryEntry {
     CZQString m_trackerPassword;
     CZQString m_externalUser;
     CZQString m_externalPassword;
+    std::vector<CZQString> m_oldUserNames;
+
+    // True when name is one of the former user names (case ignored).
+    bool DoesOldUsernameExist(const CZQString& name) const;
 
     void Write(CZQReqBuffer& buffer) const;
     // False when the record is cut, a count cannot fit in the bytes that

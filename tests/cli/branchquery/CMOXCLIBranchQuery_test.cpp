@@ -285,7 +285,8 @@ TEST_F(BranchQueryTest, TreeShowsTheBranchWithItsParentAndChildren) {
 }
 
 TEST_F(BranchQueryTest, HistoryListsTheBranchEventsAndFilters) {
-    Start();
+    // cat was called ann before: ann's events are cat's.
+    Start({"--line", "userdetail cat oldname ann"});
     ASSERT_EQ(0, Run({"mkbranch", "Dev", "Main", "-c-"}).exitCode);
     auto r = Run({"branchhistory", "-bDev", "-pMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
@@ -311,6 +312,8 @@ TEST_F(BranchQueryTest, HistoryListsTheBranchEventsAndFilters) {
     r = Run({"bh", "-bWork", "-pMain", "-ubob"});
     EXPECT_EQ("There were no branch history events which passed the filter criteria.\n\n", r.out);
     r = Run({"bh", "-bWork", "-pMain", "-uANN", "-d20990101:20000101"});
+    EXPECT_TRUE(Has(r.out, "Restored")) << r.out;
+    r = Run({"bh", "-bWork", "-pMain", "-uCat"});
     EXPECT_TRUE(Has(r.out, "Restored")) << r.out;
     r = Run({"bh", "-bWork", "-pMain", "-d19900101:19910101"});
     EXPECT_EQ("There were no branch history events which passed the filter criteria.\n\n", r.out);
