@@ -186,6 +186,7 @@ bool CMOXCLISecureRepository::SetRepositorySecurity(const CZQString& mainline, c
             m_message.Append(
                 "This repository is inheriting security from its parent branch. You must go to \nthe parent branch "
                 "to change this security.\n");
+            m_changeRefused = true;
             return true;
         default:
             break;
@@ -321,5 +322,5 @@ bool CMOXCLISecureRepository::ProcessCommand() {
         out.Append("\n");
     }
     m_helpOut = out;
-    return true;
+    return !m_changeRefused;
 }

@@ -46,4 +46,7 @@ public:
     CPermissions m_revoke;
     std::unique_ptr<CMOXSecurityGroupList> m_groups;
     uint32_t m_groupId = 0xFFFFFFFFu;
+    // The change asked for was refused here (the security is the parent
+    // branch's): the settings are listed and the run fails.
+    bool m_changeRefused = false;
 };

@@ -594,11 +594,18 @@ TEST_F(UserTest, RepositorySecurityIsListedAndChanged) {
     r = Run({"sr", "-pMain/src", "-bMain"});
     EXPECT_FALSE(Has(r.out, "QA")) << r.out;
 
-    // A branch that inherits its parent's security is listed, not changed.
+    // A branch that inherits its parent's security is listed, not changed,
+    // and the run says so and fails.
     r = Run({"sr", "-pMain/src", "-bDev", "-gQA", "-a"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("securerepository error: This repository is inheriting security from its parent branch. You must go "
+              "to \nthe parent branch to change this security.\n\n",
+              r.err);
     EXPECT_TRUE(Has(r.out, "This repository is inheriting security from its parent branch.\n")) << r.out;
     EXPECT_FALSE(Has(r.out, "QA")) << r.out;
+    // Only listed, it succeeds.
+    r = Run({"sr", "-pMain/src", "-bDev"});
+    EXPECT_EQ(0, r.exitCode) << r.err;
 }
 
 TEST_F(UserTest, SecurityForAllBranchesNeedsTheWorkingDirectoryAndAConfirmation) {
