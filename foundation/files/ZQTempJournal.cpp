@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,6 +114,17 @@ struct Registry {
     } passing;
     // Parking scopes alive. Under the io lock.
     int parking = 0;
+    // The journals this process holds its live lock on (HoldLive): the
+    // journal's identity, the process that took it (a forked child's copy
+    // is its parent's, let go when the child first looks) and the open file
+    // the lock belongs to. Under the io lock.
+    struct LiveLock {
+        dev_t dev = 0;
+        ino_t ino = 0;
+        long pid = 0;
+        int fd = -1;
+    };
+    std::vector<LiveLock> liveLocks;
     // Journals found not to be ones, named once.
     std::unordered_set<std::string> warned;
     std::function<void(const std::string&)> sink;
@@ -183,12 +195,22 @@ constexpr size_t kMaxStart = 40;
 
 // The whole lines of a journal; false when one of them is none of its
 // forms (then it is not a journal). A last line without its line end is one
-// a kill cut short: it names nothing.
+// a kill cut short: it names nothing. NUL bytes where a line begins are what
+// a crash or a power cut leaves of lines that never reached the disk (the
+// file grew, its bytes were not written): nothing either, to the end of the
+// file or to a line end, and a line written after them is read as itself.
 bool Parse(const std::string& bytes, std::vector<Line>* lines) {
     size_t at = 0;
     while (at < bytes.size()) {
+        const size_t from = at;
+        while (at < bytes.size() && bytes[at] == '\0') ++at;
+        if (at == bytes.size()) break;
         const size_t end = bytes.find('\n', at);
         if (end == std::string::npos) break;
+        if (end == at && at > from) {
+            at = end + 1;
+            continue;
+        }
         const char* text = bytes.data() + at;
         const size_t n = end - at;
         at = end + 1;
@@ -605,7 +627,7 @@ long OwnPid() {
 // reboot, or in another container started at the same tick of its own, has
 // another). False when it cannot be read. ended: whether it has ended
 // (killed, not yet waited for by its parent: a zombie, which runs nothing).
-bool StartOf(long pid, std::string& start, bool* ended = nullptr) {
+bool StartOf(long pid, std::string& start, bool* ended = nullptr, unsigned long long* ticks = nullptr) {
     static const std::string boot = [] {
         std::string id;
         if (FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "re")) {
@@ -646,6 +668,7 @@ bool StartOf(long pid, std::string& start, bool* ended = nullptr) {
     while (*end >= '0' && *end <= '9') ++end;
     if (end == at) return false;
     start.assign(at, static_cast<size_t>(end - at));
+    if (ticks) *ticks = std::strtoull(start.c_str(), nullptr, 10);
     if (!boot.empty()) start += "-" + boot;
     return start.size() <= kMaxStart;
 }
@@ -679,20 +702,192 @@ std::string OwnTag() { return TagOf(OwnPid(), OwnStart()); }
 // of a gone process that had the same number has another, or none).
 bool IsOwn(const Line& line) { return line.pid == OwnPid() && line.start == OwnStart(); }
 
-// Whether the process that wrote a line (not this one) still runs: a
-// process of its number runs, has not ended (a killed process its parent
-// has not waited for yet is there as a zombie), and started when the line
-// says. A line without a start goes by the number alone, and so does one
-// whose process's start cannot be read.
-bool IsRunning(const Line& line) {
+// A run holds a read lock on one byte of each journal its lines are in, far
+// past any journal's end and chosen by the tag its lines begin with, for as
+// long as they are there: the system lets it go when the process ends, and
+// every process that opens the journal sees it, whatever numbers its own
+// process-number space gives (a run in a container that shares the folder
+// with its host is number 1 there, and the host's number 1 is another
+// process). The lock is the open file's (not the process's, which any close
+// of the journal would let go), and it is taken on no file system that
+// makes whole-file locks of flock's (a network one), where the two would
+// stand in each other's way; there, as for the lines of runs that took no
+// lock, the process's number and start tell.
+constexpr off_t kLiveBytes = off_t(1) << 62;
+constexpr size_t kMostLiveLocks = 256;
+
+off_t LiveByteOf(const std::string& tag) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : tag) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return kLiveBytes + static_cast<off_t>(hash % (uint64_t(1) << 61));
+}
+
+// Whether fd's file system keeps byte-range locks apart from flock's.
+bool LiveLocksServe(int fd) {
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return false;
+    switch (static_cast<uint32_t>(fs.f_type)) {
+        case 0x6969u:      // NFS
+        case 0x517Bu:      // SMB
+        case 0xFF534D42u:  // CIFS
+        case 0xFE534D42u:  // SMB2
+        case 0x01021997u:  // 9P
+            return false;
+        default:
+            return true;
+    }
+}
+
+// Lets go of the live lock this process holds on the journal of that
+// identity, and of the copies a forked child has of its parent's; with
+// sweep, of those of journals no longer linked anywhere as well. Under the
+// io lock.
+void ReleaseLive(dev_t dev, ino_t ino, bool sweep = false) {
+    std::vector<Registry::LiveLock>& locks = Reg().liveLocks;
+    const long us = OwnPid();
+    for (auto it = locks.begin(); it != locks.end();) {
+        struct stat st;
+        const bool drop = it->pid != us || (it->dev == dev && it->ino == ino) ||
+                          (sweep && (::fstat(it->fd, &st) != 0 || st.st_nlink == 0));
+        if (!drop) {
+            ++it;
+            continue;
+        }
+        ::close(it->fd);
+        it = locks.erase(it);
+    }
+}
+
+// Takes this process's live lock on the journal fd (locked by the caller,
+// its name folder's) before a line of its goes in, unless it holds it.
+// Under the io lock. Where it cannot be taken the line goes in without it.
+void HoldLive(int fd, const std::string& folder, int folderFd) {
+    struct stat held;
+    if (::fstat(fd, &held) != 0) return;
+    std::vector<Registry::LiveLock>& locks = Reg().liveLocks;
+    const long us = OwnPid();
+    bool inherited = false;
+    for (const Registry::LiveLock& lock : locks) {
+        if (lock.pid != us) inherited = true;
+        else if (lock.dev == held.st_dev && lock.ino == held.st_ino) return;
+    }
+    // Those of journals removed meanwhile go first; past kMostLiveLocks the
+    // line goes in without one (each holds a descriptor open).
+    if (inherited || locks.size() >= kMostLiveLocks) ReleaseLive(0, 0, locks.size() >= kMostLiveLocks);
+    if (locks.size() >= kMostLiveLocks || !LiveLocksServe(fd)) return;
+    // An open file of its own, which no other use of the journal closes
+    // (the lock goes with its last descriptor). The name leads to the
+    // journal locked here: it is renamed and removed only under that lock.
+    const int own = folderFd >= 0 ? ::openat(folderFd, kJournalName, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK)
+                                  : ::open(Join(folder, kJournalName).c_str(),
+                                           O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (own < 0) return;
+    struct stat opened;
+    struct flock range = {};
+    range.l_type = F_RDLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = LiveByteOf(OwnTag());
+    range.l_len = 1;
+    if (::fstat(own, &opened) != 0 || opened.st_dev != held.st_dev || opened.st_ino != held.st_ino ||
+        ::fcntl(own, F_OFD_SETLK, &range) != 0) {
+        ::close(own);
+        return;
+    }
+    Registry::LiveLock lock;
+    lock.dev = held.st_dev;
+    lock.ino = held.st_ino;
+    lock.pid = us;
+    lock.fd = own;
+    locks.push_back(lock);
+}
+
+// A read of a journal, locked through fd: what its lines' runs are judged
+// by. written: when the journal was last written.
+struct Seen {
+    explicit Seen(int journalFd) : fd(journalFd) {
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0) {
+            written = st.st_mtim;
+            dev = st.st_dev;
+            ino = st.st_ino;
+        }
+        locks = fd >= 0 && LiveLocksServe(fd);
+    }
+    int fd;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool locks = false;
+    struct timespec written = {};
+    // What was found of each tag (a journal holds many lines of one run).
+    mutable std::unordered_map<std::string, bool> running;
+};
+
+// Whether a run holds its live lock on the journal seen for the lines of tag.
+bool HoldsLive(const Seen& seen, const std::string& tag) {
+    if (!seen.locks) return false;
+    struct flock range = {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = LiveByteOf(tag);
+    range.l_len = 1;
+    return ::fcntl(seen.fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+}
+
+// When the system booted, in seconds of the clock (0: unknown).
+long long BootSeconds() {
+    static const long long boot = [] {
+        long long seconds = 0;
+        if (FILE* f = std::fopen("/proc/stat", "re")) {
+            char text[256];
+            while (std::fgets(text, sizeof text, f))
+                if (std::sscanf(text, "btime %lld", &seconds) == 1) break;
+            std::fclose(f);
+        }
+        return seconds;
+    }();
+    return boot;
+}
+
+// Whether a process that started ticks clock ticks after the boot started
+// after written (by more than the boot time's rounding).
+bool StartedAfter(unsigned long long ticks, const struct timespec& written) {
+    const long long boot = BootSeconds();
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (boot <= 0 || perSecond <= 0 || written.tv_sec <= 0) return false;
+    return boot + static_cast<long long>(ticks / static_cast<unsigned long long>(perSecond)) >
+           static_cast<long long>(written.tv_sec) + 2;
+}
+
+// Whether the process that wrote a line (not this one) still runs: it holds
+// its live lock on the journal, or a process of its number runs, has not
+// ended (a killed process its parent has not waited for yet is there as a
+// zombie), and started when the line says. A line without a start goes by
+// the number, unless the process of that number started after the journal
+// was last written (it cannot have written the line); so does one whose
+// process's start cannot be read.
+bool IsRunningUncached(const Line& line, const Seen& seen, const std::string& tag) {
+    if (HoldsLive(seen, tag)) return true;
     // This process's own lines are checked by the caller against the
     // registry; others of its number are an earlier process's.
     if (line.pid == OwnPid()) return false;
     if (::kill(static_cast<pid_t>(line.pid), 0) != 0 && errno != EPERM) return false;
     std::string start;
     bool ended = false;
-    if (!StartOf(line.pid, start, &ended)) return true;
-    return !ended && (line.start.empty() || start == line.start);
+    unsigned long long ticks = 0;
+    if (!StartOf(line.pid, start, &ended, &ticks)) return true;
+    if (ended) return false;
+    if (line.start.empty()) return !StartedAfter(ticks, seen.written);
+    return start == line.start;
+}
+
+bool IsRunning(const Line& line, const Seen& seen) {
+    const std::string tag = TagOf(line.pid, line.start);
+    auto it = seen.running.find(tag);
+    if (it == seen.running.end()) it = seen.running.emplace(tag, IsRunningUncached(line, seen, tag)).first;
+    return it->second;
 }
 
 // Drops this process's lines from the folder's journal (all of them, or
@@ -740,18 +935,24 @@ void DropOwnLines(const std::string& folder, const std::string* name = nullptr, 
         // One that became something else meanwhile is left as it is.
         bool carried = false;
         if (oursAlone || Parse(bytes, &lines)) {
+            bool oursKept = false;
             const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
                 if (!IsOwn(line)) return true;
+                bool keep;
                 if (line.kind) {
-                    if (name) return true;
                     // Each unsettled intent keeps one line of its text.
                     auto k = unsettled.find(std::string(1, line.kind) + line.name);
-                    if (k == unsettled.end() || k->second == 0) return false;
-                    --k->second;
-                    return true;
+                    keep = name || (k != unsettled.end() && k->second > 0);
+                    if (!name && keep) --k->second;
+                } else {
+                    keep = settledOnly || (name && line.name != *name);
                 }
-                return settledOnly || (name && line.name != *name);
+                oursKept = oursKept || keep;
+                return keep;
             }, [&] { return carried = TryCarry(fd, folder, folderFd); });
+            // None of its lines left there, the journal is no longer this
+            // run's to hold.
+            if (gone || !oursKept) ReleaseLive(status.st_dev, status.st_ino);
             // The settled ones' lines are gone.
             if (!name && !settledOnly) {
                 std::lock_guard<std::mutex> guard(Reg().lock);
@@ -805,6 +1006,38 @@ std::string RandomName(const std::string& prefix) {
 
 namespace {
 
+// What follows the last line end of a journal of size bytes (fd, locked) is
+// nothing (a line a kill cut short, or NUL bytes a crash left): it is cut
+// off before a line is appended, so that every line starts on a line of its
+// own and is read as itself. cut: whether there was any. False (errno set)
+// when it could not be read or cut.
+bool CutUnendedTail(int fd, off_t size, bool& cut) {
+    cut = false;
+    char buf[4096];
+    for (off_t end = size; end > 0;) {
+        const off_t from = end > static_cast<off_t>(sizeof buf) ? end - static_cast<off_t>(sizeof buf) : 0;
+        // The last byte alone first: most journals end with a line end.
+        const off_t at = end == size ? end - 1 : from;
+        const size_t n = static_cast<size_t>(end - at);
+        ssize_t got;
+        do got = ::pread(fd, buf, n, at);
+        while (got < 0 && errno == EINTR);
+        if (got != static_cast<ssize_t>(n)) {
+            if (got >= 0) errno = EIO;
+            return false;
+        }
+        for (size_t i = n; i > 0; --i) {
+            if (buf[i - 1] != '\n') continue;
+            if (at + static_cast<off_t>(i) == size) return true;
+            cut = true;
+            return ::ftruncate(fd, at + static_cast<off_t>(i)) == 0;
+        }
+        end = at;
+    }
+    cut = size > 0;
+    return !cut || ::ftruncate(fd, 0) == 0;
+}
+
 // Appends text (whole lines of this process's) to folder's journal, with
 // the lines of the spares asked for there, in one write; false (errno set)
 // when it could not be written. spareNames receives the spares' paths.
@@ -829,9 +1062,19 @@ bool AppendWithSpares(const std::string& folder, std::string text, std::vector<s
     {
         std::lock_guard<std::mutex> io(reg.io);
         Registry::Scope* scope = ScopeOf(folder);
-        const int fd = LockJournal(folder, true, scope ? scope->folderFd : -1, scope);
+        struct stat status;
+        const int fd = LockJournal(folder, true, scope ? scope->folderFd : -1, scope, &status);
         if (fd < 0) return false;
-        ok = WriteAll(fd, text);
+        // This process's whole lines alone end where it wrote them.
+        const bool ours = scope && scope->journalFd == fd && scope->onlyOurs &&
+                          static_cast<size_t>(status.st_size) == scope->ours;
+        bool cut = false;
+        ok = ours || CutUnendedTail(fd, status.st_size, cut);
+        if (cut && scope && scope->journalFd == fd) scope->onlyOurs = false;
+        if (ok) {
+            HoldLive(fd, folder, scope ? scope->folderFd : -1);
+            ok = WriteAll(fd, text);
+        }
         e = errno;
         if (scope && scope->journalFd == fd) {
             if (ok) scope->ours += text.size();
@@ -1179,8 +1422,8 @@ namespace {
 // Whether a line's run still runs: this process's temporary while it is
 // recorded or free, its intent while it works in the folder; another
 // process's while that process lives.
-bool IsLiveLine(const Line& line, const std::string& folder) {
-    if (!IsOwn(line)) return IsRunning(line);
+bool IsLiveLine(const Line& line, const std::string& folder, const Seen& seen) {
+    if (!IsOwn(line)) return IsRunning(line, seen);
     if (line.kind) {
         Registry& reg = Reg();
         std::lock_guard<std::mutex> guard(reg.lock);
@@ -1258,11 +1501,12 @@ JournalState KilledRunsOf(const std::string& folder, int folderFd, std::vector<I
     std::vector<Line> lines;
     JournalState state = JournalState::kForeign;
     if (Parse(bytes, &lines)) {
+        const Seen seen(fd);
         ReconcileOrphans(folder, lines);
         // An empty one was left between its making and its first line.
         state = lines.empty() ? JournalState::kKilled : JournalState::kLive;
         for (Line& line : lines) {
-            if (IsLiveLine(line, folder)) continue;
+            if (IsLiveLine(line, folder, seen)) continue;
             if (line.kind == '>') {
                 if (state == JournalState::kLive) state = JournalState::kCheckins;
             } else {
@@ -1301,14 +1545,15 @@ size_t Recover(const std::string& folder, int folderFd, const std::function<bool
         errno = e;
         return 0;
     }
+    const Seen seen(fd);
     const int dir = folderFd >= 0 ? folderFd : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     size_t removed = 0;
     // This process's own orphans whose lines go are forgotten with them.
     ReconcileOrphans(folder, lines, [&](const Line& line) {
-        return !IsLiveLine(line, folder) && keepKinds.find(line.kind) == std::string::npos;
+        return !IsLiveLine(line, folder, seen) && keepKinds.find(line.kind) == std::string::npos;
     });
     const bool gone = Rewrite(fd, folder, folderFd, lines, [&](const Line& line) {
-        if (IsLiveLine(line, folder)) return true;
+        if (IsLiveLine(line, folder, seen)) return true;
         if (line.kind) return keepKinds.find(line.kind) != std::string::npos;
         if (!temporaries) return true;
         // Only what this system made: a temporary's name (the parse saw to
@@ -1322,6 +1567,7 @@ size_t Recover(const std::string& folder, int folderFd, const std::function<bool
     });
     if (dir >= 0 && dir != folderFd) ::close(dir);
     if (!gone && scope) scope->onlyOurs = false;
+    if (gone) ReleaseLive(seen.dev, seen.ino);
     UnlockJournal(fd, scope, gone);
     errno = e;
     return removed;

@@ -6,7 +6,12 @@
 // (start: when the process started, so that a later process given the same
 // number is not taken for it; a line of "pid name" alone goes by the
 // number). Only names in a journal are ever removed, and only those of runs
-// that are gone.
+// that are gone. A run that goes on holds a lock on each journal its lines
+// are in, which every process sharing the folder sees whatever process
+// numbers it has (a run in a container); a line whose run holds none is
+// judged by its process's number and start, and one of the number alone is
+// no longer that process's once the number's process started after the
+// journal was last written.
 //
 // While the process makes no temporaries in a folder its lines are dropped,
 // and an empty journal is removed. Contents that can arrive without a name
@@ -16,9 +21,11 @@
 // Intend), so that what a killed run left half done can be finished by the
 // next one. A journal is this system's only when it is a file of the user's
 // that no one else may read (it is made 0600) and every whole line is one of
-// these forms (a last line without its line end is one a kill cut short);
-// any other file of its name is never written, rewritten nor removed, and is
-// named once in a warning.
+// these forms (a last line without its line end is one a kill cut short,
+// and NUL bytes where a line begins are what a crash left of lines never
+// written: both name nothing, and a line written next starts on a line of
+// its own); any other file of its name is never written, rewritten nor
+// removed, and is named once in a warning.
 #pragma once
 
 #include <sys/types.h>

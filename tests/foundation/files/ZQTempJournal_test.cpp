@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +158,7 @@ TEST(TempJournal, AFileOfTheJournalsNameThatIsNotOneIsLeftAloneAndNamed) {
         {"a line without a process", kText, ".a.ZQtKilled000001\n", 0600, false},
         {"a process 0", kText, "0 .a.ZQtKilled000001\n", 0600, false},
         {"an empty intent", kText, g + "=\n", 0600, false},
+        {"NUL bytes inside a line", kText, g + ".a.ZQtKilled000001\n" + g + std::string(2, '\0') + ".b.ZQtKilled000002\n", 0600, false},
         {"a link to a journal", kLink, "", 0, false},
         {"a folder", kFolder, "", 0, false},
         {"one byte past the size limit", kText, journalOf(4097), 0600, false},
@@ -301,8 +307,11 @@ TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
 // given to another process since (after a reboot, in a container) does not
 // keep a killed run's line alive, nor does this process's own number where
 // the line is an earlier process's, nor a killed process its parent has not
-// waited for yet (a zombie). Each row: the line's process, and whether its
-// run is taken for one that goes on.
+// waited for yet (a zombie), nor a process of the number of a line without a
+// start that started after the journal was last written. Each row: the
+// line's process, when the journal was last written, and whether its run is
+// taken for one that goes on. This process writes and drops lines of its own
+// there first: the earlier process's lines of its number are not its own.
 TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
     // Killed, and not waited for until the end.
     const pid_t zombie = ::fork();
@@ -327,26 +336,45 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
     const std::string own = std::to_string(::getpid());
     // Another start that a line may carry: one tick later.
     const std::string later = std::to_string(std::stoull(parentStart) + 1) + parentStart.substr(parentStart.find('-'));
+    // When the journal was last written: now, or long before any process
+    // here started (the clock's second plays no part), or long after.
+    enum Written { kNow, kLongBefore, kLongAfter };
     const struct Row {
         const char* what;
         std::string tag;
+        Written written;
         bool live;
     } rows[] = {
-        {"a running process as it started", parentTag, true},
-        {"a running process's number, started at another time", number + ":" + later, false},
-        {"a running process's number, started at another boot", number + ":" + parentStart.substr(0, parentStart.find('-')) + "-00000000", false},
-        {"a running process's number alone", number, true},
-        {"this process's number, started at another time", own + ":" + later, false},
-        {"this process's number alone", own, false},
-        {"a number no process has", std::to_string(tmoxtest::GonePid()) + ":" + parentStart, false},
-        {"a killed process not yet waited for", zombieTag, false},
-        {"a killed process not yet waited for, its number alone", std::to_string(zombie), false},
+        {"a running process as it started", parentTag, kNow, true},
+        {"a running process as it started, the journal written long before", parentTag, kLongBefore, true},
+        {"a running process's number, started at another time", number + ":" + later, kNow, false},
+        {"a running process's number, started at another boot", number + ":" + parentStart.substr(0, parentStart.find('-')) + "-00000000", kNow, false},
+        {"a running process's number alone", number, kNow, true},
+        {"a running process's number alone, the journal written long after", number, kLongAfter, true},
+        {"a running process's number alone, the journal written before it started", number, kLongBefore, false},
+        {"this process's number, started at another time", own + ":" + later, kNow, false},
+        {"this process's number alone", own, kNow, false},
+        {"a number no process has", std::to_string(tmoxtest::GonePid()) + ":" + parentStart, kNow, false},
+        {"a killed process not yet waited for", zombieTag, kNow, false},
+        {"a killed process not yet waited for, its number alone", std::to_string(zombie), kNow, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         TempDir dir;
         dir.write(".a.txt.ZQtKilled000001", "partial");
-        WriteJournal(dir, row.tag + " =a.txt;1;2;0;|3|4\n" + row.tag + " .a.txt.ZQtKilled000001\n");
+        const std::string lines = row.tag + " =a.txt;1;2;0;|3|4\n" + row.tag + " .a.txt.ZQtKilled000001\n";
+        WriteJournal(dir, lines);
+        std::string made;
+        const int fd = ZQTempJournal::CreateNamed(dir.path(), ".b.txt.ZQt", O_RDWR, 0600, made);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ASSERT_EQ(0, ::unlink(made.c_str()));
+        ZQTempJournal::Forget(made);
+        ASSERT_EQ(lines, TempDir::read(Journal(dir))) << "this process's lines went, and only those";
+        if (row.written != kNow) {
+            const struct timespec times[2] = {{0, UTIME_OMIT}, {row.written == kLongBefore ? 946684800 : 4102444800, 0}};
+            ASSERT_EQ(0, ::utimensat(AT_FDCWD, Journal(dir).c_str(), times, 0));
+        }
         std::vector<ZQTempJournal::Intent> intents;
         EXPECT_EQ(row.live ? ZQTempJournal::JournalState::kLive : ZQTempJournal::JournalState::kKilled,
                   ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
@@ -369,6 +397,192 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
     WriteJournal(dir, number + ":" + std::string(40, '1') + " =a.txt;1;2;0;|3|4\n");
     std::vector<ZQTempJournal::Intent> intents;
     EXPECT_EQ(ZQTempJournal::JournalState::kKilled, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+}
+
+// Waits for a byte from fd, at most a minute; false when none came.
+bool AByteCame(int fd, char& byte) {
+    struct pollfd p = {fd, POLLIN, 0};
+    return ::poll(&p, 1, 60000) == 1 && ::read(fd, &byte, 1) == 1;
+}
+
+// A line's tag holds when its process started as the system counts it
+// (clock ticks since the boot) and the boot's id: told here from the seconds
+// since the boot read just before and after a child starts, whose name holds
+// a ")" and spaces (the fields of its stat line are counted from the last
+// ")", where the name ends).
+TEST(TempJournal, ALinesTagHoldsWhenItsProcessStarted) {
+    auto uptime = [] {
+        std::ifstream in("/proc/uptime");
+        double seconds = -1;
+        in >> seconds;
+        return seconds;
+    };
+    std::string boot;
+    {
+        std::ifstream in("/proc/sys/kernel/random/boot_id");
+        std::string id;
+        in >> id;
+        for (const char c : id)
+            if (c != '-' && boot.size() < 8) boot += c;
+    }
+    int ready[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    const double before = uptime();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::prctl(PR_SET_NAME, "a) b (c) 1 2", 0, 0, 0);
+        if (::write(ready[1], "y", 1) != 1) _exit(1);
+        ::pause();
+        _exit(0);
+    }
+    ASSERT_GT(child, 0);
+    char byte = 0;
+    const bool came = AByteCame(ready[0], byte);
+    const double after = uptime();
+    const std::string tag = ZQTempJournal::LineTagOf(child);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_TRUE(came);
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(0u, tag.find(std::to_string(child) + ":")) << tag;
+    const std::string start = tag.substr(tag.find(':') + 1);
+    const size_t dash = start.find('-');
+    ASSERT_NE(std::string::npos, dash) << tag;
+    EXPECT_EQ(boot, start.substr(dash + 1));
+    const double seconds = static_cast<double>(std::stoull(start.substr(0, dash))) / ::sysconf(_SC_CLK_TCK);
+    EXPECT_GE(seconds, before - 0.05) << tag;
+    EXPECT_LE(seconds, after + 0.05) << tag;
+}
+
+// A journal whose last line has no line end (a kill cut it short, or a
+// crash left NUL bytes where lines never reached the disk) is still one:
+// what follows its last line end names nothing, a line an earlier client
+// wrote after the NUL bytes is read as itself, and the next line this
+// client writes starts on a line of its own. Each row: what follows a
+// killed run's whole line, and whether it holds another of its lines.
+TEST(TempJournal, ALastLineWithoutItsEndNamesNothingAndTheNextStartsOnItsOwn) {
+    std::vector<std::string> warnings;
+    ZQTempJournal::SetWarningSink([&](const std::string& text) { warnings.push_back(text); });
+    const std::string g = std::to_string(tmoxtest::GonePid()) + " ";
+    const struct Row {
+        const char* what;
+        std::string tail;
+        bool later;  // a line of the killed run's after the NUL bytes
+    } rows[] = {
+        {"a block of NUL bytes", std::string(4096, '\0'), false},
+        {"one NUL byte", std::string(1, '\0'), false},
+        {"a line cut short", g + ".b.txt.ZQtCutSho", false},
+        {"a line cut short by NUL bytes", g + ".b.txt.ZQt" + std::string(5000, '\0'), false},
+        {"NUL bytes and a line end", std::string(700, '\0') + "\n", false},
+        {"NUL bytes, then a line", std::string(4096, '\0') + g + ".c.txt.ZQtKilled000002\n", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        warnings.clear();
+        dir.write(".a.txt.ZQtKilled000001", "partial");
+        if (row.later) dir.write(".c.txt.ZQtKilled000002", "partial");
+        const std::string whole = g + ".a.txt.ZQtKilled000001\n";
+        WriteJournal(dir, whole + row.tail);
+        std::string made;
+        const int fd = ZQTempJournal::CreateNamed(dir.path(), ".d.txt.ZQt", O_RDWR, 0600, made);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        ::close(fd);
+        const std::string ours = ZQTempJournal::LineTagOf(::getpid()) + " " + made.substr(dir.path().size() + 1) + "\n";
+        // Only what follows the last line end goes.
+        const bool ended = row.tail.back() == '\n';
+        EXPECT_EQ(whole + (ended ? row.tail : std::string()) + ours, TempDir::read(Journal(dir)));
+        std::vector<ZQTempJournal::Intent> intents;
+        EXPECT_EQ(ZQTempJournal::JournalState::kKilled, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+        EXPECT_EQ(row.later ? 2u : 1u, ZQTempJournal::Recover(dir.path()));
+        EXPECT_EQ(ours, TempDir::read(Journal(dir)));
+        ASSERT_EQ(0, ::unlink(made.c_str()));
+        ZQTempJournal::Forget(made);
+        EXPECT_TRUE(tmoxtest::Names(dir.path()).empty());
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+    }
+    ZQTempJournal::SetWarningSink({});
+}
+
+// A run in a process-number space of its own (a container that shares the
+// folder with its host) is number 1 there, with a start of its own, while
+// the host's number 1 is another process: its lines stay, and the
+// temporary they name with them, whatever the host's numbers say, until it
+// has ended; then they are settled. Skipped where the system makes no such
+// space for this user.
+TEST(TempJournal, ARunInAProcessNumberSpaceOfItsOwnKeepsItsLinesWhileItRuns) {
+    TempDir dir;
+    int ready[2], release[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    ASSERT_EQ(0, ::pipe(release));
+    const int kRefused = 77;
+    const pid_t outer = ::fork();
+    if (outer == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        const bool user = uid != 0;
+        if (::unshare(CLONE_NEWPID | CLONE_NEWNS | (user ? CLONE_NEWUSER : 0)) != 0) _exit(kRefused);
+        if (user) {
+            const std::string uidMap = "0 " + std::to_string(uid) + " 1\n";
+            const std::string gidMap = "0 " + std::to_string(gid) + " 1\n";
+            std::ofstream("/proc/self/setgroups") << "deny";
+            std::ofstream("/proc/self/uid_map") << uidMap;
+            std::ofstream("/proc/self/gid_map") << gidMap;
+        }
+        const pid_t inner = ::fork();
+        if (inner == 0) {
+            // Its mounts kept from the host's before a /proc of its own.
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("proc", "/proc", "proc", 0, nullptr) != 0 || ::getpid() != 1)
+                _exit(kRefused);
+            ZQTempJournal::Hold hold;
+            std::string made;
+            const int fd = ZQTempJournal::CreateNamed(dir.path(), ".a.txt.ZQt", O_RDWR, 0600, made);
+            const bool ok = fd >= 0 && ZQTempJournal::Intend(dir.path(), '=', {"a.txt;1;2;0;|3|4"});
+            if (::write(ready[1], ok ? "y" : "n", 1) != 1) _exit(1);
+            char byte;
+            if (::read(release[0], &byte, 1) < 0) _exit(1);
+            _exit(0);  // killed, as far as the journal knows
+        }
+        int status = -1;
+        if (inner < 0 || ::waitpid(inner, &status, 0) != inner) _exit(1);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+    }
+    ASSERT_GT(outer, 0);
+    ::close(ready[1]);
+    ::close(release[0]);
+    char byte = 0;
+    const bool came = AByteCame(ready[0], byte);
+    const std::string journal = TempDir::read(Journal(dir));
+    std::vector<ZQTempJournal::Intent> intents;
+    const ZQTempJournal::JournalState live = ZQTempJournal::KilledRunsOf(dir.path(), -1, intents);
+    const size_t removedLive = ZQTempJournal::Recover(dir.path());
+    const std::vector<std::string> namesLive = tmoxtest::Names(dir.path());
+    ::close(release[1]);
+    int status = -1;
+    ASSERT_EQ(outer, ::waitpid(outer, &status, 0));
+    ::close(ready[0]);
+    if (!came && WIFEXITED(status) && WEXITSTATUS(status) == kRefused)
+        GTEST_SKIP() << "no process-number space of its own here";
+    ASSERT_TRUE(came && byte == 'y');
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(0u, journal.find("1:")) << journal;
+    EXPECT_NE(journal.substr(0, journal.find(' ')), ZQTempJournal::LineTagOf(1)) << "the host's number 1 is another";
+    EXPECT_EQ(ZQTempJournal::JournalState::kLive, live);
+    EXPECT_TRUE(intents.empty());
+    EXPECT_EQ(0u, removedLive);
+    ASSERT_EQ(2u, namesLive.size());
+    EXPECT_EQ(journal, TempDir::read(Journal(dir)));
+    // Ended: settled.
+    EXPECT_EQ(ZQTempJournal::JournalState::kKilled, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+    ASSERT_EQ(1u, intents.size());
+    EXPECT_EQ("a.txt;1;2;0;|3|4", intents[0].text);
+    EXPECT_EQ(1u, ZQTempJournal::Recover(dir.path()));
+    EXPECT_TRUE(tmoxtest::Names(dir.path()).empty());
 }
 
 // A run that settles many intents in one folder (a get of a large folder,
