@@ -263,7 +263,14 @@ void CMOXCLIGet::ReadTransferSettings() {
     theCLIapp.Socket().SetProxyCompression(compress);
 }
 
+void CMOXCLIGet::AddNoRepositoryMessage() { m_message.Append("get error: Cannot find repository information.\n"); }
+
 bool CMOXCLIGet::ProcessCommand() {
+    // Without both -p and -b, and without -d, the current directory must be
+    // the working directory they name.
+    if ((m_get.repository.IsEmpty() || m_get.branch.IsEmpty()) && m_get.localDirectory.IsEmpty() &&
+        !IsCurrentDirWorkingDirFor(m_get.branch, m_get.repository))
+        return false;
     InterruptGuard interrupt;
     VRDeferredStdout deferred;  // a line per file
     ReadTransferSettings();

@@ -24,6 +24,7 @@ public:
 
     bool Parse(const CZQStringList& list) override;
     bool ProcessCommand() override;
+    void AddNoRepositoryMessage() override;
     bool WasInterrupted() const override { return m_interrupted; }
     // For callers without a command line: one item and the main settings.
     void SetArgs(const CZQString& item, const CZQString& branch, const CZQString& repository, bool recursive,

@@ -114,6 +114,52 @@ TEST_F(GetTest, RepositoryRecursivelyIntoTheRecordedWorkingDirectories) {
     EXPECT_NE(std::string::npos, r.out.find("a.txt - [current]")) << r.out;
 }
 
+// Without both -p and -b, and without -d, a get runs only in the working
+// directory they name; refused, it writes nothing anywhere.
+TEST_F(GetTest, WithoutBranchAndRepositoryTheCurrentFolderMustBeTheirWorkingDirectory) {
+    Start();
+    ASSERT_EQ(0, Get({"/", "-pMain", "-bMain", "-r"}).exitCode);  // the working folders' metadata files
+    tmoxtest::TempDir outside;
+    const std::string notWorkDir = "Current directory is not defined as the working directory for ";
+    struct Row {
+        std::string folder;
+        std::vector<std::string> args;
+        std::string refusal;  // empty: the get runs
+    } rows[] = {
+        {m_work.path(), {"a.txt"}, ""},
+        {m_work.path(), {"a.txt", "-pMain"}, ""},
+        {m_work.path(), {"a.txt", "-bMain"}, ""},
+        {m_work.path(), {"b.bin", "-pMain/sub"}, notWorkDir + "Main::Main/sub for user ann.\n"},
+        {m_work.file("sub"), {"b.bin", "-pMain/sub"}, ""},
+        {outside.path(), {"a.txt", "-pMain"}, notWorkDir + "Main::Main for user ann.\n"},
+        {outside.path(), {"a.txt"}, "get error: Cannot find repository information.\n"},
+        {outside.path(), {"a.txt", "-pMain", "-d" + m_target.path()}, ""},
+        {outside.path(), {"a.txt", "-pMain", "-bMain"}, ""},
+    };
+    for (const Row& row : rows) {
+        ::unlink(m_work.file("a.txt").c_str());
+        ::unlink(m_work.file("sub/b.bin").c_str());
+        ::unlink(m_target.file("a.txt").c_str());
+        tmoxtest::ProgramResult r;
+        {
+            tmoxtest::ScopedCwd cwd(row.folder);
+            ASSERT_TRUE(cwd.ok()) << row.folder;
+            r = Get(row.args);
+        }
+        const std::string what = row.folder + " " + row.args.back();
+        if (row.refusal.empty()) {
+            EXPECT_EQ(0, r.exitCode) << what << r.err;
+            continue;
+        }
+        EXPECT_EQ(1, r.exitCode) << what;
+        EXPECT_EQ(row.refusal + "\n", r.err) << what;
+        EXPECT_EQ("", r.out) << what;
+        EXPECT_FALSE(Exists(m_work.file("a.txt"))) << what;
+        EXPECT_FALSE(Exists(m_work.file("sub/b.bin"))) << what;
+        EXPECT_FALSE(Exists(m_target.file("a.txt"))) << what;
+    }
+}
+
 // A local copy that no metadata line describes: the version's text with
 // other line ends (or its very bytes) is current and kept as it is; other text
 // is the user's, read-only or writable, and kept when the answer says skip.
