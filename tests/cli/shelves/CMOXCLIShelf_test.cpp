@@ -698,35 +698,76 @@ TEST_F(ShelfTest, UnshelveAsksThroughAPipeAndPlacesFilesByTheModeRule) {
     ::umask(saved);
 }
 
-// shelf -loriginal puts the original back, then writes its line; a run
+// The metadata line of name in folder, its time left out: what it says of
+// the version (its CRC-32, version and archive ids).
+std::string LineWithoutItsTime(const std::string& folder, const std::string& name) {
+    for (const std::string& line : Lines(tmoxtest::TempDir::read(folder + "/.MyMOXServerInfo"))) {
+        if (line.compare(0, name.size() + 1, name + ";") != 0) continue;
+        std::vector<std::string> fields;
+        std::stringstream in(line);
+        for (std::string field; std::getline(in, field, ';');) fields.push_back(field);
+        if (fields.size() > 3) fields[3].clear();
+        std::string out;
+        for (const std::string& field : fields) out += field + ";";
+        return out;
+    }
+    return "";
+}
+
+// shelf -loriginal and -llatest put the version back, then write its line;
+// the line goes into the folder's journal before the placing, so that a run
 // stopped in between (here the line's rewrite fails, as a kill there would
-// leave it) leaves that line intended in the folder's journal, and the next
-// command there writes it: the original is current, not modified by its
-// new time against the line of the get before.
-TEST_F(ShelfTest, AnOriginalPutBackWithoutItsLineIsRecordedByTheNextCommand) {
+// leave it) leaves it for the next command there, which writes it with the
+// version's archive ids: the file is current, not modified by its new time
+// against the line of the get before (recorded with the version's time, so
+// that no second of the clock can make the two agree). A placing that fails
+// leaves the user's edit, its line and no journal. Each row: the option,
+// and which placing fails.
+TEST_F(ShelfTest, AVersionPutBackWithoutItsLineIsRecordedByTheNextCommand) {
     if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
-    // Got with the time of the get: its line records that second, and the
-    // original put back has the version's time.
-    ProgramResult r = Run("get", {"/", "-pMain", "-bMain", "-tcurrent"});
-    ASSERT_EQ(0, r.exitCode) << r.err;
-    const std::string a = m_work.file("a.txt");
-    ::chmod(a.c_str(), 0644);
-    m_work.write("a.txt", "my edit\n");
-    Touch(a, 1600000000);
-    const std::string before = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
-    // The first placing (the original's) goes through, the next (the
-    // metadata file's rewrite) fails.
-    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
-                             Args("shelf", {"a.txt", "-nK", "-pMain", "-bMain", "-loriginal"}), "",
-                             {"TMOX_TEST_LOCAL_FAULT=place:EIO:1:" + m_work.path()});
-    ASSERT_EQ("one\n", tmoxtest::TempDir::read(a)) << r.err << r.out;
-    ASSERT_EQ(before, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")));
-    r = Run("ls", {"a.txt", "-pMain", "-bMain"});
-    EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_TRUE(Has(r.out, "current")) << r.out;
-    EXPECT_FALSE(Has(r.out, "modified")) << r.out;
-    EXPECT_FALSE(tmoxtest::Exists(m_work.file(ZQTempJournal::kJournalName)));
-    EXPECT_EQ("one\n", tmoxtest::TempDir::read(a));
+    const struct Row {
+        const char* option;
+        int placed;  // placings that go through: the version's (1), or none
+    } rows[] = {
+        {"-loriginal", 1},
+        {"-llatest", 1},
+        {"-loriginal", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.option) + (row.placed ? ", its line's rewrite fails" : ", the placing fails"));
+        ProgramResult r = Run("get", {"/", "-pMain", "-bMain", "-tmodify", "-f"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        const std::string got = LineWithoutItsTime(m_work.path(), "a.txt");
+        ASSERT_NE("", got);
+        const std::string a = m_work.file("a.txt");
+        ::chmod(a.c_str(), 0644);
+        m_work.write("a.txt", "my edit\n");
+        Touch(a, 1600000000);
+        const std::string before = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+        const std::string shelf = std::string("K") + (row.option + 3) + std::to_string(row.placed);
+        r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(),
+                                 Args("shelf", {"a.txt", "-n" + shelf, "-pMain", "-bMain", row.option}), "",
+                                 {"TMOX_TEST_LOCAL_FAULT=place:EIO:" + std::to_string(row.placed) + ":" +
+                                  m_work.path()});
+        ASSERT_EQ(before, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"))) << r.err << r.out;
+        if (!row.placed) {
+            EXPECT_EQ("my edit\n", tmoxtest::TempDir::read(a)) << r.err << r.out;
+            EXPECT_FALSE(tmoxtest::Exists(m_work.file(ZQTempJournal::kJournalName)));
+            r = Run("ls", {"a.txt", "-pMain", "-bMain"});
+            EXPECT_TRUE(Has(r.out, "modified")) << r.out;
+            EXPECT_EQ(got, LineWithoutItsTime(m_work.path(), "a.txt"));
+            continue;
+        }
+        ASSERT_EQ("one\n", tmoxtest::TempDir::read(a)) << r.err << r.out;
+        EXPECT_TRUE(tmoxtest::Exists(m_work.file(ZQTempJournal::kJournalName)));
+        r = Run("ls", {"a.txt", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_TRUE(Has(r.out, "current")) << r.out;
+        EXPECT_FALSE(Has(r.out, "modified")) << r.out;
+        EXPECT_EQ(got, LineWithoutItsTime(m_work.path(), "a.txt"));
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file(ZQTempJournal::kJournalName)));
+        EXPECT_EQ("one\n", tmoxtest::TempDir::read(a));
+    }
 }
 
 // The server's interim texts of a bundle: a shelf's bundle shows them (the
