@@ -181,13 +181,14 @@ bool CMOXAPIAddChangelist::ProcessCommand() {
         m_changelistId = id;
         return true;
     }
-    m_lastCommandStatus = result.status;
+    // A reply that names no changelist is not the answer asked for.
+    m_lastCommandStatus = result.Ok() ? static_cast<uint8_t>(kCmdStatusGeneralError) : result.status;
     m_message.Append("Error adding new changelist: ");
     if (!result.text.IsEmpty()) {
         m_message.Append(result.text);
     } else {
         CZQString text;
-        MOXGetDefaultErrorTextForCmdStatus(result.status, text);
+        MOXGetDefaultErrorTextForCmdStatus(m_lastCommandStatus, text);
         m_message.Append(text);
     }
     return false;

@@ -285,6 +285,11 @@ void HandleNewNameChangelist(DevConnection& c, CZQRequest& request) {
         response.m_changelistId = e->id;
         return (void)c.Reply(request, response);
     }
+    if (c.Server().Faults().changelistWithoutId) {
+        CMOXRequestNewNameChangelistResp response;
+        response.m_changelistId = 0xFFFFFFFFu;
+        return (void)c.Reply(request, response);
+    }
     std::unique_ptr<Entry> e(new Entry());
     e->id = DevRepository::Instance().NewChangelist(mainline, c.m_user, Text(ask->m_branch), Text(ask->m_name));
     e->name = Text(ask->m_name);

@@ -85,6 +85,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         stallAfterBytes = n;
     } else if (name == "commit-end-refuse" && !value.empty()) {
         refuseAtCommitEnd = value;
+    } else if (name == "changelist-no-id" && value.empty()) {
+        changelistWithoutId = true;
     } else if (name == "changelist-pages" && ParseNumber(value, n) && n <= 0x7FFFFFFF) {
         changelistPages = n;
     } else if (name == "search-limit" && ParseNumber(value, n) && n > 0 && n <= 1000000) {

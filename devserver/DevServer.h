@@ -93,6 +93,8 @@ struct DevFaults {
     std::string holdUntil;
     std::string refuseAtCommitEnd;  // commit-end-refuse=PATH: a changelist commit's end refuses the queued upload of PATH
     int64_t changelistPages = -1;  // changelist-pages=N: changelist listings report N pages
+    // changelist-no-id: a new changelist is answered as done, without an id
+    bool changelistWithoutId = false;
     size_t changelistSearchLimit = 2000;  // search-limit=N: a changelist search keeps the N most recent results
     std::vector<std::string> interimTexts;  // interim=TEXT: status messages before each reply in a session
     // interim-for=N:TEXT: a status message of its own type (0xEEEE) before

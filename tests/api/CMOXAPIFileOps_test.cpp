@@ -92,6 +92,22 @@ TEST_F(InterfaceFileOps, RenameMoveAndRollback) {
     EXPECT_NE("", LastError(code));
 }
 
+// A server that answers a new changelist as done but names none: the call
+// fails instead of returning 0 with the id untouched.
+class InterfaceChangelistWithoutId : public tmoxtest::InterfaceSession {
+protected:
+    void SetUp() override { StartSession({"mainline Demo"}, {"--fault", "changelist-no-id"}); }
+};
+
+TEST_F(InterfaceChangelistWithoutId, CreatingFails) {
+    At("Demo", "Demo");
+    unsigned int id = 77;
+    const int code = tmox_create_changelist(&m_context, "ops", &id);
+    EXPECT_EQ(16, code);
+    EXPECT_EQ(77u, id);
+    EXPECT_EQ("General error : [Error adding new changelist: General error]", LastError(code));
+}
+
 TEST_F(InterfaceFileOps, InAChangelist) {
     At("Demo", "Demo");
     unsigned int id = 0;
