@@ -68,14 +68,16 @@ bool CMOXCLIVersion::Parse(const CZQStringList& list) {
 }
 
 bool CMOXCLIVersion::ProcessCommand() {
-    m_helpOut = "Command-line client version: ";
+    // Two blanks before each version here; the application's own line when
+    // the connection fails has one.
+    m_helpOut = "Command-line client version:  ";
     m_helpOut.Append(CMOXCLIApp::GetClientVersionText());
     m_helpOut.Append("\n");
     CMOXCLITransferChannel channel;
     CZQString about;
     const CMOXResult asked = MOXGetServerAboutText(channel, about);
     if (asked.Ok()) {
-        m_helpOut.Append("Tavrin MOX server version: ");
+        m_helpOut.Append("Tavrin MOX server version:  ");
         m_helpOut.Append(about);
         m_helpOut.Append("\n");
         return true;

@@ -62,8 +62,8 @@ TEST_F(VersionTest, ShowsClientAndServerVersions) {
     auto r = Version();
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ(
-        "Command-line client version: 2018.2.0 Build 06 (Linux/x86-64)\n"
-        "Tavrin MOX server version: Tavrin MOX development server\n\n",
+        "Command-line client version:  2018.2.0 Build 06 (Linux/x86-64)\n"
+        "Tavrin MOX server version:  Tavrin MOX development server\n\n",
         r.out);
     EXPECT_EQ("", r.err);
 }
@@ -72,8 +72,7 @@ TEST_F(VersionTest, UnansweredAboutTextStillShowsTheClientLine) {
     Start({"--fault", "error-type=121"});
     auto r = Version();
     EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(Has(r.out, "Command-line client version: 2018.2.0 Build 06")) << r.out;
-    EXPECT_FALSE(Has(r.out, "server version")) << r.out;
+    EXPECT_EQ("Command-line client version:  2018.2.0 Build 06 (Linux/x86-64)\n\n", r.out);
     EXPECT_FALSE(r.err.empty());
 }
 

@@ -448,8 +448,8 @@ TEST_F(Smaller, VersionNamesThisPlatform) {
     Start();
     ProgramResult r = Tmox("demo", {"version"});
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_EQ(0u, r.out.find("Command-line client version: 2018.2.0 Build 06 (Linux/x86-64)\n"
-                             "Tavrin MOX server version: "))
+    EXPECT_EQ(0u, r.out.find("Command-line client version:  2018.2.0 Build 06 (Linux/x86-64)\n"
+                             "Tavrin MOX server version:  "))
         << r.out;
 }
 
