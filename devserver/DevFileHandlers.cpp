@@ -143,12 +143,27 @@ std::shared_ptr<const DevListingBytes> ListingBytesFor(DevConnection& c, CZQRequ
     if (mainline.empty()) return refuse(kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
     if (branch.empty()) branch = mainline;
     if (!model.IsBranchOf(branch, mainline)) return refuse(kCmdStatusInvalidBranch, "Branch not found: " + branch);
-    const std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
+    std::vector<const DevRepo*> repos = model.Repos(repoPath, ask->m_recursive != 0);
     if (repos.empty()) return refuse(kCmdStatusInvalidRepository, "Repository not found: " + repoPath);
     DevSelect select;
     select.label = DevText(ask->m_label);
     if (ask->m_timestamp.IsDateTimeSet()) select.timestamp = ask->m_timestamp.GetSecondsSince1970GMT();
     const std::string pattern = DevText(ask->m_fileName);
+    // A name that is no file of the repository but one of its repositories
+    // is answered with that repository's row alone (how a client finds
+    // whether a changelist action's name is a repository).
+    bool repositoryAlone = false;
+    if (!ask->m_recursive && !pattern.empty() && pattern.find_first_of("*?[/") == std::string::npos) {
+        const std::string folded = DevRepository::Fold(pattern);
+        bool isFile = false;
+        for (const DevFile& file : repos.front()->files) isFile = isFile || DevRepository::Fold(file.name) == folded;
+        const std::vector<const DevRepo*> named = isFile ? std::vector<const DevRepo*>()
+                                                         : model.Repos(repos.front()->path + "/" + pattern, false);
+        if (!named.empty()) {
+            repos = named;
+            repositoryAlone = true;
+        }
+    }
     // A workflow state named lists only the files in it.
     const bool byState = ask->m_stateId != 0 && ask->m_stateId != DevNoState;
     DevRepository::CheckoutFilter checkoutFilter;
@@ -240,7 +255,7 @@ std::shared_ptr<const DevListingBytes> ListingBytesFor(DevConnection& c, CZQRequ
             for (const DevFile& file : repo->files)
                 if (!file.versions.empty()) latestCheckin = std::max(latestCheckin, file.versions.back().checkin);
         std::string folder;
-        if (!addRepoRow(*repo, index, folder)) continue;
+        if (!addRepoRow(*repo, index, folder) || repositoryAlone) continue;
         std::vector<DevFile> added;
         if (ownLine && latest) added = model.BranchOnlyFiles(branch, repo->path, ask->m_eighthFlag != 0);
         // Check-outs are looked for file by file only where the folder has any.

@@ -370,6 +370,7 @@ private:
     static bool IsEditableActionKind(int32_t kind);
     bool HandleEditEventAdd(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
     bool HandleEditEventCheckIn(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
+    bool HandleEditEventRemove(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);
     bool HandleEditEventRename(const CMOXChangelist& changelist, const CMOXChangelistEvent& event);
     bool HandleEditEventCreateRepo(const CMOXChangelist& changelist, const CMOXChangelistEvent& event);
     bool HandleEditEventMove(const CMOXChangelist& changelist, const std::vector<CMOXChangelistEvent*>& events);

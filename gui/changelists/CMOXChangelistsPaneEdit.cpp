@@ -1,8 +1,8 @@
 // The changelists pane's Edit Action: the selected actions of the first
 // changelist that has selected actions go back into the dialog that makes
-// their kind (add files, check in, rename, create repository, move), preset
-// from them and locked on their changelist, so that its OK replaces them.
-// Removals and copies have no such dialog: the command is off for them.
+// their kind (add files, check in, remove, rename, create repository, move),
+// preset from them and locked on their changelist, so that its OK replaces
+// them. Copies have no such dialog: the command is off for them.
 #include <memory>
 #include <vector>
 
@@ -25,7 +25,9 @@
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
+#include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/operations/CMOXMoveDlg.h"
+#include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/operations/CMOXRenameDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXChangelist.h"
@@ -57,11 +59,21 @@ CZQString RootOf(const CZQString& repositoryPath) {
 
 QString Plain(const CZQString& text) { return ToQString(text); }
 
+// The path a remove action removes: its repository and name, or the
+// repository alone for a root, whose name is "/".
+CZQString RemovedPath(const CMOXChangelistEvent& event) {
+    if (event.m_name.Compare(CZQString("/"), true) == 0) return event.m_repository;
+    CZQString path(event.m_repository);
+    path += "/";
+    path += event.m_name;
+    return path;
+}
+
 }  // namespace
 
 bool CMOXChangelistsPane::IsEditableActionKind(int32_t kind) {
-    return kind == kEventOptionsAdd || kind == kEventOptionsCheckIn || kind == kEventOptionsRename ||
-           kind == kEventOptionsCreateRepository || kind == kEventOptionsMove;
+    return kind == kEventOptionsAdd || kind == kEventOptionsCheckIn || kind == kEventOptionsRemove ||
+           kind == kEventOptionsRename || kind == kEventOptionsCreateRepository || kind == kEventOptionsMove;
 }
 
 void CMOXChangelistsPane::slotactionCLEditAction() {
@@ -81,6 +93,7 @@ void CMOXChangelistsPane::slotactionCLEditAction() {
     switch (events.front()->GetType()) {
         case kEventOptionsAdd: accepted = HandleEditEventAdd(*changelist, events); break;
         case kEventOptionsCheckIn: accepted = HandleEditEventCheckIn(*changelist, events); break;
+        case kEventOptionsRemove: accepted = HandleEditEventRemove(*changelist, events); break;
         case kEventOptionsRename: accepted = HandleEditEventRename(*changelist, *events.front()); break;
         case kEventOptionsCreateRepository: accepted = HandleEditEventCreateRepo(*changelist, *events.front()); break;
         case kEventOptionsMove: accepted = HandleEditEventMove(*changelist, events); break;
@@ -165,6 +178,48 @@ bool CMOXChangelistsPane::HandleEditEventCheckIn(const CMOXChangelist& changelis
                                                     : last->m_doNotGet        ? 2
                                                                               : 0);
     dialog.SetEditChangelistEvent(changelist.GetDBRecordID(), attach);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// Removals of files only or of repositories only: the repository of the
+// first answer (when a repository removal came by then), the files of
+// every answer. An action removes a repository when it says so or when the
+// server's first record is the removed path itself (a removal of files and
+// repositories together marks none of its actions).
+bool CMOXChangelistsPane::HandleEditEventRemove(const CMOXChangelist& changelist,
+                                                const std::vector<CMOXChangelistEvent*>& events) {
+    CMOXComms& comms = *m_doc->Comms();
+    CMOXFileList items;
+    bool files = false, repositories = false, answered = false;
+    for (CMOXChangelistEvent* event : events) {
+        const auto* remove = dynamic_cast<const CMOXChangelistRemoveEvent*>(event);
+        if (!remove) continue;
+        const std::unique_ptr<CMOXFileList> list = Lookup(comms, *event);
+        const CMOXFileListObj* head = ItemAt(list.get(), 1);
+        const bool isRepository = remove->m_isRepository || (head && head->IsRepository() &&
+                                                             head->m_repositoryPath.Compare(RemovedPath(*event), false) == 0);
+        (isRepository ? repositories : files) = true;
+        if (!list) continue;
+        if (!answered && repositories && head) items.AddMOXFileListObjToList(head->Clone(), false, false);
+        answered = true;
+        const CMOXFileListObj* file = ItemAt(list.get(), 2);
+        if (files && file && !file->IsRepository()) items.AddMOXFileListObjToList(file->Clone(), false, false);
+    }
+    if (files && repositories) {
+        VRMessageBox(CZQString("Please select only repositories or only files to edit."), this, QMessageBox::NoIcon);
+        return false;
+    }
+    const auto* last = dynamic_cast<const CMOXChangelistRemoveEvent*>(events.back());
+    if (!last) return false;
+    CMOXRemoveFilesReposDlg dialog(m_doc, last->m_branch, RootOf(last->m_repository), this,
+                                   files ? CVRRemoveFilesReposDlg::kRemoveFiles
+                                         : CVRRemoveFilesReposDlg::kRemoveRepository,
+                                   true, last->m_forceRecursive, true);
+    dialog.SetFilesToRemove(&items, false);
+    dialog.m_editComments->setPlainText(Plain(last->GetComment()));
+    dialog.m_checkRecursive->setChecked(last->m_forceRecursive);
+    dialog.m_checkDestroy->setChecked(last->m_destroy);
+    dialog.SetEditChangelistEvent(changelist.GetDBRecordID());
     return dialog.exec() == QDialog::Accepted;
 }
 

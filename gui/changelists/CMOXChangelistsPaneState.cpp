@@ -305,7 +305,7 @@ void CMOXChangelistsPane::slotUpdateButtonEnables() {
         }
     }
 
-    // Removals and copies have no dialog to be edited in.
+    // Copies have no dialog to be edited in.
     CMOXChangelist* editedChangelist = nullptr;
     CMOXChangelistEvent* edited = nullptr;
     if (m_buttonEditActionDetails->isEnabled() && FirstSelectedAction(editedChangelist, edited) &&

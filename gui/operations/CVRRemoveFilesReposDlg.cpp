@@ -174,6 +174,10 @@ void CVRRemoveFilesReposDlg::slotRemoveChangelistToggled(uint32_t select) {
     m_changelist->Toggled(false, CZQString(), this);
 }
 
+void CVRRemoveFilesReposDlg::SetEditChangelistEvent(uint32_t changelistId) {
+    m_changelist->LockTo(changelistId, m_branch, m_mainline);
+}
+
 bool CVRRemoveFilesReposDlg::ProcessChangeListSelection() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc || !doc->Comms() || !m_checkCheckInChangelist->isChecked()) {

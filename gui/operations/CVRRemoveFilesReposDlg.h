@@ -70,6 +70,9 @@ public:
     // The changelist the removal joins, made first for "<New changelist>";
     // false keeps the dialog open.
     virtual bool ProcessChangeListSelection();
+    // Edits a pending remove action of changelist id: the removal joins
+    // that changelist, the choice locked and view-pending cleared.
+    void SetEditChangelistEvent(uint32_t changelistId);
     bool event(QEvent* event) override;
 
 protected:

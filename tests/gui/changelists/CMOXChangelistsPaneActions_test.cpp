@@ -5,9 +5,10 @@
 // a cancelled name dialog keeping the move dialog open); Move Action into
 // an existing or a new changelist, or cancelled; Remove Action with each
 // answer, the check-outs undone only after the server removed the actions;
-// Edit Action reopening the dialog of each kind in its edit mode (removals
-// and copies have none: the command is off), and an edited add and check-in
-// replacing their actions on the server; Get over every action, the server
+// Edit Action reopening the dialog of each kind in its edit mode (copies
+// have none: the command is off), an edited add and check-in replacing their
+// actions on the server, and an edited removal of files or of repositories
+// (a mix refused); Get over every action, the server
 // refusing two files with texts of their own.
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,7 @@
 #include "gui/operations/CMOXCheckInDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/operations/CMOXMoveDlg.h"
+#include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "records/CMOXChangelist.h"
@@ -323,7 +325,7 @@ private slots:
     }
 
     // Which dialog Edit Action opens for each kind, preset from the action
-    // and locked on its changelist; removals and copies turn the command off.
+    // and locked on its changelist; copies turn the command off.
     void editChoosesTheDialog_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("opened");  // what the dialog showed; empty: the command is off
@@ -332,7 +334,7 @@ private slots:
         QTest::newRow("rename") << "rename" << "rename:b.txt:old";
         QTest::newRow("create repository") << "createrepo" << "createrepo:fresh:old";
         QTest::newRow("move") << "move" << "move:old";
-        QTest::newRow("remove: off") << "remove" << "";
+        QTest::newRow("remove") << "remove" << "remove:Main/a.txt:old:locked";
         QTest::newRow("copy: off") << "copy" << "";
     }
     void editChoosesTheDialog() {
@@ -390,6 +392,9 @@ private slots:
                     seen = "createrepo:" + d->m_editRepoName->text() + ":" + d->m_texteditComments->toPlainText();
                 } else if (auto* d = qobject_cast<CMOXMoveDlg*>(modal)) {
                     seen = "move:" + d->m_editComments->toPlainText();
+                } else if (auto* d = qobject_cast<CMOXRemoveFilesReposDlg*>(modal)) {
+                    seen = "remove:" + d->m_editFiles->text() + ":" + d->m_editComments->toPlainText() +
+                           locked(d->m_checkCheckInChangelist);
                 } else {
                     return false;
                 }
@@ -450,6 +455,104 @@ private slots:
                   })});
         QCOMPARE(seen, "2|same|no get|LOWER|" + GetDescriptionForFileTypeAsQString(kMOXFileTypeText, true) +
                            "|Done|Parser");
+    }
+
+    // Edit Action on pending removals: the remove dialog of files or of a
+    // repository, preset from the last action (comment, recursive, destroy)
+    // and locked on the changelist without view-pending; its OK replaces the
+    // actions (nothing is removed yet) and rebuilds the list. A removal of
+    // files and repositories together marks no action as a repository: the
+    // server's record tells, and files with repositories are refused.
+    void editRemovals_data() {
+        QTest::addColumn<QStringList>("actions");  // name[:repo (flagged) | :unmarked][:recursive][:destroy]
+        QTest::addColumn<QString>("opened");       // title|items|comment|recursive|destroy|locked on
+        QTest::addColumn<QStringList>("after");    // the changelist's actions: name:comment:flags
+        QTest::newRow("one file") << QStringList{"a.txt"} << "Remove File|Main/a.txt|old|off|off|Work"
+                                  << QStringList{"a.txt:edited:"};
+        QTest::newRow("two files, destroyed") << QStringList{"a.txt:destroy", "b.txt:destroy"}
+                                              << "Remove Files|Main/a.txt, Main/b.txt|old|off|on|Work"
+                                              << QStringList{"a.txt:edited:destroy", "b.txt:edited:destroy"};
+        QTest::newRow("repository") << QStringList{"sub:repo:recursive"}
+                                    << "Remove Repository|Main/sub|old|on|off|Work"
+                                    << QStringList{"sub:edited:recursive,repo"};
+        QTest::newRow("repository of a mixed removal") << QStringList{"sub:unmarked"}
+                                                       << "Remove Repository|Main/sub|old|off|off|Work"
+                                                       << QStringList{"sub:edited:repo"};
+        QTest::newRow("files and repositories") << QStringList{"a.txt", "sub:unmarked"} << ""
+                                                << QStringList{"a.txt:old:", "sub:old:"};
+    }
+    void editRemovals() {
+        QFETCH(QStringList, actions);
+        QFETCH(QString, opened);
+        QFETCH(QStringList, after);
+        std::vector<std::string> seed = kSeed;
+        seed.insert(seed.end(), {"repo Main/sub", "file Main/sub/c.txt text 1 0 gamma\\n"});
+        Session s(seed);
+        QVERIFY(s.ok && s.LogInWithBranches());
+        std::vector<CMOXChangelistEvent*> events;
+        for (const QString& text : actions) {
+            const QStringList parts = text.split(':');
+            auto* remove = tmoxqtest::ChangelistAction<CMOXChangelistRemoveEvent>(
+                parts[0].toUtf8().constData(), "", "old");
+            remove->m_isRepository = parts.contains("repo");
+            remove->m_forceRecursive = parts.contains("recursive");
+            remove->m_destroy = parts.contains("destroy");
+            events.push_back(remove);
+        }
+        MakeChangelist(s, "Other");
+        MakeChangelist(s, "Work", events);
+        PaneRun run(s);
+        QVERIFY(run.SelectActions("Work", true));
+        QVERIFY(run.pane.m_buttonEditActionDetails->isEnabled());
+        QString seen;
+        const QStringList boxes = run.Click(
+            run.pane.m_buttonEditActionDetails, {tmoxqtest::On<CMOXRemoveFilesReposDlg>([&](CMOXRemoveFilesReposDlg& d) {
+                auto on = [](QCheckBox* box) { return QString(box->isChecked() ? "on" : "off"); };
+                const bool locked = d.m_checkCheckInChangelist->isChecked() &&
+                                    !d.m_checkCheckInChangelist->isEnabled() && !d.m_comboChangelistName->isEnabled() &&
+                                    !d.m_checkShowPendingChangelistsAfter->isChecked() &&
+                                    !d.m_checkShowPendingChangelistsAfter->isEnabled();
+                seen = QStringList{d.windowTitle(), d.m_editFiles->text(), d.m_editComments->toPlainText(),
+                                   on(d.m_checkRecursive), on(d.m_checkDestroy),
+                                   locked ? d.m_comboChangelistName->currentText() : "open"}
+                           .join('|');
+                d.m_editComments->setPlainText("edited");
+                d.m_buttonOK->click();
+            })});
+        QCOMPARE(seen, opened);
+        QCOMPARE(boxes, opened.isEmpty() ? QStringList{"Please select only repositories or only files to edit."}
+                                         : QStringList{});
+        CMOXChangelistList* raw = nullptr;
+        s.doc.Comms()->GetChangelists(raw, "Main", true, "", 0, nullptr, "", 0, true, 0, true);
+        std::unique_ptr<CMOXChangelistList> list(raw);
+        QStringList held;
+        for (uint32_t i = 1; list && i <= list->GetCount(); ++i) {
+            const CMOXChangelist* c = list->FetchChangelistAt(i);
+            if (ToQString(c->m_name) != "Work") {
+                QCOMPARE(int(c->GetEventCount()), 0);
+                continue;
+            }
+            for (uint32_t e = 1; e <= c->GetEventCount(); ++e) {
+                const auto* r = dynamic_cast<const CMOXChangelistRemoveEvent*>(c->GetEventAt(e));
+                QVERIFY(r);
+                QStringList flags;
+                if (r->m_destroy) flags << "destroy";
+                if (r->m_forceRecursive) flags << "recursive";
+                if (r->m_isRepository) flags << "repo";
+                held << ToQString(r->m_name) + ":" + ToQString(r->GetComment()) + ":" + flags.join(',');
+            }
+        }
+        held.sort();
+        QCOMPARE(held, after);
+        QCOMPARE(run.spy.count(), opened.isEmpty() ? 0 : 1);
+        // Recorded only: the files and the repository are still there.
+        for (const char* name : {"a.txt", "b.txt"}) {
+            CMOXFileList* found = nullptr;
+            QCOMPARE(int(s.doc.Comms()->GetFile("Main", "Main", name, found, nullptr, "", false, nullptr, 0)), 0);
+            std::unique_ptr<CMOXFileList> owned(found);
+            QVERIFY(owned && owned->GetCount() == 2 && !(owned->FetchMOXFileListObjAt(2)->m_flags &
+                                                           CMOXFileListObj::kFlagRemoved));
+        }
     }
 
     // OK in the edit dialog of an add or a check-in replaces the action on
