@@ -571,10 +571,19 @@ void CRollbackPromoteRebaseResultsDlg::slotSaveAs() {
     CZQString path;
     int format = kOutputTabDelimited;
     if (!OnSaveAs(path, kOutputTabDelimited | kOutputHTML, &format)) return;
-    VRReportBuilders builders;
-    builders.text = [this](CZQGrowString& text) { GetListAsText(text); };
-    builders.html = [this](CZQGrowString& text) { GetListAsHTML(text); };
-    VRSaveReportFile(this, path, format, builders);
+    CZQGrowString report;
+    if (format == kOutputTabDelimited)
+        GetListAsText(report);
+    else
+        GetListAsHTML(report);
+    const VRSaveOutcome outcome = VRWriteReportFile(path, report);
+    if (outcome == VRSaveOutcome::kNotOpened)
+        VRMessageBox(CZQString("Unable to open the file for writing. Ensure that the file is writable and that you "
+                               "have permission to access it."),
+                     this, QMessageBox::Warning);
+    else if (outcome == VRSaveOutcome::kNotWritten)
+        VRMessageBox(CZQString("An error occurred while attempting to write to the file."), this,
+                     QMessageBox::Warning);
 }
 
 void CRollbackPromoteRebaseResultsDlg::slotPrint() {

@@ -83,36 +83,33 @@ bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedForma
     return !answer.isEmpty();
 }
 
-bool VRSaveReportFile(QWidget* parent, const CZQString& path, const CZQString& report) {
+VRSaveOutcome VRWriteReportFile(const CZQString& path, const CZQString& report) {
     // The report goes into a temporary file beside the target, renamed over
     // it once written whole: a short write never leaves a partial file where
     // the user's old one was. A file the user may not write stays refused.
-    bool written = false;
     const std::string target(path.GetSafeStringPtr(), path.GetLength());
-    if (!target.empty() && (::access(target.c_str(), F_OK) != 0 || ::access(target.c_str(), W_OK) == 0)) {
-        CZQString tempPath, finalPath;
-        const int fd = CZQFile::OpenReplacement(path, tempPath, finalPath, -1, true);
-        if (fd >= 0) {
-            const char* data = report.GetSafeStringPtr();
-            size_t left = report.GetLength();
-            bool complete = true;
-            while (left > 0) {
-                const ssize_t n = ::write(fd, data, left);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) {
-                    complete = false;
-                    break;
-                }
-                data += n;
-                left -= static_cast<size_t>(n);
-            }
-            if (complete)
-                written = CZQFile::CommitReplacement(fd, tempPath, finalPath);
-            else
-                CZQFile::AbandonReplacement(fd, tempPath);
+    if (target.empty() || (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0))
+        return VRSaveOutcome::kNotOpened;
+    CZQString tempPath, finalPath;
+    const int fd = CZQFile::OpenReplacement(path, tempPath, finalPath, -1, true);
+    if (fd < 0) return VRSaveOutcome::kNotOpened;
+    const char* data = report.GetSafeStringPtr();
+    size_t left = report.GetLength();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            CZQFile::AbandonReplacement(fd, tempPath);
+            return VRSaveOutcome::kNotWritten;
         }
+        data += n;
+        left -= static_cast<size_t>(n);
     }
-    if (written) return true;
+    return CZQFile::CommitReplacement(fd, tempPath, finalPath) ? VRSaveOutcome::kSaved : VRSaveOutcome::kNotWritten;
+}
+
+bool VRSaveReportFile(QWidget* parent, const CZQString& path, const CZQString& report) {
+    if (VRWriteReportFile(path, report) == VRSaveOutcome::kSaved) return true;
     VRMessageBox(
         "Unable to save the file. Make sure that the file is writable, and that you have permission to "
         "access it.",

@@ -25,10 +25,13 @@ bool VRAskForSaveAsFile(QWidget* parent, CZQString& outputPath, int allowedForma
                         int browseKind = 0);
 // Writes a report into path: a temporary file beside it renamed over it
 // once every byte is written, so a failed write leaves the old file as it
-// was (an existing file keeps its mode; a link's target is replaced). A
-// target the user may not write, a folder that takes no file, or a short
-// write says so over parent ("Unable to save the file. ..."). True when the
-// report is in place.
+// was (an existing file keeps its mode; a link's target is replaced). Not
+// opened: a target the user may not write, or a folder that takes no file;
+// not written: a short write or a failed rename.
+enum class VRSaveOutcome { kSaved, kNotOpened, kNotWritten };
+VRSaveOutcome VRWriteReportFile(const CZQString& path, const CZQString& report);
+// Writes as above; a failure says so over parent ("Unable to save the
+// file. ..."). True when the report is in place.
 bool VRSaveReportFile(QWidget* parent, const CZQString& path, const CZQString& report);
 
 // A list's report in each export format.

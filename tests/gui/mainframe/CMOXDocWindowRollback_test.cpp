@@ -5,16 +5,22 @@
 // Rollback All rolls back the two it can (the one changed since is left with
 // the warning that it needs a manual merge). Rollback Rebase after Dev took
 // Demo's change rolls Dev's file back. The results dialog's texts, warnings
-// and reports are checked on their own too.
+// and reports are checked on their own too, and its Save As with the
+// user's file as it was when the report cannot be written.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QtTest>
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "support/qt/MainWindowTest.h"
 #include "comms/CMOXComms.h"
@@ -479,6 +485,90 @@ private slots:
         CZQGrowString text;
         dialog.GetListAsText(text);
         QVERIFY(ToQString(CZQString(text)).startsWith("Tavrin MOX Rollback Rebase Report\n\nRollback Rebase from Demo to Dev\n\n"));
+    }
+
+    // Save As: a new file, or a file of the user's (edited, writable or
+    // not) replaced once the user says so; a folder that does not exist is
+    // "Unable to open the file for writing. ..."; a write cut short (the
+    // process's file size limit) is "An error occurred while attempting to
+    // write to the file." and leaves the user's file as it was.
+    void saveAsFailures_data() {
+        QTest::addColumn<QString>("target");  // new, mine, readonly, nofolder
+        QTest::addColumn<bool>("cutShort");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("saved");
+        const QString open = "Unable to open the file for writing. Ensure that the file is writable and that you "
+                             "have permission to access it.";
+        const QString write = "An error occurred while attempting to write to the file.";
+        QTest::newRow("new file") << "new" << false << "" << true;
+        QTest::newRow("the user's file") << "mine" << false << "" << true;
+        QTest::newRow("the user's read-only file") << "readonly" << false << "" << true;
+        QTest::newRow("no such folder") << "nofolder" << false << open << false;
+        QTest::newRow("the user's file, write cut short") << "mine" << true << write << false;
+        QTest::newRow("the user's read-only file, write cut short") << "readonly" << true << write << false;
+        QTest::newRow("new file, write cut short") << "new" << true << write << false;
+    }
+    void saveAsFailures() {
+        QFETCH(QString, target);
+        QFETCH(bool, cutShort);
+        QFETCH(QString, shown);
+        QFETCH(bool, saved);
+        auto* list = new CRollbackFileResultList();
+        for (const char* name : {"a.txt", "b.txt"}) {
+            auto* r = new CRollbackFileResult();
+            r->m_repositoryPath = "Demo";
+            r->m_name = name;
+            r->m_status = 5;
+            r->m_version = "3";
+            list->AddMOXFileListObjToList(r, true, false);
+        }
+        CMOXDocWindow window;
+        CRollbackPromoteRebaseResultsDlg dialog(nullptr, &window, CRollbackPromoteRebaseResultsDlg::kRollbackPromote,
+                                                CZQString("Dev"), CZQString("Demo"), list, CZQString(), 0, nullptr);
+        tmoxtest::TempDir dir;
+        const std::string mine = "the user's own report, edited\n";
+        std::string path = dir.file("report.txt");
+        if (target == "nofolder") path = dir.file("missing/report.txt");
+        if (target == "mine" || target == "readonly") dir.write("report.txt", mine);
+        if (target == "readonly") ::chmod(path.c_str(), 0444);
+        std::deque<tmoxqtest::Step> steps{tmoxqtest::ChooseFileWithFilter(QString::fromStdString(path),
+                                                                          "Tab Delimited (*.txt)")};
+        if (target == "mine" || target == "readonly") steps.push_back(tmoxqtest::Answer("&Yes"));
+        QStringList boxes;
+        QTimer::singleShot(0, &dialog, [&] {
+            // A file size limit below the report's length: the write stops short.
+            struct rlimit before {};
+            ::getrlimit(RLIMIT_FSIZE, &before);
+            void (*handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+            if (cutShort) {
+                struct rlimit small = before;
+                small.rlim_cur = 16;
+                ::setrlimit(RLIMIT_FSIZE, &small);
+            }
+            tmoxqtest::Driver driver(steps);
+            boxes = driver.Run([&] { dialog.m_buttonSaveAs->click(); });
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            ::signal(SIGXFSZ, handler);
+            dialog.reject();
+        });
+        dialog.exec();
+        // The replace question aside, the failure's box alone.
+        const QStringList failures = boxes.filter(QRegularExpression("^(Unable|An error)"));
+        QCOMPARE(failures, shown.isEmpty() ? QStringList{} : QStringList{shown});
+        QCOMPARE(boxes.size(), failures.size() + (target == "mine" || target == "readonly" ? 1 : 0));
+        const std::string now = tmoxtest::TempDir::read(path);
+        if (saved) {
+            QVERIFY2(now.rfind("Tavrin MOX Rollback Promote Report\n\nRollback Promote from Dev to Demo\n\n"
+                               "Demo/a.txt\t3\t",
+                               0) == 0,
+                     now.c_str());
+        } else {
+            QCOMPARE(now, target == "new" || target == "nofolder" ? std::string() : mine);
+        }
+        // No temporary file is left beside it.
+        QDir folder(QString::fromStdString(dir.path()));
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).size(),
+                 (target == "new" && !saved) || target == "nofolder" ? 0 : 1);
     }
 };
 
