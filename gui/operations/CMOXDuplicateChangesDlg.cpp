@@ -531,9 +531,9 @@ bool CMOXDuplicateChangesDlg::DoDuplicate(bool preview) {
 
 void CMOXDuplicateChangesDlg::slotButtonPreview() {
     RememberLast();
-    // A failed or cancelled preview leaves the dialog open, and so does a
-    // confirmed duplicate that failed or was cancelled; anything else closes
-    // it (the confirmed duplicate has closed it already).
+    // A failed preview leaves the dialog open, and so does a confirmed
+    // duplicate that failed or was cancelled; anything else (a cancelled
+    // preview too) closes it (the confirmed duplicate has closed it already).
     m_performFailed = false;
     if (DoDuplicate(true) && !m_performFailed && result() != QDialog::Accepted) QDialog::accept();
 }

@@ -73,9 +73,9 @@ public:
     ~CMOXDuplicateChangesDlg() override;
 
     // True when the server took the request (status 0 or 24) and the
-    // outcome was shown. A cancelled run gives false (a real one says so,
-    // with the results the server sent); any other failure gives false
-    // after its message.
+    // outcome was shown, and for a cancelled preview (nothing shown). A
+    // cancelled real run gives false after the results the server sent; any
+    // other failure gives false after its message.
     static bool HandleDuplicate(const CMOXDuplicateChangesRun& run, CMOXClientDoc* doc, QWidget* parent,
                                 CMOXDuplicateChangesOutcome& outcome);
     // The versions a change covers: "5", "4 and 5", or for a binary file

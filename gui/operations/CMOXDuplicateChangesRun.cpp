@@ -21,10 +21,9 @@
 
 namespace {
 
-const char kPreviewTitle[] = "Generating duplicate changes preview...";
-const char kRunTitle[] = "Duplicating changes...";
+// The progress title of the preview and of the real duplicate alike.
+const char kProgressTitle[] = "Generating duplicate changes preview...";
 const char kNothing[] = "There are no changes to duplicate.";
-const char kCancelled[] = "Duplicating changes was cancelled.";
 
 }  // namespace
 
@@ -60,9 +59,7 @@ bool CMOXDuplicateChangesDlg::HandleDuplicate(const CMOXDuplicateChangesRun& run
     CMOXResult result;
     {
         CVRChangeCursor cursor(Qt::WaitCursor);
-        // The real duplicate's progress says what it does, not "preview".
-        CVRProgressDlg progress(parent, CZQString(run.preview ? kPreviewTitle : kRunTitle), CZQString(), true,
-                                nullptr, nullptr, true);
+        CVRProgressDlg progress(parent, CZQString(kProgressTitle), CZQString(), true, nullptr, nullptr, true);
         progress.m_elideLabel = false;
         CMOXBranchChangeResults results;
         result = MOXDuplicateChanges(*comms, run, results, &progress);
@@ -77,15 +74,15 @@ bool CMOXDuplicateChangesDlg::HandleDuplicate(const CMOXDuplicateChangesRun& run
     }
     outcome.status = result.status;
     outcome.cancelled = result.Cancelled();
-    // A cancelled preview shows nothing and leaves its opener as it was.
-    if (outcome.cancelled && run.preview) return false;
+    // A cancelled preview shows nothing.
+    if (outcome.cancelled && run.preview) return true;
     if (!result.Ok() && result.status != kCmdStatusUnresolvedMergeConflicts && !outcome.cancelled) {
         MOXShowFailure(parent, CZQString("Error duplicating: "), result);
         return false;
     }
-    // A cancelled duplicate is told as such, then the results the server
-    // sent before it stopped.
-    if (outcome.cancelled) VRMessageBox(CZQString(kCancelled), parent, QMessageBox::NoIcon);
+    // A cancelled duplicate shows the results the server sent before it
+    // stopped, and is not taken for a finished one: the results dialog's
+    // rows stay to be done, and the duplicate changes dialog stays open.
     const bool listed = outcome.changes && outcome.files && outcome.changes->GetCount() > 0 &&
                         outcome.files->GetCount() > 0;
     if (listed) {

@@ -23,6 +23,7 @@
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/models/CMOXBranchComboBox.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/issues/CMOXBrindelBrowser.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
@@ -126,6 +127,19 @@ QStringList ResultRows(const Results& d) {
 // Makes Dev the dialog's target.
 void TargetDev(Dlg& d) { d.m_pcomboToBranch->SetSelectedBranch("Dev", "Main", true, true); }
 
+// The window title of every progress dialog made while it lives (a quick
+// run's dialog may never show).
+struct ProgressTitles : QObject {
+    ProgressTitles() { qApp->installEventFilter(this); }
+    ~ProgressTitles() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange)
+            if (auto* progress = dynamic_cast<CVRProgressDlg*>(watched)) titles << progress->windowTitle();
+        return false;
+    }
+    QStringList titles;
+};
+
 }  // namespace
 
 class CMOXDuplicateChangesDlgTest : public QObject {
@@ -161,7 +175,8 @@ private slots:
     // previews (a.txt would be duplicated, c.txt is identical there),
     // Duplicate All sends the real duplicate and its status report shows;
     // the dialog closes, Dev holds the mainline's a.txt, and the next dialog
-    // from Main preselects Dev.
+    // from Main preselects Dev. Both runs' progress reads "Generating
+    // duplicate changes preview...".
     void previewThenDuplicateFromThePane() {
         Session s(kSeed);
         QVERIFY(s.ok);
@@ -194,9 +209,14 @@ private slots:
                            results << ResultRows(d);
                            d.reject();
                        })});
+        // The title of each progress dialog: the preview's, then the real
+        // duplicate's, which reads the same.
+        ProgressTitles progress;
         const QStringList shown = driver.Run([&] { run.pane.m_buttonDuplicateChanges->click(); });
         QVERIFY2(driver.Done(), qPrintable(shown.join('|')));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join('|')));
+        QCOMPARE(progress.titles, (QStringList{"Generating duplicate changes preview...",
+                                              "Generating duplicate changes preview..."}));
         rows.sort();
         QCOMPARE(rows, (QStringList{"Main/a.txt|1 and 2", "Main/c.txt|0 and 1"}));
         QVERIFY(previewOffForSource);
@@ -244,25 +264,28 @@ private slots:
     }
 
     // The duplicate request answered with a failure or as cancelled: a
-    // preview's failure is told and a cancelled preview shows nothing, and
-    // the dialog stays open; a duplicate cancelled after the preview is told
-    // as cancelled and the dialog stays open too. Nothing reaches Dev.
+    // preview's failure is told and the dialog stays open; a cancelled
+    // preview shows nothing and closes it; a duplicate cancelled after the
+    // preview shows nothing (the server sent no results) and the dialog
+    // stays open. Nothing reaches Dev.
     void failedAndCancelledRuns_data() {
         QTest::addColumn<QStringList>("faults");
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<QStringList>("told");
+        QTest::addColumn<bool>("open");
         QTest::newRow("preview fails") << QStringList{"--fault", "error-type=1775"} << false
-                                       << QStringList{"Error duplicating: General error."};
+                                       << QStringList{"Error duplicating: General error."} << true;
         QTest::newRow("preview cancelled") << QStringList{"--fault", "error-type=1775", "--fault", "error-status=76"}
-                                           << false << QStringList{};
+                                           << false << QStringList{} << false;
         QTest::newRow("duplicate cancelled")
-            << QStringList{"--fault", "error-type=1775:1", "--fault", "error-status=76"} << true
-            << QStringList{"Duplicating changes was cancelled."};
+            << QStringList{"--fault", "error-type=1775:1", "--fault", "error-status=76"} << true << QStringList{}
+            << true;
     }
     void failedAndCancelledRuns() {
         QFETCH(QStringList, faults);
         QFETCH(bool, confirm);
         QFETCH(QStringList, told);
+        QFETCH(bool, open);
         std::vector<std::string> extra;
         for (const QString& f : faults) extra.push_back(f.toStdString());
         Session s(kSeed, false, extra);
@@ -282,8 +305,8 @@ private slots:
         if (shown.size() == 1 && told.size() == 1 && shown.first().startsWith("Error duplicating: "))
             shown = told;  // the devserver's own text for the failure
         QCOMPARE(shown, told);
-        QVERIFY(dialog.isVisible());
-        QVERIFY(dialog.result() != QDialog::Accepted);
+        QCOMPARE(dialog.isVisible(), open);
+        QCOMPARE(dialog.result() == QDialog::Accepted, !open);
         QCOMPARE(Contents(s, "Dev", "a.txt"), std::string("one\n"));
         dialog.reject();
     }
