@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -57,12 +59,30 @@ void RequestPathOf(const CMOXFileListObj& item, CZQString& repository, CZQString
     }
 }
 
-QLineEdit* Display(QWidget* parent, const char* name, const char* description) {
+QLineEdit* Display(QWidget* parent, const char* objectName, const char* name, const char* description) {
     auto* edit = new QLineEdit(parent);
-    SetQtAccessibleNames(edit, name, name);
-    edit->setAccessibleDescription(QString::fromUtf8(description));
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setAccessibleName(Tr(name));
+    edit->setAccessibleDescription(Tr(description));
     edit->setEnabled(false);
     return edit;
+}
+
+QLabel* FormLabel(QWidget* parent, const char* objectName, const char* text, QWidget* buddy) {
+    auto* label = new QLabel(Tr(text), parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton* FormButton(QWidget* parent, const char* objectName, const char* text, const char* shortcut,
+                        const char* name, const char* description) {
+    auto* button = new QPushButton(Tr(text), parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setShortcut(QKeySequence(Tr(shortcut)));
+    button->setAccessibleName(Tr(name));
+    button->setAccessibleDescription(Tr(description));
+    return button;
 }
 
 }  // namespace
@@ -122,46 +142,41 @@ void CMOXCopyCheckinDlg::BuildForm() {
     outer->addLayout(warning);
 
     auto* grid = new QGridLayout();
-    mpeditBranchFrom = Display(this, "From branch text", "display from branch");
-    mplabelFileTo = new QLabel(Tr("File:"), this);
-    mpeditFileFrom = Display(this, "File from text", "display file from ");
-    mpeditBranchTo = Display(this, "To branch text", "display to branch");
-    mplabelFileFrom = new QLabel(Tr("File:"), this);
-    mpeditFileTo = Display(this, "File to text", "display file to");
+    mpeditBranchFrom = Display(this, "mpeditBranchFrom", "From branch text", "display from branch");
+    mpeditFileFrom = Display(this, "mpeditFileFrom", "File from text", "display file from ");
+    mpeditVersionFrom = Display(this, "mpeditVersionFrom", "Version from text", "display version from");
+    mpeditBranchTo = Display(this, "mpeditBranchTo", "To branch text", "display to branch");
+    mpeditFileTo = Display(this, "mpeditFileTo", "File to text", "display file to");
     mpeditComments = new QTextEdit(this);
-    SetQtAccessibleNames(mpeditComments, "Comments editable text", "Comments editable text");
-    mpeditComments->setAccessibleDescription(QStringLiteral("Enter comments"));
+    mpeditComments->setObjectName(QStringLiteral("mpeditComments"));
+    mpeditComments->setAccessibleName(Tr("Comments editable text"));
+    mpeditComments->setAccessibleDescription(Tr("Enter comments"));
     mpeditComments->setTabChangesFocus(true);
     mpeditComments->setAcceptRichText(false);
-    auto* fromLabel = new QLabel(Tr("From Branch:"), this);
-    auto* toLabel = new QLabel(Tr("To Branch:"), this);
-    auto* commentsLabel = new QLabel(Tr("Comments:"), this);
-    fromLabel->setBuddy(mpeditBranchFrom);
-    mplabelFileTo->setBuddy(mpeditFileFrom);
-    toLabel->setBuddy(mpeditBranchTo);
-    mplabelFileFrom->setBuddy(mpeditFileTo);
-    commentsLabel->setBuddy(mpeditComments);
-    grid->addWidget(fromLabel, 0, 0);
-    grid->addWidget(mpeditBranchFrom, 0, 1);
-    grid->addWidget(mplabelFileTo, 1, 0);
-    grid->addWidget(mpeditFileFrom, 1, 1);
-    grid->addWidget(toLabel, 2, 0);
-    grid->addWidget(mpeditBranchTo, 2, 1);
-    grid->addWidget(mplabelFileFrom, 3, 0);
-    grid->addWidget(mpeditFileTo, 3, 1);
-    grid->addWidget(commentsLabel, 4, 0, Qt::AlignTop);
-    grid->addWidget(mpeditComments, 4, 1);
+    mplblBranchFrom = FormLabel(this, "mplblBranchFrom", "From Branch:", mpeditBranchFrom);
+    mplabelFileTo = FormLabel(this, "mplabelFileTo", "File:", mpeditFileFrom);
+    mplabelVersionFrom = FormLabel(this, "mplabelVersionFrom", "Version:", mpeditVersionFrom);
+    mplblBranchTo = FormLabel(this, "mplblBranchTo", "To Branch:", mpeditBranchTo);
+    mplabelFileFrom = FormLabel(this, "mplabelFileFrom", "File:", mpeditFileTo);
+    mplblComments = FormLabel(this, "mplblComments", "Comments:", mpeditComments);
+    const std::pair<QLabel*, QWidget*> rows[] = {
+        {mplblBranchFrom, mpeditBranchFrom}, {mplabelFileTo, mpeditFileFrom}, {mplabelVersionFrom, mpeditVersionFrom},
+        {mplblBranchTo, mpeditBranchTo},     {mplabelFileFrom, mpeditFileTo}, {mplblComments, mpeditComments},
+    };
+    for (int row = 0; row < 6; ++row) {
+        grid->addWidget(rows[row].first, row, 0, row == 5 ? Qt::AlignTop : Qt::Alignment());
+        grid->addWidget(rows[row].second, row, 1);
+    }
     outer->addLayout(grid, 1);
 
     auto* buttons = new QHBoxLayout();
     m_buttonAttachToDefect = new QPushButton(Tr("Attach to %INTG_L%..."), this);
     m_buttonAttachToDefect->setObjectName(QStringLiteral("m_buttonAttachToDefect"));
-    mpbtnOK = new QPushButton(Tr("&OK"), this);
-    SetQtAccessibleNames(mpbtnOK, "mpbtnOK", "ok push button");
+    mpbtnOK = FormButton(this, "mpbtnOK", "&OK", "Alt+O", "ok push button", "save changes to copy check in ");
     mpbtnOK->setDefault(true);
     mpbtnOK->setAutoDefault(true);
-    mpbtnCancel = new QPushButton(Tr("&Cancel"), this);
-    SetQtAccessibleNames(mpbtnCancel, "mpbtnCancel", "cancel push button");
+    mpbtnCancel =
+        FormButton(this, "mpbtnCancel", "&Cancel", "Alt+C", "cancel push button", "cancel changes to copy check in");
     mpbtnCancel->setAutoDefault(false);
     buttons->addStretch();
     buttons->addWidget(m_buttonAttachToDefect);
@@ -169,8 +184,8 @@ void CMOXCopyCheckinDlg::BuildForm() {
     buttons->addWidget(mpbtnCancel);
     outer->addLayout(buttons);
     connect(mpbtnCancel, &QPushButton::clicked, this, &CMOXCopyCheckinDlg::reject);
-    QWidget* order[] = {mpbtnCancel, mpeditComments, m_buttonAttachToDefect, mpbtnOK, mpeditBranchFrom,
-                        mpeditFileFrom, mpeditBranchTo, mpeditFileTo};
+    QWidget* order[] = {mpbtnCancel,      mpeditComments, m_buttonAttachToDefect, mpbtnOK,     mpeditBranchFrom,
+                        mpeditFileFrom,   mpeditVersionFrom, mpeditBranchTo,      mpeditFileTo};
     for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -185,6 +200,8 @@ void CMOXCopyCheckinDlg::InitializeCtrls() {
     connect(mpbtnOK, &QPushButton::clicked, this, &CMOXCopyCheckinDlg::slotDoCopyCheckin);
     if (m_source) mpeditBranchFrom->setText(ToShownQString(m_source->m_name));
     if (m_destination) mpeditBranchTo->setText(ToShownQString(m_destination->m_name));
+    mplabelVersionFrom->hide();
+    mpeditVersionFrom->hide();
     QString sourceText, destinationText;
     bool files = false, repositories = false;
     if (m_pathForm) {

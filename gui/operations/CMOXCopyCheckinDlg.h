@@ -54,10 +54,15 @@ public:
 
     QLabel* mmpixmapWarning = nullptr;
     QLabel* mplabelWarning = nullptr;
-    QLabel* mplabelFileTo = nullptr;    // beside the source path
+    QLabel* mplblBranchFrom = nullptr;
+    QLabel* mplabelFileTo = nullptr;  // beside the source path
+    QLabel* mplabelVersionFrom = nullptr;  // hidden, as its field
+    QLabel* mplblBranchTo = nullptr;
     QLabel* mplabelFileFrom = nullptr;  // beside the destination path
+    QLabel* mplblComments = nullptr;
     QLineEdit* mpeditBranchFrom = nullptr;
     QLineEdit* mpeditFileFrom = nullptr;
+    QLineEdit* mpeditVersionFrom = nullptr;
     QLineEdit* mpeditBranchTo = nullptr;
     QLineEdit* mpeditFileTo = nullptr;
     QTextEdit* mpeditComments = nullptr;

@@ -136,6 +136,13 @@ private slots:
         QCOMPARE(dialog.mpeditFileTo->text(), to);
         QCOMPARE(dialog.mpeditBranchFrom->text(), QStringLiteral("Main"));
         QCOMPARE(dialog.mpeditBranchTo->text(), QStringLiteral("Dev"));
+        // The version row is the form's, hidden; OK and Cancel say what they do.
+        QCOMPARE(dialog.mplabelVersionFrom->text(), QStringLiteral("Version:"));
+        QVERIFY(dialog.mplabelVersionFrom->isHidden() && dialog.mpeditVersionFrom->isHidden());
+        QCOMPARE(dialog.mpeditVersionFrom->accessibleDescription(), QStringLiteral("display version from"));
+        QCOMPARE(dialog.mpbtnOK->accessibleName(), QStringLiteral("ok push button"));
+        QCOMPARE(dialog.mpbtnOK->accessibleDescription(), QStringLiteral("save changes to copy check in "));
+        QCOMPARE(dialog.mpbtnCancel->accessibleDescription(), QStringLiteral("cancel changes to copy check in"));
     }
 
     // One row: the copy is checked in in Dev and the opener takes the new
