@@ -578,10 +578,11 @@ private slots:
             << QStringList{"m_buttonDetails", "m_buttonSetComment", "m_buttonEditActionDetails", "m_buttonMoveAction",
                            "m_buttonRemoveAction", "m_buttonGet", "m_buttonHistory", "m_buttonDifferences",
                            "m_buttonViewFile", "m_buttonEditFile", "m_buttonMerge", "m_buttonAddToCodeReview"} << true;
-        // A removal has no dialog to be edited in: Edit Action stays off.
+        // A removal is edited in the remove dialog.
         QTest::newRow("repository remove")
             << "My Pending" << QStringList{"Fix parser/2"}
-            << QStringList{"m_buttonDetails", "m_buttonSetComment", "m_buttonMoveAction", "m_buttonRemoveAction"}
+            << QStringList{"m_buttonDetails", "m_buttonSetComment", "m_buttonEditActionDetails", "m_buttonMoveAction",
+                           "m_buttonRemoveAction"}
             << false;
         QTest::newRow("actions of one changelist")
             << "My Pending" << QStringList{"Fix parser/0", "Fix parser/1"}
