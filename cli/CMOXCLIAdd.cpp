@@ -300,11 +300,9 @@ bool CMOXCLIAdd::ProcessCommand() {
     m_tracker.reset(new CMOXCLITrackerAttach(*this, CMOXCLITrackerAttach::kAddTexts, m_issues, m_requirements,
                                              m_testCases, m_trackerConnection, m_trackerUser, m_trackerPassword,
                                              m_skipResults));
-    if (m_tracker->AnyNumbers() && m_trackerUser.IsEmpty() &&
-        !RetrieveZQLoginInfo(m_trackerUser, m_trackerPassword)) {
-        m_message.Append("add error: No Pelcor ALM login is known for the user.\n");
+    // Without -i the user's own tracker login; the lookup says why it has none.
+    if (m_tracker->AnyNumbers() && m_trackerUser.IsEmpty() && !RetrieveZQLoginInfo(m_trackerUser, m_trackerPassword))
         return false;
-    }
     // 5. The code review the additions join, created when asked for.
     uint32_t reviewID = static_cast<uint32_t>(m_codeReviewId);
     if (!CLIPrepareCodeReview(mainline, m_comment, reviewID, m_message, m_lastCommandStatus)) return false;

@@ -225,3 +225,16 @@ TEST_F(TrackerModes, AFailedItemFetchEndsTheRunWithTheServersText) {
     const std::string path = m_src.write("new.txt", "new\n");
     Expect("add", open, refusal, kNewFileStates.front(), path, {path}, CMOXRequestAddFile::kType);
 }
+
+// Without -i the user's own tracker login is looked up; a reply that cannot
+// tell it ends the run before anything is uploaded, with the lookup's text.
+TEST_F(TrackerModes, WithoutATrackerLoginNothingIsUploaded) {
+    Start(1, {"--fault", "cut-type=1728"});
+    const Mode open = {"open", {"-a1"}, "", ""};
+    const char* const refusal = "cannot find the user's Pelcor ALM login information.\n\n";
+    ASSERT_EQ(0, Run("checkout", {Name(0), "-pMain/open", "-bMain", "-c-", "-q"}).exitCode);
+    Expect("checkin", open, refusal, kCheckedOutStates.front(), m_work.file("open/" + Name(0)), {Name(0)},
+           CMOXRequestCheckinFile::kType);
+    const std::string path = m_src.write("new.txt", "new\n");
+    Expect("add", open, refusal, kNewFileStates.front(), path, {path}, CMOXRequestAddFile::kType);
+}
