@@ -337,6 +337,7 @@ TEST_F(AdminParse, RefusedArgumentListsGiveTheirTextsAndTheSyntax) {
         {"editmailqueue", {"5", "-dx"}, "No value expected following option delete.", true},
         // 2^32 + 7 would name message 7 in 32 bits.
         {"editmailqueue", {"4294967303", "-d"}, "message id expects a valid number. Too many arguments.", true},
+        {"editmailqueue", {"4294967296", "-d"}, "message id expects a valid number. Too many arguments.", true},
     };
     const struct {
         const char* alias;
@@ -424,6 +425,8 @@ TEST_F(AdminParse, EditmailqueueTargetAndActionFollowTheLastWord) {
         {{"12", "-d", "-r"}, false, 12, false},
         {{"12", "-r", "-d"}, false, 12, true},
         {{"3", "12", "-d"}, false, 12, true},
+        // The largest id that travels in 32 bits.
+        {{"4294967295", "-d"}, false, 4294967295u, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.args));
