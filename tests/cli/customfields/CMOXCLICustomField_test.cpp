@@ -323,6 +323,8 @@ TEST_F(CustomFieldRun, RefusedValuesSendNothing) {
          "Incorrect input format of timestamp (-vyyyymmddhh:mm:ss).\n"},
         {{"acf", "-dX", "-cX", "-fInteger", "-m1.5"}, "Cannot add custom field: The maximum value must be a whole number that fits the field.\n"},
         {{"acf", "-dX", "-cX", "-fInteger", "-n-3000000000"}, "Cannot add custom field: The minimum value must be a whole number that fits the field.\n"},
+        {{"acf", "-dX", "-cX", "-fInteger", "-n-2147483648"}, "Cannot add custom field: The minimum value must be a whole number that fits the field.\n"},
+        {{"acf", "-dX", "-cX", "-fInteger", "-m2147483648"}, "Cannot add custom field: The maximum value must be a whole number that fits the field.\n"},
         {{"acf", "-dX", "-cX", "-fText", "-m-1"}, "Cannot add custom field: The maximum value must be a whole number that fits the field.\n"},
         {{"ecf", "99999", "-dY"}, "Cannot edit custom field: The field format entered is not supported.\n"},
         {{"acf", "-dDup", "-crevnotes", "-fText"}, "The field code is in use by another custom field."},
@@ -336,6 +338,14 @@ TEST_F(CustomFieldRun, RefusedValuesSendNothing) {
     }
     auto r = Run({"lcf", "-r"});
     EXPECT_EQ(std::string::npos, r.out.find("1000")) << r.out;
+}
+
+// The limits that fit an Integer field are taken as typed.
+TEST_F(CustomFieldRun, IntegerLimitsAtTheirEdgesAreTaken) {
+    ExpectOk({"acf", "-dWide", "-cwide", "-fInteger", "-n-2147483647", "-m2147483647"});
+    auto r = Run({"lcf", "1000"});
+    // They are the field's own bounds: no minimum, no maximum.
+    EXPECT_TRUE(tmoxtest::Has(r.out, "Minimum Value:\nMaximum Value:\n")) << r.out;
 }
 
 TEST_F(CustomFieldRun, EditChangesOnlyTheGivenValues) {
