@@ -179,6 +179,28 @@ private slots:
         QVERIFY(stayed);
     }
 
+    // One transfer filling the bar midway, as the communications layer fills
+    // it (a "100%" message), resets nothing: the bar stays full, and a Stop
+    // given before it stays given, so that the run still ends.
+    void aFilledBarKeepsItsValueAndAStopGivenBefore_data() {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("running") << false;
+        QTest::newRow("stopped before") << true;
+    }
+    void aFilledBarKeepsItsValueAndAStopGivenBefore() {
+        QFETCH(bool, stopped);
+        CMOXProgressDlg dialog(nullptr, CZQString("Get"), true);
+        CMOXProgressTarget& target = dialog;
+        target.Show();
+        if (stopped) QTest::mouseClick(ButtonOf(dialog), Qt::LeftButton);
+        QCOMPARE(target.WasCancelled(), stopped);
+        target.SetRange(0, 200);
+        target.SetValue(200);
+        // Value and Stop together, so that the failure shows both.
+        QCOMPARE(QString("%1 %2").arg(target.Value()).arg(target.WasCancelled() ? "stopped" : "running"),
+                 QString("200 %1").arg(stopped ? "stopped" : "running"));
+    }
+
     // The tests' driver never gives up on a progress dialog, but a box that
     // waits for an answer under one (the progress dialog shown again over
     // it) is named as a failure past the driver's bound, and rejected, so
