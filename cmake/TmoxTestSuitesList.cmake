@@ -64,6 +64,12 @@ function(tmox_write_test_suites)
       string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES${quoted_props})\n")
     endforeach()
   endif()
+  # A program that lists no tests at all is a failure too, not a pass.
+  if(result EQUAL 0 AND NOT content MATCHES "add_test")
+    set(name "${arg_PREFIX}listing")
+    string(APPEND content "add_test([==[${name}]==] /bin/sh -c [==[echo '${arg_PROGRAM} ${list_arg} lists no tests'; exit 1]==])\n")
+    string(APPEND content "set_tests_properties([==[${name}]==] PROPERTIES${quoted_props})\n")
+  endif()
   # Write beside the list and rename, so an interrupted run leaves no half list.
   file(WRITE "${arg_LIST_FILE}.new" "${content}")
   file(RENAME "${arg_LIST_FILE}.new" "${arg_LIST_FILE}")
