@@ -638,10 +638,15 @@ TEST_F(InterfaceChecks, EveryExportedCallChecksItsParametersInOrder) {
     }
 
     // Every exported call with parameters to check has its row.
+    // The exported calls are read from the interface's header in the
+    // checkout, which CTest names; run by hand, the variable must be set.
     const char* source = std::getenv("TMOX_SOURCE_DIR");
-    ASSERT_TRUE(source);
-    std::ifstream header(std::string(source) + "/api/tmoxapi.h");
-    ASSERT_TRUE(header.good());
+    ASSERT_TRUE(source && *source) << "TMOX_SOURCE_DIR is not set: it names the checkout whose api/tmoxapi.h "
+                                      "lists the exported calls (CTest sets it; set it to run this program by hand)";
+    const std::string path = std::string(source) + "/api/tmoxapi.h";
+    std::ifstream header(path);
+    ASSERT_TRUE(header.good()) << path << " cannot be read (TMOX_SOURCE_DIR=" << source
+                               << " should name the checkout)";
     std::stringstream text;
     text << header.rdbuf();
     const std::string all = text.str();
