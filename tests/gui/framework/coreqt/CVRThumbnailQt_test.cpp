@@ -68,30 +68,75 @@ bool Decodes(const QByteArray& bytes, QImage& image) {
 
 }  // namespace
 
-// The sanitizer's allocation hooks, where the sanitizer runs the tests.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*)) __attribute__((weak));
+// The largest single allocation the process makes while some work runs:
+// through the sanitizer's allocation hooks where the sanitizer runs the
+// tests, and through this program's own malloc otherwise (it passes every
+// call on to the C library's and notes the size).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TMOX_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TMOX_TEST_SANITIZED 1
+#endif
+#endif
 
 namespace {
 
+std::atomic<bool> gNoting{false};
 std::atomic<size_t> gLargestAllocation{0};
 
-void NoteAllocation(const volatile void*, size_t bytes) {
+void NoteAllocation(size_t bytes) {
+    if (!gNoting.load(std::memory_order_relaxed)) return;
     size_t seen = gLargestAllocation.load(std::memory_order_relaxed);
     while (bytes > seen && !gLargestAllocation.compare_exchange_weak(seen, bytes)) {
     }
 }
 
-void NoteFree(const volatile void*) {}
+}  // namespace
 
-// The largest single allocation the process made while work ran; 0 where no
-// hook can be installed.
+#ifdef TMOX_TEST_SANITIZED
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+
+namespace {
+void OnMalloc(const volatile void*, size_t bytes) { NoteAllocation(bytes); }
+void OnFree(const volatile void*) {}
+bool InstallAllocationHook() { return __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0; }
+}  // namespace
+#else
+// The C library's own allocator, which every other allocation function of
+// the process (free among them) keeps using.
+extern "C" void* __libc_malloc(size_t bytes);
+extern "C" void* __libc_calloc(size_t count, size_t bytes);
+extern "C" void* __libc_realloc(void* block, size_t bytes);
+
+extern "C" void* malloc(size_t bytes) {
+    NoteAllocation(bytes);
+    return __libc_malloc(bytes);
+}
+extern "C" void* calloc(size_t count, size_t bytes) {
+    NoteAllocation(count * bytes);
+    return __libc_calloc(count, bytes);
+}
+extern "C" void* realloc(void* block, size_t bytes) {
+    NoteAllocation(bytes);
+    return __libc_realloc(block, bytes);
+}
+
+namespace {
+bool InstallAllocationHook() { return true; }
+}  // namespace
+#endif
+
+namespace {
+
 size_t LargestAllocationWhile(const std::function<void()>& work) {
-    static const bool installed =
-        __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree);
-    if (!installed) return 0;
+    static const bool installed = InstallAllocationHook();
+    if (!installed) return ~size_t(0);
     gLargestAllocation = 0;
+    gNoting = true;
     work();
+    gNoting = false;
     return gLargestAllocation.load();
 }
 
@@ -149,13 +194,23 @@ private slots:
         QVERIFY(!Decodes(GifWithScreen(1, most + 1), image));
         QVERIFY(!Decodes(GifWithScreen(11265, 17152), image));
         QVERIFY(image.isNull());
-        // Refused before anything of the screen's size is made (43 bytes
-        // that would have the decoder allocate a GiB).
-        if (!__sanitizer_install_malloc_and_free_hooks) QSKIP("no allocation hooks in this build");
-        bool decoded = true;
-        const size_t largest = LargestAllocationWhile([&] { decoded = Decodes(GifWithScreen(most, 65535), image); });
-        QVERIFY(!decoded);
-        QVERIFY2(largest < (size_t(16) << 20), qPrintable(QString::number(largest) + " bytes at once"));
+        // Refused before anything of the screen's size is made: a screen one
+        // row or one column past the limit, and one of 43 bytes that would
+        // have the decoder allocate a GiB. The screen at the limit is the
+        // measure's own check: decoded, it takes 16 MiB or more at once.
+        const struct {
+            int width, height;
+            bool decodes;
+        } screens[] = {{most, most, true}, {most, most + 1, false}, {most + 1, most, false}, {most, 65535, false}};
+        for (const auto& screen : screens) {
+            bool decoded = !screen.decodes;
+            const size_t largest =
+                LargestAllocationWhile([&] { decoded = Decodes(GifWithScreen(screen.width, screen.height), image); });
+            const QString what =
+                QStringLiteral("%1 by %2: %3 bytes at once").arg(screen.width).arg(screen.height).arg(largest);
+            QVERIFY2(decoded == screen.decodes, qPrintable(what));
+            QVERIFY2((largest >= (size_t(16) << 20)) == screen.decodes, qPrintable(what));
+        }
     }
 
     // The encoded bytes: at the limit (a PNG padded after its end, which its
