@@ -52,7 +52,8 @@ std::string FileKey(const std::string& branch, const std::string& fullPath, cons
 }
 
 // The labels of the seed: global labels of the mainline, owned by nobody,
-// applied in the mainline. Called with the lock held.
+// applied in the mainline, made when the server started. Called with the
+// lock held.
 void TakeSeedLabels(LabelState& s) {
     if (s.seeded) return;
     s.seeded = true;
@@ -71,6 +72,7 @@ void TakeSeedLabels(LabelState& s) {
                         label.id = s.nextId++;
                         label.mainline = mainline;
                         label.name = applied.first;
+                        label.created = DevStartSeconds();
                         s.labels.push_back(label);
                         it = s.labels.end() - 1;
                     }
@@ -88,6 +90,7 @@ void TakeSeedLabels(LabelState& s) {
                         label.mainline = mainline;
                         label.name = applied.first;
                         label.firstAppliedBy = "admin";
+                        label.created = DevStartSeconds();
                         s.legacy.push_back(label);
                         it = s.legacy.end() - 1;
                     }

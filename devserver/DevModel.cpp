@@ -1,5 +1,6 @@
 #include "devserver/DevModel.h"
 
+#include <algorithm>
 #include <cctype>
 
 std::string DevModel::Fold(const std::string& name) {
@@ -10,15 +11,21 @@ std::string DevModel::Fold(const std::string& name) {
 
 void DevModel::AddUser(const std::string& name, const std::string& password) {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_users[Fold(name)] = std::make_pair(name, password);
+    auto added = m_users.emplace(Fold(name), User{name, password, m_nextOrder});
+    if (added.second) {
+        ++m_nextOrder;
+        return;
+    }
+    added.first->second.name = name;
+    added.first->second.password = password;
 }
 
 bool DevModel::FindUser(const std::string& name, std::string* storedName, std::string* password) const {
     std::lock_guard<std::mutex> guard(m_lock);
     auto it = m_users.find(Fold(name));
     if (it == m_users.end()) return false;
-    if (storedName) *storedName = it->second.first;
-    if (password) *password = it->second.second;
+    if (storedName) *storedName = it->second.name;
+    if (password) *password = it->second.password;
     return true;
 }
 
@@ -55,8 +62,11 @@ size_t DevModel::SessionCount() const {
 
 std::vector<std::string> DevModel::UserNames() const {
     std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<const User*> users;
+    for (const auto& entry : m_users) users.push_back(&entry.second);
+    std::sort(users.begin(), users.end(), [](const User* a, const User* b) { return a->order < b->order; });
     std::vector<std::string> names;
-    for (const auto& entry : m_users) names.push_back(entry.second.first);
+    for (const User* user : users) names.push_back(user->name);
     return names;
 }
 

@@ -37,6 +37,13 @@ std::string DevUnescape(const std::string& s) {
     return out;
 }
 
+namespace {
+// Taken as the program starts, before the seed is read.
+const int64_t gStarted = static_cast<int64_t>(std::time(nullptr));
+}  // namespace
+
+int64_t DevStartSeconds() { return gStarted; }
+
 CVRDateTime DevTimeOf(int64_t seconds) {
     CVRDateTime t;
     t.SetDateTimeFromSeconds(static_cast<long>(seconds));

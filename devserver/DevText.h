@@ -22,3 +22,6 @@ CZQString DevStr(const std::string& s);
 std::string DevUnescape(const std::string& s);
 // A date-time from seconds since 1970 (UTC).
 CVRDateTime DevTimeOf(int64_t seconds);
+// Seconds since 1970 when the server started: the time of what its seed
+// made without a time of its own.
+int64_t DevStartSeconds();

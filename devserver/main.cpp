@@ -36,6 +36,14 @@ int Usage(const char* message) {
     return 2;
 }
 
+// A command line that was right but asked for something that failed (a seed
+// file's line that does not apply, say): the message alone, which names the
+// file and line itself.
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "tmox-devserver: %s\n", message.c_str());
+    return 2;
+}
+
 // Ends the process when `descriptor` reaches end of file (or fails): the
 // starter holds the pipe's only write end, so this happens when it ends, by a
 // crash as well. A starter already gone gives end of file at once.
@@ -87,10 +95,10 @@ int main(int argc, char** argv) {
             options.rsaKeyFile = argv[++i];
         } else if (arg == "--seed" && hasValue) {
             std::string error;
-            if (!DevRepository::Instance().LoadSeed(argv[++i], error)) return Usage(error.c_str());
+            if (!DevRepository::Instance().LoadSeed(argv[++i], error)) return Refuse(error);
         } else if (arg == "--line" && hasValue) {
             std::string error;
-            if (!DevRepository::Instance().Apply(argv[++i], error)) return Usage(error.c_str());
+            if (!DevRepository::Instance().Apply(argv[++i], error)) return Refuse("--line: " + error);
         } else if (arg == "--fault" && hasValue) {
             std::string error;
             if (!options.faults.Parse(argv[++i], error)) return Usage(error.c_str());

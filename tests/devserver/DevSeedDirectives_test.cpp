@@ -8,6 +8,7 @@
 // a seeded review's file.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +20,13 @@
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "protocol/CMOXRequestGetFile.h"
 #include "protocol/CMOXRequestGetFileList.h"
+#include "protocol/CMOXRequestLabel.h"
 #include "protocol/CMOXRequestTrigger.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXCodeReview.h"
+#include "records/CMOXEnhancedLabel.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNewSecurity.h"
 #include "records/CMOXTrigger.h"
@@ -296,6 +299,80 @@ TEST(DevSeedDirectives, AWordWhereANumberIsWantedRefusesTheLine) {
     }
     tmoxtest::DevServer server;
     EXPECT_TRUE(server.Start(Args({"report history ann public My current"}))) << server.error();
+}
+
+// The administrator is the first --user, whatever the names' order: a
+// group granting nothing refuses its other members a check out, not it.
+TEST(DevSeedDirectives, TheFirstUserIsTheAdministrator) {
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start({"--user", "demo:pw", "--user", "alice:pw", "--line", "mainline Main MID-1", "--line",
+                              "file Main/a.txt text 1 1000 one\\n", "--line", "workdirtop demo Main Main /tmp",
+                              "--line", "workdirtop alice Main Main /tmp", "--line", "group Nothing demo,alice -"}))
+        << server.error();
+    const struct {
+        const char* user;
+        bool may;
+    } rows[] = {{"demo", true}, {"alice", false}};
+    for (const auto& row : rows) {
+        tmoxtest::DevSession session;
+        ASSERT_TRUE(session.Open(server, row.user, "pw")) << session.error;
+        CMOXRequestCheckoutFile ask;
+        ask.m_filePath = "Main/a.txt";
+        ask.m_branch = "Main";
+        std::unique_ptr<CZQRequestResponse> reply;
+        EXPECT_EQ(row.may ? 0 : 5, session.Send(ask, reply)) << row.user << ": " << session.error;
+    }
+}
+
+// A seed line that does not apply stops the server with the file and line
+// named, and nothing more: no usage line, the command line being right. A
+// word the server does not know still gets the usage line.
+TEST(DevSeedDirectives, ASeedErrorNamesTheFileAndLineAlone) {
+    tmoxtest::TempDir dir;
+    const std::string seed = dir.write("seed", "mainline Main\nfrobnicate x\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;  // the whole of standard error; empty: the usage line follows
+    } rows[] = {
+        {{"--seed", seed}, "tmox-devserver: " + seed + ":2: unknown directive frobnicate\n"},
+        {{"--line", "state Main/a.txt"}, "tmox-devserver: --line: state needs PATH ID\n"},
+        {{"--seed", dir.file("missing")}, "tmox-devserver: cannot read the seed file " + dir.file("missing") + "\n"},
+        {{"--no-such-switch"}, ""},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args = {"--port", "0"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const tmoxtest::ProgramResult run = tmoxtest::RunProgram(tmoxtest::DevServer::ProgramPath(), args);
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        if (row.err.empty()) {
+            EXPECT_NE(run.err.find("\nusage: tmox-devserver "), std::string::npos) << run.err;
+            continue;
+        }
+        EXPECT_EQ(run.err, row.err);
+    }
+}
+
+// A seeded label, which the seed gives no time, was made when the server
+// started (its list showed 1 Jan 1970).
+TEST(DevSeedDirectives, SeededLabelsAreMadeWhenTheServerStarts) {
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    tmoxtest::DevServer server;
+    ASSERT_TRUE(server.Start(Args({"file Main/a.txt text 1 1000 one\\n", "label Release Main/a.txt 1"})))
+        << server.error();
+    const int64_t after = static_cast<int64_t>(std::time(nullptr));
+    tmoxtest::DevSession session;
+    ASSERT_TRUE(session.Open(server, "ann", "pw")) << session.error;
+    CMOXRequestGetEnhancedLabelList ask;
+    ask.m_mainline = "Main";
+    std::unique_ptr<CZQRequestResponse> reply;
+    ASSERT_EQ(0, session.Send(ask, reply)) << session.error;
+    auto* answer = dynamic_cast<CMOXRequestGetEnhancedLabelListResp*>(reply.get());
+    ASSERT_TRUE(answer && answer->m_labels.Get() && answer->m_labels.Get()->GetCount() == 1);
+    const CMOXEnhancedLabel* label = answer->m_labels.Get()->FetchMOXLabelAt(1);
+    EXPECT_EQ(Text(label->m_name), "Release");
+    const int64_t created = label->m_created.GetSecondsSince1970GMT();
+    EXPECT_GE(created, before);
+    EXPECT_LE(created, after);
 }
 
 // Group lines need their words, numbers and a path of a seeded mainline.
