@@ -794,6 +794,11 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
     CZQString branch, repository;
     CMOXClientHiddenFile header(folder);
     const bool known = !checkins.empty() && header.GetMOXBranchAndRepository(branch, repository);
+    // A metadata file that cannot be read now: the check-ins wait for a run
+    // that can record them.
+    if (!checkins.empty() && !known &&
+        CMOXClientHiddenFile::Examine(folder, -1).kind == CMOXClientHiddenFile::Examined::kTrouble)
+        return false;
     // Asked of the server: each file's version and check-out now, and the
     // bytes of those a newer version holds.
     std::unique_ptr<CMOXRequestBundledRequests> gets(new CMOXRequestBundledRequests());
@@ -892,9 +897,10 @@ bool CMOXTransferEngine::FinishKilledCheckins(const CZQString& folder, const CMO
     }
     if (!ok) return false;
     // Done with: the journal lets them go (the files the folder's metadata
-    // records are never taken for temporaries).
+    // records are never taken for temporaries). The lines the settling above
+    // kept (a metadata file it could not read or write) wait for the next.
     CMOXCachedClientHiddenFile lines(folder, false, 0);
-    ZQTempJournal::Recover(dir, -1, [&](const std::string& name) { return lines.DoesFileExist(Z(name)); });
+    ZQTempJournal::Recover(dir, -1, [&](const std::string& name) { return lines.DoesFileExist(Z(name)); }, "=<");
     return true;
 }
 

@@ -113,9 +113,15 @@ protected:
     tmoxtest::DevServer m_server;
 };
 
+// A listing while the folder's metadata file cannot be read (a link in its
+// place) finishes none of them and keeps what the journal holds for the next.
 TEST_F(CheckinInterruptedTest, TheNextCheckinOrListingMakesTheLocalFilesMatchTheServer) {
-    for (const bool listFirst : {false, true}) {
-        SCOPED_TRACE(listFirst ? "a listing first" : "the check-in again");
+    enum First { kCheckin, kListing, kUnreadableListing };
+    for (const First first : {kCheckin, kListing, kUnreadableListing}) {
+        const bool listFirst = first != kCheckin;
+        SCOPED_TRACE(first == kCheckin   ? "the check-in again"
+                     : first == kListing ? "a listing first"
+                                         : "a listing without the metadata file, then one with it");
         for (const std::string& name : tmoxtest::Names(m_work.path())) {
             ::chmod(m_work.file(name).c_str(), 0644);
             ::unlink(m_work.file(name).c_str());
@@ -138,6 +144,18 @@ TEST_F(CheckinInterruptedTest, TheNextCheckinOrListingMakesTheLocalFilesMatchThe
                     (kStates[i].editedAgain ? ", but the local file differs from that version: it is left as it is.\n"
                                             : ": it is recorded so.\n");
         tmoxtest::ProgramResult r;
+        if (first == kUnreadableListing) {
+            const std::string meta = m_work.file(".MyMOXServerInfo"), aside = m_work.file("meta-aside");
+            const std::string journal = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo.temps"));
+            ASSERT_NE("", journal);
+            ASSERT_EQ(0, ::rename(meta.c_str(), aside.c_str()));
+            ASSERT_EQ(0, ::symlink("meta-aside", meta.c_str()));
+            r = Run("ls", {"/", "-pMain", "-bMain"});
+            EXPECT_EQ(std::string::npos, r.out.find(cutOff)) << r.out;
+            EXPECT_EQ(journal, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo.temps")));
+            ASSERT_EQ(0, ::unlink(meta.c_str()));
+            ASSERT_EQ(0, ::rename(aside.c_str(), meta.c_str()));
+        }
         if (listFirst) {
             r = Run("ls", {"/", "-pMain", "-bMain"});
             EXPECT_EQ(0, r.exitCode) << r.err;

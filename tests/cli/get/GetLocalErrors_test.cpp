@@ -333,43 +333,69 @@ TEST_F(GetLocalErrorsTest, TheUsersCopySurvivesEveryGoodFileIsPlacedAndOnlyPlace
 // every write after it, the metadata file's too, as a kill would leave it)
 // leaves them so; the next command in the folder, whatever it is (here a
 // listing), records each placed file with its new version and gives every
-// file left in place its old line back, so each is listed as what it is.
+// file left in place its old line back, so each is listed as what it is. A
+// command there while the metadata file cannot be read (a link, a folder in
+// its place) keeps those lines in the journal for the one after it.
 TEST_F(GetLocalErrorsTest, LinesGivenWayBeforePlacingAreTrueAgainAfterTheRunStops) {
     if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
-    StartWithVersionOne();
-    std::vector<std::string> args = GetArgs(m_newer);
-    args.push_back("-tmodify");
-    // The rewrite before placing and two files go through.
-    auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "",
-                                  {"TMOX_TEST_LOCAL_FAULT=place:EIO:3:" + m_work.path()});
-    EXPECT_EQ(1, r.exitCode) << r.err;
-    size_t placed = 0;
-    for (int i = 0; i < kFiles; ++i) placed += tmoxtest::TempDir::read(m_work.file(Name(i))) == Bytes(2, i);
-    ASSERT_EQ(2u, placed) << r.out << r.err;
-    size_t unsettled = 0;
-    for (const auto& line : tmoxtest::ReadMetadataLines(m_work.path())) unsettled += line.second.version == "4294967295";
-    ASSERT_GT(unsettled, 0u) << "the run left no line given way: nothing to mend";
-    auto listing = tmoxtest::RunProgram(
-        tmoxtest::TmoxProgramPath(),
-        {"ls", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_newer.port()), "-yann:pw"});
-    EXPECT_EQ(0, listing.exitCode) << listing.err;
-    EXPECT_FALSE(tmoxtest::Exists(m_work.file(".MyMOXServerInfo.temps")));
-    EXPECT_FALSE(Has(listing.out, "unknown")) << listing.out;
-    const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
-    for (int i = 0; i < kFiles; ++i) {
-        const std::string now = tmoxtest::TempDir::read(m_work.file(Name(i)));
-        ASSERT_TRUE(lines.count(Name(i))) << Name(i);
-        const bool isNew = now == Bytes(2, i);
-        EXPECT_EQ(isNew ? "2" : "1", lines.at(Name(i)).version) << Name(i);
-        EXPECT_EQ(tmoxtest::CrcOf(now), lines.at(Name(i)).crc) << Name(i);
-        EXPECT_TRUE(Has(listing.out, " " + Name(i) + " ")) << listing.out;
+    enum Unreadable { kReadable, kLink, kFolder };
+    for (const Unreadable between : {kReadable, kLink, kFolder}) {
+        SCOPED_TRACE(between == kReadable ? "read at once"
+                     : between == kLink   ? "a link first"
+                                          : "a folder first");
+        StartWithVersionOne();
+        std::vector<std::string> args = GetArgs(m_newer);
+        args.push_back("-tmodify");
+        // The rewrite before placing and two files go through.
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args, "",
+                                      {"TMOX_TEST_LOCAL_FAULT=place:EIO:3:" + m_work.path()});
+        EXPECT_EQ(1, r.exitCode) << r.err;
+        size_t placed = 0;
+        for (int i = 0; i < kFiles; ++i)
+            placed += tmoxtest::TempDir::read(m_work.file(Name(i))) == Bytes(2, i);
+        ASSERT_EQ(2u, placed) << r.out << r.err;
+        size_t unsettled = 0;
+        for (const auto& line : tmoxtest::ReadMetadataLines(m_work.path()))
+            unsettled += line.second.version == "4294967295";
+        ASSERT_GT(unsettled, 0u) << "the run left no line given way: nothing to mend";
+        const std::string journal = m_work.file(".MyMOXServerInfo.temps");
+        if (between != kReadable) {
+            const std::string meta = m_work.file(".MyMOXServerInfo"), aside = m_work.file("meta-aside");
+            const std::string lines = tmoxtest::TempDir::read(journal);
+            ASSERT_EQ(0, ::rename(meta.c_str(), aside.c_str()));
+            ASSERT_EQ(0,
+                      between == kLink ? ::symlink("meta-aside", meta.c_str()) : ::mkdir(meta.c_str(), 0755));
+            tmoxtest::RunProgram(
+                tmoxtest::TmoxProgramPath(),
+                {"ls", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_newer.port()), "-yann:pw"});
+            EXPECT_EQ(lines, tmoxtest::TempDir::read(journal))
+                << "the lines wait for a readable metadata file";
+            ASSERT_EQ(0, between == kLink ? ::unlink(meta.c_str()) : ::rmdir(meta.c_str()));
+            ASSERT_EQ(0, ::rename(aside.c_str(), meta.c_str()));
+        }
+        auto listing = tmoxtest::RunProgram(
+            tmoxtest::TmoxProgramPath(),
+            {"ls", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_newer.port()), "-yann:pw"});
+        EXPECT_EQ(0, listing.exitCode) << listing.err;
+        EXPECT_FALSE(tmoxtest::Exists(journal));
+        EXPECT_FALSE(Has(listing.out, "unknown")) << listing.out;
+        const auto lines = tmoxtest::ReadMetadataLines(m_work.path());
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string now = tmoxtest::TempDir::read(m_work.file(Name(i)));
+            ASSERT_TRUE(lines.count(Name(i))) << Name(i);
+            const bool isNew = now == Bytes(2, i);
+            EXPECT_EQ(isNew ? "2" : "1", lines.at(Name(i)).version) << Name(i);
+            EXPECT_EQ(tmoxtest::CrcOf(now), lines.at(Name(i)).crc) << Name(i);
+            EXPECT_TRUE(Has(listing.out, " " + Name(i) + " ")) << listing.out;
+        }
+        EXPECT_EQ(2u, Count(listing.out, " current ")) << listing.out;
+        EXPECT_EQ(kFiles - 2u, Count(listing.out, " old ")) << listing.out;
+        // And the next get brings the rest.
+        r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        for (int i = 0; i < kFiles; ++i)
+            EXPECT_EQ(Bytes(2, i), tmoxtest::TempDir::read(m_work.file(Name(i)))) << Name(i);
     }
-    EXPECT_EQ(2u, Count(listing.out, " current ")) << listing.out;
-    EXPECT_EQ(kFiles - 2u, Count(listing.out, " old ")) << listing.out;
-    // And the next get brings the rest.
-    r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
-    EXPECT_EQ(0, r.exitCode) << r.err;
-    for (int i = 0; i < kFiles; ++i) EXPECT_EQ(Bytes(2, i), tmoxtest::TempDir::read(m_work.file(Name(i)))) << Name(i);
 }
 
 // A fault switch of another shape is no fault: every file is placed.
