@@ -5,15 +5,18 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cinttypes>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <unordered_set>
 #include <vector>
@@ -314,6 +317,80 @@ bool CMOXClientHiddenFile::HeaderValueAt(const char* raw, size_t n, const char* 
     return true;
 }
 
+namespace {
+
+// The bytes a settling of killed runs could not write over a metadata file
+// (no room on the disk, a read-only one): while that file is the one they
+// were made from, unchanged, and its folder's journal stands, this
+// process's readers of it read them in its place, so that what they tell of
+// its files is what the journal's lines say, not what the lines they were to
+// replace said (the journal keeps them for a run that can write them).
+struct Unwritten {
+    std::string folder;
+    struct stat was;
+    std::string bytes;
+};
+std::mutex g_unwrittenLock;
+std::vector<Unwritten> g_unwritten;  // the latest last
+std::atomic<size_t> g_unwrittenCount{0};
+constexpr size_t kMostUnwritten = 8;
+// Set while a settling reads the metadata file: the file itself is read.
+thread_local int t_settlingReads = 0;
+
+bool Unchanged(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+void KeepUnwritten(const std::string& folder, const struct stat& was, std::string bytes) {
+    std::lock_guard<std::mutex> guard(g_unwrittenLock);
+    for (auto it = g_unwritten.begin(); it != g_unwritten.end();)
+        it = it->folder == folder || (it->was.st_dev == was.st_dev && it->was.st_ino == was.st_ino)
+                 ? g_unwritten.erase(it)
+                 : it + 1;
+    if (g_unwritten.size() >= kMostUnwritten) g_unwritten.erase(g_unwritten.begin());
+    g_unwritten.push_back({folder, was, std::move(bytes)});
+    g_unwrittenCount = g_unwritten.size();
+}
+
+void ForgetUnwritten(const std::string& folder) {
+    if (g_unwrittenCount.load() == 0) return;
+    std::lock_guard<std::mutex> guard(g_unwrittenLock);
+    g_unwritten.erase(std::remove_if(g_unwritten.begin(), g_unwritten.end(),
+                                     [&](const Unwritten& u) { return u.folder == folder; }),
+                      g_unwritten.end());
+    g_unwrittenCount = g_unwritten.size();
+}
+
+// fd, a metadata file open with status st, or, where bytes were left
+// unwritten over it as it is, a file of them (st then has their size).
+int WithUnwritten(int fd, struct stat& st) {
+    if (g_unwrittenCount.load() == 0 || t_settlingReads) return fd;
+    std::lock_guard<std::mutex> guard(g_unwrittenLock);
+    for (auto it = g_unwritten.begin(); it != g_unwritten.end(); ++it) {
+        if (it->was.st_dev != st.st_dev || it->was.st_ino != st.st_ino) continue;
+        if (!Unchanged(it->was, st)) {
+            // Written since, or replaced: the journal's lines are read again.
+            g_unwritten.erase(it);
+            g_unwrittenCount = g_unwritten.size();
+            return fd;
+        }
+        const int held = ::memfd_create("metadata", MFD_CLOEXEC);
+        if (held < 0) return fd;
+        if (!zq_writeall(held, it->bytes.data(), it->bytes.size()) || ::lseek(held, 0, SEEK_SET) != 0) {
+            ::close(held);
+            return fd;
+        }
+        ::close(fd);
+        st.st_size = static_cast<off_t>(it->bytes.size());
+        return held;
+    }
+    return fd;
+}
+
+}  // namespace
+
 int CMOXClientHiddenFile::OpenForReading(int folderFd, const CZQString& path, struct stat& st,
                                          LoadResult& result) {
     const int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
@@ -329,7 +406,7 @@ int CMOXClientHiddenFile::OpenForReading(int folderFd, const CZQString& path, st
         return -1;
     }
     result = kLoadOK;
-    return fd;
+    return WithUnwritten(fd, st);
 }
 
 CMOXClientHiddenFile::LoadResult CMOXClientHiddenFile::LoadBytes(std::string& bytes, int folderFd,
@@ -509,15 +586,20 @@ void CMOXClientHiddenFile::SettleBeforeReading(int folderFd) const {
     if (t_leaveKilledRuns) return;
     // One look for a journal; most folders have none.
     struct stat st;
+    bool journal;
     if (folderFd >= 0) {
-        if (::fstatat(folderFd, ZQTempJournal::kJournalName, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+        journal = ::fstatat(folderFd, ZQTempJournal::kJournalName, &st, AT_SYMLINK_NOFOLLOW) == 0;
     } else {
-        std::string journal = Str(m_hiddenFilePath);
-        journal.resize(journal.size() - std::strlen(kHiddenFileName));
-        journal += ZQTempJournal::kJournalName;
-        if (::lstat(journal.c_str(), &st) != 0) return;
+        std::string path = Str(m_hiddenFilePath);
+        path.resize(path.size() - std::strlen(kHiddenFileName));
+        path += ZQTempJournal::kJournalName;
+        journal = ::lstat(path.c_str(), &st) == 0;
     }
     const CZQString folder = m_workingDir.IsEmpty() ? CZQString(".") : m_workingDir;
+    if (!journal) {
+        ForgetUnwritten(Str(folder));
+        return;
+    }
     // This process's own run there settled it when it came.
     if (ZQTempJournal::IsWorkingIn(Str(folder))) return;
     SettleKilledRuns(folder, folderFd, {}, false);
@@ -533,6 +615,7 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
     std::vector<ZQTempJournal::Intent> intents;
     const ZQTempJournal::JournalState state = ZQTempJournal::KilledRunsOf(dir, folderFd, intents);
     if (state != ZQTempJournal::JournalState::kKilled) {
+        ForgetUnwritten(dir);
         errno = e;
         return false;
     }
@@ -547,7 +630,9 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
     meta.SetSyncOnWrite(false);
     std::string bytes;
     struct stat metaStatus;
+    ++t_settlingReads;
     const LoadResult loaded = meta.LoadBytes(bytes, folderFd, &metaStatus);
+    --t_settlingReads;
     if (loaded == kLoadOK) EndLinesEndedByCR(bytes);
     bool changed = false;
     bool keepIntents = false;
@@ -646,8 +731,12 @@ bool CMOXClientHiddenFile::SettleKilledRuns(const CZQString& folderIn, int folde
             differs = true;
         }
         if (differs) {
-            if (meta.WriteBytesOver(out, metaStatus)) changed = true;
-            else keepIntents = true;
+            if (meta.WriteBytesOver(out, metaStatus)) {
+                changed = true;
+            } else {
+                keepIntents = true;
+                KeepUnwritten(dir, metaStatus, std::move(out));
+            }
         }
     } else if (loaded == kLoadUnreadable) {
         keepIntents = true;

@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "foundation/datetime/CVRDateTime.h"
+#include "foundation/files/ZQCrc32.h"
+#include "foundation/files/ZQTempJournal.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -517,5 +520,60 @@ TEST_F(HiddenFileTest, RunsAreReadUpToTheSizeCap) {
                       ? RunsOfHiddenFile::kLoadOK
                       : RunsOfHiddenFile::kLoadUnreadable,
                   reader.Open(file, -1, nullptr));
+    }
+}
+
+// A killed run's journal names the line a file it placed is to have; where
+// the settling that writes it finds no room (here past the size a file may
+// grow to), the line stays in the journal, and this process's readers read
+// the metadata file as the journal's lines make it while it is as it was:
+// not once it has changed, nor once the journal is gone. Each row: what
+// happens before the read.
+TEST_F(HiddenFileTest, LinesThatCannotBeWrittenAreReadFromTheJournal) {
+    enum Between { kNothing, kWrittenMeanwhile, kJournalMovedAway };
+    const struct Row {
+        const char* what;
+        Between between;
+        bool fromJournal;
+    } rows[] = {
+        {"nothing", kNothing, true},
+        {"the metadata file written meanwhile", kWrittenMeanwhile, false},
+        {"the journal moved away", kJournalMovedAway, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempDir work;
+        const std::string header = "MOXBranch=Br\nMOXRepository=Main\nMOXMainlineUUID=U\nMOXBranchRepositoryID=7\n";
+        work.write("a.txt", "two\n");
+        const uint32_t two = ZQCrc32Update(0, "two\n", 4);
+        const std::string meta = header + "a.txt;1;1;1000;|1|2\n";
+        work.write(".MyMOXServerInfo", meta);
+        const std::string journal = work.file(ZQTempJournal::kJournalName);
+        work.write(ZQTempJournal::kJournalName,
+                   std::to_string(tmoxtest::GonePid()) + " =a.txt;" + std::to_string(two) + ";2;0;|3|4\n");
+        ::chmod(journal.c_str(), 0600);
+        {
+            // Room for the file as it is, not for it with the new line.
+            const tmoxtest::FileSizeLimit limit(meta.size() + 2);
+            EXPECT_FALSE(CMOXClientHiddenFile::SettleKilledRuns(Z(work.path()), -1, {}, false));
+        }
+        EXPECT_EQ(meta, tmoxtest::TempDir::read(work.file(".MyMOXServerInfo")));
+        ASSERT_TRUE(tmoxtest::Exists(journal)) << "the line waits for room";
+        if (row.between == kWrittenMeanwhile) work.write(".MyMOXServerInfo", meta + "b.txt;5;;7;|0|0\n");
+        if (row.between == kJournalMovedAway) {
+            ASSERT_EQ(0, ::rename(journal.c_str(), work.file("moved").c_str()));
+        }
+        // Read as it stands: no settling again (which would find room now),
+        // but where no journal stands.
+        std::unique_ptr<CMOXClientHiddenFile::LeaveKilledRuns> leave(
+            row.between == kJournalMovedAway ? nullptr : new CMOXClientHiddenFile::LeaveKilledRuns());
+        const std::string before = tmoxtest::TempDir::read(work.file(".MyMOXServerInfo"));
+        CMOXClientHiddenFile hf(Z(work.path()));
+        uint64_t crc = 0;
+        CZQString version;
+        ASSERT_TRUE(hf.GetMOXFileInfo(Z("a.txt"), crc, nullptr, &version));
+        EXPECT_EQ(row.fromJournal ? two : 1u, crc);
+        EXPECT_EQ(row.fromJournal ? "2" : "1", S(version));
+        EXPECT_EQ(before, tmoxtest::TempDir::read(work.file(".MyMOXServerInfo"))) << "a read writes nothing";
     }
 }

@@ -172,13 +172,16 @@ protected:
         return tmoxtest::RunProgram(kSetpriv, args);
     }
     // The working directory holds version 1 of every file, recorded.
-    void StartWithVersionOne() {
+    // times: the get's -t option (none: its default).
+    void StartWithVersionOne(const char* times = nullptr) {
         for (const std::string& name : tmoxtest::Names(m_work.path())) {
             const std::string path = m_work.file(name);
             ::chmod(path.c_str(), 0644);
             ::unlink(path.c_str());
         }
-        auto r = Get(m_older);
+        std::vector<std::string> args = GetArgs(m_older);
+        if (times) args.push_back(times);
+        auto r = tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), args);
         ASSERT_EQ(0, r.exitCode) << r.err;
         for (int i = 0; i < kFiles; ++i) ASSERT_EQ(Bytes(1, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
     }
@@ -395,6 +398,57 @@ TEST_F(GetLocalErrorsTest, LinesGivenWayBeforePlacingAreTrueAgainAfterTheRunStop
         EXPECT_EQ(0, r.exitCode) << r.err;
         for (int i = 0; i < kFiles; ++i)
             EXPECT_EQ(Bytes(2, i), tmoxtest::TempDir::read(m_work.file(Name(i)))) << Name(i);
+    }
+}
+
+// A get stopped by a full disk leaves the lines of the files it placed in
+// the folder's journal, the metadata file finding no room for them either.
+// While the disk stays full a listing there cannot write them either: it
+// tells each file as the journal's lines have it (a placed one current, not
+// old and modified by the old line), changes nothing and leaves the
+// journal; once there is room the next listing writes them.
+TEST_F(GetLocalErrorsTest, AListingOnAFullDiskTellsWhatTheJournalsLinesSay) {
+    if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";
+    // The lines record the versions' times: the get's placing, in the
+    // clock's second, never shares theirs (no line gives way before it).
+    StartWithVersionOne("-tmodify");
+    const std::string full = "TMOX_TEST_LOCAL_FAULT=write:ENOSPC:0:" + m_work.path();
+    // Room for two files' contents, not for the metadata file's after them.
+    auto r = Get(m_newer, {"TMOX_TEST_LOCAL_FAULT=write:ENOSPC:16100:" + m_work.path()});
+    EXPECT_EQ(1, r.exitCode) << r.err;
+    std::set<std::string> placed;
+    for (int i = 0; i < kFiles; ++i)
+        if (tmoxtest::TempDir::read(m_work.file(Name(i))) == Bytes(2, i)) placed.insert(Name(i));
+    ASSERT_FALSE(placed.empty()) << r.out << r.err;
+    const std::string journal = m_work.file(".MyMOXServerInfo.temps");
+    ASSERT_TRUE(tmoxtest::Exists(journal)) << "nothing left to tell";
+    const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));
+    const std::string lines = tmoxtest::TempDir::read(journal);
+    for (const bool room : {false, true}) {
+        SCOPED_TRACE(room ? "room made" : "the disk still full");
+        auto listing = tmoxtest::RunProgram(
+            tmoxtest::TmoxProgramPath(),
+            {"ls", "/", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_newer.port()), "-yann:pw"}, "",
+            room ? std::vector<std::string>{} : std::vector<std::string>{full});
+        EXPECT_EQ(0, listing.exitCode) << listing.err;
+        for (int i = 0; i < kFiles; ++i) {
+            const size_t at = listing.out.find(" " + Name(i) + " ");
+            ASSERT_NE(std::string::npos, at) << listing.out;
+            const std::string shown = listing.out.substr(at, listing.out.find('\n', at) - at);
+            EXPECT_NE(std::string::npos, shown.find(placed.count(Name(i)) ? " current " : " old ")) << shown;
+            EXPECT_EQ(std::string::npos, shown.find("modified")) << shown;
+        }
+        EXPECT_EQ(!room, tmoxtest::Exists(journal));
+        if (!room) {
+            EXPECT_EQ(meta, tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")));
+            EXPECT_EQ(lines, tmoxtest::TempDir::read(journal));
+            continue;
+        }
+        const auto recorded = tmoxtest::ReadMetadataLines(m_work.path());
+        for (int i = 0; i < kFiles; ++i) {
+            ASSERT_TRUE(recorded.count(Name(i))) << Name(i);
+            EXPECT_EQ(placed.count(Name(i)) ? "2" : "1", recorded.at(Name(i)).version) << Name(i);
+        }
     }
 }
 
