@@ -134,6 +134,20 @@ private:
     CMOXServerMessageListener* m_oldListener;
 };
 
+// The request step's wait cursor: takes off what it put on.
+class BusyCursor {
+public:
+    BusyCursor(CMOXWaitCursor* cursor, bool show) : m_cursor(show && cursor && cursor->SetWaitCursor() ? cursor : nullptr) {}
+    ~BusyCursor() {
+        if (m_cursor) m_cursor->RestoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    CMOXWaitCursor* m_cursor;
+};
+
 }  // namespace
 
 void CMOXComms::DropSocket() {
@@ -141,13 +155,14 @@ void CMOXComms::DropSocket() {
     m_socket.reset();
 }
 
-uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestResponse*& reply, bool /*noBusyCursor*/) {
+uint8_t CMOXComms::ProcessRequestWithResponse(CZQRequest* request, CZQRequestResponse*& reply, bool noBusyCursor) {
     bool idle = false;
     if (!m_requestInFlight.compare_exchange_strong(idle, true)) return CMOXCommsStatus::kBusy;
     struct InFlightFlag {
         std::atomic<bool>& flag;
         ~InFlightFlag() { flag = false; }
     } clearOnReturn{m_requestInFlight};
+    const BusyCursor busy(m_progress.waitCursor, !m_noBusyCursor && !noBusyCursor);
     reply = nullptr;
     const uint8_t sent = SendStep(request);
     if (sent != CMOXCommsStatus::kOK) return sent;

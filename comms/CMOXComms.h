@@ -445,6 +445,10 @@ public:
     // object; not owned). Null: none.
     void SetExternalAuthLibrary(const VRExternalAuthPlugin* library) { m_exAuthLibrary = library; }
     void SetNoBusyCursor(bool on) { m_noBusyCursor = on; }
+    // The front end's wait cursor (not owned; null: none): each request
+    // shows it unless this object or the call says no busy cursor, and the
+    // progress callback takes it away while Cancel can be clicked.
+    void SetWaitCursor(CMOXWaitCursor* cursor) { m_progress.waitCursor = cursor; }
     // Told whenever the server turns out to be out of reach (a connection
     // that cannot be made or is lost; false) or to answer again (true), once
     // per change. It may be called from whichever thread drives this object.

@@ -19,6 +19,7 @@ const char* const g_cpszLabellingProgressText = "Labeling in progress: %s files 
 CMOXProgressTarget::~CMOXProgressTarget() = default;
 CMOXAdvancedFilterProgress::~CMOXAdvancedFilterProgress() = default;
 CMOXServerMessageListener::~CMOXServerMessageListener() = default;
+CMOXWaitCursor::~CMOXWaitCursor() = default;
 
 namespace {
 
@@ -101,12 +102,24 @@ void MarkCancelled(CZQRequestStatusResponse& message) {
 
 bool IsStreaming(const CZQSocketInd& socket) { return (socket.GetFlags() & CZQSocketInd::kFlagBusy) != 0; }
 
-void ClearCancelTarget(CMOXProgressTarget& target) {
-    target.m_cancelSocket = nullptr;
-    target.m_cancelId = 0xFFFFFFFFu;
+// Takes the wait cursor off while a cancellable target shows, so that
+// Cancel can be clicked (one override cursor for each message shown).
+void ReleaseWaitCursor(CMOXWaitCursor* cursor, CMOXProgressTarget& target) {
+    if (!cursor || !target.m_cancellable || !cursor->IsOverrideActive()) return;
+    cursor->RestoreOverrideCursor();
+    target.m_cursorReleased = true;
 }
 
-void HandleGenericCancel(CMOXProgressTarget* target, CZQRequestStatusResponse* message) {
+// A cancel was sent or marked: the target is done with, and the wait cursor
+// it took away comes back while the operation winds down.
+void ClearCancelTarget(CMOXWaitCursor* cursor, CMOXProgressTarget& target) {
+    target.m_cancelSocket = nullptr;
+    target.m_cancelId = 0xFFFFFFFFu;
+    if (cursor && target.m_cursorReleased && !cursor->IsOverrideActive() && cursor->SetWaitCursor())
+        target.m_cursorReleased = false;
+}
+
+void HandleGenericCancel(CMOXWaitCursor* cursor, CMOXProgressTarget* target, CZQRequestStatusResponse* message) {
     if (!target || !target->WasCancelled() || !target->m_cancelSocket) return;
     CZQSocketInd& socket = *target->m_cancelSocket;
     bool done = false;
@@ -124,10 +137,10 @@ void HandleGenericCancel(CMOXProgressTarget* target, CZQRequestStatusResponse* m
             done = true;
         }
     }
-    if (done) ClearCancelTarget(*target);
+    if (done) ClearCancelTarget(cursor, *target);
 }
 
-void HandleTransferCancel(CMOXProgressTarget* target, CZQRequestStatusResponse* message) {
+void HandleTransferCancel(CMOXWaitCursor* cursor, CMOXProgressTarget* target, CZQRequestStatusResponse* message) {
     if (!target || !target->WasCancelled() || !target->m_cancelSocket) return;
     CZQSocketInd& socket = *target->m_cancelSocket;
     bool done = false;
@@ -147,7 +160,7 @@ void HandleTransferCancel(CMOXProgressTarget* target, CZQRequestStatusResponse* 
             SendCancel(socket, target->m_cancelId);
         done = true;
     }
-    if (done) ClearCancelTarget(*target);
+    if (done) ClearCancelTarget(cursor, *target);
 }
 
 void AnswerAuthRequest(CMOXProgressState& state, const CZQRequestStatusResponse& message) {
@@ -181,9 +194,11 @@ void ShowMessage(CMOXProgressState& state, CZQRequestStatusResponse& message) {
     if (state.labelling) {
         ShowLabelling(*state.labelling, text);
     } else if (Usable(state.fileAddOrGet)) {
+        ReleaseWaitCursor(state.waitCursor, *state.fileAddOrGet);
         state.fileAddOrGet->SetFileTransferProgress(CZQString::fromUTF8(text.c_str()));
         state.fileAddOrGet->ProcessEvents();
     } else if (Usable(state.generic)) {
+        ReleaseWaitCursor(state.waitCursor, *state.generic);
         ShowGeneric(*state.generic, text);
         state.generic->ProcessEvents();
     }
@@ -241,8 +256,8 @@ void MOXServerProgressCallBack(CZQRequestStatusResponse* message) {
     } else {
         KeepAlive(*state);
     }
-    HandleGenericCancel(state->generic, message);
-    HandleTransferCancel(state->fileAddOrGet, message);
+    HandleGenericCancel(state->waitCursor, state->generic, message);
+    HandleTransferCancel(state->waitCursor, state->fileAddOrGet, message);
 }
 
 void MOXServerProgressSocketCallBack(void* record) {

@@ -51,6 +51,22 @@ public:
     // while the choice is not yet made, then marks it made.
     bool m_showByteCounts = false;
     bool m_byteCountChoiceMade = false;
+    // The callback took the application's wait cursor away so that Cancel
+    // can be clicked.
+    bool m_cursorReleased = false;
+};
+
+// The application's wait cursor, kept as a stack of override cursors (the
+// desktop client's); a front end without one installs none.
+class CMOXWaitCursor {
+public:
+    virtual ~CMOXWaitCursor();
+    // Whether an override cursor is on.
+    virtual bool IsOverrideActive() const = 0;
+    // Puts the wait cursor on; false when nothing can show it here.
+    virtual bool SetWaitCursor() = 0;
+    // Takes one override cursor off.
+    virtual void RestoreOverrideCursor() = 0;
 };
 
 // Receives the partial results of a filtered file search.
@@ -84,6 +100,8 @@ struct CMOXProgressState {
     CMOXProgressTarget* fileAddOrGet = nullptr;
     CMOXProgressTarget* generic = nullptr;
     CMOXServerMessageListener* listener = nullptr;
+    // The front end's wait cursor, or none.
+    CMOXWaitCursor* waitCursor = nullptr;
     CZQSocket* authCallbackSocket = nullptr;
     CZQString authCallbackTargetForSSO;
 };

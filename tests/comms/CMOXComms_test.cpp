@@ -78,6 +78,23 @@ public:
     std::function<void()> onEvents;
 };
 
+// The application's override cursors, as a stack depth (taking one off an
+// empty stack does nothing, as in the desktop client).
+class FakeWaitCursor : public CMOXWaitCursor {
+public:
+    bool IsOverrideActive() const override { return depth > 0; }
+    bool SetWaitCursor() override {
+        ++depth;
+        ++sets;
+        if (depth > peak) peak = depth;
+        return true;
+    }
+    void RestoreOverrideCursor() override {
+        if (depth > 0) --depth;
+    }
+    int depth = 0, peak = 0, sets = 0;
+};
+
 class CommsTest : public ::testing::Test {
 protected:
     void Start(std::vector<std::string> extra = {}) {
@@ -566,9 +583,13 @@ TEST_F(CommsTest, CancelStopsALongTransferAndLeavesNoFile) {
         FakeProgress progress;
         progress.m_cancellable = true;
         progress.m_transferDirection = 2;
+        FakeWaitCursor cursor;
+        m_comms.SetWaitCursor(&cursor);
         int shown = 0;
+        std::vector<int> cursorWhileShown;
         progress.onEvents = [&]() {
             ++shown;
+            cursorWhileShown.push_back(cursor.depth);
             if (r.cancel) progress.cancelled = true;
         };
         CMOXRequestGetFile get;
@@ -581,10 +602,18 @@ TEST_F(CommsTest, CancelStopsALongTransferAndLeavesNoFile) {
                                     m_comms.GetSessionId());
             status = m_comms.ProcessRequestWithResponse(&get, reply);
         }
+        m_comms.SetWaitCursor(nullptr);
         std::unique_ptr<CZQRequestResponse> owned(reply);
         EXPECT_EQ(r.status, status) << Text(m_comms.GetLastErrorMessage());
         EXPECT_GT(shown, 0);
         EXPECT_FALSE(progress.labels.empty());
+        // The request's wait cursor is off while Stop can be clicked; a
+        // cancel puts it back until the request ends, which takes it off.
+        ASSERT_FALSE(cursorWhileShown.empty());
+        EXPECT_EQ(0, cursorWhileShown.front());
+        EXPECT_EQ(r.cancel ? 2 : 1, cursor.sets);
+        EXPECT_EQ(0, cursor.depth);
+        EXPECT_EQ(!r.cancel, progress.m_cursorReleased);
         if (r.cancel) {
             EXPECT_EQ("Operation cancelled.", Text(m_comms.GetLastErrorMessage()));
             // Cancelled well before the end: far fewer progress messages.
@@ -971,6 +1000,96 @@ TEST(ProgressCallback, CallbackStateIsPerThread) {
     MOXServerProgressCallBack(&message);
     EXPECT_EQ(std::vector<std::string>{"here"}, shown.labels);
     EXPECT_EQ(std::vector<std::string>{"elsewhere"}, hidden.labels);
+}
+
+// The request step shows the wait cursor unless the object or the call says
+// no busy cursor, and takes off what it put on.
+TEST_F(CommsTest, TheRequestStepShowsTheWaitCursor) {
+    Start();
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    struct Row {
+        bool objectSaysNo, callSaysNo;
+        int peak;
+    } rows[] = {{false, false, 1}, {false, true, 0}, {true, false, 0}};
+    for (const Row& r : rows) {
+        FakeWaitCursor cursor;
+        m_comms.SetWaitCursor(&cursor);
+        m_comms.SetNoBusyCursor(r.objectSaysNo);
+        CZQRequestGetAboutText about;
+        CZQRequestResponse* reply = nullptr;
+        EXPECT_EQ(0, m_comms.ProcessRequestWithResponse(&about, reply, r.callSaysNo));
+        delete reply;
+        EXPECT_EQ(r.peak, cursor.peak) << r.objectSaysNo << r.callSaysNo;
+        EXPECT_EQ(0, cursor.depth);
+    }
+    m_comms.SetNoBusyCursor(false);
+    m_comms.SetWaitCursor(nullptr);
+}
+
+// Each message shown by a cancellable file-transfer or generic dialog takes
+// one override cursor off, so that Cancel can be clicked; a dialog without
+// Cancel, one already cancelled, and the labelling dialog leave them.
+TEST(ProgressCallback, ACancellableDialogTakesTheWaitCursorAway) {
+    enum Slot { kGeneric, kTransfer, kLabelling };
+    struct Row {
+        Slot slot;
+        bool cancellable, cancelled;
+        int before, after;
+    } rows[] = {
+        {kGeneric, true, false, 2, 0},  // two messages
+        {kGeneric, false, false, 2, 2},
+        {kGeneric, true, true, 2, 2},
+        {kGeneric, true, false, 0, 0},  // no override cursor: nothing released
+        {kTransfer, true, false, 1, 0},
+        {kTransfer, false, false, 1, 1},
+        {kLabelling, true, false, 1, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "slot " << r.slot << " before " << r.before);
+        CMOXProgressState state;
+        FakeWaitCursor cursor;
+        cursor.depth = r.before;
+        state.waitCursor = &cursor;
+        FakeProgress dialog;
+        dialog.m_cancellable = r.cancellable;
+        dialog.cancelled = r.cancelled;
+        (r.slot == kGeneric ? state.generic : r.slot == kTransfer ? state.fileAddOrGet : state.labelling) = &dialog;
+        Show(state, "12 files 400");
+        Show(state, "13 files 400");
+        EXPECT_EQ(r.after, cursor.depth);
+        EXPECT_EQ(r.after != r.before, dialog.m_cursorReleased);
+        EXPECT_EQ(0, cursor.sets);
+    }
+}
+
+// Once a cancel is sent, the wait cursor that a dialog took away comes back
+// (once, and only where no override cursor is on again).
+TEST(ProgressCallback, ACancelSentPutsTheWaitCursorBack) {
+    struct Row {
+        bool releasedFirst;
+        bool overrideAgain;
+        int sets;
+    } rows[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}};
+    for (const Row& r : rows) {
+        CMOXProgressState state;
+        FakeWaitCursor cursor;
+        cursor.depth = r.releasedFirst ? 1 : 0;
+        state.waitCursor = &cursor;
+        CZQSocket unconnected;
+        FakeProgress dialog;
+        dialog.m_cancellable = true;
+        dialog.m_cancelSocket = &unconnected;
+        dialog.m_cancelId = 5;
+        state.generic = &dialog;
+        Show(state, "10% a tenth");
+        EXPECT_EQ(r.releasedFirst, dialog.m_cursorReleased);
+        if (r.overrideAgain) cursor.depth = 1;
+        dialog.cancelled = true;
+        Show(state, "20% a fifth");
+        EXPECT_EQ(nullptr, dialog.m_cancelSocket);
+        EXPECT_EQ(r.sets, cursor.sets) << r.releasedFirst << r.overrideAgain;
+        EXPECT_EQ(r.releasedFirst || r.overrideAgain ? 1 : 0, cursor.depth);
+    }
 }
 
 TEST(ProgressCallback, CancelledWithoutATargetSendsNothing) {

@@ -2,6 +2,16 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QThread>
+
+namespace {
+
+bool OnApplicationThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return qobject_cast<QGuiApplication*>(app) && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
 
 CVRChangeCursor::CVRChangeCursor(Qt::CursorShape shape) { SetOverrideCursor(shape); }
 
@@ -18,4 +28,23 @@ void CVRChangeCursor::UnsetOverrideCursor() {
     if (m_count <= 0) return;
     QGuiApplication::restoreOverrideCursor();
     --m_count;
+}
+
+CVRApplicationWaitCursor& CVRApplicationWaitCursor::Instance() {
+    static CVRApplicationWaitCursor cursor;
+    return cursor;
+}
+
+bool CVRApplicationWaitCursor::IsOverrideActive() const {
+    return OnApplicationThread() && QGuiApplication::overrideCursor() != nullptr;
+}
+
+bool CVRApplicationWaitCursor::SetWaitCursor() {
+    if (!OnApplicationThread()) return false;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    return true;
+}
+
+void CVRApplicationWaitCursor::RestoreOverrideCursor() {
+    if (OnApplicationThread()) QGuiApplication::restoreOverrideCursor();
 }

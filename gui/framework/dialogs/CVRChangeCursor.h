@@ -6,6 +6,8 @@
 
 #include <Qt>
 
+#include "comms/MOXServerProgress.h"
+
 class CVRChangeCursor {
 public:
     CVRChangeCursor() = default;
@@ -21,4 +23,15 @@ public:
 
 private:
     int32_t m_count = 0;
+};
+
+// The application's override cursors as the communications layer's wait
+// cursor: only where a Qt application exists, and only on its thread (a
+// request run by a worker shows no cursor).
+class CVRApplicationWaitCursor : public CMOXWaitCursor {
+public:
+    static CVRApplicationWaitCursor& Instance();
+    bool IsOverrideActive() const override;
+    bool SetWaitCursor() override;
+    void RestoreOverrideCursor() override;
 };

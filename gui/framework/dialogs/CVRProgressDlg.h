@@ -51,9 +51,6 @@ public:
     void setFileTransferProgress(const CZQString& message);
 
     bool m_elideLabel = true;
-    // The progress callback took the wait cursor away so that Cancel can be
-    // clicked.
-    bool m_cursorRestored = false;
 
     // The progress target.
     void SetLabelText(const CZQString& text) override;

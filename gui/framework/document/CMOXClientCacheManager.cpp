@@ -6,6 +6,7 @@
 
 #include "comms/MOXUserSummaries.h"
 #include "foundation/files/CZQRegistry.h"
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
@@ -49,6 +50,7 @@ CMOXClientCacheManager::CMOXClientCacheManager(CMOXClientDoc* clientDoc)
 CMOXClientCacheManager::CMOXClientCacheManager(CMOXClientDoc* clientDoc,
                                                const CMOXAsyncCommsManager::Settings& asyncSettings)
     : m_comms(this), m_syntaxHighlighterFactory(clientDoc), m_asyncComms(&m_comms, *this, ForThisBuild(asyncSettings)) {
+    m_comms.SetWaitCursor(&CVRApplicationWaitCursor::Instance());
     for (const auto& maker : CMOXDocumentParts::CacheParts()) {
         std::unique_ptr<CMOXCachePart> part = maker.second(clientDoc, this);
         if (!part) continue;

@@ -13,10 +13,12 @@
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 
 #include "comms/CMOXComms.h"
 #include <QMessageBox>
 
+#include "gui/framework/dialogs/CVRChangeCursor.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -282,7 +284,8 @@ private slots:
     }
 
     // Stop clicked while a slowed download runs: the request ends cancelled
-    // and no partial file is left; the connection goes on.
+    // and no partial file is left; the connection goes on. The request's wait
+    // cursor is off while Stop can be clicked, and none is left on after.
     void stopCancelsASlowedDownload() {
         tmoxtest::DevServer server;
         QVERIFY2(server.Start({"--user", "ann:secret", "--fault", "delay=100", "--line", "mainline Demo", "--line",
@@ -294,6 +297,7 @@ private slots:
                                                    false, false, false)),
                  0);
         QCOMPARE(int(comms.ServerConnect(false)), 0);
+        comms.SetWaitCursor(&CVRApplicationWaitCursor::Instance());
         tmoxtest::TempDir folder;
         const std::string target = folder.path() + "/big.bin";
 
@@ -301,20 +305,48 @@ private slots:
         CMOXProgressDlg dialog(nullptr, CZQString("Get"), true);
         dialog.show();
         int clicks = 0;
+        bool waitCursorAtClick = true;
         QTimer::singleShot(0, [&]() {
             ++clicks;
+            waitCursorAtClick = QGuiApplication::overrideCursor() != nullptr;
             QTest::mouseClick(ButtonOf(dialog), Qt::LeftButton);
         });
         CMOXRequestGetFileResp* reply = nullptr;
-        const uint8_t status = comms.GetFile(CZQString("Demo"), CZQString("Demo/big.bin"), kEOLUnix, CZQString(),
-                                             CZQString(target.c_str()), kFileDateCurrent, reply, &dialog);
+        uint8_t status;
+        {
+            // The wait cursor of the command that asked for the file.
+            CVRChangeCursor wait(Qt::WaitCursor);
+            status = comms.GetFile(CZQString("Demo"), CZQString("Demo/big.bin"), kEOLUnix, CZQString(),
+                                   CZQString(target.c_str()), kFileDateCurrent, reply, &dialog);
+        }
         std::unique_ptr<CMOXRequestGetFileResp> owned(reply);
         QCOMPARE(clicks, 1);
+        QVERIFY(!waitCursorAtClick);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(dialog.wasCanceled());
         QCOMPARE(int(status), 76);
         QCOMPARE(dialog.m_cancelSocket, nullptr);
         QCOMPARE(tmoxtest::Names(folder.path()), std::vector<std::string>());
         QVERIFY(comms.IsConnected());
+    }
+
+    // The application's wait cursor is shown on its own thread only.
+    void waitCursorOnlyOnTheApplicationThread() {
+        CVRApplicationWaitCursor& cursor = CVRApplicationWaitCursor::Instance();
+        bool setElsewhere = true, activeElsewhere = true;
+        QVERIFY(cursor.SetWaitCursor());
+        std::thread other([&]() {
+            setElsewhere = cursor.SetWaitCursor();
+            activeElsewhere = cursor.IsOverrideActive();
+            cursor.RestoreOverrideCursor();
+        });
+        other.join();
+        QVERIFY(!setElsewhere);
+        QVERIFY(!activeElsewhere);
+        QVERIFY(cursor.IsOverrideActive());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        cursor.RestoreOverrideCursor();
+        QVERIFY(!cursor.IsOverrideActive());
     }
 };
 
