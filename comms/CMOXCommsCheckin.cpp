@@ -73,6 +73,8 @@ uint8_t CMOXComms::UndoCheckoutOrCheckinMultipleFiles(CMOXRequestBundledRequests
     StampMembers(bundle, m_sessionId);
     if (m_socket) m_socket->SetTempFilePrefix(ReceivingFolder(bundle));
     CZQRequestResponse* received = nullptr;
+    // The exchange takes a use of the connection of its own, given back here;
+    // the use taken above is given back once the files are in place.
     status = ExchangeUsing(bundle, CMOXProgressUse::Generic(progress, true, true), received);
     ServerDisconnect(false);
     if (m_socket) m_socket->SetTempFilePrefix(CZQString());

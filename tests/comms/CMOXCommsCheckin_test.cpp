@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <cstdlib>
 #include <sstream>
 #include <memory>
@@ -311,6 +312,57 @@ TEST_F(CommsCheckinTest, UndoingCheckoutsReleasesThemAndLeavesTheFiles) {
     ASSERT_TRUE(owned && owned->GetResponseAt(1));
     EXPECT_EQ(0, owned->GetResponseAt(1)->GetCommandStatus());
     EXPECT_FALSE(CheckedOut("u3.txt"));
+}
+
+// A caller that holds the connection keeps it through each check-in and
+// undo method: every one gives back exactly the use it took.
+TEST_F(CommsCheckinTest, TheCallersHoldOnTheConnectionSurvives) {
+    struct Row {
+        const char* what;
+        std::function<uint8_t(CZQString name)> run;
+    } rows[] = {
+        {"check-in bundle",
+         [&](CZQString name) {
+             CMOXRequestBundledRequests bundle;
+             bundle.AddRequest(Checkin(Text(name), kGetAfterCheckin).release());
+             CMOXRequestBundledRequestsResp* raw = nullptr;
+             const uint8_t status = m_comms.UndoCheckoutOrCheckinMultipleFiles(bundle, raw, nullptr);
+             delete raw;
+             return status;
+         }},
+        {"undo bundle",
+         [&](CZQString name) {
+             CMOXRequestBundledRequests bundle;
+             auto* undo = new CMOXRequestUncheckoutFile();
+             undo->m_filePath = Z("Main/" + Text(name));
+             undo->m_branch = "Main";
+             bundle.AddRequest(undo);
+             CMOXRequestBundledRequestsResp* raw = nullptr;
+             const uint8_t status = m_comms.UndoCheckoutMultipleFiles(bundle, raw, nullptr);
+             delete raw;
+             return status;
+         }},
+        {"one check-in",
+         [&](CZQString name) {
+             std::unique_ptr<CMOXRequestCheckinFile> request = Checkin(Text(name), kGetAfterCheckin);
+             CMOXRequestCheckinFileResp* raw = nullptr;
+             const uint8_t status = m_comms.CheckinFile(*request, raw);
+             delete raw;
+             return status;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Restart({"h.txt"});
+        Working("h.txt", "edited\n", 0644);
+        ASSERT_EQ(0, m_comms.ServerConnect(false));
+        ASSERT_EQ(1, m_comms.GetUseCount());
+        EXPECT_EQ(0, row.run(Z("h.txt"))) << Text(m_comms.GetLastErrorMessage());
+        EXPECT_EQ(1, m_comms.GetUseCount());
+        EXPECT_TRUE(m_comms.IsConnected());
+        EXPECT_EQ(0, m_comms.ServerDisconnect(false));
+        EXPECT_EQ(0, m_comms.GetUseCount());
+    }
 }
 
 // The bundle methods show progress in the generic target; only the check-in
