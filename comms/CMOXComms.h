@@ -671,8 +671,9 @@ public:
     // gives 0 with nothing handed back. when: the security timestamp.
     uint8_t GetSecurity(CMOXNewSecurity*& security, CVRDateTime& when);
     // The connection's own user (caller owns it; written on success only);
-    // 16 for any failure, the reason kept as the last error text.
-    uint8_t GetCurrentUserSummary(CMOXUserSummaryEntry*& user);
+    // 16 for any failure, the reason kept as the last error text. when: the
+    // user summaries' timestamp whenever the reply holds a list.
+    uint8_t GetCurrentUserSummary(CMOXUserSummaryEntry*& user, CVRDateTime& when);
     uint8_t GetServerAboutText(CZQString& text);
     // The whole reply when it is of the expected class, whatever the status.
     uint8_t GetProductUpdateInformation(CVRRequestGetProductUpdateInformationResponse*& reply);

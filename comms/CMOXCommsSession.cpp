@@ -27,6 +27,7 @@
 namespace {
 
 constexpr uint32_t kSecurityIndex = 4;
+constexpr uint32_t kUserSummariesIndex = 5;
 
 // Moves a received file to the path the user chose: a rename, or across
 // file systems a copy and a removal.
@@ -72,12 +73,14 @@ uint8_t CMOXComms::GetSecurity(CMOXNewSecurity*& security, CVRDateTime& when) {
     });
 }
 
-uint8_t CMOXComms::GetCurrentUserSummary(CMOXUserSummaryEntry*& user) {
+uint8_t CMOXComms::GetCurrentUserSummary(CMOXUserSummaryEntry*& user, CVRDateTime& when) {
     CMOXRequestGetUserSummaryList request;
     request.m_userName = m_userName;
     std::unique_ptr<CMOXUserSummaryEntry> found;
     const uint8_t status =
         RunOperation<CMOXRequestGetUserSummaryListResp>(request, [&](CMOXRequestGetUserSummaryListResp& reply) {
+            UpdateCacheTimestamp(reply.m_serverTimestamps.get());
+            if (reply.m_hasUsers) TimestampAt(reply.m_serverTimestamps.get(), kUserSummariesIndex, when);
             if (!reply.IsComplete() || !reply.m_hasUsers || reply.m_users.empty()) {
                 m_lastError = "The server sent no record of the user.";
                 return CMOXCommsStatus::kNoPayload;

@@ -46,7 +46,8 @@ CMOXResult MOXGetUserSummaryDetails(CMOXComms& comms, std::unique_ptr<CMOXUserDe
 CMOXResult MOXGetCurrentUserSummaryDetail(CMOXComms& comms, std::unique_ptr<CMOXUserDetail>& user) {
     user.reset();
     CMOXUserSummaryEntry* raw = nullptr;
-    const CMOXResult result = comms.ResultOf(comms.GetCurrentUserSummary(raw));
+    CVRDateTime when;
+    const CMOXResult result = comms.ResultOf(comms.GetCurrentUserSummary(raw, when));
     std::unique_ptr<CMOXUserSummaryEntry> entry(raw);
     if (result.Ok() && entry) user.reset(UserFromSummary(*entry));
     return result;

@@ -31,4 +31,15 @@ TEST(CommsUserSummaries, TimestampsGoToTheCacheAndTheFifthToTheCaller) {
     ASSERT_TRUE(when.IsDateTimeSet());
     EXPECT_EQ(cache.seconds[4], when.GetDateTimeAsDouble());
     EXPECT_FALSE(users.empty());
+
+    // The connection's own record: the same timestamps, the fifth to the caller.
+    CMOXUserSummaryEntry* raw = nullptr;
+    CVRDateTime mine;
+    ASSERT_EQ(0, comms.GetCurrentUserSummary(raw, mine)) << tmoxtest::Text(comms.GetLastErrorMessage());
+    std::unique_ptr<CMOXUserSummaryEntry> me(raw);
+    ASSERT_TRUE(me);
+    EXPECT_EQ("ann", tmoxtest::Text(me->m_userName));
+    EXPECT_EQ(before + 2, cache.updates);
+    ASSERT_TRUE(mine.IsDateTimeSet());
+    EXPECT_EQ(cache.seconds[4], mine.GetDateTimeAsDouble());
 }

@@ -721,7 +721,8 @@ TEST_F(CommsTest, SessionInformation) {
     EXPECT_TRUE(when.IsDateTimeSet());
 
     CMOXUserSummaryEntry* user = nullptr;
-    ASSERT_EQ(0, m_comms.GetCurrentUserSummary(user)) << Text(m_comms.GetLastErrorMessage());
+    CVRDateTime userWhen;
+    ASSERT_EQ(0, m_comms.GetCurrentUserSummary(user, userWhen)) << Text(m_comms.GetLastErrorMessage());
     std::unique_ptr<CMOXUserSummaryEntry> ownedUser(user);
     ASSERT_NE(nullptr, user);
 
@@ -747,8 +748,10 @@ TEST(CommsSessionFailures, OutValuesOnFailure) {
     EXPECT_EQ(9, comms.GetSecurity(security, when));
     EXPECT_EQ(nullptr, security);
     CMOXUserSummaryEntry* user = nullptr;
-    EXPECT_EQ(16, comms.GetCurrentUserSummary(user));
+    CVRDateTime unset;
+    EXPECT_EQ(16, comms.GetCurrentUserSummary(user, unset));
     EXPECT_EQ(nullptr, user);
+    EXPECT_FALSE(unset.IsDateTimeSet());
     CZQString text("kept");
     EXPECT_EQ(9, comms.GetServerAboutText(text));
     EXPECT_EQ("kept", Text(text));

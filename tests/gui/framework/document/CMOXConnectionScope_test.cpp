@@ -26,7 +26,8 @@ int RunCommand(CMOXClientDoc& doc, Leave leave) {
     if (!connection.IsConnected()) return -1;
     const int inside = doc.Comms()->GetUseCount();
     CMOXUserSummaryEntry* user = nullptr;
-    if (doc.Comms()->GetCurrentUserSummary(user) != kCmdStatusOK) return -2;
+    CVRDateTime when;
+    if (doc.Comms()->GetCurrentUserSummary(user, when) != kCmdStatusOK) return -2;
     delete user;
     if (leave == Leave::kEarlyReturn) return inside;
     if (leave == Leave::kException) throw std::runtime_error("thrown inside the scope");
