@@ -359,7 +359,7 @@ uint8_t CMOXComms::GetBranchDiff(const CZQString& firstBranch, const CZQString& 
         request.m_itemsTotal = total;
         CZQRequestResponse* raw = nullptr;
         {
-            CMOXProgressScope scope(m_progress.generic, progress, nullptr, m_sessionId);
+            CMOXProgressScope scope(m_progress.generic, progress, CancelSocket(), m_sessionId);
             status = ProcessRequestWithResponse(&request, raw);
         }
         std::unique_ptr<CZQRequestResponse> reply(raw);
@@ -583,7 +583,7 @@ uint8_t CMOXComms::GenerateAnnotationData(const CZQString& branch, const CZQStri
     if (status == CMOXCommsStatus::kOK) {
         CZQRequestResponse* raw = nullptr;
         {
-            CMOXProgressScope scope(m_progress.generic, progress, nullptr, m_sessionId);
+            CMOXProgressScope scope(m_progress.generic, progress, CancelSocket(), m_sessionId);
             status = ProcessRequestWithResponse(&request, raw, true);
         }
         std::unique_ptr<CZQRequestResponse> reply(raw);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,8 +15,10 @@
 #include "protocol/CMOXRequestDiffDetails.h"
 #include "protocol/CMOXRequestHistory.h"
 #include "protocol/CMOXRequestProperty.h"
+#include "protocol/CZQSocket.h"
 #include "records/CMOXAnalyzeRiskFileList.h"
 #include "records/CMOXAnnotationLine.h"
+#include "records/CMOXAnnotationParameters.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchDiffResultsObj.h"
 #include "records/CMOXEvent.h"
@@ -26,6 +29,7 @@
 #include "records/CRepositoryObj.h"
 #include "records/structDiffReportOptions.h"
 #include "support/DevServer.h"
+#include "support/QuietProgress.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -293,6 +297,56 @@ TEST_F(CommsHistoryTest, DifferenceQueries) {
     ASSERT_NE(nullptr, risk);
     ASSERT_EQ(2u, risk->GetCount());
     EXPECT_EQ(2.0, risk->FetchMOXAnalyzeRiskFileListObjAt(1)->m_riskScore);
+}
+
+// The operations that take a progress dialog hand a cancellable one the
+// session, so that its Cancel reaches the server; one without Cancel gets
+// nothing.
+TEST_F(CommsHistoryTest, ACancellableProgressDialogGetsTheSession) {
+    Start();
+    ASSERT_EQ(0, m_comms.ServerConnect(false));
+    struct Row {
+        const char* what;
+        std::function<uint8_t(CMOXProgressTarget*)> run;
+    } rows[] = {
+        {"branch comparison",
+         [&](CMOXProgressTarget* progress) {
+             CMOXBranchDiffResultsList* rows = nullptr;
+             const uint8_t status = m_comms.GetBranchDiff("Main", "Dev", "Main", true, rows, progress);
+             delete rows;
+             return status;
+         }},
+        {"annotation",
+         [&](CMOXProgressTarget* progress) {
+             CMOXAnnotationParameters parameters;
+             CMOXAnnotationLineList* lines = nullptr;
+             CMOXAnnotationEventDataList* events = nullptr;
+             const uint8_t status =
+                 m_comms.GenerateAnnotationData("Main", "Main/a.txt", &parameters, lines, events, progress);
+             delete lines;
+             delete events;
+             return status;
+         }},
+        {"risk analysis",
+         [&](CMOXProgressTarget* progress) {
+             CMOXAnalyzeRiskFileList* risk = nullptr;
+             const uint8_t status = m_comms.AnalyzeRisk(risk, "Main", "Main", nullptr, CVRDateTime(), false, 0, "", "",
+                                                        CMOXZQDatabaseConfiguration(), 0xFFFFFFFFu, "", "", progress);
+             delete risk;
+             return status;
+         }},
+    };
+    for (const Row& row : rows) {
+        for (bool cancellable : {true, false}) {
+            SCOPED_TRACE(testing::Message() << row.what << (cancellable ? ", cancellable" : ", no Cancel"));
+            tmoxtest::QuietProgress progress;
+            progress.m_cancellable = cancellable;
+            EXPECT_EQ(0, row.run(&progress)) << Text(m_comms.GetLastErrorMessage());
+            EXPECT_EQ(cancellable ? static_cast<CZQSocketInd*>(m_comms.GetSocket()) : nullptr, progress.m_cancelSocket);
+            EXPECT_EQ(nullptr, m_comms.Progress().generic);
+        }
+    }
+    m_comms.ServerDisconnect(false);
 }
 
 TEST_F(CommsHistoryTest, BranchQueries) {
