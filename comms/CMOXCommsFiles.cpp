@@ -200,13 +200,12 @@ uint8_t CMOXComms::GetFileToTemp(CMOXRequestGetFile& request, const CZQString& t
     if (status == CMOXCommsStatus::kOK) status = ProcessRequestWithResponse(&request, received, true);
     ServerDisconnect(false);
     reply = dynamic_cast<CMOXRequestGetFileResp*>(received);
-    if (!reply || status != CMOXCommsStatus::kOK) {
-        // A refusal hands back no reply (its text is the last error); no
-        // reply object is a failure, never a success without a file.
+    if (!reply) {
+        // No reply object is a failure, never a success without a file.
         delete received;
-        reply = nullptr;
         if (status == CMOXCommsStatus::kOK) status = JudgeReply(request, nullptr);
     } else if (!reply->GetLocalFilename().IsEmpty()) {
+        // A refusal comes back too, for its text.
         RenameTemporary(*reply, tag);
     }
     ServerDisconnect(false);

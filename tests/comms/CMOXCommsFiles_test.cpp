@@ -70,9 +70,13 @@ TEST_F(CommsFilesTest, ToATemporaryFileNamedForBranchVersionAndFile) {
     // The copy is the reply's: it goes with it.
     reply.reset();
     EXPECT_FALSE(tmoxtest::Exists(name)) << name;
-    // A file the server does not have: its refusal, no reply.
+    // A file the server does not have: its refusal, handed back with its
+    // text and no file.
     EXPECT_NE(0, m_comms.GetFileToTemp("Main", "Main/none.txt", kEOLUnix, raw));
-    EXPECT_EQ(nullptr, raw);
+    std::unique_ptr<CMOXRequestGetFileResp> refusal(raw);
+    ASSERT_TRUE(refusal);
+    EXPECT_FALSE(refusal->GetErrorTextRef().IsEmpty());
+    EXPECT_TRUE(refusal->GetLocalFilename().IsEmpty());
 }
 
 // The working file's state before the get is a column: what it holds after,

@@ -117,7 +117,9 @@ public:
         other.GetFileToTemp(CZQString(branch), path, kEOLUnix, entry->m_version, got);
         std::unique_ptr<CMOXRequestGetFileResp> reply(got);
         other.ServerDisconnect(true);
-        return reply ? tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr()) : "?";
+        return reply && !reply->GetLocalFilename().IsEmpty()
+                   ? tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr())
+                   : "?";
     }
 
 private:

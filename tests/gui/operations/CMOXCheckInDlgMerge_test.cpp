@@ -107,9 +107,10 @@ struct FailingMerge {
     std::string ServerBytes(const char* version) {
         CMOXRequestGetFileResp* raw = nullptr;
         const std::string path = "Main/" + name;
-        if (s.doc.Comms()->GetFileToTemp("Main", CZQString(path.c_str()), kEOLUnix, CZQString(version), raw) != 0)
-            return "(not fetched)";
+        const uint8_t status =
+            s.doc.Comms()->GetFileToTemp("Main", CZQString(path.c_str()), kEOLUnix, CZQString(version), raw);
         std::unique_ptr<CMOXRequestGetFileResp> got(raw);
+        if (status != 0) return "(not fetched)";
         return tmoxtest::TempDir::read(tmoxtest::Text(got->GetLocalFilename()));
     }
     struct Result {

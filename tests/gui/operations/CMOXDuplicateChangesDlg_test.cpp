@@ -82,7 +82,9 @@ std::string Contents(Session& s, const char* branch, const char* name) {
     path += name;
     s.doc.Comms()->GetFileToTemp(branch, path, s.doc.GetEOLFormat(), entry->m_version, got);
     std::unique_ptr<CMOXRequestGetFileResp> reply(got);
-    return reply ? tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr()) : "?";
+    return reply && !reply->GetLocalFilename().IsEmpty()
+               ? tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr())
+               : "?";
 }
 
 // The main window's kind of pane over ann's committed changelists, with the

@@ -78,8 +78,9 @@ std::string Latest(Session& s, const char* name) {
     path += name;
     s.doc.Comms()->GetFileToTemp("Main", path, s.doc.GetEOLFormat(), entry->m_version, got);
     std::unique_ptr<CMOXRequestGetFileResp> reply(got);
-    const std::string bytes =
-        reply ? tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr()) : "?";
+    const std::string bytes = reply && !reply->GetLocalFilename().IsEmpty()
+                                  ? tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr())
+                                  : "?";
     return std::string(entry->m_version.GetSafeStringPtr()) + ":" + bytes;
 }
 

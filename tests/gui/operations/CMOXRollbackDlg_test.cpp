@@ -69,7 +69,9 @@ struct Server {
         doc.Comms()->GetFileToTemp("Main", "Main/a.txt", doc.GetEOLFormat(), entry->m_version, got);
         std::unique_ptr<CMOXRequestGetFileResp> reply(got);
         return std::string(entry->m_version.GetSafeStringPtr()) + ":" +
-               (reply ? tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr()) : "?");
+               (reply && !reply->GetLocalFilename().IsEmpty()
+                    ? tmoxtest::TempDir::read(reply->GetLocalFilename().GetSafeStringPtr())
+                    : "?");
     }
 
     tmoxtest::TempDir files;
