@@ -318,6 +318,10 @@ void HandleAboutText(DevConnection& c, CZQRequest& request) {
     c.Reply(request, response);
 }
 
+// The client programs build no operating-system type message from what they
+// receive (they never ask for it); the stand-in server answers one all the same.
+TMOX_REGISTER_REQUEST(CZQRequestServerOSType, CZQRequestServerOSType::kType);
+
 void HandleServerOSType(DevConnection& c, CZQRequest& request) {
     CZQRequestServerOSTypeResp response;
     c.Reply(request, response);

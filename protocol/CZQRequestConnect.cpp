@@ -16,8 +16,6 @@ TMOX_REGISTER_REQUEST(CZQRequestHandshake, CZQRequestHandshake::kType);
 TMOX_REGISTER_RESPONSE(CZQRequestHandshakeResp, CZQRequestHandshake::kType);
 TMOX_REGISTER_REQUEST(CZQRequestGetAboutText, CZQRequestGetAboutText::kType);
 TMOX_REGISTER_RESPONSE(CZQRequestGetAboutTextResp, CZQRequestGetAboutText::kType);
-TMOX_REGISTER_REQUEST(CZQRequestServerOSType, CZQRequestServerOSType::kType);
-TMOX_REGISTER_RESPONSE(CZQRequestServerOSTypeResp, CZQRequestServerOSType::kType);
 TMOX_REGISTER_REQUEST(CZQRequestTestEmailConnection, CZQRequestTestEmailConnection::kType);
 TMOX_REGISTER_RESPONSE(CZQRequestTestEmailConnectionResp, CZQRequestTestEmailConnection::kType);
 TMOX_REGISTER_REQUEST(CZQRequestNegotiateRSAKey, CZQRequestNegotiateRSAKey::kType);

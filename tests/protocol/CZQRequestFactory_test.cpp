@@ -375,3 +375,61 @@ TEST(CZQRequestFactory, TypesWithoutTheirOwnClassTakeTheDefaultPaths) {
     ASSERT_NE(nullptr, r2);
     EXPECT_EQ(typeid(CZQRequestUndefined), typeid(*r2));
 }
+
+namespace {
+
+struct TypeRange {
+    uint16_t first, last;
+};
+
+bool InRanges(const std::vector<TypeRange>& ranges, uint32_t type) {
+    for (const TypeRange& r : ranges)
+        if (type >= r.first && type <= r.last) return true;
+    return false;
+}
+
+}  // namespace
+
+// The desktop's factory accepts exactly these types; every other type takes the
+// unknown-type paths (an undefined request, a plain or status response).
+TEST(CZQRequestFactory, AcceptsExactlyTheTypesOfItsTable) {
+    const std::vector<TypeRange> requests = {
+        {1, 3},       {7, 7},       {31, 31},     {53, 54},     {64, 68},     {91, 97},     {121, 121},
+        {196, 196},   {286, 286},   {372, 372},   {392, 392},   {410, 410},   {489, 490},   {492, 494},
+        {581, 581},   {586, 586},   {706, 707},   {1536, 1536}, {1538, 1548}, {1552, 1554}, {1556, 1583},
+        {1587, 1591}, {1597, 1619}, {1622, 1624}, {1627, 1638}, {1640, 1659}, {1661, 1661}, {1670, 1670},
+        {1677, 1677}, {1679, 1700}, {1702, 1706}, {1708, 1711}, {1713, 1717}, {1723, 1729}, {1736, 1759},
+        {1761, 1822}, {1824, 1831}, {1834, 1841}, {0xEEEE, 0xEEEF},
+    };
+    const std::vector<TypeRange> responses = {
+        {1, 1},       {3, 3},       {53, 54},     {64, 65},     {68, 68},     {91, 91},     {94, 94},
+        {96, 96},     {121, 121},   {196, 196},   {372, 372},   {392, 392},   {404, 404},   {410, 410},
+        {489, 490},   {493, 494},   {581, 581},   {586, 586},   {706, 707},   {1536, 1536}, {1541, 1541},
+        {1544, 1547}, {1552, 1552}, {1554, 1554}, {1556, 1558}, {1560, 1560}, {1562, 1564}, {1567, 1569},
+        {1574, 1574}, {1576, 1577}, {1580, 1582}, {1587, 1591}, {1597, 1597}, {1599, 1602}, {1604, 1604},
+        {1606, 1606}, {1608, 1608}, {1610, 1610}, {1612, 1612}, {1619, 1620}, {1624, 1624}, {1628, 1629},
+        {1631, 1631}, {1635, 1635}, {1638, 1638}, {1640, 1650}, {1652, 1652}, {1656, 1656}, {1658, 1659},
+        {1661, 1661}, {1677, 1677}, {1679, 1679}, {1682, 1687}, {1692, 1693}, {1695, 1695}, {1703, 1703},
+        {1705, 1706}, {1708, 1708}, {1711, 1711}, {1714, 1715}, {1723, 1724}, {1727, 1729}, {1737, 1738},
+        {1740, 1745}, {1748, 1748}, {1750, 1754}, {1756, 1756}, {1758, 1758}, {1761, 1770}, {1772, 1784},
+        {1786, 1786}, {1789, 1790}, {1792, 1792}, {1796, 1800}, {1807, 1809}, {1811, 1815}, {1818, 1818},
+        {1820, 1821}, {1824, 1831}, {1834, 1834}, {1836, 1836}, {1838, 1841},
+    };
+    // 92, 118, 492, 1736 and 1739 answer with a plain response whatever their flags.
+    const uint16_t plain[] = {92, 118, 492, 1736, 1739};
+    for (uint32_t type = 0; type <= 0xFFFF; ++type) {
+        if (type > 2000 && type < 0xEEEE) continue;
+        SCOPED_TRACE(type);
+        const bool request = CZQRequestFactory::Find(CZQRequestFactory::kRequest, uint16_t(type)) != nullptr;
+        const bool response = CZQRequestFactory::Find(CZQRequestFactory::kResponse, uint16_t(type)) != nullptr;
+        EXPECT_EQ(InRanges(requests, type), request);
+        EXPECT_EQ(InRanges(responses, type), response);
+    }
+    for (uint16_t type : plain) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(CZQRequestFactory::IsPlainResponseType(type));
+        CZQReqBuffer b(3, type, 0x405);
+        std::unique_ptr<CZQRequest> built(CZQRequest::ConstructRequestFromBuffer(b));
+        EXPECT_EQ(typeid(CZQRequestResponse), typeid(*built));
+    }
+}
