@@ -368,7 +368,7 @@ bool CVRConnectionInfoList::Delete(uint32_t index) {
 }
 
 bool CVRConnectionInfoList::Swap(uint32_t a, uint32_t b) {
-    if (a == b && a != 0 && a <= GetCount()) return true;
+    if (a == b) return true;
     if (a == 0 || b == 0 || a > GetCount() || b > GetCount()) return false;
     std::swap(m_items[a - 1], m_items[b - 1]);
     std::swap(m_items[a - 1]->m_order, m_items[b - 1]->m_order);

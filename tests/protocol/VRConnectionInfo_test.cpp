@@ -109,6 +109,35 @@ TEST_F(ConnectionInfoTest, LookupsAndDuplicates) {
     EXPECT_EQ(list.GetAt(4), nullptr);
 }
 
+TEST_F(ConnectionInfoTest, SwapExchangesPlacesAndOrdersAndSavesBoth) {
+    SaveThree();
+    CVRConnectionInfoList list;
+    ASSERT_EQ(list.GetCount(), 3u);
+    // Equal indices succeed at once; an index past the count fails.
+    const struct {
+        uint32_t a, b;
+        bool ok;
+    } rows[] = {{2, 2, true}, {0, 0, true}, {1, 4, false}, {4, 1, false}, {0, 1, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.a) + "," + std::to_string(r.b));
+        EXPECT_EQ(r.ok, list.Swap(r.a, r.b));
+        EXPECT_EQ(Text(list.GetAt(1)->m_name), "a");
+        EXPECT_EQ(Setting("ConnectionOrder1"), "1");
+    }
+    ASSERT_TRUE(list.Swap(1, 3));
+    EXPECT_EQ(Text(list.GetAt(1)->m_name), "c");
+    EXPECT_EQ(Text(list.GetAt(3)->m_name), "a");
+    EXPECT_EQ(list.GetAt(1)->m_order, 1u);
+    EXPECT_EQ(list.GetAt(3)->m_order, 3u);
+    // Both rewritten under their own slots.
+    EXPECT_EQ(Setting("ConnectionName1"), "a");
+    EXPECT_EQ(Setting("ConnectionOrder1"), "3");
+    EXPECT_EQ(Setting("ConnectionName3"), "c");
+    EXPECT_EQ(Setting("ConnectionOrder3"), "1");
+    CVRConnectionInfoList reloaded;
+    EXPECT_EQ(Text(reloaded.GetAt(1)->m_name), "c");
+}
+
 TEST_F(ConnectionInfoTest, MovesRenumberTheOrder) {
     CVRConnectionInfoList list(true);
     for (const char* name : {"a", "b", "c", "d", "e"}) list.Add(Make(name, 1), true, false);
