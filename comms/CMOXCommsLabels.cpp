@@ -191,7 +191,12 @@ void CMOXComms::PrepareSearchLabel(CMOXRequestSearchLabel& request, CMOXRuleList
 uint8_t CMOXComms::GetEnhancedLabelList(CMOXEnhancedLabelList*& labels, bool& pending, const CZQString& mainline,
                                         const CZQString& branch, const CZQString& nameFilter) {
     labels = nullptr;
-    if (mainline.IsEmpty() && branch.IsEmpty()) return CMOXCommsStatus::kOK;
+    if (mainline.IsEmpty() && branch.IsEmpty()) {
+        // Nothing to ask for: the connection is only made, and its status told.
+        const uint8_t status = ServerConnect(false);
+        if (status == CMOXCommsStatus::kOK) ServerDisconnect(false);
+        return status;
+    }
     CMOXRequestGetEnhancedLabelList request;
     PrepareGetEnhancedLabelList(request, mainline.IsEmpty() ? branch : mainline, branch, nameFilter);
     return RunOperation<CMOXRequestGetEnhancedLabelListResp>(request, [&](CMOXRequestGetEnhancedLabelListResp& reply) {

@@ -293,14 +293,24 @@ TEST_F(CommsLabelsTest, LabellingShowsItsProgressInTheLabellingTarget) {
     EXPECT_EQ(nullptr, m_comms.Progress().labelling);
 }
 
+// Without mainline or branch nothing is asked: the connection is made (its
+// failure told as every operation tells it) and no request goes out.
 TEST_F(CommsLabelsTest, LabelListWithoutMainlineOrBranchSendsNothing) {
-    // No server parameters: any request would fail with 2.
-    CMOXComms comms;
+    CMOXComms unset;
     CMOXEnhancedLabelList* labels = nullptr;
     bool pending = false;
-    EXPECT_EQ(0, comms.GetEnhancedLabelList(labels, pending, "", "", ""));
+    EXPECT_EQ(2, unset.GetEnhancedLabelList(labels, pending, "", "", ""));
     EXPECT_EQ(nullptr, labels);
-    EXPECT_EQ(2, comms.GetEnhancedLabelList(labels, pending, "", "Dev", ""));
+    tmoxtest::TempDir dir;
+    const std::string log = dir.file("requests.log");
+    Start({"--fault", "record=" + log});
+    EXPECT_EQ(0, m_comms.GetEnhancedLabelList(labels, pending, "", "", ""));
+    EXPECT_EQ(nullptr, labels);
+    EXPECT_EQ(0, m_comms.GetUseCount());
+    EXPECT_EQ("", tmoxtest::LastRecordedOfType(log, CMOXRequestGetEnhancedLabelList::kType));
+    ASSERT_EQ(0, m_comms.GetEnhancedLabelList(labels, pending, "", "Main", ""));
+    delete labels;
+    EXPECT_NE("", tmoxtest::LastRecordedOfType(log, CMOXRequestGetEnhancedLabelList::kType));
 }
 
 TEST_F(CommsLabelsTest, LabelListsAcrossMainlinesAndTheReport) {
