@@ -291,7 +291,11 @@ bool CMOXChangelistEventList::IsFileInChangelistEventList(const CZQString& repos
             if (options != nullptr && (options->GetBitmaskFromBools() & 0x2) != 0) {
                 CZQString removed;
                 GetFullFilePathnameFromDirectoryAndFilename(e->m_repository, e->m_name, removed);
-                if (repositoryPath.BeginsWith(removed, true)) return true;
+                // The removed item itself or what lies below it.
+                const uint32_t n = removed.GetLength();
+                if (repositoryPath.BeginsWith(removed, true) &&
+                    (repositoryPath.GetLength() == n || repositoryPath.GetSafeStringPtr()[n] == '/'))
+                    return true;
             }
         }
         if (e->m_name.Compare(fileName, ignoreCase) == 0 && e->m_repository.Compare(repositoryPath, ignoreCase) == 0)

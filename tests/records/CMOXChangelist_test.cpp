@@ -234,6 +234,9 @@ TEST(CMOXChangelistList, FileLookupRules) {
         {"Proj/src", "A.C", true, true},     {"Proj/src", "a.c", false, true},   {"Proj/src", "a.c", true, false},
         {"Proj/lib/x", "any", true, true},   {"PROJ/LIB/x", "any", true, true},  {"Proj", "lib", true, true},
         {"Proj/doc/x", "any", false, false}, {"Proj", "doc", true, true},        {"Proj", "DOC", true, false},
+        // A recursive remove holds what lies below the removed item, not a
+        // sibling whose name only begins the same.
+        {"Proj/lib", "any", true, true},     {"Proj/library", "any", true, false}, {"Proj/lib2/x", "any", false, false},
     };
     const CMOXChangelistList& clist = list;
     for (const Row& r : rows) {
