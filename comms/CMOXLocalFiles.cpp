@@ -1199,16 +1199,27 @@ bool CMOXHiddenFileBatch::CreateOnFlush(const CZQString& branch, const CZQString
 }
 
 bool CMOXHiddenFileBatch::Flush() {
+    const bool writes = !m_lines.empty() || m_create;
     const bool ok = WriteQueued();
+    const CZQString& dir = GetWorkingDir();
+    const std::string folder = dir.IsEmpty() ? std::string(".") : Std(dir);
     // The lines of the files placed so far are in the file now: what their
     // folder's journal says was to be made true is.
     if (ok && (!m_toSettle.empty() || !m_toSettleOld.empty())) {
-        const CZQString& dir = GetWorkingDir();
-        const std::string folder = dir.IsEmpty() ? std::string(".") : Std(dir);
         if (!m_toSettle.empty()) ZQTempJournal::Settle(folder, '=', m_toSettle);
         if (!m_toSettleOld.empty()) ZQTempJournal::Settle(folder, '<', m_toSettleOld);
         m_toSettle.clear();
         m_toSettleOld.clear();
+    }
+    // A run whose journal went (moved away, as the warning about one that
+    // was not this client's asks) left its staging files beside the
+    // folder's files, named nowhere: a run that has written the folder's
+    // lines removes them.
+    if (ok && writes && !m_lookedForStaging) {
+        m_lookedForStaging = true;
+        ZQTempJournal::RemoveUnjournalled(folder, FolderDescriptor(), [this](const std::string& name) {
+            return name == kHiddenFileName || FindLines(name, nullptr);
+        });
     }
     return ok;
 }

@@ -512,6 +512,9 @@ private:
     bool m_lastFlush = false;
     std::vector<std::string> m_toSettle;
     std::vector<std::string> m_toSettleOld;  // kind "<"
+    // Whether the folder was looked through for staging files no journal
+    // names (once, after the batch's first write).
+    bool m_lookedForStaging = false;
     // Declared in this order: the scope ends before the descriptor goes.
     std::shared_ptr<void> m_folderKeeper;
     std::unique_ptr<ZQTempJournal::Folder> m_journalScope;

@@ -1,5 +1,6 @@
 #include "foundation/files/ZQTempJournal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -1569,6 +1570,71 @@ size_t Recover(const std::string& folder, int folderFd, const std::function<bool
     if (!gone && scope) scope->onlyOurs = false;
     if (gone) ReleaseLive(seen.dev, seen.ino);
     UnlockJournal(fd, scope, gone);
+    errno = e;
+    return removed;
+}
+
+size_t RemoveUnjournalled(const std::string& folder, int folderFd,
+                          const std::function<bool(const std::string&)>& folderFile) {
+    const int e = errno;
+    // The names of a staging form whose file is one of the folder's.
+    std::vector<std::string> staged;
+    {
+        const int listed = folderFd >= 0 ? ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                         : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+        if (!dir) {
+            if (listed >= 0) ::close(listed);
+            errno = e;
+            return 0;
+        }
+        while (const struct dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (!IsPlainName(name) || !IsTemporaryName(name)) continue;
+            const std::string prefix = name.substr(0, name.size() - 12);
+            std::string of;
+            for (const char* tag : {".ZQt", ".tmox-link-"}) {
+                const size_t n = std::strlen(tag);
+                if (prefix.size() > n + 1 && prefix.compare(prefix.size() - n, n, tag) == 0)
+                    of = prefix.substr(1, prefix.size() - n - 1);
+            }
+            if (!of.empty() && folderFile(of) && !folderFile(name)) staged.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    if (staged.empty()) {
+        errno = e;
+        return 0;
+    }
+    // Looked at under the journal's lock, where one stands: a run records a
+    // name there before it makes the file, and no run writes a line while
+    // the lock is held.
+    std::lock_guard<std::mutex> io(Reg().io);
+    Registry::Scope* scope = nullptr;
+    std::string bytes;
+    int fromFd = folderFd;
+    const int fd = LockJournalToRead(folder, fromFd, scope, bytes);
+    std::vector<Line> lines;
+    if ((fd < 0 && errno != ENOENT) || (fd >= 0 && !Parse(bytes, &lines))) {
+        if (fd >= 0) UnlockJournal(fd, scope);
+        errno = e;
+        return 0;
+    }
+    std::unordered_set<std::string> named;
+    for (const Line& line : lines)
+        if (!line.kind) named.insert(line.name);
+    const int dir = fromFd >= 0 ? fromFd : AT_FDCWD;
+    static const uid_t us = ::geteuid();
+    size_t removed = 0;
+    for (const std::string& name : staged) {
+        if (named.count(name) || IsRecorded(Join(folder, name)) || IsFree(Join(folder, name))) continue;
+        const std::string at = fromFd >= 0 ? name : Join(folder, name);
+        struct stat st;
+        if (::fstatat(dir, at.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == us &&
+            (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && ::unlinkat(dir, at.c_str(), 0) == 0)
+            ++removed;
+    }
+    if (fd >= 0) UnlockJournal(fd, scope);
     errno = e;
     return removed;
 }

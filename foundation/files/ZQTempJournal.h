@@ -161,6 +161,17 @@ size_t Recover(const std::string& folder, int folderFd = -1,
                const std::function<bool(const std::string& name)>& known = {}, const std::string& keepKinds = "",
                bool temporaries = true);
 
+// Removes from folder (through folderFd unless -1) the staging files no
+// journal line names: what a run left whose journal went (moved away, as the
+// warning about a journal that is not one asks). Only a name of a staging
+// form (StagingPrefix's, "." + name + "." + tag + twelve letters and digits)
+// whose name part folderFile says is one of the folder's files (not a name
+// folderFile claims itself), a regular file or link of this user, and only
+// where no journal stands there or the journal does not name it (a journal
+// that is not one leaves every file alone). Returns how many were removed.
+size_t RemoveUnjournalled(const std::string& folder, int folderFd,
+                          const std::function<bool(const std::string& name)>& folderFile);
+
 // While one lives, the journal of folder is looked up through folderFd (an
 // open descriptor of folder the caller keeps open meanwhile; -1: by path),
 // and so are the temporaries this process makes, links and renames there;

@@ -452,6 +452,26 @@ TEST_F(GetLocalErrorsTest, AListingOnAFullDiskTellsWhatTheJournalsLinesSay) {
     }
 }
 
+// A killed run's staging files whose journal was moved away (as the warning
+// about a journal that is not this client's asks) are named nowhere: the
+// next get that writes the folder's lines removes them, and leaves a file of
+// the user's named like one whose name part is none of the folder's files.
+TEST_F(GetLocalErrorsTest, StagingFilesAJournalMovedAwayNamedGoWithTheNextGet) {
+    StartWithVersionOne();
+    const char* const strays[] = {".f0.txt.ZQtAbcdefghijkl", ".f5.txt.tmox-link-Abcdefghijkl",
+                                  "..MyMOXServerInfo.ZQtAbcdefghijkl"};
+    m_work.write(strays[0], Bytes(2, 0));
+    ::chmod(m_work.file(strays[0]).c_str(), 0444);
+    ASSERT_EQ(0, ::symlink("f1.txt", m_work.file(strays[1]).c_str()));
+    m_work.write(strays[2], "MOXBranch=Main\n");
+    m_work.write(".notes.ZQtAbcdefghijkl", "the user's\n");
+    auto r = Get(m_newer);
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    for (int i = 0; i < kFiles; ++i) EXPECT_EQ(Bytes(2, i), tmoxtest::TempDir::read(m_work.file(Name(i)))) << Name(i);
+    for (const char* stray : strays) EXPECT_FALSE(tmoxtest::Exists(m_work.file(stray))) << stray;
+    EXPECT_EQ("the user's\n", tmoxtest::TempDir::read(m_work.file(".notes.ZQtAbcdefghijkl")));
+}
+
 // A fault switch of another shape is no fault: every file is placed.
 TEST_F(GetLocalErrorsTest, AFaultOfAnotherShapeIsIgnored) {
     if (!tmoxfault::Built()) GTEST_SKIP() << "this build has no switch for local file errors";

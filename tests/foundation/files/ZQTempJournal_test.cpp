@@ -638,6 +638,70 @@ TEST(TempJournal, ManySettledIntentsInAFolderLoseTheirLinesBeforeTheRunEnds) {
     }
 }
 
+// The staging files no journal names (the journal that named them was moved
+// away) go, where their name part is one of the folder's files and they are
+// a regular file or link of this user: not a name a journal line names (a
+// live run's, or a killed one's that the next settling removes), nor one the
+// folder claims itself, nor one of another form, nor a folder; and nothing
+// at all where the file of the journal's name is not one. Each row: what
+// stands at the journal's name.
+TEST(TempJournal, StagingFilesNoJournalNamesAreRemoved) {
+    enum There { kNone, kNaming, kForeign };
+    const std::string gone = std::to_string(tmoxtest::GonePid()) + " .a.txt.ZQtKilled000001\n";
+    for (const There journal : {kNone, kNaming, kForeign}) {
+        SCOPED_TRACE(journal == kNone ? "no journal" : journal == kNaming ? "a journal" : "a file that is not one");
+        TempDir dir;
+        const struct File {
+            const char* name;
+            bool left;  // by the row with no journal
+        } files[] = {
+            {".a.txt.ZQtAbcdefghijkl", false},
+            {".a.txt.ZQtReadOnly0001", false},
+            {"..MyMOXServerInfo.ZQtAbcdefghijkl", false},
+            {".b.txt.ZQtAbcdefghijkl", true},     // b.txt is none of the folder's
+            {".a.txt.ZQtAbcdefghij", true},       // eleven after the tag
+            {"ZQfAbcdefghijkl", true},            // no name part
+            {".c.txt.ZQtAbcdefghijkl", true},     // a name the folder claims
+            {".a.txt.ZQtKilled000001", false},    // unless a journal line names it
+        };
+        for (const File& file : files) dir.write(file.name, "bytes");
+        ::chmod(dir.file(".a.txt.ZQtReadOnly0001").c_str(), 0444);
+        ASSERT_EQ(0, ::symlink("a.txt", dir.file(".a.txt.tmox-link-Abcdefghijkl").c_str()));
+        ASSERT_EQ(0, ::mkdir(dir.file(".a.txt.ZQtFolder000001").c_str(), 0755));
+        if (journal == kNaming) WriteJournal(dir, gone);
+        if (journal == kForeign) dir.write(ZQTempJournal::kJournalName, "my notes\n");
+        // This process's own live temporary there, its line in the journal.
+        std::string live;
+        const int fd = journal == kForeign ? -1 : ZQTempJournal::CreateNamed(dir.path(), ".a.txt.ZQt", O_RDWR, 0600, live);
+        if (journal != kForeign) {
+            ASSERT_GE(fd, 0);
+            ::close(fd);
+        }
+        const std::string journalBefore = Present(Journal(dir)) ? TempDir::read(Journal(dir)) : std::string();
+        const size_t removed = ZQTempJournal::RemoveUnjournalled(dir.path(), -1, [](const std::string& name) {
+            return name == "a.txt" || name == ".MyMOXServerInfo" || name == "c.txt" || name == ".c.txt.ZQtAbcdefghijkl";
+        });
+        const bool foreign = journal == kForeign;
+        EXPECT_EQ(foreign ? 0u : journal == kNaming ? 4u : 5u, removed);
+        for (const File& file : files) {
+            // The killed run's, named in its journal, is the settling's to remove.
+            const bool left = foreign || file.left ||
+                              (journal == kNaming && std::string(file.name) == ".a.txt.ZQtKilled000001");
+            EXPECT_EQ(left, Present(dir.file(file.name))) << file.name;
+        }
+        EXPECT_EQ(foreign, Present(dir.file(".a.txt.tmox-link-Abcdefghijkl")));
+        EXPECT_TRUE(Present(dir.file(".a.txt.ZQtFolder000001")));
+        if (!foreign) {
+            EXPECT_TRUE(Present(live)) << "a live run's, its line in the journal";
+            EXPECT_EQ(journalBefore, TempDir::read(Journal(dir)));
+            ASSERT_EQ(0, ::unlink(live.c_str()));
+            ZQTempJournal::Forget(live);
+        } else {
+            EXPECT_EQ("my notes\n", TempDir::read(Journal(dir)));
+        }
+    }
+}
+
 TEST(TempJournal, RecoverWithoutAJournalTouchesNothing) {
     TempDir dir;
     dir.write("ZQfMyNote", "mine");
