@@ -191,9 +191,11 @@ void CMOXRemoveFilesReposDlg::accept() {
                 }
             }
             // Destroyed outright (not into a changelist): out of the
-            // branch's template too when the user asked for it.
-            if (status == kCmdStatusOK && answer == kConfirmYesToAll && destroy && !intoChangelist)
-                MOXExcludeRepositoriesFromTemplate(doc, this, m_mainline, m_branch, m_items);
+            // branch's template too when the user asked for it; a failed
+            // exclusion is told as the run's failure.
+            if (status == kCmdStatusOK && answer == kConfirmYesToAll && m_removeType == kRemoveRepository &&
+                m_changelist->m_chosenId == kMOXNoChangelist)
+                result = MOXExcludeRepositoryFromTemplate(doc, this, m_mainline, m_branch, m_items);
         }
         doc->Comms()->DoneWithMultipleTransactions();
         connection.Release();

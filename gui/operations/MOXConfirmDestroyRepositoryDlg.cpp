@@ -19,6 +19,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
+#include "gui/models/CMOXRepoTreeModel.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXBranchTemplate.h"
 #include "records/CMOXFileListObj.h"
@@ -28,8 +29,8 @@ namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("ConfirmDestroyRepositoryDlg", text); }
 
 const char kRootNotExcluded[] =
-    "The repository %1 is a root repository of the branch template and cannot be excluded from it.";
-const char kExcludeFailed[] = "Error excluding the repository from the branch template: ";
+    "Error excluding repository: Could not exclude a root repository.  Edit the template via the branch "
+    "properties or branch maintenance dialog.";
 
 }  // namespace
 
@@ -93,40 +94,32 @@ bool MOXIsTemplatedBranch(CMOXClientDoc* doc, const CZQString& mainline, const C
     return record && (record->m_flags & CMOXBranch::kFlagTemplated) != 0;
 }
 
-bool MOXExcludeRepositoriesFromTemplate(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                        const CZQString& branch, const CMOXFileList* items) {
+CMOXResult MOXExcludeRepositoryFromTemplate(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                            const CZQString& branch, const CMOXFileList* items) {
     CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (!comms || !items) return false;
+    if (!comms || !items) return CMOXResult::Of(kCmdStatusOK);
     CMOXBranchTemplate* raw = nullptr;
-    uint8_t status = comms->GetTemplateForBranch(mainline, branch, 0xFFFFFFFFu, raw);
+    const uint8_t fetched = comms->GetTemplateForBranch(mainline, branch, 0xFFFFFFFFu, raw);
     std::unique_ptr<CMOXBranchTemplate> held(raw);
-    if (status != kCmdStatusOK || !held) {
-        MOXShowFailure(parent, CZQString(kExcludeFailed),
-                       CMOXResult::Of(status != kCmdStatusOK ? status : uint8_t(kCmdStatusGeneralError)));
-        return false;
+    if (fetched != kCmdStatusOK) return comms->ResultOf(fetched);
+    if (!held || items->GetCount() != 1) return CMOXResult::Of(kCmdStatusOK);
+    const CMOXFileListObj* item = items->FetchMOXFileListObjAt(1);
+    if (!item) return CMOXResult::Of(kCmdStatusOK);
+    const CZQString& path = item->m_repositoryPath;
+    if (held->IsRepoExcludedByTemplate(path)) return CMOXResult::Of(kCmdStatusOK);
+    if (held->IsPathInIncludedList(path)) {
+        VRMessageBox(CZQStringFromQString(Tr(kRootNotExcluded)), parent, QMessageBox::Warning);
+        return CMOXResult::Of(kCmdStatusOK);
     }
-    bool all = true, changed = false;
-    for (uint32_t i = 1; i <= items->GetCount(); ++i) {
-        const CMOXFileListObj* item = items->FetchMOXFileListObjAt(i);
-        if (!item || !item->IsRepository()) continue;
-        const CZQString& path = item->m_repositoryPath;
-        if (held->IsPathInIncludedList(path)) {
-            VRMessageBox(CZQStringFromQString(Tr(kRootNotExcluded).arg(ToShownQString(path))), parent,
-                         QMessageBox::Warning);
-            all = false;
-            continue;
-        }
-        if (held->IsRepoExcludedByTemplate(path)) continue;
-        held->AddExcludedPath(path, item->m_archiveID);
-        changed = true;
-    }
-    if (!changed) return all;
-    CZQString root;
-    held->GetBranchRootPath(root);
-    status = comms->EditBranchTemplate(mainline, branch, 0xFFFFFFFFu, root, held.get());
-    if (status != kCmdStatusOK) {
-        MOXShowFailure(parent, CZQString(kExcludeFailed), comms->ResultOf(status));
-        return false;
-    }
-    return all;
+    // The repository's archive id in the template's branch, as the shared
+    // branch tree holds it; none when the tree is not loaded or lacks it.
+    uint32_t archiveId = 0xFFFFFFFFu;
+    CMOXBranchTreeModel* tree = doc->ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel();
+    const CMOXRepoTreeModelItem* node =
+        tree ? tree->FindModelItemForRepo(held->m_name.IsEmpty() ? branch : held->m_name, path) : nullptr;
+    if (node && node->GetRepository()) archiveId = node->GetRepository()->m_archiveID;
+    if (!held->IsPathInExcludedList(path)) held->AddExcludedPath(path, archiveId);
+    const uint8_t edited =
+        doc->ClientCache()->EditBranchTemplate(mainline, branch, 0xFFFFFFFFu, CZQString(), held.get());
+    return edited == kCmdStatusOK ? CMOXResult::Of(kCmdStatusOK) : comms->ResultOf(edited);
 }

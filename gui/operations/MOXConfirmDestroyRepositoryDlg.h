@@ -5,6 +5,8 @@
 // saved size with the create-directory question.
 #pragma once
 
+#include "comms/CMOXResult.h"
+
 #include <cstdint>
 
 #include "foundation/text/CZQString.h"
@@ -38,9 +40,11 @@ public:
 // its record in the shared branch tree).
 bool MOXIsTemplatedBranch(CMOXClientDoc* doc, const CZQString& mainline, const CZQString& branch);
 
-// After the repositories among items were destroyed: each is excluded from
-// the branch's template, which is sent once. A repository the template
-// includes as a root cannot be excluded and is told; a failed exchange is
-// told. False when anything was not excluded.
-bool MOXExcludeRepositoriesFromTemplate(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
-                                        const CZQString& branch, const CMOXFileList* items);
+// After the one repository of items was destroyed: it is excluded from the
+// branch's template (a branch without one, or a repository it excludes
+// already, needs nothing). A root repository of the template cannot be
+// excluded: that is told over parent, and the result stays a success.
+// Several items exclude nothing. The result of the exchange that failed,
+// with the connection's text, for the caller to tell.
+CMOXResult MOXExcludeRepositoryFromTemplate(CMOXClientDoc* doc, QWidget* parent, const CZQString& mainline,
+                                            const CZQString& branch, const CMOXFileList* items);

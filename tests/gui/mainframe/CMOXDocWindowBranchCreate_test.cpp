@@ -247,8 +247,9 @@ private slots:
         QVERIFY(SelectAt(*view, "Part", "Demo/doc"));
         QTRY_VERIFY_WITH_TIMEOUT(actions.actionRemoveRepo->isEnabled(), 5000);
         actions.actionRemoveRepo->m_pMenuAction->trigger();
-        QCOMPARE(seen, (QStringList{kQuestion, "The repository Demo/doc is a root repository of the branch "
-                                               "template and cannot be excluded from it."}));
+        QCOMPARE(seen, (QStringList{kQuestion, "Error excluding repository: Could not exclude a root repository.  "
+                                               "Edit the template via the branch properties or branch "
+                                               "maintenance dialog."}));
         QCOMPARE(Excluded(window, "Part"), QStringLiteral("Demo/src/inner"));
 
         // The mainline has no template: the plain question.
