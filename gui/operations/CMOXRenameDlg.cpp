@@ -390,6 +390,7 @@ bool CMOXRenameDlg::RenameItem(const CZQString& comment, CMOXResult& result) {
         rules.attachRepository = m_parentPath;
         rules.integrationRepositories.AddStringToList(m_parentPath);
         rules.conflictTitle = isRepository ? "Rename Repository" : "Rename File";
+        rules.repositoryConflict = isRepository;
         if (!m_changelist->Settle(rules)) return false;
     } else {
         m_changelist->m_chosenId = kMOXNoChangelist;

@@ -191,6 +191,7 @@ bool CVRRemoveFilesReposDlg::ProcessChangeListSelection() {
     rules.offerAttach = true;
     rules.files = m_items;
     rules.conflictTitle = "Remove Files";
+    rules.repositoryConflict = m_removeType == kRemoveRepository;
     for (uint32_t i = 1; m_items && i <= m_items->GetCount(); ++i)
         if (const CMOXFileListObj* item = m_items->FetchMOXFileListObjAt(i))
             rules.integrationRepositories.AddStringToList(item->m_repositoryPath);

@@ -40,6 +40,9 @@ const char* const kMOXChangelistsRequiredText = "The server administrator has re
 const char* const kMOXChangelistIntegrationConflictText =
     "You cannot attach the selected files because the Pelcor ALM integration settings conflict with %DFLP_L% that "
     "are currently attached to the changelist.";
+const char* const kMOXChangelistRepositoryIntegrationConflictText =
+    "You cannot attach the selected repository because the Pelcor ALM integration settings conflict with %DFLP_L% "
+    "that are currently attached to the changelist.";
 
 namespace {
 
@@ -146,7 +149,8 @@ bool CMOXChangelistOptionGroup::AttachActionsAllowed(const CMOXChangelist& chang
             const CMOXAttachAction* action = changelist.m_attachActions.GetAttachAction(a);
             if (!action || action->m_trackerDatabase.GetConnectionName() == record->m_defaultConnectionName)
                 continue;
-            CZQString text(kMOXChangelistIntegrationConflictText);
+            CZQString text(rules.repositoryConflict ? kMOXChangelistRepositoryIntegrationConflictText
+                                                    : kMOXChangelistIntegrationConflictText);
             QtReplaceRenamableFieldCodesInCZQString(text, m_doc);
             QMessageBox box(QMessageBox::Critical, ToQString(rules.conflictTitle), ToQString(text), QMessageBox::Ok,
                             rules.parent);

@@ -262,6 +262,7 @@ struct CMOXChangelistSettleRules {
     // True: every returned record is checked; false: only the first.
     bool checkEveryRecord = false;
     CZQString conflictTitle;  // of the conflict's message box
+    bool repositoryConflict = false;  // the conflict names the selected repository, not files
 };
 
 class CMOXChangelistOptionGroup {

@@ -3,7 +3,9 @@
 // integration on, the settings of the files' repositories are asked for and
 // every one that fixes a connection other than an attached action's refuses
 // the changelist (no answer refuses nothing) (the dialog stays open, nothing is checked in, the user's
-// edit stays); otherwise the files go into the changelist.
+// edit stays); otherwise the files go into the changelist. The remove
+// dialog's conflict names the files or, removing a repository, the
+// repository.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/operations/CMOXCheckInDlg.h"
+#include "gui/operations/CMOXRemoveFilesReposDlg.h"
 #include "protocol/CMOXRequestZQCoreItems.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXChangelist.h"
@@ -175,6 +178,62 @@ private slots:
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("A/a.txt")) == "edited a\n", row.name);
             QVERIFY2(tmoxtest::TempDir::read(s.work.file("B/b.txt")) == "edited b\n", row.name);
         }
+    }
+
+    // The remove dialog joining the attached changelist: a conflict is told
+    // for the files or for the repository being removed ("Remove Files"),
+    // and nothing is removed.
+    void removeIntoAttachedChangelist_data() {
+        QTest::addColumn<bool>("repository");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("files") << false << QString(kConflict);
+        QTest::newRow("repository")
+            << true
+            << QString("You cannot attach the selected repository because the Pelcor ALM integration settings "
+                       "conflict with issues that are currently attached to the changelist.");
+    }
+    void removeIntoAttachedChangelist() {
+        QFETCH(bool, repository);
+        QFETCH(QString, told);
+        Session s({"file Main/A/a.txt text 1 1000 one\\n", "integration Main/A fixed 1 1 1 Other Tracker"});
+        QVERIFY(s.ok && tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const uint32_t changelist = AttachedChangelist(s.doc);
+        QVERIFY(changelist != 0xFFFFFFFFu);
+        s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr);
+        s.doc.ClientCache()->GetServerOptions(nullptr)->m_enableVUDurIntegration = true;
+        CMOXRemoveFilesReposDlg dialog(&s.doc, "Main", "Main", nullptr,
+                                       repository ? CVRRemoveFilesReposDlg::kRemoveRepository
+                                                  : CVRRemoveFilesReposDlg::kRemoveFiles,
+                                       false, false, true);
+        auto* list = new CMOXFileList();
+        CMOXFileListObj* item = tmoxqtest::FileItem(repository ? "" : "a.txt", kMOXFileTypeText);
+        item->m_repositoryPath = "Main/A";
+        if (repository) item->m_flags |= CMOXFileListObj::kFlagRepository;
+        list->AddMOXFileListObjToList(item, false, false);
+        dialog.SetFilesToRemove(list, true);
+        QString title;
+        bool stayedOpen = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXRemoveFilesReposDlg>([&](CMOXRemoveFilesReposDlg& d) {
+                                      d.m_editComments->setPlainText("gone");
+                                      d.m_checkCheckInChangelist->setChecked(true);
+                                      d.m_comboChangelistName->setCurrentIndex(
+                                          d.m_comboChangelistName->findData(QVariant(uint(changelist))));
+                                      d.m_buttonOK->click();
+                                      stayedOpen = d.isVisible();
+                                      if (stayedOpen) d.reject();
+                                  }),
+                                  [&title](QWidget* modal) {
+                                      auto* shown = qobject_cast<QMessageBox*>(modal);
+                                      if (!shown || shown->icon() != QMessageBox::Critical) return false;
+                                      title = shown->windowTitle();
+                                      shown->accept();
+                                      return true;
+                                  }});
+        const QStringList shown = driver.Run([&]() { dialog.exec(); });
+        QCOMPARE(shown, QStringList{told});
+        QCOMPARE(title, QString("Remove Files"));
+        QVERIFY(stayedOpen);
+        QCOMPARE(ChangelistHolds(s.doc, changelist), std::string("0:Main Tracker,"));
     }
 };
 
