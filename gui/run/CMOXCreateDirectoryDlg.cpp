@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,14 +12,13 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
-#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/run/CMOXDesktopTransfer.h"
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("CreateDirectory", text); }
+QString Tr(const char* text) { return QCoreApplication::translate("CreateDirectoryDlg", text); }
 
 }  // namespace
 
@@ -25,32 +26,67 @@ CMOXCreateDirectoryDlg::CMOXCreateDirectoryDlg(CMOXClientDoc* doc, QWidget* pare
     : CMOXDialog(doc, kMOXDialogType_CreateDirectoryDlg, parent,
                  Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setModal(true);
-    setObjectName(QStringLiteral("CreateDirectory"));
+    setObjectName(QStringLiteral("CreateDirectoryDlg"));
+    setSizeGripEnabled(true);
+    setAccessibleName(Tr("Create local directory dialog"));
+    setAccessibleDescription(Tr("Use this dialog to create local directory"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Tr("The local directory does not exist:"), this));
-    m_editDirectory = new QLineEdit(this);
-    layout->addWidget(m_editDirectory);
-    m_radioCreate = new QRadioButton(Tr("C&reate directory"), this);
-    m_radioCreateAll = new QRadioButton(Tr("Create &all directories"), this);
-    m_radioSkip = new QRadioButton(Tr("&Skip repository"), this);
-    m_radioSkipAndCloak = new QRadioButton(Tr("Skip and c&loak repository"), this);
-    for (QRadioButton* radio : {m_radioCreate, m_radioCreateAll, m_radioSkip, m_radioSkipAndCloak})
-        layout->addWidget(radio);
-    m_buttonOK = MOXRowButton(this, Tr("OK"));
-    m_buttonOK->setDefault(true);
-    m_buttonCancel = MOXRowButton(this, Tr("Cancel"));
-    layout->addLayout(MOXButtonRow({m_buttonOK, m_buttonCancel}, MOXRowSpace::kStretch));
+    auto* folder = new QHBoxLayout();
+    m_plabelText = new QLabel(Tr("Directory:"), this);
+    m_peditDirectory = new QLineEdit(this);
+    m_peditDirectory->setFocusPolicy(Qt::NoFocus);
+    m_plabelText->setBuddy(m_peditDirectory);
+    folder->addWidget(m_plabelText);
+    folder->addWidget(m_peditDirectory, 1);
+    layout->addLayout(folder);
+    buttonGroup = new QGroupBox(Tr("The local directory does not exist:"), this);
+    auto* radios = new QVBoxLayout(buttonGroup);
+    const struct {
+        QRadioButton** radio;
+        const char* text;
+        const char* shortcut;
+    } kRadios[] = {
+        {&m_pradioCreate, "C&reate directory", "Alt+R"},
+        {&m_pradioCreateAll, "Create &all directories", "Alt+A"},
+        {&m_pradioNo, "&Skip repository", "Alt+S"},
+        {&m_pradioNoCloak, "Skip and c&loak repository", "Alt+L"},
+    };
+    for (const auto& row : kRadios) {
+        *row.radio = new QRadioButton(Tr(row.text), buttonGroup);
+        (*row.radio)->setShortcut(QKeySequence(Tr(row.shortcut)));
+        radios->addWidget(*row.radio);
+    }
+    layout->addWidget(buttonGroup);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    m_pbuttonOK = new QPushButton(Tr("&OK"), this);
+    m_pbuttonOK->setShortcut(QKeySequence(Tr("Alt+O")));
+    m_pbuttonOK->setDefault(true);
+    m_pbuttonOK->setAutoDefault(true);
+    m_pbuttonCancel = new QPushButton(Tr("&Cancel"), this);
+    m_pbuttonCancel->setShortcut(QKeySequence(Tr("Alt+C")));
+    for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel}) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    QWidget* order[] = {m_pradioCreate, m_pradioCreateAll, m_pradioNo, m_pradioNoCloak, m_pbuttonOK, m_pbuttonCancel};
+    for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     InitializeCtrls();
 }
 
 void CMOXCreateDirectoryDlg::InitializeCtrls() {
     setWindowTitle(Tr("Create Local Directory"));
     if (g_ppixmapGet) setWindowIcon(*g_ppixmapGet);
-    m_radioCreate->setChecked(true);
-    m_editDirectory->setReadOnly(true);
-    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
-    connect(m_buttonOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_buttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_pradioCreate->setChecked(true);
+    SetQtWidgetReadOnly(m_peditDirectory, palette().color(QPalette::Window), true);
+    for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel}) {
+        SetQtMinimumWidthToSizeHint(button, false);
+        SetQtMacSizeFix(button);
+    }
+    SwapQtOkCancelButtonsOnMac(m_pbuttonOK, m_pbuttonCancel);
+    connect(m_pbuttonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_pbuttonCancel, &QPushButton::clicked, this, &QDialog::reject);
     m_requestedWidth = 375;
     m_horizontalResizeMode = kResizeRequested;
     m_verticalResizeMode = kResizeRequested;
@@ -58,12 +94,12 @@ void CMOXCreateDirectoryDlg::InitializeCtrls() {
 }
 
 void CMOXCreateDirectoryDlg::SetEditText(const CZQString* directory) {
-    m_editDirectory->setText(directory ? QDir::toNativeSeparators(ToQString(*directory)) : QString());
+    m_peditDirectory->setText(directory ? QDir::toNativeSeparators(ToQString(*directory)) : QString());
 }
 
 uint32_t CMOXCreateDirectoryDlg::GetSelectedRadio() const {
-    if (m_radioCreate->isChecked()) return CMOXCreateDirAnswer::kCreate;
-    if (m_radioCreateAll->isChecked()) return CMOXCreateDirAnswer::kCreateAll;
-    if (m_radioSkip->isChecked()) return CMOXCreateDirAnswer::kSkip;
+    if (m_pradioCreate->isChecked()) return CMOXCreateDirAnswer::kCreate;
+    if (m_pradioCreateAll->isChecked()) return CMOXCreateDirAnswer::kCreateAll;
+    if (m_pradioNo->isChecked()) return CMOXCreateDirAnswer::kSkip;
     return CMOXCreateDirAnswer::kSkipAndCloak;
 }

@@ -9,6 +9,8 @@
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -25,11 +27,13 @@ public:
     // 0x4000, 0x8000, 0x10000, or 0xFFFFFFFF for skip and cloak.
     uint32_t GetSelectedRadio() const;
 
-    QLineEdit* m_editDirectory = nullptr;
-    QRadioButton* m_radioCreate = nullptr;
-    QRadioButton* m_radioCreateAll = nullptr;
-    QRadioButton* m_radioSkip = nullptr;
-    QRadioButton* m_radioSkipAndCloak = nullptr;
-    QPushButton* m_buttonOK = nullptr;
-    QPushButton* m_buttonCancel = nullptr;
+    QLabel* m_plabelText = nullptr;
+    QLineEdit* m_peditDirectory = nullptr;
+    QGroupBox* buttonGroup = nullptr;
+    QRadioButton* m_pradioCreate = nullptr;
+    QRadioButton* m_pradioCreateAll = nullptr;
+    QRadioButton* m_pradioNo = nullptr;
+    QRadioButton* m_pradioNoCloak = nullptr;
+    QPushButton* m_pbuttonOK = nullptr;
+    QPushButton* m_pbuttonCancel = nullptr;
 };

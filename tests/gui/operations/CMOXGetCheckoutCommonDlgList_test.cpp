@@ -5,6 +5,9 @@
 // file.
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "foundation/files/ZQFileSystem.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/run/CMOXCreateDirectoryDlg.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "gui/run/CMOXDesktopTransfer.h"
@@ -232,9 +236,9 @@ private slots:
             bool made, askAfter;
         };
         const Row rows[] = {
-            {"create", "m_radioCreate", Answer::kCreate, true, true},
-            {"create all", "m_radioCreateAll", Answer::kCreateAll, true, false},
-            {"skip", "m_radioSkip", Answer::kSkip, false, true},
+            {"create", "m_pradioCreate", Answer::kCreate, true, true},
+            {"create all", "m_pradioCreateAll", Answer::kCreateAll, true, false},
+            {"skip", "m_pradioNo", Answer::kSkip, false, true},
             {"cancel", nullptr, Answer::kCancel, false, false},
         };
         for (const Row& row : rows) {
@@ -242,12 +246,17 @@ private slots:
             const CZQString folder = CZQString::fromUTF8(dir.file("new/deeper").c_str());
             bool ask = true;
             uint32_t answer = 0;
-            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCreateDirectoryDlg>([&row](CMOXCreateDirectoryDlg& dialog) {
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXCreateDirectoryDlg>([&row, &folder](CMOXCreateDirectoryDlg& dialog) {
                 QCOMPARE(dialog.windowTitle(), QString("Create Local Directory"));
+                QCOMPARE(dialog.accessibleName(), QString("Create local directory dialog"));
+                QCOMPARE(dialog.m_plabelText->text() + " " + dialog.m_peditDirectory->text(),
+                         "Directory: " + QDir::toNativeSeparators(ToQString(folder)));
+                QCOMPARE(dialog.buttonGroup->title(), QString("The local directory does not exist:"));
+                QVERIFY(dialog.m_pradioCreate->isChecked() && dialog.m_peditDirectory->isReadOnly());
                 if (!row.radio) return dialog.reject();
-                if (std::string(row.radio) == "m_radioCreate") dialog.m_radioCreate->setChecked(true);
-                if (std::string(row.radio) == "m_radioCreateAll") dialog.m_radioCreateAll->setChecked(true);
-                if (std::string(row.radio) == "m_radioSkip") dialog.m_radioSkip->setChecked(true);
+                if (std::string(row.radio) == "m_pradioCreate") dialog.m_pradioCreate->setChecked(true);
+                if (std::string(row.radio) == "m_pradioCreateAll") dialog.m_pradioCreateAll->setChecked(true);
+                if (std::string(row.radio) == "m_pradioNo") dialog.m_pradioNo->setChecked(true);
                 dialog.accept();
             })});
             driver.Run([&]() {

@@ -177,8 +177,8 @@ private slots:
                         {On<CMOXCreateDirectoryDlg>([&](CMOXCreateDirectoryDlg& d) {
                              owner = dialog.frameGeometry();
                              question = d.frameGeometry();
-                             if (skip) d.m_radioSkip->setChecked(true);
-                             d.m_buttonOK->click();
+                             if (skip) d.m_pradioNo->setChecked(true);
+                             d.m_pbuttonOK->click();
                          })},
                         true);
             QVERIFY2(dialog.result() == QDialog::Accepted, qPrintable(shown.join("|")));
