@@ -118,7 +118,12 @@ int CVRZip::DoExtractCurrentFile(void* archive) {
     }
     for (char& c : name)
         if (c == '\\') c = '/';
-    if (!ZQIsSafeRelativeName(name.data(), name.size(), true)) {
+    // A name written from the archive's root (/abs/x.txt) goes below the
+    // extraction folder as abs/x.txt (the root itself names that folder);
+    // its own ".." components are refused.
+    size_t root = name.find_first_not_of('/');
+    name.erase(0, root == std::string::npos ? name.size() : root);
+    if (!name.empty() && !ZQIsSafeRelativeName(name.data(), name.size(), true)) {
         SetText(m_error, Message("The entry [", name, "] names a place outside the extraction folder; refused."));
         return -1;
     }

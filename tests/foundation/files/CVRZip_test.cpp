@@ -110,7 +110,7 @@ TEST_F(ZipTest, SecondArchiveSameFolderAndTruncates) {
 }
 
 TEST_F(ZipTest, HostileEntryNamesAreRefused) {
-    const char* names[] = {"../x.txt", "/x.txt", "a/../../x.txt", "..\\x.txt", "a\\..\\..\\x.txt", "..", "a\x01b"};
+    const char* names[] = {"../x.txt", "/../x.txt", "a/../../x.txt", "..\\x.txt", "a\\..\\..\\x.txt", "..", "a\x01b"};
     for (const char* name : names) {
         CVRZip zip;
         std::string archive = m_dir.file("h.zip");
@@ -125,6 +125,35 @@ TEST_F(ZipTest, HostileEntryNamesAreRefused) {
         EXPECT_EQ(tmoxtest::TempDir::read(f + "ok.txt"), "fine");
         EXPECT_NE(access("/tmp/x.txt", F_OK) == 0 && tmoxtest::TempDir::read("/tmp/x.txt") == "escaped", true);
         EXPECT_NE(access("/x.txt", F_OK), 0);
+        tmoxtest::RemoveTree(f);
+    }
+}
+
+// Names from the archive's root land below the extraction folder, not at the
+// root of this machine.
+TEST_F(ZipTest, RootedNamesLandInsideTheFolder) {
+    struct Row {
+        const char* name;
+        const char* placed;  // relative to the extraction folder
+    } rows[] = {
+        {"/abs/x.txt", "abs/x.txt"},
+        {"\\abs\\y.txt", "abs/y.txt"},
+        {"//z.txt", "z.txt"},
+        {"/", nullptr},  // the root: the folder itself, nothing written
+    };
+    for (const Row& r : rows) {
+        CVRZip zip;
+        std::string archive = m_dir.file("r.zip");
+        WriteArchive(archive, {{r.name, "rooted"}, {"after.txt", "after"}});
+        CZQString path = S(archive), folder;
+        EXPECT_TRUE(zip.UnzipFile(path, folder)) << r.name << ": " << Str(zip.GetErrorText());
+        std::string f = Str(folder);
+        ASSERT_FALSE(f.empty()) << r.name;
+        if (r.placed) {
+            EXPECT_EQ(tmoxtest::TempDir::read(f + r.placed), "rooted") << r.name;
+        }
+        EXPECT_EQ(tmoxtest::TempDir::read(f + "after.txt"), "after") << r.name;
+        EXPECT_NE(access("/abs/x.txt", F_OK), 0);
         tmoxtest::RemoveTree(f);
     }
 }
