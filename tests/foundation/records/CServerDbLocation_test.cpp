@@ -24,8 +24,9 @@ CServerDbLocation* Make(short type, const char* source, const char* user, const 
 }
 
 TEST(CServerDbLocation, ValidateBaseDataTable) {
-    const std::string pw65(65, 'p');
-    const std::string src33(33, 's');
+    const std::string pw64(64, 'p'), pw65(65, 'p');
+    const std::string src32(32, 's'), src33(33, 's');
+    const std::string name128(128, 'n'), name129(129, 'n');
     struct Row {
         const char* what;
         short type;
@@ -50,6 +51,19 @@ TEST(CServerDbLocation, ValidateBaseDataTable) {
         {"oracle empty user", 3, "svc", "", "", "h", "1521", false,
          "The username must be between 1 and 128 characters. Please enter a valid username."},
         {"postgres ok", 5, "db", "u", "secret", "h", "5432", true, ""},
+        // Each length guard at its limit and one past it.
+        {"odbc source at 32", 2, src32, "", "", "", "", true, ""},
+        {"odbc password at 64", 2, "dsn", "", pw64, "", "", true, ""},
+        {"odbc user at 128", 2, "dsn", name128, "", "", "", true, ""},
+        {"odbc user at 129", 2, "dsn", name129, "", "", "", false,
+         "The username cannot be larger than 128 characters. Please enter a valid username."},
+        {"mysql limits", 4, src32, name128, pw64, name128, "12345", true, ""},
+        {"mysql host at 129", 4, "db", "u", "", name129, "3306", false,
+         "The hostname must be between 1 and 128 characters. Please enter a valid hostname."},
+        {"mysql user at 129", 4, "db", name129, "", "h", "3306", false,
+         "The username must be between 1 and 128 characters. Please enter a valid username."},
+        {"mysql empty port", 4, "db", "u", "", "h", "", false,
+         "The port must be between 1 and 5 characters. Please enter a valid port."},
     };
     for (const Row& r : rows) {
         std::unique_ptr<CServerDbLocation> l(Make(r.type, r.source.c_str(), r.user.c_str(), r.password.c_str(),
