@@ -935,15 +935,6 @@ void CMOXHiddenFileBatch::Restore(const CZQString& file) {
     m_dropped.erase(was);
 }
 
-namespace {
-// The same file, unchanged: a rewrite renames a new file into place, which
-// changes the inode and the status-change time.
-bool SameFileStatus(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-}  // namespace
 
 bool CMOXHiddenFileBatch::HasLine(const CZQString& file) { return FindLines(Bytes(NameOf(file)), nullptr); }
 

@@ -337,12 +337,6 @@ constexpr size_t kMostUnwritten = 8;
 // Set while a settling reads the metadata file: the file itself is read.
 thread_local int t_settlingReads = 0;
 
-bool Unchanged(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
 void KeepUnwritten(const std::string& folder, const struct stat& was, std::string bytes) {
     std::lock_guard<std::mutex> guard(g_unwrittenLock);
     for (auto it = g_unwritten.begin(); it != g_unwritten.end();)
@@ -370,7 +364,7 @@ int WithUnwritten(int fd, struct stat& st) {
     std::lock_guard<std::mutex> guard(g_unwrittenLock);
     for (auto it = g_unwritten.begin(); it != g_unwritten.end(); ++it) {
         if (it->was.st_dev != st.st_dev || it->was.st_ino != st.st_ino) continue;
-        if (!Unchanged(it->was, st)) {
+        if (!CMOXClientHiddenFile::SameFileStatus(it->was, st)) {
             // Written since, or replaced: the journal's lines are read again.
             g_unwritten.erase(it);
             g_unwrittenCount = g_unwritten.size();
@@ -390,6 +384,12 @@ int WithUnwritten(int fd, struct stat& st) {
 }
 
 }  // namespace
+
+bool CMOXClientHiddenFile::SameFileStatus(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
 
 int CMOXClientHiddenFile::OpenForReading(int folderFd, const CZQString& path, struct stat& st,
                                          LoadResult& result) {

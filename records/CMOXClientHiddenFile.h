@@ -51,6 +51,9 @@ public:
         std::string why;
     };
     static Examined Examine(const CZQString& folder, int folderFd);
+    // Whether two statuses are of the same file, unchanged: a rewrite renames
+    // a new file into place, which changes the inode and the status-change time.
+    static bool SameFileStatus(const struct stat& a, const struct stat& b);
 
     // A regular file at the metadata path (a symbolic link does not count).
     virtual bool DoesHiddenFileExist();
