@@ -6,12 +6,14 @@
 #include <QImageWriter>
 #include <QTextStream>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
 #include "foundation/containers/CZQBuffer.h"
 #include "foundation/files/CZQFile.h"
+#include "foundation/files/ZQNativeMacFile.h"
 #include "foundation/records/CZQDropdownData.h"
 #include "gui/framework/coreqt/CVRThumbnailQt.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
@@ -173,6 +175,52 @@ bool QtGenerateThumbnailFromImage(const CZQString& sourcePath, QImage& thumbnail
     if (image.width() > 128 || image.height() > 128)
         image = image.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     thumbnail = image;
+    return true;
+}
+
+bool QtGenerateThumbnailFromImage(const CZQString& sourcePath, const CZQString& destinationPath,
+                                  const CZQString& typeName, CZQString* errorText) {
+    QImage thumbnail;
+    if (!QtGenerateThumbnailFromImage(sourcePath, thumbnail, typeName, errorText)) return false;
+    CZQString text;
+    // Opened without truncating: what is there stays until the thumbnail's
+    // bytes replace it whole.
+    const bool existed = CZQFile::DoesFileExist(destinationPath, false);
+    CZQFile destination(destinationPath);
+    if (!destination.Open(CZQFile::kOpenWrite | CZQFile::kOpenNoTruncate)) {
+        text.SafeFormat("Unable to open the destination file, %s. %s", destinationPath.GetSafeStringPtr(),
+                        destination.GetErrorText().GetSafeStringPtr());
+        SetError(errorText, text);
+        return false;
+    }
+    destination.Close();
+    auto fail = [&](const CZQString& message) {
+        SetError(errorText, message);
+        if (!existed) destination.Remove();
+        return false;
+    };
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly)) {
+        text.SafeFormat("Unable to create a buffer for the destination image, %s. %s",
+                        destinationPath.GetSafeStringPtr(), buffer.errorString().toUtf8().constData());
+        return fail(text);
+    }
+    if (!thumbnail.save(&buffer, "BMP", 70)) {
+        QString extension = ToQString(typeName);
+        const int dot = extension.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0) extension = extension.mid(dot + 1);
+        CZQString detail = CZQStringFromQString(buffer.errorString());
+        if (!Supported(QImageWriter::supportedImageFormats(), extension)) detail = NotSupported(extension);
+        text.SafeFormat("Unable to write to the buffer for the destination image, %s. %s",
+                        destinationPath.GetSafeStringPtr(), detail.GetSafeStringPtr());
+        return fail(text);
+    }
+    if (!ReplaceFileContents(destinationPath, bytes.constData(), size_t(bytes.size()))) {
+        text.SafeFormat("Unable to write to the destination file, %s. %s", destinationPath.GetSafeStringPtr(),
+                        std::strerror(errno));
+        return fail(text);
+    }
     return true;
 }
 

@@ -28,6 +28,12 @@ void QtFillTransparentWhite(QImage& image);
 // extension (or the whole name) is the format.
 bool QtGenerateThumbnailFromImage(const CZQString& sourcePath, QImage& thumbnail, const CZQString& typeName,
                                   CZQString* errorText);
+// That thumbnail written as BMP to the destination (made when missing). The
+// destination is written only once the thumbnail is encoded, and replaced
+// whole, so a failure leaves a file already there as it was (and removes
+// one made here).
+bool QtGenerateThumbnailFromImage(const CZQString& sourcePath, const CZQString& destinationPath,
+                                  const CZQString& typeName, CZQString* errorText);
 // The image of a file scaled into the limits (each 16 to 512) on opaque white.
 int QtGenerateThumbnail(CZQFile& file, const char* format, short maxWidth, short maxHeight, short quality,
                         QImage& thumbnail);

@@ -1,9 +1,12 @@
 // Image helpers: alpha merging, thumbnail sizes, temporary image files (the
-// numbering, and never through a planted link), Base64 and image sizes.
+// numbering, and never through a planted link), thumbnail files over what
+// stands at their destination, Base64 and image sizes.
 #include <QtTest>
 
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +118,97 @@ private slots:
         QVERIFY(!QtGenerateThumbnailFromImage(CZQStringFromQString(dir.filePath(QStringLiteral("none.png"))), out,
                                               CZQString("png"), &error));
         QVERIFY(ToQString(error).startsWith(QStringLiteral("Unable to open the image, ")));
+    }
+
+    // The thumbnail file, by what stands at the destination (nothing, the
+    // user's file, the user's read-only file, a folder) and how the source
+    // goes: a file there before is replaced only by a finished thumbnail.
+    void thumbnailFiles_data() {
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("source");
+        for (const char* destination : {"absent", "user's file", "read-only user's file", "folder"})
+            for (const char* source : {"image", "missing", "not an image", "file size limit"})
+                QTest::addRow("%s, %s", destination, source) << QString::fromLatin1(destination)
+                                                              << QString::fromLatin1(source);
+    }
+    void thumbnailFiles() {
+        QFETCH(QString, destination);
+        QFETCH(QString, source);
+        QTemporaryDir dir;
+        const QString sourcePath = dir.filePath(QStringLiteral("shot.png"));
+        const QString target = dir.filePath(QStringLiteral("thumb.bmp"));
+        if (source == QLatin1String("not an image")) {
+            QFile bytes(sourcePath);
+            QVERIFY(bytes.open(QIODevice::WriteOnly));
+            bytes.write("no picture here");
+        } else if (source != QLatin1String("missing")) {
+            QVERIFY(Filled(300, 150, 0xFF00FF00).save(sourcePath));
+        }
+        const QByteArray work("the user's own bytes");
+        if (destination == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(target));
+        } else if (destination != QLatin1String("absent")) {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(work);
+            file.close();
+            if (destination.startsWith(QLatin1String("read-only"))) QVERIFY(::chmod(QFile::encodeName(target), 0444) == 0);
+        }
+        // Root may write a read-only file; anyone else is refused it.
+        const bool opens = destination == QLatin1String("absent") ||
+                           (destination != QLatin1String("folder") && ::access(QFile::encodeName(target), W_OK) == 0);
+
+        CZQString error("untouched");
+        bool ok;
+        if (source == QLatin1String("file size limit")) {
+            // No file may grow past 1 KiB while the thumbnail is written.
+            struct rlimit saved {};
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+            struct rlimit small = saved;
+            small.rlim_cur = 1024;
+            auto previous = ::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            ok = QtGenerateThumbnailFromImage(CZQStringFromQString(sourcePath), CZQStringFromQString(target),
+                                              CZQString("png"), &error);
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            ::signal(SIGXFSZ, previous);
+        } else {
+            ok = QtGenerateThumbnailFromImage(CZQStringFromQString(sourcePath), CZQStringFromQString(target),
+                                              CZQString("shot.png"), &error);
+        }
+
+        const QString text = ToQString(error);
+        if (source == QLatin1String("missing")) {
+            QVERIFY(text.startsWith(QStringLiteral("Unable to open the image, %1. ").arg(sourcePath)));
+        } else if (source == QLatin1String("not an image")) {
+            QCOMPARE(text, QStringLiteral("Unable to load the image, %1. ").arg(sourcePath));
+        } else if (!opens) {
+            const char* reason = destination == QLatin1String("folder") ? "Is a directory" : "Permission denied";
+            QCOMPARE(text, QStringLiteral("Unable to open the destination file, %1. %2").arg(target, QLatin1String(reason)));
+        } else if (source == QLatin1String("file size limit")) {
+            QCOMPARE(text, QStringLiteral("Unable to write to the destination file, %1. File too large").arg(target));
+        }
+        const bool written = source == QLatin1String("image") && opens;
+        QCOMPARE(ok, written);
+        if (written) {
+            QCOMPARE(text, QStringLiteral("untouched"));
+            QImageReader reader(target);
+            QCOMPARE(reader.format(), QByteArray("bmp"));
+            QCOMPARE(reader.size(), QSize(128, 64));
+        } else if (destination == QLatin1String("absent")) {
+            QVERIFY(!QFileInfo::exists(target));
+        } else if (destination == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(target).isDir());
+        } else {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), work);
+        }
+        // Nothing is left beside it.
+        QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        left.removeAll(QStringLiteral("shot.png"));
+        left.removeAll(QStringLiteral("thumb.bmp"));
+        QCOMPARE(left, QStringList());
     }
 
     void temporaryFilesAreNumberedAndMadeExclusively() {
