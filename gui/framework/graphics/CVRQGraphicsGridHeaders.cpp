@@ -151,7 +151,9 @@ void CVRQGraphicsGridRowMainView::DoLayout() {
             double y = 25;
             for (const QVariant& info : *data->GetRowInfos()) {
                 QGraphicsTextItem* item = scene->addText(QString());
-                item->setHtml(QStringLiteral("<font face='Arial' color='#828282' size='3'><bold>") + info.toString() +
+                // A label (a branch name) is text, never markup.
+                item->setHtml(QStringLiteral("<font face='Arial' color='#828282' size='3'><bold>") +
+                              info.toString().toHtmlEscaped() +
                               QStringLiteral("</bold></font>"));
                 item->setPos(0, y);
                 y += m_model->GetRowHeight();

@@ -83,16 +83,20 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<double>("rowHeight");
         QTest::addColumn<QList<double> >("ys");
-        QTest::newRow("three rows") << 3 << 70.0 << QList<double>{25, 95, 165};
-        QTest::newRow("taller rows") << 2 << 100.0 << QList<double>{25, 125};
-        QTest::newRow("none") << 0 << 70.0 << QList<double>{};
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("three rows") << 3 << 70.0 << QList<double>{25, 95, 165} << "branch";
+        QTest::newRow("taller rows") << 2 << 100.0 << QList<double>{25, 125} << "branch";
+        QTest::newRow("none") << 0 << 70.0 << QList<double>{} << "branch";
+        // A branch name is shown as it stands, never read as markup.
+        QTest::newRow("markup in a name") << 2 << 70.0 << QList<double>{25, 95} << "R&D <b>x</b> &lt;";
     }
     void rowLabels() {
         QFETCH(int, rows);
         QFETCH(double, rowHeight);
         QFETCH(QList<double>, ys);
+        QFETCH(QString, stem);
         CVRQGraphicsGridData data;
-        for (int i = 0; i < rows; ++i) data.AddRowInfoItem(QStringLiteral("branch %1").arg(i));
+        for (int i = 0; i < rows; ++i) data.AddRowInfoItem(QStringLiteral("%1 %2").arg(stem).arg(i));
         CVRQGraphicsGridModel model(&data);
         model.SetRowHeight(rowHeight);
         model.DoLayout();
@@ -101,7 +105,7 @@ private slots:
         QCOMPARE(texts.size(), ys.size());
         for (int i = 0; i < ys.size(); ++i) {
             QCOMPARE(texts[i]->pos(), QPointF(0, ys[i]));
-            QCOMPARE(texts[i]->toPlainText(), QStringLiteral("branch %1").arg(i));
+            QCOMPARE(texts[i]->toPlainText(), QStringLiteral("%1 %2").arg(stem).arg(i));
         }
         QCOMPARE(labels.width(), 200);
         QCOMPARE(labels.sceneRect(), QRectF(model.sceneRect().topLeft(), QSizeF(200, model.sceneRect().height())));
