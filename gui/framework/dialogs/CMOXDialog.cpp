@@ -29,6 +29,7 @@
 #include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
+#include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "records/CMOXFileListObj.h"
@@ -391,7 +392,17 @@ void CMOXDialog::InstallEventFilterForWidget(QWidget* widget) {
 }
 
 bool CMOXDialog::OnSaveAs(CZQString& outputPath, int allowedFormats, int* chosenFormat) {
-    return VRAskForSaveAsFile(this, outputPath, allowedFormats, chosenFormat, QFileDialog::DontUseNativeDialog);
+    // The branch maintenance list and the repository comparisons remember
+    // their folder; every other dialog starts afresh.
+    int kind = 0;
+    if (m_dialogType == kMOXDialogType_BranchMaintenance) {
+        kind = CMOXBrowsePathMgr::kBranchMaintSaveAs;
+    } else if (m_dialogType == kMOXDialogType_WorkingDirDiff || m_dialogType == kMOXDialogType_PushToRepositoryDlg) {
+        kind = CMOXBrowsePathMgr::kRepoDiffSaveAs;
+    }
+    CMOXBrowsePathMgr* browsePaths = kind && m_doc ? &m_doc->GetBrowsePathMgr() : nullptr;
+    return VRAskForSaveAsFile(this, outputPath, allowedFormats, chosenFormat, QFileDialog::DontUseNativeDialog,
+                              browsePaths, kind);
 }
 
 bool CMOXDialog::OnBrowse(QLineEdit& edit) { return VRBrowseForFolderIntoLineEdit(this, edit); }

@@ -11,6 +11,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
+#include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
 
@@ -223,5 +224,9 @@ void CVRMDIWindow::EnsureWindowVisible() {
 }
 
 bool CVRMDIWindow::OnSaveAs(CZQString& outputPath, int allowedFormats, int* chosenFormat) {
-    return VRAskForSaveAsFile(this, outputPath, allowedFormats, chosenFormat, QFileDialog::Options());
+    // The risk analysis window remembers its folder for the session.
+    const bool remembers = m_windowType == kMOXDialogType_AnalyzeRiskWindow && m_doc;
+    return VRAskForSaveAsFile(this, outputPath, allowedFormats, chosenFormat, QFileDialog::Options(),
+                              remembers ? &m_doc->GetBrowsePathMgr() : nullptr,
+                              remembers ? int(CMOXBrowsePathMgr::kUnusedBrowser) : 0);
 }

@@ -1,4 +1,5 @@
 // Save As answered from a timer: the filters offered, the extension added,
+// the folder each owner starts in and remembers,
 // the overwrite questions for existing and read-only files (No asks again in
 // the same folder), lists shown in one-line fields, and the writing of a
 // report file through a temporary file renamed over the target.
@@ -23,6 +24,9 @@
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CVRDialog.h"
 #include "gui/framework/dialogs/VRSaveAs.h"
+#include "gui/framework/document/CMOXBrowsePathMgr.h"
+#include "gui/framework/document/CMOXClientDoc.h"
+#include "gui/framework/document/CVRMDIWindow.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -143,6 +147,52 @@ private slots:
         QFile file(existing);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("the user's list"));  // asking never writes
+    }
+
+    // Where Save As starts and what it remembers, by the dialog or window
+    // asking: the branch maintenance list and the repository comparisons
+    // keep their own folders, the risk analysis window one for the session,
+    // every other owner none.
+    void rememberedFoldersByOwner_data() {
+        QTest::addColumn<bool>("window");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("branch maintenance") << false << int(kMOXDialogType_BranchMaintenance)
+                                            << int(CMOXBrowsePathMgr::kBranchMaintSaveAs);
+        QTest::newRow("working folder comparison") << false << int(kMOXDialogType_WorkingDirDiff)
+                                                   << int(CMOXBrowsePathMgr::kRepoDiffSaveAs);
+        QTest::newRow("push to repository") << false << int(kMOXDialogType_PushToRepositoryDlg)
+                                            << int(CMOXBrowsePathMgr::kRepoDiffSaveAs);
+        QTest::newRow("label comparison: none") << false << int(kMOXDialogType_LabelDiff) << 0;
+        QTest::newRow("risk analysis window") << true << int(kMOXDialogType_AnalyzeRiskWindow)
+                                              << int(CMOXBrowsePathMgr::kUnusedBrowser);
+        QTest::newRow("code review window: none") << true << int(kMOXDialogType_CodeReviewWindow) << 0;
+    }
+    void rememberedFoldersByOwner() {
+        QFETCH(bool, window);
+        QFETCH(int, type);
+        QFETCH(int, kind);
+        QTemporaryDir remembered, chosen;
+        CMOXClientDoc doc;
+        const QList<int> kinds{CMOXBrowsePathMgr::kBranchMaintSaveAs, CMOXBrowsePathMgr::kRepoDiffSaveAs,
+                               CMOXBrowsePathMgr::kUnusedBrowser};
+        for (int k : kinds) doc.GetBrowsePathMgr().SetPathForBrowse(k, remembered.path());
+        Script script;
+        script.answers = {{chosen.filePath(QStringLiteral("list.txt")), kTab, QString()}};
+        script.Run();
+        CZQString path;
+        if (window) {
+            CVRMDIWindow owner(nullptr, &doc, MOXDialogType(type));
+            QVERIFY(owner.OnSaveAs(path, kOutputTabDelimited));
+        } else {
+            CMOXDialog owner(&doc, MOXDialogType(type), nullptr);
+            QVERIFY(owner.OnSaveAs(path, kOutputTabDelimited));
+        }
+        QCOMPARE(ToQString(path), chosen.filePath(QStringLiteral("list.txt")));
+        QCOMPARE(script.startFolders.size(), 1);
+        QCOMPARE(script.startFolders.first() == remembered.path(), kind != 0);
+        for (int k : kinds)
+            QCOMPARE(doc.GetBrowsePathMgr().GetPathForBrowse(k), k == kind ? chosen.path() : remembered.path());
     }
 
     void listsInOneLineFields() {
