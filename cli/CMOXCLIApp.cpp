@@ -216,11 +216,14 @@ int CMOXCLIApp::Main(const CZQStringList& list) {
         return 0;
     }
     {
-        // A settings file that cannot be read (a FIFO, a folder in its place)
-        // stops every command instead of being waited on or ignored.
+        // A settings file that cannot be read (a FIFO, a folder in its place,
+        // a line past the bound) stops every command instead of being waited
+        // on or taken for one without settings.
         static const char kUnreadable[] = "Could not read configuration file";
         CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-        if (!settings.Init() && std::strncmp(settings.GetErrorText().GetSafeStringPtr(), kUnreadable, sizeof kUnreadable - 1) == 0) {
+        if (!settings.Init() &&
+            (settings.HasLineTooLong() ||
+             std::strncmp(settings.GetErrorText().GetSafeStringPtr(), kUnreadable, sizeof kUnreadable - 1) == 0)) {
             WriteBuffer(vrcerr, settings.GetErrorText());
             return 1;
         }

@@ -60,6 +60,9 @@ public:
     virtual bool ProtectedInit(LList* cgiOverrides) = 0;
 
     const CZQString& GetErrorText() const { return m_error; }
+    // Whether the file was left unread for a line longer than kMaxLineBytes
+    // (the error text names the file and the bound).
+    bool HasLineTooLong() const { return m_lineTooLong; }
     const CZQString& GetFilePath() const { return m_path; }
     ClientID GetClientID() const { return m_clientID; }
     RegKeyLocation GetLocation() const { return m_location; }

@@ -3,11 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cli/CMOXCLIApp.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/files/CZQRegistry.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -165,6 +167,42 @@ TEST_F(TmoxRun, ASettingsFileThatIsNoRegularFileIsRefusedNotWaitedOn) {
         auto r = RunProgram("/usr/bin/timeout", {"20", TmoxProgramPath(), "ls", "-z127.0.0.1:1"});
         EXPECT_EQ(1, r.exitCode) << row.what;
         EXPECT_EQ("Could not read configuration file: " + file + "\n", r.err) << row.what;
+    }
+}
+
+// A settings file left unread for a line past the bound stops every command
+// that reads it, naming the file and the bound, and stays as it was: a
+// server command does not take it for a file without a server, nor does
+// setclient list its settings as not set. A line of the bound is read.
+TEST_F(TmoxRun, ASettingsLinePastTheBoundStopsEveryCommandNamingTheFileAndTheBound) {
+    const std::string file = home.path() + "/.corvane/vrmoxclient.conf";
+    const std::string said =
+        "Configuration file error [" + file + "]: a line is longer than 1048576 bytes, so the file is not read\n";
+    for (const size_t length : {CZQRegistryInd::kMaxLineBytes, CZQRegistryInd::kMaxLineBytes + 1}) {
+        const bool read = length == CZQRegistryInd::kMaxLineBytes;
+        SCOPED_TRACE(std::to_string(length) + " bytes");
+        tmoxtest::RemoveTree(home.path() + "/.corvane");
+        ASSERT_EQ(0, ::mkdir((home.path() + "/.corvane").c_str(), 0700));
+        const std::string bytes =
+            "ServerPort:1\nServerAddress:127.0.0.1\nNote:" + std::string(length - 5, 'n') + "\n";
+        std::ofstream(file, std::ios::binary) << bytes;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"ls", "-pMain"}, {"setclient"}, {"setclient", "-z127.0.0.1:2"}}) {
+            SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+            const ProgramResult r = Run(args);
+            // Read, ls finds no server on port 1 and setclient does its work.
+            EXPECT_EQ(read && args[0] == "setclient" ? 0 : 1, r.exitCode) << r.out << r.err;
+            if (read) {
+                EXPECT_FALSE(tmoxtest::Has(r.err, "Configuration file error")) << r.err;
+                if (args.size() == 1) {
+                    EXPECT_TRUE(tmoxtest::Has(r.out, "Server address =               127.0.0.1")) << r.out;
+                }
+                continue;
+            }
+            EXPECT_EQ(said, r.err);
+            EXPECT_EQ("", r.out);
+            EXPECT_EQ(bytes, tmoxtest::TempDir::read(file));
+        }
     }
 }
 
