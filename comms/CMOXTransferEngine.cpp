@@ -959,11 +959,23 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::EnterFolder(ItemWalk& walk, uin
 }
 
 CMOXTransferEngine::WalkStep CMOXTransferEngine::RefuseFolder(ItemWalk& walk, const CMOXFileListObj& row,
-                                                              const std::string& text) {
+                                                              const std::string& text, bool withBelow) {
+    // The folder the walk leaves is done with first: the run fails, which
+    // would leave its files the server no longer has for the next run.
+    FinishLeftFolder(walk.target);
+    m_local.DropCache();
+    walk.inWorkDir = false;
+    walk.haveTarget = false;
     Error(text);
     walk.failed = true;
-    walk.refusedRepo.assign(row.m_repositoryPath.GetSafeStringPtr(), row.m_repositoryPath.GetLength());
+    if (withBelow) walk.refusedRepo.assign(row.m_repositoryPath.GetSafeStringPtr(), row.m_repositoryPath.GetLength());
     return WalkStep::kNextRow;
+}
+
+void CMOXTransferEngine::FinishLeftFolder(const CZQString& entered) {
+    if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(entered) && m_wholeRepository &&
+        m_local.UnseenCount() && DeleteLocalFiles())
+        LocalChanged();
 }
 
 CMOXTransferEngine::WalkStep CMOXTransferEngine::FolderTarget(ItemWalk& walk, const CMOXFileListObj& row,
@@ -1105,6 +1117,20 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::MakeMissingFolder(ItemWalk& wal
         walk.refusedRepo.assign(row.m_repositoryPath.GetSafeStringPtr(), row.m_repositoryPath.GetLength());
         return WalkStep::kNextRow;
     }
+    // A folder above it may have become a link since the walk opened it
+    // (the inside check trusts the folders it opened): every component
+    // below the root is looked at again before anything is made there.
+    const std::string_view root(m_targetRoot.GetSafeStringPtr(), m_targetRoot.GetLength()),
+        path(target.GetSafeStringPtr(), target.GetLength());
+    CZQString joined;
+    if (!(target == m_targetRoot) &&
+        (path.size() <= root.size() + 1 || path.compare(0, root.size(), root) != 0 || path[root.size()] != '/' ||
+         !CMOXLocalFiles::JoinInsideWithoutLinks(m_targetRoot, Z(std::string(path.substr(root.size() + 1))), joined,
+                                                 false)))
+        return RefuseFolder(walk, row,
+                            "Refused to write into a folder outside the working directory or through a symbolic "
+                            "link: " +
+                                Printable(Std(target)));
     // The front end may have made it while it asked.
     if (zq_mkdir(target, true)) {
         madeHere = true;
@@ -1148,19 +1174,14 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
     // cut short) holds no records, and takes a new header.
     // The folder before this one is done with when another folder's
     // metadata takes its place.
-    auto finishPrevious = [&]() {
-        if (m_local.Cache() && !m_local.Cache()->IsForWorkingDir(target) && m_wholeRepository &&
-            m_local.UnseenCount() && DeleteLocalFiles())
-            LocalChanged();
-    };
+    auto finishPrevious = [&]() { FinishLeftFolder(target); };
+    // The folders below have metadata files of their own: each is judged
+    // by its own.
     auto refuse = [&](const std::string& why) {
-        finishPrevious();
-        m_local.DropCache();
-        walk.inWorkDir = false;
-        walk.haveTarget = false;
         return RefuseFolder(walk, *row,
                             "Cannot use directory " + Printable(Std(target)) + ": " + why +
-                                ". Its files are left as they are: move that file away, then get again.");
+                                ". Its files are left as they are: move that file away, then get again.",
+                            false);
     };
     // Looked up, and read, through the folder's descriptor; in a
     // folder made now, written with its first lines.
@@ -1173,12 +1194,12 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::ReadFolderMetadata(ItemWalk& wa
         const int error = errno;
         LocalChanged(target);
         if (!created) {
-            // This folder stops alone; the walk goes on.
-            walk.inWorkDir = false;
-            walk.haveTarget = false;
+            // This folder stops alone; the walk goes on. The cause on a
+            // line of its own, after the line every front end knows.
             RefuseFolder(walk, *row,
-                         "Cannot create hidden file in directory " + Std(target) + ": " +
-                             std::strerror(error) + ". Its files are left as they are.");
+                         "Cannot create hidden file in directory " + Std(target) + ".\n" +
+                             std::strerror(error) + ": its files are left as they are.",
+                         false);
             return;
         }
         finishPrevious();

@@ -830,8 +830,15 @@ private:
     WalkStep OpenFolder(ItemWalk& walk);
     WalkStep MakeMissingFolder(ItemWalk& walk, const CMOXFileListObj& row, uint32_t index, bool& madeHere);
     WalkStep ReadFolderMetadata(ItemWalk& walk, const CMOXFileListObj& row, uint32_t index, bool madeHere);
-    // The folder refused with the folders below it (text says why).
-    WalkStep RefuseFolder(ItemWalk& walk, const CMOXFileListObj& row, const std::string& text);
+    // The folder refused (text says why), with the folders below it unless
+    // withBelow is false (its own metadata file stops it, and each folder
+    // below has one of its own); the folder the walk leaves is finished.
+    WalkStep RefuseFolder(ItemWalk& walk, const CMOXFileListObj& row, const std::string& text,
+                          bool withBelow = true);
+    // The folder whose metadata the walk holds, when it is not entered, is
+    // done with: in a whole-repository get its files the server no longer
+    // lists are removed.
+    void FinishLeftFolder(const CZQString& entered);
     // A file row: its local copy looked at and compared, then left, removed
     // or its download queued (QueueGet: queued true).
     WalkStep GetListedFile(ItemWalk& walk, bool& queued);

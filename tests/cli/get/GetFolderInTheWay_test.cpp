@@ -5,10 +5,12 @@
 //   what to do, every other folder is brought up to date, and the user's
 //   file stays;
 // - a folder whose metadata file cannot serve (a folder of its name, a file
-//   that names no branch or repository) or which this user may not read:
-//   the folder (and those below it) is refused, naming it and the cause,
-//   and every other folder is brought up to date; an empty metadata file (a
-//   write cut short) holds no records and takes a new header;
+//   that names no branch or repository, a link, a FIFO) or cannot be made:
+//   that folder alone is refused, naming it and the cause, and every other
+//   folder, those below it with their own metadata files too, is brought up
+//   to date; one this user may not read is refused with those below it; an
+//   empty metadata file (a write cut short) holds no records and takes a
+//   new header; the folder the walk left before is finished all the same;
 // - a folder swapped for a link while the reply is on its way: each file
 //   left there is said to be skipped, with the reason, and nothing is
 //   written through the link.
@@ -42,6 +44,8 @@ protected:
             for (int v = 1; v <= version; ++v)
                 args.insert(args.end(), {"--line", std::string("file Main/") + file + " text " + std::to_string(v) +
                                                        " 1000 " + file + " v" + std::to_string(v) + "\\n"});
+        // A file the server has only at first: a later whole get removes it.
+        if (version == 1) args.insert(args.end(), {"--line", "file Main/gone.txt text 1 1000 gone\\n"});
         args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_TRUE(m_server.Start(args)) << m_server.error();
     }
@@ -81,13 +85,17 @@ TEST_F(GetFolderInTheWayTest, AFileWhereAFolderBelongsStopsThatFolderAlone) {
 }
 
 // Each row: what becomes of sub's metadata file, or of sub, after the first
-// get, and what the next get says of sub.
+// get, what the next get says of sub, and whether sub/deep, whose own
+// metadata file is sound, is brought up to date (not below a folder that
+// cannot be read). The top folder is done with before sub is refused: its
+// file the server no longer has goes.
 TEST_F(GetFolderInTheWayTest, ABrokenMetadataFileOrAClosedFolderStopsThatFolderAlone) {
     const std::string meta = "sub/.MyMOXServerInfo";
     struct Row {
         const char* what;
         std::function<void()> breakIt;
         const char* said;  // the error, after "get error: "; none: the folder is got
+        bool deepGot;
     } rows[] = {
         {"a folder of the metadata file's name",
          [&] {
@@ -95,20 +103,30 @@ TEST_F(GetFolderInTheWayTest, ABrokenMetadataFileOrAClosedFolderStopsThatFolderA
              ASSERT_EQ(0, ::mkdir(m_work.file(meta).c_str(), 0755));
          },
          "Cannot use directory %s: its metadata file .MyMOXServerInfo is a folder. Its files are left as they "
-         "are: move that file away, then get again.\n"},
+         "are: move that file away, then get again.\n",
+         true},
         {"lines without a header",
          [&] {
              const std::string text = Read(meta);
              m_work.write(meta, text.substr(text.find("\nb.txt;") + 1));
          },
          "Cannot use directory %s: its metadata file .MyMOXServerInfo names no branch or repository. Its files "
-         "are left as they are: move that file away, then get again.\n"},
+         "are left as they are: move that file away, then get again.\n",
+         true},
         {"text of another kind", [&] { m_work.write(meta, "hello\n"); },
          "Cannot use directory %s: its metadata file .MyMOXServerInfo names no branch or repository. Its files "
-         "are left as they are: move that file away, then get again.\n"},
+         "are left as they are: move that file away, then get again.\n",
+         true},
         {"a folder closed to the user", [&] { ASSERT_EQ(0, ::chmod(m_work.file("sub").c_str(), 0)); },
-         "Cannot read directory %s: Permission denied. Its files are left as they are.\n"},
-        {"an empty metadata file", [&] { m_work.write(meta, ""); }, nullptr},
+         "Cannot read directory %s: Permission denied. Its files are left as they are.\n", false},
+        // The line every front end knows, then the cause on its own.
+        {"a folder that takes no new metadata file",
+         [&] {
+             ASSERT_EQ(0, ::unlink(m_work.file(meta).c_str()));
+             ASSERT_EQ(0, ::chmod(m_work.file("sub").c_str(), 0555));
+         },
+         "Cannot create hidden file in directory %s.\nPermission denied: its files are left as they are.\n", true},
+        {"an empty metadata file", [&] { m_work.write(meta, ""); }, nullptr, true},
     };
     // Root reads a closed folder: the get then runs as a user without rights.
     const bool root = ::geteuid() == 0;
@@ -119,6 +137,7 @@ TEST_F(GetFolderInTheWayTest, ABrokenMetadataFileOrAClosedFolderStopsThatFolderA
         ::unlink(m_work.file(".MyMOXServerInfo").c_str());
         ::unlink(m_work.file("a.txt").c_str());
         ::unlink(m_work.file("z/d.txt").c_str());
+        ::unlink(m_work.file("gone.txt").c_str());
         Start(1);
         ASSERT_EQ(0, Get().exitCode);
         row.breakIt();
@@ -140,6 +159,8 @@ TEST_F(GetFolderInTheWayTest, ABrokenMetadataFileOrAClosedFolderStopsThatFolderA
         // Every other folder is brought up to date.
         EXPECT_EQ("a.txt v2\n", Read("a.txt"));
         EXPECT_EQ("z/d.txt v2\n", Read("z/d.txt"));
+        EXPECT_FALSE(tmoxtest::Exists(m_work.file("gone.txt")));
+        EXPECT_EQ(row.deepGot ? "sub/deep/c.txt v2\n" : "sub/deep/c.txt v1\n", Read("sub/deep/c.txt"));
         if (!row.said) {
             // No records: the copy there is the user's, asked about (no answer keeps it).
             EXPECT_EQ(1, r.exitCode) << r.err << r.out;
@@ -156,10 +177,71 @@ TEST_F(GetFolderInTheWayTest, ABrokenMetadataFileOrAClosedFolderStopsThatFolderA
         std::string said = row.said;
         said.replace(said.find("%s"), 2, m_work.file("sub"));
         EXPECT_EQ("get error: " + said + "\n", r.err);
-        // Its files, and those of the folders below it, are left.
+        // Its files are left.
         EXPECT_EQ("sub/b.txt v1\n", Read("sub/b.txt"));
-        EXPECT_EQ("sub/deep/c.txt v1\n", Read("sub/deep/c.txt"));
         EXPECT_FALSE(Has(r.out, "sub/b.txt")) << r.out;
+    }
+}
+
+// The top folder's metadata file unusable stops the top folder alone: every
+// folder below whose own metadata file is sound is brought up to date, and
+// what stands at the top's metadata path stays as it is. Each row: what
+// takes the top metadata file's place, and the cause named.
+TEST_F(GetFolderInTheWayTest, ARefusedTopFolderStopsItselfAlone) {
+    tmoxtest::TempDir elsewhere;
+    const std::string meta = m_work.file(".MyMOXServerInfo");
+    struct Row {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* why;
+    } rows[] = {
+        {"one line end", [&] { m_work.write(".MyMOXServerInfo", "\n"); }, "names no branch or repository"},
+        {"NUL bytes", [&] { m_work.write(".MyMOXServerInfo", std::string(64, '\0')); },
+         "names no branch or repository"},
+        {"a symbolic link",
+         [&] {
+             const std::string kept = elsewhere.write("kept", Read(".MyMOXServerInfo"));
+             ASSERT_EQ(0, ::unlink(meta.c_str()));
+             ASSERT_EQ(0, ::symlink(kept.c_str(), meta.c_str()));
+         },
+         "is a symbolic link"},
+        {"a FIFO",
+         [&] {
+             ASSERT_EQ(0, ::unlink(meta.c_str()));
+             ASSERT_EQ(0, ::mkfifo(meta.c_str(), 0644));
+         },
+         "is not a regular file"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(tmoxtest::RemoveTree(m_work.path()));
+        ASSERT_EQ(0, ::mkdir(m_work.path().c_str(), 0755));
+        Start(1);
+        ASSERT_EQ(0, Get().exitCode);
+        row.breakIt();
+        if (::testing::Test::HasFatalFailure()) return;
+        struct stat before;
+        ASSERT_EQ(0, ::lstat(meta.c_str(), &before));
+        Start(2);
+        // A hang ends after 60 seconds with 124.
+        const auto r = tmoxtest::RunProgram("/usr/bin/timeout",
+                                            {"60", tmoxtest::TmoxProgramPath(), "get", "/", "-pMain", "-bMain", "-r",
+                                             "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+        EXPECT_EQ(1, r.exitCode) << r.err << r.out;
+        EXPECT_EQ("get error: Cannot use directory " + m_work.path() + ": its metadata file .MyMOXServerInfo " +
+                      row.why + ". Its files are left as they are: move that file away, then get again.\n\n",
+                  r.err);
+        // The top folder's files are left, those the server no longer has too.
+        EXPECT_EQ("a.txt v1\n", Read("a.txt"));
+        EXPECT_EQ("gone\n", Read("gone.txt"));
+        EXPECT_EQ("sub/b.txt v2\n", Read("sub/b.txt"));
+        EXPECT_EQ("sub/deep/c.txt v2\n", Read("sub/deep/c.txt"));
+        EXPECT_EQ("z/d.txt v2\n", Read("z/d.txt"));
+        struct stat after;
+        ASSERT_EQ(0, ::lstat(meta.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino);
+        EXPECT_EQ(before.st_mode, after.st_mode);
+        EXPECT_EQ(before.st_size, after.st_size);
     }
 }
 
@@ -188,7 +270,7 @@ TEST_F(GetFolderInTheWayTest, AFolderSwappedForALinkWhileTheReplyTravelsSaysWhyF
     EXPECT_TRUE(Has(r.err, "get error: Skipped " + m_work.file("sub/b.txt") +
                                ": its folder was replaced by a symbolic link while the get ran.\n"))
         << r.err;
-    EXPECT_TRUE(tmoxtest::Names(outside.path()).empty());
+    EXPECT_TRUE(tmoxtest::Names(outside.path()).empty()) << ::testing::PrintToString(tmoxtest::Names(outside.path()));
     EXPECT_EQ("sub/b.txt v1\n", Read("sub.moved/b.txt"));
     EXPECT_EQ("a.txt v2\n", Read("a.txt"));
 }
