@@ -18,6 +18,7 @@
 #include "cli/vr_outstream.h"
 #include "comms/CMOXItemValues.h"
 #include "comms/CMOXListingValues.h"
+#include "comms/CMOXLocalFiles.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/ZQFileSystem.h"
@@ -466,7 +467,7 @@ bool CMOXCLILs::ProcessCommand() {
         EmptyBuffers();
         if (listed.Ok()) {
             ProcessResult(&listing, search, branch, method);
-            return true;
+            return !m_folderRefused;
         }
         if (k == 0) {
             // A reply without its list, or a refusal without a status of its
@@ -553,6 +554,9 @@ void CMOXCLILs::ProcessResult(CMOXFileListing* reply, bool filtered, const CZQSt
         firstItem && firstItem->IsRepository() && IsRepoCloaked(branch, firstItem->m_repositoryPath);
 
     CZQString workDir;
+    // The folder its files are compared in: none where the folder or its
+    // metadata file cannot serve.
+    CZQString comparedIn;
     CZQString lastHeading;
     bool haveHeading = false;
     bool lastRepoCloaked = false;
@@ -595,7 +599,14 @@ void CMOXCLILs::ProcessResult(CMOXFileListing* reply, bool filtered, const CZQSt
                 lastHeading = row->m_repositoryPath;
                 haveHeading = true;
             }
-            if (!workDir.IsEmpty()) {
+            comparedIn = workDir;
+            const std::string trouble = workDir.IsEmpty() ? std::string() : MOXWorkingFolderTrouble(workDir, false);
+            if (!trouble.empty()) {
+                m_message.Append(("ls error: " + trouble + ". The status of its files is unknown.\n").c_str());
+                m_folderRefused = true;
+                comparedIn.Empty(0);
+            }
+            if (!comparedIn.IsEmpty()) {
                 CMOXCachedClientHiddenFile* cache = LocalFiles().SwitchCache(workDir);
                 if (cache->DoesHiddenFileExist())
                     cache->UpdateHiddenFilePathsIDsIfNeeded(branch, row->m_repositoryPath,
@@ -610,7 +621,7 @@ void CMOXCLILs::ProcessResult(CMOXFileListing* reply, bool filtered, const CZQSt
         CZQString status;
         // A server name that would leave the folder is not looked up locally.
         const bool safeName = ZQIsSafeRelativeName(row->m_name, false);
-        GetLocalFileStatusStr(comparisonMethod, safeName ? workDir : CZQString(), row->m_name, row->m_version,
+        GetLocalFileStatusStr(comparisonMethod, safeName ? comparedIn : CZQString(), row->m_name, row->m_version,
                               status, m_showVersions);
         if (row->m_flags & CMOXFileListObj::kFlagChangePending) status += ",pending commit";
         if (statusFilter) {

@@ -60,6 +60,8 @@ public:
     CZQString m_statusLetters;
     CZQString m_filterName;
     bool m_showVersions = false;
+    // A listed working folder whose files could not be compared (named).
+    bool m_folderRefused = false;
 
 protected:
     // The rules of a search, added to the filter.

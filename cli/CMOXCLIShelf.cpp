@@ -366,6 +366,7 @@ bool CMOXCLIShelf::ProcessCommand() {
                              : ResolveFileType(kMOXFileTypeAutoDetect, path, Z(name), GetServerOptions());
         file.localFile = path;
         m_shelving->Queue(file);
+        ++m_queued;
     }
     // 7. The last bundle and the end of the run.
     m_shelving->Flush();
@@ -386,8 +387,15 @@ bool CMOXCLIShelf::ProcessCommand() {
         }
         ok = false;
     }
+    // A run that took no file did nothing it was asked: it says why.
+    if (ok && !m_exchangeFailed && m_queued == 0) {
+        m_message.Append(m_folderRefused ? "shelf error: Nothing was shelved.\n"
+                         : m_includeNew  ? "shelf error: Nothing was shelved: no file named is modified or new.\n"
+                                         : "shelf error: Nothing was shelved: no file named is modified.\n");
+        ok = false;
+    }
     MOXEndMultipleTransactions(channel);
-    return ok && !m_exchangeFailed;
+    return ok && !m_exchangeFailed && !m_folderRefused;
 }
 
 bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
@@ -437,7 +445,7 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
     if (!list) return true;
     list->CleanListOfDuplicateShares(true);
     CZQString directory, repoPath;
-    bool haveDirectory = false, foundFile = false;
+    bool haveDirectory = false, foundFile = false, folderRefused = false;
     for (uint32_t i = 1; i <= list->GetCount(); ++i) {
         const CMOXFileListObj* entry = list->FetchMOXFileListObjAt(i);
         if (!entry) continue;
@@ -455,6 +463,16 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
                 m_message.Append(ZQShownName(repoPath));
                 m_message.Append("]\n");
                 return false;
+            }
+            // A folder whose files cannot be compared (or, placing the
+            // shelved versions back, recorded) is passed over, named.
+            const std::string trouble = MOXWorkingFolderTrouble(
+                directory, m_localHandling == kFileOverwriteOriginal || m_localHandling == kFileOverwriteLatest);
+            if (!trouble.empty()) {
+                m_message.Append(("shelf error: " + trouble + ". Its files are not shelved.\n").c_str());
+                m_folderRefused = folderRefused = true;
+                haveDirectory = false;
+                continue;
             }
             if (m_includeNew) {
                 const bool namesEntry =
@@ -500,10 +518,11 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
         }
         file.localFile = localPath;
         m_shelving->Queue(file);
+        ++m_queued;
     }
     // A single file name the server lists nothing for is a local file it
     // does not know.
-    if (namesOneFile && !foundFile) {
+    if (namesOneFile && !foundFile && !folderRefused) {
         if (!collectUnknown()) return false;
         if (!collected) {
             ReportItemWithoutFiles(repository, pattern, nullptr);

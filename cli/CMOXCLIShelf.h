@@ -74,6 +74,9 @@ protected:
     // The files the server refused, each with its reason, in reply order.
     std::vector<std::pair<CZQString, CZQString>> m_refused;
     uint8_t m_refusedStatus = 0;  // the status of the last refusal
+    uint32_t m_queued = 0;        // the files handed to the run
+    // A working folder whose files could not be shelved (named).
+    bool m_folderRefused = false;
 };
 
 class CMOXCLIUnshelf : public CMOXCLICommand {

@@ -439,6 +439,23 @@ bool MOXMarkAsChecked(int fd) {
     return ::futimens(fd, times) == 0;
 }
 
+std::string MOXWorkingFolderTrouble(const CZQString& folder, bool writing) {
+    const std::string path = folder.IsEmpty() ? std::string(".") : Std(folder);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::string();
+        return "Cannot read directory " + MOXPathUtils::Printable(path) + ": " + std::strerror(errno);
+    }
+    const CMOXClientHiddenFile::Examined examined = CMOXClientHiddenFile::Examine(Z(path), fd);
+    std::string trouble;
+    if (examined.kind == CMOXClientHiddenFile::Examined::kTrouble)
+        trouble = "Cannot use directory " + MOXPathUtils::Printable(path) + ": " + examined.why;
+    else if (writing && ::faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0)
+        trouble = "Cannot write to directory " + MOXPathUtils::Printable(path) + ": " + std::strerror(errno);
+    ::close(fd);
+    return trouble;
+}
+
 std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string_view version,
                                 uint32_t firstId, uint32_t secondId) {
     std::string line(name);

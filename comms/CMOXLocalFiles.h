@@ -116,6 +116,15 @@ inline int32_t MOXCombineOldAndModified(bool old, int32_t code) {
     return modified ? code : kLocalCurrent;
 }
 
+// Why the files of a working folder cannot be compared with its metadata
+// file (writing: nor recorded in it), as a sentence naming the folder and
+// the cause; empty when they can. The folder cannot be read (writing: nor
+// written, which a new metadata file, its rewrite and the journal need), or
+// what stands at its metadata path cannot serve (see
+// CMOXClientHiddenFile::Examine). A folder that is not there, or that holds
+// no metadata file (or an empty one), records nothing yet: no trouble.
+std::string MOXWorkingFolderTrouble(const CZQString& folder, bool writing);
+
 // What following a rename or removal on the server did to the local copy
 // that the metadata file records under the file's older name.
 struct CMOXLocalRename {

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -211,6 +213,11 @@ uint8_t CMOXTransferEngine::PlaceAddedFile(const CMOXRequestAddFile& request, CM
 
 namespace {
 
+bool IsRealDirectory(const CZQString& path) {
+    struct stat st;
+    return ::lstat(Std(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool IsAlreadyExists(uint8_t status) {
     return status == kCmdStatusFileAlreadyExists || status == kCmdStatusRepositoryAlreadyExists;
 }
@@ -234,10 +241,21 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     // before they were recorded) is finished first; the files it recorded
     // are added already.
     std::set<std::string> finished;
+    // A folder whose metadata file cannot take its added files' lines is
+    // refused before anything is sent: the server would hold files that
+    // the folder does not record.
+    std::set<std::string> refused;
     if (m_addOptions.getAfterAdd) {
         std::set<std::string> folders;
-        for (const CMOXAddEntry& entry : entries) folders.insert(ParentOf(Std(entry.path)));
+        for (const CMOXAddEntry& entry : entries)
+            if (!IsRealDirectory(entry.path)) folders.insert(ParentOf(Std(entry.path)));
         for (const std::string& folder : folders) {
+            const std::string trouble = folder.empty() ? std::string() : MOXWorkingFolderTrouble(Z(folder), true);
+            if (!trouble.empty()) {
+                Error(trouble + ". Its files are not added.");
+                refused.insert(folder);
+                continue;
+            }
             std::vector<CZQString> recorded;
             if (!folder.empty() && zq_isdir(Z(folder), 'r')) FinishKilledCheckins(Z(folder), m_options, &recorded);
             for (const CZQString& path : recorded) finished.insert(Std(path));
@@ -246,6 +264,7 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     for (const CMOXAddEntry& entry : entries) {
         if (Stopping()) return false;
         if (finished.count(Std(entry.path))) continue;
+        if (refused.count(ParentOf(Std(entry.path))) && !IsRealDirectory(entry.path)) continue;
         std::unique_ptr<CZQRequest> request;
         int64_t size = 0;
         if (!BuildAddRequest(entry, request, size)) return false;
@@ -255,7 +274,7 @@ bool CMOXTransferEngine::Add(const std::vector<CMOXAddEntry>& entries) {
     m_singleAdd = m_addOptions.singleWithoutBundle && !m_addSent;
     const bool ok = FlushAddsAndRetries(false);
     m_singleAdd = false;
-    return ok;
+    return ok && refused.empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -274,11 +293,6 @@ CZQString LastComponentOf(const CZQString& path) {
     const std::string s = WithoutTrailingSlashes(Std(path));
     const size_t slash = s.rfind('/');
     return Z(slash == std::string::npos ? s : s.substr(slash + 1));
-}
-
-bool IsRealDirectory(const CZQString& path) {
-    struct stat st;
-    return ::lstat(Std(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 int64_t SizeOf(const CZQString& path) {
@@ -653,9 +667,12 @@ bool CMOXTransferEngine::PlaceAndRecordAdd(const CMOXRequestAddFile& request, CM
     } else {
         made = header.CreateHiddenFile(branch, repository, m_addOptions.mainlineId, reply.m_branchRepoId);
     }
+    const int error = errno;
     m_local.DropCache();
     if (!made) {
-        if (!m_refusedAnothersFolder) Error("Cannot create the metadata file of the working directory: " + folder);
+        if (!m_refusedAnothersFolder)
+            Error("Cannot create the metadata file of the working directory: " + folder +
+                  (error ? std::string(": ") + std::strerror(error) : std::string()));
         m_refusedAnothersFolder = false;
         return false;
     }

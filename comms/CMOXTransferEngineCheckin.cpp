@@ -279,6 +279,14 @@ bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFi
         Notify(event);
         return false;
     }
+    // A folder that is there but cannot be read, or whose metadata file
+    // cannot take the files' lines, is named with its cause before anything
+    // of it is sent: the server would hold what the folder does not record.
+    const std::string trouble = MOXWorkingFolderTrouble(workDir, m_options.metadataFiles);
+    if (!trouble.empty()) {
+        Error(trouble + (m_undoRun ? ". Its files are left checked out." : ". Its files are not checked in."));
+        return false;
+    }
     if (mustExist && !zq_isdir(workDir, 'r')) {
         CMOXTransferEvent event;
         event.kind = CMOXTransferEvent::kFolderMissing;

@@ -185,7 +185,8 @@ TEST_F(GetFolderInTheWayTest, ABrokenMetadataFileOrAClosedFolderStopsThatFolderA
 
 // The top folder's metadata file unusable stops the top folder alone: every
 // folder below whose own metadata file is sound is brought up to date, and
-// what stands at the top's metadata path stays as it is. Each row: what
+// what stands at the top's metadata path stays as it is; a listing names
+// the damage. Each row: what
 // takes the top metadata file's place, and the cause named.
 TEST_F(GetFolderInTheWayTest, ARefusedTopFolderStopsItselfAlone) {
     tmoxtest::TempDir elsewhere;
@@ -237,6 +238,21 @@ TEST_F(GetFolderInTheWayTest, ARefusedTopFolderStopsItselfAlone) {
         EXPECT_EQ("sub/b.txt v2\n", Read("sub/b.txt"));
         EXPECT_EQ("sub/deep/c.txt v2\n", Read("sub/deep/c.txt"));
         EXPECT_EQ("z/d.txt v2\n", Read("z/d.txt"));
+        // A listing names the damage, and the status of the top's files is unknown.
+        const auto ls = tmoxtest::RunProgram("/usr/bin/timeout",
+                                             {"60", tmoxtest::TmoxProgramPath(), "ls", "-pMain", "-bMain", "-r",
+                                              "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
+        EXPECT_EQ(1, ls.exitCode) << ls.err << ls.out;
+        EXPECT_EQ("ls error: Cannot use directory " + m_work.path() + ": its metadata file .MyMOXServerInfo " +
+                      row.why + ". The status of its files is unknown.\n\n",
+                  ls.err);
+        // The listing's line of a file.
+        const auto lineOf = [&](const std::string& name) {
+            const size_t at = ls.out.find("\n " + name + " ");
+            return at == std::string::npos ? std::string() : ls.out.substr(at + 1, ls.out.find('\n', at + 1) - at - 1);
+        };
+        EXPECT_TRUE(Has(lineOf("a.txt"), " unknown status ")) << ls.out;
+        EXPECT_TRUE(Has(lineOf("b.txt"), " current ")) << ls.out;
         struct stat after;
         ASSERT_EQ(0, ::lstat(meta.c_str(), &after));
         EXPECT_EQ(before.st_ino, after.st_ino);

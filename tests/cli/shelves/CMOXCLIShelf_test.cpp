@@ -895,6 +895,53 @@ TEST(ShelfRefused, EveryFileRefusedNamesTheFilesAndFails) {
     }
 }
 
+// A run that took no file says why and fails: the edits another shelf put
+// away (its originals put back), as two shelves of the same edits at once
+// leave one of them, or a folder with nothing new. Each row: the shelf run
+// first, if any, the second run's words, and what it says.
+TEST(ShelfTookNothing, ARunThatTakesNoFileSaysWhyAndFails) {
+    const struct Row {
+        const char* what;
+        std::vector<std::string> first;
+        std::vector<std::string> second;
+        const char* said;
+    } rows[] = {
+        {"the edits put away by another shelf", {"a.txt", "b.txt", "-nFirst", "-loriginal", "-pMain", "-bMain"},
+         {"a.txt", "b.txt", "-nSecond", "-pMain", "-bMain"},
+         "shelf error: Nothing was shelved: no file named is modified.\n\n"},
+        {"nothing edited and nothing new", {}, {"/", "-nSecond", "-i", "-pMain", "-bMain"},
+         "shelf error: Nothing was shelved: no file named is modified or new.\n\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempHome home;
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        ASSERT_TRUE(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line",
+                                  "file Main/a.txt text 1 1000 one\\n", "--line", "file Main/b.txt text 1 1000 two\\n",
+                                  "--line", "workdir ann Main Main " + work.path()}))
+            << server.error();
+        ProgramResult r = RunAsAnn(server, "get", {"/", "-pMain", "-bMain"});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        if (!row.first.empty()) {
+            for (const char* name : {"a.txt", "b.txt"}) {
+                ::chmod(work.file(name).c_str(), 0644);
+                work.write(name, std::string(name) + " mine\n");
+                Touch(work.file(name), 1600000000);
+            }
+            const tmoxtest::InFolder in(work.path());
+            r = RunAsAnn(server, "shelf", row.first);
+            ASSERT_EQ(0, r.exitCode) << r.err;
+        }
+        const tmoxtest::InFolder in(work.path());
+        r = RunAsAnn(server, "shelf", row.second);
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_EQ(row.said, r.err);
+        r = RunAsAnn(server, "lsshelf", {"-pMain", "-nSecond"});
+        EXPECT_FALSE(Has(r.out, "a.txt")) << r.out;
+    }
+}
+
 TEST(ShelfBundles, NewFilesOfEveryRepositoryAndManyFilesAcrossBundles) {
     tmoxtest::TempHome home;
     tmoxtest::TempDir work;
