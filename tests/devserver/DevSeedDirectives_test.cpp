@@ -255,30 +255,38 @@ TEST(DevSeedDirectives, GroupEntriesShapeTheSecurityAtLogon) {
 
 // A user whose group grants nothing is refused a check out (status 5) as
 // the security sent at logon says, where the checks let the user take it;
-// the first --user, whatever its groups, and a user in no group take it.
+// the first --user, whatever its groups, and a user in no group take it. On
+// a listed branch the branch's own entry decides (B1's grants checking in
+// and out, B2's only shows the repository), never another branch's.
 TEST(DevSeedDirectives, CheckOutFollowsTheSecuritySentAtLogon) {
     std::vector<std::string> args =
         Args({"file Main/a.txt text 1 1000 one\\n", "workdirtop ann Main Main /tmp", "workdirtop bob Main Main /tmp",
-              "workdirtop cy Main Main /tmp", "group Nothing ann,bob -", "group Writers cy 28,43"});
+              "workdirtop cy Main Main /tmp", "group Nothing ann,bob -", "group Writers cy 28,43", "branch B1 Main",
+              "branch B2 Main", "listbranch B1", "listbranch B2", "workdirtop cy B1 Main /tmp",
+              "workdirtop cy B2 Main /tmp", "grouprepo Writers 500 Main 0x11", "grouprepo Writers 501 Main 0x1"});
     args.insert(args.end(), {"--user", "cy:pw"});
     tmoxtest::DevServer server;
     ASSERT_TRUE(server.Start(args)) << server.error();
     const struct {
         const char* user;
+        const char* branch;
+        uint32_t branchId;
         bool may;
-    } rows[] = {{"ann", true}, {"bob", false}, {"cy", true}};
+    } rows[] = {{"ann", "Main", 0, true},  {"bob", "Main", 0, false}, {"cy", "Main", 0, true},
+                {"cy", "B1", 500, true}, {"cy", "B2", 501, false}};
     for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.user) + " on " + row.branch);
         tmoxtest::DevSession session;
         ASSERT_TRUE(session.Open(server, row.user, "pw")) << session.error;
         const CMOXNewSecurity* security = session.logonReply->m_records.m_security.get();
-        ASSERT_TRUE(security) << row.user;
-        EXPECT_EQ(row.may, security->CanUserDo(CZQString("Main"), 0, 28)) << row.user;
+        ASSERT_TRUE(security);
+        EXPECT_EQ(row.may, security->CanUserDo(CZQString("Main"), row.branchId, 28));
         CMOXRequestCheckoutFile ask;
         ask.m_filePath = "Main/a.txt";
-        ask.m_branch = "Main";
+        ask.m_branch = row.branch;
         std::unique_ptr<CZQRequestResponse> reply;
         const int status = session.Send(ask, reply);
-        EXPECT_EQ(row.may ? 0 : 5, status) << row.user << ": " << session.error;
+        EXPECT_EQ(row.may ? 0 : 5, status) << session.error;
     }
 }
 
