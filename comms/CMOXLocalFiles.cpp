@@ -376,6 +376,7 @@ int32_t CMOXLocalFiles::CompareWithRecord(uint32_t record, int32_t method, const
                                           const CZQString& serverVersion, CZQString& localVersion,
                                           const uint32_t* id1, const uint32_t* id2, const struct stat& st,
                                           bool* hasRecord) const {
+    m_renewRecord = 0;
     if (st.st_mode == 0) return kLocalMissing;
     const auto* rec = m_cache && record ? m_cache->GetRecordAt(record) : nullptr;
     if (!rec) return kLocalUnknown;
@@ -407,9 +408,27 @@ int32_t CMOXLocalFiles::CompareWithRecord(uint32_t record, int32_t method, const
         if (zq_stat(localPath, &target) != 0) return old ? kLocalOld : kLocalCurrent;
         now = &target;
     }
-    return MOXCombineOldAndModified(old, MOXCompareWithRecordedLine(localPath, *now, method, false, recordedSeconds,
-                                                                    static_cast<uint32_t>(crc), false,
-                                                                    m_markChecked && now == &st && !old));
+    uint32_t textCRC = 0;
+    const int32_t code =
+        MOXCompareWithRecordedLine(localPath, *now, method, false, recordedSeconds, static_cast<uint32_t>(crc), false,
+                                   m_markChecked && now == &st && !old, &textCRC);
+    if (textCRC) {
+        m_renewRecord = record;
+        m_renewCRC = textCRC;
+    }
+    return MOXCombineOldAndModified(old, code);
+}
+
+void CMOXLocalFiles::RenewComparedLinkLine() {
+    const uint32_t record = m_renewRecord;
+    m_renewRecord = 0;
+    const auto* rec = m_cache && record ? m_cache->GetRecordAt(record) : nullptr;
+    if (!rec) return;
+    CMOXClientHiddenFile writer(m_cache->GetWorkingDir());
+    const CZQString version = rec->m_version.Str(), merge = rec->m_localMergeVersion.Str();
+    const uint32_t first = rec->m_archiveId, second = rec->m_secondFileId;
+    writer.UpdateServerFileInfo(rec->m_fileName.Str(), m_renewCRC, rec->Modified(), &version, &merge, &first,
+                                &second);
 }
 
 bool MOXLooksAsPlaced(const struct stat& st) {
@@ -471,7 +490,8 @@ std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string
 }
 
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
-                                   int64_t recordedSeconds, uint32_t recordedCRC, bool macForm, bool mark) {
+                                   int64_t recordedSeconds, uint32_t recordedCRC, bool macForm, bool mark,
+                                   uint32_t* textCRC) {
     const bool timeDiffers = static_cast<int64_t>(st.st_mtime) != recordedSeconds;
     const int32_t byTime = timeDiffers ? kLocalModifiedByTime : kLocalCurrent;
     // The file as it was placed, or as it was when its bytes were last found
@@ -490,7 +510,20 @@ int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st,
         // leaves it to its time.
         if (recordedCRC == 0 && !forceCRC) return byTime;
         uint32_t crc = 0;
-        return zq_symlinkcrc(path, crc) && crc == recordedCRC ? kLocalCurrent : kLocalModifiedByCRC;
+        if (!zq_symlinkcrc(path, crc)) return kLocalModifiedByCRC;
+        if (crc == recordedCRC) return kLocalCurrent;
+        // Earlier check-ins of a link the server did not send back recorded
+        // the CRC-32 of the file it names: in the line's own second that
+        // still tells the link unchanged, and its line is to take the
+        // target text's.
+        struct stat named;
+        if (timeDiffers || ::stat(Std(path).c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+            return kLocalModifiedByCRC;
+        CZQFile file(path);
+        if (!file.Open(CZQFile::kOpenReadOnly) || file.GetCRC32(false, nullptr, nullptr) != recordedCRC)
+            return kLocalModifiedByCRC;
+        if (textCRC) *textCRC = crc;
+        return kLocalCurrent;
     }
     CZQFile file(path);
     if (!file.Open(CZQFile::kOpenReadOnly)) return kLocalModifiedByCRC;
@@ -519,6 +552,7 @@ void CMOXLocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& dire
     }
     CZQString local;
     const int32_t result = GetFileDifferences(method, path, serverVersion, local);
+    RenewComparedLinkLine();
     switch (result) {
         case kLocalCurrent: status = "current"; break;
         case kLocalOld: status = "old"; break;

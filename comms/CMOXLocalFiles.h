@@ -101,9 +101,13 @@ std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string
 // longer than kLargestFileForCRC go by their time alone. forceCRC reads the
 // CRC-32 always. A file that cannot be read for
 // its CRC-32 is modified. mark: a regular file (st its own lstat) of an
-// equal second whose bytes are read and match is marked as checked.
+// equal second whose bytes are read and match is marked as checked. A link
+// of the line's second whose line records the CRC-32 of the regular file
+// it names (as earlier check-ins wrote it) is current too: textCRC, when
+// given, then receives its target text's CRC-32, for its line to record.
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
-                                   int64_t recordedSeconds, uint32_t recordedCRC, bool macForm, bool mark = false);
+                                   int64_t recordedSeconds, uint32_t recordedCRC, bool macForm, bool mark = false,
+                                   uint32_t* textCRC = nullptr);
 // Codes 2, 3 and 4: the file itself differs from its metadata line.
 inline bool MOXIsModifiedCode(int32_t code) {
     return code == kLocalEOLDiffers || code == kLocalModifiedByTime || code == kLocalModifiedByCRC;
@@ -197,6 +201,12 @@ public:
     int32_t CompareWithRecord(uint32_t record, int32_t method, const CZQString& localPath,
                               const CZQString& serverVersion, CZQString& localVersion, const uint32_t* id1,
                               const uint32_t* id2, const struct stat& st, bool* hasRecord = nullptr) const;
+    // A link the last comparison took as unchanged by the CRC-32 of the
+    // file it names (a line of the earlier rule, see
+    // MOXCompareWithRecordedLine): its line is written again with the
+    // target text's CRC-32, so that a later edit of the named file does not
+    // make the link look changed. Nothing for any other comparison.
+    void RenewComparedLinkLine();
     // Whether the comparisons mark the regular files they read and find
     // matching as checked (MOXMarkAsChecked), when the server has no newer
     // version of them: a get's, for a run that leaves current files in
@@ -326,6 +336,10 @@ private:
 
     std::unique_ptr<CMOXCachedClientHiddenFile> m_cache;
     bool m_markChecked = false;
+    // The record and target text CRC-32 of the link the last comparison
+    // would have its line renewed for (0: none).
+    mutable uint32_t m_renewRecord = 0;
+    mutable uint32_t m_renewCRC = 0;
     // Name -> record, open addressing over the records' own names (no key
     // copies, no node per line); at most half full.
     std::vector<IndexSlot> m_index;

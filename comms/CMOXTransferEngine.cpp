@@ -1387,6 +1387,7 @@ CMOXTransferEngine::WalkStep CMOXTransferEngine::GetListedFile(ItemWalk& walk, b
     if (localStatus == kLocalCurrent && !o.force && !removalEntry) {
         endLine(CMOXTransferEvent::kCurrent);
         if (!link && SetWritable(localPath, st, o.editable || checkedOutHere)) LocalChanged(target);
+        if (link && inWorkDir) m_local.RenewComparedLinkLine();
         if (m_wholeRepository && cache)
             m_local.UpdateInvalidEntriesAt(record, localPath, wanted, row->m_archiveID,
                                            row->m_versionRecordID);

@@ -19,6 +19,7 @@
 
 #include "comms/CMOXLocalFiles.h"
 #include "foundation/text/ZQShownName.h"
+#include "foundation/files/ZQCrc32.h"
 #include "support/DevServer.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -1047,6 +1048,66 @@ TEST_F(GetTest, ALinkMadeAgainInTheSecondOfItsLineIsKept) {
             {"ls", "ln", "-pMain", "-bMain", "-z127.0.0.1:" + std::to_string(m_server.port()), "-yann:pw"});
         EXPECT_TRUE(Has(r.out, newer ? "old,modified" : "modified")) << r.out << r.err;
         EXPECT_FALSE(Has(r.out, "current")) << r.out;
+    }
+}
+
+// A link checked in by an earlier client, whose line records the CRC-32 of
+// the file the link names (as the check-in of a link the server does not
+// send back recorded it), is unchanged in its line's second: listed as
+// current (or old), replaced by a plain get once the server has a newer
+// version, and its line takes the target text's CRC-32 when listed, so that
+// an edit of the named file leaves the link current.
+TEST_F(GetTest, ALinkRecordedWithItsNamedFilesCRCReadsUnchanged) {
+    const std::string topText = "top v1\n";
+    const uint32_t namedCRC = ZQCrc32Update(0, topText.data(), topText.size());
+    const std::string textCRC = std::to_string(ZQCrc32Update(0, "top.txt", 7));
+    for (const bool newer : {false, true}) {
+        SCOPED_TRACE(newer ? "a newer version on the server" : "no newer version");
+        m_server.Stop();
+        std::vector<std::string> extra = {"--line", "file Main/ln symlink 1 1000 top.txt", "--line",
+                                          "file Main/top.txt text 1 1000 top v1\\n"};
+        if (newer) extra.insert(extra.end(), {"--line", "file Main/ln symlink 2 2000 a.txt"});
+        Start(extra);
+        const std::string link = m_work.file("ln");
+        ::unlink(link.c_str());
+        ::unlink(m_work.file("top.txt").c_str());
+        ::unlink(m_work.file(".MyMOXServerInfo").c_str());
+        ASSERT_EQ(0, Get({"ln", "-pMain", "-bMain", "-v1"}).exitCode);
+        ASSERT_EQ(0, Get({"top.txt", "-pMain", "-bMain"}).exitCode);
+        ASSERT_EQ(topText, tmoxtest::TempDir::read(m_work.file("top.txt")));
+        // The line as the earlier rule wrote it.
+        const std::string metaPath = m_work.file(".MyMOXServerInfo");
+        std::string meta = tmoxtest::TempDir::read(metaPath);
+        const size_t at = meta.find("\nln;" + textCRC + ";");
+        ASSERT_NE(std::string::npos, at) << meta;
+        meta.replace(at + 4, textCRC.size(), std::to_string(namedCRC));
+        m_work.write(".MyMOXServerInfo", meta);
+        const auto ls = [&] {
+            return tmoxtest::RunProgram(tmoxtest::TmoxProgramPath(), {"ls", "ln", "-pMain", "-bMain",
+                                                                      "-z127.0.0.1:" + std::to_string(m_server.port()),
+                                                                      "-yann:pw"});
+        };
+        auto r = ls();
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_TRUE(Has(r.out, newer ? "   old  " : "  current  ")) << r.out;
+        EXPECT_FALSE(Has(r.out, "modified")) << r.out;
+        EXPECT_TRUE(Has(tmoxtest::TempDir::read(metaPath), "\nln;" + textCRC + ";")) << tmoxtest::TempDir::read(metaPath);
+        // An edit of the named file says nothing of the link.
+        ::chmod(m_work.file("top.txt").c_str(), 0644);
+        m_work.write("top.txt", "top, edited\n");
+        r = ls();
+        EXPECT_FALSE(Has(r.out, "modified")) << r.out;
+        // Put back as the earlier rule wrote it, a plain get brings the newer link.
+        m_work.write("top.txt", topText);
+        m_work.write(".MyMOXServerInfo", meta);
+        r = Get({"ln", "-pMain", "-bMain"});
+        EXPECT_EQ(0, r.exitCode) << r.err << r.out;
+        EXPECT_FALSE(Has(r.out, "[skipped]")) << r.out;
+        char target[64] = {0};
+        ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
+        EXPECT_EQ(std::string(newer ? "a.txt" : "top.txt"), target);
+        EXPECT_TRUE(Has(tmoxtest::TempDir::read(metaPath), "\nln;" + std::string(newer ? std::to_string(ZQCrc32Update(0, "a.txt", 5)) : textCRC) + ";"))
+            << tmoxtest::TempDir::read(metaPath);
     }
 }
 

@@ -140,12 +140,16 @@ TEST_F(LocalFilesTest, CRCLimitOfTouchedFiles) {
 
 // A symbolic link's line records the CRC-32 of its target text, and a link
 // is made again rather than rewritten, keeping the second of its line when
-// that is the second it is made in: the text decides there. Each row: the
-// link's target once its line is written, and its time.
+// that is the second it is made in: the text decides there. A line of the
+// earlier check-in rule records the CRC-32 of the file the link names: in
+// its own second that tells the link unchanged too, and the comparison
+// gives the text's CRC-32 for the line to take. Each row: the link's target
+// once its line is written, and its time.
 TEST_F(LocalFilesTest, ALinkIsComparedByItsTargetText) {
     const time_t r = 1700000000;
     const std::string text = "a.txt";
     const uint32_t textCRC = ZQCrc32Update(0, text.data(), text.size());
+    const uint32_t namedCRC = ZQCrc32Update(0, "A\n", 2);
     struct Row {
         const char* what;
         const char* target;
@@ -153,36 +157,84 @@ TEST_F(LocalFilesTest, ALinkIsComparedByItsTargetText) {
         uint32_t recorded;  // the line's CRC-32
         int32_t method;
         int32_t status;
+        int32_t forced;  // with the CRC-32 read always
+        bool renewed;    // the line is to take the text's CRC-32
     } rows[] = {
-        {"as placed", "a.txt", r, textCRC, 0, kLocalCurrent},
-        {"made again to another file in the second", "b.txt", r, textCRC, 0, kLocalModifiedByCRC},
-        {"made again to the same file in the second", "a.txt", r, textCRC, 0, kLocalCurrent},
-        {"made again later, by time", "a.txt", r + 5, textCRC, 0, kLocalModifiedByTime},
+        {"as placed", "a.txt", r, textCRC, 0, kLocalCurrent, kLocalCurrent, false},
+        {"made again to another file in the second", "b.txt", r, textCRC, 0, kLocalModifiedByCRC,
+         kLocalModifiedByCRC, false},
+        {"made again to the same file in the second", "a.txt", r, textCRC, 0, kLocalCurrent, kLocalCurrent, false},
+        {"made again later, by time", "a.txt", r + 5, textCRC, 0, kLocalModifiedByTime, kLocalCurrent, false},
         {"made again later to the same file, by time and CRC-32", "a.txt", r + 5, textCRC,
-         kComparisonByTimeAndCRC, kLocalCurrent},
+         kComparisonByTimeAndCRC, kLocalCurrent, kLocalCurrent, false},
         {"made again later to another file, by time and CRC-32", "b.txt", r + 5, textCRC,
-         kComparisonByTimeAndCRC, kLocalModifiedByCRC},
-        {"a line that records no CRC-32 goes by the second", "b.txt", r, 0, 0, kLocalCurrent},
+         kComparisonByTimeAndCRC, kLocalModifiedByCRC, kLocalModifiedByCRC, false},
+        {"a line that records no CRC-32 goes by the second", "b.txt", r, 0, 0, kLocalCurrent, kLocalModifiedByCRC,
+         false},
+        {"the named file's CRC-32, in the second", "a.txt", r, namedCRC, 0, kLocalCurrent, kLocalCurrent, true},
+        {"the named file's CRC-32, by time and CRC-32", "a.txt", r, namedCRC, kComparisonByTimeAndCRC,
+         kLocalCurrent, kLocalCurrent, true},
+        {"the named file's CRC-32, made again later", "a.txt", r + 5, namedCRC, kComparisonByTimeAndCRC,
+         kLocalModifiedByCRC, kLocalModifiedByCRC, false},
+        {"the named file's CRC-32, made again to a missing file", "b.txt", r, namedCRC, 0, kLocalModifiedByCRC,
+         kLocalModifiedByCRC, false},
     };
     // The file the link names, with other bytes than its text.
     m_dir.write("a.txt", "A\n");
     const std::string link = m_dir.file("l");
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         ::unlink(link.c_str());
         ASSERT_EQ(0, ::symlink(row.target, link.c_str()));
         const struct timespec t[2] = {{row.seconds, 0}, {row.seconds, 0}};
         ASSERT_EQ(0, ::utimensat(AT_FDCWD, link.c_str(), t, AT_SYMLINK_NOFOLLOW));
         struct stat st;
         ASSERT_EQ(0, ::lstat(link.c_str(), &st));
+        uint32_t renew = 0;
         EXPECT_EQ(row.status,
-                  MOXCompareWithRecordedLine(Z(link), st, row.method, false, r, row.recorded, false))
-            << row.what;
-        // Forced, the text is read.
-        EXPECT_EQ(
-            std::string(row.target) == text && row.recorded == textCRC ? kLocalCurrent : kLocalModifiedByCRC,
-            MOXCompareWithRecordedLine(Z(link), st, row.method, true, r, row.recorded, false))
-            << row.what;
+                  MOXCompareWithRecordedLine(Z(link), st, row.method, false, r, row.recorded, false, false, &renew));
+        EXPECT_EQ(row.renewed ? textCRC : 0u, renew);
+        EXPECT_EQ(row.forced, MOXCompareWithRecordedLine(Z(link), st, row.method, true, r, row.recorded, false));
     }
+}
+
+// A listing that finds a link's line of the earlier rule writes the line
+// again with the target text's CRC-32 (its time, version and ids as they
+// were): an edit of the named file then leaves the link current. Only such
+// a comparison writes.
+TEST_F(LocalFilesTest, ALinksLineOfTheNamedFilesCRCIsWrittenWithItsText) {
+    m_dir.write("a.txt", "A\n");
+    const std::string link = m_dir.file("l");
+    ASSERT_EQ(0, ::symlink("a.txt", link.c_str()));
+    struct stat st;
+    ASSERT_EQ(0, ::lstat(link.c_str(), &st));
+    CVRDateTime when;
+    when.SetDateTimeFromSeconds(static_cast<long>(st.st_mtime));
+    {
+        CMOXHiddenFileBatch batch(Z(m_dir.path()));
+        ASSERT_TRUE(batch.Queue(Z("l"), ZQCrc32Update(0, "A\n", 2), when, "3", 7, 8));
+        ASSERT_TRUE(batch.Flush());
+    }
+    const std::string metaPath = m_dir.file(".MyMOXServerInfo");
+    const std::string expected = "\nl;" + std::to_string(ZQCrc32Update(0, "a.txt", 5)) + ";3;" +
+                                 std::to_string(st.st_mtime) + ";|7|8\n";
+    for (const char* pass : {"the first listing", "after the named file's edit"}) {
+        SCOPED_TRACE(pass);
+        CMOXLocalFiles files;
+        CZQString status;
+        files.GetLocalFileStatusStr(0, Z(m_dir.path()), "l", "3", status, false);
+        EXPECT_EQ("current", std::string(status.GetSafeStringPtr()));
+        EXPECT_TRUE(tmoxtest::Has(TempDir::read(metaPath), expected)) << TempDir::read(metaPath);
+        m_dir.write("a.txt", "A, edited\n");
+    }
+    // A link whose line already records its text is not written.
+    struct stat before, after;
+    ASSERT_EQ(0, ::stat(metaPath.c_str(), &before));
+    CMOXLocalFiles files;
+    CZQString status;
+    files.GetLocalFileStatusStr(0, Z(m_dir.path()), "l", "3", status, false);
+    ASSERT_EQ(0, ::stat(metaPath.c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
 // An equal second is settled by the contents unless the file's status says
