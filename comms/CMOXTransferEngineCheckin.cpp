@@ -282,7 +282,10 @@ bool CMOXTransferEngine::OpenReturnFolder(const CZQString& workDir, const CMOXFi
     // A folder that is there but cannot be read, or whose metadata file
     // cannot take the files' lines, is named with its cause before anything
     // of it is sent: the server would hold what the folder does not record.
-    const std::string trouble = MOXWorkingFolderTrouble(workDir, m_options.metadataFiles);
+    // A run without metadata files reads none for a check-in.
+    const std::string trouble = m_options.metadataFiles || m_undoRun
+                                    ? MOXWorkingFolderTrouble(workDir, m_options.metadataFiles)
+                                    : std::string();
     if (!trouble.empty()) {
         Error(trouble + (m_undoRun ? ". Its files are left checked out." : ". Its files are not checked in."));
         return false;
