@@ -13,6 +13,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -52,18 +53,7 @@ MOXConfirmDestroyRepositoryDlg::MOXConfirmDestroyRepositoryDlg(CMOXClientDoc* do
     radios->addWidget(m_pradioDestroy);
     radios->addWidget(m_pradioDestroyExclude);
     layout->addWidget(buttonGroup);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_pbuttonOK = new QPushButton(Tr("&Destroy"), this);
-    m_pbuttonOK->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
-    m_pbuttonOK->setDefault(true);
-    m_pbuttonOK->setAutoDefault(true);
-    m_pbuttonCancel = new QPushButton(Tr("&Cancel"), this);
-    m_pbuttonCancel->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
-    for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel}) button->setFocusPolicy(Qt::StrongFocus);
-    buttons->addWidget(m_pbuttonOK);
-    buttons->addWidget(m_pbuttonCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(MOXQuestionButtonRow(this, Tr("&Destroy"), Tr("&Cancel"), m_pbuttonOK, m_pbuttonCancel));
     QWidget::setTabOrder(m_pradioDestroy, m_pradioDestroyExclude);
     QWidget::setTabOrder(m_pradioDestroyExclude, m_pbuttonOK);
     QWidget::setTabOrder(m_pbuttonOK, m_pbuttonCancel);
@@ -73,13 +63,8 @@ MOXConfirmDestroyRepositoryDlg::MOXConfirmDestroyRepositoryDlg(CMOXClientDoc* do
 void MOXConfirmDestroyRepositoryDlg::InitializeCtrls() {
     setWindowTitle(Tr("Destroy Repository"));
     m_pradioDestroy->setChecked(true);
-    for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel}) {
-        SetQtMinimumWidthToSizeHint(button, false);
-        SetQtMacSizeFix(button);
-    }
-    SwapQtOkCancelButtonsOnMac(m_pbuttonOK, m_pbuttonCancel);
-    connect(m_pbuttonOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_pbuttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel}) SetQtMinimumWidthToSizeHint(button, false);
+    MOXSettleOkCancel(this, m_pbuttonOK, m_pbuttonCancel);
     m_fixedHeight = true;
 }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/run/CMOXDesktopTransfer.h"
@@ -57,19 +58,7 @@ CMOXCreateDirectoryDlg::CMOXCreateDirectoryDlg(CMOXClientDoc* doc, QWidget* pare
         radios->addWidget(*row.radio);
     }
     layout->addWidget(buttonGroup);
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_pbuttonOK = new QPushButton(Tr("&OK"), this);
-    m_pbuttonOK->setShortcut(QKeySequence(Tr("Alt+O")));
-    m_pbuttonOK->setDefault(true);
-    m_pbuttonOK->setAutoDefault(true);
-    m_pbuttonCancel = new QPushButton(Tr("&Cancel"), this);
-    m_pbuttonCancel->setShortcut(QKeySequence(Tr("Alt+C")));
-    for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel}) {
-        button->setFocusPolicy(Qt::StrongFocus);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
+    layout->addLayout(MOXQuestionButtonRow(this, Tr("&OK"), Tr("&Cancel"), m_pbuttonOK, m_pbuttonCancel));
     QWidget* order[] = {m_pradioCreate, m_pradioCreateAll, m_pradioNo, m_pradioNoCloak, m_pbuttonOK, m_pbuttonCancel};
     for (size_t i = 1; i < sizeof(order) / sizeof(order[0]); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     InitializeCtrls();
@@ -80,13 +69,8 @@ void CMOXCreateDirectoryDlg::InitializeCtrls() {
     if (g_ppixmapGet) setWindowIcon(*g_ppixmapGet);
     m_pradioCreate->setChecked(true);
     SetQtWidgetReadOnly(m_peditDirectory, palette().color(QPalette::Window), true);
-    for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel}) {
-        SetQtMinimumWidthToSizeHint(button, false);
-        SetQtMacSizeFix(button);
-    }
-    SwapQtOkCancelButtonsOnMac(m_pbuttonOK, m_pbuttonCancel);
-    connect(m_pbuttonOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_pbuttonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    for (QPushButton* button : {m_pbuttonOK, m_pbuttonCancel}) SetQtMinimumWidthToSizeHint(button, false);
+    MOXSettleOkCancel(this, m_pbuttonOK, m_pbuttonCancel);
     m_requestedWidth = 375;
     m_horizontalResizeMode = kResizeRequested;
     m_verticalResizeMode = kResizeRequested;

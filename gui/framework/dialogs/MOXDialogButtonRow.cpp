@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QSpacerItem>
 
@@ -26,6 +27,18 @@ QHBoxLayout* MOXButtonRow(std::initializer_list<QPushButton*> trailing, MOXRowSp
         row->addStretch(1);
     for (QPushButton* button : trailing) row->addWidget(button);
     return row;
+}
+
+QHBoxLayout* MOXQuestionButtonRow(QWidget* parent, const QString& okText, const QString& cancelText,
+                                  QPushButton*& ok, QPushButton*& cancel) {
+    ok = new QPushButton(okText, parent);
+    ok->setShortcut(QKeySequence(QStringLiteral("Alt+O")));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    cancel = new QPushButton(cancelText, parent);
+    cancel->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
+    for (QPushButton* button : {ok, cancel}) button->setFocusPolicy(Qt::StrongFocus);
+    return MOXButtonRow({ok, cancel}, MOXRowSpace::kStretch);
 }
 
 void MOXSettleOkCancel(QDialog* dialog, QPushButton* ok, QPushButton* cancel) {

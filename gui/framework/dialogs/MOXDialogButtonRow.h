@@ -26,6 +26,12 @@ enum class MOXRowSpace { kSpacer, kStretch };
 QHBoxLayout* MOXButtonRow(std::initializer_list<QPushButton*> trailing, MOXRowSpace space = MOXRowSpace::kSpacer,
                           std::initializer_list<QWidget*> leading = {});
 
+// The OK and Cancel of a question answered by radio buttons: OK (Alt+O) the
+// default, Cancel (Alt+C), both taking the focus by Tab and click, after a
+// stretch. The caller adds the row to the dialog's layout.
+QHBoxLayout* MOXQuestionButtonRow(QWidget* parent, const QString& okText, const QString& cancelText,
+                                  QPushButton*& ok, QPushButton*& cancel);
+
 // The OK/Cancel pair once the dialog is built: the usable minimum sizes, the
 // platform's order (SwapQtOkCancelButtonsOnMac: Cancel before OK), OK accepts
 // and Cancel rejects the dialog (its own accept and reject where it overrides
