@@ -5,7 +5,6 @@
 #include "foundation/datetime/CVRDateTime.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "protocol/CZQRequestFactory.h"
-#include "protocol/CZQRequestGen.h"
 #include "foundation/wire/ReqDetailReads.h"
 
 TMOX_REGISTER_REQUEST(CMOXRequestGetUserSummaryList, CMOXRequestGetUserSummaryList::kType);
@@ -30,14 +29,14 @@ bool CMOXRequestGetUserSummaryList::ClearRequestDetails() {
 
 int CMOXRequestGetUserSummaryList::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     buffer += m_userName;
-    ZQGenWire::WriteUInt32List(m_userIds, buffer);
+    m_userIds.WriteToReqBuffer(buffer);
     return 0;
 }
 
 int CMOXRequestGetUserSummaryList::GetRequestDetailsFromBuffer(CZQReqBuffer& buffer) {
     buffer.GetDetail(m_userName);
     m_userIds = CAdvDynamicArray(4);
-    ZQGenWire::ReadUInt32List(m_userIds, buffer);
+    m_userIds.ReadFromReqBuffer(buffer);
     return 0;
 }
 

@@ -342,7 +342,10 @@ TEST_F(BranchQueryTest, ListingRequestsOnTheWire) {
         "05000000612e747874040000004d61696e040000004d61696e01010000",
     };
     EXPECT_EQ(expectedLists, lists);
-    const std::vector<std::string> users = {"0000000000000000", "0000000000000000", "03000000626f6200000000"};
+    // The user name, then the ids to restrict to as a 4-byte array (item
+    // size 4, count 0), as the full user list request carries them.
+    const std::vector<std::string> users = {"000000000400000000000000", "000000000400000000000000",
+                                            "03000000626f620400000000000000"};
     EXPECT_EQ(users, record.All(CMOXRequestGetUserSummaryList::kType));
     const std::vector<std::string> histories = {"03000000446576040000004d61696e", "04000000576f726b040000004d61696e"};
     EXPECT_EQ(histories, record.All(CMOXRequestBranchHistory::kType));

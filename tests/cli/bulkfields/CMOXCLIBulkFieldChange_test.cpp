@@ -56,8 +56,8 @@ TEST(BulkFieldChangeRequests, OnTheWire) {
     };
     EXPECT_EQ(sentGetCustomFieldDefinitions, record.All(CMOXRequestGetCustomFieldDefinitions::kType));
     const std::vector<std::string> sentGetUserSummaryList = {
-        "0000000000000000",
-        "0000000000000000",
+        "000000000400000000000000",
+        "000000000400000000000000",
     };
     EXPECT_EQ(sentGetUserSummaryList, record.All(CMOXRequestGetUserSummaryList::kType));
     const std::vector<std::string> sentSetCustomFieldValues = {

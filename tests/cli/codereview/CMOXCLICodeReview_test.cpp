@@ -287,9 +287,9 @@ TEST(CodeReviewRequests, OnTheWire) {
     };
     EXPECT_EQ(sentGetUserList, record.All(CMOXRequestGetUserList::kType));
     const std::vector<std::string> sentGetUserSummaryList = {
-        "0000000000000000",
-        "0000000000000000",
-        "0000000000000000",
+        "000000000400000000000000",
+        "000000000400000000000000",
+        "000000000400000000000000",
     };
     EXPECT_EQ(sentGetUserSummaryList, record.All(CMOXRequestGetUserSummaryList::kType));
 }

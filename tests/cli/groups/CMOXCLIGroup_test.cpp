@@ -75,9 +75,9 @@ TEST(GroupRequests, OnTheWire) {
     };
     EXPECT_EQ(sentGetSecGroupList, record.All(CMOXRequestGetSecGroupList::kType));
     const std::vector<std::string> sentGetUserSummaryList = {
-        "0000000000000000",
-        "0000000000000000",
-        "0000000000000000",
+        "000000000400000000000000",
+        "000000000400000000000000",
+        "000000000400000000000000",
     };
     EXPECT_EQ(sentGetUserSummaryList, record.All(CMOXRequestGetUserSummaryList::kType));
     const std::vector<std::string> sentGetSecurityGroupDetail = {

@@ -404,8 +404,8 @@ TEST_F(ServicesTest, LookupsOnTheWire) {
     };
     EXPECT_EQ(sentGetBranchList, record.All(CMOXRequestGetBranchList::kType));
     const std::vector<std::string> sentGetUserSummaryList = {
-        "0000000000000000",
-        "03000000616e6e00000000",
+        "000000000400000000000000",
+        "03000000616e6e0400000000000000",
     };
     EXPECT_EQ(sentGetUserSummaryList, record.All(CMOXRequestGetUserSummaryList::kType));
     const std::vector<std::string> sentFetchZQDatabaseConfigurationList = {

@@ -368,8 +368,8 @@ TEST(ShelfRequests, OnTheWire) {
     };
     EXPECT_EQ(sentGetWorkingDirectories, record.All(CMOXRequestGetWorkingDirectories::kType));
     const std::vector<std::string> sentGetUserSummaryList = {
-        "0000000000000000",
-        "0000000000000000",
+        "000000000400000000000000",
+        "000000000400000000000000",
     };
     EXPECT_EQ(sentGetUserSummaryList, record.All(CMOXRequestGetUserSummaryList::kType));
     EXPECT_EQ(std::vector<uint32_t>{2}, record.BundleSizes(CMOXRequestShelveFile::kType));
