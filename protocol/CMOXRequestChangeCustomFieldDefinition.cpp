@@ -29,8 +29,6 @@ bool CMOXRequestChangeCustomFieldDefinition::ClearRequestDetails() {
     return true;
 }
 
-bool CMOXRequestChangeCustomFieldDefinition::ValidateRequestDetails() { return m_field != nullptr; }
-
 int CMOXRequestChangeCustomFieldDefinition::GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<unsigned char>(m_isNew ? 1 : 0);
     buffer += static_cast<unsigned char>(m_field ? 1 : 0);

@@ -24,7 +24,7 @@ public:
     CMOXRequestChangeCustomFieldDefinition(const CMOXCustomField* field, bool isNew);
     ~CMOXRequestChangeCustomFieldDefinition() override;
     bool ClearRequestDetails() override;
-    bool ValidateRequestDetails() override;
+    bool ValidateRequestDetails() override { return true; }
     int GetRequestDetailsIntoBuffer(CZQReqBuffer& buffer) const override;
     // A type code outside 1 to 7, or a definition that does not read
     // completely, leaves no definition.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -255,5 +256,25 @@ TEST(WorkflowMessages, RepliesReadTheirOwnFieldsAndRefuseCutLists) {
         auto& r = dynamic_cast<CMOXRequestGetTriggerListResp&>(*cut);
         EXPECT_FALSE(r.IsComplete()) << count;
         EXPECT_FALSE(r.m_triggers) << count;
+    }
+}
+
+// Every custom field, workflow, trigger and signature message, as the factory
+// makes it, is fit to send: none refuses itself for a record it does not carry
+// (a refused send would be reported as a lost connection).
+TEST(WorkflowMessages, EveryMessageValidatesAsMade) {
+    const uint16_t requests[] = {1687, 1688, 1689, 1690, 1691, 1693, 1703, 1694, 1704, 1705, 1695,
+                                 1696, 1697, 1699, 1700, 1698, 1702, 1727, 1631, 1632, 1633, 1840};
+    const uint16_t replies[] = {1687, 1693, 1703, 1705, 1695, 1631, 1840};
+    for (bool response : {false, true}) {
+        for (uint16_t type : response ? std::vector<uint16_t>(std::begin(replies), std::end(replies))
+                                      : std::vector<uint16_t>(std::begin(requests), std::end(requests))) {
+            SCOPED_TRACE(std::to_string(type) + (response ? " reply" : " request"));
+            CZQRequestCreator create =
+                CZQRequestFactory::Find(response ? CZQRequestFactory::kResponse : CZQRequestFactory::kRequest, type);
+            ASSERT_TRUE(create);
+            std::unique_ptr<CZQRequest> m(create());
+            EXPECT_TRUE(m->ValidateRequest());
+        }
     }
 }

@@ -149,7 +149,8 @@ TEST(CustomFieldMessages, SetValuesRoundTripsEachSendersForm) {
     }
 }
 
-// Details that cannot be a definition leave none; nothing is read past the end.
+// Details that cannot be a definition leave none; nothing is read past the end,
+// and the request still validates (the server answers a missing definition).
 TEST(CustomFieldMessages, UnreadableDefinitionsAreDropped) {
     std::unique_ptr<CMOXCustomField> field = MakeField(1);
     CZQReqBuffer full;
@@ -175,7 +176,13 @@ TEST(CustomFieldMessages, UnreadableDefinitionsAreDropped) {
         CMOXRequestChangeCustomFieldDefinition read;
         read.GetRequestDetailsFromBuffer(in);
         EXPECT_EQ(nullptr, read.GetField());
-        EXPECT_FALSE(read.ValidateRequestDetails());
+        EXPECT_TRUE(read.ValidateRequestDetails());
+        // Written again it carries no definition: the new-field byte and presence 0.
+        CZQReqBuffer out;
+        read.GetRequestDetailsIntoBuffer(out);
+        EXPECT_EQ(bytes.substr(0, 1) + std::string(1, '\0'),
+                  std::string(reinterpret_cast<const char*>(out.GetData()) + CZQReqBuffer::kHeaderSize,
+                              out.GetDetailLength()));
     }
 }
 
