@@ -160,6 +160,7 @@ void CMOXGetFilesDlg::accept() {
     }
     const int kind = m_common.m_historyMode ? 0 : m_comboGetByType->currentIndex();
     m_labelName = CZQString();
+    m_labelNotFound = false;
     m_stateId = 0;
     m_includeRemoved = kind != 0 && m_checkIncludeRemoved->isChecked();
     const bool historicNames = (kind == 1 || kind == 2) && m_checkGetWithHistoricName->isChecked();
@@ -217,6 +218,13 @@ void CMOXGetFilesDlg::accept() {
                               m_checkRecursive->isChecked(), historicNames);
         }
         connection.Release();
+    }
+    // A label the server could not list its files by: said in its own
+    // words; a repository's get then ends there, a selection's is reported
+    // as failed too.
+    if (m_labelNotFound) {
+        VRMessageBox(CZQString(kMOXGetLabelNotFoundText), this, QMessageBox::NoIcon);
+        if (m_common.m_repositoryMode) status = kCmdStatusOK;
     }
     if (!m_common.m_historyMode && status == kCmdStatusOK && !m_common.m_fileList) {
         status = kCmdStatusGeneralError;
@@ -328,10 +336,8 @@ uint8_t CMOXGetFilesDlg::GetHistoricalFile(CMOXProgressDlg& progress, CMOXLocalF
         errorText = got.text;
         if (status == kCmdStatusErrorCopyingFiles) {
             const bool writable = ::access(localPath.GetSafeStringPtr(), W_OK) == 0;
-            const int answer = CMOXDesktopPrompt::Ask(&progress, WithPath(writable ? kMOXGetCopyFailedText
-                                                                : kMOXGetHistoricalAccessText,
-                                                       name),
-                                   buttons);
+            const int answer = CMOXDesktopPrompt::Warn(
+                &progress, WithPath(writable ? kMOXGetCopyFailedText : kMOXGetHistoricalAccessText, name), buttons);
             status = answer == CVRMessageBox::MBCancel ? kCmdStatusCancelled : kCmdStatusOK;
         }
     }
@@ -358,8 +364,8 @@ CZQString CMOXGetFilesDlg::TargetFolder(const CZQString& repository, bool locati
 
 bool CMOXGetFilesDlg::AskNoDirectory(const CZQString& path, bool& ask, const CMOXProgressDlg& progress) {
     if (!ask) return true;
-    const int answer = CMOXDesktopPrompt::Ask(const_cast<CMOXProgressDlg*>(&progress), WithPath(kMOXGetNoDirectoryText, path),
-                           SkipButtons(progress));
+    const int answer = CMOXDesktopPrompt::Warn(const_cast<CMOXProgressDlg*>(&progress),
+                                               WithPath(kMOXGetNoDirectoryText, path), SkipButtons(progress));
     if (answer == CVRMessageBox::MBSkipAll) ask = false;
     return answer != CVRMessageBox::MBCancel;
 }
@@ -441,6 +447,7 @@ uint8_t CMOXGetFilesDlg::Transfer(Walk walk, CMOXProgressDlg& progress, const CZ
     get.autoMerge = m_checkAutoMergeFirst->isChecked();
     if (walk == Walk::kLatest) get.labels = &m_labels;
     const CMOXResult& result = get.Run(names, &hooks);
+    if (walk == Walk::kLabel && hooks.listingRefused) m_labelNotFound = true;
     policies = get.policies;
     errorText = result.text;
     if (m_common.m_skippedRepositories.size() != skippedBefore && doc) doc->SetSavedOptions(nullptr);

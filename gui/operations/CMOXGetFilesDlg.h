@@ -125,4 +125,5 @@ private:
     bool m_getRan = false;
     bool m_historicNames = false;  // of the snapshot walk under way
     bool m_askMissing = true;      // a file the label or time stamp lacks is asked about
+    bool m_labelNotFound = false;  // the server refused to list the files of the label
 };

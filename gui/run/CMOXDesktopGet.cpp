@@ -33,9 +33,12 @@ const CMOXResult& CMOXDesktopGet::Transfer(const std::vector<CZQString>& items, 
         context.mayGetRepository = hooks->mayGet;
     }
     bool listed = false;        // the first listing's progress came
+    bool anyListing = false;    // a listing came, empty or not
     bool otherFailure = false;  // a failure besides items not found
-    context.notify = [&run, hooks, &listed, &otherFailure](const CMOXTransferEvent& event) {
+    context.notify = [&run, hooks, &listed, &anyListing, &otherFailure](const CMOXTransferEvent& event) {
         if (hooks && event.kind == CMOXTransferEvent::kFile) hooks->anyFile = true;
+        if (event.kind == CMOXTransferEvent::kProgress) anyListing = true;
+        if (hooks && event.kind == CMOXTransferEvent::kServerError && !anyListing) hooks->listingRefused = true;
         if (hooks && event.kind == CMOXTransferEvent::kProgress && !listed && event.listedFiles > 0) {
             listed = true;
             if (hooks->listingDecides) {

@@ -53,6 +53,8 @@ struct CMOXGetHooks {
     bool listingDecides = false;
     // Out: whether the run reported a file.
     bool anyFile = false;
+    // Out: the server refused the run's first listing (nothing was listed).
+    bool listingRefused = false;
 };
 
 class CMOXDesktopGet {

@@ -183,25 +183,44 @@ private slots:
 
     // The server refusing the listing of a get: one warning box, the
     // prefix and the server's text as it came, the dialog rejected,
-    // nothing got; a repository and a selected file alike.
+    // nothing got; a repository and a selected file alike. By label the
+    // refusal says the label could not be found: a repository's get ends
+    // there (accepted), a selection's is also reported as failed.
     void refusedByTheServer() {
         struct Row {
             const char* name;
             std::vector<std::string> files;  // none: the repository
+            bool byLabel;
+            bool labelBox;
+            bool errorBox;
+            int result;
         };
-        const Row rows[] = {{"repository", {}}, {"selected file", {"a.txt"}}};
+        const Row rows[] = {
+            {"repository", {}, false, false, true, 0},
+            {"selected file", {"a.txt"}, false, false, true, 0},
+            {"repository by label", {}, true, true, false, 1},
+            {"selected file by label", {"a.txt"}, true, true, true, 0},
+        };
         const std::string type = std::to_string(CMOXRequestGetFileList::kType);
+        const QString refused =
+            QString::fromStdString("Error getting files: Fault switch: error reply for request type " + type + ".");
         for (const Row& row : rows) {
-            Session s({"file Main/a.txt text 1 1000 a\\n"}, false, {"--fault", "error-type=" + type});
+            Session s({"file Main/a.txt text 1 1000 a\\n", "label REL Main/a.txt 1"}, false,
+                      {"--fault", "error-type=" + type});
             QVERIFY(s.ok);
             Selection sel(s.work.path(), s.doc, row.files);
             tmoxqtest::PromptScript script;
             int result = -1;
-            const QStringList shown = RunWithOK(sel.dialog, result);
-            QVERIFY2(shown == QStringList{QString::fromStdString("Error getting files: Fault switch: error reply for "
-                                                                 "request type " + type + ".")},
-                     qPrintable(QString(row.name) + ": " + shown.join("|")));
-            QVERIFY2(result == 0, row.name);
+            const QStringList shown = RunWithOK(sel.dialog, result, [&row](CMOXGetFilesDlg& d) {
+                if (!row.byLabel) return;
+                d.m_comboGetByType->setCurrentIndex(2);
+                d.m_comboLabel->setCurrentText("REL");
+            });
+            QStringList expected;
+            if (row.labelBox) expected << kMOXGetLabelNotFoundText;
+            if (row.errorBox) expected << refused;
+            QVERIFY2(shown == expected, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(result == row.result, row.name);
             QVERIFY2(script.asked.empty(), row.name);
             QVERIFY2(!tmoxtest::Exists(s.work.file("a.txt")), row.name);
         }
