@@ -22,6 +22,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRChangeCursor.h"
+#include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
@@ -223,6 +224,10 @@ void CMOXVoidCheckoutDlg::slotPopulateFileList() {
         branches->EmptyListAndDeleteContents();
     }
     m_treewidgetFiles->Sort(-1, Qt::AscendingOrder, -1, Qt::AscendingOrder);
+}
+
+void CMOXVoidCheckoutDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
+    parts = {CMOXLayoutPart::Size(), CMOXLayoutPart::Columns(m_treewidgetFiles)};
 }
 
 void CMOXVoidCheckoutDlg::slotUpdateButtonEnables() {

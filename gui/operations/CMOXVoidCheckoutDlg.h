@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/text/CZQString.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
@@ -41,6 +42,10 @@ public slots:
     void slotPopulateFileList();
     void slotUpdateButtonEnables();
     void slotDoVoidCheckout();
+
+protected:
+    // The size and the files list's columns.
+    void DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) override;
 
 private:
     void BuildForm();

@@ -21,6 +21,7 @@
 #include "gui/operations/CMOXMoveDlg.h"
 #include "gui/operations/CMOXRenameDlg.h"
 #include "gui/operations/CMOXUnshelveFilesDlg.h"
+#include "gui/operations/CMOXVoidCheckoutDlg.h"
 #include "gui/operations/CVRCheckoutFilesDlg.h"
 #include "gui/operations/CVRGetFilesDlg.h"
 #include "gui/panes/shelves/CMOXShelfDiffDlg.h"
@@ -99,6 +100,9 @@ const Kind kKinds[] = {
     {"unshelve",
      []() -> CMOXDialog* { return new CMOXUnshelveFilesDlg(nullptr, &Doc(), &Shelf(), &Shelf().m_files); },
      nullptr, nullptr},
+    // The files list keeps its columns and sort beside the size.
+    {"void check out", []() -> CMOXDialog* { return new CMOXVoidCheckoutDlg(nullptr, "Main", "Main", nullptr); },
+     "0|900,700|0,260;1,70;2,120;3,90;Sort0,0;|", "0|900,700|0,260;1,70;2,120;3,90;Sort0,0;|1|", false},
     {"shelf differences",
      []() -> CMOXDialog* {
          static const CMOXShelfFile file;
