@@ -231,7 +231,10 @@ bool CMOXMoveDlg::ProcessChangelistSelection() {
     std::unique_ptr<CMOXFileListObj> destination(m_treeviewDestinationRepo->GetSelectedRepo());
     if (destination) rules.attachRepository = destination->m_repositoryPath;
     rules.conflictTitle = CZQStringFromQString(windowTitle());
-    return m_changelist->Settle(rules);
+    const bool made = m_comboChangelistName->currentIndex() <= 0;
+    if (!m_changelist->Settle(rules)) return false;
+    if (made) m_changelist->SendNewActionsAtOnce();
+    return true;
 }
 
 bool CMOXMoveDlg::IsWithinMovedRepository(const CZQString& destination) const {

@@ -195,6 +195,18 @@ bool CMOXChangelistOptionGroup::Settle(const CMOXChangelistSettleRules& rules) {
     return true;
 }
 
+void CMOXChangelistOptionGroup::SendNewActionsAtOnce() {
+    if (m_newAttachActions && m_newFixActions && m_doc && m_doc->Comms()) {
+        for (uint32_t i = 1; i <= m_newAttachActions->GetCount(); ++i)
+            if (CMOXAttachAction* action = m_newAttachActions->GetAttachAction(i)) action->m_changelistID = m_chosenId;
+        uint8_t fixStatus = kCmdStatusOK;
+        CZQString fixText;
+        m_doc->Comms()->AttachToBrindel(*m_newAttachActions, *m_newFixActions, fixStatus, fixText, 0);
+    }
+    m_newAttachActions.reset();
+    m_newFixActions.reset();
+}
+
 void CMOXChangelistOptionGroup::LockTo(uint32_t id, const CZQString& branch, const CZQString& mainline) {
     m_box->setChecked(true);
     m_viewPending->setChecked(false);

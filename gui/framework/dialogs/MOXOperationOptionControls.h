@@ -300,6 +300,9 @@ public:
     const CMOXChangelistList* GetList() const { return m_list; }
     CMOXAttachActionList* GetNewAttachActions() const { return m_newAttachActions.get(); }
     CMOXFixDefectActionList* GetNewFixActions() const { return m_newFixActions.get(); }
+    // A new changelist's tracker items, when both lists came, sent at once
+    // under its id (the answer is not looked at); both lists are then gone.
+    void SendNewActionsAtOnce();
 
     uint32_t m_chosenId = kMOXNoChangelist;
 

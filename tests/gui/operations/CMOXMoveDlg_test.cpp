@@ -3,6 +3,7 @@
 // move has no changelist section, its layout, and files moved through the
 // devserver into a forced destination.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -15,9 +16,13 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/dialogs/CMOXProgressiveDisclosureControl.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
+#include "gui/framework/document/MOXOpeners.h"
 #include "gui/models/FileListSession.h"
 #include "gui/operations/CMOXMoveDlg.h"
+#include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
+#include "records/CMOXAttachAction.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/MessageBoxes.h"
@@ -131,6 +136,58 @@ private slots:
                 names << ToQString(listed->FetchMOXFileListObjAt(i)->m_name);
         names.sort();
         QCOMPARE(names, (QStringList{"a.c", "b.c", "c.c"}));
+    }
+
+    // A move into a changelist made in the dialog: the new changelist's
+    // tracker items go to the server at once, under its id (only when the
+    // new-changelist dialog gave both lists); a changelist not made sends
+    // nothing and the dialog stays open.
+    void newChangelistSendsItsTrackerItems() {
+        struct Row {
+            const char* name;
+            bool accepted;
+            bool withFixes;  // the dialog gave a fix list too
+            size_t attachRequests;
+        };
+        const Row rows[] = {
+            {"made", true, true, 1},
+            {"made, no fix list", true, false, 0},
+            {"not made", false, true, 0},
+        };
+        for (const Row& row : rows) {
+            tmoxtest::FileListSession<> s;
+            QVERIFY(s.Start());
+            uint32_t id = 0xFFFFFFFFu;
+            QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+            MOXOpeners::Install<CMOXNewChangelistOpener>([&](const CMOXNewChangelistRequest&) {
+                CMOXNewChangelistResult made;
+                made.accepted = row.accepted;
+                made.id = id;
+                made.attachActions.reset(new CMOXAttachActionList());
+                auto* action = new CMOXAttachAction();
+                action->m_itemNumber = 7;
+                action->m_changelistAttach = true;
+                made.attachActions->AddAttachActionToList(action);
+                if (row.withFixes) made.fixActions.reset(new CMOXFixDefectActionList());
+                return made;
+            });
+            const std::unique_ptr<CMOXBranch> branch = Branch(false);
+            std::unique_ptr<CMOXFileList> items(Items({{"Main/src", "a.c"}}));
+            CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
+            dialog.ForceTargetRepository("Main/src/lib");
+            dialog.m_checkMoveChangelist->setChecked(true);
+            dialog.m_comboChangelistName->setCurrentIndex(0);
+            tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+            QVERIFY2(dialog.result() == (row.accepted ? int(QDialog::Accepted) : 0), row.name);
+            QVERIFY2(s.record.Count(CMOXRequestAttachToBrindelWithEvents::kType) == row.attachRequests, row.name);
+            if (row.attachRequests) {
+                CMOXRequestAttachToBrindelWithEvents sent;
+                QVERIFY(s.record.ReadLast(CMOXRequestAttachToBrindelWithEvents::kType, sent));
+                QVERIFY2(sent.m_attachActions.GetCount() == 1, row.name);
+                QVERIFY2(sent.m_attachActions.GetAttachAction(1)->m_changelistID == id, row.name);
+            }
+            MOXOpeners::Install<CMOXNewChangelistOpener>({});
+        }
     }
 
     // A forced destination the tree does not hold selects nothing.
