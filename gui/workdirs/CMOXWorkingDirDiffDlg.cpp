@@ -54,16 +54,27 @@ enum : uint32_t {
     kRightModifyShelves = 90,
 };
 
-QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* shortcut = nullptr) {
+// A control's accessible name and description (none when null).
+void Describe(QWidget* widget, const char* name, const char* description) {
+    if (name) widget->setAccessibleName(QString::fromUtf8(name));
+    if (description) widget->setAccessibleDescription(QString::fromUtf8(description));
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* shortcut = nullptr,
+                    const char* accessibleName = nullptr, const char* accessibleDescription = nullptr) {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
     button->setObjectName(QString::fromUtf8(name));
     if (shortcut) button->setShortcut(QKeySequence(QString::fromUtf8(shortcut)));
+    Describe(button, accessibleName, accessibleDescription);
     return button;
 }
 
-QCheckBox* CheckBox(QWidget* parent, const char* name, const char* text) {
+QCheckBox* CheckBox(QWidget* parent, const char* name, const char* text, const char* shortcut = nullptr,
+                    const char* accessibleName = nullptr, const char* accessibleDescription = nullptr) {
     auto* box = new QCheckBox(QString::fromUtf8(text), parent);
     box->setObjectName(QString::fromUtf8(name));
+    if (shortcut) box->setShortcut(QKeySequence(QString::fromUtf8(shortcut)));
+    Describe(box, accessibleName, accessibleDescription);
     return box;
 }
 
@@ -162,11 +173,11 @@ void CMOXWorkingDirDiffDlg::BuildForm() {
     m_labelBranch = new QLabel(QStringLiteral("Branch:"), this);
     m_editBranch = new QLineEdit(this);
     m_editBranch->setObjectName(QStringLiteral("m_editBranch"));
-    m_editBranch->setAccessibleName(QStringLiteral("Branch text"));
+    Describe(m_editBranch, "Branch text", "display branch");
     m_labelRepository = new QLabel(QStringLiteral("Repository:"), this);
     m_editRepository = new QLineEdit(this);
     m_editRepository->setObjectName(QStringLiteral("m_editRepository"));
-    m_editRepository->setAccessibleName(QStringLiteral("Repository text"));
+    Describe(m_editRepository, "Repository text", "display repository");
     for (QLabel* label : {m_labelBranch, m_labelRepository})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_labelBranch->setBuddy(m_editBranch);
@@ -200,17 +211,20 @@ void CMOXWorkingDirDiffDlg::BuildForm() {
     grid->addWidget(m_stackViews, 2, 0, 1, 4);
 
     auto* buttons = new QVBoxLayout();
-    m_buttonDiff = Button(this, "m_buttonDiff", "&Differences...", "Alt+D");
-    m_buttonMerge = Button(this, "m_buttonMerge", "&Merge...", "Alt+M");
-    m_buttonView = Button(this, "m_buttonView", "&View", "Alt+V");
-    m_buttonHistory = Button(this, "m_buttonHistory", "&History", "Alt+H");
-    m_buttonProperties = Button(this, "m_buttonProperties", "Pr&operties", "Alt+O");
-    m_buttonGet = Button(this, "m_buttonGet", "&Get...", "Alt+G");
-    m_buttonAdd = Button(this, "m_buttonAdd", "&Add...", "Alt+A");
-    m_buttonCheckIn = Button(this, "m_buttonCheckIn", "Chec&k In...", "Alt+K");
-    m_buttonShelve = Button(this, "m_buttonShelve", "Shelve...");
-    m_buttonRemove = Button(this, "m_buttonRemove", "R&emove...", "Alt+E");
-    m_buttonResolveMissing = Button(this, "m_buttonResolveMissing", "Resolve Missing...", "Alt+E");
+    m_buttonDiff = Button(this, "m_buttonDiff", "&Differences...", "Alt+D", "differences push button",
+                         "differences");
+    m_buttonMerge = Button(this, "m_buttonMerge", "&Merge...", "Alt+M", "merge push button", "merge");
+    m_buttonView = Button(this, "m_buttonView", "&View", "Alt+V", "view push button", "view");
+    m_buttonHistory = Button(this, "m_buttonHistory", "&History", "Alt+H", "history push button", "history");
+    m_buttonProperties = Button(this, "m_buttonProperties", "Pr&operties", "Alt+O", "properties push button",
+                               "properties");
+    m_buttonGet = Button(this, "m_buttonGet", "&Get...", "Alt+G", "get push button", "get");
+    m_buttonAdd = Button(this, "m_buttonAdd", "&Add...", "Alt+A", "add push button", "add");
+    m_buttonCheckIn = Button(this, "m_buttonCheckIn", "Chec&k In...", "Alt+K", "check in push button", "check in");
+    m_buttonShelve = Button(this, "m_buttonShelve", "Shelve...", nullptr, "shelve file push button", "shelve file");
+    m_buttonRemove = Button(this, "m_buttonRemove", "R&emove...", "Alt+E", "remove push button", "remove");
+    m_buttonResolveMissing = Button(this, "m_buttonResolveMissing", "Resolve Missing...", "Alt+E",
+                                     "resolve missing push button", "resolve missing local");
     for (QPushButton* b : {m_buttonDiff, m_buttonMerge, m_buttonView, m_buttonHistory, m_buttonProperties})
         buttons->addWidget(b);
     buttons->addStretch();
@@ -223,9 +237,12 @@ void CMOXWorkingDirDiffDlg::BuildForm() {
     auto* diff = new QVBoxLayout(m_widgetControlsDiff);
     diff->setContentsMargins(0, 0, 0, 0);
     auto* top = new QHBoxLayout();
-    m_checkRecursive = CheckBox(m_widgetControlsDiff, "m_checkRecursive", "&Recursive");
-    m_buttonExpandAllDiff = Button(m_widgetControlsDiff, "m_buttonExpandAllDiff", "E&xpand All");
-    m_buttonCollapseAllDiff = Button(m_widgetControlsDiff, "m_buttonCollapseAllDiff", "Co&llapse All");
+    m_checkRecursive = CheckBox(m_widgetControlsDiff, "m_checkRecursive", "&Recursive", "Alt+R", "recursive check box",
+                                "recursive");
+    m_buttonExpandAllDiff = Button(m_widgetControlsDiff, "m_buttonExpandAllDiff", "E&xpand All", nullptr,
+                                   "expand all push button", "expand all");
+    m_buttonCollapseAllDiff = Button(m_widgetControlsDiff, "m_buttonCollapseAllDiff", "Co&llapse All", nullptr,
+                                     "collapse all push button", "collapse all");
     top->addWidget(m_checkRecursive);
     top->addStretch();
     top->addWidget(m_buttonExpandAllDiff);
@@ -234,13 +251,20 @@ void CMOXWorkingDirDiffDlg::BuildForm() {
     auto* group = new QGroupBox(QStringLiteral("Files to show"), m_widgetControlsDiff);
     group->setObjectName(QStringLiteral("groupBox"));
     auto* filters = new QGridLayout(group);
-    m_checkShowChanged = CheckBox(group, "m_checkShowChanged", "Different contents");
+    m_checkShowChanged = CheckBox(group, "m_checkShowChanged", "Different contents", "Alt+C",
+                                  "show changed files check box", "show changed files");
     m_checkShowChangedTimestamp = CheckBox(group, "m_checkShowChangedTimestamp", "Different timestamps");
-    m_checkShowIdentical = CheckBox(group, "m_checkShowIdentical", "Identical");
-    m_checkShowMissingLocal = CheckBox(group, "m_checkShowMissingLocal", "Missing locally");
-    m_checkShowMissingServer = CheckBox(group, "m_checkShowMissingServer", "Missing from Tavrin MOX");
-    m_checkShowExcluded = CheckBox(group, "m_checkShowExcluded", "Excluded by filename or extension");
-    m_checkShowCloaked = CheckBox(group, "m_checkShowCloaked", "In cloaked repositories");
+    m_checkShowIdentical = CheckBox(group, "m_checkShowIdentical", "Identical", "Alt+I", "show identical files check box",
+                                    "show identical files");
+    m_checkShowMissingLocal = CheckBox(group, "m_checkShowMissingLocal", "Missing locally", "Alt+L",
+                                       "show missing local files check box", "show missing local files");
+    m_checkShowMissingServer = CheckBox(group, "m_checkShowMissingServer", "Missing from Tavrin MOX", "Alt+N",
+                                        "show files not in tavrin check box", "show files not in tavrin");
+    m_checkShowExcluded = CheckBox(group, "m_checkShowExcluded", "Excluded by filename or extension", "Alt+X",
+                                   "show files excluded by file extension check box",
+                                   "show files excluded by file extension");
+    m_checkShowCloaked = CheckBox(group, "m_checkShowCloaked", "In cloaked repositories", "Alt+R",
+                                  "include cloaked repositories check box", "include cloaked repositories");
     filters->addWidget(m_checkShowChanged, 2, 1);
     filters->addWidget(m_checkShowChangedTimestamp, 3, 1);
     filters->addWidget(m_checkShowIdentical, 4, 1);
@@ -255,10 +279,16 @@ void CMOXWorkingDirDiffDlg::BuildForm() {
     auto* sync = new QGridLayout(m_widgetControlsSync);
     sync->setContentsMargins(0, 0, 0, 0);
     m_labelComments = new QLabel(QStringLiteral("Comments:"), m_widgetControlsSync);
-    m_buttonExpandAllSync = Button(m_widgetControlsSync, "m_buttonExpandAllSync", "E&xpand All");
-    m_buttonCollapseAllSync = Button(m_widgetControlsSync, "m_buttonCollapseAllSync", "Co&llapse All");
+    m_labelComments->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    m_buttonExpandAllSync = Button(m_widgetControlsSync, "m_buttonExpandAllSync", "E&xpand All", nullptr,
+                                   "expand all push button", "expand all");
+    m_buttonCollapseAllSync = Button(m_widgetControlsSync, "m_buttonCollapseAllSync", "Co&llapse All", nullptr,
+                                     "collapse all push button", "collapse all");
     m_editComments = new QTextEdit(m_widgetControlsSync);
+    m_editComments->setObjectName(QStringLiteral("m_editComments"));
+    Describe(m_editComments, "comments editable text", "enter comments");
     m_editComments->setFixedHeight(75);
+    m_editComments->setTabChangesFocus(true);
     // The changelist section holds its controls in a layout of its own,
     // which polishing moves into the section's contents box.
     m_frameChangelist = new CMOXProgressiveDisclosureControl(m_widgetControlsSync, "m_frameChangelist",
@@ -267,11 +297,17 @@ void CMOXWorkingDirDiffDlg::BuildForm() {
     auto* inner = new QGridLayout(m_frameChangelist);
     inner->setObjectName(QStringLiteral("_2"));
     inner->setColumnStretch(1, 1);
-    m_checkSyncRepositoryChangelist = CheckBox(m_frameChangelist, "m_checkSyncRepositoryChangelist",
-                                               "Push to repository as part of the following changelist:");
+    m_checkSyncRepositoryChangelist = CheckBox(
+        m_frameChangelist, "m_checkSyncRepositoryChangelist", "Push to repository as part of the following changelist:",
+        nullptr, "push to repository as part of the following changelist check box",
+        "Push to repository as part of the following changelist");
     m_comboChangelistName = new QComboBox(m_frameChangelist);
-    m_checkShowPendingChangelistsAfter = CheckBox(m_frameChangelist, "m_checkShowPendingChangelistsAfter",
-                                                  "View &pending changelists after pushing to repository");
+    m_comboChangelistName->setObjectName(QStringLiteral("m_comboChangelistName"));
+    Describe(m_comboChangelistName, "changelists combo box", "Select changelist");
+    m_checkShowPendingChangelistsAfter = CheckBox(
+        m_frameChangelist, "m_checkShowPendingChangelistsAfter", "View &pending changelists after pushing to repository",
+        nullptr, "view pending changelists after pushing to repository check box",
+        "view pending changelists after pushing to repository");
     inner->addWidget(m_checkSyncRepositoryChangelist, 0, 0);
     inner->addWidget(m_comboChangelistName, 0, 1);
     inner->addWidget(m_checkShowPendingChangelistsAfter, 1, 0, 1, 2);
@@ -283,9 +319,10 @@ void CMOXWorkingDirDiffDlg::BuildForm() {
     grid->addWidget(m_widgetControlsSync, 5, 0, 1, 5);
 
     auto* bottom = new QHBoxLayout();
-    m_buttonSaveAs = Button(this, "m_buttonSaveAs", "&Save As...", "Alt+S");
-    m_buttonPrint = Button(this, "m_buttonPrint", "&Print...", "Alt+P");
-    m_buttonAttach = Button(this, "m_buttonAttach", "Attach t&o %INTG_L%...", "Alt+O");
+    m_buttonSaveAs = Button(this, "m_buttonSaveAs", "&Save As...", "Alt+S", "save as push button", "save as");
+    m_buttonPrint = Button(this, "m_buttonPrint", "&Print...", "Alt+P", "print push button", "print");
+    m_buttonAttach = Button(this, "m_buttonAttach", "Attach t&o %INTG_L%...", "Alt+O",
+                            "attach to Pelcor ALM push button", "attach to Pelcor ALM");
     bottom->addWidget(m_buttonSaveAs);
     bottom->addWidget(m_buttonPrint);
     bottom->addStretch();
@@ -293,7 +330,7 @@ void CMOXWorkingDirDiffDlg::BuildForm() {
     grid->addLayout(bottom, 6, 0, 1, 4);
     auto* closing = new QHBoxLayout();
     m_buttonSync = Button(this, "m_buttonSync", "Push");
-    m_buttonClose = Button(this, "m_buttonClose", "Close");
+    m_buttonClose = Button(this, "m_buttonClose", "Close", nullptr, "close push button", "close repository differences");
     m_buttonClose->setDefault(true);
     closing->addWidget(m_buttonSync);
     closing->addWidget(m_buttonClose);
@@ -301,6 +338,16 @@ void CMOXWorkingDirDiffDlg::BuildForm() {
     for (QPushButton* b :
          {m_buttonExpandAllDiff, m_buttonCollapseAllDiff, m_buttonExpandAllSync, m_buttonCollapseAllSync})
         b->setAutoDefault(false);
+    const QList<QWidget*> order = {
+        m_editBranch, m_editRepository, m_buttonToggleView, m_treeviewDifferencesTree, m_buttonDiff, m_buttonMerge,
+        m_buttonView, m_buttonHistory, m_buttonProperties, m_buttonGet, m_buttonAdd, m_buttonCheckIn,
+        m_buttonShelve, m_buttonRemove, m_buttonResolveMissing, m_checkRecursive, m_buttonExpandAllDiff,
+        m_buttonCollapseAllDiff, m_checkShowChanged, m_checkShowChangedTimestamp, m_checkShowIdentical,
+        m_checkShowMissingLocal, m_checkShowMissingServer, m_checkShowExcluded, m_checkShowCloaked,
+        m_buttonExpandAllSync, m_buttonCollapseAllSync, m_editComments, m_checkSyncRepositoryChangelist,
+        m_frameChangelist, m_comboChangelistName, m_checkShowPendingChangelistsAfter, m_buttonSaveAs,
+        m_buttonPrint, m_buttonAttach, m_buttonSync, m_buttonClose, m_treeviewDifferencesFlat};
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void CMOXWorkingDirDiffDlg::InitializeCommonControls() {
