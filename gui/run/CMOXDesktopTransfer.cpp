@@ -8,6 +8,7 @@
 #include "foundation/files/ZQFileSystem.h"
 #include "foundation/text/ZQFillPlaceholders.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/run/CMOXCreateDirectoryDlg.h"
@@ -366,7 +367,8 @@ uint8_t CMOXDesktopTransfer::CreateDirHistorical(CMOXClientDoc* doc, QWidget* pa
             CVRMessageBox::MBYes)
         return kCmdStatusCancelled;
     if (zq_mkdir(directory, true)) return kCmdStatusOK;
-    CMOXDesktopPrompt::Ask(parent, Filled(kMOXCreateFolderFailedText, directory), {CVRMessageBox::MBOK});
+    CMOXDesktopPrompt::Ask(parent, Filled(kMOXCreateFolderFailedText, directory), {CVRMessageBox::MBOK}, 1,
+                           g_ppixmapGet);
     return kCmdStatusErrorCreatingDirectory;
 }
 
@@ -381,7 +383,7 @@ void CMOXDesktopTransfer::SetCreateDirHook(CMOXCreateDirHook hook) { CreateDirHo
 
 uint32_t CMOXDesktopTransfer::CreateDir(CMOXClientDoc* doc, QWidget* parent, const CZQString& directory,
                                              const CZQString& branch, const CZQString& repository, bool& ask,
-                                             bool createSilently, const QPixmap* /*icon*/) {
+                                             bool createSilently, const QPixmap* icon) {
     if (directory.IsEmpty() || zq_isdir(directory, 'r')) return CMOXCreateDirAnswer::kCreate;
     uint32_t answer = CMOXCreateDirAnswer::kCreate;
     if (!createSilently && ask) {
@@ -398,7 +400,7 @@ uint32_t CMOXDesktopTransfer::CreateDir(CMOXClientDoc* doc, QWidget* parent, con
         if (answer == CMOXCreateDirAnswer::kCreateAll) ask = false;
     }
     if (IsPlainAbsoluteFolder(directory) && zq_mkdir(directory, true)) return answer;
-    const std::string text = ZQFillPlaceholders(kMOXCreateFolderFailedText, {directory.GetSafeStringPtr()});
-    CMOXDesktopPrompt::Ask(parent, CZQString::fromUTF8(text.c_str()), {CVRMessageBox::MBOK});
+    CMOXDesktopPrompt::Ask(parent, Filled(kMOXCreateFolderFailedText, directory), {CVRMessageBox::MBOK}, 1,
+                           const_cast<QPixmap*>(icon));
     return CMOXCreateDirAnswer::kCancel;
 }
