@@ -146,6 +146,9 @@ private:
     // Neither 0 nor 202: the shared models lost the server.
     bool ModelsLostServer() const;
     uint8_t ModelStatus() const;
+    // The branch tree model's copy of the branch's root repository (the
+    // caller owns it), none without the branch, the model or the item.
+    CMOXFileListObj* CopyOfBranchRootRepository(const CMOXBranch* branch) const;
     void UpdatePlugins();
     // The view's active file selection condensed into the facts.
     void TakeFileSelection(CMOXSourceView* view);

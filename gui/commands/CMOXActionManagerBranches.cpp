@@ -9,6 +9,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
+#include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXRepoTreeModel.h"
 #include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
@@ -96,7 +97,10 @@ QIcon IconOf(QPixmap* pixmap) { return pixmap ? QIcon(*pixmap) : QIcon(); }
 void CMOXActionManager::UpdateBranchEnablingForView(CMOXSourceView* view) {
     if (!view || !m_pMainWindow) return;
     m_enableVariables.SetSelectedBranch(view->GetSelectedBranch());
-    m_enableVariables.SetSelectedRepo(view->GetSelectedRepo());
+    // A branch shown with no repository selected holds its root repository.
+    CMOXFileListObj* repository = view->GetSelectedRepo();
+    if (!repository) repository = CopyOfBranchRootRepository(m_enableVariables.GetSelectedBranch());
+    m_enableVariables.SetSelectedRepo(repository);
     UpdateBranchFocusEnablingForView(view);
     DisableBranchCommandSet();
     if (ModelsLostServer()) return;
@@ -124,6 +128,15 @@ void CMOXActionManager::UpdateBranchEnablingForView(CMOXSourceView* view) {
     }
     SetBranchMarksAndFreeze();
     SetBranchAttributeCommands(mainline, view);
+}
+
+CMOXFileListObj* CMOXActionManager::CopyOfBranchRootRepository(const CMOXBranch* branch) const {
+    CMOXClientCacheManager* cache = m_pMainWindow ? m_pMainWindow->ClientCache() : nullptr;
+    if (!branch || !cache) return nullptr;
+    // A mainline's root repository is named after the mainline.
+    const CZQString path = branch->IsMainline() ? branch->GetMainlineName() : branch->m_rootRepositoryPath;
+    const CMOXFileListObj* root = cache->Part<CMOXBranchRepoFileModelManager>().FindRepository(branch->m_name, path);
+    return root ? root->Clone() : nullptr;
 }
 
 void CMOXActionManager::DisableBranchCommandSet() {

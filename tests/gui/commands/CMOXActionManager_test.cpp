@@ -19,6 +19,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -386,6 +387,64 @@ private slots:
         s.view.Show(kBaseline, CMOXBranch::kFlagInactive);
         emit s.view.signalBranchSelectionChanged();
         QVERIFY(!s.actions.actionBranchAttribActive->isChecked());
+    }
+
+    // A branch reported with no repository selected holds the root
+    // repository the shared models have for it (a branch's root path, a
+    // mainline's name); the address field then names that repository. The
+    // view's own selection wins; a branch the models do not know, or no
+    // branch, holds none.
+    void aBranchWithoutARepositoryHoldsItsRoot() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src", "--line",
+                               "branch dev Main", "--line", "listbranch dev"}),
+                 server.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(tmoxqtest::LogInToDevServer(window, server));
+        CMOXBranchRepoFileModelManager& models = window.ClientCache()->Part<CMOXBranchRepoFileModelManager>();
+        models.SetForceSynchronousFetch(true);
+        FixtureView view(&window);
+        CMOXActionManager& manager = window.GetActionManager();
+        manager.RegisterSourceView(&view);
+        const QList<MOXQMacAddressLineEdit*> fields = window.findChildren<MOXQMacAddressLineEdit*>();
+        QVERIFY(!fields.isEmpty());
+        const QString at = QStringLiteral("tmox://127.0.0.1:%1//").arg(server.port());
+        const struct {
+            const char* name;
+            const char* branch;  // "" none; "ghost" a branch the models do not know
+            const char* selected;
+            const char* held;
+        } rows[] = {
+            {"branch, no repository", "dev", nullptr, "Main"},
+            {"mainline, no repository", "Main", nullptr, "Main"},
+            {"branch, repository selected", "dev", "Main/src", "Main/src"},
+            {"unknown branch", "ghost", nullptr, nullptr},
+            {"no branch", "", nullptr, nullptr},
+        };
+        for (const auto& row : rows) {
+            std::unique_ptr<CMOXBranch> branch(*row.branch ? models.FindBranchByName(CZQString(row.branch),
+                                                                                     CZQString("Main"))
+                                                           : nullptr);
+            if (QByteArray(row.branch) == "ghost") {
+                branch.reset(MakeBranch(kBaseline, 0));
+                branch->m_name = CZQString("ghost");
+                branch->m_rootRepositoryPath = CZQString("Main");
+            }
+            QVERIFY2(branch || !*row.branch, row.name);
+            view.branch = std::move(branch);
+            view.repository.reset(row.selected ? MakeRepo(row.selected) : nullptr);
+            view.focus = FixtureView::kBranches;
+            emit view.signalBranchSelectionChanged();
+            const CMOXFileListObj* held = manager.GetEnableVariables().GetSelectedRepo();
+            QVERIFY2(!held == !row.held, row.name);
+            if (!row.held) {
+                QVERIFY2(fields.front()->text().isEmpty(), row.name);
+                continue;
+            }
+            QCOMPARE(ToQString(held->m_repositoryPath), QString::fromUtf8(row.held));
+            QCOMPARE(fields.front()->text(), at + QString::fromUtf8(row.branch) + "//" + row.held + "/");
+        }
+        manager.UnregisterSourceView(&view);
     }
 
     // The repository commands when the repository tree has the focus.
