@@ -797,6 +797,7 @@ void CMOXSourceView::SetThumbnailsView(bool thumbnails) {
     m_pFileListView->ShowThumbnailsView(thumbnails);
     m_pFileListView->setFocus();
     m_pFileListView->setMinimumHeight(thumbnails ? 128 : 75);
+    if (m_mainWindow) m_mainWindow->SetThumbnailActions(thumbnails);
 }
 
 bool CMOXSourceView::IsThumbnailsPageShown() const { return m_pFileListView && m_pFileListView->IsThumbnailsShown(); }

@@ -454,6 +454,7 @@ public:
     // While pending changelists are shown: the pane refreshed for the active
     // source view's mainline (when it has one) or, with force, always.
     void UpdateChangelistsPaneWithNewMainline(bool force) override;
+    void SetThumbnailActions(bool thumbnails) override;
 
 signals:
     void signalSetUpdatesEnabled(bool enabled);

@@ -1,6 +1,7 @@
 // The main window's source views: opening one, the active one and the
 // selection queries every command asks of it, links handed to it, and the
 // local files dropped on it.
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
@@ -137,6 +138,12 @@ void CMOXDocWindow::slotactionViewSourceDetails() {
 
 void CMOXDocWindow::slotactionViewSourceThumbs() {
     if (CMOXSourceView* view = GetActiveSourceViewWindow()) view->SetThumbnailsView(true);
+}
+
+void CMOXDocWindow::SetThumbnailActions(bool thumbnails) {
+    CMOXActions& actions = GetActions();
+    if (actions.actionViewSourceThumbs) actions.actionViewSourceThumbs->setChecked(thumbnails);
+    if (actions.actionViewSourceDetails) actions.actionViewSourceDetails->setChecked(!thumbnails);
 }
 
 CMOXSourceView* CMOXDocWindow::GetActiveSourceViewWindow() {

@@ -78,6 +78,8 @@ public:
     // While pending changelists are shown: the pane refreshed for the active
     // source view's mainline (when it has one) or, with force, always.
     virtual void UpdateChangelistsPaneWithNewMainline(bool force) = 0;
+    // The check mark on Thumbnails or on Details, as a file list now shows.
+    virtual void SetThumbnailActions(bool thumbnails) = 0;
     // The refresh command: a fresh connection, then every window read again.
     virtual void slotactionHardRefresh() = 0;
     // Logout and disconnect.

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QMenu>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -194,6 +195,46 @@ private slots:
         window.GetMDIArea()->setActiveSubWindow(firstFrame);
         QTRY_VERIFY2(texts().contains(QStringLiteral(" 0 selected files (0K), 2 files total (1K)")),
                      qPrintable(texts().join("|")));
+    }
+
+    // Thumbnails turned on in Server Options and chosen in the View menu,
+    // then turned off in Server Options: the view goes back to details and
+    // the menu's check mark moves with it.
+    void thumbnailsTurnedOffOnTheServerMoveTheCheckMarkToDetails() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line", "mainlineoptions Demo"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        CMOXActions& a = window.GetActions();
+        const auto serverThumbnails = [&a](bool on) {
+            bool set = false;
+            mainwintest::ModalAnswerer answers([on, &set](QDialog* dialog) {
+                auto* thumbnails = dialog->findChild<QCheckBox*>(QStringLiteral("m_checkUseThumbnails"));
+                auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("m_buttonOK"));
+                if (!thumbnails || !ok) return;
+                thumbnails->setChecked(on);
+                set = true;
+                ok->click();
+            });
+            a.actionServerOptions->m_pMenuAction->trigger();
+            return set && answers.messages().isEmpty();
+        };
+        QVERIFY(serverThumbnails(true));
+        // The user comes back to the view's window.
+        auto* frame = qobject_cast<QMdiSubWindow*>(view->GetGeometryWidget());
+        QVERIFY(frame);
+        window.GetMDIArea()->setActiveSubWindow(nullptr);
+        window.GetMDIArea()->setActiveSubWindow(frame);
+        QTRY_VERIFY(a.actionViewSourceThumbs->isEnabled());
+        a.actionViewSourceThumbs->trigger();
+        QVERIFY(view->IsThumbnailsPageShown());
+        QVERIFY(a.actionViewSourceThumbs->isChecked() && !a.actionViewSourceDetails->isChecked());
+        QVERIFY(serverThumbnails(false));
+        QVERIFY(!view->IsThumbnailsPageShown());
+        QVERIFY(a.actionViewSourceDetails->isChecked());
+        QVERIFY(!a.actionViewSourceThumbs->isChecked());
     }
 
     // A second source view opened while the first is maximized comes up
