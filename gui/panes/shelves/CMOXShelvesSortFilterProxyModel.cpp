@@ -28,10 +28,10 @@ bool CMOXShelvesSortFilterProxyModel::PassesOwnerFilter(const CMOXShelf& shelf) 
             return shelf.m_ownerUserID == currentUserID;
         case CMOXShelvesModel::eMyAndSharedShelves: {
             if (shelf.m_ownerUserID == currentUserID || shelf.m_sharingMode == CMOXShelf::kSharedWithAll) return true;
-            if (shelf.m_sharingMode == CMOXShelf::kNotShared) return false;
+            // The id list counts whatever the sharing mode says.
             for (uint32_t i = 1; i <= shelf.m_sharedUserIDs.GetCount(); ++i) {
-                uint32_t id = 0xFFFFFFFFu;
-                if (shelf.m_sharedUserIDs.FetchItemAt(i, &id) && id == currentUserID && id != 0xFFFFFFFFu) return true;
+                uint32_t id = 0;
+                if (shelf.m_sharedUserIDs.FetchItemAt(i, &id) && id == currentUserID) return true;
             }
             return false;
         }

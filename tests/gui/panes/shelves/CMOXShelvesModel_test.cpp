@@ -210,8 +210,8 @@ private slots:
         QCOMPARE(model.headerData(7, Qt::Horizontal).toString(), QStringLiteral("Date Shelved"));
     }
 
-    // The owner filters against each sharing mode; an unshared shelf is its
-    // owner's only, whatever its id list holds.
+    // The owner filters against each sharing mode; my-and-shared takes a
+    // shelf whose id list names me whatever its mode says.
     void ownerFilters() {
         const struct Row {
             const char* name;
@@ -219,14 +219,17 @@ private slots:
             int mode;
             std::initializer_list<uint32_t> shared;
             bool shown[4];  // filters 0, 1, 2, 3
+            uint32_t me = kMe;  // the logged-in user's id, kNone when not known
         } rows[] = {
             {"mine, unshared", kMe, CMOXShelf::kNotShared, {}, {true, true, true, false}},
             {"bob's, unshared", kBob, CMOXShelf::kNotShared, {}, {false, false, true, false}},
-            {"bob's, unshared, a stale list naming me", kBob, CMOXShelf::kNotShared, {kMe}, {false, false, true, false}},
+            {"bob's, unshared, a list naming me", kBob, CMOXShelf::kNotShared, {kMe}, {false, true, true, false}},
             {"bob's, shared with all", kBob, CMOXShelf::kSharedWithAll, {}, {false, true, true, false}},
             {"bob's, shared with me", kBob, CMOXShelf::kSharedWithListed, {3, kMe}, {false, true, true, false}},
             {"bob's, shared with others", kBob, CMOXShelf::kSharedWithListed, {3, kNone}, {false, false, true, false}},
             {"bob's, an unknown mode listing me", kBob, 7, {kMe}, {false, true, true, false}},
+            {"no known user, a shelf of no owner", kNone, CMOXShelf::kNotShared, {}, {true, true, true, false}, kNone},
+            {"no known user, bob's", kBob, CMOXShelf::kNotShared, {}, {false, false, true, false}, kNone},
         };
         for (const Row& row : rows) {
             CMOXShelvesModel model(nullptr);
@@ -235,6 +238,8 @@ private slots:
             model.UpdateShelvesForMainline(*main, *list, 2);
             for (int filter = 0; filter < 4; ++filter) {
                 View view(model, filter);
+                view.proxy->currentUserID = row.me;
+                view.proxy->invalidate();
                 const QStringList expected = row.shown[filter] ? QStringList{"s:Main/src/f"} : QStringList{};
                 QVERIFY2(Rows(*view.proxy, view.proxy->mapFromSource(model.GetRootIndexForMainline("Main", 0))) == expected,
                          qPrintable(QString("%1, filter %2").arg(row.name).arg(filter)));
