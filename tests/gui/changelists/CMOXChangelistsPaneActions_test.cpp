@@ -331,7 +331,9 @@ private slots:
         QTest::addColumn<QString>("opened");  // what the dialog showed; empty: the command is off
         QTest::newRow("add") << "add" << "add:Main/new.txt:old:locked";
         QTest::newRow("check in") << "checkin" << "checkin:Main/a.txt:old:locked:Keep checked out";
-        QTest::newRow("rename") << "rename" << "rename:b.txt:old";
+        QTest::newRow("rename of a file") << "rename" << "rename:Rename File:b.txt:old";
+        // A repository: the server's first record of the path is the path.
+        QTest::newRow("rename of a repository") << "renamerepo" << "rename:Rename Repository:lib:old";
         QTest::newRow("create repository") << "createrepo" << "createrepo:fresh:old";
         QTest::newRow("move") << "move" << "move:old";
         QTest::newRow("remove") << "remove" << "remove:Main/a.txt:old:locked";
@@ -340,7 +342,9 @@ private slots:
     void editChoosesTheDialog() {
         QFETCH(QString, kind);
         QFETCH(QString, opened);
-        Session s(kSeed);
+        std::vector<std::string> seed = kSeed;
+        seed.insert(seed.end(), {"repo Main/sub", "file Main/sub/c.txt text 1 0 gamma\\n"});
+        Session s(seed);
         QVERIFY(s.ok && s.LogInWithBranches());
         const std::string local = s.work.write("new.txt", "new\n");
         CMOXChangelistEvent* action = nullptr;
@@ -354,9 +358,11 @@ private slots:
             checkIn->m_keepCheckedOut = true;
             checkIn->m_removeLocalCopy = true;
             action = checkIn;
-        } else if (kind == "rename") {
-            auto* rename = tmoxqtest::ChangelistAction<CMOXChangelistRenameEvent>("a.txt", "", "old");
-            rename->m_text = "b.txt";
+        } else if (kind == "rename" || kind == "renamerepo") {
+            const bool repository = kind == "renamerepo";
+            auto* rename =
+                tmoxqtest::ChangelistAction<CMOXChangelistRenameEvent>(repository ? "sub" : "a.txt", "", "old");
+            rename->m_text = repository ? "lib" : "b.txt";
             action = rename;
         } else if (kind == "createrepo") {
             action = tmoxqtest::ChangelistAction<CMOXChangelistCreateRepositoryEvent>("fresh", "", "old");
@@ -387,7 +393,8 @@ private slots:
                     seen = "checkin:" + d->m_editFiles->text() + ":" + d->m_editComments->toPlainText() +
                            locked(d->m_checkCheckInChangelist) + ":" + d->m_comboHandleLocalFiles->currentText();
                 } else if (auto* d = qobject_cast<CMOXRenameDlg*>(modal)) {
-                    seen = "rename:" + d->m_editNewName->text() + ":" + d->m_editComments->toPlainText();
+                    seen = "rename:" + d->windowTitle() + ":" + d->m_editNewName->text() + ":" +
+                           d->m_editComments->toPlainText();
                 } else if (auto* d = qobject_cast<CMOXCreateRepositoryDlg*>(modal)) {
                     seen = "createrepo:" + d->m_editRepoName->text() + ":" + d->m_texteditComments->toPlainText();
                 } else if (auto* d = qobject_cast<CMOXMoveDlg*>(modal)) {
