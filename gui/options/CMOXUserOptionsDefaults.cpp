@@ -155,6 +155,31 @@ QString Plain(const char* text) {
     return plain;
 }
 
+// Accessible texts that say more than the control's own text (an empty name
+// and description: none at all).
+struct AccessibleTexts {
+    const char* object;
+    const char* name;
+    const char* description;
+};
+const AccessibleTexts kOwnAccessibleTexts[] = {
+    {"m_checkChangelistRemember", "", ""},
+    {"m_checkCheckin_PromptFromZazoForLink", "prompt to link with issues check box", "Prompt to link with issues"},
+    {"m_comboCheckin_HandleLocalFiles", "Handle local files after check in combo box",
+     "Select how to handle local files after check in "},
+    {"m_comboUndoCheckOut_HandleLocalFiles", "Handle local files after undo check out combo box",
+     "Select how to handle local files after undo check out"},
+    {"m_comboShelve_HandleLocalFiles", "Handle local files after shelving combo box",
+     "Select how to handle local files after shelving"},
+    {"m_comboCodeReviewDefaultsDefault", "code review defaults default combo box", "code review defaults default"},
+};
+
+void NameGroup(QGroupBox* group, const char* title) {
+    const QString lower = Plain(title).toLower();
+    group->setAccessibleName(lower + Tr(" groupbox"));
+    group->setAccessibleDescription(lower);
+}
+
 }  // namespace
 
 void Ui_UserOptions::SetupFileDialogDefaults(QDialog*) {
@@ -169,13 +194,14 @@ void Ui_UserOptions::SetupFileDialogDefaults(QDialog*) {
             for (int g = 0; g < 4; ++g) {
                 firstGroups[g] = new QGroupBox(Tr(kFirstPageGroups[g].title), page);
                 firstGroups[g]->setObjectName(QString::fromLatin1(kFirstPageGroups[g].object));
+                NameGroup(firstGroups[g], kFirstPageGroups[g].title);
                 new QGridLayout(firstGroups[g]);
                 column->addWidget(firstGroups[g]);
             }
         } else {
             auto* group = new QGroupBox(Tr(kPages[p].groupTitle), page);
             group->setObjectName(QString::fromLatin1(kPages[p].groupObject));
-            group->setAccessibleName(Plain(kPages[p].groupTitle).toLower() + Tr(" groupbox"));
+            NameGroup(group, kPages[p].groupTitle);
             grids[p] = new QGridLayout(group);
             column->addWidget(group);
         }
@@ -280,6 +306,11 @@ void Ui_UserOptions::SetupFileDialogDefaults(QDialog*) {
         frame->hide();
     }
     QWidget* root = m_tabwidgetUserOptions;
+    for (const AccessibleTexts& own : kOwnAccessibleTexts)
+        if (auto* w = root->findChild<QWidget*>(QString::fromLatin1(own.object))) {
+            w->setAccessibleName(Tr(own.name));
+            w->setAccessibleDescription(Tr(own.description));
+        }
     m_checkPerformChangelist = root->findChild<QCheckBox*>("m_checkPerformChangelist");
     m_checkShowPendingChangelists = root->findChild<QCheckBox*>("m_checkShowPendingChangelists");
     m_checkAlwaysCreateLocal = root->findChild<QCheckBox*>("m_checkAlwaysCreateLocal");

@@ -331,6 +331,48 @@ private slots:
         QVERIFY(!dialog.m_checkAdd_MakeWritable->isEnabled() && !dialog.m_checkAdd_MakeWritable->isChecked());
     }
 
+    // The defaults pages' accessible texts: the rule (the visible text in
+    // lower case with the control's kind) and the controls that say more.
+    void defaultsPagesAccessibleTexts_data() {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("group") << "m_groupGetDefaults" << "get files groupbox" << "get files";
+        QTest::newRow("first page group") << "m_groupCodeReviewDefaults" << "code review defaults groupbox"
+                                          << "code review defaults";
+        QTest::newRow("check box") << "m_checkGet_ForceRetrieve" << "force file retrieval from server check box"
+                                   << "Force file retrieval from server";
+        QTest::newRow("combo") << "m_comboGet_FileTimestamp" << "File timestamp combo box"
+                               << "Select file timestamp";
+        QTest::newRow("client default") << "m_comboGetFilesDefault" << "Get files client default combo box"
+                                        << "Select get files client default";
+        QTest::newRow("remember changelist") << "m_checkChangelistRemember" << "" << "";
+        QTest::newRow("prompt to link") << "m_checkCheckin_PromptFromZazoForLink"
+                                        << "prompt to link with issues check box" << "Prompt to link with issues";
+        QTest::newRow("check-in local files") << "m_comboCheckin_HandleLocalFiles"
+                                              << "Handle local files after check in combo box"
+                                              << "Select how to handle local files after check in ";
+        QTest::newRow("undo local files") << "m_comboUndoCheckOut_HandleLocalFiles"
+                                          << "Handle local files after undo check out combo box"
+                                          << "Select how to handle local files after undo check out";
+        QTest::newRow("shelve local files") << "m_comboShelve_HandleLocalFiles"
+                                            << "Handle local files after shelving combo box"
+                                            << "Select how to handle local files after shelving";
+        QTest::newRow("code review client default") << "m_comboCodeReviewDefaultsDefault"
+                                                    << "code review defaults default combo box"
+                                                    << "code review defaults default";
+    }
+    void defaultsPagesAccessibleTexts() {
+        QFETCH(QString, object);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        auto* w = dialog.findChild<QWidget*>(object);
+        QVERIFY(w);
+        QCOMPARE(w->accessibleName(), name);
+        QCOMPARE(w->accessibleDescription(), description);
+    }
+
     void requiredDefaultsGroupsLock() {
         CMOXUserOptions source(true);
         source.GetRequiredOptions().Set(Group::kGetFiles, true);
