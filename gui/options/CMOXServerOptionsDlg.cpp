@@ -716,7 +716,10 @@ void CMOXServerOptionsDlg::accept() {
         CVRLineEditValidator::FixupIfNotAcceptable(m_editThumbnailHeight);
     if (!Unchanged(m_keptComment[10], m_editMinCommentStateChange))
         CVRLineEditValidator::FixupIfNotAcceptable(m_editMinCommentStateChange);
-    if (!AcceptCachingLogging() || !AcceptMainlineListPages()) return;
+    // The file name lists, the retention question, the cache and mail
+    // checks, then the pending database change: the first to fail keeps the
+    // dialog open.
+    if (!AcceptMainlineListPages()) return;
     CMOXOptions after(true);
     GetServerOptionsFromDlg(after);
     if (m_bOrigRetainHistoricChangelists && !after.GetRetainHistoricalChangelists() &&
@@ -724,7 +727,7 @@ void CMOXServerOptionsDlg::accept() {
                                      "historic changelist data.\nAre you sure this is what you want?"),
                            this, true, CZQString("Server Options"), QMessageBox::Warning))
         return;
-    if (!AcceptPendingServerDatabase()) return;
+    if (!AcceptCachingLogging() || !AcceptPendingServerDatabase()) return;
     const bool before = ExchangeOn(m_Options);
     const bool now = ExchangeOn(after);
     if (before != now)

@@ -388,6 +388,69 @@ private slots:
         }
     }
 
+    // With every check failing at once, each OK stops at the first: the
+    // extensions, the names, the retention question (No stays, Yes goes on,
+    // asked again on every OK), the cache limits, the mail addresses.
+    void acceptanceChecksInOrder() {
+        CMOXOptions source;
+        source.m_retainHistoricalChangelists = true;
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetServerOptionsToDlg(source, 1);
+        dialog.m_editIgnoreFilesByExtension->setText("dll");
+        dialog.m_editIgnoreFilesByName->setText("*");
+        dialog.m_checkRetainHistoricChangelists->setChecked(false);
+        dialog.m_spinMinCachedBranches->setValue(11);
+        dialog.m_spinMaxCachedBraches->setValue(10);
+        dialog.m_comboSendLogEmailLevel->setCurrentIndex(3);
+        const QString extensions = "The list of file extensions to exclude during recursive adds is invalid: ";
+        const QString names = "The list of file names to exclude during recursive adds is invalid: ";
+        const QString retention = "Disabling retaining historic changelists will cause the server to not store any "
+                                  "historic changelist data.\nAre you sure this is what you want?";
+        const QString limits =
+            "The min number of cached branches cannot be greater than the max number of cached branches.";
+        const QString mail = "The email send to address and email return address fields are required in order to "
+                             "send email notifications.\nPlease specify both an email send to address and email "
+                             "return address.";
+        const struct {
+            const char* fix;     // mended before this OK
+            const char* answer;  // to the retention question
+            QStringList shown;   // each box's text, or its start
+            int result;
+        } rounds[] = {
+            {"", "", {extensions}, QDialog::Rejected},
+            {"extensions", "", {names}, QDialog::Rejected},
+            {"names", "&No", {retention}, QDialog::Rejected},
+            {"", "&Yes", {retention, limits}, QDialog::Rejected},
+            {"limits", "&Yes", {retention, mail}, QDialog::Rejected},
+            {"mail", "&Yes", {retention}, QDialog::Accepted},
+        };
+        for (const auto& round : rounds) {
+            const QString fix = round.fix;
+            if (fix == "extensions") dialog.m_editIgnoreFilesByExtension->setText("*.dll");
+            if (fix == "names") dialog.m_editIgnoreFilesByName->setText("bin");
+            if (fix == "limits") dialog.m_spinMinCachedBranches->setValue(10);
+            if (fix == "mail") {
+                dialog.m_editEmailNotifSendTo->setText("a@b");
+                dialog.m_editEmailNotifReturnAddr->setText("r@b");
+            }
+            std::deque<tmoxqtest::Step> steps;
+            if (*round.answer) steps.push_back(Answer(round.answer));
+            int result = -1;
+            Driver driver(std::move(steps));
+            const QStringList shown = driver.Run([&] {
+                QTimer::singleShot(0, &dialog, [&] {
+                    dialog.m_buttonOK->click();
+                    if (dialog.isVisible()) dialog.reject();
+                });
+                result = dialog.exec();
+            });
+            QCOMPARE(shown.size(), round.shown.size());
+            for (int i = 0; i < shown.size(); ++i)
+                QVERIFY2(shown[i].startsWith(round.shown[i]), qPrintable(fix + ": " + shown[i]));
+            QCOMPARE(result, round.result);
+        }
+    }
+
     void loggingFollowsTheServerSystem_data() {
         QTest::addColumn<int>("os");
         QTest::addColumn<QString>("caption");
