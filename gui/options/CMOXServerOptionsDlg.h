@@ -25,7 +25,6 @@
 // m_bReconnectNeeded, which the caller honours after Cancel too.
 #pragma once
 
-#include <QDateTime>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -394,11 +393,9 @@ private:
     CZQStringList m_listDSNs;
     CZQDbRDBMSConnectionList m_listRDBMSConnections;
     std::unique_ptr<CZQDbRDBMSConnection> m_pNewServerDBConnection;
-    QDateTime m_purgeTimeShown;
     Kept m_keptInterval, m_keptHeap, m_keptRSA, m_keptMaxFile, m_keptDeltaFile, m_keptWidth, m_keptHeight;
     Kept m_keptComment[kCommentFields];
     Kept m_keptMinCache, m_keptCacheTimeout, m_keptMaxCache, m_keptForceCOD, m_keptDBLevel, m_keptNTLevel,
         m_keptMailLevel, m_keptChangelistUse, m_keptRetries,
-        m_keptSslType, m_keptReturnOption, m_keptUpdateInterval, m_keptNotify,
-        m_keptPurgeOption, m_keptPurgeDay;
+        m_keptSslType, m_keptReturnOption, m_keptUpdateInterval, m_keptNotify;
 };

@@ -1,10 +1,10 @@
 // The server options dialog's "Purge Scheduling" and "Indexing Server"
-// pages. The purge choice, weekday and time of day go back into the record
-// at acceptance (the time's fields pass unchanged, with no time-zone
-// conversion either way); a stored choice or day no control stands for, and
-// the seconds of a stored time, are handed back as stored until the user
-// changes that control. The indexing page shows the server's indexing
-// service as last read, starts or stops it at once, and shows its log.
+// pages. The purge choice goes back into the record at acceptance, with the
+// weekday and time of day the page shows when the purge is scheduled (the
+// time's fields pass unchanged, with no time-zone conversion either way); a
+// choice other than scheduled leaves the stored day and time as loaded. The
+// indexing page shows the server's indexing service as last read, starts or
+// stops it at once, and shows its log.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
@@ -169,16 +169,11 @@ int CMOXServerOptionsDlg::PurgeChoice() const {
 void CMOXServerOptionsDlg::SetPurgePageToDlg(const CMOXOptions& o) {
     const int16_t option = o.GetPurgeOption();
     (option == 1 ? m_radioPurgeSchedule : option == 2 ? m_radioPurgeNever : m_radioPurgeAuto)->setChecked(true);
-    m_keptPurgeOption.shown = PurgeChoice();
-    m_keptPurgeOption.stored = option;
-    m_keptPurgeOption.loaded = true;
     m_comboPurgeDayOfWeek->setCurrentIndex(DayItem(o.GetPurgeDayOfWeek()));
-    Keep(m_keptPurgeDay, m_comboPurgeDayOfWeek, o.GetPurgeDayOfWeek());
     QDateTime when;
     if (!GetQDateTimeGMT(o.GetPurgeTimeOfDay(), when))
         when = QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC);
     m_dateTimeEditPurge->setDateTime(when);
-    m_purgeTimeShown = m_dateTimeEditPurge->dateTime();
     const bool scheduled = m_radioPurgeSchedule->isChecked();
     m_comboPurgeDayOfWeek->setEnabled(scheduled);
     m_dateTimeEditPurge->setEnabled(scheduled);
@@ -186,17 +181,12 @@ void CMOXServerOptionsDlg::SetPurgePageToDlg(const CMOXOptions& o) {
 
 void CMOXServerOptionsDlg::GetPurgePageFromDlg(CMOXOptions& o) const {
     const int choice = PurgeChoice();
-    // The choice as loaded keeps the stored option (a value no button stands
-    // for included).
-    if (!m_keptPurgeOption.loaded || m_keptPurgeOption.shown != QVariant(choice))
-        o.m_purgeOption = static_cast<int16_t>(choice);
-    // Day and time are written only for a scheduled purge, and only once
-    // their control changed.
+    o.m_purgeOption = static_cast<int16_t>(choice);
     if (choice != 1) return;
-    if (!Unchanged(m_keptPurgeDay, m_comboPurgeDayOfWeek))
+    // A stored day outside the list shows no item, and no day is chosen.
+    if (m_comboPurgeDayOfWeek->currentIndex() >= 0)
         o.m_purgeDayOfWeek = DayStored(m_comboPurgeDayOfWeek->currentIndex());
-    if (m_dateTimeEditPurge->dateTime() != m_purgeTimeShown)
-        SetFromGMTQDateTime(o.m_purgeTimeOfDay, m_dateTimeEditPurge->dateTime(), false);
+    SetFromGMTQDateTime(o.m_purgeTimeOfDay, m_dateTimeEditPurge->dateTime(), false);
 }
 
 void CMOXServerOptionsDlg::slotIndexingRefresh() {

@@ -1,7 +1,8 @@
 // The server options dialog's purge page on its own: the weekday mapping
 // (the list starts on Sunday, the stored number on Monday), the time's fields
-// passed through unchanged, the enabling under the scheduled choice, and
-// stored values no control stands for surviving OK without edits.
+// passed through unchanged, the enabling under the scheduled choice, and what
+// OK writes: the choice the buttons show, and for a scheduled purge the day
+// and time shown, edited or not.
 #include <QComboBox>
 #include <QLabel>
 #include <QDateTimeEdit>
@@ -68,18 +69,22 @@ private slots:
         QTest::addColumn<int>("storedDay");
         QTest::addColumn<QString>("storedTime");
         const QString loaded = "2024-03-05 02:30:15";
-        QTest::newRow("scheduled Sunday, untouched") << 1 << 7 << "" << 1 << true << 1 << 7 << loaded;
-        QTest::newRow("Monday shows third") << 1 << 1 << "" << 2 << true << 1 << 1 << loaded;
-        QTest::newRow("Sunday chosen") << 1 << 1 << "item 1" << 2 << true << 1 << 7 << loaded;
-        QTest::newRow("every day chosen") << 1 << 3 << "item 0" << 4 << true << 1 << 0 << loaded;
-        QTest::newRow("Saturday chosen") << 1 << 3 << "item 7" << 4 << true << 1 << 6 << loaded;
+        const QString shown = loaded;  // the edit keeps the seconds it was given
+        QTest::newRow("scheduled Sunday, untouched") << 1 << 7 << "" << 1 << true << 1 << 7 << shown;
+        QTest::newRow("Monday shows third") << 1 << 1 << "" << 2 << true << 1 << 1 << shown;
+        QTest::newRow("Sunday chosen") << 1 << 1 << "item 1" << 2 << true << 1 << 7 << shown;
+        QTest::newRow("every day chosen") << 1 << 3 << "item 0" << 4 << true << 1 << 0 << shown;
+        QTest::newRow("Saturday chosen") << 1 << 3 << "item 7" << 4 << true << 1 << 6 << shown;
         QTest::newRow("time edited") << 1 << 2 << "time 04:45" << 3 << true << 1 << 2 << "2024-03-05 04:45:00";
-        QTest::newRow("option 5 kept") << 5 << 2 << "" << 3 << false << 5 << 2 << loaded;
+        QTest::newRow("option 5 is automatic") << 5 << 2 << "" << 3 << false << 0 << 2 << loaded;
+        QTest::newRow("option -1 is automatic") << -1 << 2 << "" << 3 << false << 0 << 2 << loaded;
         QTest::newRow("option 0") << 0 << 2 << "" << 3 << false << 0 << 2 << loaded;
-        QTest::newRow("option 5, schedule chosen") << 5 << 2 << "schedule" << 3 << false << 1 << 2 << loaded;
+        QTest::newRow("option 2 never") << 2 << 2 << "" << 3 << false << 2 << 2 << loaded;
+        QTest::newRow("option 5, schedule chosen") << 5 << 2 << "schedule" << 3 << false << 1 << 2 << shown;
         QTest::newRow("schedule to never") << 1 << 4 << "never" << 5 << true << 2 << 4 << loaded;
-        QTest::newRow("day 9 kept") << 1 << 9 << "" << -1 << true << 1 << 9 << loaded;
-        QTest::newRow("day 9, Monday chosen") << 1 << 9 << "item 2" << -1 << true << 1 << 1 << loaded;
+        QTest::newRow("schedule to automatic") << 1 << 4 << "auto" << 5 << true << 0 << 4 << loaded;
+        QTest::newRow("day 9 shows none") << 1 << 9 << "" << -1 << true << 1 << 9 << shown;
+        QTest::newRow("day 9, Monday chosen") << 1 << 9 << "item 2" << -1 << true << 1 << 1 << shown;
     }
     void purgeValues() {
         QFETCH(int, option);
@@ -109,6 +114,10 @@ private slots:
             dialog.m_radioPurgeSchedule->click();
             QVERIFY(dialog.m_comboPurgeDayOfWeek->isEnabled());
             QVERIFY(dialog.m_dateTimeEditPurge->isEnabled());
+        }
+        if (step == "auto") {
+            dialog.m_radioPurgeAuto->click();
+            QVERIFY(!dialog.m_dateTimeEditPurge->isEnabled());
         }
         if (step == "never") {
             dialog.m_radioPurgeNever->click();
