@@ -118,13 +118,20 @@ void CMOXBreakShareDlg::accept() {
     const bool recursive = m_pcheckboxRecursive->isChecked();
     CZQString repository = m_repositoryPath;
     CZQStringList batch;
+    // One request per repository of the list; the first that fails is the
+    // one reported, and the dialog stays open for the shares still there.
+    CMOXResult result;
+    const auto send = [&]() {
+        comms->SetLastErrorMessage(CZQString());
+        const CMOXResult sent = comms->ResultOf(comms->BreakShare(m_branch, repository, batch, comment, recursive));
+        if (result.Ok()) result = sent;
+    };
     for (uint32_t i = 1; !m_wholeRepository && m_files && i <= m_files->GetCount(); ++i) {
         const CMOXFileListObj* item = m_files->FetchMOXFileListObjAt(i);
         if (!item) continue;
         if (item->IsRepository()) {
             if (batch.GetCount() > 0) {
-                comms->SetLastErrorMessage(CZQString());
-                comms->BreakShare(m_branch, repository, batch, comment, recursive);  // not reported
+                send();
                 batch.EmptyListAndDeleteContents();
             }
             repository = item->m_repositoryPath;
@@ -132,8 +139,7 @@ void CMOXBreakShareDlg::accept() {
             batch.AddStringToList(item->m_name);
         }
     }
-    comms->SetLastErrorMessage(CZQString());
-    const CMOXResult result = comms->ResultOf(comms->BreakShare(m_branch, repository, batch, comment, recursive));
+    send();
     const uint8_t status = result.status;
     m_attempted = true;
     if (result.Ok()) return CMOXDialog::accept();

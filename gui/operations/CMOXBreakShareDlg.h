@@ -1,8 +1,8 @@
 // CMOXBreakShareDlg: the shares of files on one branch, or of a whole
 // repository, broken with a comment. The shared files of the list are sent
 // per repository (a repository item of the list starts the next one); the
-// last request is the one reported, and once it was sent the caller
-// refreshes whatever its result.
+// first request that fails is the one reported (the dialog then stays open),
+// and once a request was sent the caller refreshes whatever its result.
 #pragma once
 
 #include "foundation/text/CZQString.h"

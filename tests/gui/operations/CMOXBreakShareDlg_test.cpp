@@ -100,6 +100,38 @@ private slots:
         }
     }
 
+    // Files of two repositories: the first repository's request fails, the
+    // second's is done; the failure is told and the dialog stays open rather
+    // than closing as if every share were broken.
+    void aFailedEarlierRepositoryIsReported() {
+        using F = CMOXFileListObj;
+        Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/src/x.txt text 1 1000 x\\n",
+                   "file Main/dst/y.txt text 1 1000 y\\n", "mainlineoptions Main"});
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        CZQStringList names;
+        names.AddStringToList("a.txt");
+        QVERIFY(s.doc.Comms()->CreateShare("Main", "Main", "Main/dst", names, "share", false) == 0);
+        std::unique_ptr<CMOXFileListObj> repository(Item("Main/src", "", F::kFlagRepository));
+        CMOXFileList files;
+        // x.txt is not shared: the server refuses the first request.
+        files.AddMOXFileListObjToList(Item("Main/src", "x.txt", F::kFlagShared), false, false);
+        files.AddMOXFileListObjToList(Item("Main/dst", "", F::kFlagRepository), false, false);
+        files.AddMOXFileListObjToList(Item("Main/dst", "a.txt", F::kFlagShared), false, false);
+        CMOXBreakShareDlg dialog(&s.doc, "Main", repository.get(), &files, nullptr);
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXBreakShareDlg>([](CMOXBreakShareDlg& d) {
+                                      d.m_ptexteditComments->setPlainText(QStringLiteral("c"));
+                                      d.m_pbuttonOK->click();
+                                  }),
+                                  tmoxqtest::On<CMOXBreakShareDlg>([](CMOXBreakShareDlg& d) { d.reject(); })});
+        int result = -1;
+        const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
+        QCOMPARE(s.record.Count(CMOXRequestBreakShareFile::kType), size_t(2));
+        QCOMPARE(shown, QStringList{QStringLiteral("The file is not shared: Main/src/x.txt")});
+        QCOMPARE(result, 0);
+        QVERIFY(dialog.WasAttempted());
+    }
+
     // Cancel sends nothing and leaves the attempted flag clear.
     void cancel() {
         Session s({"file Main/a.txt text 1 1000 one\\n"});
