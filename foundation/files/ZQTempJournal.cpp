@@ -1064,6 +1064,7 @@ bool AppendWithSpares(const std::string& folder, std::string text, std::vector<s
         std::lock_guard<std::mutex> io(reg.io);
         Registry::Scope* scope = ScopeOf(folder);
         struct stat status;
+        bool gone = false;
         const int fd = LockJournal(folder, true, scope ? scope->folderFd : -1, scope, &status);
         if (fd < 0) return false;
         // This process's whole lines alone end where it wrote them.
@@ -1074,18 +1075,39 @@ bool AppendWithSpares(const std::string& folder, std::string text, std::vector<s
         if (cut && scope && scope->journalFd == fd) scope->onlyOurs = false;
         if (ok) {
             HoldLive(fd, folder, scope ? scope->folderFd : -1);
+            // Where the journal ends before the write (cut: seen again).
+            struct stat now;
+            const off_t before = !cut ? status.st_size : ::fstat(fd, &now) == 0 ? now.st_size : -1;
             ok = WriteAll(fd, text);
+            e = errno;
+            // A write the disk had no room for (or the file size limit)
+            // leaves nothing of itself: its whole lines would name what no
+            // one made nor intends, held by no record of this process, and
+            // take the room a later, shorter line of the run needs; a
+            // journal it leaves empty goes, as an emptied one does.
+            if (!ok && before >= 0) {
+                int r;
+                do r = ::ftruncate(fd, before);
+                while (r != 0 && errno == EINTR);
+                const int dirFd = scope ? scope->folderFd : -1;
+                if (r == 0 && before == 0) {
+                    gone = (dirFd >= 0 ? ::unlinkat(dirFd, kJournalName, 0)
+                                       : ::unlink(Join(folder, kJournalName).c_str())) == 0;
+                    if (gone) ReleaseLive(status.st_dev, status.st_ino);
+                }
+            }
+            errno = e;
         }
         e = errno;
         if (scope && scope->journalFd == fd) {
             if (ok) scope->ours += text.size();
             else scope->onlyOurs = false;
         }
-        UnlockJournal(fd, scope);
+        UnlockJournal(fd, scope, gone);
     }
     if (!ok) {
-        // A line cut short names nothing; whole lines of spares not taken
-        // go with the folder's other lines.
+        // What could not be taken back goes with the folder's other lines
+        // (a line cut short names nothing).
         errno = e ? e : EIO;
         return false;
     }

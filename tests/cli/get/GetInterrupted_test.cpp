@@ -29,6 +29,16 @@
 namespace {
 
 constexpr int kFiles = 120;  // three bundles
+// The largest file a full disk leaves room for, in the test of it below.
+// Of the files a get of a bundle writes (45 files of this folder), the
+// journal's lines of the bundle's lines to be, with its temporaries' names,
+// take 4400 bytes and more (a line of each begins with the run's tag, 19 to
+// 25 bytes); the folder's metadata file with its 120 lines 4200 (lines of
+// the server's times) or 4900; the journal's lines of the old lines given
+// way, then of the metadata file's temporary, 3100 at most; the journal's
+// lines of each temporary's name alone 2400 at most. This leaves about 500
+// bytes either way.
+constexpr rlim_t kFullDiskRoom = 3600;
 
 std::string Body(int version, int i) {
     return version == 1 ? "one " + std::to_string(i) + "\n"
@@ -252,22 +262,47 @@ TEST_F(GetInterruptedTest, AnInterruptBeforeTheFirstFileAlsoEndsWith130) {
     for (int i = 0; i < kFiles; ++i) EXPECT_EQ(Body(1, i), tmoxtest::TempDir::read(m_work.file(Name(i))));
 }
 
+// A disk that fills while the lines are written (the file size limit
+// stands in for it): the run stops at the first write the disk has no room
+// for, says so, and every line stays true. Each row takes one way the old
+// lines go, whatever the second each get runs in: written over once the
+// first bundle's files are placed (the old lines record another second, the
+// server's), or given way before the first file is placed (its time comes
+// from the server, so that no old line is known not to record it). The limit
+// leaves room for the files and for the journal's line of each temporary of
+// a bundle, not for the journal's write of a bundle's lines to be (taken
+// back whole, so that the temporaries' lines still fit) nor for a metadata
+// file of the folder's lines (kFullDiskRoom).
 TEST_F(GetInterruptedTest, FullDiskWhileRecordingStopsTheRunAndKeepsTheMetadataTrue) {
-    GetVersionOne();
-    Start(2);
-    const off_t size = static_cast<off_t>(tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo")).size());
-    tmoxtest::ProgramResult r;
-    {
-        // Room for the files and for the metadata file without the old lines
-        // of the first bundle's files, not for the file with their new lines.
-        tmoxtest::FileSizeLimit limit(static_cast<rlim_t>(size - 600));
-        r = Get();
+    struct Row {
+        const char* what;
+        std::vector<std::string> firstArgs, secondArgs;
+    };
+    const Row rows[] = {
+        {"lines written after placing", {"-tmodify"}, {}},
+        {"old lines given way before placing", {}, {"-tmodify"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const std::string& name : tmoxtest::Names(m_work.path()))
+            ASSERT_TRUE(tmoxtest::RemoveTree(m_work.file(name))) << name;
+        m_moreArgs = row.firstArgs;
+        GetVersionOne();
+        Start(2);
+        m_moreArgs = row.secondArgs;
+        tmoxtest::ProgramResult r;
+        {
+            tmoxtest::FileSizeLimit limit(kFullDiskRoom);
+            r = Get();
+        }
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_NE(std::string::npos, r.err.find("get error: Cannot update the metadata file")) << r.err;
+        // Nothing of the run's temporaries, nor of their journal, is left.
+        ExpectOnlyTheTree();
+        const int updated = ExpectMetadataTrue();
+        EXPECT_LT(updated, kFiles / 2) << "the run stops at the first failure";
+        ExpectRerunRepairs();
     }
-    EXPECT_EQ(1, r.exitCode) << r.out;
-    EXPECT_NE(std::string::npos, r.err.find("get error: Cannot update the metadata file")) << r.err;
-    const int updated = ExpectMetadataTrue();
-    EXPECT_LT(updated, kFiles / 2) << "the run stops at the first failure";
-    ExpectRerunRepairs();
 }
 
 TEST_F(GetInterruptedTest, RerunRecognisesFilesThatAlreadyHoldTheServerVersion) {

@@ -262,7 +262,8 @@ TEST(TempJournal, IntentsStayUntilSettledAndAKilledRunsAreReadByTheNext) {
             ::unlink(made.c_str());
             ZQTempJournal::Forget(made);
             std::vector<ZQTempJournal::Intent> intents;
-            EXPECT_EQ(ZQTempJournal::JournalState::kLive, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+            // No line there looks like a killed run's.
+            EXPECT_NE(ZQTempJournal::JournalState::kKilled, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
         }
         EXPECT_EQ(ZQTempJournal::LineTagOf(::getpid()) + " >c.txt;9;1;0;|1|1\n", TempDir::read(Journal(dir)));
         std::vector<ZQTempJournal::Intent> intents;
@@ -334,8 +335,15 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
     const std::string parentStart = parentTag.substr(parentTag.find(':') + 1);
     const std::string number = std::to_string(parent);
     const std::string own = std::to_string(::getpid());
-    // Another start that a line may carry: one tick later.
-    const std::string later = std::to_string(std::stoull(parentStart) + 1) + parentStart.substr(parentStart.find('-'));
+    // Another start that a line may carry: one tick after the process's own
+    // (the parent's tick plus one may be this process's own start).
+    const auto oneTickLater = [](const std::string& tag) {
+        const std::string start = tag.substr(tag.find(':') + 1);
+        return std::to_string(std::stoull(start) + 1) + start.substr(start.find('-'));
+    };
+    const std::string later = oneTickLater(parentTag);
+    const std::string ownTag = ZQTempJournal::LineTagOf(::getpid());
+    ASSERT_NE(std::string::npos, ownTag.find(':')) << ownTag;
     // When the journal was last written: now, or long before any process
     // here started (the clock's second plays no part), or long after.
     enum Written { kNow, kLongBefore, kLongAfter };
@@ -352,7 +360,7 @@ TEST(TempJournal, AReusedProcessNumberDoesNotKeepAKilledRunsLinesAlive) {
         {"a running process's number alone", number, kNow, true},
         {"a running process's number alone, the journal written long after", number, kLongAfter, true},
         {"a running process's number alone, the journal written before it started", number, kLongBefore, false},
-        {"this process's number, started at another time", own + ":" + later, kNow, false},
+        {"this process's number, started at another time", own + ":" + oneTickLater(ownTag), kNow, false},
         {"this process's number alone", own, kNow, false},
         {"a number no process has", std::to_string(tmoxtest::GonePid()) + ":" + parentStart, kNow, false},
         {"a killed process not yet waited for", zombieTag, kNow, false},
@@ -620,7 +628,8 @@ TEST(TempJournal, ManySettledIntentsInAFolderLoseTheirLinesBeforeTheRunEnds) {
             EXPECT_NE(std::string::npos, text.find(pid + " " + made.substr(made.rfind('/') + 1) + "\n"));
             EXPECT_TRUE(ZQTempJournal::IsWorkingIn(dir.path()));
             std::vector<ZQTempJournal::Intent> intents;
-            EXPECT_EQ(ZQTempJournal::JournalState::kLive, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+            // No line there looks like a killed run's.
+            EXPECT_NE(ZQTempJournal::JournalState::kKilled, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
             // The temporary is placed or removed: its line waits for the run's end.
             ::unlink(made.c_str());
             ZQTempJournal::Forget(made);
@@ -890,6 +899,72 @@ TEST(TempJournal, SparesGoInTheNextLineAndAreTakenWithoutAWrite) {
     EXPECT_EQ(1u, ZQTempJournal::Recover(dir.path()));
     EXPECT_EQ(std::vector<std::string>{"mine.txt"}, tmoxtest::Names(dir.path()));
     EXPECT_EQ("mine", TempDir::read(dir.file("mine.txt")));
+}
+
+// A write the disk has no room for (the file size limit stands in for a
+// full disk) leaves nothing of itself: the journal holds what it held
+// before, so that a shorter line of the run still fits, and a journal the
+// write made is gone again.
+TEST(TempJournal, AWriteWithoutRoomLeavesNothingOfItself) {
+    enum Context { kNoRun, kHold, kScope };
+    struct Row {
+        const char* what;
+        Context context;
+        bool lineBefore;  // a temporary of the run's is recorded there first
+    } rows[] = {
+        {"outside of a run, no journal before", kNoRun, false},
+        {"outside of a run, a temporary's line before", kNoRun, true},
+        {"under a hold, no journal before", kHold, false},
+        {"under a hold, a temporary's line before", kHold, true},
+        {"in a folder scope, no journal before", kScope, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir dir;
+        const int folderFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folderFd, 0);
+        {
+            std::unique_ptr<ZQTempJournal::Hold> hold(row.context == kHold ? new ZQTempJournal::Hold() : nullptr);
+            std::unique_ptr<ZQTempJournal::Folder> scope(
+                row.context == kScope ? new ZQTempJournal::Folder(dir.path(), folderFd) : nullptr);
+            std::string first;
+            if (row.lineBefore) {
+                const int fd = ZQTempJournal::CreateNamed(dir.path(), "ZQf", O_RDWR, 0600, first);
+                ASSERT_GE(fd, 0);
+                ::close(fd);
+            }
+            const std::string before = Present(Journal(dir)) ? TempDir::read(Journal(dir)) : std::string();
+            // Ten lines of some 120 bytes: more than the room left.
+            const std::vector<std::string> texts(10, "f.txt;" + std::string(90, '1'));
+            std::string second;
+            {
+                tmoxtest::FileSizeLimit limit(before.size() + 900);
+                errno = 0;
+                EXPECT_FALSE(ZQTempJournal::Intend(dir.path(), '=', texts));
+                EXPECT_EQ(EFBIG, errno);
+                EXPECT_EQ(row.lineBefore, Present(Journal(dir)));
+                if (Present(Journal(dir))) {
+                    EXPECT_EQ(before, TempDir::read(Journal(dir)));
+                }
+                // A line that fits is written.
+                if (row.lineBefore) {
+                    const int fd = ZQTempJournal::CreateNamed(dir.path(), "ZQf", O_RDWR, 0600, second);
+                    EXPECT_GE(fd, 0) << std::strerror(errno);
+                    if (fd >= 0) ::close(fd);
+                }
+            }
+            std::vector<ZQTempJournal::Intent> intents;
+            // No line there looks like a killed run's.
+            EXPECT_NE(ZQTempJournal::JournalState::kKilled, ZQTempJournal::KilledRunsOf(dir.path(), -1, intents));
+            for (const std::string& made : {first, second}) {
+                if (made.empty()) continue;
+                ::unlink(made.c_str());
+                ZQTempJournal::Forget(made);
+            }
+        }
+        EXPECT_FALSE(Present(Journal(dir))) << "nothing of the run is left";
+        ::close(folderFd);
+    }
 }
 
 // Linked in where nothing stands, else renamed over what does, whether or
