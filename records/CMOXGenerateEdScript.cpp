@@ -8,6 +8,8 @@ bool CMOXGenerateEdScript::GenerateEdScript(const CZQString& scriptPath, const C
     m_errorText = "";
     CVRProcess process;
     process.AddArgument(m_diffProgram);
+    // Every file is compared as text, also one with a NUL byte.
+    process.AddArgument("-a");
     process.AddArgument("-e");
     if (m_options.m_algorithm == structEdScriptGenOptions::kMinimal) process.AddArgument("--minimal");
     if (m_options.m_algorithm == structEdScriptGenOptions::kLargeFiles) process.AddArgument("--speed-large-files");

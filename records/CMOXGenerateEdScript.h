@@ -1,6 +1,7 @@
 // Writes the ed script that turns one text file into another by running the
-// system's diff program in ed mode ("diff -e") from an argument vector, with
-// the comparison options, its output going straight into the script file.
+// system's diff program in ed mode ("diff -a -e": every file as text) from an
+// argument vector, with the comparison options, its output going straight into the
+// script file.
 #pragma once
 
 #include <cstdint>

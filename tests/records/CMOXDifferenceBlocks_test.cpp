@@ -69,6 +69,8 @@ TEST(DifferenceBlocks, TextPairsGiveTheirBlocks) {
         {"last line removed, second lacks line end", "a\nb\nc\n", "a\nb", "d3,2"},
         {"both lack final line end", "a\nb", "a\nc", "c2,1>1"},
         {"case ignored", "a\nB\n", "a\nb\n", "", true},
+        // A NUL byte does not make the files binary: they still compare by line.
+        {"a NUL byte in a line", std::string("a\n\0b\nc\n", 7), std::string("a\n\0b\nC\n", 7), "c3,1>1"},
     };
     TempDir dir;
     for (const Row& r : rows) {
