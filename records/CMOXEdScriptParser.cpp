@@ -1,5 +1,8 @@
 #include "records/CMOXEdScriptParser.h"
 
+#include <cctype>
+#include <string>
+
 #include "foundation/containers/CZQStringList.h"
 
 namespace {
@@ -84,7 +87,13 @@ bool CMOXEdScriptParser::ReadInChangeLines(CZQStringList& lines) {
     for (;;) {
         CZQString line;
         if (ReadLine(line) == 0) {
-            SetError(m_file.IsEOF() ? "End of file reached unexpectedly" : "An error occurred reading the ed script.");
+            if (m_file.IsEOF() || m_file.GetErrorText().IsEmpty()) {
+                SetError("End of file reached unexpectedly.");
+            } else {
+                CZQString text("An error occurred reading from the ed script file: ");
+                text += m_file.GetErrorText();
+                SetError(text);
+            }
             return false;
         }
         if (line == ".") return true;
@@ -154,6 +163,10 @@ CMOXEdScriptParser::EdScriptCommandType CMOXEdScriptParser::ParseNextCommand(int
         SetError("An error occurred parsing the ed script. A blank line was read in unexpectedly.");
         return EdScriptError;
     }
+    if (!m_file.GetErrorText().IsEmpty()) {
+        SetError(CZQString(kParsePrefix) += "Could not read file.");
+        return EdScriptError;
+    }
     unsigned pos = 0;
     if (line == kRestoreCurrent || line == "a") {
         SetError(CZQString(kParsePrefix) += "A command without a line number must follow a text block that ends with \"..\".");
@@ -171,6 +184,9 @@ CMOXEdScriptParser::EdScriptCommandType CMOXEdScriptParser::ParseNextCommand(int
             return EdScriptError;
         }
         end = static_cast<int>(ReadInNumber(line, pos));
+    } else if (pos >= line.GetLength() || !std::isalpha(static_cast<unsigned char>(line[pos]))) {
+        SetError(CZQString(kParsePrefix) += "One of the following was expected: a, c, d, s, or a comma.");
+        return EdScriptError;
     }
     char letter = pos < line.GetLength() ? line[pos] : '\0';
     switch (letter) {
@@ -190,14 +206,15 @@ CMOXEdScriptParser::EdScriptCommandType CMOXEdScriptParser::ParseNextCommand(int
             CZQString rest;
             line.GetSubStrInto(rest, pos + 1, 9, false);
             if (!(rest == "/^\\.\\././")) {
-                SetError("An error occurred in parsing an 's' command. ");
+                SetError("An error occurred parsing an 's' command.");
                 return EdScriptError;
             }
             return EdScriptRestoreDot;
         }
         default: {
             CZQString text(kParsePrefix);
-            text += "Command not recognized. a, c, d, or s was expected.";
+            text += "Command not recognized. a, c, d, or s was expected. Command was: ";
+            text += CZQString(std::string(1, letter).c_str());
             SetError(text);
             return EdScriptError;
         }

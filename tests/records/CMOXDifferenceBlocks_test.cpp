@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/containers/CZQStringList.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXContentDifference.h"
 #include "records/CMOXDifferencesUtils.h"
@@ -201,6 +202,36 @@ TEST(DifferenceBlocks, LoneDotLinesInWrittenScripts) {
     }
 }
 
+// The parser's own refusals, each in its words.
+TEST(DifferenceBlocks, ScriptErrorsSayWhatWasWrong) {
+    const std::string parse = "An error occurred parsing the ed script. ";
+    struct Row {
+        const char* name;
+        std::string script;
+        std::string error;
+    } rows[] = {
+        {"one byte", "x", "The ed script file is only 1 byte."},
+        {"no number", "\nx\n", "An error occurred parsing the ed script. A number was expected."},
+        {"a number alone", "5\n", parse + "One of the following was expected: a, c, d, s, or a comma."},
+        {"a number and a blank", "5 d\n", parse + "One of the following was expected: a, c, d, s, or a comma."},
+        {"no number after the comma", "5,x\n", parse + "A number was expected after the comma."},
+        {"unknown command", "5x\n", parse + "Command not recognized. a, c, d, or s was expected. Command was: x"},
+        {"unknown command of a range", "5,7x\n", parse + "Command not recognized. a, c, d, or s was expected. Command was: x"},
+        {"an s that restores nothing", "5s/x/y/\n", "An error occurred parsing an 's' command."},
+        {"a block without its end", "1a\nx\n", "End of file reached unexpectedly."},
+        {"a last text line without its line end", "1a\nx", "End of file reached unexpectedly."},
+    };
+    TempDir dir;
+    for (const Row& r : rows) {
+        CMOXEdScriptParser parser(Z(dir.write("script", r.script)));
+        int start = 0, end = 0;
+        CZQStringList lines;
+        EXPECT_EQ(parser.ParseNextCommand(start, end, lines), CMOXEdScriptParser::EdScriptError) << r.name;
+        EXPECT_EQ(std::string(parser.GetErrorText().GetSafeStringPtr()), r.error) << r.name;
+        EXPECT_FALSE(parser.IsDone()) << r.name;
+    }
+}
+
 TEST(DifferenceBlocks, MalformedDotRestorationsAreRefused) {
     const std::string numberless =
         "An error occurred parsing the ed script. A command without a line number must follow a text block that ends "
@@ -217,8 +248,8 @@ TEST(DifferenceBlocks, MalformedDotRestorationsAreRefused) {
         {"numberless append without a restoration", "1a\nx\n.\na\ny\n.\n", numberless},
         {"second restoration of the same line", "1a\n..\n.\ns/.//\ns/.//\n", numberless},
         {"other numberless command", "1a\n..\n.\ns/.//\nd\n", "An error occurred parsing the ed script. A number was expected."},
-        {"continued block never ended", "1a\n..\n.\ns/.//\na\nx\n", "End of file reached unexpectedly"},
-        {"numbered form off the current line", "1a\n..\n.\n5s/x/y/\n", "An error occurred in parsing an 's' command. "},
+        {"continued block never ended", "1a\n..\n.\ns/.//\na\nx\n", "End of file reached unexpectedly."},
+        {"numbered form off the current line", "1a\n..\n.\n5s/x/y/\n", "An error occurred parsing an 's' command."},
     };
     TempDir dir;
     for (const Row& r : rows) {
