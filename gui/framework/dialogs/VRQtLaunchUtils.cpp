@@ -15,8 +15,11 @@
 bool VRLaunchAssociatedApplication(const CZQString& target, CZQString* error) {
     QString reason;
     const bool started = QtOpenWithDesktopHandler(ToQString(target), &reason);
-    if (!started && error) *error = CZQStringFromQString(reason);
-    return started;
+    if (started) return true;
+    if (error) *error = CZQStringFromQString(reason);
+    syslog(LOG_ERR, "Corvane browser error encountered: err = %d (%s) while trying to invoke \"%s\"", -1,
+           reason.toUtf8().constData(), target.GetSafeStringPtr());
+    return false;
 }
 
 bool VREditWithAssociatedApplication(const CZQString& path, CZQString* error) {
