@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/containers/CZQStringList.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXContentDifference.h"
 #include "records/CMOXDifferencesUtils.h"
@@ -202,12 +201,16 @@ TEST(DifferenceBlocks, LoneDotLinesInWrittenScripts) {
     }
 }
 
-// The parser's own refusals, each in its words.
+// The parser's refusals, each in its words: of a single command, and of the dot restorations a script written
+// by this program uses.
 TEST(DifferenceBlocks, ScriptErrorsSayWhatWasWrong) {
     const std::string parse = "An error occurred parsing the ed script. ";
+    const std::string numberless =
+        "An error occurred parsing the ed script. A command without a line number must follow a text block that ends "
+        "with \"..\".";
     struct Row {
         const char* name;
-        std::string script;
+        const char* script;
         std::string error;
     } rows[] = {
         {"one byte", "x", "The ed script file is only 1 byte."},
@@ -220,27 +223,6 @@ TEST(DifferenceBlocks, ScriptErrorsSayWhatWasWrong) {
         {"an s that restores nothing", "5s/x/y/\n", "An error occurred parsing an 's' command."},
         {"a block without its end", "1a\nx\n", "End of file reached unexpectedly."},
         {"a last text line without its line end", "1a\nx", "End of file reached unexpectedly."},
-    };
-    TempDir dir;
-    for (const Row& r : rows) {
-        CMOXEdScriptParser parser(Z(dir.write("script", r.script)));
-        int start = 0, end = 0;
-        CZQStringList lines;
-        EXPECT_EQ(parser.ParseNextCommand(start, end, lines), CMOXEdScriptParser::EdScriptError) << r.name;
-        EXPECT_EQ(std::string(parser.GetErrorText().GetSafeStringPtr()), r.error) << r.name;
-        EXPECT_FALSE(parser.IsDone()) << r.name;
-    }
-}
-
-TEST(DifferenceBlocks, MalformedDotRestorationsAreRefused) {
-    const std::string numberless =
-        "An error occurred parsing the ed script. A command without a line number must follow a text block that ends "
-        "with \"..\".";
-    struct Row {
-        const char* name;
-        const char* script;
-        std::string error;
-    } rows[] = {
         {"restoration first", "s/.//\n", numberless},
         {"append without a number first", "a\nx\n.\n", numberless},
         {"restoration after a block not ending in ..", "1a\nx\n.\ns/.//\n", numberless},
