@@ -43,10 +43,10 @@ CMOXResult MOXGetUserSummaryDetails(CMOXComms& comms, std::unique_ptr<CMOXUserDe
     return result;
 }
 
-CMOXResult MOXGetCurrentUserSummaryDetail(CMOXComms& comms, std::unique_ptr<CMOXUserDetail>& user) {
+CMOXResult MOXGetCurrentUserSummaryDetail(CMOXComms& comms, std::unique_ptr<CMOXUserDetail>& user,
+                                          CVRDateTime& when) {
     user.reset();
     CMOXUserSummaryEntry* raw = nullptr;
-    CVRDateTime when;
     const CMOXResult result = comms.ResultOf(comms.GetCurrentUserSummary(raw, when));
     std::unique_ptr<CMOXUserSummaryEntry> entry(raw);
     if (result.Ok() && entry) user.reset(UserFromSummary(*entry));

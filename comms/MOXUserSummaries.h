@@ -18,8 +18,10 @@ class CVRDateTime;
 // Every user's summary, with the server's stamp of the list.
 CMOXResult MOXGetUserSummaryDetails(CMOXComms& comms, std::unique_ptr<CMOXUserDetailList>& users,
                                     CVRDateTime& when);
-// The logged-on user's own summary.
-CMOXResult MOXGetCurrentUserSummaryDetail(CMOXComms& comms, std::unique_ptr<CMOXUserDetail>& user);
+// The logged-on user's own summary, with the server's stamp of the user
+// summaries.
+CMOXResult MOXGetCurrentUserSummaryDetail(CMOXComms& comms, std::unique_ptr<CMOXUserDetail>& user,
+                                          CVRDateTime& when);
 // The lists asked for in one exchange: the visible named filters, the
 // custom field definitions and the user summaries, each with its stamp; a
 // list not asked for stays null.

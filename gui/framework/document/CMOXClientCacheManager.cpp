@@ -241,9 +241,9 @@ std::shared_ptr<CMOXNewSecurity> CMOXClientCacheManager::GetSecurity(QWidget* pa
 void CMOXClientCacheManager::ReadCurrentUserSummary(QWidget* parent) {
     if (!IsLoggedIn()) return;
     std::unique_ptr<CMOXUserDetail> user;
-    const CMOXResult result = MOXGetCurrentUserSummaryDetail(m_comms, user);
-    if (Succeeded(result, "Error getting security: ", parent) && user)
-        SetCurrentUserSummaryCache(user.release(), m_cache.GetStamp(CMOXClientCache::kUsersSlot));
+    CVRDateTime when;
+    const CMOXResult result = MOXGetCurrentUserSummaryDetail(m_comms, user, when);
+    if (Succeeded(result, "Error getting security: ", parent) && user) SetCurrentUserSummaryCache(user.release(), when);
 }
 
 std::shared_ptr<CMOXUserDetail> CMOXClientCacheManager::GetCurrentUserSummary(QWidget* parent) {

@@ -216,6 +216,24 @@ private slots:
             QVERIFY2((manager.GetNamedFilterList(nullptr) != filters) == row.filtersDropped, row.name);
         }
     }
+
+    // The user's own summary keeps the users' stamp of its reply, so that a
+    // reply after another client's write elsewhere leaves it cached.
+    void theCurrentUserKeepsTheStampOfItsReply() {
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
+        CMOXClientDoc doc, other;
+        QVERIFY(tmoxqtest::LogInToDevServer(doc, server));
+        QCOMPARE(tmoxqtest::PointAtDevServer(other, server), uint8_t(0));
+        CMOXClientCacheManager& manager = *doc.ClientCache();
+        manager.GetClientCache().FreeUserDetailList();
+        const std::shared_ptr<CMOXUserDetail> me = manager.GetCurrentUserSummary(nullptr);
+        QVERIFY2(me, doc.Comms()->GetLastErrorMessage().GetSafeStringPtr());
+        QVERIFY(manager.GetClientCache().GetStamp(Cache::kUsersSlot).IsDateTimeSet());
+        QVERIFY(StoreServerOptions(*other.Comms()));
+        QVERIFY(manager.RefreshServerOptions(nullptr));
+        QVERIFY(manager.GetClientCache().GetCurrentUserDetail() == me);
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXClientCacheManagerReadTest)
