@@ -46,6 +46,9 @@ bool CMOXClientDoc::ProcessMove(QWidget* parent, const CMOXBranch* branch, const
             auto* event = new CMOXChangelistMoveEvent();
             CMOXComms::PrepareMoveEvent(*event, repository, branch->m_name, item->m_repositoryPath,
                                         destination->m_repositoryPath, name, comment);
+            // The pending move names this computer and the item it moves.
+            event->m_computer = comms->GetClientDescription();
+            (repository ? event->m_repositoryID : event->m_fileID) = item->m_recordID;
             events.AddEvent(event);
         } else {
             const uint8_t status = comms->MoveFileOrRepository(repository, branch->m_name, item->m_repositoryPath,

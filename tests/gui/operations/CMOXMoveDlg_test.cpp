@@ -21,8 +21,10 @@
 #include "gui/models/FileListSession.h"
 #include "gui/operations/CMOXMoveDlg.h"
 #include "protocol/CMOXRequestAttachToBrindelWithEvents.h"
+#include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestDeleteFileOrDirectory.h"
 #include "records/CMOXAttachAction.h"
+#include "records/CMOXChangelist.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "support/qt/MessageBoxes.h"
@@ -187,6 +189,44 @@ private slots:
                 QVERIFY2(sent.m_attachActions.GetAttachAction(1)->m_changelistID == id, row.name);
             }
             MOXOpeners::Install<CMOXNewChangelistOpener>({});
+        }
+    }
+
+    // Files moved as part of a pending changelist: no move is sent, one
+    // request adds a move action per file, each naming this computer and
+    // the file's record.
+    void moveFilesIntoAChangelist() {
+        tmoxtest::FileListSession<> s;
+        QVERIFY(s.Start());
+        uint32_t id = 0xFFFFFFFFu;
+        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "work", id, "Main")), 0);
+        const std::unique_ptr<CMOXBranch> branch = Branch(false);
+        std::unique_ptr<CMOXFileList> items(Items({{"Main/src", "a.c"}, {"Main/src", "b.c"}}));
+        for (uint32_t i = 1; i <= items->GetCount(); ++i) items->FetchMOXFileListObjAt(i)->m_recordID = 40 + i;
+        CMOXMoveDlg dialog(&s.doc, nullptr, "Main", branch.get(), CZQString(), items.get());
+        dialog.ForceTargetRepository("Main/src/lib");
+        dialog.m_checkMoveChangelist->setChecked(true);
+        const int work = dialog.m_comboChangelistName->findText("work");
+        QVERIFY(work >= 0);
+        dialog.m_comboChangelistName->setCurrentIndex(work);
+        dialog.m_editComments->setPlainText("tidy");
+        const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("; ")));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(s.record.Count(CMOXRequestMoveFileOrRepo::kType), size_t(0));
+        QCOMPARE(s.record.Count(CMOXRequestAddEditEventInChangelist::kType), size_t(1));
+        CMOXRequestAddEditEventInChangelist added;
+        QVERIFY(s.record.ReadLast(CMOXRequestAddEditEventInChangelist::kType, added));
+        QCOMPARE(added.m_changelistId, id);
+        const CMOXChangelistEventList* events = added.GetEvents();
+        QVERIFY(events && events->GetCount() == 2);
+        QVERIFY(!s.doc.Comms()->GetClientDescription().IsEmpty());
+        for (uint32_t i = 1; i <= 2; ++i) {
+            const CMOXChangelistEvent* event = events->FetchEventAt(i);
+            QCOMPARE(event->GetType(), int32_t(kEventOptionsMove));
+            QCOMPARE(ToQString(event->m_computer), ToQString(s.doc.Comms()->GetClientDescription()));
+            QCOMPARE(event->m_fileID, 40 + i);
+            QCOMPARE(ToQString(event->m_name), QString(i == 1 ? "a.c" : "b.c"));
         }
     }
 
