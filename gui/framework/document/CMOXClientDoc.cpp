@@ -152,7 +152,11 @@ void CMOXClientDoc::GetAppDirForDoc(CZQString& folder) {
 
 void CMOXClientDoc::GetAvailableGeometryForWindow(CVRMDIWindow* window, QRect& area) const {
     if (!window) return;
-    QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center());
+    // The frame's centre pixel rounds up (QRect::center rounds down).
+    const QRect frame = window->frameGeometry();
+    const QPoint centre(frame.left() + (frame.right() + 1 - frame.left()) / 2,
+                        frame.top() + (frame.bottom() + 1 - frame.top()) / 2);
+    QScreen* screen = QGuiApplication::screenAt(centre);
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) area = screen->availableGeometry();
 }

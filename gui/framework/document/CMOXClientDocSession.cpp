@@ -8,6 +8,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/CVRProgressDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "records/CMOXEventContainer.h"
@@ -94,7 +95,7 @@ uint8_t CMOXClientDoc::GetRepositoryHistory(QWidget* parent, const CZQString& ma
     errorText = CZQString();
     CMOXComms* comms = Comms();
     if (!comms || !repository) return kCmdStatusInvalidParameter;
-    CMOXProgressDlg progress(parent, "Retrieving History...", true);
+    CMOXProgressDlg progress(parent, "Retrieving History...", true, g_ppixmapHistory);
     progress.setRange(0, 100);
     progress.show();
     CVRDateTime rangeStart;
