@@ -195,7 +195,7 @@ CMOXUserOptionsDiffMergeDlg::CMOXUserOptionsDiffMergeDlg(CMOXClientDoc* doc, con
 CMOXUserOptionsDiffMergeDlg::~CMOXUserOptionsDiffMergeDlg() = default;
 
 void CMOXUserOptionsDiffMergeDlg::InitializeControls() {
-    if (g_ppixmapOptions) setWindowIcon(*g_ppixmapOptions);
+    MOXSetMainProgramIcon(this);
     SetShownTextField(m_editFileExtensions, m_row->m_fileExtensions);
     m_editFileExtensions->setEnabled(!m_row->IsAnyCatchAll() && !m_row->m_twoWayRequired);
     m_comboDiffMerge->addItems({Tr("Diff"), Tr("Merge")});
@@ -418,7 +418,7 @@ CMOXUserOptionsViewEditDlg::CMOXUserOptionsViewEditDlg(CMOXClientDoc* doc, CMOXV
 CMOXUserOptionsViewEditDlg::~CMOXUserOptionsViewEditDlg() = default;
 
 void CMOXUserOptionsViewEditDlg::InitializeControls() {
-    if (g_ppixmapOptions) setWindowIcon(*g_ppixmapOptions);
+    MOXSetMainProgramIcon(this);
     m_comboViewEdit->addItems({Tr("View"), Tr("Edit")});
     const bool internal = !m_row->IsCatchAll(kBinaryFiles) && (!m_row->IsCatchAll(kGraphicFiles) || m_row->m_viewer);
     if (m_defaultOptions) m_comboOpenWith->addItem(Tr(kNoDefault));
@@ -542,7 +542,7 @@ CMOXUserOptionsFilterExtensionsDlg::CMOXUserOptionsFilterExtensionsDlg(CMOXClien
                              "cancel file extension settings"),
                     3, 0, 1, 2);
     setWindowTitle(Tr("File Extension Settings"));
-    if (g_ppixmapOptions) setWindowIcon(*g_ppixmapOptions);
+    MOXSetMainProgramIcon(this);
     SetShownTextField(m_editDescription, m_filter->m_description);
     SetShownTextField(m_editFileExtensions, m_filter->m_fileExtensions);
     if (m_filter->m_required) {

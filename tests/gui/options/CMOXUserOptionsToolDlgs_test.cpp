@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/options/CMOXUserOptionsDlg.h"
@@ -56,6 +57,27 @@ class CMOXUserOptionsToolDlgsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each tool dialog carries its title and the program's main icon.
+    void titlesAndIcons() {
+        MOXLoadAllResources();
+        QWidget reference;
+        QVERIFY(MOXSetMainProgramIcon(&reference));
+        const QImage main = reference.windowIcon().pixmap(32).toImage();
+        CMOXUserOptionsDiffMergeDlg diffMerge(nullptr, nullptr, nullptr, nullptr, false);
+        CMOXUserOptionsViewEditDlg viewEdit(nullptr, nullptr, nullptr, nullptr, false);
+        CMOXUserOptionsFilterExtensionsDlg filter(nullptr, nullptr, nullptr, nullptr);
+        const struct {
+            QDialog* dialog;
+            const char* title;
+        } rows[] = {{&diffMerge, "Diff/Merge Settings"},
+                    {&viewEdit, "View/Edit Settings"},
+                    {&filter, "File Extension Settings"}};
+        for (const auto& row : rows) {
+            QCOMPARE(row.dialog->windowTitle(), QString(row.title));
+            QVERIFY2(row.dialog->windowIcon().pixmap(32).toImage() == main, row.title);
+        }
+    }
+
     // ---- Diff/Merge Settings ----
 
     void diffMergeRefusals_data() {
