@@ -7,6 +7,8 @@
 #include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/document/CMOXBackgroundTransfer.h"
 #include "gui/panes/differences/CMOXTextDiffDlg.h"
+#include "gui/panes/reports/CMOXPreview.h"
+#include "gui/panes/text/CMOXViewFileWindow.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
 
 #include <QAction>
@@ -228,7 +230,15 @@ void CMOXDocWindow::StopTimers() {
 void CMOXDocWindow::closeEvent(QCloseEvent* event) {
     QGuiApplication::setQuitOnLastWindowClosed(true);
     StopTimers();
-    if (!GetWindowList().isEmpty()) QCoreApplication::sendPostedEvents();
+    const QList<QWidget*> windows = GetWindowList();
+    if (!windows.isEmpty()) {
+        // Report previews and viewed files are not reopened: they close
+        // before the layout is saved, so that they take no saved place.
+        for (QWidget* window : windows)
+            if (qobject_cast<CMOXPreviewView*>(window) || qobject_cast<CMOXViewFileWindow*>(window)) window->close();
+        QCoreApplication::sendPostedEvents();
+        SaveDefaultWindowSettingsToMemberVars();
+    }
     if (!SetSavedOptions())
         VRMessageBox("Error saving your configuration information to the configuration file.", this,
                      QMessageBox::NoIcon);

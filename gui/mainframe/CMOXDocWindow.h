@@ -364,8 +364,9 @@ public:
     // windows' state copied into the window defaults and the restore
     // placement; the server's window defaults read; its saved windows
     // reopened after a login (a plain source view when none was saved) and
-    // the saved active one activated.
-    void SaveDefaultWindowSettingsToMemberVars();
+    // the saved active one activated. A window that is closing (and so no
+    // longer listed) counts as the topmost.
+    void SaveDefaultWindowSettingsToMemberVars(QWidget* closing = nullptr);
     bool GetSavedOptionsForConnectedServer(CZQRegistry* store) override;
     void ShowWindowsFromSavedSettings(bool refresh);
 

@@ -114,10 +114,12 @@ const TextDefault kTextDefaults[] = {
 
 }  // namespace
 
-void CMOXDocWindow::SaveDefaultWindowSettingsToMemberVars() {
+void CMOXDocWindow::SaveDefaultWindowSettingsToMemberVars(QWidget* closing) {
     if (!m_mdiArea) return;
     SourceViewDefaults& d = m_sourceViewDefaults;
-    for (QWidget* window : GetWindowList()) {
+    QList<QWidget*> windows = GetWindowList();
+    if (closing && !windows.contains(closing)) windows.append(closing);
+    for (QWidget* window : windows) {
         if (auto* view = qobject_cast<CMOXSourceView*>(window)) {
             d.defaultBranch = BranchText(*view);
             d.defaultRepo = view->GetCurrentRepositoryProjectPath();

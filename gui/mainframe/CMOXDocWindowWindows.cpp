@@ -150,6 +150,8 @@ void CMOXDocWindow::newMDIChild(QMainWindow* window) {
 
 void CMOXDocWindow::slotMDIWindowClosed() {
     auto* window = qobject_cast<QWidget*>(sender());
+    // The next window of its kind starts as this one was left.
+    SaveDefaultWindowSettingsToMemberVars(window);
     if (!window) return;
     if (auto* view = qobject_cast<CMOXSourceView*>(window))
         m_actionManager->UnregisterSourceView(view);

@@ -14,6 +14,8 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/panes/text/CMOXViewFileWindow.h"
+#include "records/CMOXFileListObj.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "protocol/VRConnectionInfo.h"
@@ -110,6 +112,53 @@ private slots:
         QVERIFY(views[0]->IsFileDetailPaneShown());
         QVERIFY(!views[1]->IsFileDetailPaneShown());
         QCOMPARE(again.GetActiveSourceViewWindow(), views[1]);
+    }
+
+    // A source view closed with its details pane shown: the next source view
+    // opens with the pane shown too, and without one shown, hidden.
+    void theNextSourceViewStartsAsTheClosedOneWasLeft() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(LogIn(window));
+        for (const bool shown : {true, false}) {
+            QCOMPARE(SourceViews(window).size(), 1);
+            CMOXSourceView* view = SourceViews(window).front();
+            if (view->IsFileDetailPaneShown() != shown) window.GetActions().actionViewDetailsPane->trigger();
+            QCOMPARE(view->IsFileDetailPaneShown(), shown);
+            view->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(SourceViews(window).size(), 0);
+            window.GetActions().actionViewSourceTree->trigger();
+            QCOMPARE(SourceViews(window).size(), 1);
+            QCOMPARE(SourceViews(window).front()->IsFileDetailPaneShown(), shown);
+        }
+    }
+
+    // A viewed file left open over a source view takes no saved place:
+    // closing the main window closes it first, so the source view is the
+    // one saved window and the active one.
+    void aViewedFileIsNotSavedAsAnOpenWindow() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        {
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            QCOMPARE(SourceViews(window).size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(Repository(SourceViews(window).front()), QStringLiteral("Demo"), 20000);
+            CMOXFileListObj file;
+            file.m_repositoryPath = "Demo";
+            file.m_name = "a.txt";
+            new CMOXViewFileWindow(nullptr, &window, "Demo", &file, CZQString(), CZQString());
+            QCOMPARE(window.GetWindowList().size(), 2);
+            window.close();
+        }
+        const QStringList saved = mainwintest::ReadSettings();
+        for (const char* line : {"Serv-devserver-OpenWindows:1", "Serv-devserver-Win0-Type:SourceView",
+                                 "Serv-devserver-ActiveWindow:1"})
+            QVERIFY2(saved.contains(QString::fromUtf8(line)), line);
     }
 
     // Two saved servers, each with its own layout: alpha left a code review
