@@ -269,6 +269,7 @@ private:
     void SetCommsCredentials(const CZQString& userName, const CZQString& password);
     uint8_t AfterInitialLogon();
     uint8_t AfterLogonOnDemand();
+    void ReadLoginCaches();
     uint8_t ReportInitialConnectFailure(const CMOXResult& result, bool& dialogWanted);
     void ReportConnectFailure(const CMOXResult& result);
     void EndConnect();

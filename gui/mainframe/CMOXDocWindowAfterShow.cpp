@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "foundation/files/CZQFile.h"
 #include "foundation/files/CZQRegistry.h"
@@ -105,14 +106,25 @@ bool CMOXDocWindow::InitAfterShow() {
     StartTimers();
     Comms()->SetDelayedDisconnectMode(true);
     UpdateChangelistsPaneWithNewMainline(false);
+    // What the pending changelists pane changes on the server shows in the
+    // open windows.
+    if (m_changelistsPane)
+        connect(m_changelistsPane, &CMOXChangelistsPane::signalChangeToFilesWasMade, this,
+                &CMOXDocWindow::slotactionSoftRefresh, Qt::UniqueConnection);
+    // The Java-based tool loads ahead of its first use once its runtime and
+    // folder are set; otherwise its first compare or merge starts it, so
+    // that paths set later in the options still count.
+    if (!GetUserOptions().GetIntegratedJavaRuntimePath().IsEmpty() &&
+        !GetUserOptions().GetIntegratedGuiffyPath().IsEmpty())
+        StartupGuiffyThreadIfEnabled();
     m_refreshAllowed = true;
+    OpenStartupLink();
     AdjustMinimumSizesForMaximizedWindow(true);
     SetExternalIssueStrings();
     if (m_showNewsOnLogin && IsLoggedIn()) {
         ShowNewsAndInfoDlg(true);
         m_showNewsOnLogin = false;
     }
-    OpenStartupLink();
     return true;
 }
 
@@ -134,7 +146,11 @@ bool CMOXDocWindow::ShouldShowNewsAndInfo(bool onLogin, CZQString& html) {
 void CMOXDocWindow::ShowNewsAndInfoDlg(bool onLogin) {
     if (m_newsWindow) {
         if (m_newsWindow->isMinimized()) {
-            m_newsWindow->showNormal();
+            CVRMDIWindow* active = GetActiveView();
+            if (active && (active->isMaximized() || active->isMinimized()))
+                m_newsWindow->showMaximized();
+            else
+                m_newsWindow->showNormal();
         } else if (m_dockedUIMode) {
             m_newsWindow->setFocus();
         } else {
@@ -256,7 +272,7 @@ void CMOXDocWindow::slotactionDisconnect() {
     SetCommsCredentials(CZQString(), CZQString());
     Comms()->SetUseSSO(false);
     Comms()->SetUseExAuth(false);
-    AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+    if (CMOXAsyncCommsManager* async = AsyncCommsManager()) async->UpdateAsyncCommsConnectionInfo();
     SetStatusLoginText(CZQString());
     if (moxApp) moxApp->ResetKeyState();
     activateWindow();

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QTextEdit>
 
+#include "comms/CMOXAsyncComms.h"
 #include "comms/CMOXComms.h"
 #include "comms/MOXServerDatabaseValues.h"
 #include "comms/MOXUserChanges.h"
@@ -29,6 +30,7 @@
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 
@@ -177,7 +179,7 @@ uint8_t CMOXDocWindow::InitialConnect(const CZQString& userName, const CZQString
         SetConnection(userName, password, address, port, publicKey, useSSO, useExAuth);
         const CMOXResult logon = Comms()->ResultOf(
             ClientCache()->InitialServerConnect(force, GetUserOptions(), kDesktopClientKind, CZQString()));
-        AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+        if (CMOXAsyncCommsManager* async = AsyncCommsManager()) async->UpdateAsyncCommsConnectionInfo();
         if (logon.Ok()) {
             dialogWanted = false;
             m_loginUseHeld = true;
@@ -223,15 +225,21 @@ uint8_t CMOXDocWindow::AfterInitialLogon() {
     if (!refused && !m_upgradeRequired) {
         if (Comms()->GetPasswordExpired() || m_quitRequested) return kCmdStatusOK;
         showToolTip(QString::fromUtf8(g_cpszStatusConnected));
-        ClientCache()->GetMainlineOptionsList(this);
-        ClientCache()->GetCustomFieldDefinitions(this);
-        ClientCache()->GetStateList(this);
+        ReadLoginCaches();
         if (!m_initialSetupChecked) CheckInitialSetup();
         return kCmdStatusOK;
     }
     EndLogin();
     showToolTip(QString::fromUtf8(g_cpszStatusNotConnected));
     return kCmdStatusCommunicationError;
+}
+
+// A logon's reads that fill the cache: the mainline options, the custom
+// field definitions and the workflow states.
+void CMOXDocWindow::ReadLoginCaches() {
+    ClientCache()->GetMainlineOptionsList(this);
+    ClientCache()->GetCustomFieldDefinitions(this);
+    ClientCache()->GetStateList(this);
 }
 
 // Step 5 of the first connect: the logon failed with status.
@@ -307,7 +315,7 @@ uint8_t CMOXDocWindow::Connect(const CZQString& userName, const CZQString& passw
         SetConnection(userName, password, address, port, publicKey, useSSO, useExAuth);
         const CMOXResult connected = Comms()->ResultOf(ServerConnect(force));
         result = connected.status;
-        AsyncCommsManager()->UpdateAsyncCommsConnectionInfo();
+        if (CMOXAsyncCommsManager* async = AsyncCommsManager()) async->UpdateAsyncCommsConnectionInfo();
         if (connected.Ok()) {
             dialogWanted = false;
             result = AfterLogonOnDemand();
@@ -342,6 +350,7 @@ uint8_t CMOXDocWindow::AfterLogonOnDemand() {
     }
     if (Comms()->GetPasswordExpired()) return kCmdStatusOK;
     showToolTip(QString::fromUtf8(g_cpszStatusConnected));
+    ReadLoginCaches();
     if (!m_initialSetupChecked) CheckInitialSetup();
     return kCmdStatusOK;
 }
@@ -396,7 +405,11 @@ void CMOXDocWindow::FillLoginDialog(CMOXConfigureConnectionDlg& dialog, const CZ
 bool CMOXDocWindow::ViewMOXConfigureConnection(const CZQString& address, long port) {
     if (IsLoggedIn() && m_mdiArea) SetSavedOptions();
     m_refreshAllowed = false;
-    QWidget* parent = m_dockedUIMode && m_mdiArea ? m_mdiArea->viewport() : nullptr;
+    QWidget* parent = nullptr;
+    if (m_dockedUIMode && m_mdiArea)
+        parent = m_mdiArea->viewport();
+    else if (!m_dockedUIMode)
+        parent = GetActiveSourceView();
     CMOXConfigureConnectionDlg dialog(this, parent, false);
     FillLoginDialog(dialog, address, port);
     bool result = false;

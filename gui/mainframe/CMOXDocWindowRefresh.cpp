@@ -25,6 +25,7 @@
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/commands/CMOXActionManager.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
@@ -96,6 +97,10 @@ void CMOXDocWindow::ConnectAndRefreshWindows(bool freshConnection) {
         ClientCache()->GetFiltersCustomFieldsUserSummaryList(this);
         ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
         RefreshOpenWindows();
+        // After a new logon the commands follow the active window again when
+        // it is no source view (the source views' refresh reported theirs).
+        if (freshConnection && !qobject_cast<CMOXSourceView*>(GetActiveView()))
+            m_actionManager->slotSourceViewLostFocus();
         UpdateChangelistsPaneWithNewMainline(true);
     }
     // A logon that failed can leave the socket open without a use: closed here.

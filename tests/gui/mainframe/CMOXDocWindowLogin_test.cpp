@@ -14,6 +14,7 @@
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "protocol/CMOXRequestLogon.h"
 #include "support/DevServer.h"
@@ -64,9 +65,15 @@ private slots:
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Not connected."));
         QVERIFY(!window.GetActions().actionDisconnect->isEnabled());
         QVERIFY(answerer.messages().isEmpty());
-        // With logons saved, a connect on demand takes the saved login again.
+        // With logons saved, a connect on demand takes the saved login again
+        // and reads the mainline options, custom fields and states at once.
         QCOMPARE(window.Connect(false, false), uint8_t(0));
         QVERIFY(window.IsLoggedIn());
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Connected."));
+        const CMOXClientCache& cache = window.ClientCache()->GetClientCache();
+        QVERIFY(cache.GetMainlineOptions());
+        QVERIFY(cache.GetCustomFieldDefinitions());
+        QVERIFY(cache.GetStates());
     }
 
     void eachFailureHasItsMessage_data() {

@@ -8,7 +8,9 @@
 #include <chrono>
 
 #include "comms/CMOXComms.h"
+#include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "support/qt/DocumentWindowTest.h"
 #include "protocol/CMOXRequestLogon.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -93,6 +95,42 @@ private slots:
         const int held = mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType);
         QTest::qWait(300);
         QCOMPARE(mainwintest::RecordedRequests(record, CMOXRequestCompleteLogon::kType), held);
+    }
+
+    // After show the Java-based tool starts loading when its runtime and
+    // folder are set (not otherwise, so that setting them later still
+    // works), and what the pending changelists pane changes refreshes the
+    // open windows.
+    void afterShowLoadsGuiffyAndFollowsThePendingChangelists() {
+        const struct {
+            const char* name;
+            bool paths;
+            int status;
+        } rows[] = {{"paths set", true, CQtGuiffyLoaderThread::kReady},
+                    {"no paths", false, CQtGuiffyLoaderThread::kNotStarted}};
+        for (const auto& row : rows) {
+            tmoxtest::DevServer server;
+            QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+            tmoxtest::TempDir dir;
+            dir.write("jre/bin/java", "");
+            dir.write("guiffy/CorvaneGuiffy.jar", "");
+            QStringList extra = mainwintest::NoWindowsReopened();
+            if (row.paths)
+                extra << QString::fromStdString("JavaRuntimePath:" + dir.file("jre"))
+                      << QString::fromStdString("GuiffyPath:" + dir.file("guiffy"));
+            mainwintest::SaveServer(server.port(), "demo", "demo", true, extra);
+            CMOXDocWindow window;
+            {
+                mainwintest::ModalAnswerer answerer;
+                QVERIFY2(window.InitAfterShow(), row.name);
+                QVERIFY2(answerer.messages().isEmpty(), row.name);
+            }
+            QVERIFY2(window.GetGuiffyLoader().GetGuiffyStatus() == row.status, row.name);
+            auto* view = new mainwintest::TestWindow(window.GetMDIArea()->viewport(), &window,
+                                                     kMOXDialogType_UserListWindow);
+            emit window.GetChangelistsPane()->signalChangeToFilesWasMade();
+            QVERIFY2(view->refreshes == 1, row.name);
+        }
     }
 
     void autoRefreshTimerFollowsTheOptions() {
