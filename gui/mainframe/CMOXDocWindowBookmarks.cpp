@@ -19,6 +19,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
+#include "gui/review/CMOXCodeReviewWindow.h"
 #include "records/CMOXAuditLogEvent.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
@@ -98,6 +99,11 @@ void CMOXDocWindow::slotactionAddBookmark() {
                 type = CMOXBookmarkInformation::kTypeFile;
                 path = first->m_repositoryPath;
                 fileName = first->m_name;
+            } else {
+                // Nothing chosen in the view: the branch's own root. Kept
+                // as a branch bookmark, the only kind the server keeps of it
+                // (a bookmark of no kind comes back from it without a link).
+                type = CMOXBookmarkInformation::kTypeBranch;
             }
             run = !branchName.IsEmpty();
         }
@@ -106,6 +112,12 @@ void CMOXDocWindow::slotactionAddBookmark() {
         reviews->PopulateSelectedData(branchName, recordID, fileID);
         name = reviews->GetSelectionName();
         type = fileID != kNoID ? CMOXBookmarkInformation::kTypeCodeReviewFile : CMOXBookmarkInformation::kTypeCodeReview;
+        run = !branchName.IsEmpty() && recordID != kNoID;
+    } else if (auto* review = qobject_cast<CMOXCodeReviewWindow*>(active)) {
+        review->PopulateSelectedData(branchName, recordID, fileID);
+        name = review->GetSelectionName();
+        type = fileID != kNoID ? CMOXBookmarkInformation::kTypeCodeReviewFileDetail
+                               : CMOXBookmarkInformation::kTypeCodeReviewDetail;
         run = !branchName.IsEmpty() && recordID != kNoID;
     } else if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(active)) {
         shelves->PopulateSelectedData(branchName, recordID);

@@ -67,8 +67,7 @@ void CMOXDocWindow::slotactionExportRepoToMainline() {
     }
     SetRefreshIsAllowed(true);
     if (exported) {
-        ClientCache()->Part<CMOXBranchRepoFileModelManager>().RefreshAllBranches();
-        RefreshOpenWindows();
+        slotactionSoftRefresh();
         if (CMOXSourceView* view = GetActiveSourceViewWindow()) {
             // The name box keeps its text when the existing-mainline option
             // is chosen, so the kind of export decides what is selected.

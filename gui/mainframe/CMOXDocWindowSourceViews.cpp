@@ -3,7 +3,6 @@
 // local files dropped on it.
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <memory>
 #include <optional>
@@ -18,12 +17,10 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
-#include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/mainframe/CMOXDocWindow.h"
-#include "gui/framework/document/MOXRepositoryWorkingDir.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXHyperlink.h"
@@ -237,26 +234,10 @@ void CMOXDocWindow::slotOpenHyperlinkTarget(const QString& link, bool newSourceV
         ShowLinkedVersionHistory(*this, *view, target->m_version);
 }
 
-// The Add Files dialog for the dropped paths, into the repository selected
-// in the active source view.
+// The files dropped on a source view: the add-files flow offers them once.
 void CMOXDocWindow::slotDoDragAndDropAddFiles() {
-    const QStringList paths = m_filesToBeAdded;
+    if (!m_filesToBeAdded.isEmpty()) ViewMOXAddFiles();
     m_filesToBeAdded.clear();
-    CMOXSourceView* view = GetActiveSourceViewWindow();
-    if (!view) view = qobject_cast<CMOXSourceView*>(GetAnySourceView());
-    std::unique_ptr<CMOXFileListObj> repository(view ? view->GetSelectedRepo() : nullptr);
-    if (!paths.isEmpty() && repository) {
-        CMOXAddFilesDlg dialog(this, repository->m_repositoryPath, view->GetCurrentBranchName(),
-                               MOXRepositoryWorkingDir(*repository), this);
-        QStringList folders, names;
-        for (const QString& path : paths) {
-            const QFileInfo info(path);
-            folders << info.absolutePath();
-            names << info.fileName();
-        }
-        dialog.SetAddFilesList(folders, names);
-        dialog.exec();
-    }
     activateWindow();
 }
 

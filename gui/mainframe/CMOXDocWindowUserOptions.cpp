@@ -36,6 +36,7 @@ void CMOXDocWindow::slotactionUserOptions() {
         if (dialog.exec() != QDialog::Accepted) {
             SetRefreshIsAllowed(true);
             if (moxApp) moxApp->ResetKeyState();
+            activateWindow();
             return;
         }
         dialog.GetUserOptions(options);
@@ -89,4 +90,5 @@ void CMOXDocWindow::slotactionUserOptions() {
     else if (visited)
         slotactionRefreshViews();
     if (moxApp) moxApp->ResetKeyState();
+    activateWindow();
 }

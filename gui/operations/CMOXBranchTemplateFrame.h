@@ -104,6 +104,7 @@ class CMOXBranchTemplateDlg : public CMOXDialog, public Ui_CMOXBranchTemplateDlg
 public:
     CMOXBranchTemplateDlg(QWidget* parent, CMOXClientDoc* doc, const CZQString& branch, const CZQString& mainline);
     ~CMOXBranchTemplateDlg() override;
+    CZQString GetF1HelpAlias() override { return CZQString("BranchTemplateBranchMaintenance"); }
 
 public slots:
     void accept() override;

@@ -6,9 +6,12 @@
 // edited list.
 #include <QAction>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "comms/CMOXComms.h"
@@ -18,6 +21,8 @@
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/review/CMOXCodeReviewWindow.h"
+#include "records/CMOXCodeReview.h"
 #include "records/CMOXAuditLogEvent.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -136,6 +141,68 @@ private slots:
         }
         QCOMPARE(Entries(window), QStringList{"Demo::src|Ctrl+1"});
         QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(1u)->m_type, CMOXBookmarkInformation::kTypeRepository);
+    }
+
+    // Add Bookmark from a code review window keeps the review's detail link
+    // (its own kind); from a source view with nothing chosen in it, the
+    // branch's root as a branch bookmark. Both come back at the next login.
+    void aReviewWindowAndABareBranchAreBookmarked() {
+        Session session;
+        QVERIFY2(session.started, session.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        CMOXCodeReview record;
+        record.m_name = "Ready";
+        record.m_authors.AddUInt32(2);
+        uint32_t id = 0;
+        QCOMPARE(window.Comms()->CreateCodeReview("Demo", record, id), uint8_t(0));
+        CMOXCodeReviewWindow* review = window.OpenCodeReviewWindow("Demo", id, false);
+        QVERIFY(review);
+        QMdiArea* area = window.GetMDIArea();
+        const auto subOf = [&](QWidget* widget) -> QMdiSubWindow* {
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (sub->widget() == widget) return sub;
+            return nullptr;
+        };
+        const auto add = [&](QString& address, const std::function<void()>& start) {
+            Driver driver({On<CMOXAddBookmarkDlg>([&](CMOXAddBookmarkDlg& d) {
+                address = ToQString(d.GetBookmarkAddress());
+                d.m_buttonOk->click();
+            })});
+            const QStringList shown = driver.Run(start);
+            return shown.isEmpty() && driver.Done();
+        };
+        area->setActiveSubWindow(subOf(review));
+        QTRY_VERIFY(window.GetActions().actionAddBookmark->isEnabled());
+        QString reviewAddress;
+        QVERIFY(add(reviewAddress, [&] { window.GetActions().actionAddBookmark->m_pMenuAction->trigger(); }));
+        QVERIFY2(reviewAddress.contains(QStringLiteral("mode=detail")), qPrintable(reviewAddress));
+        QCOMPARE(window.GetBookmarks()->GetCount(), 1u);
+        QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(1u)->m_type,
+                 CMOXBookmarkInformation::kTypeCodeReviewDetail);
+
+        area->setActiveSubWindow(subOf(view));
+        window.activateWindow();
+        view->SetFocusToFiles();
+        // The file list without a chosen file leaves the command disabled;
+        // a call that still arrives (the focus moved on meanwhile) is
+        // answered with the branch itself.
+        QString branchAddress;
+        QVERIFY(add(branchAddress, [&] { window.slotactionAddBookmark(); }));
+        QCOMPARE(branchAddress, QStringLiteral("tmox:////Demo//Demo"));
+        QCOMPARE(window.GetBookmarks()->GetCount(), 2u);
+        QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(2u)->m_type, CMOXBookmarkInformation::kTypeBranch);
+
+        window.slotactionDisconnect();
+        {
+            mainwintest::ModalAnswerer login;
+            QCOMPARE(window.InitialConnect(false, true), uint8_t(0));
+        }
+        QCOMPARE(window.GetBookmarks()->GetCount(), 2u);
+        QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(1u)->m_type,
+                 CMOXBookmarkInformation::kTypeCodeReviewDetail);
+        QCOMPARE(window.GetBookmarks()->GetBookmarkInformation(2u)->m_type, CMOXBookmarkInformation::kTypeBranch);
     }
 
     // The old local bookmarks of this server (not those of another port) go

@@ -292,6 +292,7 @@ private slots:
         QVERIFY(s.ok);
         QTRY_VERIFY_WITH_TIMEOUT(s.command()->isEnabled(), 5000);
         QStringList listedTemplate, after;
+        QString helpAlias;
         bool modifyFirst = false, groupOffBeforeModify = false;
         tmoxqtest::Driver driver({
             On<CMOXBranchMaintenanceDlg>([&](CMOXBranchMaintenanceDlg& d) {
@@ -300,6 +301,7 @@ private slots:
                 d.m_buttonTemplate->click();
             }),
             On<CMOXBranchTemplateDlg>([&](CMOXBranchTemplateDlg& d) {
+                helpAlias = QString::fromUtf8(d.GetF1HelpAlias().GetSafeStringPtr());
                 CMOXBranchTemplateFrame* frame = d.m_branchTemplateFrame;
                 for (int i = 0; i < frame->m_treeTemplateItems->topLevelItemCount(); ++i)
                     listedTemplate << frame->m_treeTemplateItems->topLevelItem(i)->text(0);
@@ -318,6 +320,7 @@ private slots:
         const QStringList boxes = driver.Run([&] { s.command()->trigger(); });
         QVERIFY(driver.Done());
         QCOMPARE(listedTemplate, (QStringList{"Demo/doc", "Demo/src"}));
+        QCOMPARE(helpAlias, QStringLiteral("BranchTemplateBranchMaintenance"));
         QVERIFY(modifyFirst);
         QVERIFY(groupOffBeforeModify);
         QCOMPARE(after.value(1), QStringLiteral(">Part:Baseline::unfrozen:active:visible"));

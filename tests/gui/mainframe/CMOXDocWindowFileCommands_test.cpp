@@ -495,6 +495,34 @@ private slots:
         QVERIFY(s.window->IsRefreshAllowed());
     }
 
+    // Files dropped on a source view: the slot the drop's timer fires opens
+    // the add-files dialog with them, and after the add the view lists the
+    // new file; a second firing with nothing waiting opens nothing.
+    void droppedFilesAreAddedAndShown() {
+        Session s({"file Demo/a.txt text 1 0 alpha", "workdir demo Demo Demo $WORK"});
+        QVERIFY(s.ok);
+        const QString dropped = QString::fromStdString(s.work.write("dropped.txt", "fresh"));
+        QStringList opened, inside;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            opened << ClassOf(dialog);
+            if (auto* add = qobject_cast<CMOXAddFilesDlg*>(dialog)) {
+                add->m_texteditComments->setPlainText(QStringLiteral("dropped"));
+                Click(add->m_buttonOK, inside);
+            }
+        });
+        s.window->activateWindow();
+        s.window->SetFilesToBeAdded({dropped});
+        s.window->slotDoDragAndDropAddFiles();
+        QCOMPARE(opened, QStringList{"CMOXAddFilesDlg"});
+        QVERIFY2(inside.isEmpty(), qPrintable(inside.join("|")));
+        QVERIFY(ServerHas(*s.window, "Demo", "dropped.txt"));
+        QVERIFY(s.window->GetFilesToBeAdded().isEmpty());
+        QVERIFY(SelectFiles(*s.view, {QStringLiteral("dropped.txt")}));
+        s.window->slotDoDragAndDropAddFiles();
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(s.window->IsRefreshAllowed());
+    }
+
     // Attach from the file list: with nothing pending the attach dialog
     // opens the item browser; the defect chosen there is listed, and OK
     // links the selected file's version to it on the server.
