@@ -498,11 +498,12 @@ void CMOXLabelsDlg::accept() {
     CMOXDialog::accept();
 }
 
+// A picker keeps the new label on its caller's branch; the manage form lets
+// the user choose the branch.
 void CMOXLabelsDlg::slotAddLabel() {
-    uint32_t id = kNoLabel;
-    CZQString name;
-    if (!MOXOpeners::Ask<CMOXLabelCreator>(GetClientDoc(), this, m_mainline, m_branch, id, name)) return;
-    slotRefreshLabelList(id);
+    CMOXCreateLabelDlg create(GetClientDoc(), this, m_mainline, m_branch, m_selectMode, kNoLabel, kNoLabel);
+    if (create.exec() != QDialog::Accepted) return;
+    slotRefreshLabelList(create.GetNewLabelID());
 }
 
 void CMOXLabelsDlg::slotViewLabel() {

@@ -1,6 +1,6 @@
 // The labels dialog through the devserver: select mode as the file dialogs'
-// label picker (the pick, the refusal of two labels, Add through the label
-// creator), the display filters, and manage mode's delete and toggle hidden
+// label picker (the pick, the refusal of two labels, Add through the create
+// label dialog), the display filters, and manage mode's delete and toggle hidden
 // with what the server holds afterwards.
 #include "gui/operations/CMOXLabelsDlg.h"
 
@@ -139,7 +139,6 @@ private slots:
     void init() { CMOXLabelsDlg::RegisterAsLabelSelector(); }
     void cleanup() {
         MOXOpeners::Install<CMOXLabelSelector>({});
-        MOXOpeners::Install<CMOXLabelCreator>({});
     }
 
     // Without a saved layout, the columns are not cut beside empty space:
@@ -265,29 +264,39 @@ private slots:
         QVERIFY(dialog->GetSelectedLabelName().IsEmpty());
     }
 
-    // Add through the label creator: the list reloaded from the server with
-    // the new label selected; without a creator nothing happens.
-    void addThroughCreator() {
-        Session s(Seed());
-        QVERIFY(s.ok);
-        std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, true);
-        const size_t before = s.record.Count(CMOXRequestGetEnhancedLabelList::kType);
-        dialog->m_buttonAdd->click();
-        QCOMPARE(s.record.Count(CMOXRequestGetEnhancedLabelList::kType), before);
-        QVERIFY(!dialog->GetLabelsChanged());
-        MOXOpeners::Install<CMOXLabelCreator>([&s](CMOXClientDoc*, QWidget*, const CZQString& mainline,
-                                                   const CZQString& branch, uint32_t& id, CZQString& name) {
-            if (!(mainline == "Main") || !(branch == "Main")) return false;
-            name = "Fresh";
-            id = MakeLabel(s, "Fresh", false);
-            return true;
-        });
-        QVERIFY(dialog->m_buttonAdd->isEnabled());
-        dialog->m_buttonAdd->click();
-        QVERIFY(dialog->GetLabelsChanged());
-        QCOMPARE(Rows(*dialog), (QStringList{"Fresh", "Seeded"}));
-        QCOMPARE(dialog->GetNumberSelected(), 1);
-        QCOMPARE(dialog->m_treewidgetLabels->GetFirstSelectedItem()->text(0), QString("Fresh"));
+    // Add opens the create label dialog on the dialog's mainline and branch:
+    // the picker keeps its branch fixed, the manage form lets the user choose
+    // it. Accepted, the list is reloaded from the server with the new label
+    // selected; cancelled, nothing is asked of the server.
+    void addOpensTheCreateDialog() {
+        for (const bool selectMode : {true, false}) {
+            Session s(Seed());
+            QVERIFY(s.ok && s.LogInWithBranches());
+            std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, selectMode);
+            QVERIFY(dialog->m_buttonAdd->isEnabled());
+            const size_t before = s.record.Count(CMOXRequestGetEnhancedLabelList::kType);
+            Driver cancel({tmoxqtest::On<CMOXCreateLabelDlg>([](CMOXCreateLabelDlg& create) { create.reject(); })});
+            cancel.Run([&] { dialog->m_buttonAdd->click(); });
+            QVERIFY(cancel.Done());
+            QCOMPARE(s.record.Count(CMOXRequestGetEnhancedLabelList::kType), before);
+            QVERIFY(!dialog->GetLabelsChanged());
+            QString seen;
+            Driver create({tmoxqtest::On<CMOXCreateLabelDlg>([&](CMOXCreateLabelDlg& c) {
+                seen = QStringList{c.m_editMainline->text(), QString::fromUtf8(c.GetBranchName().GetSafeStringPtr()),
+                                   c.m_buttonBrowseBranches->isEnabled() ? "free" : "fixed",
+                                   c.m_radioScopeMainline->isEnabled() ? "either scope" : "branch only"}
+                           .join('|');
+                c.m_editName->setText("Fresh");
+                c.m_buttonOK->click();
+            })});
+            const QStringList shown = create.Run([&] { dialog->m_buttonAdd->click(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(seen, QString(selectMode ? "Main|Main|fixed|either scope" : "Main|Main|free|either scope"));
+            QVERIFY(dialog->GetLabelsChanged());
+            QCOMPARE(Rows(*dialog), (QStringList{"Fresh", "Seeded"}));
+            QCOMPARE(dialog->GetNumberSelected(), 1);
+            QCOMPARE(dialog->m_treewidgetLabels->GetFirstSelectedItem()->text(0), QString("Fresh"));
+        }
     }
 
     // Show hidden and Only mine refill from the list without a request; the
