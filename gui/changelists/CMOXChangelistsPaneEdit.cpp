@@ -102,7 +102,8 @@ void CMOXChangelistsPane::slotactionCLEditAction() {
     if (accepted) RefreshAfterChange(true);
 }
 
-// The first action gives the place and options, the last the label.
+// The first action gives the place and options, the last the label, the
+// workflow state, the code review and the custom field values.
 bool CMOXChangelistsPane::HandleEditEventAdd(const CMOXChangelist& changelist,
                                              const std::vector<CMOXChangelistEvent*>& events) {
     const auto* first = dynamic_cast<const CMOXChangelistAddEvent*>(events.front());
@@ -135,7 +136,7 @@ bool CMOXChangelistsPane::HandleEditEventAdd(const CMOXChangelist& changelist,
     dialog.SetCodeReviewControls(last->m_codeReviewID);
     dialog.SetLabelControls(last->m_label, last->m_updateLabelWithVersion);
     dialog.SetStateControls(last->m_stateID);
-    dialog.SetCustomFieldValues(first->GetCustomFieldValues());
+    dialog.SetCustomFieldValues(last->GetCustomFieldValues());
     dialog.SetEditChangelistEvent(changelist.GetDBRecordID(), attach);
     return dialog.exec() == QDialog::Accepted;
 }

@@ -42,6 +42,7 @@
 #include "gui/operations/CMOXUndoCheckoutDlg.h"
 #include "records/CMOXChangelist.h"
 #include "records/CMOXCodeReview.h"
+#include "records/CMOXCustomFieldValue.h"
 #include "records/CMOXState.h"
 #include "records/MOX_Constants.h"
 #include "support/qt/ChangelistActions.h"
@@ -415,8 +416,9 @@ private slots:
     }
 
     // Two adds edited together: the upper one gives the comment and options,
-    // the lower one the label, the workflow state and the code review; the
-    // file type entry is the one whose text is the type's description.
+    // the lower one the label, the workflow state, the code review and the
+    // custom field values (the devserver's field 2, Estimate); the file type
+    // entry is the one whose text is the type's description.
     void editTwoAdds() {
         const int fileType = kMOXFileTypeText;
         std::vector<std::string> seed = kSeed;
@@ -438,6 +440,9 @@ private slots:
         for (CMOXChangelistAddEvent* add : {upper, lower}) {
             add->m_doNotGetAfterAdd = true;
             add->m_fileType = fileType;
+            auto* estimate = new CMOXCustomFieldValue(kMOXCustomFieldTypeInteger, 2);
+            estimate->SetInteger(add == upper ? 3 : 7);
+            add->GetCustomFieldValues().AddCustomFieldValue(estimate);
         }
         upper->m_label = "UPPER";
         lower->m_label = "LOWER";
@@ -450,18 +455,20 @@ private slots:
         QString seen;
         run.Click(run.pane.m_buttonEditActionDetails,
                   {tmoxqtest::On<CMOXAddFilesDlg>([&](CMOXAddFilesDlg& d) {
-                      seen = QString("%1|%2|%3|%4|%5|%6|%7")
+                      const auto* estimate = d.findChild<QLineEdit*>(QStringLiteral("m_editField2"));
+                      seen = QString("%1|%2|%3|%4|%5|%6|%7|%8")
                                  .arg(d.m_listSpecificFilesToAdd->topLevelItemCount())
                                  .arg(d.m_texteditComments->toPlainText())
                                  .arg(d.m_checkGetFiles->isChecked() ? "get" : "no get")
                                  .arg(d.m_checkLabel->isChecked() ? d.m_comboLabel->currentText() : "-")
                                  .arg(d.m_comboFileType->currentText())
                                  .arg(d.m_checkState->isChecked() ? d.m_comboState->currentText() : "-")
-                                 .arg(d.m_checkAddToCodeReview->isChecked() ? d.m_comboCodeReview->currentText() : "-");
+                                 .arg(d.m_checkAddToCodeReview->isChecked() ? d.m_comboCodeReview->currentText() : "-")
+                                 .arg(estimate ? estimate->text() : "no field");
                       d.reject();
                   })});
         QCOMPARE(seen, "2|same|no get|LOWER|" + GetDescriptionForFileTypeAsQString(kMOXFileTypeText, true) +
-                           "|Done|Parser");
+                           "|Done|Parser|7");
     }
 
     // Edit Action on pending removals: the remove dialog of files or of a
