@@ -109,8 +109,7 @@ void CMOXChangelistRenameDlg::SetUp() {
 
 bool CMOXChangelistRenameDlg::TakeName(CZQString& name) {
     name = ShownFieldValue(m_editName);
-    // A name of blanks only is no name.
-    if (!m_editName->text().trimmed().isEmpty()) return true;
+    if (!m_editName->text().isEmpty()) return true;
     VRMessageBox(CZQString(kBlankNameText), this, QMessageBox::NoIcon);
     return false;
 }

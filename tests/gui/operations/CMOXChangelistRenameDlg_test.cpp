@@ -101,9 +101,10 @@ private slots:
     void cleanup() { MOXOpeners::Install<CMOXNewChangelistOpener>({}); }
 
     // The name starts as the user and the date, all selected; what is typed
-    // replaces it and goes to the server as it stands (blanks around it too).
+    // replaces it and goes to the server as it stands (blanks around it, or
+    // blanks only, too).
     void create() {
-        const char* const names[] = {"Release work", "  padded "};
+        const char* const names[] = {"Release work", "  padded ", "   "};
         for (const char* name : names) {
             Session s({});
             QVERIFY(s.ok);
@@ -129,27 +130,30 @@ private slots:
         }
     }
 
+    // A new name, blanks only included, goes as typed.
     void rename() {
-        Session s({});
-        QVERIFY(s.ok);
-        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
-        uint32_t id = 0;
-        QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "first", id, "Main")), 0);
-        const std::unique_ptr<CMOXChangelist> changelist = ServerChangelist(s);
-        QVERIFY(changelist);
-        EnableTracker(s);
-        Dialog dialog(&s.doc, "Main", nullptr, "", true, changelist.get());
-        QCOMPARE(dialog.windowTitle(), QString("Rename Changelist"));
-        QCOMPARE(dialog.GetDialogType(), kMOXDialogType_ChangelistRenameDlg);
-        QCOMPARE(dialog.m_changelistID, id);
-        QCOMPARE(dialog.m_editName->text(), QString("first"));
-        QCOMPARE(dialog.m_editName->selectedText(), QString("first"));
-        QVERIFY(dialog.m_buttonAttach->isHidden());
-        dialog.m_editName->setText("second");
-        const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
-        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
-        QCOMPARE(dialog.result(), 1);
-        QVERIFY(ServerChangelists(s) == std::vector<std::string>{"second|Main"});
+        for (const char* name : {"second", " \t "}) {
+            Session s({});
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            uint32_t id = 0;
+            QCOMPARE(int(s.doc.Comms()->NewChangelist("Main", "first", id, "Main")), 0);
+            const std::unique_ptr<CMOXChangelist> changelist = ServerChangelist(s);
+            QVERIFY(changelist);
+            EnableTracker(s);
+            Dialog dialog(&s.doc, "Main", nullptr, "", true, changelist.get());
+            QCOMPARE(dialog.windowTitle(), QString("Rename Changelist"));
+            QCOMPARE(dialog.GetDialogType(), kMOXDialogType_ChangelistRenameDlg);
+            QCOMPARE(dialog.m_changelistID, id);
+            QCOMPARE(dialog.m_editName->text(), QString("first"));
+            QCOMPARE(dialog.m_editName->selectedText(), QString("first"));
+            QVERIFY(dialog.m_buttonAttach->isHidden());
+            dialog.m_editName->setText(name);
+            const QStringList shown = tmoxqtest::MessagesDuring([&] { dialog.accept(); });
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+            QCOMPARE(dialog.result(), 1);
+            QVERIFY(ServerChangelists(s) == std::vector<std::string>{std::string(name) + "|Main"});
+        }
     }
 
     // Refusals: the text shown, nothing made, the dialog open with its name.
@@ -165,8 +169,6 @@ private slots:
         } rows[] = {
             {"empty name", true, false, "Main", "", "Please enter a non-blank name.", 0},
             {"empty rename", true, true, "Main", "", "Please enter a non-blank name.", 0},
-            {"blanks only", true, false, "Main", "   ", "Please enter a non-blank name.", 0},
-            {"blanks only, rename", true, true, "Main", " \t ", "Please enter a non-blank name.", 0},
             {"unknown mainline", true, false, "Nope", "x", "Error creating changelist: Mainline not found: Nope", 1},
             {"changelist gone", true, true, "Main", "x", "Error renaming changelist: No such pending changelist.", 1},
             {"no connection", false, false, "Main", "x", "Error creating changelist: General error.", 0},
