@@ -33,7 +33,7 @@ CMOXChangelistsDlg::CMOXChangelistsDlg(CMOXClientDoc* doc, const CZQString& main
     layout->addWidget(m_pane);
     if (m_pane->layout()) m_pane->layout()->setContentsMargins(0, 0, 0, 0);
     CMOXTreeWidget* tree = m_pane->GetTreeWidget();
-    if (tree && tree->topLevelItemCount() > 0 && preselectedChangelistID == 0xFFFFFFFFu)
+    if (tree && tree->topLevelItemCount() > 0)
         tree->topLevelItem(0)->setSelected(true);
     connect(m_pane->m_buttonClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pane->m_buttonSelectClose, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,4 +1,5 @@
-// The changelists dialog through the devserver: opened by the file dialogs'
+// The changelists dialog through the devserver: its first changelist
+// selected at the start (a given changelist too); opened by the file dialogs
 // changelists viewer with the changelist selected, Select handing back the
 // current changelist (an action row counting as its changelist's), Delete in
 // the tree removing through the pane and elsewhere left alone, the help topic
@@ -111,6 +112,36 @@ private slots:
         QCOMPARE(title, QString("Changelists"));
         QVERIFY(modal);
         QCOMPARE(int(PendingOnServer(s)), 2);
+    }
+
+    // The dialog starts with its first changelist selected: the manager's
+    // first row, and the one changelist of the form that shows a given one
+    // (its commands enabled from that selection).
+    void firstChangelistSelected() {
+        std::vector<std::string> seed = kSeed;
+        seed.insert(seed.end(), {"changelist Main Main ann committed 1700000000 Shipped",
+                                 "changelistaction remove Main/a.txt"});
+        Session s(seed);
+        QVERIFY(s.ok);
+        QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+        const uint32_t first = MakeChangelist(s, "first", "a.txt");
+        MakeChangelist(s, "second", "b.txt");
+        CMOXChangelistList* raw = nullptr;
+        s.doc.Comms()->GetChangelists(raw, "Main", false, "", 0, nullptr, "", 0, true, 0, true);
+        std::unique_ptr<CMOXChangelistList> committed(raw);
+        QVERIFY(committed && committed->GetCount() == 1);
+        const uint32_t shipped = committed->FetchChangelistAt(1)->GetDBRecordID();
+        for (const uint32_t preselected : {0xFFFFFFFFu, shipped}) {
+            Dialog dialog(&s.doc, "Main", nullptr, preselected, false, false, CZQString());
+            CMOXTreeWidget* tree = dialog.GetPane()->GetTreeWidget();
+            QCOMPARE(tree->topLevelItemCount(), preselected == shipped ? 1 : 2);
+            const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+            QCOMPARE(selected.size(), 1);
+            const CMOXChangelist* changelist = CMOXChangelistsPane::ChangelistOfRow(selected.front());
+            QVERIFY(changelist);
+            QCOMPARE(changelist->GetDBRecordID(), preselected == shipped ? shipped : first);
+            QVERIFY(dialog.GetPane()->m_buttonDetails->isEnabled());
+        }
     }
 
     // Select reads the current row; an action row stands for its
