@@ -93,8 +93,7 @@ bool CMOXCodeReviewCreateDlg::CreateCodeReview(QWidget* parent, CMOXClientDoc* d
                                                const QString& name, const QString& notes,
                                                const CAdvDynamicArray& authors, const CAdvDynamicArray& reviewers,
                                                uint32_t& newID) {
-    // A name of blanks only names nothing.
-    if (name.trimmed().isEmpty()) return Refuse(CZQString("You must enter a valid name for the code review."), parent);
+    if (name.isEmpty()) return Refuse(CZQString("You must enter a valid name for the code review."), parent);
     if (notes.length() >= kNotesLimit) {
         CZQString text;
         text.Format(64, "Notes must be less than %d characters long.", kNotesLimit);

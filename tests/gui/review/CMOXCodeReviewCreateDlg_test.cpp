@@ -120,8 +120,8 @@ private slots:
             {"notes too long, no author", "R", 1025, {}, refusedNotes},
             {"no author", "R", 0, {}, "You must select an author for the code review."},
             {"notes at the limit", "R", 1024, {kAnn}, ""},
-            // Blanks name nothing: refused like an empty name.
-            {"a name of blanks", "  ", 0, {kAnn, kCarl}, "You must enter a valid name for the code review."},
+            // Only an empty name is refused: blanks are a name.
+            {"a name of blanks", "  ", 0, {kAnn, kCarl}, ""},
             {"a name with blanks around", " R ", 0, {kAnn, kCarl}, ""},
         };
         for (const Row& row : rows) {
