@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <utility>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -174,6 +175,15 @@ void CMOXLabelDiffDlg::BuildForm() {
     bottom->addStretch(1);
     for (QPushButton* button : {m_buttonSaveAs, m_buttonPrint, m_buttonClose}) bottom->addWidget(button);
     layout->addLayout(bottom);
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {m_checkShowMissing, "m_checkShowMissing"},     {m_checkShowVersionDiff, "m_checkShowVersionDiff"},
+        {m_checkShowIdentical, "m_checkShowIdentical"}, {m_buttonDiff, "m_buttonDiff"},
+        {m_labelCountMissing, "m_labelCountMissing"},   {m_labelCountDifferent, "m_labelCountDifferent"},
+        {m_labelCountIdentical, "m_labelCountIdentical"}, {m_buttonSaveAs, "m_buttonSaveAs"},
+        {m_buttonPrint, "m_buttonPrint"},               {m_buttonClose, "m_buttonClose"},
+    };
+    for (const auto& name : names) name.first->setObjectName(QString::fromLatin1(name.second));
 
     QWidget* order[] = {m_treeviewDifferences, m_checkShowMissing, m_checkShowVersionDiff,
                         m_checkShowIdentical,  m_editFind,         m_buttonDiff,

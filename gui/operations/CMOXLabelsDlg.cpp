@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <utility>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -171,6 +172,20 @@ void CMOXLabelsDlg::BuildForm() {
     bottom->addWidget(m_buttonSelect);
     bottom->addWidget(m_buttonCancel);
     grid->addWidget(m_frameSelectCancel, 2, 0, 1, 2);
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {m_labelFilterBy, "m_labelFilterBy"},       {m_comboFilter, "m_comboFilter"},
+        {m_checkShowHidden, "m_checkShowHidden"},   {m_checkShowOnlyMine, "m_checkShowOnlyMine"},
+        {m_editFind, "m_editFind"},                 {m_treewidgetLabels, "m_treewidgetLabels"},
+        {m_labelOldLabelMsg, "m_labelOldLabelMsg"}, {m_buttonAdd, "m_buttonAdd"},
+        {m_buttonView, "m_buttonView"},             {m_buttonEdit, "m_buttonEdit"},
+        {m_buttonDelete, "m_buttonDelete"},         {m_buttonDuplicate, "m_buttonDuplicate"},
+        {m_buttonDifferences, "m_buttonDifferences"}, {m_buttonAttach, "m_buttonAttach"},
+        {m_buttonAddToCodeReview, "m_buttonAddToCodeReview"}, {m_buttonToggleHidden, "m_buttonToggleHidden"},
+        {m_buttonClose, "m_buttonClose"},           {m_frameSelectCancel, "m_frameSelectCancel"},
+        {m_buttonSelect, "m_buttonSelect"},         {m_buttonCancel, "m_buttonCancel"},
+    };
+    for (const auto& name : names) name.first->setObjectName(QString::fromLatin1(name.second));
 
     setTabOrder(m_treewidgetLabels, m_comboFilter);
     QWidget* order[] = {m_comboFilter,       m_checkShowHidden,    m_checkShowOnlyMine, m_editFind,

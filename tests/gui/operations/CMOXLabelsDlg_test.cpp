@@ -184,6 +184,14 @@ private slots:
             QVERIFY2(dialog->m_buttonEdit->isHidden() && hidden->isHidden(), qPrintable(hidden->text()));
         QVERIFY(!dialog->m_buttonAdd->isHidden());
         QVERIFY(!dialog->m_frameSelectCancel->isHidden());
+        // The controls carry their form's object names.
+        for (QWidget* control : std::initializer_list<QWidget*>{dialog->m_comboFilter, dialog->m_treewidgetLabels,
+                                                                dialog->m_buttonAdd, dialog->m_buttonToggleHidden,
+                                                                dialog->m_buttonSelect, dialog->m_frameSelectCancel})
+            QVERIFY2(dialog->findChild<QWidget*>(control->objectName()) == control &&
+                         control->objectName().startsWith("m_"),
+                     qPrintable(control->objectName()));
+        QCOMPARE(dialog->m_buttonAdd->objectName(), QString("m_buttonAdd"));
         QCOMPARE(dialog->m_contextMenu->actions().size(), 2);  // Add and View
         QVERIFY(!dialog->m_buttonSelect->isEnabled());
         SelectRows(*dialog, {"Seeded"});
