@@ -63,8 +63,10 @@ void CMOXCodeReviewFilePane::BuildHistoryTab() {
     m_pageMessage = new QWidget(m_stackHistory);
     m_pageMessage->setObjectName(QStringLiteral("m_pageMessage"));
     auto* messageLayout = new QVBoxLayout(m_pageMessage);
-    m_labelMessage = new QLabel(m_pageMessage);
+    m_labelMessage = new QLabel(Tr("Message"), m_pageMessage);
     m_labelMessage->setObjectName(QStringLiteral("m_labelMessage"));
+    m_labelMessage->setAccessibleName(Tr("History error message"));
+    m_labelMessage->setAccessibleDescription(Tr("Contains the text for an error message when history fails to load"));
     m_labelMessage->setAlignment(Qt::AlignCenter);
     m_labelMessage->setWordWrap(true);
     messageLayout->addWidget(m_labelMessage);
