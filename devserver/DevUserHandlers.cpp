@@ -57,7 +57,8 @@ struct UserState {
     bool seeded = false;
     uint32_t nextId = 5;
     std::vector<std::unique_ptr<CMOXUserDetail>> users;
-    std::vector<std::unique_ptr<CVRUser>> global;
+    // The directory, sorted by user name as the server keeps it.
+    CVRUserList global;
     // The "userdetail" seed lines, applied when the users are seeded.
     std::vector<std::array<std::string, 3>> details;
 
@@ -155,7 +156,9 @@ void Seed(DevConnection& c, UserState& state) {
     state.users.emplace_back(carl);
     state.users.emplace_back(WithTrackerLogins(NewUser(4, "Dana", "Dana", "Ruiz")));
     for (const auto& detail : state.details) ApplyDetail(state, detail);
+    // In user-name order: the directory is sorted by user name.
     const char* const global[][3] = {{"Carl", "Carl", "Berg"}, {"Gina", "Gina", "Holt"}, {"Hal", "Hal", "Ito"}};
+    state.global.m_sortKey = 3;
     uint32_t id = 100;
     for (const auto& g : global) {
         auto* user = new CVRUser();
@@ -167,7 +170,7 @@ void Seed(DevConnection& c, UserState& state) {
         user->m_company = "Directory Inc";
         user->m_emails.AddEmailToList(new CEmail(user->GetDBRecordID(), kEMailInternet,
                                                  DevStr(Fold(g[0]) + "@directory.example")));
-        state.global.emplace_back(user);
+        state.global.AddCVRUserToList(user);
     }
 }
 
@@ -292,8 +295,7 @@ void HandleGlobalUsers(DevConnection& c, CZQRequest& request) {
     std::lock_guard<std::mutex> guard(state.lock);
     Seed(c, state);
     CMOXRequestGetGlobalUserListResp response;
-    response.m_users.reset(new CVRUserList());
-    for (const auto& user : state.global) response.m_users->AddCVRUserToList(new CVRUser(*user));
+    response.m_users.reset(state.global.Clone());
     c.Reply(request, response);
 }
 
@@ -307,9 +309,7 @@ void HandleRetrieveUsers(DevConnection& c, CZQRequest& request) {
     std::vector<const CVRUser*> found;
     for (uint32_t i = 1; i <= ask->m_userNames.GetCount(); ++i) {
         const std::string name = DevText(*ask->m_userNames.GetStringAt(i));
-        const CVRUser* global = nullptr;
-        for (const auto& user : state.global)
-            if (Fold(DevText(user->m_userName)) == Fold(name)) global = user.get();
+        const CVRUser* global = state.global.FindUserByLoginName(*ask->m_userNames.GetStringAt(i));
         if (!global)
             return (void)c.ReplyError(request, kCmdStatusGeneralError, "Global user " + name + " not found.");
         if (state.Find(name)) return (void)c.ReplyError(request, kDuplicateUser, "User " + name + " already exists.");

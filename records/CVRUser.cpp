@@ -653,28 +653,65 @@ bool CVRUser::AddOldUsername(const CZQString& name) {
 // ---------------------------------------------------------------------------
 // CVRUserList
 
+CVRUserList::~CVRUserList() = default;
+
+CVRUserList::Slot CVRUserList::Own(std::unique_ptr<CVRUser> user) {
+    Slot slot;
+    slot.user = user.get();
+    slot.owned = std::move(user);
+    return slot;
+}
+
 const CVRUser* CVRUserList::FetchCVRUserAtConst(uint32_t index) const {
-    return index >= 1 && index <= m_users.size() ? m_users[index - 1].get() : nullptr;
+    return index >= 1 && index <= m_users.size() ? m_users[index - 1].user : nullptr;
 }
 
 bool CVRUserList::AddCVRUserToList(CVRUser* user) {
     if (!user) return false;
-    m_users.emplace_back(user);
+    if (m_ownsUsers) {
+        m_users.push_back(Own(std::unique_ptr<CVRUser>(user)));
+    } else {
+        Slot slot;
+        slot.user = user;
+        m_users.push_back(std::move(slot));
+    }
     return true;
 }
 
 const CVRUser* CVRUserList::FindUserByLoginName(const CZQString& name, uint32_t* index) const {
+    if (m_sortKey == 3) {
+        size_t low = 0, high = m_users.size() + 1;
+        bool usable = true;
+        while (low < high - 1) {
+            const size_t middle = low + (high - low) / 2;
+            const CVRUser* user = m_users[middle - 1].user;
+            if (!user) {
+                usable = false;
+                break;
+            }
+            const int order = CompareStrings(name, user->m_userName);
+            if (order < 0) {
+                high = middle;
+            } else if (order > 0) {
+                low = middle;
+            } else {
+                if (index) *index = static_cast<uint32_t>(middle);
+                return user;
+            }
+        }
+        if (usable) return nullptr;
+    }
     for (size_t i = 0; i < m_users.size(); ++i) {
-        if (m_users[i]->m_userName.Compare(name, true) != 0) continue;
+        if (!m_users[i].user || m_users[i].user->m_userName.Compare(name, true) != 0) continue;
         if (index) *index = static_cast<uint32_t>(i + 1);
-        return m_users[i].get();
+        return m_users[i].user;
     }
     return nullptr;
 }
 
 void CVRUserList::RemoveCVRUserFromList(const CZQString& name) {
     for (size_t i = 0; i < m_users.size(); ++i) {
-        if (m_users[i]->m_userName.Compare(name, true) != 0) continue;
+        if (!m_users[i].user || CompareStrings(m_users[i].user->m_userName, name) != 0) continue;
         m_users.erase(m_users.begin() + static_cast<long>(i));
         return;
     }
@@ -682,25 +719,65 @@ void CVRUserList::RemoveCVRUserFromList(const CZQString& name) {
 
 CVRUser* CVRUserList::FetchUserByRecordID(uint32_t recordId, uint32_t* index) const {
     for (size_t i = 0; i < m_users.size(); ++i) {
-        if (!m_users[i] || m_users[i]->GetDBRecordID() != recordId) continue;
+        if (!m_users[i].user || m_users[i].user->GetDBRecordID() != recordId) continue;
         if (index) *index = static_cast<uint32_t>(i + 1);
-        return m_users[i].get();
+        return m_users[i].user;
     }
     return nullptr;
 }
 
 CVRUser* CVRUserList::FindUserByOldUsername(const CZQString& name, uint32_t* index) const {
     for (size_t i = 0; i < m_users.size(); ++i) {
-        if (!m_users[i] || !m_users[i]->DoesOldUsernameExist(name)) continue;
+        if (!m_users[i].user || !m_users[i].user->DoesOldUsernameExist(name)) continue;
         if (index) *index = static_cast<uint32_t>(i + 1);
-        return m_users[i].get();
+        return m_users[i].user;
     }
     return nullptr;
 }
 
+CVRUser* CVRUserList::FindUser(uint32_t recordId) const {
+    if (m_sortKey == CItemToTrackList::kRecordIDColumn) {
+        size_t low = 0, high = m_users.size() + 1;
+        bool usable = true;
+        while (low < high - 1) {
+            const size_t middle = low + (high - low) / 2;
+            CVRUser* user = m_users[middle - 1].user;
+            if (!user) {
+                usable = false;
+                break;
+            }
+            const uint32_t probe = user->GetDBRecordID();
+            if (probe == recordId) return user;
+            if (probe > recordId)
+                high = middle;
+            else
+                low = middle;
+        }
+        if (usable) return nullptr;
+    }
+    return FetchUserByRecordID(recordId);
+}
+
 void CVRUserList::SetAllUsersLastModifiedDateTime(const CVRDateTime& when) {
-    for (auto& user : m_users)
-        if (user) user->m_lastModified = when;
+    for (auto& slot : m_users)
+        if (slot.user) slot.user->m_lastModified = when;
+}
+
+void CVRUserList::EmptyListAndDeleteContents() {
+    if (m_ownsUsers) m_users.clear();
+}
+
+CVRUserList* CVRUserList::Clone() const {
+    std::unique_ptr<CVRUserList> copy(new CVRUserList());
+    copy->m_sortOrder = m_sortOrder;
+    copy->m_sortKey = m_sortKey;
+    copy->m_secondarySortKey = m_secondarySortKey;
+    copy->m_secondarySortOrder = m_secondarySortOrder;
+    copy->m_ownsUsers = m_ownsUsers;
+    copy->m_users.reserve(m_users.size());
+    for (const auto& slot : m_users)
+        if (slot.user) copy->m_users.push_back(Own(std::unique_ptr<CVRUser>(new CVRUser(*slot.user))));
+    return copy.release();
 }
 
 int CVRUserList::CompareItemsBy(int32_t key, const CVRUser& a, const CVRUser& b) const {
@@ -732,48 +809,49 @@ int CVRUserList::Compare(const CVRUser& a, const CVRUser& b) const {
     return m_sortOrder == 2 ? -order : order;
 }
 
-void CVRUserList::InsertSorted(std::unique_ptr<CVRUser> user) {
+void CVRUserList::InsertSorted(Slot slot) {
     size_t low = 0, high = m_users.size();
     while (low < high) {
         const size_t middle = low + (high - low) / 2;
-        if (m_users[middle] && Compare(*m_users[middle], *user) <= 0)
+        if (m_users[middle].user && Compare(*m_users[middle].user, *slot.user) <= 0)
             low = middle + 1;
         else
             high = middle;
     }
-    m_users.insert(m_users.begin() + static_cast<std::ptrdiff_t>(low), std::move(user));
+    m_users.insert(m_users.begin() + static_cast<std::ptrdiff_t>(low), std::move(slot));
 }
 
 void CVRUserList::UpdateUsersFromInputUserList(const CVRUserList* input, const CVRDateTime* when) {
     if (!input || input == this) return;
-    std::vector<std::unique_ptr<CVRUser>> held;
+    // Users whose new name moves them wait here, still this list's, until
+    // every input user is merged.
+    std::vector<Slot> held;
     for (uint32_t i = input->GetCount(); i >= 1; --i) {
         const CVRUser* from = input->FetchCVRUserAtConst(i);
         if (!from) continue;
         uint32_t at = 0;
         if (CVRUser* existing = FetchUserByRecordID(from->GetDBRecordID(), &at)) {
-            const bool renamed = m_sortKey == 3 && existing->m_userName.Compare(from->m_userName, true) != 0;
-            existing->CopyFrom(*from);
-            if (when) existing->m_lastModified = *when;
-            if (renamed) {
+            if (m_sortKey == 3 && existing->m_userName.Compare(from->m_userName, true) != 0) {
                 held.push_back(std::move(m_users[at - 1]));
                 m_users.erase(m_users.begin() + (at - 1));
             }
+            existing->CopyFrom(*from);
+            if (when) existing->m_lastModified = *when;
             continue;
         }
         std::unique_ptr<CVRUser> added(new CVRUser());
         added->CopyFrom(*from);
         if (when) added->m_lastModified = *when;
-        InsertSorted(std::move(added));
+        InsertSorted(Own(std::move(added)));
     }
-    for (auto& user : held) InsertSorted(std::move(user));
+    for (auto& slot : held) InsertSorted(std::move(slot));
 }
 
 bool CVRUserList::ReadFilteredBaseListFromReqBuffer(CZQReqBuffer& buffer) {
     return ReadFilteredList(
         buffer, [this](uint32_t count) { m_users.reserve(m_users.size() + count); },
         [] { return std::make_unique<CVRUser>(); },
-        [this](std::unique_ptr<CVRUser> user) { InsertSorted(std::move(user)); });
+        [this](std::unique_ptr<CVRUser> user) { InsertSorted(Own(std::move(user))); });
 }
 
 bool CVRUserList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
@@ -782,9 +860,9 @@ bool CVRUserList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<int>(m_sortKey);
     buffer += static_cast<int>(m_secondarySortKey);
     buffer += static_cast<unsigned int>(CVRUser::kItemKind);
-    buffer += true;
+    buffer += m_ownsUsers;
     buffer += static_cast<short>(m_secondarySortOrder);
-    for (const auto& user : m_users) user->WriteMembersToReqBuffer(buffer);
+    for (const auto& slot : m_users) slot.user->WriteMembersToReqBuffer(buffer);
     return true;
 }
 
@@ -798,5 +876,8 @@ bool CVRUserList::ReadFromReqBuffer(CZQReqBuffer& buffer) {
     r.Bool();  // owning
     m_secondarySortOrder = r.I16();
     if (!r.ok()) return false;
-    return ReadRecords(buffer, count, m_users);
+    std::vector<std::unique_ptr<CVRUser>> read;
+    const bool whole = ReadRecords(buffer, count, read);
+    for (auto& user : read) m_users.push_back(Own(std::move(user)));
+    return whole;
 }

@@ -346,27 +346,41 @@ private:
     bool ReadLayout(CZQReqBuffer& buffer, Layout layout);
 };
 
-// Owning list of full user records, 1-based. Wire form: i32 count, i16 sort
-// order, i32 sort key, i32 secondary key, u32 item kind ('lsus'), bool
-// owning, i16 secondary order, then the users in the current full layout.
+// List of full user records, 1-based; owning unless told otherwise. Wire
+// form: i32 count, i16 sort order, i32 sort key, i32 secondary key, u32 item
+// kind ('lsus'), bool owning, i16 secondary order, then the users in the
+// current full layout.
+//
+// A list that does not own its users neither deletes nor empties them: users
+// handed to it stay their giver's. The users a list makes itself (read from a
+// buffer, added by a merge, copied by Clone) are always its own and go with
+// it, so that no list leaves a record nobody deletes.
 class CVRUserList {
 public:
     CVRUserList() = default;
     CVRUserList(const CVRUserList&) = delete;
     CVRUserList& operator=(const CVRUserList&) = delete;
+    ~CVRUserList();
 
     uint32_t GetCount() const { return static_cast<uint32_t>(m_users.size()); }
     const CVRUser* FetchCVRUserAtConst(uint32_t index) const;
-    // Takes ownership; false for null.
+    // Appends; the list takes the user over when it owns its users. False
+    // for null.
     bool AddCVRUserToList(CVRUser* user);
-    // The first user whose user name equals name ignoring case; null if none.
+    // The user whose user name equals name ignoring case; null if none. A
+    // list sorted by user name (key 3) is bisected; any other is scanned
+    // from the first user on.
     const CVRUser* FindUserByLoginName(const CZQString& name, uint32_t* index = nullptr) const;
-    // Deletes the first user of that name (case ignored).
+    // Takes out the first user of that name (case ignored), deleting it when
+    // the list owns it.
     void RemoveCVRUserFromList(const CZQString& name);
     // The first user, in list order, with that record id or whose former
     // user names hold the name (case ignored); its position when asked.
     CVRUser* FetchUserByRecordID(uint32_t recordId, uint32_t* index = nullptr) const;
     CVRUser* FindUserByOldUsername(const CZQString& name, uint32_t* index = nullptr) const;
+    // The user with that record id: bisected when the list sorts by record
+    // id (key 23456, always ascending), else the first in list order.
+    CVRUser* FindUser(uint32_t recordId) const;
     void SetAllUsersLastModifiedDateTime(const CVRDateTime& when);
 
     // The sort comparison by the list's key and order (-1, 0, 1): key 1
@@ -381,13 +395,22 @@ public:
     // given, when stamps every user taken over. Nothing is removed, and the
     // input is not changed.
     void UpdateUsersFromInputUserList(const CVRUserList* input, const CVRDateTime* when = nullptr);
-    void EmptyListAndDeleteContents() { m_users.clear(); }
+    // Deletes every user and empties the list when it owns its users; a
+    // list that does not own them is left as it is.
+    void EmptyListAndDeleteContents();
+    // A new list with this one's sort keys, orders and owning flag, holding
+    // a copy of every user in the same order. The caller owns it.
+    CVRUserList* Clone() const;
+
+    bool OwnsUsers() const { return m_ownsUsers; }
+    void SetOwnsUsers(bool owns) { m_ownsUsers = owns; }
 
     bool WriteToReqBuffer(CZQReqBuffer& buffer) const;
     // The filtered list layout of CUserBaseList, with full user records.
     bool ReadFilteredBaseListFromReqBuffer(CZQReqBuffer& buffer);
     // Appends; false when the list is cut, a count cannot fit in the bytes
-    // that remain or a user cannot be read (the users read stay).
+    // that remain or a user cannot be read (the users read stay). The
+    // owning flag read is not taken over: the users read are the list's.
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
 
     int16_t m_sortOrder = 1;
@@ -396,7 +419,13 @@ public:
     int16_t m_secondarySortOrder = 1;
 
 private:
-    void InsertSorted(std::unique_ptr<CVRUser> user);
+    struct Slot {
+        CVRUser* user = nullptr;
+        std::unique_ptr<CVRUser> owned;  // set when the list owns the user
+    };
+    static Slot Own(std::unique_ptr<CVRUser> user);
+    void InsertSorted(Slot slot);
 
-    std::vector<std::unique_ptr<CVRUser>> m_users;
+    std::vector<Slot> m_users;
+    bool m_ownsUsers = true;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -421,4 +422,135 @@ TEST(UserRecords, GlobalUserMergeByRecordId) {
     byName.UpdateUsersFromInputUserList(&rename);
     EXPECT_EQ("zoe dan ", names(byName));
     EXPECT_EQ(-1, byName.CompareItemsBy(23456, *byName.FetchUserByRecordID(1), *byName.FetchUserByRecordID(2)));
+}
+
+// The full user list's lookups by user name (bisected when the list sorts by
+// user name) and by record id (bisected when it sorts by record id), its sort
+// orders, its copy and the list that does not own its users.
+TEST(UserRecords, FullUserListLookupsOrdersCloneAndOwnership) {
+    auto make = [](uint32_t id, const char* name, const char* last = "") {
+        auto* user = new CVRUser();
+        user->SetDBRecordID(id);
+        user->m_userName = name;
+        user->m_lastName = last;
+        return user;
+    };
+    // Every size up to five, every user found at its place in either case,
+    // names between and around the users not found; sorted by user name and
+    // in no order.
+    const char* const names[] = {"amy", "Bob", "cat", "Dan", "eve"};
+    for (int32_t key : {3, 0}) {
+        for (size_t size = 0; size <= 5; ++size) {
+            CVRUserList list;
+            list.m_sortKey = key;
+            for (size_t i = 0; i < size; ++i) {
+                // Unsorted lists hold the names last first.
+                const size_t from = key == 3 ? i : size - 1 - i;
+                list.AddCVRUserToList(make(static_cast<uint32_t>(from + 1), names[from]));
+            }
+            for (size_t i = 0; i < size; ++i) {
+                std::string upper = names[i];
+                for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                uint32_t at = 0;
+                const CVRUser* found = list.FindUserByLoginName(CZQString(upper.c_str()), &at);
+                ASSERT_NE(nullptr, found) << key << " " << size << " " << upper;
+                EXPECT_EQ(i + 1, found->GetDBRecordID());
+                EXPECT_EQ(key == 3 ? i + 1 : size - i, at);
+            }
+            for (const char* missing : {"a", "b", "bz", "dz", "zz"})
+                EXPECT_EQ(nullptr, list.FindUserByLoginName(CZQString(missing))) << key << " " << size << " " << missing;
+        }
+    }
+
+    // By record id: sorted by record id (bisected) and by another key.
+    for (int32_t key : {CItemToTrackList::kRecordIDColumn, 2}) {
+        CVRUserList list;
+        list.m_sortKey = key;
+        for (uint32_t id : {2u, 4u, 6u, 8u}) list.AddCVRUserToList(make(id, "u"));
+        for (uint32_t id : {2u, 4u, 6u, 8u}) {
+            ASSERT_NE(nullptr, list.FindUser(id)) << key << " " << id;
+            EXPECT_EQ(id, list.FindUser(id)->GetDBRecordID());
+        }
+        for (uint32_t id : {0u, 3u, 9u, 0xFFFFFFFFu}) EXPECT_EQ(nullptr, list.FindUser(id)) << key << " " << id;
+    }
+
+    // Sort orders: by record id always ascending; descending last names.
+    CVRUser low, high, adams, zimmer;
+    low.SetDBRecordID(1);
+    high.SetDBRecordID(0x80000000u);
+    adams.m_lastName = "Adams";
+    zimmer.m_lastName = "Zimmer";
+    struct OrderRow {
+        int32_t key;
+        int16_t order;
+        const CVRUser& first;
+        const CVRUser& second;
+    } orders[] = {
+        {CItemToTrackList::kRecordIDColumn, 1, low, high},
+        {CItemToTrackList::kRecordIDColumn, 2, low, high},
+        {2, 1, adams, zimmer},
+        {2, 2, zimmer, adams},
+    };
+    for (const OrderRow& row : orders) {
+        CVRUserList list;
+        list.m_sortKey = row.key;
+        list.m_sortOrder = row.order;
+        EXPECT_EQ(-1, list.Compare(row.first, row.second)) << row.key << " " << row.order;
+        EXPECT_EQ(1, list.Compare(row.second, row.first)) << row.key << " " << row.order;
+    }
+
+    // A name two users share: only the first goes.
+    CVRUserList twice;
+    twice.AddCVRUserToList(make(1, "sam"));
+    twice.AddCVRUserToList(make(2, "SAM"));
+    twice.RemoveCVRUserFromList(CZQString("Sam"));
+    ASSERT_EQ(1u, twice.GetCount());
+    EXPECT_EQ(2u, twice.FetchCVRUserAtConst(1)->GetDBRecordID());
+
+    // A copy keeps the sort settings, the owning flag and every member of
+    // every user, extra date-time 3 (which no layout carries) included.
+    CVRUserList source;
+    source.m_sortKey = 3;
+    source.m_sortOrder = 2;
+    source.m_secondarySortKey = 5;
+    source.m_secondarySortOrder = 2;
+    CVRUser* first = make(7, "kim", "Lee");
+    first->m_extraDateTime3.SetDateTime(2021, 3, 4, 5, 6, 7);
+    first->m_emails.Add(new CEmail());
+    source.AddCVRUserToList(first);
+    source.AddCVRUserToList(make(8, "ann"));
+    std::unique_ptr<CVRUserList> copy(source.Clone());
+    ASSERT_EQ(2u, copy->GetCount());
+    EXPECT_EQ(3, copy->m_sortKey);
+    EXPECT_EQ(2, copy->m_sortOrder);
+    EXPECT_EQ(5, copy->m_secondarySortKey);
+    EXPECT_EQ(2, copy->m_secondarySortOrder);
+    EXPECT_TRUE(copy->OwnsUsers());
+    EXPECT_NE(first, copy->FetchCVRUserAtConst(1));
+    EXPECT_TRUE(first->CompareGlobalUsers(copy->FetchCVRUserAtConst(1)));
+    EXPECT_EQ(first->m_extraDateTime3.GetSecondsSince1970GMT(),
+              copy->FetchCVRUserAtConst(1)->m_extraDateTime3.GetSecondsSince1970GMT());
+    EXPECT_EQ("ann", Text(copy->FetchCVRUserAtConst(2)->m_userName));
+
+    // A list that does not own its users leaves them to their owner: emptying
+    // keeps them, removing one does not delete it (the owner still reads it),
+    // and it says so on the wire.
+    CVRUserList shared;
+    shared.SetOwnsUsers(false);
+    for (uint32_t i = 1; i <= source.GetCount(); ++i) shared.AddCVRUserToList(const_cast<CVRUser*>(source.FetchCVRUserAtConst(i)));
+    shared.EmptyListAndDeleteContents();
+    EXPECT_EQ(2u, shared.GetCount());
+    shared.RemoveCVRUserFromList(CZQString("kim"));
+    EXPECT_EQ(1u, shared.GetCount());
+    EXPECT_EQ("kim", Text(source.FetchCVRUserAtConst(1)->m_userName));
+    std::unique_ptr<CVRUserList> sharedCopy(shared.Clone());
+    EXPECT_FALSE(sharedCopy->OwnsUsers());
+    EXPECT_NE(source.FetchCVRUserAtConst(2), sharedCopy->FetchCVRUserAtConst(1));
+    CZQReqBuffer wire;
+    shared.WriteToReqBuffer(wire);
+    const std::string bytes = tmoxtest::Details(wire);
+    ASSERT_GE(bytes.size(), 19u);
+    EXPECT_EQ('\0', bytes[18]);  // the owning flag after count, orders, keys and kind
+    source.EmptyListAndDeleteContents();
+    EXPECT_EQ(0u, source.GetCount());
 }
