@@ -222,8 +222,14 @@ void HandleSetUser(DevConnection& c, CZQRequest& request) {
     if (ask->m_externalPasswordSet) user->m_externalTrackerPassword = ask->m_externalPassword;
     if (ask->m_companySet) user->m_company = ask->m_company;
     if (ask->m_companyAddressSet) user->m_companyAddress = ask->m_companyAddress;
-    if (ask->m_phonesSet) user->m_phones.CopyFrom(ask->m_phones);
-    if (ask->m_emailsSet) user->m_emails.CopyFrom(ask->m_emails);
+    if (ask->m_phonesSet) {
+        user->m_phones.EmptyListAndDeleteContents();
+        user->m_phones.CopyFrom(ask->m_phones);
+    }
+    if (ask->m_emailsSet) {
+        user->m_emails.EmptyListAndDeleteContents();
+        user->m_emails.CopyFrom(ask->m_emails);
+    }
     DevReplyOk(c, request);
 }
 

@@ -212,7 +212,7 @@ bool CVRUserElementList<T>::ReadFromReqBuffer(CZQReqBuffer& buffer) {
 
 template <class T>
 void CVRUserElementList<T>::CopyFrom(const CVRUserElementList& other) {
-    m_items.clear();
+    if (&other == this) return;
     for (const auto& item : other.m_items) m_items.emplace_back(new T(*item));
 }
 

@@ -117,7 +117,7 @@ public:
     // False when the list is cut or its count cannot fit in the bytes that
     // remain (the elements read until then stay).
     bool ReadFromReqBuffer(CZQReqBuffer& buffer);
-    // Replaces the contents with copies of other's elements.
+    // Appends copies of other's elements after those held.
     void CopyFrom(const CVRUserElementList& other);
 
 private:

@@ -361,6 +361,14 @@ TEST(UserRecords, ContactListOperations) {
     EXPECT_FALSE(other.HasAnyEmailAddressesInCommon(none));
     EXPECT_TRUE(user.m_emails.HasAnyEmailAddressesInCommon(other));
     EXPECT_FALSE(user.m_emails.HasEmailAddress(CZQString("C@d.example")));
+    // A copy appends: two held and one copied make three.
+    CEmailList two;
+    two.AddEmailToList(new CEmail(1, kEMailInternet, CZQString("x@y.example")));
+    two.AddEmailToList(new CEmail(1, kEMailInternet, CZQString("z@y.example")));
+    two.CopyFrom(other);
+    ASSERT_EQ(3u, two.GetCount());
+    EXPECT_EQ("c@d.example", Text(two.FetchEmailAt(3)->m_address));
+    EXPECT_NE(other.FetchEmailAt(1), two.FetchEmailAt(3));
 
     EXPECT_TRUE(user.AddOldUsername(CZQString("old")));
     EXPECT_TRUE(user.AddOldUsername(CZQString("OLD")));
