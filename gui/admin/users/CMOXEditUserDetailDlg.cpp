@@ -764,7 +764,7 @@ bool CMOXEditUserDetailDlg::SaveRecord() {
     const CMOXUserDetail* stored = m_pUser;
     MOXUserInfoChange request;
     request.userName = userName;
-    request.newUser = m_eViewMode == kViewModeAdd && !m_savedNewUser;
+    request.newUser = m_eViewMode == kViewModeAdd;
     if (passwordChanged) request.password = CZQStringFromQString(password);
     auto differs = [stored](const CZQString& was, const CZQString& now) { return !stored || was.Compare(now) != 0; };
     if (differs(stored ? stored->m_notes : CZQString(), notes)) {
@@ -854,46 +854,23 @@ bool CMOXEditUserDetailDlg::SaveRecord() {
         doc->ChangeOurUsername(request.userName);
         comms->SetOldUsernames(former);
     }
-    bool groupsSaved = true;
     if (m_GroupsAdded.GetCount() > 0 || m_GroupsRemoved.GetCount() > 0) {
+        // One request per group; a refused one is told and the others still go.
         CMOXClientCacheManager* cache = doc->ClientCache();
-        CZQStringList addsLeft, removesLeft, user, none;
+        CZQStringList user, none;
         user.AddStringToList(request.userName);
-        auto send = [&](const CZQStringList& names, bool adding, CZQStringList& left, const char* prefix) {
+        auto send = [&](const CZQStringList& names, bool adding, const char* prefix) {
             for (uint32_t i = 1; i <= names.GetCount(); ++i) {
                 const CZQString& group = *names.GetStringAt(i);
                 const CMOXResult result = !cache   ? CMOXResult::Of(kCmdStatusGeneralError)
                                           : adding ? cache->SetSecurityGroupMembers(group, user, none)
                                                    : cache->SetSecurityGroupMembers(group, none, user);
-                if (result.Ok()) continue;
-                MOXShowFailure(this, CZQString(prefix), result, g_ppixmapUsers);
-                left.AddStringToList(group);
-                groupsSaved = false;
+                if (!result.Ok()) MOXShowFailure(this, CZQString(prefix), result, g_ppixmapUsers);
             }
         };
-        send(m_GroupsAdded, true, addsLeft, "Unable to save security groups: ");
-        send(m_GroupsRemoved, false, removesLeft, "Error updating users: ");
-        if (!groupsSaved) {
-            // The user's part is saved: the dialog stays on the record as the
-            // server now holds it, with the refused moves still pending.
-            m_GroupsAdded.EmptyListAndDeleteContents();
-            m_GroupsAdded.AddStringListToList(addsLeft);
-            m_GroupsRemoved.EmptyListAndDeleteContents();
-            m_GroupsRemoved.AddStringListToList(removesLeft);
-            CMOXUserDetail* record = m_pUser;
-            if (!record && cache) {
-                m_savedNewUser = std::make_unique<CMOXUserDetail>();
-                record = m_savedNewUser.get();
-                m_pUser = record;
-            }
-            if (record && cache) {
-                record->m_userName = request.userName;
-                cache->RefreshUser(record);
-            }
-            m_peditPassword->setText(placeholder);
-            m_peditConfirmPassword->clear();
-        }
+        send(m_GroupsAdded, true, "Unable to save security groups: ");
+        send(m_GroupsRemoved, false, "Error updating users: ");
     }
     comms->ServerDisconnect(false);
-    return groupsSaved;
+    return true;
 }

@@ -7,9 +7,9 @@
 // read-only. OK and, in edit mode, Previous and Next save through
 // SaveRecord: only the changed parts of the user go in one set-user-info
 // request (or a change-password request when only one's own password
-// changed), then one group request per group joined or left. A save whose
-// group request the server refuses keeps the dialog on the record, with the
-// refused moves still pending and the user's part saved. The password is
+// changed), then one group request per group joined or left. A refused group
+// request is told and the save goes on: the user's part is saved, and the
+// users window shows the membership the server holds. The password is
 // never logged or shown: a stored user's field holds "********", which
 // counts as unchanged.
 #pragma once
@@ -53,14 +53,13 @@ public:
     static QString GetCaption(int mode);
     int exec() override;
     // False: the dialog stays on the record (a check failed, the rename was
-    // declined, the server refused the user or a group change).
+    // declined, the connection failed or the server refused the user).
     bool SaveRecord();
     // Why the shown user cannot receive e-mail; empty when it can or
     // without a record.
     CZQString GenerateEmailWarningText() const;
 
     const CMOXUserDetail* GetUser() const { return m_pUser; }
-    const CZQStringList& GetGroupsAdded() const { return m_GroupsAdded; }
     const CZQStringList& GetGroupsRemoved() const { return m_GroupsRemoved; }
 
     QLineEdit* m_peditFirstName = nullptr;
@@ -132,7 +131,4 @@ private:
     CZQStringList m_GroupsAdded;
     CZQStringList m_GroupsRemoved;
     CVRLineEditValidator* m_Validator = nullptr;
-    // The user an add saved while one of its group changes was refused: the
-    // dialog goes on with it as the stored record.
-    std::unique_ptr<CMOXUserDetail> m_savedNewUser;
 };

@@ -224,9 +224,9 @@ private slots:
         QVERIFY(ServerUser(window, "Gina"));
     }
 
-    // A refused membership change keeps the dialog on the record with the
-    // server's text; the user's own part is saved.
-    void refusedGroupChangeKeepsTheDialog() {
+    // A refused membership change is told with the server's text and the
+    // save goes on: the user's own part is saved and the dialog closes.
+    void refusedGroupChangeIsToldAndTheSaveGoesOn() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--fault", "error-type=1542"}), server.error().c_str());
         mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
@@ -235,29 +235,27 @@ private slots:
         CMOXUserView* view = OpenUsers(window);
         QVERIFY(view);
         QVERIFY(Select(*view, {"Dana"}));
-        bool open = false;
-        int member = -1;
-        QString pendingGroup;
+        bool open = true;
+        int result = -1;
         Driver driver({On<CMOXEditUserDetailDlg>([&](CMOXEditUserDetailDlg& d) {
             MoveGroup(d, "Reviewers");
             d.m_peditFirstName->setText("Dane");
             d.accept();
             open = d.isVisible();
-            member = d.m_plistboxMemberGroups->count();
-            if (d.GetGroupsAdded().GetCount() == 1) pendingGroup = ToQString(*d.GetGroupsAdded().GetStringAt(1));
-            d.reject();
+            result = d.result();
+            if (open) d.reject();
         })});
         const QStringList told = driver.Run([&] { view->m_buttonEdit->click(); });
         QVERIFY(driver.Done());
-        QVERIFY(open);
-        QCOMPARE(member, 1);
-        QCOMPARE(pendingGroup, QString("Reviewers"));
+        QVERIFY(!open);
+        QCOMPARE(result, int(QDialog::Accepted));
         QCOMPARE(told.size(), 1);
         QCOMPARE(told[0], QString("Unable to save security groups: Fault switch: error reply for request type 1542."));
         std::unique_ptr<CMOXUserDetail> dana = ServerUser(window, "Dana");
         QVERIFY(dana);
         QCOMPARE(ToQString(dana->m_firstName), QString("Dane"));
         QCOMPARE(dana->GetSecurityGroups().GetCount(), 0u);
+        QCOMPARE(RowOf(*view, "Dana")->text(2), QString());
     }
 
     // The context menu's commands reach the window's handlers (the base's
