@@ -76,7 +76,7 @@ bool CMOXCLIAnalyzedb::ParseAnalyzerOptions(const CZQString& value) {
     for (uint32_t i = 1; i <= parts.GetCount(); ++i)
         if (!parts.GetStringAt(i)->IsEmpty()) m_options.AddStringToList(*parts.GetStringAt(i));
     if (m_options.GetCount() == 0) {
-        m_message.Append("No analyzer option specified.\n");
+        m_message.Append("No analyzer option specified.");
         return false;
     }
     CZQString invalid;
@@ -88,17 +88,16 @@ bool CMOXCLIAnalyzedb::ParseAnalyzerOptions(const CZQString& value) {
     }
     if (invalid.IsEmpty()) return true;
     m_message.Append(invalid);
-    m_message.Append("\n");
     return false;
 }
 
 bool CMOXCLIAnalyzedb::PerformExtensiveChecks() {
     if (m_cancel && (m_repair || m_options.GetCount() > 0)) {
-        m_message.Append("The -c option is not valid with the -o or -r options.\n");
+        m_message.Append("The -c option is not valid with the -o or -r options.");
         return false;
     }
     if (!m_repair && CMOXRDBMSAnalyzerOptions::IsAnyForceRepairOptionSet(m_options)) {
-        m_message.Append("The -r option is expected when using a repair option.\n");
+        m_message.Append("The -r option is expected when using a repair option.");
         return false;
     }
     return true;
@@ -201,7 +200,7 @@ CMOXCLIDblock::CMOXCLIDblock() { RetrieveClientOptions(); }
 
 bool CMOXCLIDblock::PerformExtensiveChecks() {
     if (m_allDatabases && !m_mainline.IsEmpty()) {
-        m_message.Append("The -a and -b options are mutually exclusive.\n");
+        m_message.Append("The -a and -b options are mutually exclusive.");
         return false;
     }
     if (m_mainline.IsEmpty()) m_allDatabases = true;

@@ -101,18 +101,22 @@ TEST_F(DatabaseCommands, RefusedCommandLinesSayWhyAndShowTheSyntax) {
         const char* text;
         const char* syntax;
     } rows[] = {
-        {"dblock", {"-a", "-bDemo"}, "dblock error: The -a and -b options are mutually exclusive.",
+        // These texts end without a line feed: the syntax text follows at once.
+        {"dblock", {"-a", "-bDemo"}, "dblock error: The -a and -b options are mutually exclusive.\nSyntax:\n",
          "tmox dblock [acquire|release]"},
-        {"dbl", {"lock"}, "dblock error: Unrecognized argument: lock", "tmox dblock [acquire|release]"},
+        {"dbl", {"lock"}, "dblock error: Unrecognized argument: lock\nSyntax:\n", "tmox dblock [acquire|release]"},
         {"dblock", {"-q"}, "dblock error: The entered -q option is not supported.", "Shortcut command: dbl"},
         {"dblock", {"-b"}, "dblock error: ", "Shortcut command: dbl"},
-        {"analyzedb", {"-c", "-r"}, "analyzedb error: The -c option is not valid with the -o or -r options.",
+        {"analyzedb", {"-c", "-r"},
+         "analyzedb error: The -c option is not valid with the -o or -r options.\nSyntax:\n",
          "tmox analyzedb [ConnectionName]"},
-        {"adb", {"-c", "-oShares"}, "The -c option is not valid with the -o or -r options.", "Shortcut command: adb"},
-        {"analyzedb", {"-oReindex"}, "The -r option is expected when using a repair option.", "Shortcut command: adb"},
-        {"analyzedb", {"-oShares,Bogus;Worse"}, "Invalid analyzer option specified: Bogus; Worse",
+        {"adb", {"-c", "-oShares"}, "The -c option is not valid with the -o or -r options.\nSyntax:\n",
          "Shortcut command: adb"},
-        {"analyzedb", {"-o"}, "No analyzer option specified.", "Shortcut command: adb"},
+        {"analyzedb", {"-oReindex"}, "The -r option is expected when using a repair option.\nSyntax:\n",
+         "Shortcut command: adb"},
+        {"analyzedb", {"-oShares,Bogus;Worse"}, "Invalid analyzer option specified: Bogus; Worse\nSyntax:\n",
+         "Shortcut command: adb"},
+        {"analyzedb", {"-o"}, "analyzedb error: No analyzer option specified.\nSyntax:\n", "Shortcut command: adb"},
         {"analyzedb", {"-q"}, "The entered -q option is not supported.", "Shortcut command: adb"},
     };
     for (const Row& row : rows) {
