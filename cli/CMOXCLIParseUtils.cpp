@@ -1162,6 +1162,19 @@ bool TwoDigits(const CZQString& s, uint32_t start, int maximum, int& out) {
     out = (p[0] - '0') * 10 + (p[1] - '0');
     return out <= maximum;
 }
+
+// Digits only, at least one, and a value of at most maximum.
+bool WholeNumber(const std::string& digits, int maximum, int& out) {
+    if (digits.empty()) return false;
+    long value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+        if (value > maximum) return false;
+    }
+    out = static_cast<int>(value);
+    return true;
+}
 }  // namespace
 
 bool CMOXCLIParseUtils::ParseTimeOnly(const CZQString& value, CVRDateTime& time, CZQString& error) {
@@ -1207,16 +1220,20 @@ bool CMOXCLIParseUtils::ParsePurgeServerOption(const CZQString& value, int16_t& 
         mode = 2;
         return true;
     }
-    const char* s = value.GetSafeStringPtr();
-    int h = 0, m = 0;
-    // d:hh:mm
-    bool ok = value.GetLength() == 7 && s[1] == ':' && s[4] == ':' && s[0] >= '0' && s[0] <= '7' &&
-              TwoDigits(value, 2, 23, h) && TwoDigits(value, 5, 59, m);
+    // D:hh:mm, exactly two colons; each part a whole number in its range
+    // ("1:5:30" as well as "1:05:30").
+    const std::string text(value.GetSafeStringPtr(), value.GetLength());
+    const size_t first = text.find(':');
+    const size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    int d = 0, h = 0, m = 0;
+    const bool ok = second != std::string::npos && text.find(':', second + 1) == std::string::npos &&
+                    WholeNumber(text.substr(0, first), 7, d) &&
+                    WholeNumber(text.substr(first + 1, second - first - 1), 23, h) &&
+                    WholeNumber(text.substr(second + 1), 59, m);
     if (!ok) {
         error.Append("Invalid format for purge scheduling.\n");
         return false;
     }
-    int d = s[0] - '0';
     mode = 1;
     day = static_cast<int16_t>(d == 0 ? 0 : d == 1 ? 7 : d - 1);
     CVRDateTime now;

@@ -270,6 +270,9 @@ TEST_F(ServerOptionTest, EachServeroptionChangeIsReadBackByASecondRun) {
         {"so", {"-o1:23:45"}, {Row("Purge set to run =", "Sunday at 11:45 PM")}},
         {"so", {"-o3:07:05"}, {Row("Purge set to run =", "Tuesday at 07:05 AM")}},
         {"so", {"-o0:06:00"}, {Row("Purge set to run =", "Every day at 06:00 AM")}},
+        // The parts are whole numbers: one digit is enough, the limits hold.
+        {"so", {"-o7:5:3"}, {Row("Purge set to run =", "Saturday at 05:03 AM")}},
+        {"so", {"-o2:23:59"}, {Row("Purge set to run =", "Monday at 11:59 PM")}},
         {"so", {"-o-"}, {Row("Purge set to run =", "never")}},
     });
 }
@@ -496,6 +499,18 @@ TEST(ServerOptionRefusals, RefusedValuesSayWhyThenShowTheSyntax) {
          "serveroption error: Invalid format for purge scheduling.\n",
          "tmox serveroption"},
         {{"so", "-o1:24:00"},
+         "serveroption error: Invalid format for purge scheduling.\n",
+         "tmox serveroption"},
+        {{"so", "-o1:23:60"},
+         "serveroption error: Invalid format for purge scheduling.\n",
+         "tmox serveroption"},
+        {{"so", "-o1::30"},
+         "serveroption error: Invalid format for purge scheduling.\n",
+         "tmox serveroption"},
+        {{"so", "-o1:5:3x"},
+         "serveroption error: Invalid format for purge scheduling.\n",
+         "tmox serveroption"},
+        {{"so", "-o1:5:30:00"},
          "serveroption error: Invalid format for purge scheduling.\n",
          "tmox serveroption"},
         {{"so", "-xc", "-xm"},
