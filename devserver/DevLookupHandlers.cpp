@@ -149,6 +149,10 @@ void HandleBranchProperties(DevConnection& c, CZQRequest& request) {
     CMOXRequestGetBranchPropertiesResp response;
     if (mainline.empty()) {
         CMOXBranch* removed = RemovedBranch(DevText(ask->m_mainline), DevText(ask->m_branch), c.m_user);
+        // A mainline the server does not hold is an invalid repository; a
+        // branch it does not hold in a known mainline an invalid branch.
+        if (!removed && DevRepository::Instance().MainlineOf(DevText(ask->m_mainline)).empty())
+            return (void)c.ReplyError(request, kCmdStatusInvalidRepository, "Mainline not found.");
         if (!removed) return (void)c.ReplyError(request, kCmdStatusInvalidBranch, "Branch not found.");
         response.m_branch.reset(removed);
         return (void)c.Reply(request, response);

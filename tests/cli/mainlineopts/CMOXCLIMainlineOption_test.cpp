@@ -162,10 +162,15 @@ TEST_F(MainlineOptionRun, OwnValuesOverrideAndInheritAgain) {
     out = Ok({"mcoo", "Main", "-g"});
     EXPECT_TRUE(Has(out, "Require username for electronic signature?        No  (Inherited)\n")) << out;
 
-    // An unknown mainline.
-    auto r = Run({"mo", "Nowhere", "-k"});
-    EXPECT_EQ(1, r.exitCode);
-    EXPECT_TRUE(Has(r.err, "Branch not found.") || Has(r.err, "Unable to find mainline Nowhere.")) << r.err;
+    // An unknown mainline, read for a change or for the listing: the whole
+    // message names it, without the command's prefix.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"mo", "Nowhere", "-k"}, {"mo", "Nowhere"}, {"mcoo", "Nowhere", "-l3"}, {"muo", "Nowhere", "-g"}}) {
+        auto r = Run(args);
+        EXPECT_EQ(1, r.exitCode) << args[0];
+        EXPECT_EQ("Unable to find mainline Nowhere.\n", r.err) << args[0];
+        EXPECT_EQ("", r.out) << args[0];
+    }
 }
 
 }  // namespace
