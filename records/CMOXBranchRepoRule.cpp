@@ -39,6 +39,16 @@ CZQString CMOXBranchRepoRule::GetSummaryText(const CZQString& /*fieldText*/, boo
     return GetSummaryTextForBranch(CZQString("<Unknown Branch>"));
 }
 
+CZQString CMOXBranchRepoRule::GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names,
+                                             bool withTime) const {
+    if (!names.document) return GetSummaryText(fieldText, withTime);
+    CZQString branch;
+    if (m_currentSelected || m_branchID == kAllBranches || !names.branchName ||
+        !names.branchName(m_branchID, m_repository, branch))
+        branch = "<Invalid Branch>";
+    return GetSummaryTextForBranch(branch);
+}
+
 CZQString CMOXBranchRepoRule::GetSummaryTextForBranch(const CZQString& branchText) const {
     CZQString text("in branch [");
     if (m_currentSelected)

@@ -22,6 +22,9 @@ public:
     // "in branch [...] and repository [...]" (no branch names without a
     // document: "<Unknown Branch>").
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+    // With a document the branch's name, or "<Invalid Branch>" when the
+    // document's branch tree lacks it.
+    CZQString GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool withTime) const override;
     // The same sentence with branchText standing for a branch record id
     // (the name a caller with the branch list found, or its own marker).
     CZQString GetSummaryTextForBranch(const CZQString& branchText) const;

@@ -218,7 +218,11 @@ bool CMOXHistoryMatchRule::CanAnyEventPassRule() const {
     return std::find(m_mask.begin(), m_mask.end(), wanted) != m_mask.end();
 }
 
-CZQString CMOXHistoryMatchRule::GetSummaryText(const CZQString&, bool) const {
+CZQString CMOXHistoryMatchRule::GetSummaryText(const CZQString& fieldText, bool withTime) const {
+    return GetSummaryText(fieldText, CMOXRuleNames(), withTime);
+}
+
+CZQString CMOXHistoryMatchRule::GetSummaryText(const CZQString&, const CMOXRuleNames& terms, bool) const {
     std::string out = UserPhrase(m_userRule);
     out += " and has performed an action that [";
     out += m_negated ? "is not in list] [" : "is in list] [";
@@ -232,7 +236,7 @@ CZQString CMOXHistoryMatchRule::GetSummaryText(const CZQString&, bool) const {
             const auto type = static_cast<MOXEventType>(t);
             if (!Ticked(t) || !IsEventReportable(type)) continue;
             CZQString name(CMOXEvent::GetBasicDescription(type, false));
-            CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(name, nullptr);
+            terms.ReplaceTerms(name);
             if (!names.empty()) names += ", ";
             names += Std(name);
         }
@@ -291,11 +295,15 @@ void CMOXStateHistoryMatchRule::RemoveEventsNotPassingRule(CMOXEventList& events
     RemoveFailing(*this, events);
 }
 
-CZQString CMOXStateHistoryMatchRule::GetSummaryText(const CZQString&, bool) const {
+CZQString CMOXStateHistoryMatchRule::GetSummaryText(const CZQString& fieldText, bool withTime) const {
+    return GetSummaryText(fieldText, CMOXRuleNames(), withTime);
+}
+
+CZQString CMOXStateHistoryMatchRule::GetSummaryText(const CZQString&, const CMOXRuleNames& names, bool) const {
     std::string out = UserPhrase(m_userRule);
     out += " and has changed state to";
     out += m_stateRule.m_allItems ? std::string(" [<any signature required state>]")
-                                  : Std(m_stateRule.GetSummaryText(CZQString(), false));
+                                  : Std(m_stateRule.GetSummaryText(CZQString(), names, false));
     out += " where date";
     out += DatePhrase(m_dateRule);
     return CZQString::fromUTF8(out.c_str());

@@ -42,6 +42,8 @@ public:
     // False only for the plain "all change actions by any user" rule.
     bool DoesRuleNeedFileHistoryEventList() const override;
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+    // The action names with the document's names for the tracker's terms.
+    CZQString GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool withTime) const override;
 
     // Ticks a type, making a 41-byte mask first when there is none; types
     // outside the mask are ignored.
@@ -104,6 +106,8 @@ public:
     int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 10; }
     bool DoesRuleNeedFileHistoryEventList() const override { return true; }
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+    // The states by name.
+    CZQString GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool withTime) const override;
 
     // Add (1) and Change state (31) only.
     static bool IsEventTypeIncludedInRule(MOXEventType type);

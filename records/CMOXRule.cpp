@@ -5,8 +5,11 @@
 #include <string>
 
 #include "records/CMOXBranchRepoRule.h"
+#include "records/CMOXCodeReview.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXEvent.h"
+#include "records/CMOXFieldDisplayNameList.h"
+#include "records/CMOXState.h"
 #include "records/CMOXHistoryMatchRule.h"
 #include "records/CMOXRuleTracker.h"
 #include "records/MOX_Constants.h"
@@ -137,6 +140,14 @@ std::string JoinNames(const CZQStringList& names, const char* separator) {
 // CMOXRule
 
 CZQString CMOXRule::GetSummaryText(const CZQString& fieldText, bool /*withTime*/) const { return fieldText; }
+
+CZQString CMOXRule::GetSummaryText(const CZQString& fieldText, const CMOXRuleNames&, bool withTime) const {
+    return GetSummaryText(fieldText, withTime);
+}
+
+void CMOXRuleNames::ReplaceTerms(CZQString& text) const {
+    CMOXFieldDisplayNameList::ReplaceRenamableFieldCodesInCZQString(text, terms, document);
+}
 
 bool CMOXRule::CompareRules(const CMOXRule* other) const {
     return other && other->m_type == m_type && SameSettings(*other);
@@ -733,30 +744,50 @@ bool CMOXEventMatchRule::SameSettings(const CMOXRule& o) const {
     return !m_searchComments || m_commentPattern == r.m_commentPattern;
 }
 
-CZQString CMOXEventMatchRule::GetSummaryText(const CZQString& fieldText, bool) const {
+namespace {
+
+// The event match rule's sentence up to its event types, and its comment
+// condition.
+std::string EventTypesPhrase(const CMOXEventMatchRule& rule, const CZQString& fieldText) {
     std::string out = Std(fieldText);
-    out += m_inList ? " [is in list] [" : " [is not in list] [";
-    if (m_allEvents) {
+    out += rule.m_inList ? " [is in list] [" : " [is not in list] [";
+    if (rule.m_allEvents) {
         out += "<all events>";
-    } else if (m_eventTypes.GetCount() == 0) {
+    } else if (rule.m_eventTypes.GetCount() == 0) {
         out += "<no events>";
     } else {
-        for (uint32_t i = 1; i <= m_eventTypes.GetCount(); ++i) {
+        for (uint32_t i = 1; i <= rule.m_eventTypes.GetCount(); ++i) {
             if (i > 1) out += ", ";
             const char* name =
-                CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(m_eventTypes.GetUInt32At(i)), true);
+                CMOXEvent::GetBasicDescription(static_cast<MOXEventType>(rule.m_eventTypes.GetUInt32At(i)), true);
             out += name ? name : "";
         }
     }
-    out += "]";
-    if (m_searchComments) {
-        out += " where comment";
-        out += m_commentDoes ? " [does]" : " [does not]";
-        out += m_regularExpression ? " [match regular expression] [" : " [match] [";
-        out += Std(m_commentPattern) + "]";
-        if (m_matchCase) out += " [matching case]";
-    }
-    return Z(out);
+    return out + "]";
+}
+
+std::string CommentPhrase(const CMOXEventMatchRule& rule) {
+    if (!rule.m_searchComments) return std::string();
+    std::string out = " where comment";
+    out += rule.m_commentDoes ? " [does]" : " [does not]";
+    out += rule.m_regularExpression ? " [match regular expression] [" : " [match] [";
+    out += Std(rule.m_commentPattern) + "]";
+    if (rule.m_matchCase) out += " [matching case]";
+    return out;
+}
+
+}  // namespace
+
+CZQString CMOXEventMatchRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    return Z(EventTypesPhrase(*this, fieldText) + CommentPhrase(*this));
+}
+
+CZQString CMOXEventMatchRule::GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names,
+                                             bool withTime) const {
+    if (!names.document) return GetSummaryText(fieldText, withTime);
+    CZQString text = Z(EventTypesPhrase(*this, fieldText));
+    names.ReplaceTerms(text);
+    return Z(Std(text) + CommentPhrase(*this));
 }
 
 bool CMOXLabelMatchRule::SameSettings(const CMOXRule& o) const {
@@ -779,33 +810,90 @@ bool CMOXLocalFileStatusRule::SameSettings(const CMOXRule& o) const {
     return m_isInList == r.m_isInList && m_statusSet == r.m_statusSet;
 }
 
+CZQString CMOXLocalFileStatusRule::GetLocalStatusNameForData() const {
+    static const struct {
+        uint32_t bit;
+        const char* name;
+    } kStatuses[] = {{1, "current"}, {4, "modified"}, {8, "old"}, {2, "missing"}, {16, "unknown"}};
+    std::string out;
+    for (const auto& status : kStatuses) {
+        if (!(m_statusSet & status.bit)) continue;
+        if (!out.empty()) out += ", ";
+        out += status.name;
+    }
+    return Z(out);
+}
+
+CZQString CMOXLocalFileStatusRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    std::string out = Std(fieldText);
+    out += m_isInList ? " [is in list] [" : " [is not in list] [";
+    const CZQString names = GetLocalStatusNameForData();
+    out += names.IsEmpty() ? std::string("<empty list>") : Std(names);
+    return Z(out + "]");
+}
+
 bool CMOXRecordIDListRule::SameSettings(const CMOXRule& o) const {
     const auto& r = static_cast<const CMOXRecordIDListRule&>(o);
     return m_modifier == r.m_modifier && SameFlag(m_allItems, r.m_allItems) && m_ids == r.m_ids;
 }
 
-CZQString CMOXRecordIDListRule::GetSummaryText(const CZQString& fieldText, bool) const {
-    const bool review = m_category == kCategoryCodeReview || m_category == kCategoryCodeReviewFile;
+namespace {
+
+// The record-ID list rule's sentence, plain or with a document's names.
+std::string RecordIDListPhrase(const CMOXRecordIDListRule& rule, const CZQString& fieldText, bool document,
+                               const CMOXStateList* states) {
+    const uint32_t field = rule.m_fieldID;
+    const bool review =
+        rule.m_category == CMOXRule::kCategoryCodeReview || rule.m_category == CMOXRule::kCategoryCodeReviewFile;
     std::string out = Std(fieldText);
-    out += m_modifier == 0 ? " [is in list] [" : " [is not in list] [";
-    if (m_allItems) {
-        if (review)
-            out += m_fieldID == 4 ? "<all statuses>" : "<all items>";
+    out += rule.m_modifier == 0 ? " [is in list] [" : " [is not in list] [";
+    if (rule.m_allItems) {
+        if (field == 4)
+            out += review ? "<all statuses>" : "<all items>";
+        else if (review && !document)
+            out += "<all items>";
         else
-            out += m_fieldID == 11 ? "<all states>" : m_fieldID == 5 ? "<all types>" : "<all items>";
-    } else if (m_fieldID == 5 && !review) {
-        for (uint32_t i = 1; i <= m_ids.GetCount(); ++i) {
-            if (i > 1) out += ",";
-            out += Std(GetDescriptionForFileType(static_cast<enumMOXFileType>(m_ids.GetUInt32At(i)), false));
-        }
-        if (m_ids.GetCount() == 0) out += "<empty list>";
-    } else {
-        for (uint32_t i = 1; i <= m_ids.GetCount(); ++i) {
-            if (i > 1) out += ", ";
-            out += std::to_string(m_ids.GetUInt32At(i));
-        }
+            out += field == 11 ? "<all states>" : field == 5 ? "<all types>" : "<all items>";
+        return out + "]";
     }
-    return Z(out + "]");
+    const uint32_t count = rule.m_ids.GetCount();
+    std::vector<std::string> items;
+    const char* separator = ", ";
+    if (field == 5 && !review) {
+        if (!document) separator = ",";
+        for (uint32_t i = 1; i <= count; ++i)
+            items.push_back(
+                Std(GetDescriptionForFileType(static_cast<enumMOXFileType>(rule.m_ids.GetUInt32At(i)), false)));
+    } else if (field == 4 && review) {
+        for (uint32_t i = 1; i <= count; ++i) {
+            CZQString text;
+            CMOXCodeReview::GetCodeReviewStatusText(static_cast<int32_t>(rule.m_ids.GetUInt32At(i)), text);
+            items.push_back(Std(text));
+        }
+    } else if (field == 11 && document && states) {
+        for (uint32_t i = 1; i <= count; ++i) {
+            const uint32_t id = rule.m_ids.GetUInt32At(i);
+            const CMOXState* state = states->FindStateWithStateID(id);
+            items.push_back(state ? Std(state->GetName()) : "<id: " + std::to_string(id) + ">");
+        }
+    } else {
+        for (uint32_t i = 1; i <= count; ++i) items.push_back(std::to_string(rule.m_ids.GetUInt32At(i)));
+        for (size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
+        return out + "]";
+    }
+    if (items.empty()) out += "<empty list>";
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? separator : "") + items[i];
+    return out + "]";
+}
+
+}  // namespace
+
+CZQString CMOXRecordIDListRule::GetSummaryText(const CZQString& fieldText, bool) const {
+    return Z(RecordIDListPhrase(*this, fieldText, false, nullptr));
+}
+
+CZQString CMOXRecordIDListRule::GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool) const {
+    return Z(RecordIDListPhrase(*this, fieldText, names.document, names.states));
 }
 
 bool CMOXRuleList::GetDoesRuleListContainDeletedCustomFields(const CMOXCustomFieldList* customFields) const {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,29 @@
 #include "foundation/text/CZQString.h"
 
 class CMOXCustomFieldList;
+class CMOXFieldDisplayNameList;
 class CMOXFileListObj;
+class CMOXSecurityGroupList;
+class CMOXStateList;
+
+// What a client document knows that the sentences of rules name: the
+// tracker's names for its terms, the custom field definitions, the workflow
+// states, the security groups and the branches. A default value stands for
+// no document.
+struct CMOXRuleNames {
+    bool document = false;
+    const CMOXFieldDisplayNameList* terms = nullptr;  // null: the built-in names
+    const CMOXCustomFieldList* customFields = nullptr;
+    const CMOXStateList* states = nullptr;
+    const CMOXSecurityGroupList* groups = nullptr;
+    // The name of the branch with that record id in the mainline the
+    // repository path begins with; false when there is no such branch (or no
+    // branch tree to look in).
+    std::function<bool(uint32_t branchID, const CZQString& repository, CZQString& name)> branchName;
+
+    // The tracker's term codes in the text replaced by these names.
+    void ReplaceTerms(CZQString& text) const;
+};
 
 class CMOXRule : public CItemWithDBRecordId {
 public:
@@ -79,6 +102,9 @@ public:
     // bracketed operators and values. Kinds that need the client document
     // for names give their plain form here.
     virtual CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const;
+    // The sentence with the names a client document gives; the kinds that
+    // name nothing give the plain sentence.
+    virtual CZQString GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool withTime) const;
 
     int32_t GetRuleType() const { return m_type; }
     // A deep copy through the wire form; the caller owns it.
@@ -222,6 +248,9 @@ public:
     static void GetPeriodRange(int16_t period, CVRDateTime& start, CVRDateTime& end);
     static void GetUnitRange(int16_t unit, int32_t count, CVRDateTime& start, CVRDateTime& end);
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+    // On a date/time custom field the definition's include-time setting
+    // decides whether times are shown.
+    CZQString GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool withTime) const override;
 
     CVRDateTime m_from;
     CVRDateTime m_through;
@@ -267,7 +296,10 @@ public:
     uint8_t m_regularExpression = 0;
     uint8_t m_matchCase = 0;
     CZQString m_commentPattern;
+    // The event names keep the tracker's term codes ("Attach to %DFLS_L%").
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+    // The term codes replaced in all but the comment pattern.
+    CZQString GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool withTime) const override;
 
 protected:
     bool SameSettings(const CMOXRule& other) const override;
@@ -298,6 +330,10 @@ public:
     bool WriteMembersToReqBuffer(CZQReqBuffer& buffer) const override;
     bool ReadMembersFromReqBuffer(CZQReqBuffer& buffer) override;
     int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
+    // The names of the statuses in the set, in the order current, modified,
+    // old, missing, unknown, joined by ", "; empty for none.
+    CZQString GetLocalStatusNameForData() const;
+    CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
 
     uint32_t m_statusSet = 16;
     bool m_isInList = true;
@@ -314,6 +350,9 @@ public:
     int32_t CalculateRelativeSpeedWeighting() override { return m_weight = 5; }
     bool DoesDataPassThisRule(uint32_t id) const;
     CZQString GetSummaryText(const CZQString& fieldText, bool withTime) const override;
+    // The workflow states by name ("<id: 7>" for an id no state has), the
+    // file types joined by ", ".
+    CZQString GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool withTime) const override;
 
     CAdvDynamicArray m_ids{4};
     int16_t m_modifier = 0;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "records/CMOXRule.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "foundation/wire/CZQReqBuffer.h"
 
 namespace {
@@ -243,4 +244,13 @@ CZQString CMOXDateTimeRule::GetSummaryText(const CZQString& fieldText, bool with
         out += m_unit >= 0 && m_unit <= 9 ? kUnitPhrases[m_unit] : "] [years]";
     }
     return CZQString::fromUTF8(out.c_str());
+}
+
+CZQString CMOXDateTimeRule::GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names,
+                                          bool withTime) const {
+    const CMOXCustomField* field =
+        names.customFields ? names.customFields->FindCustomFieldWithFieldID(m_fieldID) : nullptr;
+    const auto* date = field && field->GetType() == 6 ? dynamic_cast<const CMOXCustomDateTimeField*>(field) : nullptr;
+    if (date) withTime = date->IncludesTime();
+    return GetSummaryText(fieldText, withTime);
 }

@@ -129,6 +129,14 @@ CZQString CMOXZQItemNumberRule::GetSummaryText(const CZQString& fieldText,
     return GetSummaryText(field, false);
 }
 
+CZQString CMOXZQItemNumberRule::GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names,
+                                               bool withTime) const {
+    if (!names.document) return GetSummaryText(fieldText, withTime);
+    CZQString field = fieldText;
+    names.ReplaceTerms(field);
+    return GetSummaryText(field, false);
+}
+
 bool CMOXZQItemNumberRule::SameSettings(const CMOXRule& o) const {
     const auto& r = static_cast<const CMOXZQItemNumberRule&>(o);
     return m_firstNumber == r.m_firstNumber && m_secondNumber == r.m_secondNumber && (m_is != 0) == (r.m_is != 0) &&
@@ -225,6 +233,10 @@ CZQString CMOXGroupIdRule::GetSummaryText(const CZQString& fieldText, const CMOX
         out += JoinIds(m_ids);
     }
     return Z(out + "]");
+}
+
+CZQString CMOXGroupIdRule::GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool) const {
+    return GetSummaryText(fieldText, names.document ? names.groups : nullptr);
 }
 
 bool CMOXGroupIdRule::SameSettings(const CMOXRule& o) const {

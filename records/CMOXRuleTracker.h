@@ -41,6 +41,7 @@ public:
     // The same with the tracker's renamable terms in the field name replaced
     // by the connection's names (the built-in terms without a list).
     CZQString GetSummaryText(const CZQString& fieldText, const CMOXFieldDisplayNameList* terms) const;
+    CZQString GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool withTime) const override;
 
     uint32_t m_firstNumber = 0;
     uint32_t m_secondNumber = 0;
@@ -89,6 +90,7 @@ public:
     // for an ID it lacks, "<empty list>" for no IDs); the numbers otherwise
     // and without a list.
     CZQString GetSummaryText(const CZQString& fieldText, const CMOXSecurityGroupList* groups) const;
+    CZQString GetSummaryText(const CZQString& fieldText, const CMOXRuleNames& names, bool withTime) const override;
 
     CAdvDynamicArray m_ids{4};
     int16_t m_modifier = 0;

@@ -31,6 +31,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
+#include "gui/models/MOXRuleSummary.h"
 #include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXExternalIssueAttachment.h"
 #include "records/CMOXNamedFilter.h"
@@ -370,15 +371,7 @@ QString CMOXFilterEditDlg::GetStringForRule(CMOXClientDoc* doc, const CMOXRule* 
         else if (const char* text = LabelOfField(rule->m_fieldID))
             label = text;
     }
-    switch (rule->GetRuleType()) {
-        case CMOXRule::kRuleGroupId: {
-            std::shared_ptr<CMOXSecurityGroupList> groups;
-            if (doc && doc->ClientCache()) groups = doc->ClientCache()->GetSecurityGroupSummaryList(nullptr);
-            return ToShownQText(static_cast<const CMOXGroupIdRule*>(rule)->GetSummaryText(label, groups.get()), false);
-        }
-        default:
-            return ToShownQText(rule->GetSummaryText(label, true), false);
-    }
+    return ToShownQText(MOXRuleSummaryText(rule, label, doc, true), false);
 }
 
 QString CMOXFilterEditDlg::GetSummaryTextForFilter(CMOXClientDoc* doc, const CMOXNamedFilter* filter) {
@@ -424,8 +417,7 @@ void CMOXFilterEditDlg::GetFilterToDlg() {
         item->setCheckState(Qt::Checked);
         CZQString label(kRows[row].label);
         if (tracker || row == kRowExternalId || row == 13) QtReplaceRenamableFieldCodesInCZQString(label, doc);
-        CZQString text = rule->GetSummaryText(label, true);
-        if (tracker || row == 13) QtReplaceRenamableFieldCodesInCZQString(text, doc);
+        CZQString text = MOXRuleSummaryText(rule, label, doc, true);
         item->setText(ToShownQText(text, false));
     }
     m_editSummary->setPlainText(GetSummaryTextForFilter(doc, m_filter.get()));
@@ -448,7 +440,7 @@ void CMOXFilterEditDlg::GetFilterToDlg() {
             if (!rule && !removed && field->IsMarkedForDeletion()) continue;
             QString text;
             if (rule || removed)
-                text = ToShownQText((rule ? rule : removed)->GetSummaryText(field->GetName(), true), false);
+                text = ToShownQText(MOXRuleSummaryText(rule ? rule : removed, field->GetName(), doc, true), false);
             else
                 text = ToShownQText(CMOXRule::GetDefaultSummaryStringForCustomField(field), false);
             auto* item = new QListWidgetItem(text, list);

@@ -11,6 +11,10 @@
 
 #include "records/CMOXBranchRepoRule.h"
 #include "records/CMOXCustomFieldDefinition.h"
+#include "records/CMOXFieldDisplayNameList.h"
+#include "records/CMOXHistoryMatchRule.h"
+#include "records/CMOXSecurityGroup.h"
+#include "records/CMOXState.h"
 #include "records/CMOXFileListObj.h"
 #include "records/CMOXNamedFilter.h"
 #include "records/CMOXRuleTracker.h"
@@ -432,12 +436,150 @@ TEST(CMOXRule, Sentences) {
     EXPECT_EQ("Filename [is in list] [<all events>] where comment [does] [match] [fix]", text(e));
     CMOXLabelMatchRule lab;
     EXPECT_EQ("Filename [does] [match] [<empty expression>]", text(lab));
+    CMOXLocalFileStatusRule status(16);
+    EXPECT_EQ("Filename [is in list] [unknown]", text(status));
+    status.m_statusSet = 0;
+    EXPECT_EQ("Filename [is in list] [<empty list>]", text(status));
+    status.m_statusSet = 16 | 8 | 4 | 2 | 1 | 64;
+    status.m_isInList = false;
+    EXPECT_EQ("Filename [is not in list] [current, modified, old, missing, unknown]", text(status));
 
     std::unique_ptr<CMOXCustomField> box(CMOXCustomFieldList::CreateCustomeFieldItem(7));
     box->SetName(CZQString("Reviewed"));
     EXPECT_STREQ("Reviewed [is checked]",
                  CMOXRule::GetDefaultSummaryStringForCustomField(box.get()).GetSafeStringPtr());
     EXPECT_STREQ("", CMOXRule::GetDefaultSummaryStringForCustomField(nullptr).GetSafeStringPtr());
+}
+
+// The sentences with a document's names next to the plain ones: states,
+// code review statuses, file types, branches, the tracker's terms (never in
+// a comment pattern), a date field's own include-time setting.
+TEST(CMOXRule, SentencesWithTheDocumentsNames) {
+    CMOXStateList states;
+    states.AddState(new CMOXState(7, CZQString("Review")));
+    CMOXSecurityGroupList groups;
+    auto* builders = new CMOXSecurityGroup();
+    builders->SetDBRecordID(3);
+    builders->m_name = CZQString("Builders");
+    groups.AddMOXSecurityGroupToList(builders);
+    CMOXFieldDisplayNameList terms;
+    terms.AddDisplayName(new CMOXFieldDisplayName(26002, CZQString("ticket")));
+    CMOXCustomFieldList fields;
+    fields.AddCustomField(new CMOXCustomDateTimeField(1005, false, CZQString("Due")));
+    CMOXRuleNames names;
+    names.document = true;
+    names.terms = &terms;
+    names.customFields = &fields;
+    names.states = &states;
+    names.groups = &groups;
+    names.branchName = [](uint32_t id, const CZQString& repository, CZQString& name) {
+        if (id != 5 || repository.Compare("$/Main/src") != 0) return false;
+        name = "Dev";
+        return true;
+    };
+    CMOXRuleNames noBranches = names;
+    noBranches.branchName = nullptr;
+
+    auto ids = [](CMOXRecordIDListRule* rule, std::vector<uint32_t> values) {
+        for (uint32_t v : values) rule->m_ids.AddUInt32(v);
+        return rule;
+    };
+    auto review = [](CMOXRecordIDListRule* rule) {
+        rule->m_category = CMOXRule::kCategoryCodeReview;
+        return rule;
+    };
+    auto all = [](CMOXRecordIDListRule* rule) {
+        rule->m_allItems = 1;
+        return rule;
+    };
+    auto branch = [](uint32_t id) {
+        auto* rule = new CMOXBranchRepoRule();
+        rule->m_branchID = id;
+        rule->m_repository = CZQString("$/Main/src");
+        return rule;
+    };
+    auto event = new CMOXEventMatchRule();
+    event->m_eventTypes.AddUInt32(9);
+    event->m_searchComments = 1;
+    event->m_commentPattern = CZQString("%DFLS_L%");
+    auto history = new CMOXHistoryMatchRule();
+    history->AddEventTypeToRule(kMOXEventAttachedToDefect);
+    auto stateHistory = new CMOXStateHistoryMatchRule();
+    stateHistory->m_stateRule.m_ids.AddUInt32(7);
+    auto groupRule = new CMOXGroupIdRule(CMOXGroupIdRule::kFieldSecurityGroupName);
+    groupRule->m_ids.AddUInt32(3);
+
+    const struct {
+        const char* row;
+        std::unique_ptr<CMOXRule> rule;
+        const CMOXRuleNames* names;
+        const char* plain;
+        const char* named;
+    } rows[] = {
+        {"states", std::unique_ptr<CMOXRule>(ids(new CMOXRecordIDListRule(11), {7, 99})), &names,
+         "F [is in list] [7, 99]", "F [is in list] [Review, <id: 99>]"},
+        {"no states", std::unique_ptr<CMOXRule>(new CMOXRecordIDListRule(11)), &names, "F [is in list] []",
+         "F [is in list] [<empty list>]"},
+        {"file types", std::unique_ptr<CMOXRule>(ids(new CMOXRecordIDListRule(5), {2, 3})), &names,
+         "F [is in list] [Text,Binary]", "F [is in list] [Text, Binary]"},
+        {"review statuses", std::unique_ptr<CMOXRule>(review(ids(new CMOXRecordIDListRule(4), {2, 4}))), &names,
+         "F [is in list] [Awaiting review, Approved]", "F [is in list] [Awaiting review, Approved]"},
+        {"no review statuses", std::unique_ptr<CMOXRule>(review(new CMOXRecordIDListRule(4))), &names,
+         "F [is in list] [<empty list>]", "F [is in list] [<empty list>]"},
+        {"all states of a review field", std::unique_ptr<CMOXRule>(review(all(new CMOXRecordIDListRule(11)))),
+         &names, "F [is in list] [<all items>]", "F [is in list] [<all states>]"},
+        {"all of field 4", std::unique_ptr<CMOXRule>(all(new CMOXRecordIDListRule(4))), &names,
+         "F [is in list] [<all items>]", "F [is in list] [<all items>]"},
+        {"branch found", std::unique_ptr<CMOXRule>(branch(5)), &names,
+         "in branch [<Unknown Branch>] and repository [$/Main/src]", "in branch [Dev] and repository [$/Main/src]"},
+        {"branch not found", std::unique_ptr<CMOXRule>(branch(6)), &names,
+         "in branch [<Unknown Branch>] and repository [$/Main/src]",
+         "in branch [<Invalid Branch>] and repository [$/Main/src]"},
+        {"no branch tree", std::unique_ptr<CMOXRule>(branch(5)), &noBranches,
+         "in branch [<Unknown Branch>] and repository [$/Main/src]",
+         "in branch [<Invalid Branch>] and repository [$/Main/src]"},
+        {"all branches", std::unique_ptr<CMOXRule>(branch(CMOXBranchRepoRule::kAllBranches)), &names,
+         "in branch [<all branches>] and repository [$/Main/src]",
+         "in branch [<all branches>] and repository [$/Main/src]"},
+        {"event terms", std::unique_ptr<CMOXRule>(event), &names,
+         "F [is in list] [Attach to %DFLS_L%] where comment [does] [match] [%DFLS_L%]",
+         "F [is in list] [Attach to ticket] where comment [does] [match] [%DFLS_L%]"},
+        {"history terms", std::unique_ptr<CMOXRule>(history), &names,
+         "where user [is in list] [<no users>] and has performed an action that [is in list] [Attach to issue] "
+         "where date [is] [all dates]",
+         "where user [is in list] [<no users>] and has performed an action that [is in list] [Attach to ticket] "
+         "where date [is] [all dates]"},
+        {"state history", std::unique_ptr<CMOXRule>(stateHistory), &names,
+         "where user [is in list] [<no users>] and has changed state to [is in list] [7] where date [is] [all dates]",
+         "where user [is in list] [<no users>] and has changed state to [is in list] [Review] where date [is] "
+         "[all dates]"},
+        {"groups", std::unique_ptr<CMOXRule>(groupRule), &names, "F [is in list] [3]", "F [is in list] [Builders]"},
+    };
+    const CZQString field("F");
+    for (const auto& row : rows) {
+        EXPECT_STREQ(row.plain, row.rule->GetSummaryText(field, true).GetSafeStringPtr()) << row.row;
+        EXPECT_STREQ(row.plain, row.rule->GetSummaryText(field, CMOXRuleNames(), true).GetSafeStringPtr()) << row.row;
+        EXPECT_STREQ(row.named, row.rule->GetSummaryText(field, *row.names, true).GetSafeStringPtr()) << row.row;
+    }
+
+    // A date field without times shows dates only, whatever the caller asks.
+    CMOXDateTimeRule due(1005);
+    due.m_mode = 1;
+    due.m_comparison = 3;
+    due.m_from.SetDateTime(2024, 3, 5, 14, 30, 0);
+    CZQString date, dateTime;
+    due.m_from.GetShortDateLocal(date);
+    due.m_from.GetShortDateTimeLocal(dateTime);
+    ASSERT_STRNE(date.GetSafeStringPtr(), dateTime.GetSafeStringPtr());
+    EXPECT_EQ("Due [is] [after] [" + std::string(dateTime.GetSafeStringPtr()) + "]",
+              due.GetSummaryText(CZQString("Due"), true).GetSafeStringPtr());
+    EXPECT_EQ("Due [is] [after] [" + std::string(date.GetSafeStringPtr()) + "]",
+              due.GetSummaryText(CZQString("Due"), names, true).GetSafeStringPtr());
+    CMOXDateTimeRule other(1006);
+    other.CopyFrom(due);
+    other.m_fieldID = 1006;
+    EXPECT_EQ("Due [is] [after] [" + std::string(dateTime.GetSafeStringPtr()) + "]",
+              other.GetSummaryText(CZQString("Due"), names, true).GetSafeStringPtr());
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "gui/framework/widgets/CMOXRuleListWidget.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
+#include "gui/models/MOXRuleSummary.h"
 #include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "gui/models/CMOXBranchTreeModel.h"
@@ -596,9 +597,7 @@ QString CMOXEditReportDlg::GetSummaryTextForRule(CMOXClientDoc* doc, CMOXRule* r
                 QtReplaceRenamableFieldCodesInCZQString(field, doc);
         }
     }
-    CZQString text = rule->GetSummaryText(field, true);
-    QtReplaceRenamableFieldCodesInCZQString(text, doc);
-    return ToShownQText(text, false);
+    return ToShownQText(MOXRuleSummaryText(rule, field, doc, true), false);
 }
 
 QString CMOXEditReportDlg::GetSummaryTextForRules(CMOXClientDoc* doc, CMOXRuleList* rules, bool securityGroup) {
@@ -622,9 +621,8 @@ void CMOXEditReportDlg::UpdateRestrictionListItemWithRuleSummary(int row, CMOXRu
         QListWidgetItem* item = m_listFilter->item(i);
         if (item->data(Qt::UserRole).toUInt() != static_cast<uint32_t>(row)) continue;
         item->setCheckState(Qt::Checked);
-        CZQString text = rule->GetSummaryText(CZQString(kRows[row].prefix), true);
-        QtReplaceRenamableFieldCodesInCZQString(text, GetClientDoc());
-        item->setText(ToShownQText(text, false));
+        item->setText(
+            ToShownQText(MOXRuleSummaryText(rule, CZQString(kRows[row].prefix), GetClientDoc(), true), false));
         return;
     }
 }

@@ -254,6 +254,44 @@ private slots:
         }
     }
 
+    // Edit on a filter of workflow states: its row and the summary name the
+    // server's states ("<id: 9>" for one the server has not), not their ids.
+    void stateRestrictionNamesTheStates() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        {
+            std::unique_ptr<CMOXNamedFilter> filter(new CMOXNamedFilter());
+            filter->m_name = CZQString("Reviewing");
+            auto* states = new CMOXRecordIDListRule(11);
+            states->m_ids.AddUInt32(2);
+            states->m_ids.AddUInt32(9);
+            filter->Rules().AddRule(states);
+            QCOMPARE(int(window.ClientCache()->AddNamedFilter(filter.get())), 0);
+        }
+        QString row, summary;
+        Driver driver({On<CMOXFiltersDlg>([](CMOXFiltersDlg& d) {
+                           QVERIFY(SelectRow(*d.m_treeFilters, "Reviewing"));
+                           d.m_buttonEdit->click();
+                       }),
+                       On<CMOXFilterEditDlg>([&](CMOXFilterEditDlg& d) {
+                           row = d.m_listRestrictions->item(12)->text();
+                           summary = d.m_editSummary->toPlainText();
+                           d.reject();
+                       }),
+                       On<CMOXFiltersDlg>([](CMOXFiltersDlg& d) { d.m_buttonClose->click(); })});
+        const QStringList shown = driver.Run([&] { Command(window, &CMOXActions::actionFilters)->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(row, QString("state [is in list] [In Review, <id: 9>]"));
+        QCOMPARE(summary, QString("Filter applies to files and state [is in list] [In Review, <id: 9>]"));
+    }
+
     // A filter whose name holds a right-to-left override and a line feed:
     // the Filters list and the editor's name show it escaped, and saved with
     // the name left as it shows, the filter keeps its own name.
