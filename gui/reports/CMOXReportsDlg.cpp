@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include "comms/CMOXComms.h"
+#include "gui/admin/reporteditor/CMOXEditReportDlg.h"
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/text/StringUtils.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -301,17 +302,6 @@ void CMOXReportsDlg::slotSearchTextEntered(const QString& text) {
     if (m_listReports) m_listReports->FilterTopLevelItemsByTextWithColumns(text, {0, 1, 2, 3, 4, 5});
 }
 
-CZQString CMOXReportsDlg::SummaryOf(const CMOXReport* report) const {
-    QString text;
-    for (uint32_t i = 1; report && i <= report->m_listRules.GetCount(); ++i) {
-        const CMOXRule* rule = report->m_listRules.FetchRuleAt(i);
-        if (!rule) continue;
-        if (!text.isEmpty()) text += QStringLiteral(" and\n");
-        text += ToQString(rule->GetSummaryText(CZQString(), true));
-    }
-    return CZQStringFromQString(text);
-}
-
 void CMOXReportsDlg::slotUpdateButtonEnables() {
     m_editSummary->clear();
     int count = 0;
@@ -352,7 +342,8 @@ void CMOXReportsDlg::slotUpdateButtonEnables() {
         remove = duplicate = editRight;
         run = true;
         if (first->GetReportType() != kReportTypeExternal) {
-            m_editSummary->setPlainText(ToShownQText(SummaryOf(first), true));
+            m_editSummary->setPlainText(CMOXEditReportDlg::GetSummaryTextForRules(
+                GetClientDoc(), &first->m_listRules, first->GetReportType() == kReportTypeSecurityGroup));
             CMOXClientCacheManager* cache = m_main ? m_main->ClientCache() : nullptr;
             const std::shared_ptr<CMOXCustomFieldList> fields =
                 cache ? cache->GetCustomFieldDefinitions(nullptr) : nullptr;

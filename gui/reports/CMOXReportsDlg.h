@@ -128,7 +128,6 @@ private:
     void LocationFor(const CMOXReport* report, CZQString& branch, CZQString& repository) const;
     // The parent of sub-dialogs: this one when shown, else its parent.
     QWidget* Owner();
-    CZQString SummaryOf(const CMOXReport* report) const;
     bool HasRight(uint32_t command) const;
 
     MOXMainWindowHost* m_main;

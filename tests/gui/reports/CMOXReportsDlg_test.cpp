@@ -119,7 +119,7 @@ private slots:
         QVERIFY(runEnabled);
         QVERIFY(pluginEnabled);
         QVERIFY(!pluginOther);
-        QVERIFY2(!summary.isEmpty(), "a summary of the rules");
+        QCOMPARE(summary, QString("Report on files in branch [<current selected>] and repository [<current selected>]"));
         QVERIFY(session.window().IsRefreshAllowed());
     }
 
