@@ -426,6 +426,10 @@ private slots:
         bool accepted = false;
         tmoxqtest::Driver driver({tmoxqtest::On<CMOXSetTabWidthDlg>([&](CMOXSetTabWidthDlg& dialog) {
             QCOMPARE(dialog.GetTabWidth(), 4);
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Set Tab Width"));
+            QCOMPARE(dialog.GetSpinBox()->text(), QStringLiteral("4 spaces"));
+            dialog.SetInitialTabWidth(0);
+            QCOMPARE(dialog.GetTabWidth(), 1);
             dialog.GetSpinBox()->setValue(1);
             QCOMPARE(dialog.GetSpinBox()->text(), QStringLiteral("1 space"));
             dialog.GetSpinBox()->setValue(100);
