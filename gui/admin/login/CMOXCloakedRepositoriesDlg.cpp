@@ -148,7 +148,7 @@ void CMOXCloakedRepositoriesDlg::slotDoUncloak() {
     CMOXClientDoc* doc = GetClientDoc();
     if (!doc) return;
     if (!VRMessageBoxYesNo("Are you sure you want to uncloak the selected repositories?", this, false,
-                           CZQString("Uncloak Repository"), QMessageBox::Warning))
+                           CZQString("Uncloak Respository"), QMessageBox::Warning))
         return;
     // The texts first: the refill below deletes the rows.
     QList<QPair<CZQString, CZQString>> chosen;
