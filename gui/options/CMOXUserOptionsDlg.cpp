@@ -134,7 +134,7 @@ void CMOXUserOptionsDlg::InitializeControls() {
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_frameServerConnectDefault, m_frameHelpSettingsDefault, m_frameTextFileFormatDefault,
              m_comboFileCompareDefault, m_comboViewHtmlReportsInBrowserDefault, m_frameGuiffyConfigDefault,
-             m_frameMSWordConfigDefault, m_frameCodeReviewerConfigDefault, m_frameDiffMergeDefault,
+             m_frameMSWordConfigDefault, m_frameCodeReviewerDefault, m_frameDiffMergeDefault,
              m_frameViewEditFileDefault, m_comboViewEditTabWidthDefault, m_frameAddFilesExtensionsDefault, m_frameSourceTreeGeneralDefault,
              m_frameDefaultDoubleClickActionDefault, m_frameDefaultDragDropAction, m_frameThumbnailFileDetailsDefault,
              m_comboShowPopUpFileInfoDefault, m_framePopUpFileDetailsDefault})

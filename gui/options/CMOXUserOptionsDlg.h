@@ -177,7 +177,7 @@ struct Ui_UserOptions {
     QRadioButton* m_radioCompareAndMerge = nullptr;
     QRadioButton* m_radioSideBySide = nullptr;
     QGroupBox* m_groupCodeReviewer = nullptr;
-    QFrame* m_frameCodeReviewerConfigDefault = nullptr;
+    QFrame* m_frameCodeReviewerDefault = nullptr;
     QComboBox* m_comboCodeReviewerConfigDefault = nullptr;
     QLabel* m_labelCodeReviewerIgnore = nullptr;
     QCheckBox* m_checkCodeReviewerIgnoreCase = nullptr;
@@ -559,7 +559,7 @@ private:
     std::vector<QAbstractButton*> EOLControls() const;
     std::vector<QAbstractButton*> ReviewAlgorithmRadios() const;
     bool AskFolderAnyway(const char* question);
-    bool AskDeleteSettings();
+    bool AskDeleteSettings(const char* what);
     // The filter rows selected, by 1-based index, in list order.
     std::vector<uint32_t> SelectedFilterIndexes() const;
     void SelectFilterRows(const std::vector<uint32_t>& indexes);

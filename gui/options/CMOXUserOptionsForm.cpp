@@ -160,7 +160,7 @@ void Ui_UserOptions::setupUi(QDialog* dialog) {
         {&m_frameViewEditFileDefault, m_comboViewEditFileDefault},
         {&m_frameAddFilesExtensionsDefault, m_comboAddFilesExtensionsDefault},
         {&m_frameMSWordConfigDefault, m_comboMSWordConfigDefault},
-        {&m_frameCodeReviewerConfigDefault, m_comboCodeReviewerConfigDefault},
+        {&m_frameCodeReviewerDefault, m_comboCodeReviewerConfigDefault},
         {&m_frameSourceTreeGeneralDefault, m_comboSourceTreeGeneralDefault},
         {&m_frameDefaultDoubleClickActionDefault, m_comboDefaultDoubleClickActionDefault},
         {&m_frameDefaultDragDropAction, m_comboDefaultDragDropAction},
@@ -168,6 +168,49 @@ void Ui_UserOptions::setupUi(QDialog* dialog) {
         {&m_framePopUpFileDetailsDefault, m_comboPopUpFileDetailsDefault},
     };
     for (const auto& frame : frames) *frame.first = qobject_cast<QFrame*>(frame.second->parentWidget());
+    // The controls whose accessible texts are not their visible text by the
+    // rule of the page helpers (both empty: none at all).
+    static const struct {
+        const char* object;
+        const char* name;
+        const char* description;
+    } kOwnTexts[] = {
+        {"m_checkAlwaysUser", "always login with this username check box", "Always login with this username"},
+        {"m_radioWindowsFmt", "use windows end of line termination radio button",
+         "use windows end of line termination"},
+        {"m_radioUnixFmt", "use unix end of line termination radio button", "use unix end of line termination"},
+        {"m_radioMacFmt", "use macintosh O S 9 end of line termination radio button",
+         "use macintosh OS 9 end of line termination"},
+        {"m_checkAppendEOL", "append end of line if necessary check box", "append end of line if necessary"},
+        {"m_comboGuiffyConfigDefault", "Guiffy configuration client default combo box",
+         "Select Guiffy configuration client default"},
+        {"m_editJavaRuntimePath", "Java runtime path editable text", "Enter java runtime path"},
+        {"m_buttonBrowseJavaRuntimePath", "browse push button", "browse"},
+        {"m_editGuiffyPath", "Guiffy path editable text", "Enter guiffy path"},
+        {"m_buttonBrowseGuiffyPath", "browse push button", "browse"},
+        {"m_spinGuiffyHeap", "Allow guiffy to use up to spin box", "Allow guiffy to use up to "},
+        {"m_comboGuiffyLanguage", "Guiffy language combo box", "Select guiffy language"},
+        {"m_checkResetGuiffyToolbars", "Use tavrin mox default guiffy toolbars check box",
+         "Use Tavrin mox default guiffy toolbars"},
+        {"m_comboMSWordConfigDefault", "Microsoft Word configuration client default combo box",
+         "Select Microsoft Word configuation client default"},
+        {"m_radioCompareAndMerge", "compare and merge radio button", "compare and merge"},
+        {"m_radioSideBySide", "side by side radio button", "side by side"},
+        {"m_groupCodeReviewer", "", ""},
+        {"m_comboCodeReviewerConfigDefault", "Code Review configuration default combo box",
+         "Select Code Review configuration default"},
+        {"m_checkCodeReviewerIgnoreCase", "", ""},
+        {"m_checkCodeReviewerIgnoreWS", "", ""},
+        {"m_checkCodeReviewerIgnoreWSAmount", "", ""},
+        {"m_radioCodeReviewerDiffAlgorithmNormal", "", ""},
+        {"m_radioCodeReviewerDiffAlgorithmMin", "", ""},
+        {"m_radioCodeReviewerDiffAlgorithmSpeed", "", ""},
+    };
+    for (const auto& own : kOwnTexts)
+        if (auto* w = m_tabwidgetUserOptions->findChild<QWidget*>(QString::fromLatin1(own.object))) {
+            w->setAccessibleName(*own.name ? Tr(own.name) : QString());
+            w->setAccessibleDescription(*own.description ? Tr(own.description) : QString());
+        }
 
     auto* buttons = new QHBoxLayout();
     buttons->addItem(HSpacer());
@@ -508,7 +551,7 @@ void Ui_UserOptions::SetupApplicationSettings(QDialog*) {
 
     m_groupCodeReviewer = Group(m_tabApplicationSettings, "m_groupCodeReviewer", "Code Review Configuration");
     auto* review = new QGridLayout(m_groupCodeReviewer);
-    review->addWidget(DefaultFrame(m_groupCodeReviewer, "m_frameCodeReviewerConfigDefault",
+    review->addWidget(DefaultFrame(m_groupCodeReviewer, "m_frameCodeReviewerDefault",
                                    "m_comboCodeReviewerConfigDefault", "Code review configuration",
                                    m_comboCodeReviewerConfigDefault),
                       0, 0, 1, 3);

@@ -137,7 +137,7 @@ void CMOXUserOptionsDlg::slotDiffMergeEdit() {
 }
 
 void CMOXUserOptionsDlg::slotDiffMergeDelete() {
-    if (!AskDeleteSettings()) return;
+    if (!AskDeleteSettings("settings")) return;
     for (QTreeWidgetItem* item : m_listDiffMergeApps->selectedItems()) {
         const CMOXDiffMergeSettings* row = RowOf<CMOXDiffMergeSettings>(item);
         if (!row || ProtectedDiffMerge(*row) || row->IsRequired()) continue;
@@ -146,9 +146,11 @@ void CMOXUserOptionsDlg::slotDiffMergeDelete() {
     UpdateDiffMergeSettings();
 }
 
-bool CMOXUserOptionsDlg::AskDeleteSettings() {
-    CVRMessageBox box(CZQString("Are you sure you want to delete the selected settings?\nThere is no undo available."),
-                      this, g_ppixmapOptions, CVRMessageBox::MBNo, CVRMessageBox::MBYes);
+bool CMOXUserOptionsDlg::AskDeleteSettings(const char* what) {
+    CZQString text("Are you sure you want to delete the selected ");
+    text += what;
+    text += "?\nThere is no undo available.";
+    CVRMessageBox box(text, this, g_ppixmapMain, CVRMessageBox::MBNo, CVRMessageBox::MBYes);
     return box.exec() == CVRMessageBox::MBYes;
 }
 
@@ -216,7 +218,7 @@ void CMOXUserOptionsDlg::slotViewEditEdit() {
 }
 
 void CMOXUserOptionsDlg::slotViewEditDelete() {
-    if (!AskDeleteSettings()) return;
+    if (!AskDeleteSettings("settings")) return;
     for (QTreeWidgetItem* item : m_listViewEditApps->selectedItems()) {
         const CMOXViewEditSettings* row = RowOf<CMOXViewEditSettings>(item);
         if (!row || ProtectedViewEdit(*row) || row->m_required) continue;
@@ -334,7 +336,7 @@ void CMOXUserOptionsDlg::slotAddExtFilterEdit() {
 
 void CMOXUserOptionsDlg::slotAddExtFilterDelete() {
     const std::vector<uint32_t> selected = SelectedFilterIndexes();
-    if (selected.empty() || !AskDeleteSettings()) return;
+    if (selected.empty() || !AskDeleteSettings("file extension settings")) return;
     // From the last, so that the earlier indexes stay right.
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         const CMOXExtensionFilter* filter = m_filters.FetchFilterAt(*it);

@@ -331,9 +331,9 @@ private slots:
         QVERIFY(!dialog.m_checkAdd_MakeWritable->isEnabled() && !dialog.m_checkAdd_MakeWritable->isChecked());
     }
 
-    // The defaults pages' accessible texts: the rule (the visible text in
-    // lower case with the control's kind) and the controls that say more.
-    void defaultsPagesAccessibleTexts_data() {
+    // The pages' accessible texts: the rule (the visible text in lower case
+    // with the control's kind) and the controls whose texts are their own.
+    void accessibleTexts_data() {
         QTest::addColumn<QString>("object");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
@@ -361,8 +361,19 @@ private slots:
         QTest::newRow("code review client default") << "m_comboCodeReviewDefaultsDefault"
                                                     << "code review defaults default combo box"
                                                     << "code review defaults default";
+        QTest::newRow("end of line") << "m_radioMacFmt" << "use macintosh O S 9 end of line termination radio button"
+                                     << "use macintosh OS 9 end of line termination";
+        QTest::newRow("always login") << "m_checkAlwaysUser" << "always login with this username check box"
+                                      << "Always login with this username";
+        QTest::newRow("guiffy memory") << "m_spinGuiffyHeap" << "Allow guiffy to use up to spin box"
+                                       << "Allow guiffy to use up to ";
+        QTest::newRow("browse") << "m_buttonBrowseGuiffyPath" << "browse push button" << "browse";
+        QTest::newRow("review defaults") << "m_comboCodeReviewerConfigDefault"
+                                         << "Code Review configuration default combo box"
+                                         << "Select Code Review configuration default";
+        QTest::newRow("review option, none") << "m_checkCodeReviewerIgnoreCase" << "" << "";
     }
-    void defaultsPagesAccessibleTexts() {
+    void accessibleTexts() {
         QFETCH(QString, object);
         QFETCH(QString, name);
         QFETCH(QString, description);

@@ -516,6 +516,20 @@ private slots:
         dialog.GetUserOptions(target);
         QCOMPARE(target.GetExtensionFilters().GetCount(), filters + 1);
         QCOMPARE(ToQString(target.GetExtensionFilters().FetchFilterAt(1)->m_fileExtensions), QString("*.c; *.h"));
+
+        // Delete asks first: No keeps the filter, Yes takes it out.
+        const QString question =
+            "Are you sure you want to delete the selected file extension settings?\nThere is no undo available.";
+        // (The box wraps its long first line; the wrap is not part of the text.)
+        auto unwrapped = [](QStringList shown) { return shown.replaceInStrings(" \n", " "); };
+        Driver keep({Answer("&No")});
+        QCOMPARE(unwrapped(keep.Run([&] { dialog.m_buttonAddDelete->click(); })), QStringList{question});
+        QCOMPARE(dialog.GetWorkingFilters().GetCount(), filters + 1);
+        dialog.m_listAddFileExtensions->topLevelItem(0)->setSelected(true);
+        Driver remove({Answer("&Yes")});
+        QCOMPARE(unwrapped(remove.Run([&] { dialog.m_buttonAddDelete->click(); })), QStringList{question});
+        QCOMPARE(dialog.GetWorkingFilters().GetCount(), filters);
+        QVERIFY(ToQString(dialog.GetWorkingFilters().FetchFilterAt(1)->m_description) != "Sources");
     }
 
     void viewerSettings() {
