@@ -165,12 +165,12 @@ int SetFileProperties_v1(TMOXFile** record, const CZQString& branch, const CZQSt
     if (!ok) return kMallocFailed;
     file->lastModified = Seconds(lastModified);
     file->lastCheckedIn = Seconds(lastCheckedIn);
-    file->fileSize32 = static_cast<int>(static_cast<uint32_t>(fileSize & 0xFFFFFFFF));
+    file->size32 = static_cast<int>(static_cast<uint32_t>(fileSize & 0xFFFFFFFF));
     file->expandKeywords = expandKeywords;
     file->bIsShared = Flag(shared);
     file->version = version;
     // The 64-bit size lies beyond the end of the 88-byte form.
-    if (file->recordSize >= 96) file->fileSize = fileSize;
+    if (file->recordSize >= 96) file->size = fileSize;
     file->fileType = ResultFileType(fileType);
     return 0;
 }

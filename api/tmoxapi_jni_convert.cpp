@@ -487,7 +487,7 @@ jobject jni_AllocateTMOXFile(JNIEnv* env, const TMOXFile& file) {
     f.String("name", file.name);
     f.String("state", file.state);
     f.Int("version", file.version);
-    f.Long("size", file.fileSize);
+    f.Long("size", file.size);
     f.Bool("bIsShared", file.bIsShared);
     f.Date("lastModified", file.lastModified);
     f.Date("lastCheckedIn", file.lastCheckedIn);

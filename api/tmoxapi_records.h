@@ -140,7 +140,7 @@ typedef struct TMOXCustomField {
 } TMOXCustomField;
 
 /* The properties of one file: 112 bytes; the older forms of 88 bytes (up to
- * bIsShared) and 96 (up to fileSize) are filled as far as they reach. */
+ * bIsShared) and 96 (up to size) are filled as far as they reach. */
 typedef struct TMOXFile {
     int recordSize;                 /* 112, 96 or 88 */
     char* branch;
@@ -149,12 +149,12 @@ typedef struct TMOXFile {
     int version;                    /* latest version number */
     int64_t lastModified;
     int64_t lastCheckedIn;
-    int fileSize32;                 /* low 32 bits of fileSize */
+    int size32;                     /* low 32 bits of size */
     int expandKeywords;             /* TMOXExpandKeywordsType */
     int fileType;                   /* TMOXFileType */
     char* state;                    /* workflow state name; null below 112 */
     int bIsShared;
-    int64_t fileSize;               /* 96 and 112 only */
+    int64_t size;                   /* the file size in bytes; 96 and 112 only */
     TMOXCustomField** customFields; /* 112 only; null when none */
     int numOfCustomFields;          /* 112 only */
 } TMOXFile;

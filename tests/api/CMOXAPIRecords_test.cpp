@@ -98,11 +98,11 @@ TEST(InterfaceRecords, FilePropertiesByForm) {
         EXPECT_EQ(7, file->version);
         EXPECT_EQ(modified.GetSecondsSince1970GMT(), file->lastModified);
         EXPECT_EQ(checkedIn.GetSecondsSince1970GMT(), file->lastCheckedIn);
-        EXPECT_EQ(static_cast<int>(row.size & 0xFFFFFFFF), file->fileSize32);
+        EXPECT_EQ(static_cast<int>(row.size & 0xFFFFFFFF), file->size32);
         EXPECT_EQ(1, file->bIsShared);
         EXPECT_EQ(row.expectedType, file->fileType);
         if (row.recordSize >= 96) {
-            EXPECT_EQ(row.size, file->fileSize);
+            EXPECT_EQ(row.size, file->size);
         }
         if (row.recordSize == 112) {
             EXPECT_EQ("Review", Member(file->state));

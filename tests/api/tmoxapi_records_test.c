@@ -23,12 +23,12 @@ LAYOUT(TMOXFile, name, 24);
 LAYOUT(TMOXFile, version, 32);
 LAYOUT(TMOXFile, lastModified, 40);
 LAYOUT(TMOXFile, lastCheckedIn, 48);
-LAYOUT(TMOXFile, fileSize32, 56);
+LAYOUT(TMOXFile, size32, 56);
 LAYOUT(TMOXFile, expandKeywords, 60);
 LAYOUT(TMOXFile, fileType, 64);
 LAYOUT(TMOXFile, state, 72);
 LAYOUT(TMOXFile, bIsShared, 80);
-LAYOUT(TMOXFile, fileSize, 88);
+LAYOUT(TMOXFile, size, 88);
 LAYOUT(TMOXFile, customFields, 96);
 LAYOUT(TMOXFile, numOfCustomFields, 104);
 
