@@ -56,7 +56,7 @@ private:
     CZQString m_serverAddress;
     int32_t m_port = 0;
     CZQString m_databaseName;
-    uint32_t m_databaseID = 0xFFFFFFFFu;
+    uint32_t m_databaseID = 0;
     int32_t m_orderNumber = 0;
     CZQString m_projectUUID;
     CZQString m_publicKey;

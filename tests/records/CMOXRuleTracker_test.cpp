@@ -56,7 +56,7 @@ const std::string kItemNumberBytes(
     // the connection: record base, name, address, port, project, project
     // id, order, UUID, key
     "\xff\xff\xff\xff" "\0\0" "\x04\0\0\0" "Bugs" "\0\0\0\0" "\0\0\0\0" "\x03\0\0\0" "Web"
-    "\xff\xff\xff\xff" "\0\0\0\0" "\0\0\0\0" "\0\0\0\0"
+    "\0\0\0\0" "\0\0\0\0" "\0\0\0\0" "\0\0\0\0"
     // the number list: item size, count, items
     "\x04\0\0\0" "\x02\0\0\0" "\x28\0\0\0" "\x05\0\0\0",
     90);

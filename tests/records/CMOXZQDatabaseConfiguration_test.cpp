@@ -2,7 +2,11 @@
 // flags, strings byte for byte; a clone equals its original.
 #include "records/CMOXZQDatabaseConfiguration.h"
 
+#include "foundation/wire/CZQReqBuffer.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <functional>
 #include <memory>
@@ -58,4 +62,20 @@ TEST(CMOXZQDatabaseConfigurationTest, CloneEqualsItsOriginalAndKeepsTheRecordId)
     EXPECT_TRUE(*clone == original);
     EXPECT_EQ(clone->GetDBRecordID(), 41u);
     EXPECT_STREQ(clone->GetRSAPublicKey().GetSafeStringPtr(), "KEY");
+}
+
+// A new connection goes out as a new record (id 0xFFFFFFFF, no flags) with
+// empty texts, port 0, project id 0 and order number 0, in the wire order
+// that puts the order number before the project UUID.
+TEST(CMOXZQDatabaseConfigurationTest, ANewConnectionWritesItsDefaults) {
+    CMOXZQDatabaseConfiguration fresh;
+    CZQReqBuffer buffer;
+    fresh.WriteMembersToReqBuffer(buffer);
+    const std::string empty(4, '\0');
+    const std::string expected = std::string("\xff\xff\xff\xff", 4) + std::string(2, '\0') + empty + empty +
+                                 std::string(4, '\0') + empty + std::string(4, '\0') + std::string(4, '\0') +
+                                 empty + empty;
+    const std::string written(reinterpret_cast<const char*>(buffer.GetData()) + CZQReqBuffer::kHeaderSize,
+                              buffer.GetDetailLength());
+    EXPECT_EQ(written, expected);
 }

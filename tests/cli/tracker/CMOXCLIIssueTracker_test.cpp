@@ -93,7 +93,7 @@ TEST(IssueTrackerRequests, OnTheWire) {
     EXPECT_EQ(tmoxtest::MaskScrambled(sentSaveZQDatabaseConfigurations),
               tmoxtest::MaskScrambled(record.All(CMOXRequestSaveZQDatabaseConfigurations::kType)));
     const std::vector<std::string> sentRemoveZQDatabaseConfigurations = {
-        "000000000001000000ffffffff000003000000576562000000000000000000000000ffffffff00000000000000000000"
+        "000000000001000000ffffffff0000030000005765620000000000000000000000000000000000000000000000000000"
         "0000",
     };
     EXPECT_EQ(tmoxtest::MaskScrambled(sentRemoveZQDatabaseConfigurations),
