@@ -724,6 +724,8 @@ bool CMOXCLICommand::PerformAttachesForPromoteRebaseResults(
             const bool fetched =
                 RetrieveExternalIssueItem(connectionName, id, externalUser, externalPassword, found);
             std::unique_ptr<CMOXExternalIssueItem> item(found);
+            // An issue the tracker does not hold may come back with an empty id.
+            if (item && item->m_issueID.IsEmpty()) item.reset();
             if (!fetched) m_message.Append("\n");
             if (fetched && !item) m_message.Append("External issue ID not found.\n");
             if (item && !item->m_canAttach) m_message.Append("Not allowed to attach to external issue ID.\n");

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -670,6 +671,23 @@ bool ApplyExternalDescription(const std::string& rest, std::string& error) {
 const bool gExternalDescriptionDirective =
     DevRepository::AddDirective("externaldescription", ApplyExternalDescription);
 
+// externalblank ID: a lookup of ID is answered with an issue whose fields are
+// all empty, as a tracker that no longer holds it may answer.
+std::set<std::string>& ExternalBlanks() {
+    static auto* blanks = new std::set<std::string>();
+    return *blanks;
+}
+
+bool ApplyExternalBlank(const std::string& rest, std::string& error) {
+    std::istringstream in(rest);
+    std::string id;
+    if (!(in >> id)) return error = "externalblank needs ID", false;
+    ExternalBlanks().insert(id);
+    return true;
+}
+
+const bool gExternalBlankDirective = DevRepository::AddDirective("externalblank", ApplyExternalBlank);
+
 CMOXExternalIssueCustomFieldList* NewExternalFields() {
     auto* list = new CMOXExternalIssueCustomFieldList();
     for (const ExternalField& seed : ExternalFields()) {
@@ -721,6 +739,9 @@ void HandleExternalCustomFields(DevConnection& c, CZQRequest& request) {
     const CZQStringList* ids = ask->m_issueIDs.Get();
     const ExternalIssue* issue = ids && ids->GetCount() > 0 ? FindExternalIssue(*ids->GetStringAt(1)) : nullptr;
     if (ask->m_withDetails && issue) response.m_issue.Adopt(NewExternalIssue(*issue));
+    if (ask->m_withDetails && !issue && ids && ids->GetCount() > 0 &&
+        ExternalBlanks().count(DevText(*ids->GetStringAt(1))))
+        response.m_issue.Adopt(new CMOXExternalIssueItem());
     c.Reply(request, response);
 }
 

@@ -468,7 +468,10 @@ TEST_F(PromoteTest, PromotedFilesAreAttachedToIssueTrackerItems) {
 
 TEST_F(PromoteTest, PromotedFilesAreAttachedToExternalIssues) {
     tmoxtest::RequestRecord record;
-    Start(record.ServerArgs());
+    // J-0 is answered with an issue whose id is empty.
+    std::vector<std::string> args = record.ServerArgs();
+    args.insert(args.end(), {"--line", "externalblank J-0"});
+    Start(args);
     const std::vector<std::string> login = {"-qJira Cloud", "-iann.tracker:t"};
     auto promote = [&](std::vector<std::string> args) {
         args.insert(args.begin(), {"promote", "Dev", "-pMain"});
@@ -476,12 +479,13 @@ TEST_F(PromoteTest, PromotedFilesAreAttachedToExternalIssues) {
         return Run(args);
     };
     // A preview looks every id up and stops at the first that cannot take
-    // the files: unknown, or closed to attachments. Nothing is promoted or
-    // attached.
+    // the files: unknown (no issue, or one without an id), or closed to
+    // attachments. Nothing is promoted or attached.
     const struct {
         const char* ids;
         const char* refusal;
     } refused[] = {{"-eJ-1:J-404", "External issue ID not found.\n"},
+                   {"-eJ-1:J-0", "External issue ID not found.\n"},
                    {"-eJ-2:J-1", "Not allowed to attach to external issue ID.\n"}};
     for (const auto& row : refused) {
         auto r = promote({"-v", row.ids});
