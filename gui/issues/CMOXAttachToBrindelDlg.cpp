@@ -677,9 +677,10 @@ bool CMOXAttachToBrindelDlg::TakeOutDisabledFiles(const CMOXZQProRepositoryInteg
     if (takenNow.empty()) return true;
     m_filesTakenOut.insert(m_filesTakenOut.end(), takenNow.begin(), takenNow.end());
     if (left == 0) {
+        // The box keeps the application's own icon.
         VRMessageBox(CZQString("You cannot attach the selected files because attaching to Pelcor ALM is disabled in "
                                "the repository settings."),
-                     parentWidget(), QMessageBox::Critical, g_ppixmapZQLogo, CZQString(kTrackerTitle));
+                     parentWidget(), QMessageBox::Critical, nullptr, CZQString(kTrackerTitle));
         return false;
     }
     QString list;

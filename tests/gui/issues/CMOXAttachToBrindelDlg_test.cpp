@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -246,15 +247,36 @@ private slots:
         QCOMPARE(ActionTexts(lists.attaches), QStringList{"Main::Main/A/a.txt v1 #10"});
         QCOMPARE(files.GetCount(), 2u);
 
+        // Every file left out: an error box titled for the tracker, with the
+        // application's icon.
+        QPixmap appPicture(16, 16);
+        appPicture.fill(Qt::darkCyan);
+        const QIcon appIcon = qApp->windowIcon();
+        qApp->setWindowIcon(QIcon(appPicture));
         CMOXFileList onlyB;
         onlyB.AddMOXFileListObjToList(File("Main/B", "c.txt"), false, false);
-        tmoxqtest::Driver none({});
+        QString title;
+        QImage shownIcon;
+        QMessageBox::Icon kind = QMessageBox::NoIcon;
+        tmoxqtest::Driver none({[&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            title = box->windowTitle().trimmed();
+            shownIcon = box->windowIcon().pixmap(16, 16).toImage();
+            kind = box->icon();
+            box->accept();
+            return true;
+        }});
         const QStringList refused = none.Run([&] {
             Dialog dialog(&s.doc, nullptr, "Main", &onlyB, lists.attaches, lists.fixes, lists.external);
             QVERIFY(dialog.CannotAttach());
         });
+        qApp->setWindowIcon(appIcon);
         QCOMPARE(refused, QStringList{"You cannot attach the selected files because attaching to Pelcor ALM is "
                                       "disabled in the repository settings."});
+        QCOMPARE(title, QString("Attach to Pelcor ALM"));
+        QCOMPARE(int(kind), int(QMessageBox::Critical));
+        QVERIFY(shownIcon == appPicture.toImage());
     }
 
     // Nothing pending opens the browser; the chosen defects become one
