@@ -28,6 +28,7 @@
 #include "integration/jni/CCommandAndControl_jniFrame.h"
 #include "integration/operations/ZazoCheckinGroups.h"
 #include "integration/operations/ZazoOperationFrame.h"
+#include "integration/options/CZazoAddOptions.h"
 #include "integration/options/CZazoCheckinOptions.h"
 #include "records/CMOXAttachAction.h"
 #include "records/CMOXExternalIssueAttachment.h"
@@ -125,17 +126,22 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
     const CZQString commentText = Text(comment);
     const uint32_t codeReview = checkin ? checkin->m_codeReviewID : 0xFFFFFFFFu;
 
-    // The adds: per file its branch, repository, name and local path.
-    CZQStringList addBranches, addRepositories, addNames, addPaths;
-    if (adding)
-        ProcessLocalFileList(m_context, parent, filesToAdd, nullptr, addBranches, &addRepositories, nullptr,
-                             &addNames, &addPaths, false);
-    const CZQString* addBranch = addBranches.GetStringAt(1);
-
-    // The connection the listing below needs already (the host may not
-    // have opened one).
+    // The connection the repositories of the adds and the listing below
+    // need already (the host may not have opened one).
     CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
     const uint8_t connected = connection.Status();
+
+    // The adds: per file its branch, repository, name and local path; the
+    // repositories of new local folders are made with the commit's comment
+    // (the add options of the stored defaults).
+    CZQStringList addBranches, addRepositories, addNames, addPaths;
+    if (adding) {
+        CZazoAddOptions addOptions(StoredDefaults(m_context));
+        if (CMOXAddEventOptions* add = addOptions.GetAddOptions()) add->SetComment(commentText);
+        ProcessLocalFileList(m_context, parent, filesToAdd, connected == 0 ? &addOptions : nullptr, nullptr,
+                             addBranches, &addRepositories, nullptr, &addNames, &addPaths, false);
+    }
+    const CZQString* addBranch = addBranches.GetStringAt(1);
 
     // The check-ins: the server's entries of the files, which the check-in
     // needs; without them nothing is checked in.
@@ -144,8 +150,8 @@ uint8_t CCommandAndControl_jni::jniZazoCommitChanges(JNIEnv*, CZazoCheckinOption
     std::unique_ptr<CMOXFileList> serverFiles;
     uint8_t listed = 0;
     if (checkingIn) {
-        ProcessLocalFileList(m_context, parent, filesToCheckIn, nullptr, checkinBranches, nullptr, &serverPaths,
-                             nullptr, &checkinPaths, true);
+        ProcessLocalFileList(m_context, parent, filesToCheckIn, nullptr, nullptr, checkinBranches, nullptr,
+                             &serverPaths, nullptr, &checkinPaths, true);
         hostFolders = zazocheckin::HostFolders(serverPaths, checkinPaths);
         if (connected == 0) {
             CMOXFileList* list = nullptr;

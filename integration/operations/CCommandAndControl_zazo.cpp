@@ -131,8 +131,8 @@ uint8_t CCommandAndControl_zazo::AddFiles(CConnectionContext* context, QWidget* 
         status = PromptForComments(parent, context, CFileActionError::FileAdd, options, mainline);
         if (status == kCmdStatusCancelled) return kCmdStatusCancelled;
         CZQStringList branches, repositories, fileNames, resolvedPaths;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, &repositories, nullptr, &fileNames,
-                             &resolvedPaths, false);
+        ProcessLocalFileList(context, parent, localPaths, &options, nullptr, branches, &repositories, nullptr,
+                             &fileNames, &resolvedPaths, false);
         const CZQString* first = branches.GetStringAt(1);
         status = AddFiles(context, parent, options, mainline, first ? *first : CZQString(), repositories,
                           resolvedPaths, fileNames, attachActions, fixActions);

@@ -197,8 +197,8 @@ uint8_t CCommandAndControl_zazo::CheckinFilesAndLinkWithDefect(
         ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
     } else {
         CZQStringList serverPaths;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr,
-                             nullptr, true);
+        ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
+                             nullptr, nullptr, true);
         const CZQString* first = branches.GetStringAt(1);
         CMOXFileList* fetched = nullptr;
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, fetched, listText,

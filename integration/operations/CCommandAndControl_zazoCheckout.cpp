@@ -193,8 +193,8 @@ uint8_t CCommandAndControl_zazo::CheckoutFiles(CConnectionContext* context, QWid
         ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
     } else {
         CZQStringList serverPaths, resolvedPaths;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr,
-                             &resolvedPaths, true);
+        ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
+                             nullptr, &resolvedPaths, true);
         hostFolders = HostFolders(serverPaths, resolvedPaths);
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 1, false,
@@ -312,8 +312,8 @@ uint8_t CCommandAndControl_zazo::CheckinFiles(CConnectionContext* context, QWidg
         ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
     } else {
         CZQStringList serverPaths, resolvedPaths;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr,
-                             &resolvedPaths, true);
+        ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
+                             nullptr, &resolvedPaths, true);
         hostFolders = HostFolders(serverPaths, resolvedPaths);
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
@@ -429,8 +429,8 @@ uint8_t CCommandAndControl_zazo::UncheckoutFiles(CConnectionContext* context, QW
         ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
     } else {
         CZQStringList serverPaths;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr, nullptr,
-                             true);
+        ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
+                             nullptr, nullptr, true);
         const CZQString* first = branches.GetStringAt(1);
         status = FetchFileListForBranch(context, first ? *first : CZQString(), serverPaths, files, listText, 0, true,
                                         false, CZQString(), false, nullptr, 0);

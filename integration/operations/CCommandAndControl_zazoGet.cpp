@@ -107,8 +107,8 @@ uint8_t CCommandAndControl_zazo::GetFiles(CConnectionContext* context, QWidget* 
         ProcessLocalPathList(context, parent, localPaths, &options, branches, *files, listText);
     } else {
         CZQStringList serverPaths;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &serverPaths, nullptr, nullptr,
-                             true);
+        ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr, &serverPaths,
+                             nullptr, nullptr, true);
         // The get takes a branch per item.
         ZazoDropProjectBranch(branches, localPaths.GetCount());
         const ZazoGetSelection selection =

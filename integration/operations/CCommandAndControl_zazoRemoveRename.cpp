@@ -141,8 +141,8 @@ uint8_t CCommandAndControl_zazo::RemoveFiles(CConnectionContext* context, QWidge
     if (!connection.IsConnected()) return connection.Status();
 
     CZQStringList branches, repositoryFilePaths;
-    ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &repositoryFilePaths, nullptr,
-                         nullptr, false);
+    ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr,
+                         &repositoryFilePaths, nullptr, nullptr, false);
     const CZQString* first = branches.GetStringAt(1);
     return RemoveFiles(context, parent, options, mainline, first ? *first : CZQString(), repositoryFilePaths);
 }

@@ -44,8 +44,8 @@ uint8_t CCommandAndControl_zazo::QueryFileStatus(CConnectionContext* context, QW
     CMOXResult queried = context->Comms()->ResultOf(status);
     if (connection.IsConnected()) {
         CZQStringList branches, repositoryPaths, versions;
-        ProcessLocalFileList(context, parent, localPaths, nullptr, branches, nullptr, &repositoryPaths, nullptr,
-                             nullptr, true);
+        ProcessLocalFileList(context, parent, localPaths, nullptr, nullptr, branches, nullptr,
+                             &repositoryPaths, nullptr, nullptr, true);
 
         const uint32_t count = localPaths.GetCount();
         // The query takes one branch for all paths or one per path.

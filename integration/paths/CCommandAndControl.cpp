@@ -14,9 +14,11 @@
 #include "integration/core/CConnectionContext.h"
 #include "integration/core/CZazoTracer.h"
 #include "integration/core/ZazoHostKinds.h"
+#include "integration/options/CZazoActionOptions.h"
 #include "integration/paths/CZazoLocationData.h"
 #include "records/CMOXClientHiddenFile.h"
 #include "records/CMOXFileListObj.h"
+#include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
 namespace {
@@ -275,11 +277,12 @@ bool SameIgnoringCase(const CZQString& a, const CZQString& b) { return a.Compare
 
 }  // namespace
 
-bool CCommandAndControl::ProcessLocalFileList(CConnectionContext* context, QWidget* /*parent*/,
-                                              const CZQStringList& paths, CZQString* mainline,
-                                              CZQStringList& branches, CZQStringList* repositories,
-                                              CZQStringList* serverPaths, CZQStringList* fileNames,
-                                              CZQStringList* localPaths, bool keepUnresolved) {
+bool CCommandAndControl::ProcessLocalFileList(CConnectionContext* context, QWidget* parent,
+                                              const CZQStringList& paths, const CZazoActionOptions* options,
+                                              CZQString* mainline, CZQStringList& branches,
+                                              CZQStringList* repositories, CZQStringList* serverPaths,
+                                              CZQStringList* fileNames, CZQStringList* localPaths,
+                                              bool keepUnresolved) {
     const CZQString host = context ? context->GetCallerApp() : CZQString("");
     const bool tracker = IsIssueTrackerHost(context);
     const bool trackerFamily = ZazoHostName::ContainsExact(host, "Corvane BrindelPro");
@@ -289,6 +292,12 @@ bool CCommandAndControl::ProcessLocalFileList(CConnectionContext* context, QWidg
         if (!project.empty() && HasMetadataFile(project) && ReadMetadataFile(project, b, r))
             branches.AddStringToList(b);
     }
+    // An add outside a changelist makes each file's repository first, so
+    // that files of new local folders can be added at all.
+    const bool createRepositories = context && options && options->GetKind() == kEventOptionsAdd &&
+                                    options->GetChangelistID() == CZazoActionOptions::kNoChangelist;
+    CZQString addComment;
+    if (createRepositories && options->IsValid()) addComment = options->GetEventOptions()->GetComment();
     bool cached = false;
     std::string cachedFolder;
     CZQString cachedBranch, cachedRepository;
@@ -344,11 +353,23 @@ bool CCommandAndControl::ProcessLocalFileList(CConnectionContext* context, QWidg
                 repository = Z("");
                 localPath.clear();
                 fileName.clear();
-            } else if (!cached || folder != cachedFolder) {
-                cached = true;
-                cachedFolder = folder;
-                cachedBranch = branch;
-                cachedRepository = repository;
+            } else {
+                if (!cached || folder != cachedFolder) {
+                    cached = true;
+                    cachedFolder = folder;
+                    cachedBranch = branch;
+                    cachedRepository = repository;
+                }
+                if (createRepositories) {
+                    const uint8_t made = CreateRepository(parent, &context->GetDocument(), branch, repository,
+                                                          Z(folder), addComment, true);
+                    if (made != kCmdStatusOK && made != kCmdStatusRepositoryAlreadyExists) {
+                        CZQString text;
+                        MOXGetDefaultErrorTextForCmdStatus(made, text);
+                        Tell(context, "Unable to create repository \"" + Str(repository) + "\": " + Str(text),
+                             kZazoTextError);
+                    }
+                }
             }
         }
         if (resolved && mainline) {

@@ -122,10 +122,15 @@ public:
     // server paths, file names and local paths. One resolution per folder
     // (a folder resolved through another gets its own metadata file). An
     // unresolved path is reported and dropped, or with keepUnresolved kept
-    // as empty entries. Always true.
-    virtual bool ProcessLocalFileList(CConnectionContext* context, QWidget* parent, const CZQStringList& paths,
-                                      CZQString* mainline, CZQStringList& branches, CZQStringList* repositories,
-                                      CZQStringList* serverPaths, CZQStringList* fileNames, CZQStringList* localPaths,
+    // as empty entries. With the options of an add that uses no changelist,
+    // each resolved file's repository is made on the server first (with the
+    // add's comment and its missing parents); a refusal is told and the file
+    // goes on. Always true.
+    virtual bool ProcessLocalFileList(CConnectionContext* context, QWidget* parent,
+                                      const CZQStringList& paths, const CZazoActionOptions* options,
+                                      CZQString* mainline, CZQStringList& branches,
+                                      CZQStringList* repositories, CZQStringList* serverPaths,
+                                      CZQStringList* fileNames, CZQStringList* localPaths,
                                       bool keepUnresolved);
     // One parsed issue-tracker location per qualified name. Always true.
     virtual bool ProcessBrindelFileList(CConnectionContext* context, QWidget* parent, const CZQStringList& names,

@@ -111,9 +111,11 @@ private slots:
         QTest::addColumn<QList<int>>("unseen");
         // 1556 add, 1577 check-in, 1670 the tracker links of the session's
         // adds and check-ins carried out, 1557 a file listing (one when the
-        // project opens), 1652 the changelists listed.
+        // project opens), 1652 the changelists listed, 1570 a repository
+        // made.
         QTest::newRow("adds and a check-in")
-            << "commit" << QStringList() << QString() << Counts{{1556, 2}, {1577, 1}} << QList<int>{1670, 1652};
+            << "commit" << QStringList() << QString() << Counts{{1556, 2}, {1577, 1}, {1570, 1}}
+            << QList<int>{1670, 1652};
         QTest::newRow("linked to a defect")
             << "link" << QStringList{"serveroption tracker", kDefectSeed}
             << QString::fromLatin1(kPickDefect) + "CMOXAttachToBrindelDlg\taccept\n"

@@ -26,6 +26,7 @@
 #include "records/CMOXOptions.h"
 #include "gui/operations/CMOXGetCheckoutCommonDlg.h"
 #include "integration/options/CZazoAddOptions.h"
+#include "protocol/CMOXRequestAddRepository.h"
 #include "protocol/CMOXRequestProperty.h"
 #include "records/CMOXDialogDefaults.h"
 #include "records/CMOXEventOptions.h"
@@ -213,6 +214,83 @@ private slots:
         // builds with its own class.
         for (int type : ReadRecord(f.record).types)
             QVERIFY2(!MOXZazoIsRemovedRequestType(true, uint16_t(type)), qPrintable(QString::number(type)));
+    }
+
+    // Files of local folders the server has no repository for yet: an add
+    // outside a changelist makes each folder's repository first (its
+    // missing parents too, with the add's comment), and a refused creation
+    // is told while the file goes on (and fails for want of its repository).
+    void repositoriesOfNewFoldersAreMadeFirst_data() {
+        QTest::addColumn<QString>("file");           // below the working folder
+        QTest::addColumn<bool>("inChangelist");
+        QTest::addColumn<QString>("fault");          // for the creation requests
+        QTest::addColumn<QStringList>("created");    // repositories asked for, in order
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<QString>("error");          // the first error line
+        QTest::newRow("a new folder") << "src/new/a.txt" << false << "" << QStringList{"Demo/src/new"} << true << "";
+        QTest::newRow("two new levels: the parent first")
+            << "deep/x/a.txt" << false << "" << QStringList{"Demo/deep/x", "Demo/deep", "Demo/deep/x"} << true << "";
+        QTest::newRow("an existing repository") << "src/a.txt" << false << "" << QStringList{"Demo/src"} << true << "";
+        QTest::newRow("in a changelist: none made") << "src/new/a.txt" << true << "" << QStringList{} << false << "";
+        QTest::newRow("refused by the server")
+            << "src/new/a.txt" << false << "error-type=1570" << QStringList{"Demo/src/new", "Demo/src", "Demo/src"} << false
+            << "Unable to create repository \"Demo/src/new\": You do not have proper security access to perform the "
+               "selected action or server cannot get your security information due to cache lock or other reason";
+    }
+    void repositoriesOfNewFoldersAreMadeFirst() {
+        QFETCH(QString, file);
+        QFETCH(bool, inChangelist);
+        QFETCH(QString, fault);
+        QFETCH(QStringList, created);
+        QFETCH(bool, added);
+        QFETCH(QString, error);
+        AddFixture f;
+        std::vector<std::string> more{"--line", "changelist Demo - ann pending 0 Work"};
+        if (!fault.isEmpty())
+            for (const std::string& arg : {fault.toStdString(), std::string("error-status=5"), std::string("error-silent")})
+                more.insert(more.end(), {"--fault", arg});
+        QVERIFY(f.Start(more));
+        const QString folder = f.Folder() + "/" + file.section('/', 0, -2);
+        QVERIFY(QDir().mkpath(folder));
+        CZQStringList paths;
+        FillList(paths, {f.Write(file, "a\n")});
+        TestAdapter adapter;
+        CZazoAddOptions options = DefaultAddOptions();
+        QVERIFY(options.GetAddOptions());
+        options.GetAddOptions()->SetComment(CZQString("the first sources"));
+        if (inChangelist) options.SetChangelistID(1);
+        CMOXDesktopPrompt::SetHook(
+            [](const CZQString&, const std::vector<CVRMessageBox::ButtonId>&, const CZQString&) {
+                return int(CVRMessageBox::MBSkip);
+            });
+        const QStringList boxes = Driver({}).Run([&]() {
+            adapter.AddFiles(f.context.get(), nullptr, options, CZQString("Demo"), paths, nullptr, nullptr);
+        });
+        CMOXDesktopPrompt::SetHook(nullptr);
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        // Each creation request names the repository and carries the comment.
+        QStringList asked;
+        QFile record(f.record);
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : record.readAll().split('\n')) {
+            if (!line.startsWith("1570 ")) continue;
+            const QByteArray bytes = QByteArray::fromHex(line.mid(5));
+            CZQReqBuffer buffer;
+            buffer.AddDetail(bytes.constData(), static_cast<unsigned>(bytes.size()));
+            buffer.SetCursor(CZQReqBuffer::kHeaderSize);
+            CMOXRequestAddRepository request;
+            request.GetRequestDetailsFromBuffer(buffer);
+            asked << Q(request.m_event.m_repository) + "/" + Q(request.m_event.m_name);
+            QCOMPARE(Q(request.m_event.GetComment()), QString("the first sources"));
+        }
+        QCOMPARE(asked, created);
+        CMOXClientHiddenFile metadata{Z(folder)};
+        uint64_t checksum = 0;
+        QCOMPARE(metadata.GetMOXFileInfo(Z(file.section('/', -1)), checksum), added);
+        const QStringList errors = TextOutRecorder::OfKind(kZazoTextError);
+        if (error.isEmpty() && added) QCOMPARE(errors, QStringList());
+        if (!error.isEmpty()) QCOMPARE(errors.value(0), error);
+        QCOMPARE(f.UseCount(), f.baseline);
     }
 
     void issueLinksAreOfferedForTheWholeAdd() {

@@ -12,6 +12,7 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
+#include "integration/dialogs/CZazoAddFilesDlg.h"
 #include "integration/dialogs/CZazoCheckInDlg.h"
 #include "integration/dialogs/CZazoCheckoutFilesDlg.h"
 #include "integration/dialogs/CZazoGetFilesDlg.h"
@@ -339,6 +340,46 @@ private slots:
                                    .GetSafeStringPtr())});
         QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
         paths.EmptyListAndDeleteContents();
+        QCOMPARE(int(adapter.UnInit(context)), 0);
+    }
+
+    // The file manager's Add of files in new local folders (one, and one two
+    // levels down): their repositories are made on the server, parents
+    // first, and the files added there.
+    void anAddInNewFoldersMakesTheirRepositories() {
+        QTemporaryDir dir;
+        const QString work = dir.path() + "/work";
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Main", "--line", "repo Main/src", "--line",
+                               "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Main Main/src " +
+                                   work.toStdString()}),
+                 server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(QDir().mkpath(work + "/sub"));
+        QVERIFY(QDir().mkpath(work + "/x/y"));
+        QVERIFY(zazotest::MakeWorkingDirectory(work, "Main", "Main/src"));
+        CZQStringList paths;
+        for (const QString& name : {QString("sub/b.txt"), QString("x/y/c.txt")}) {
+            QFile file(work + "/" + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("new\n");
+            paths.AddStringToList(Z(work + "/" + name));
+        }
+        Shell adapter;
+        void* context = nullptr;
+        QCOMPARE(int(adapter.Connect(&context, "Mac OS X Finder Integration")), 0);
+        TextOutRecorder::Attach(*static_cast<CConnectionContext*>(context));
+        tmoxqtest::Driver driver({tmoxqtest::On<CZazoAddFilesDlg>([](QDialog& d) { d.accept(); })});
+        uint8_t added = 255;
+        const QStringList boxes = driver.Run([&]() { added = adapter.Add(context, paths, false, nullptr); });
+        paths.EmptyListAndDeleteContents();
+        QVERIFY(driver.Done());
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        QCOMPARE(int(added), 0);
+        QCOMPARE(TextOutRecorder::OfKind(kZazoTextError), QStringList());
+        QVERIFY(zazotest::ServerListsName("Main/src", "sub"));
+        QVERIFY(zazotest::ServerListsName("Main/src/sub", "b.txt"));
+        QVERIFY(zazotest::ServerListsName("Main/src/x/y", "c.txt"));
         QCOMPARE(int(adapter.UnInit(context)), 0);
     }
 };

@@ -104,18 +104,23 @@ public final class TMOXJavaCommitHost {
             RC, adds.length, adds, checkins.length, checkins, "the commit", options, "");
     }
 
-    // Two new files added and an edited one checked in: each on the server,
+    // Three new files added, one of them in a new folder (whose repository
+    // the commit makes), and an edited one checked in: each on the server,
     // the check-in's new version told to the host.
     private static void commitChanges(Path folder) throws Exception {
         String a = editedA(folder);
         String one = folder.resolve("new one.txt").toString();
         String two = folder.resolve("new \u4e8c.txt").toString();
+        Files.createDirectories(folder.resolve("lib"));
+        String three = folder.resolve("lib").resolve("three.txt").toString();
         write(one, "1\n");
         write(two, "2\n");
-        TMOXCommandResult r = commit(new String[] {one, two}, new String[] {a}, PLAIN);
+        write(three, "3\n");
+        TMOXCommandResult r = commit(new String[] {one, two, three}, new String[] {a}, PLAIN);
         want(r, 0, "commit");
         check(lines(r).contains("New Version=2"), "the new version is told: " + lines(r));
         check(controlled(one) && controlled(two), "both new files are on the server");
+        check(controlled(three), "the file of the new folder is on the server: " + lines(r));
         check(controlled(a) && !checkedOutByMe(a), "a.txt is checked in");
         // Nothing to commit: nothing asked, nothing said.
         TMOXCommandResult none = commit(new String[0], new String[0], PLAIN);
