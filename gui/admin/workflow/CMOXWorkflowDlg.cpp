@@ -160,7 +160,7 @@ void CMOXWorkflowDlg::BuildForm() {
     workflowRow->addLayout(workflowButtons);
     workflowColumn->addLayout(workflowRow);
     auto* defaultRow = new QHBoxLayout();
-    auto* defaultLabel = new QLabel(Tr("Default &workflow:"), workflowPage);
+    auto* defaultLabel = new QLabel(Tr("Default &Workflow:"), workflowPage);
     m_comboDefaultWorkflow = new QComboBox(workflowPage);
     m_comboDefaultWorkflow->setObjectName(QStringLiteral("m_comboDefaultWorkflow"));
     m_comboDefaultWorkflow->setAccessibleName(Tr("default workflow combo box"));
