@@ -5,6 +5,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "records/CMOXUserDetail.h"
 #include "records/MOXRecordCopy.h"
 #include "records/MOXWireLists.h"
 #include "foundation/wire/CZQReqBuffer.h"
@@ -305,6 +306,23 @@ void CMOXProxyServerItemList::MakeUniqueProxyDefaultUsers(const CZQStringList& u
             if (user == nullptr) continue;
             while (item->m_defaultUsers.DeleteString(user, false)) {
             }
+        }
+    }
+}
+
+void CMOXProxyServerItemList::FixupAnyRenamedDefaultUsers(const CMOXUserDetailList& users) {
+    for (uint32_t i = 1; i <= m_itemCount; ++i) {
+        CMOXProxyServerItem* item = FetchProxyServerItemAt(i);
+        if (item == nullptr) continue;
+        CZQStringList& names = item->m_defaultUsers;
+        for (uint32_t n = names.GetCount(); n >= 1; --n) {
+            const CZQString* name = names.GetStringAt(n);
+            if (name == nullptr || users.FetchMOXUserDetailByName(*name) != nullptr) continue;
+            const CMOXUserDetail* renamed = users.FindUserByOldUsername(*name);
+            if (renamed == nullptr) continue;
+            const CZQString former(*name);
+            names.DeleteString(&former, false);
+            names.AddStringToList(renamed->m_userName);
         }
     }
 }

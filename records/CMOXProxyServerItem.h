@@ -9,6 +9,7 @@
 #include "foundation/records/CItemToTrack.h"
 #include "foundation/text/CZQString.h"
 
+class CMOXUserDetailList;
 class CZQReqBuffer;
 
 // Wire form: string name, u16 port, double refresh interval (hours), double
@@ -129,4 +130,8 @@ public:
     CMOXProxyServerItem* FindProxyServerItemByDefaultUser(const CZQString& user) const;
     // Removes the users (exact names) from every proxy not named proxyName.
     void MakeUniqueProxyDefaultUsers(const CZQStringList& users, const CZQString& proxyName);
+    // Each default user that names no user of the list (case ignored) but is
+    // a former user name of one (the first) is replaced by that user's
+    // current name, appended at the end of its proxy's list.
+    void FixupAnyRenamedDefaultUsers(const CMOXUserDetailList& users);
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/wire/CZQReqBuffer.h"
+#include "records/CMOXUserDetail.h"
 #include "support/WireRoundTrip.h"
 
 using tmoxtest::Details;
@@ -153,6 +154,34 @@ TEST(CMOXProxyServerItem, NextIdsDefaultUsersAndOrdering) {
     EXPECT_EQ(kCompareEqual, list.Compare(&nameA, &nameB));
     list.SetPrimarySort(CMOXProxyServerItemList::kColumnName, CItemToTrackList::kDescending);
     EXPECT_EQ(kCompareGreater, list.Compare(&sameIdB, &sameIdA));
+}
+
+// Default users that were renamed: a name no user holds but one user had
+// before becomes that user's name, at the end of the list; names of current
+// users (in any case) and names nobody had stay.
+TEST(CMOXProxyServerItem, RenamedDefaultUsersTakeTheirNewNames) {
+    CMOXUserDetailList users;
+    auto user = [&users](const char* name, std::initializer_list<const char*> former) {
+        auto* u = new CMOXUserDetail();
+        u->m_userName = name;
+        for (const char* old : former) u->AddOldUsername(CZQString(old));
+        users.AddMOXUserDetailToList(u);
+    };
+    user("annie", {"ann"});
+    user("bob", {"robert"});
+    user("carla", {"bob", "carl"});  // an old name that is a current user's
+    CMOXProxyServerItemList list;
+    list.AddProxyServerItem(Proxy(1, "one", {"ANN", "bob", "zed", "Carl"}));
+    list.AddProxyServerItem(Proxy(2, "two", {"robert"}));
+    list.FixupAnyRenamedDefaultUsers(users);
+    auto names = [&list](uint32_t at) {
+        std::string out;
+        const CZQStringList& held = list.FetchProxyServerItemAt(at)->m_defaultUsers;
+        for (uint32_t i = 1; i <= held.GetCount(); ++i) out += S(*held.GetStringAt(i)) + " ";
+        return out;
+    };
+    EXPECT_EQ("bob zed carla annie ", names(1));
+    EXPECT_EQ("bob ", names(2));
 }
 
 TEST(CMOXProxyServerItem, SettingsComparisonFindsEachDifference) {
