@@ -288,8 +288,13 @@ void CMOXAttachToBrindelDlg::slotAddPendingAttachments() {
             if (!held) {
                 m_pendingItems.AddZQRecordToList(*record, record->m_connection);
                 held = m_pendingItems.GetZQRecordWithConfig(m_pendingItems.GetCount());
-                m_newItems.push_back(held);
             }
+            // An item that was attached before the dialog opened is chosen
+            // again for this subject: it becomes new, so that OK links it to
+            // the subject's files too (links it holds already are dropped as
+            // duplicates).
+            if (std::find(m_newItems.begin(), m_newItems.end(), held) == m_newItems.end())
+                m_newItems.push_back(held);
             select.push_back(held);
         }
         for (uint32_t i = chosenIssues.GetCount(); i >= 1; --i) {

@@ -307,6 +307,32 @@ private slots:
         QCOMPARE(ToQString(lists.attaches.GetAttachAction(3)->m_comment),
                  QStringLiteral("Issue Summary: Crash on save;\nIssue Description: About Crash on save"));
 
+        // Opened on those actions with one more file: an item attached before
+        // and chosen again links the new file too, and the links it had are
+        // not made twice.
+        {
+            CMOXFileList more;
+            more.AddMOXFileListObjToList(File("Main/A", "a.txt"), false, false);
+            more.AddMOXFileListObjToList(File("Main/A", "d.txt"), false, false);
+            CMOXAttachActionList attaches;
+            for (uint32_t i = 1; i <= lists.attaches.GetCount(); ++i)
+                attaches.AddAttachActionToListIfUnique(new CMOXAttachAction(*lists.attaches.GetAttachAction(i)));
+            CMOXFixDefectActionList fixes;
+            CMOXExternalIssueAttachmentList external;
+            Dialog third(&s.doc, nullptr, "Main", &more, attaches, fixes, external);
+            Run(third,
+                {tmoxqtest::On<Dialog>([](Dialog& d) {
+                     d.m_buttonAdd->click();
+                     d.accept();
+                 }),
+                 PickDefects({"10"})},
+                result);
+            QCOMPARE(result, 1);
+            QCOMPARE(ActionTexts(attaches),
+                     (QStringList{"Main::Main/A/a.txt v1 #11", "Main::Main/A/b.txt v1 #11", "Main::Main/A/a.txt v1 #10",
+                                  "Main::Main/A/b.txt v1 #10", "Main::Main/A/d.txt v1 #10"}));
+        }
+
         // Opened again on those actions: the items come back from the server
         // and nothing new is made; removing one drops its actions.
         Dialog again(&s.doc, nullptr, "Main", &files, lists.attaches, lists.fixes, lists.external);
