@@ -345,9 +345,9 @@ QMenu* CMOXXMLPluginParser::FindMenuForPathValue(const QString& path) const {
     if (components.isEmpty()) return nullptr;
     QList<QAction*> entries = bar->actions();
     QMenu* found = nullptr;
-    for (QString component : components) {
-        // A path may be written as the menu's title is, mnemonic included.
-        RemoveMnemonics(component);
+    for (const QString& component : components) {
+        // The component is taken as written; only the entries' titles lose
+        // their mnemonics.
         found = nullptr;
         for (QAction* entry : entries) {
             if (!entry->menu()) continue;

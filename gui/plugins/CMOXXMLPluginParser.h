@@ -63,7 +63,7 @@ public:
     void SetMainMenuLocationForMenu(const QString& path, CMOXPluginMenu* menu);
     void SetMainMenuLocationForAction(const QString& path, CMOXPluginAction* action);
     // The menu the path names: components split at "/" (empty ones skipped),
-    // each without mnemonics matched against the entries holding a submenu,
+    // each, as written, matched against the entries holding a submenu,
     // their text without mnemonics, ignoring case; the first match wins.
     QMenu* FindMenuForPathValue(const QString& path) const;
     static void RemoveMnemonics(QString& text);

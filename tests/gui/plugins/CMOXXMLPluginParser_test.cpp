@@ -246,7 +246,8 @@ private slots:
         QTest::newRow("empty components") << QStringLiteral("Tools//Scripts/") << "&Scripts";
         QTest::newRow("leading slash") << QStringLiteral("/Tools/Scripts") << "&Scripts";
         QTest::newRow("other case") << QStringLiteral("tools/scripts") << "&Scripts";
-        QTest::newRow("mnemonic in the path") << QStringLiteral("&Tools/&scripts") << "&Scripts";
+        QTest::newRow("mnemonic in the path: taken as written") << QStringLiteral("&Tools/Scripts") << "";
+        QTest::newRow("mnemonic in a later component") << QStringLiteral("Tools/&Scripts") << "";
         QTest::newRow("literal ampersand") << QStringLiteral("Tools/Scr&&ipts") << "";
         QTest::newRow("not below Tools") << QStringLiteral("Tools/NoSuchMenu/Scripts") << "";
         QTest::newRow("top level") << QStringLiteral("Scripts") << "Scripts";
