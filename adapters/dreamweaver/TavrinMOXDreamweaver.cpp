@@ -127,9 +127,11 @@ int32_t (*g_ptrGetErrorMessageLength)(Ctx) = nullptr;
 int32_t (*g_ptrGetErrorMessage)(Ctx, char*, int32_t*) = nullptr;
 
 // Runs a library call that fills 32-bit results, then narrows them to the
-// host's bytes; a failed call leaves every byte 0.
-template <typename Call>
-int32_t NarrowResults(uint8_t* hostResults, int32_t count, Call call) {
+// host's bytes; a call that ran and failed leaves every byte 0. Without the
+// library's function the host's bytes are left as they are.
+template <typename Fn, typename Call>
+int32_t NarrowResults(Fn fn, uint8_t* hostResults, int32_t count, Call call) {
+    if (!fn) return 0;
     int32_t* wide = count > 0 ? static_cast<int32_t*>(calloc(static_cast<size_t>(count), sizeof(int32_t))) : nullptr;
     if (count > 0 && !wide) return 0;
     const int32_t ok = call(wide) != 0 ? 1 : 0;
@@ -160,17 +162,17 @@ TMOX_DW_EXPORT int32_t SCS_Put(Ctx c, Slots local, Slots remote, int32_t n) {
 
 TMOX_DW_EXPORT int32_t SCS_Checkin(Ctx c, Slots local, Slots remote, uint8_t* results, int32_t n) {
     auto fn = Resolve(g_ptrCheckin, "SCS_Checkin");
-    return NarrowResults(results, n, [&](int32_t* wide) { return fn ? fn(c, local, remote, wide, n, 0) : 0; });
+    return NarrowResults(fn, results, n, [&](int32_t* wide) { return fn(c, local, remote, wide, n, 0); });
 }
 
 TMOX_DW_EXPORT int32_t SCS_Checkout(Ctx c, Slots remote, Slots local, uint8_t* results, int32_t n) {
     auto fn = Resolve(g_ptrCheckout, "SCS_Checkout");
-    return NarrowResults(results, n, [&](int32_t* wide) { return fn ? fn(c, remote, local, wide, n) : 0; });
+    return NarrowResults(fn, results, n, [&](int32_t* wide) { return fn(c, remote, local, wide, n); });
 }
 
 TMOX_DW_EXPORT int32_t SCS_UndoCheckout(Ctx c, Slots remote, Slots local, uint8_t* results, int32_t n) {
     auto fn = Resolve(g_ptrUndoCheckout, "SCS_UndoCheckout");
-    return NarrowResults(results, n, [&](int32_t* wide) { return fn ? fn(c, remote, local, wide, n) : 0; });
+    return NarrowResults(fn, results, n, [&](int32_t* wide) { return fn(c, remote, local, wide, n); });
 }
 
 TMOX_DW_EXPORT int32_t SCS_GetFolderList(Ctx c, const char* path, void* items, int32_t n) {

@@ -343,6 +343,12 @@ private slots:
         QCOMPARE(F<NoArgs>("SCS_GetNumNewFeatures")(), -1);
         QCOMPARE(F<int32_t (*)(char*, void*, void*, int32_t)>("SCS_GetNewFeatures")(nullptr, nullptr, nullptr, 6), 0);
         QVERIFY(!dlsym(m_bundle, "SCS_SiteDeleted"));
+        // Nothing ran: the host's result bytes are left as they were.
+        for (const char* name : {"SCS_Checkout", "SCS_Checkin", "SCS_UndoCheckout"}) {
+            uint8_t results[3] = {9, 9, 9};
+            QCOMPARE(F<int32_t (*)(void*, const char*, const char*, uint8_t*, int32_t)>(name)(nullptr, "", "", results, 3), 0);
+            QCOMPARE(QByteArray(reinterpret_cast<char*>(results), 3), QByteArray("\x09\x09\x09", 3));
+        }
         // A failed load is tried again: installing the library later is enough.
         InstallStandIn(m_support);
         QCOMPARE(F<int32_t (*)(void**, const char*)>("SCS_Connect")(&ctx, "site"), 1);
