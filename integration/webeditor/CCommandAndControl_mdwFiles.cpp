@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QIcon>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "integration/core/CConnectionContext.h"
@@ -319,6 +321,7 @@ bool CCommandAndControl_mdw::CommentDialog(CConnectionContext* context, QWidget*
                                     Qt::WindowFlags(0x3103));
     const QString title = QString::fromUtf8(caption.GetSafeStringPtr());
     dialog.setWindowTitle(title);
+    if (g_ppixmapCreateRepo) dialog.setWindowIcon(QIcon(*g_ppixmapCreateRepo));
     if (dialog.m_labelFiles) dialog.m_labelFiles->setText(QStringLiteral("Repository:"));
     if (dialog.m_buttonCancel) dialog.m_buttonCancel->hide();
     if (dialog.m_pcheckboxOption) dialog.m_pcheckboxOption->hide();

@@ -11,6 +11,7 @@
 #include "WebEditorSite.h"
 #include "integration/dialogs/CZazoUndoCheckoutDlg.h"
 #include "integration/dialogs/CZazoRemoveFilesReposDlg.h"
+#include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/run/CGenericFilesCommentsDlg.h"
 #include "support/qt/QtTestMain.h"
 
@@ -83,14 +84,23 @@ private slots:
     // of the series shows nothing.
     void putSeriesMakesFoldersWithOneComment() {
         QVERIFY(StartSite());
+        // The entry points' hold on the hosted application loads the icons.
+        MOXLoadAllResources();
         CCommandAndControl_mdw adapter;
         CConnectionContext* site = ConnectHere(adapter);
         QVERIFY(site);
         int shown = 0;
         std::vector<bool> made;
         bool ended = false;
-        tmoxqtest::Driver driver({tmoxqtest::On<CGenericFilesCommentsDlg>([&shown](CGenericFilesCommentsDlg& dialog) {
+        QString title;
+        bool creationIcon = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CGenericFilesCommentsDlg>([&](CGenericFilesCommentsDlg& dialog) {
             ++shown;
+            title = dialog.windowTitle();
+            creationIcon = g_ppixmapCreateRepo &&
+                           dialog.windowIcon().pixmap(g_ppixmapCreateRepo->size()).toImage().convertToFormat(
+                               QImage::Format_ARGB32) ==
+                               g_ppixmapCreateRepo->toImage().convertToFormat(QImage::Format_ARGB32);
             dialog.m_peditComments->setPlainText("new pages");
             dialog.m_buttonOK->click();
         })});
@@ -104,6 +114,8 @@ private slots:
         QVERIFY(driver.Done());
         QVERIFY(messages.isEmpty());
         QCOMPARE(shown, 1);
+        QCOMPARE(title, QStringLiteral("Create repository comment"));
+        QVERIFY(creationIcon);
         QCOMPARE(made, (std::vector<bool>{true, true, true}));
         QVERIFY(ended);
         QVERIFY(ServerHas("Main/src", "pages"));
