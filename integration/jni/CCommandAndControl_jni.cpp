@@ -38,6 +38,7 @@
 #include "integration/options/CZazoUndoCheckoutOptions.h"
 #include "records/CMOXEventOptions.h"
 #include "comms/CMOXComms.h"
+#include "comms/CMOXFileListQuery.h"
 #include "comms/MOXFileVersionToTemp.h"
 #include "comms/CMOXItemValues.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
@@ -593,19 +594,44 @@ uint8_t CCommandAndControl_jni::jniZazoCheckin(JNIEnv*, const CZQStringList& fil
     QWidget* parent = frame.MakeParent();
     CZazoCheckinOptions options(StoredDefaults(m_context));
     SetComment(options, comment);
-    CZQString mainline, branch;
+    CZQString mainline, branch, repository;
     DetermineMainlineBranch(m_context, files, mainline, branch);
     if (const CZQString* first = files.GetStringAt(1)) {
-        CZQString firstBranch, repository;
+        CZQString firstBranch;
         if (DetermineBranchRepository(m_context, folders ? *first : FolderOf(*first), firstBranch, repository,
                                       nullptr, false))
             branch = firstBranch;
     }
     if (prompt) {
         if (folders) options.SetHostOptionBits(1);
+        // The dialog offers the workflow states of the files as the server
+        // has them: the files' own entries, or a folder's whole repository.
+        CMOXFileList* listed = nullptr;
+        uint8_t fetched = 0;
+        {
+            CMOXConnectionScope connection = m_context->ConnectScope(parent, true, false);
+            fetched = connection.Status();
+            if (fetched == 0 && folders) {
+                fetched = m_context->Comms()->GetFileList(CMOXFileListQuery(repository, branch, true), listed,
+                                                          nullptr, nullptr);
+            } else if (fetched == 0) {
+                CZQStringList branches, serverPaths;
+                ProcessLocalFileList(m_context, parent, files, nullptr, branches, nullptr, &serverPaths, nullptr,
+                                     nullptr, true);
+                const CZQString* firstBranch = branches.GetStringAt(1);
+                CZQString text;
+                fetched = FetchFileListForBranch(m_context, firstBranch ? *firstBranch : CZQString(), serverPaths,
+                                                 listed, text, 0, true, false, CZQString(), false, nullptr, 0);
+                serverPaths.EmptyListAndDeleteContents();
+            }
+        }
         int result = 1;
         CZazoCheckInDlg::PromptForOptions(parent, *m_context, DialogHostKind(), mainline, branch, files, result,
-                                          &options, folders, nullptr);
+                                          &options, folders, listed);
+        if (listed) listed->EmptyListAndDeleteContents();
+        delete listed;
+        // A dialog that could not run tells why the listing failed.
+        if (result != 0 && result != 1) return frame.ReportOperation(fetched);
         if (const auto stop = StopAfter(result)) return *stop;
         if (folders && options.GetRecursive()) options.SetHostOptionBits(2);
     }
@@ -854,7 +880,9 @@ uint8_t CCommandAndControl_jni::jniZazoFetchWorkingDirectory(JNIEnv*, const char
     uint8_t status = connection.Status();
     if (!connection.IsConnected()) return frame.Report(m_context->Comms()->ResultOf(status));
     CZQString branch, repository;
-    if (!ResolveFolder(m_context, Text(localPath), branch, repository)) return frame.Report(CMOXResult::Of(80));
+    CZQString path = Text(localPath);
+    if (path.IsEmpty()) path = m_context->GetLocalProjPath();
+    if (!ResolveFolder(m_context, path, branch, repository)) return frame.Report(CMOXResult::Of(80));
     CMOXFileList* raw = nullptr;
     const CMOXResult listed = m_context->Comms()->ResultOf(m_context->Comms()->GetFile(
         repository, branch, CZQString(""), raw, nullptr, CZQString(), false, nullptr, 0));

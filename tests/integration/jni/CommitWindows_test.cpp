@@ -212,6 +212,50 @@ private slots:
         QCOMPARE(int(status), 0);
     }
 
+    // The host check-in dialog offers the workflow states of what it checks
+    // in: it has the server's entries of the files, or of the folder's
+    // repository.
+    void checkinDialogHasTheServerEntries_data() {
+        QTest::addColumn<bool>("folders");
+        QTest::newRow("files") << false;
+        QTest::newRow("a folder") << true;
+    }
+    void checkinDialogHasTheServerEntries() {
+        QFETCH(bool, folders);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString root = work.path() + "/demo";
+        QVERIFY(QDir().mkpath(root));
+        tmoxtest::DevServer server;
+        QVERIFY2(server.Start({"--user", "ann:pw", "--line", "mainline Demo", "--line", "repo Demo/src", "--line",
+                               "file Demo/src/a.txt text 1 0 one\\n", "--line",
+                               "checkout ann Demo Demo/src/a.txt exclusive " + root.toStdString(), "--line",
+                               "workdiron " + QSysInfo::machineHostName().toStdString() + " ann Demo Demo/src " +
+                                   root.toStdString()}),
+                 server.error().c_str());
+        zazotest::SaveLogin(server, "ann", "pw");
+        QVERIFY(zazotest::MakeWorkingDirectory(root, "Demo", "Demo/src"));
+        CCommandAndControl_jni adapter;
+        QVERIFY(adapter.jniZazoInitialize("IntelliJ IDEA", 0, 0));
+        CZQStringList files;
+        files.AddStringToList(zazotest::Z(folders ? root : root + "/a.txt"));
+        QStringList entries;
+        bool workflowShown = false;
+        Driver driver({On<CZazoCheckInDlg>([&](CZazoCheckInDlg& dialog) {
+            workflowShown = !dialog.m_widgetWorkflow->isHidden();
+            if (const CMOXFileList* list = dialog.GetFileList())
+                for (uint32_t i = 1; i <= list->GetCount(); ++i)
+                    if (list->FetchMOXFileListObjAt(i)->IsFile()) entries << zazotest::Q(list->FetchMOXFileListObjAt(i)->m_name);
+            dialog.reject();
+        })});
+        uint8_t status = 255;
+        driver.Run([&] { status = adapter.jniZazoCheckin(nullptr, files, "", true, folders); });
+        QVERIFY(driver.Done());
+        QCOMPARE(int(status), 76);
+        QVERIFY(workflowShown);
+        QCOMPARE(entries, QStringList{"a.txt"});
+    }
+
     // The server is gone: nothing is added or checked in, the commit fails
     // and names every file, and the local files stay as they were.
     void withoutTheServer() {

@@ -93,6 +93,8 @@ private slots:
             {"project context, unresolved", false, [&] { return projectContext(strayFolder); }},
             {"open project", true,
              [&] { return adapter.jniZazoOpenProject("Demo", folder.constData(), CZQString("Demo")); }},
+            // No path: the open project's folder.
+            {"working directory of the project", true, [&] { return workingDirectory(QByteArray()); }},
             {"create repository (there already)", true,
              [&] { return adapter.jniZazoCreateRepository(nullptr, folder.constData(), "again", false); }},
         };
