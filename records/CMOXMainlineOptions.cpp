@@ -253,7 +253,7 @@ const CZQString& CMOXMainlineOptions::GetUpdateReleaseNotes() const {
 const CZQString& CMOXMainlineOptions::GetUpdateErrorMessage() const {
     return MOX_UNGOVERNED(GetUpdateErrorMessage);
 }
-bool CMOXMainlineOptions::GetUpdatesAreCritical() const { return MOX_UNGOVERNED(GetUpdatesAreCritical); }
+uint8_t CMOXMainlineOptions::GetUpdatesAreCritical() const { return MOX_UNGOVERNED(GetUpdatesAreCritical); }
 bool CMOXMainlineOptions::GetAutoUpdateCheckEnabled() const {
     return MOX_UNGOVERNED(GetAutoUpdateCheckEnabled);
 }

@@ -145,7 +145,7 @@ public:
     const CZQString& GetUpdateAvailableBetaVersion() const override;
     const CZQString& GetUpdateReleaseNotes() const override;
     const CZQString& GetUpdateErrorMessage() const override;
-    bool GetUpdatesAreCritical() const override;
+    uint8_t GetUpdatesAreCritical() const override;
     bool GetAutoUpdateCheckEnabled() const override;
     int16_t GetAutoUpdateCheckInterval() const override;
     bool GetAutoUpdateProductNotifyEnabled() const override;

@@ -23,6 +23,11 @@ public:
         m_ok = m_buffer.GetDetail(&byte) && m_ok;
         value = byte != 0;
     }
+    void Read(uint8_t& value) {
+        unsigned char byte = 0;
+        m_ok = m_buffer.GetDetail(&byte) && m_ok;
+        value = byte;
+    }
     void Read(int16_t& value) {
         short v = 0;
         m_ok = m_buffer.GetDetail(&v) && m_ok;
@@ -165,7 +170,7 @@ bool CMOXOptions::WriteMembersToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += m_updateAvailableBetaVersion;
     buffer += m_updateReleaseNotes;
     buffer += m_updateErrorMessage;
-    WriteBool(buffer, m_updatesAreCritical);
+    buffer += static_cast<unsigned char>(m_updatesAreCritical);
     WriteBool(buffer, m_autoUpdateCheckEnabled);
     WriteI16(buffer, m_autoUpdateCheckInterval);
     WriteBool(buffer, m_autoUpdateProductNotifyEnabled);

@@ -113,7 +113,7 @@ public:
     virtual const CZQString& GetUpdateAvailableBetaVersion() const { return m_updateAvailableBetaVersion; }
     virtual const CZQString& GetUpdateReleaseNotes() const { return m_updateReleaseNotes; }
     virtual const CZQString& GetUpdateErrorMessage() const { return m_updateErrorMessage; }
-    virtual bool GetUpdatesAreCritical() const { return m_updatesAreCritical; }
+    virtual uint8_t GetUpdatesAreCritical() const { return m_updatesAreCritical; }
     virtual bool GetAutoUpdateCheckEnabled() const { return m_autoUpdateCheckEnabled; }
     virtual int16_t GetAutoUpdateCheckInterval() const { return m_autoUpdateCheckInterval; }
     virtual bool GetAutoUpdateProductNotifyEnabled() const { return m_autoUpdateProductNotifyEnabled; }
@@ -260,7 +260,7 @@ public:
     CZQString m_updateAvailableBetaVersion;
     CZQString m_updateReleaseNotes;
     CZQString m_updateErrorMessage;
-    bool m_updatesAreCritical = false;
+    uint8_t m_updatesAreCritical = 0;  // the server's byte: 1 when an update is critical
     bool m_autoUpdateCheckEnabled = true;
     int16_t m_autoUpdateCheckInterval = 1;
     bool m_autoUpdateProductNotifyEnabled = false;

@@ -204,7 +204,7 @@ void CMOXServerOptionsDlg::SetUpdatePagesToDlg(const CMOXOptions& o) {
     m_editUpdateInstalledVersion->setText(ToShownQString(o.GetUpdateCurrentVersion()));
     m_editUpdateAvailableVersion->setText(ToShownQString(o.GetUpdateAvailableVersion()));
     QString notes;
-    if (o.GetUpdatesAreCritical())
+    if (o.GetUpdatesAreCritical() == 1)
         notes += Tr("***** At least one of the following updates has been designated as critical *****") +
                  QStringLiteral("\n\n");
     if (!o.GetUpdateErrorMessage().IsEmpty())

@@ -97,6 +97,15 @@ TEST(CMOXOptions, EveryFieldRoundTrips) {
     }
     CMOXOptions copied(filled);
     EXPECT_EQ(DecodeWritten(copied).fields, full.fields);
+    // The critical-update byte travels as the server sent it, not as a flag.
+    CMOXOptions read;
+    {
+        CZQReqBuffer b;
+        filled.WriteMembersToReqBuffer(b);
+        b.ResetCursor();
+        ASSERT_TRUE(read.ReadMembersFromReqBuffer(b));
+    }
+    EXPECT_EQ(read.GetUpdatesAreCritical(), 2);
     EXPECT_EQ(copied.m_reserved36, 0xBEEF);
     EXPECT_EQ(S(copied.m_reserved35), "r35");
     EXPECT_EQ(copied.GetSMTPPort(), 587);

@@ -204,7 +204,7 @@ inline void FillNonDefault(CMOXOptions& o) {
     o.m_updateAvailableBetaVersion = "9.0b1";
     o.m_updateReleaseNotes = "Notes \xC3\xA9t\xC3\xA9";
     o.m_updateErrorMessage = "no route";
-    o.m_updatesAreCritical = true;
+    o.m_updatesAreCritical = 2;  // a byte, not a flag
     o.m_autoUpdateCheckEnabled = false;
     o.m_autoUpdateCheckInterval = 52;
     o.m_autoUpdateProductNotifyEnabled = true;

@@ -23,21 +23,22 @@ class CMOXServerOptionsUpdateTest : public QObject {
 
 private slots:
     void releaseNotesText_data() {
-        QTest::addColumn<bool>("critical");
+        QTest::addColumn<int>("critical");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("expected");
         const QString banner = "***** At least one of the following updates has been designated as critical *****\n\n";
-        QTest::newRow("notes only") << false << "" << "Fixes.";
-        QTest::newRow("critical") << true << "" << banner + "Fixes.";
-        QTest::newRow("error") << false << "No route" << "No route\nFixes.";
-        QTest::newRow("both") << true << "No route" << banner + "No route\nFixes.";
+        QTest::newRow("notes only") << 0 << "" << "Fixes.";
+        QTest::newRow("critical") << 1 << "" << banner + "Fixes.";
+        QTest::newRow("critical byte 2 is no banner") << 2 << "" << "Fixes.";
+        QTest::newRow("error") << 0 << "No route" << "No route\nFixes.";
+        QTest::newRow("both") << 1 << "No route" << banner + "No route\nFixes.";
     }
     void releaseNotesText() {
-        QFETCH(bool, critical);
+        QFETCH(int, critical);
         QFETCH(QString, error);
         QFETCH(QString, expected);
         CMOXOptions source;
-        source.m_updatesAreCritical = critical;
+        source.m_updatesAreCritical = static_cast<uint8_t>(critical);
         source.m_updateErrorMessage = error.toUtf8().constData();
         source.m_updateReleaseNotes = "Fixes.";
         source.m_updateCurrentVersion = "2018.2.0";
