@@ -174,16 +174,18 @@ void CMOXServerOptionsDlg::BuildForm() {
     QWidget* general = Page(m_tabwidgetServerOptions, "m_pageGeneral", "General");
     auto* generalColumn = new QVBoxLayout(general);
     auto* sheets = new QGroupBox(Tr("Stylesheets"), general);
+    sheets->setObjectName(QStringLiteral("groupBox"));
     auto* sheetsRow = new QHBoxLayout(sheets);
     m_comboStylesheetInterval = new QComboBox(sheets);
     m_comboStylesheetInterval->setObjectName(QStringLiteral("m_comboStylesheetInterval"));
     m_comboStylesheetInterval->setAccessibleName(Tr("Look for new server stylesheets every combo box"));
     m_comboStylesheetInterval->setAccessibleDescription(Tr("Select look for new server stylesheets every"));
-    sheetsRow->addWidget(Label(sheets, "&Look for new server stylesheets every:", m_comboStylesheetInterval));
+    sheetsRow->addWidget(Caption(sheets, "label", "&Look for new server stylesheets every:", m_comboStylesheetInterval));
     sheetsRow->addWidget(m_comboStylesheetInterval);
     sheetsRow->addItem(HSpacer());
     generalColumn->addWidget(sheets);
     auto* upgrade = new QGroupBox(Tr("Automatic Client Upgrade"), general);
+    upgrade->setObjectName(QStringLiteral("groupBox_2"));
     auto* upgradeRow = new QVBoxLayout(upgrade);
     m_checkAutomaticClientUpgrade =
         Check(upgrade, "m_checkAutomaticClientUpgrade",
@@ -196,8 +198,8 @@ void CMOXServerOptionsDlg::BuildForm() {
     m_groupServerEnhancements = new QGroupBox(Tr("Server Enhancements"), general);
     m_groupServerEnhancements->setObjectName(QStringLiteral("m_groupServerEnhancements"));
     auto* enhance = new QGridLayout(m_groupServerEnhancements);
-    enhance->addWidget(Label(m_groupServerEnhancements,
-                             "NOTE: Selecting any of the following options may impact server performance"),
+    enhance->addWidget(Caption(m_groupServerEnhancements, "m_labelNoteSlow",
+                               "NOTE: Selecting any of the following options may impact server performance"),
                        0, 0, 1, 5);
     m_checkArchiveCompression = Check(m_groupServerEnhancements, "m_checkArchiveCompression",
                                       "&Compress files stored on the Tavrin MOX Server",
@@ -239,12 +241,14 @@ void CMOXServerOptionsDlg::BuildForm() {
     // Merge
     QWidget* merge = Page(m_tabwidgetServerOptions, "m_pageMerge", "Merge");
     auto* mergeColumn = new QVBoxLayout(merge);
-    auto* restart = Label(merge, "Changing any of the following options will require the server to be shutdown and "
-                                 "restarted in order for them to take effect.");
+    auto* restart = Caption(merge, "m_labelNoteNeedRestart",
+                            "Changing any of the following options will require the server to be shutdown and "
+                            "restarted in order for them to take effect.");
     restart->setWordWrap(true);
     mergeColumn->addWidget(restart);
-    auto* slow = Label(merge, "NOTE: Enabling Guiffy for server auto-merges may impact server performance and/or "
-                              "memory consumption.");
+    auto* slow = Caption(merge, "m_labelNoteSlow2",
+                         "NOTE: Enabling Guiffy for server auto-merges may impact server performance and/or "
+                         "memory consumption.");
     slow->setWordWrap(true);
     mergeColumn->addWidget(slow);
     m_checkUseGuiffy = Check(merge, "m_checkUseGuiffy",
@@ -263,9 +267,9 @@ void CMOXServerOptionsDlg::BuildForm() {
     m_spinGuiffyHeap->setValue(128);
     m_spinGuiffyHeap->setSuffix(Tr(" MB"));
     m_spinGuiffyHeap->setMinimumWidth(60);
-    heapRow->addWidget(Label(m_groupGuiffy, "&Allow Guiffy to use up to ", m_spinGuiffyHeap));
+    heapRow->addWidget(Caption(m_groupGuiffy, "m_labelAllowGuiffy", "&Allow Guiffy to use up to ", m_spinGuiffyHeap));
     heapRow->addWidget(m_spinGuiffyHeap);
-    heapRow->addWidget(Label(m_groupGuiffy, "of memory"));
+    heapRow->addWidget(Caption(m_groupGuiffy, "m_labelGuiffyMB", "of memory"));
     heapRow->addItem(HSpacer());
     guiffy->addLayout(heapRow, 0, 0, 1, 2);
     m_checkGuiffyIgnoreCase = Check(m_groupGuiffy, "m_checkGuiffyIgnoreCase", "Ignore &case", "ignore case check box",
@@ -279,9 +283,9 @@ void CMOXServerOptionsDlg::BuildForm() {
     guiffy->addWidget(m_checkGuiffyIgnoreBlankLines, 3, 0, 1, 2);
     auto* tabRow = new QHBoxLayout();
     m_editGuiffyTabSize = Edit(m_groupGuiffy, "m_editGuiffyTabSize", "Tab size editable text", "Enter tab size");
-    tabRow->addWidget(Label(m_groupGuiffy, "&Tab size:", m_editGuiffyTabSize));
+    tabRow->addWidget(Caption(m_groupGuiffy, "m_labelGuiffyTabSize", "&Tab size:", m_editGuiffyTabSize));
     tabRow->addWidget(m_editGuiffyTabSize);
-    tabRow->addWidget(Label(m_groupGuiffy, "(used when ignoring columns)"));
+    tabRow->addWidget(Caption(m_groupGuiffy, "m_labelGuiffyTabDescription", "(used when ignoring columns)"));
     tabRow->addItem(HSpacer());
     guiffy->addLayout(tabRow, 4, 0, 1, 2);
     auto* columns = new QHBoxLayout();
@@ -293,13 +297,13 @@ void CMOXServerOptionsDlg::BuildForm() {
                                           "and column 2 start editable text", "enter and column 2 start ");
     m_editGuiffyIgnoreColumn2Stop = Edit(m_groupGuiffy, "m_editGuiffyIgnoreColumn2Stop",
                                          "through column 2 stop editable text", "enter through column 2 stop ");
-    columns->addWidget(Label(m_groupGuiffy, "Ignore c&olumns", m_editGuiffyIgnoreColumn1Start));
+    columns->addWidget(Caption(m_groupGuiffy, "m_labelGuiffyIgnoreColumns", "Ignore c&olumns", m_editGuiffyIgnoreColumn1Start));
     columns->addWidget(m_editGuiffyIgnoreColumn1Start);
-    columns->addWidget(Label(m_groupGuiffy, "through", m_editGuiffyIgnoreColumn1Stop));
+    columns->addWidget(Caption(m_groupGuiffy, "m_labelGuiffyColumnThrough", "through", m_editGuiffyIgnoreColumn1Stop));
     columns->addWidget(m_editGuiffyIgnoreColumn1Stop);
-    columns->addWidget(Label(m_groupGuiffy, "and", m_editGuiffyIgnoreColumn2Start));
+    columns->addWidget(Caption(m_groupGuiffy, "m_labelGuiffyColumnAnd", "and", m_editGuiffyIgnoreColumn2Start));
     columns->addWidget(m_editGuiffyIgnoreColumn2Start);
-    columns->addWidget(Label(m_groupGuiffy, "through", m_editGuiffyIgnoreColumn2Stop));
+    columns->addWidget(Caption(m_groupGuiffy, "m_labelGuiffyColumnThrough2", "through", m_editGuiffyIgnoreColumn2Stop));
     columns->addWidget(m_editGuiffyIgnoreColumn2Stop);
     columns->addItem(HSpacer());
     guiffy->addLayout(columns, 5, 0, 1, 2);
@@ -309,8 +313,8 @@ void CMOXServerOptionsDlg::BuildForm() {
     m_editGuiffyRegEx->setAccessibleDescription(Tr("Enter ignored regular expresssions"));
     m_editGuiffyRegEx->setAcceptRichText(false);
     m_editGuiffyRegEx->setTabChangesFocus(true);
-    guiffy->addWidget(Label(m_groupGuiffy, "Ignore &regular expressions (enter each expression on its own line):",
-                            m_editGuiffyRegEx),
+    guiffy->addWidget(Caption(m_groupGuiffy, "m_labelGuiffyRegEx",
+                              "Ignore &regular expressions (enter each expression on its own line):", m_editGuiffyRegEx),
                       6, 0, 1, 2);
     guiffy->addWidget(m_editGuiffyRegEx, 7, 0, 1, 2);
     mergeColumn->addWidget(m_groupGuiffy);
@@ -374,10 +378,9 @@ void CMOXServerOptionsDlg::BuildForm() {
         combo->setEditable(true);
         combo->setMinimumWidth(180);
     }
-    auto* utf8Label = Label(unicode, "UTF-&8 character encoding:", m_comboUTF8Encoding);
-    auto* utf16Label = Label(unicode, "UTF-1&6 character encoding:", m_comboUTF16Encoding);
-    utf8Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    utf16Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* utf8Label = RightCaption(unicode, "m_labelUTF8Encoding", "UTF-&8 character encoding:", m_comboUTF8Encoding);
+    auto* utf16Label =
+        RightCaption(unicode, "m_labelUTF16Encoding", "UTF-1&6 character encoding:", m_comboUTF16Encoding);
     unicodeGrid->addWidget(utf8Label, 2, 0);
     unicodeGrid->addWidget(m_comboUTF8Encoding, 2, 1);
     unicodeGrid->addItem(HSpacer(), 2, 2);
@@ -396,14 +399,15 @@ void CMOXServerOptionsDlg::BuildForm() {
         Edit(thumbs, "m_editThumbnailHeight", "height in pixels editable text", "Enter height in pixels");
     m_editThumbnailWidth->setMaximumWidth(60);
     m_editThumbnailHeight->setMaximumWidth(60);
-    thumbGrid->addWidget(Label(thumbs, "Thumbnail si&ze:", m_editThumbnailWidth), 1, 0);
+    thumbGrid->addWidget(Caption(thumbs, "m_labelThumbnailSize", "Thumbnail si&ze:", m_editThumbnailWidth), 1, 0);
     thumbGrid->addWidget(m_editThumbnailWidth, 1, 1);
-    thumbGrid->addWidget(Label(thumbs, "x"), 1, 2);
+    thumbGrid->addWidget(Caption(thumbs, "m_labelThumbnailX", "x"), 1, 2);
     thumbGrid->addWidget(m_editThumbnailHeight, 1, 3);
-    thumbGrid->addWidget(Label(thumbs, "pixels", m_editThumbnailHeight), 1, 4);
+    thumbGrid->addWidget(Caption(thumbs, "m_labelThumbPixels", "pixels", m_editThumbnailHeight), 1, 4);
     thumbGrid->addItem(HSpacer(), 1, 5);
     lineColumn->addWidget(thumbs);
     auto* large = new QGroupBox(Tr("Large Files"), lineGeneral);
+    large->setObjectName(QStringLiteral("groupBox_4"));
     auto* largeGrid = new QGridLayout(large);
     m_spinMaxFileSize = new QSpinBox(large);
     m_spinMaxFileSize->setObjectName(QStringLiteral("m_spinMaxFileSize"));
@@ -421,10 +425,10 @@ void CMOXServerOptionsDlg::BuildForm() {
     m_spinDeltaMaxFileSize->setSingleStep(5);
     m_spinDeltaMaxFileSize->setValue(15);
     m_spinDeltaMaxFileSize->setSuffix(Tr("MB"));
-    largeGrid->addWidget(Label(large, "Maximum file size:"), 0, 0);
+    largeGrid->addWidget(Caption(large, "label_MaxFileSize", "Maximum file size:"), 0, 0);
     largeGrid->addWidget(m_spinMaxFileSize, 0, 1);
     largeGrid->addItem(HSpacer(), 0, 2);
-    largeGrid->addWidget(Label(large, "Delta maximum file size:"), 1, 0);
+    largeGrid->addWidget(Caption(large, "label_DeltaMaxFileSize", "Delta maximum file size:"), 1, 0);
     largeGrid->addWidget(m_spinDeltaMaxFileSize, 1, 1);
     lineColumn->addWidget(large);
     lineColumn->addItem(VSpacer());
@@ -433,27 +437,27 @@ void CMOXServerOptionsDlg::BuildForm() {
     QWidget* comments = Page(m_tabwidgetServerOptions, "tab", "Comments");
     auto* commentsColumn = new QVBoxLayout(comments);
     auto* lengths = new QGroupBox(Tr("Minimum Comment Lengths"), comments);
+    lengths->setObjectName(QStringLiteral("groupBox_5"));
     auto* lengthGrid = new QGridLayout(lengths);
-    for (int row = 0; row < kCommentFields; ++row) {
-        const CommentRow& spec = kCommentRows[row];
-        auto* edit = Edit(lengths, "", spec.name, spec.description);
-        edit->setFixedWidth(60);
-        m_editMinComment[row] = edit;
-        auto* label = Label(lengths, spec.label, edit);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        lengthGrid->addWidget(label, row, 0);
-        auto* line = new QHBoxLayout();
-        line->addWidget(edit);
-        if (spec.hint) line->addWidget(Label(lengths, spec.hint));
-        line->addItem(HSpacer());
-        lengthGrid->addLayout(line, row, 1);
-    }
     static const char* const kObjectNames[kCommentFields] = {
         "m_editMinCommentCheckin", "m_editMinCommentAdd", "m_editMinCommentRename", "m_editMinCommentMove",
         "m_editMinCommentShare", "m_editMinCommentRemove", "m_editMinCommentRestore", "m_editMinCommentPromoteRebase",
         "m_editMinCommentDuplicateChanges", "m_editMinCommentLabel", "m_editMinCommentStateChange",
         "m_editMinCommentBranchActions", "m_editMinCommentCodeReviewNotes", "m_editMinCommentCodeReviewComments"};
-    for (int row = 0; row < kCommentFields; ++row) m_editMinComment[row]->setObjectName(kObjectNames[row]);
+    for (int row = 0; row < kCommentFields; ++row) {
+        const CommentRow& spec = kCommentRows[row];
+        auto* edit = Edit(lengths, kObjectNames[row], spec.name, spec.description);
+        edit->setFixedWidth(60);
+        m_editMinComment[row] = edit;
+        // m_editMinCommentX is captioned by m_labelMinCommentX, its hint m_labelMinCommentX2.
+        const QByteArray caption = QByteArray("m_label") + (kObjectNames[row] + sizeof("m_edit") - 1);
+        lengthGrid->addWidget(RightCaption(lengths, caption.constData(), spec.label, edit), row, 0);
+        auto* line = new QHBoxLayout();
+        line->addWidget(edit);
+        if (spec.hint) line->addWidget(Caption(lengths, (caption + "2").constData(), spec.hint));
+        line->addItem(HSpacer());
+        lengthGrid->addLayout(line, row, 1);
+    }
     m_editMinCommentStateChange = m_editMinComment[10];
     commentsColumn->addWidget(lengths);
     commentsColumn->addItem(VSpacer());

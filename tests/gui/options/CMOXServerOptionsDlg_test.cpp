@@ -86,6 +86,68 @@ private slots:
         }
     }
 
+    // The form's captions and groups under their object names, with the
+    // control each caption's mnemonic focuses.
+    void captionsByObjectName() {
+        CMOXServerOptionsDlg dialog(nullptr, nullptr);
+        struct Case {
+            const char* name;
+            const char* text;
+            const char* buddy;
+        };
+        const Case cases[] = {
+            {"groupBox", "Stylesheets", nullptr},
+            {"label", "&Look for new server stylesheets every:", "m_comboStylesheetInterval"},
+            {"groupBox_2", "Automatic Client Upgrade", nullptr},
+            {"m_labelNoteSlow", "NOTE: Selecting any of the following options may impact server performance", nullptr},
+            {"m_labelNoteNeedRestart",
+             "Changing any of the following options will require the server to be shutdown and restarted in order for "
+             "them to take effect.",
+             nullptr},
+            {"m_labelNoteSlow2",
+             "NOTE: Enabling Guiffy for server auto-merges may impact server performance and/or memory consumption.",
+             nullptr},
+            {"m_labelAllowGuiffy", "&Allow Guiffy to use up to ", "m_spinGuiffyHeap"},
+            {"m_labelGuiffyMB", "of memory", nullptr},
+            {"m_labelGuiffyTabSize", "&Tab size:", "m_editGuiffyTabSize"},
+            {"m_labelGuiffyTabDescription", "(used when ignoring columns)", nullptr},
+            {"m_labelGuiffyIgnoreColumns", "Ignore c&olumns", "m_editGuiffyIgnoreColumn1Start"},
+            {"m_labelGuiffyColumnThrough", "through", "m_editGuiffyIgnoreColumn1Stop"},
+            {"m_labelGuiffyColumnAnd", "and", "m_editGuiffyIgnoreColumn2Start"},
+            {"m_labelGuiffyColumnThrough2", "through", "m_editGuiffyIgnoreColumn2Stop"},
+            {"m_labelGuiffyRegEx", "Ignore &regular expressions (enter each expression on its own line):",
+             "m_editGuiffyRegEx"},
+            {"m_labelUTF8Encoding", "UTF-&8 character encoding:", "m_comboUTF8Encoding"},
+            {"m_labelUTF16Encoding", "UTF-1&6 character encoding:", "m_comboUTF16Encoding"},
+            {"m_labelThumbnailSize", "Thumbnail si&ze:", "m_editThumbnailWidth"},
+            {"m_labelThumbnailX", "x", nullptr},
+            {"m_labelThumbPixels", "pixels", "m_editThumbnailHeight"},
+            {"groupBox_4", "Large Files", nullptr},
+            {"label_MaxFileSize", "Maximum file size:", nullptr},
+            {"label_DeltaMaxFileSize", "Delta maximum file size:", nullptr},
+            {"groupBox_5", "Minimum Comment Lengths", nullptr},
+            {"m_labelMinCommentCheckin", "Check in:", "m_editMinCommentCheckin"},
+            {"m_labelMinCommentAdd2", "(files, repositories)", nullptr},
+            {"m_labelMinCommentStateChange", "&State changes:", "m_editMinCommentStateChange"},
+            {"m_labelMinCommentBranchActions2", "(create, rename, remove, etc.)", nullptr},
+            {"m_labelMinCommentCodeReviewComments", "Code review comments:", "m_editMinCommentCodeReviewComments"},
+        };
+        for (const Case& c : cases) {
+            const QString name = QString::fromLatin1(c.name);
+            if (auto* group = dialog.findChild<QGroupBox*>(name)) {
+                QCOMPARE(group->title(), QString(c.text));
+                continue;
+            }
+            auto* label = dialog.findChild<QLabel*>(name);
+            QVERIFY2(label, c.name);
+            QCOMPARE(label->text(), QString(c.text));
+            if (c.buddy) {
+                QVERIFY2(label->buddy(), c.name);
+                QCOMPARE(label->buddy()->objectName(), QString(c.buddy));
+            }
+        }
+    }
+
     // Untouched, the record reads back to the same bytes, and OK ends the
     // dialog rejected; one change makes it accepted.
     void okWithoutChangeIsRejected() {
