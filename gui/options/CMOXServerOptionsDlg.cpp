@@ -3,6 +3,8 @@
 
 #include <openssl/opensslv.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -582,7 +584,6 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
     // General
     const int16_t interval = o.GetStylesheetScanInterval();
     m_comboStylesheetInterval->setCurrentIndex(interval == 5 ? 0 : interval == 30 ? 2 : interval == 60 ? 3 : 1);
-    Keep(m_keptInterval, m_comboStylesheetInterval, interval);
     m_checkAutomaticClientUpgrade->setChecked(o.GetEnableAutomaticUpgrade());
     m_checkArchiveCompression->setChecked(o.GetCompressArchiveFiles());
     m_checkEncrypt->setChecked(o.GetEncryptCommunications());
@@ -596,12 +597,10 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
                                                           m_buttonDownloadKey, m_buttonRegenerateKey})
             w->setVisible(rsa);
     }
-    Keep(m_keptRSA, m_checkUseRSA, o.GetRSAKeyExchange() ? 1 : 0);
     UpdateServerPublicKey(o.GetServerPublicKey());
     // Merge
     m_checkUseGuiffy->setChecked(o.GetUseGuiffyForAutomerge());
     m_spinGuiffyHeap->setValue(o.GetJVMHeapSizeMB());
-    Keep(m_keptHeap, m_spinGuiffyHeap, o.GetJVMHeapSizeMB());
     m_checkGuiffyIgnoreCase->setChecked(o.GetGuiffyIgnoreCase());
     m_checkGuiffyIgnoreWhitespace->setChecked(o.GetGuiffyIgnoreWhitespace());
     m_checkGuiffyIgnoreBlankLines->setChecked(o.GetGuiffyIgnoreBlankLines());
@@ -629,15 +628,12 @@ void CMOXServerOptionsDlg::SetServerOptionsToDlg(const CMOXOptions& options, int
     m_editThumbnailWidth->setEnabled(o.GetEnableThumbnails());
     m_editThumbnailHeight->setEnabled(o.GetEnableThumbnails());
     m_spinMaxFileSize->setValue(static_cast<int>(std::min<uint32_t>(o.GetMaxFileSizeMB(), 99999)));
-    Keep(m_keptMaxFile, m_spinMaxFileSize, o.GetMaxFileSizeMB());
     m_spinDeltaMaxFileSize->setValue(static_cast<int>(std::min<uint32_t>(o.GetDeltaMaxFileSizeMB(), 2000)));
-    Keep(m_keptDeltaFile, m_spinDeltaMaxFileSize, o.GetDeltaMaxFileSizeMB());
     // Comments
-    for (int row = 0; row < kCommentFields; ++row) {
-        const int16_t value = *CommentField(m_Options, row);
-        m_editMinComment[row]->setText(QString::number(value));
-        Keep(m_keptComment[row], m_editMinComment[row], value);
-    }
+    // A stored length beyond 0 to 4096 shows as the nearer bound.
+    for (int row = 0; row < kCommentFields; ++row)
+        m_editMinComment[row]->setText(
+            QString::number(std::max<int>(0, std::min<int>(*CommentField(m_Options, row), 4096))));
     SetCachingLoggingToDlg(o);
     SetMainlineListPagesToDlg(o);
     SetEmailPagesToDlg(o);
@@ -653,18 +649,17 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
     o.ReadMembersFromReqBuffer(buffer);
 
     // General
-    if (!Unchanged(m_keptInterval, m_comboStylesheetInterval)) {
+    {
         const int index = m_comboStylesheetInterval->currentIndex();
         o.m_stylesheetScanInterval = index >= 0 && index < 4 ? kIntervals[index].minutes : 5;
     }
     o.m_enableAutomaticUpgrade = m_checkAutomaticClientUpgrade->isChecked();
     o.m_compressArchiveFiles = m_checkArchiveCompression->isChecked();
     o.m_encryptCommunications = m_checkEncrypt->isChecked();
-    // RSA key exchange kept while encryption is off, until the user changes it.
-    if (!Unchanged(m_keptRSA, m_checkUseRSA)) o.m_rsaKeyExchange = m_checkUseRSA->isChecked();
+    o.m_rsaKeyExchange = m_checkUseRSA->isChecked();
     // Merge
     o.m_useGuiffyForAutomerge = m_checkUseGuiffy->isChecked();
-    if (!Unchanged(m_keptHeap, m_spinGuiffyHeap)) o.m_jvmHeapSizeMB = static_cast<int16_t>(m_spinGuiffyHeap->value());
+    o.m_jvmHeapSizeMB = static_cast<int16_t>(m_spinGuiffyHeap->value());
     o.m_guiffyIgnoreCase = m_checkGuiffyIgnoreCase->isChecked();
     o.m_guiffyIgnoreWhitespace = m_checkGuiffyIgnoreWhitespace->isChecked();
     o.m_guiffyIgnoreBlankLines = m_checkGuiffyIgnoreBlankLines->isChecked();
@@ -686,12 +681,10 @@ void CMOXServerOptionsDlg::GetServerOptionsFromDlg(CMOXOptions& o) const {
     o.m_enableThumbnails = m_checkUseThumbnails->isChecked();
     if (!Unchanged(m_keptWidth, m_editThumbnailWidth)) o.m_thumbnailX = Short(m_editThumbnailWidth);
     if (!Unchanged(m_keptHeight, m_editThumbnailHeight)) o.m_thumbnailY = Short(m_editThumbnailHeight);
-    if (!Unchanged(m_keptMaxFile, m_spinMaxFileSize)) o.m_maxFileSizeMB = static_cast<uint32_t>(m_spinMaxFileSize->value());
-    if (!Unchanged(m_keptDeltaFile, m_spinDeltaMaxFileSize))
-        o.m_deltaMaxFileSizeMB = static_cast<uint32_t>(m_spinDeltaMaxFileSize->value());
+    o.m_maxFileSizeMB = static_cast<uint32_t>(m_spinMaxFileSize->value());
+    o.m_deltaMaxFileSizeMB = static_cast<uint32_t>(m_spinDeltaMaxFileSize->value());
     // Comments
-    for (int row = 0; row < kCommentFields; ++row)
-        if (!Unchanged(m_keptComment[row], m_editMinComment[row])) *CommentField(o, row) = Short(m_editMinComment[row]);
+    for (int row = 0; row < kCommentFields; ++row) *CommentField(o, row) = Short(m_editMinComment[row]);
     GetCachingLoggingFromDlg(o);
     GetMainlineListPagesFromDlg(o);
     GetEmailPagesFromDlg(o);
@@ -718,8 +711,7 @@ void CMOXServerOptionsDlg::accept() {
     if (!Unchanged(m_keptWidth, m_editThumbnailWidth)) CVRLineEditValidator::FixupIfNotAcceptable(m_editThumbnailWidth);
     if (!Unchanged(m_keptHeight, m_editThumbnailHeight))
         CVRLineEditValidator::FixupIfNotAcceptable(m_editThumbnailHeight);
-    if (!Unchanged(m_keptComment[10], m_editMinCommentStateChange))
-        CVRLineEditValidator::FixupIfNotAcceptable(m_editMinCommentStateChange);
+    CVRLineEditValidator::FixupIfNotAcceptable(m_editMinCommentStateChange);
     // The file name lists, the retention question, the cache and mail
     // checks, then the pending database change: the first to fail keeps the
     // dialog open.

@@ -11,15 +11,13 @@
 // "Indexing Server" under "Global Server Options", and "General ", "Comments", "Changelists", "File
 // Names/Extensions" and "Compliance" under "Mainline Options".
 // Fields no page shows
-// pass through from the record as received. A stored value its control
-// cannot show (a stylesheet interval without an item, a Guiffy memory or
-// file size beyond its spin box, a comment length beyond the field's range,
-// a log level past its list, a cache limit beyond its spin box, a
-// changelist rule or signature retry count no choice stands for, an update
-// interval or notice choice no control shows, a purge choice or weekday no
-// control shows and a purge time's seconds,
-// RSA key exchange kept while encryption is off) is handed back as stored
-// until the user changes that control.
+// pass through from the record as received. Every control writes back what
+// it shows: a stored value beyond its range as the control holds it, a
+// choice no control stands for as the choice the page reads. Three stay as
+// stored until the user changes their control: a thumbnail size (written
+// back unchanged), a signature retry count no item stands for (read back it
+// would become 0, unlimited retries) and a mail secure type no item stands
+// for (read back it would become 0, no valid type).
 //
 // Regenerating the key pair acts on the server at once and sets
 // m_bReconnectNeeded, which the caller honours after Cancel too.
@@ -393,9 +391,9 @@ private:
     CZQStringList m_listDSNs;
     CZQDbRDBMSConnectionList m_listRDBMSConnections;
     std::unique_ptr<CZQDbRDBMSConnection> m_pNewServerDBConnection;
-    Kept m_keptInterval, m_keptHeap, m_keptRSA, m_keptMaxFile, m_keptDeltaFile, m_keptWidth, m_keptHeight;
-    Kept m_keptComment[kCommentFields];
-    Kept m_keptMinCache, m_keptCacheTimeout, m_keptMaxCache, m_keptForceCOD, m_keptDBLevel, m_keptNTLevel,
-        m_keptMailLevel, m_keptChangelistUse, m_keptRetries,
-        m_keptSslType, m_keptReturnOption, m_keptUpdateInterval, m_keptNotify;
+    // Kept as stored while their controls show what they showed after
+    // loading: the thumbnail sizes (no fix-up of a stored size), the
+    // signature retry count and the mail's secure type that no item stands
+    // for (read back they would become unlimited retries, or type 0).
+    Kept m_keptWidth, m_keptHeight, m_keptRetries, m_keptSslType;
 };

@@ -191,7 +191,6 @@ void CMOXServerOptionsDlg::SetEmailPagesToDlg(const CMOXOptions& o) {
     m_editSMTPPort->setText(QString::number(o.GetSMTPPort()));
     m_radioUseNotifIfEmailBlank->setChecked(o.GetReturnAddressOption() == 2);
     m_radioAlwaysUseNofif->setChecked(o.GetReturnAddressOption() != 2);
-    Keep(m_keptReturnOption, m_radioUseNotifIfEmailBlank, o.GetReturnAddressOption());
     SetShownField(m_editNotifName, o.GetReturnEmailName());
     SetShownField(m_editNotifEmailAddr, o.GetReturnEmailAddress());
     SetShownField(m_editNotifHyperlinkHostname, o.GetHyperlinkHostname());
@@ -213,12 +212,7 @@ void CMOXServerOptionsDlg::GetEmailPagesFromDlg(CMOXOptions& o) const {
     o.m_oneMsgPerSMTPConnection = m_checkOneMsgPerSMTP->isChecked();
     o.m_returnEmailName = ShownFieldValue(m_editNotifName);
     o.m_returnEmailAddress = ShownFieldValue(m_editNotifEmailAddr);
-    // A return-address rule other than 0 and 2 stays while the choice shows
-    // what it showed after loading.
-    const bool blankOnly = m_radioUseNotifIfEmailBlank->isChecked();
-    o.m_returnAddressOption = blankOnly == (m_keptReturnOption.stored == 2)
-                                  ? static_cast<int16_t>(m_keptReturnOption.stored)
-                                  : static_cast<int16_t>(blankOnly ? 2 : 0);
+    o.m_returnAddressOption = static_cast<int16_t>(m_radioUseNotifIfEmailBlank->isChecked() ? 2 : 0);
     o.m_hyperlinkHostname = ShownFieldValue(m_editNotifHyperlinkHostname);
 }
 

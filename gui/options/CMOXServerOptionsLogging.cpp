@@ -191,56 +191,40 @@ void CMOXServerOptionsDlg::InitializeCachingLogging() {
 
 void CMOXServerOptionsDlg::SetCachingLoggingToDlg(const CMOXOptions& o) {
     m_comboDBEventLogLevel->setCurrentIndex(LevelIndex(m_comboDBEventLogLevel, o.GetLogLevelToServerDb()));
-    Keep(m_keptDBLevel, m_comboDBEventLogLevel, o.GetLogLevelToServerDb());
     m_comboNTEventLogLevel->setCurrentIndex(LevelIndex(m_comboNTEventLogLevel, o.GetLogLevelToNtLog()));
-    Keep(m_keptNTLevel, m_comboNTEventLogLevel, o.GetLogLevelToNtLog());
     m_checkWriteAllStartupLog->setChecked(o.GetWriteAllInfoToStartupLog());
     m_checkWarnNotNTService->setChecked(o.GetWarnIfNotStartedAsNTService());
     m_comboSendLogEmailLevel->setCurrentIndex(
         LevelIndex(m_comboSendLogEmailLevel, o.GetLogLevelEmailNotification()));
-    Keep(m_keptMailLevel, m_comboSendLogEmailLevel, o.GetLogLevelEmailNotification());
     SetShownField(m_editEmailNotifSendTo, o.GetLogEmailNotificationAddress());
     SetShownField(m_editEmailNotifReturnAddr, o.GetLogReturnEmailAddress());
     m_spinMinCachedBranches->setValue(o.GetMinDynamicCacheCount());
-    Keep(m_keptMinCache, m_spinMinCachedBranches, o.GetMinDynamicCacheCount());
     m_spinCacheTimeout->setValue(o.GetDynamicCacheInactivityLimit());
-    Keep(m_keptCacheTimeout, m_spinCacheTimeout, o.GetDynamicCacheInactivityLimit());
     m_spinMaxCachedBraches->setValue(o.GetMaxDynamicCacheCount());
-    Keep(m_keptMaxCache, m_spinMaxCachedBraches, o.GetMaxDynamicCacheCount());
     const int16_t force = o.GetAlwaysCacheInactivityLimit();
     m_checkForceToCOD->setChecked(force >= 1);
     if (force >= 1) m_spinForceToCOD->setValue(force);
-    Keep(m_keptForceCOD, m_spinForceToCOD, force);
     slotForceToCacheOnDemandToggled();
     m_checkSendEmailOnLoginFailures->setChecked(o.GetSendMailOnFailedLogon());
     slotEnableDisableEmailGroup();
 }
 
 void CMOXServerOptionsDlg::GetCachingLoggingFromDlg(CMOXOptions& o) const {
-    auto level = [this](const Kept& kept, const QComboBox* combo) {
-        return Unchanged(kept, combo) ? static_cast<int16_t>(kept.stored) : static_cast<int16_t>(combo->currentIndex());
-    };
-    auto spin = [this](const Kept& kept, const QSpinBox* box) {
-        return Unchanged(kept, box) ? static_cast<int16_t>(kept.stored) : static_cast<int16_t>(box->value());
-    };
-    o.m_logLevelToServerDb = level(m_keptDBLevel, m_comboDBEventLogLevel);
-    o.m_logLevelToNtLog = level(m_keptNTLevel, m_comboNTEventLogLevel);
-    o.m_logLevelEmailNotification = level(m_keptMailLevel, m_comboSendLogEmailLevel);
+    auto level = [](const QComboBox* combo) { return static_cast<int16_t>(combo->currentIndex()); };
+    auto spin = [](const QSpinBox* box) { return static_cast<int16_t>(box->value()); };
+    o.m_logLevelToServerDb = level(m_comboDBEventLogLevel);
+    o.m_logLevelToNtLog = level(m_comboNTEventLogLevel);
+    o.m_logLevelEmailNotification = level(m_comboSendLogEmailLevel);
     o.m_sendMailOnFailedLogon = m_checkSendEmailOnLoginFailures->isChecked();
     o.m_logEmailNotificationAddress = ShownFieldValue(m_editEmailNotifSendTo);
     o.m_logReturnEmailAddress = ShownFieldValue(m_editEmailNotifReturnAddr);
     o.m_writeAllInfoToStartupLog = m_checkWriteAllStartupLog->isChecked();
     o.m_warnIfNotStartedAsNTService = m_checkWarnNotNTService->isChecked();
-    o.m_minDynamicCacheCount = spin(m_keptMinCache, m_spinMinCachedBranches);
-    o.m_dynamicCacheInactivityLimit = spin(m_keptCacheTimeout, m_spinCacheTimeout);
-    o.m_maxDynamicCacheCount = spin(m_keptMaxCache, m_spinMaxCachedBraches);
-    // Off is 0; a stored limit stays while the box and the days are as loaded.
-    const bool forceAsLoaded = (m_keptForceCOD.stored >= 1) == m_checkForceToCOD->isChecked();
-    if (forceAsLoaded && Unchanged(m_keptForceCOD, m_spinForceToCOD))
-        o.m_alwaysCacheInactivityLimit = static_cast<int16_t>(m_keptForceCOD.stored);
-    else
-        o.m_alwaysCacheInactivityLimit =
-            m_checkForceToCOD->isChecked() ? static_cast<int16_t>(m_spinForceToCOD->value()) : 0;
+    o.m_minDynamicCacheCount = spin(m_spinMinCachedBranches);
+    o.m_dynamicCacheInactivityLimit = spin(m_spinCacheTimeout);
+    o.m_maxDynamicCacheCount = spin(m_spinMaxCachedBraches);
+    // Off is 0.
+    o.m_alwaysCacheInactivityLimit = m_checkForceToCOD->isChecked() ? spin(m_spinForceToCOD) : 0;
 }
 
 bool CMOXServerOptionsDlg::AcceptCachingLogging() {

@@ -238,7 +238,6 @@ void CMOXServerOptionsDlg::SetMainlineListPagesToDlg(const CMOXOptions& o) {
     m_radioRequireChangelists->setChecked(use == 1);
     m_radioNeverChangelists->setChecked(use == 2);
     m_radioAllowChangelists->setChecked(use != 1 && use != 2);
-    Keep(m_keptChangelistUse, m_radioAllowChangelists, use);
     m_checkRetainHistoricChangelists->setChecked(o.GetRetainHistoricalChangelists());
 
     m_treewidgetExtensionsToAutoMap->clear();
@@ -268,21 +267,15 @@ void CMOXServerOptionsDlg::SetMainlineListPagesToDlg(const CMOXOptions& o) {
 }
 
 void CMOXServerOptionsDlg::GetMainlineListPagesFromDlg(CMOXOptions& o) const {
-    // A rule no button stands for, and a retry count no item stands for,
-    // stay as stored until the user chooses.
-    const bool useAsLoaded = Unchanged(m_keptChangelistUse, m_radioAllowChangelists) &&
-                             m_radioRequireChangelists->isChecked() == (m_keptChangelistUse.stored == 1) &&
-                             m_radioNeverChangelists->isChecked() == (m_keptChangelistUse.stored == 2);
-    o.m_changelistUseOption = useAsLoaded ? static_cast<int16_t>(m_keptChangelistUse.stored)
-                              : m_radioRequireChangelists->isChecked() ? 1
-                              : m_radioNeverChangelists->isChecked()   ? 2
-                                                                       : 0;
+    o.m_changelistUseOption = m_radioRequireChangelists->isChecked() ? 1 : m_radioNeverChangelists->isChecked() ? 2 : 0;
     o.m_retainHistoricalChangelists = m_checkRetainHistoricChangelists->isChecked();
     // The map went back with the working copy, with the edits made on it.
     o.GetFileExclusionManager().SetExcludedFileExtensions(
         EntriesAsStored(ToQString(ShownFieldValue(m_editIgnoreFilesByExtension))));
     o.GetFileExclusionManager().SetExcludedFileAndDirNames(
         EntriesAsStored(ToQString(ShownFieldValue(m_editIgnoreFilesByName))));
+    // A retry count no item stands for stays as stored until the user
+    // chooses: read back as none, it would become 0, unlimited retries.
     if (Unchanged(m_keptRetries, m_comboESigRetryLimit))
         o.m_eSignatureMaxRetries = static_cast<int16_t>(m_keptRetries.stored);
     else

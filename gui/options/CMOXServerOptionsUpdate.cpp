@@ -216,15 +216,11 @@ void CMOXServerOptionsDlg::SetUpdatePagesToDlg(const CMOXOptions& o) {
 
     m_checkAutoUpdateEnable->setChecked(o.GetAutoUpdateCheckEnabled());
     m_spinAutoUpdateInterval->setValue(o.GetAutoUpdateCheckInterval());
-    Keep(m_keptUpdateInterval, m_spinAutoUpdateInterval, o.GetAutoUpdateCheckInterval());
     m_checkAutoUpdateProductNotify->setChecked(o.GetAutoUpdateProductNotifyEnabled());
     const int16_t notify = o.GetAutoUpdateProductNotifyOption();
     (notify == 2 ? m_radioAutoUpdateNotifyMinor : notify == 1 ? m_radioAutoUpdateNotifyMajor
                                                               : m_radioAutoUpdateNotifyAll)
         ->setChecked(true);
-    m_keptNotify.shown = NotifyChoice();
-    m_keptNotify.stored = notify;
-    m_keptNotify.loaded = true;
     m_checkAutoUpdateBetaNotify->setChecked(o.GetAutoUpdateBetaNotifyOption());
     SetShownField(m_editAutoUpdateSendToAddress, o.GetAutoUpdateSendToAddress());
     SetShownField(m_editAutoUpdateReturnAddress, o.GetAutoUpdateReturnAddress());
@@ -233,12 +229,9 @@ void CMOXServerOptionsDlg::SetUpdatePagesToDlg(const CMOXOptions& o) {
 
 void CMOXServerOptionsDlg::GetUpdatePagesFromDlg(CMOXOptions& o) const {
     o.m_autoUpdateCheckEnabled = m_checkAutoUpdateEnable->isChecked();
-    if (!Unchanged(m_keptUpdateInterval, m_spinAutoUpdateInterval))
-        o.m_autoUpdateCheckInterval = static_cast<int16_t>(m_spinAutoUpdateInterval->value());
+    o.m_autoUpdateCheckInterval = static_cast<int16_t>(m_spinAutoUpdateInterval->value());
     o.m_autoUpdateProductNotifyEnabled = m_checkAutoUpdateProductNotify->isChecked();
-    const int choice = NotifyChoice();
-    if (!m_keptNotify.loaded || m_keptNotify.shown != QVariant(choice))
-        o.m_autoUpdateProductNotifyOption = static_cast<int16_t>(choice);
+    o.m_autoUpdateProductNotifyOption = static_cast<int16_t>(NotifyChoice());
     o.m_autoUpdateBetaNotifyOption = m_checkAutoUpdateBetaNotify->isChecked();
     o.m_autoUpdateSendToAddress = ShownFieldValue(m_editAutoUpdateSendToAddress);
     o.m_autoUpdateReturnAddress = ShownFieldValue(m_editAutoUpdateReturnAddress);

@@ -2,9 +2,9 @@
 // Defaults and its Get Files, Check In Files, Check Out Files, Undo Check Out
 // Files, Add Files and Shelve Files pages. Every control shows one field of
 // the dialog defaults record (the local directory creation a field of the
-// options themselves); fields no control shows pass through. A choice the
-// record holds that no item stands for (a number outside 0 to 2, an unknown
-// check-in text) is handed back as stored until the user changes its combo.
+// options themselves); fields no control shows pass through. A stored choice
+// outside 0 to 2 leaves its combo where it was, and a check-in text no item
+// has leaves that combo without a current item (read back as empty).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -333,44 +333,37 @@ void CMOXUserOptionsDlg::InitializeDefaultsPages() {
             &CMOXUserOptionsDlg::slotUpdateChangelistEnables);
     for (QCheckBox* box : {m_checkAdd_GetAfterAdd, m_checkAdd_CheckoutAfterAdd})
         connect(box, &QCheckBox::clicked, this, &CMOXUserOptionsDlg::slotUpdateAddFilesEnables);
-    connect(m_comboCheckin_HandleLocalFiles, QOverload<int>::of(&QComboBox::activated), this,
+    // A change of the current item, the user's or a load's.
+    connect(m_comboCheckin_HandleLocalFiles, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXUserOptionsDlg::slotCheckInHandleLocalFilesOptionChanged);
-    connect(m_comboUndoCheckOut_HandleLocalFiles, QOverload<int>::of(&QComboBox::activated), this,
+    connect(m_comboUndoCheckOut_HandleLocalFiles, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXUserOptionsDlg::slotUndoCheckOutHandleLocalFilesOptionChanged);
-    connect(m_comboShelve_HandleLocalFiles, QOverload<int>::of(&QComboBox::activated), this,
+    connect(m_comboShelve_HandleLocalFiles, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMOXUserOptionsDlg::slotShelveHandleLocalFilesOptionChanged);
 }
 
 void CMOXUserOptionsDlg::SetDialogDefaults(const CMOXDialogDefaults& defaults) {
     m_loadedDefaults = defaults;
-    m_keptChoices.assign(kRowCount, Kept());
+    // Record order, each group's check boxes before its combos: the
+    // check-in rule then sees the stored make-writable state.
     for (int i = 0; i < kRowCount; ++i) {
         const Row& row = kRows[i];
-        if (row.field == 0) continue;
-        if (row.choice == kNone) {
-            if (auto* box = findChild<QCheckBox*>(row.name)) box->setChecked(defaults.GetFlag(row.field));
-            continue;
-        }
+        if (row.field == 0 || row.choice != kNone) continue;
+        if (auto* box = findChild<QCheckBox*>(row.name)) box->setChecked(defaults.GetFlag(row.field));
+    }
+    for (int i = 0; i < kRowCount; ++i) {
+        const Row& row = kRows[i];
+        if (row.field == 0 || row.choice == kNone) continue;
         auto* combo = findChild<QComboBox*>(row.name);
         if (!combo) continue;
         if (row.choice == kCheckInText) {
-            const int index = combo->findText(ToQString(defaults.GetCheckInHandleLocal()),
-                                              Qt::MatchExactly | Qt::MatchCaseSensitive);
-            combo->setCurrentIndex(index >= 0 ? index : 0);
-            Keep(m_keptChoices[i], ShownState(combo), 0, defaults.GetCheckInHandleLocal());
-        } else {
-            const int value = defaults.GetValue(row.field);
-            combo->setCurrentIndex(value >= 0 && value < combo->count() ? value : 0);
-            Keep(m_keptChoices[i], ShownState(combo), value);
+            combo->setCurrentIndex(combo->findText(ToQString(defaults.GetCheckInHandleLocal()),
+                                                   Qt::MatchExactly | Qt::MatchCaseSensitive));
+            continue;
         }
+        const int value = defaults.GetValue(row.field);
+        if (value >= 0 && value <= 2) combo->setCurrentIndex(value);
     }
-    // The stored check states stay as they are; only the enabling follows the
-    // local-file choices (the user's choices below force the check-in box).
-    m_checkInWritableForced = false;
-    const int checkIn = m_comboCheckin_HandleLocalFiles->currentIndex();
-    m_checkCheckin_MakeWritable->setEnabled(checkIn != 1 && checkIn != 3);
-    slotUndoCheckOutHandleLocalFilesOptionChanged(m_comboUndoCheckOut_HandleLocalFiles->currentIndex());
-    slotShelveHandleLocalFilesOptionChanged(m_comboShelve_HandleLocalFiles->currentIndex());
     slotSetEnables();
 }
 
@@ -385,12 +378,13 @@ void CMOXUserOptionsDlg::GetDialogDefaults(CMOXDialogDefaults& defaults) const {
         }
         auto* combo = findChild<QComboBox*>(row.name);
         if (!combo) continue;
-        const bool kept = i < static_cast<int>(m_keptChoices.size()) && Unchanged(m_keptChoices[i], ShownState(combo));
-        if (row.choice == kCheckInText)
-            defaults.SetCheckInHandleLocal(kept ? m_keptChoices[i].storedText
-                                                : CZQStringFromQString(combo->currentText()));
-        else
-            defaults.SetValue(row.field, kept ? static_cast<int32_t>(m_keptChoices[i].stored) : combo->currentIndex());
+        if (row.choice == kCheckInText) {
+            defaults.SetCheckInHandleLocal(CZQStringFromQString(combo->currentText()));
+            continue;
+        }
+        const std::vector<const char*> items = ItemsOf(row.choice);
+        for (size_t item = 0; item < items.size(); ++item)
+            if (combo->currentText() == Tr(items[item])) defaults.SetValue(row.field, static_cast<int32_t>(item));
     }
 }
 

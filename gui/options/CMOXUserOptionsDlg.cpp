@@ -216,18 +216,12 @@ void CMOXUserOptionsDlg::ShowCategory(const char* title) {
     if (m_pages) m_pages->SetCurrentPage(title);
 }
 
-// ---- kept values ----
+// ---- the kept proxy name ----
 
 QVariant CMOXUserOptionsDlg::ShownState(const QWidget* control) {
     if (auto* spin = qobject_cast<const QSpinBox*>(control)) return spin->value();
     if (auto* combo = qobject_cast<const QComboBox*>(control)) return combo->currentText();
     return QVariant();
-}
-
-QVariant CMOXUserOptionsDlg::ShownState(const std::vector<QAbstractButton*>& radios) {
-    QList<QVariant> states;
-    for (QAbstractButton* b : radios) states << (b && b->isChecked());
-    return states;
 }
 
 void CMOXUserOptionsDlg::Keep(Kept& kept, QVariant shown, int64_t stored, const CZQString& text) {
@@ -266,18 +260,13 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*def
     m_checkAutoRefresh->setChecked(o.GetAutoRefresh());
     slotUpdateSourceTreeGeneralEnables();
     m_spinAutoRefreshMin->setValue(o.GetAutoRefreshMin());
-    Keep(m_keptAutoRefreshMin, ShownState(m_spinAutoRefreshMin), o.GetAutoRefreshMin());
     SetEOLFormat(o.GetEOLFormat());
-    Keep(m_keptEOL, ShownState(EOLControls()), o.GetEOLFormat());
     SetFileComparison(o.GetFileComparison());
-    Keep(m_keptComparison, ShownState(m_comboComparison), o.GetFileComparison());
     SetIntegratedJavaRuntimePath(o.GetIntegratedJavaRuntimePath());
     SetIntegratedGuiffyPath(o.GetIntegratedGuiffyPath());
     m_spinGuiffyHeap->setValue(o.GetClientGuiffyHeapSize());
-    Keep(m_keptGuiffyHeap, ShownState(m_spinGuiffyHeap), o.GetClientGuiffyHeapSize());
     SetDialogDefaults(o.GetDialogDefaults());
     SetGuiffyLanguage(o.GetGuiffyLanguage());
-    Keep(m_keptGuiffyLanguage, ShownState(m_comboGuiffyLanguage), 0, o.GetGuiffyLanguage());
     SetViewEditSettings(o.GetViewEditSettings());
     SetDiffMergeSettings(o.GetDiffMergeSettings());
     SetToolTipSettings(o.GetToolTipSettings());
@@ -292,23 +281,18 @@ void CMOXUserOptionsDlg::SetUserOptions(const CMOXBaseUserOptions& o, bool /*def
     m_checkAlwaysCreateLocal->setChecked(o.GetAlwaysCreateLocalDir());
     SetViewerEditorQFont(ToQString(o.GetViewerEditorQFont()));
     m_spinViewEditTabWidth->setValue(o.GetViewerEditorTabWidth());
-    Keep(m_keptTabWidth, ShownState(m_spinViewEditTabWidth), o.GetViewerEditorTabWidth());
     m_checkboxUseSyntaxHighlighting->setChecked(o.GetViewerEditorUseSyntaxHighlighting());
     m_checkboxSyntaxHighlightingFileSizeCheck->setChecked(o.GetViewerEditorSyntaxHighlightingFileSizeCheck());
     SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(o.GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize());
     slotUpdateViewEditEnables();
     SetMSWordSideBySide(o.GetMSWordSideBySide());
     SetDoubleClickFileView(o.GetDoubleClickOption());
-    Keep(m_keptDoubleClick, ShownState(DoubleClickRadios()), o.GetDoubleClickOption());
     SetDragAndDropSourceViewOption(o.GetDragAndDropSourceViewOption());
-    Keep(m_keptDragDrop, ShownState(DragDropRadios()), o.GetDragAndDropSourceViewOption());
     SetCodeReviewerDiffAlgorithmOption(o.GetCodeReviewerDiffAlgorithmOption());
-    Keep(m_keptReviewAlgorithm, ShownState(ReviewAlgorithmRadios()), o.GetCodeReviewerDiffAlgorithmOption());
     m_checkCodeReviewerIgnoreCase->setChecked(o.GetCodeReviewerDiffIgnoreCaseOption());
     m_checkCodeReviewerIgnoreWS->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceOption());
     m_checkCodeReviewerIgnoreWSAmount->setChecked(o.GetCodeReviewerDiffIgnoreWhitespaceAmountOption());
     SetProxyServerUserOption(o.GetProxyServerUserOption());
-    Keep(m_keptProxyOption, ShownState(ProxyRadios()), o.GetProxyServerUserOption());
     SetSpecificProxyName(o.GetSpecificProxyName());
     Keep(m_keptProxyName, ShownState(m_comboProxySpecific), 0, o.GetSpecificProxyName());
     m_checkProxyCompress->setChecked(o.GetCompressProxyFileTransfers());
@@ -334,22 +318,13 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetViewHTMLReportsInExternalBrowser(m_checkViewHtmlReportsInBrowser->isChecked());
     o.SetBrowser(GetBrowser());
     o.SetAutoRefresh(m_checkAutoRefresh->isChecked());
-    o.SetAutoRefreshMin(Unchanged(m_keptAutoRefreshMin, ShownState(m_spinAutoRefreshMin))
-                            ? static_cast<int32_t>(m_keptAutoRefreshMin.stored)
-                            : m_spinAutoRefreshMin->value());
-    o.SetEOLFormat(Unchanged(m_keptEOL, ShownState(EOLControls())) ? static_cast<eEOLFormat>(m_keptEOL.stored)
-                                                                    : GetEOLFormat());
-    o.SetFileComparison(Unchanged(m_keptComparison, ShownState(m_comboComparison))
-                            ? static_cast<MOXComparisonMethod>(m_keptComparison.stored)
-                            : GetFileComparison());
+    o.SetAutoRefreshMin(m_spinAutoRefreshMin->value());
+    o.SetEOLFormat(GetEOLFormat());
+    o.SetFileComparison(GetFileComparison());
     o.SetIntegratedJavaRuntimePath(CZQStringFromQString(m_editJavaRuntimePath->text()));
     o.SetIntegratedGuiffyPath(CZQStringFromQString(m_editGuiffyPath->text()));
-    o.SetClientGuiffyHeapSize(Unchanged(m_keptGuiffyHeap, ShownState(m_spinGuiffyHeap))
-                                  ? static_cast<int16_t>(m_keptGuiffyHeap.stored)
-                                  : static_cast<int16_t>(m_spinGuiffyHeap->value()));
-    o.SetGuiffyLanguage(Unchanged(m_keptGuiffyLanguage, ShownState(m_comboGuiffyLanguage))
-                            ? m_keptGuiffyLanguage.storedText
-                            : GetGuiffyLanguage());
+    o.SetClientGuiffyHeapSize(static_cast<int16_t>(m_spinGuiffyHeap->value()));
+    o.SetGuiffyLanguage(GetGuiffyLanguage());
     o.SetResetGuiffyToolbars(m_checkResetGuiffyToolbars->isChecked());
     o.SetHideSnapshotBranches(m_checkHideSnapshotBranches->isChecked());
     o.SetShowHiddenBranches(m_checkShowHiddenBranches->isChecked());
@@ -357,22 +332,14 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     o.SetUndoListRecursivelyRepo(m_checkUndoListRecursivelyRepo->isChecked());
     o.SetAlwaysCreateLocalDir(m_checkAlwaysCreateLocal->isChecked());
     o.SetViewerEditorQFont(CZQStringFromQString(m_font));
-    o.SetViewerEditorTabWidth(Unchanged(m_keptTabWidth, ShownState(m_spinViewEditTabWidth))
-                                  ? static_cast<int32_t>(m_keptTabWidth.stored)
-                                  : m_spinViewEditTabWidth->value());
+    o.SetViewerEditorTabWidth(m_spinViewEditTabWidth->value());
     o.SetViewerEditorUseSyntaxHighlighting(m_checkboxUseSyntaxHighlighting->isChecked());
     o.SetViewerEditorSyntaxHighlightingFileSizeCheck(m_checkboxSyntaxHighlightingFileSizeCheck->isChecked());
     o.SetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize(GetViewerEditorDoNotUseSyntaxHighlightingMaxFileSize());
     // The Word comparison is not shown: its choice passes through.
-    o.SetDoubleClickOption(Unchanged(m_keptDoubleClick, ShownState(DoubleClickRadios()))
-                               ? static_cast<eDoubleClickUserOption>(m_keptDoubleClick.stored)
-                               : GetDoubleClickOption());
-    o.SetDragAndDropSourceViewOption(Unchanged(m_keptDragDrop, ShownState(DragDropRadios()))
-                                         ? static_cast<eDragAndDropSourceOption>(m_keptDragDrop.stored)
-                                         : GetDragAndDropSourceViewOption());
-    o.SetCodeReviewerDiffAlgorithmOption(Unchanged(m_keptReviewAlgorithm, ShownState(ReviewAlgorithmRadios()))
-                                             ? static_cast<eCodeReviewerDiffAlgorithm>(m_keptReviewAlgorithm.stored)
-                                             : GetCodeReviewerDiffAlgorithmOption());
+    o.SetDoubleClickOption(GetDoubleClickOption());
+    o.SetDragAndDropSourceViewOption(GetDragAndDropSourceViewOption());
+    o.SetCodeReviewerDiffAlgorithmOption(GetCodeReviewerDiffAlgorithmOption());
     o.SetCodeReviewerDiffIgnoreCaseOption(m_checkCodeReviewerIgnoreCase->isChecked());
     o.SetCodeReviewerDiffIgnoreWhitespaceOption(m_checkCodeReviewerIgnoreWS->isChecked());
     o.SetCodeReviewerDiffIgnoreWhitespaceAmountOption(m_checkCodeReviewerIgnoreWSAmount->isChecked());
@@ -388,12 +355,10 @@ void CMOXUserOptionsDlg::GetUserOptions(CMOXBaseUserOptions& o) const {
     CMOXThumbnailTextShowOptions thumbs;
     GetThumbnailTextSettings(thumbs);
     o.SetThumbnailTextSettings(thumbs);
-    // The proxy choice and name as stored while their controls show what
-    // they showed after loading (a value no radio stands for; a stored name
-    // where the list's first proxy shows).
-    o.SetProxyServerUserOption(Unchanged(m_keptProxyOption, ShownState(ProxyRadios()))
-                                   ? static_cast<eProxyUserOption>(m_keptProxyOption.stored)
-                                   : GetProxyServerUserOption());
+    // The proxy name as stored while the combo shows what it showed after
+    // loading: a stored name the list lacks shows its first proxy, another
+    // server, which is not the user's choice.
+    o.SetProxyServerUserOption(GetProxyServerUserOption());
     o.SetSpecificProxyName(Unchanged(m_keptProxyName, ShownState(m_comboProxySpecific)) ? m_keptProxyName.storedText
                                                                                          : GetSpecificProxyName());
     o.SetCompressProxyFileTransfers(GetCompressProxyFileTransfers());

@@ -7,10 +7,12 @@
 // Only the pages built so far are in the form: General, Diff/Merge,
 // Application Settings, View/Edit File, File Dialog Defaults with its seven
 // pages, Source Tree and Display File. Every field of a page that is not in the form
-// passes through GetUserOptions unchanged (its setter is never called), and
-// a stored value a control cannot show (an interval beyond the spin box's
-// range, a choice no radio button stands for) is written back as stored
-// until the user changes that control.
+// passes through GetUserOptions unchanged (its setter is never called).
+// Every control writes back what it shows: a stored value beyond a spin
+// box's range as the spin box holds it, a choice no radio button stands for
+// as the button the page reads. The one exception is the specific proxy
+// name: a stored name the list lacks is written back as stored while the
+// combo still shows the list's first proxy.
 //
 // Groups the server made required are disabled once at loading and no
 // enabling slot enables them again; the record's own setters keep the
@@ -539,7 +541,8 @@ protected:
 
 private:
     // A stored value and what its control showed right after loading: while
-    // the control still shows that, the stored value is written back.
+    // the control still shows that, the stored value is written back (the
+    // specific proxy name).
     struct Kept {
         QVariant shown;
         int64_t stored = 0;
@@ -547,7 +550,6 @@ private:
         bool loaded = false;
     };
     static QVariant ShownState(const QWidget* control);
-    static QVariant ShownState(const std::vector<QAbstractButton*>& radios);
     void Keep(Kept& kept, QVariant shown, int64_t stored, const CZQString& text = CZQString());
     static bool Unchanged(const Kept& kept, const QVariant& now) { return kept.loaded && kept.shown == now; }
 
@@ -596,7 +598,7 @@ private:
     CMOXPluginDirectoryList m_pluginDirs;
     // Keeps the folders group at the top while no plug-in status is listed.
     QSpacerItem* m_pluginSpacer = nullptr;
-    Kept m_keptProxyOption, m_keptProxyName;
+    Kept m_keptProxyName;
     std::unique_ptr<CMOXContextMenuItems> m_menuConfig;
     CMOXRequiredOptionsBools m_required;
     CMOXDiffMergeSettingsList m_diffMerge;
@@ -604,9 +606,5 @@ private:
     CMOXExtensionFilterList m_filters;
     QString m_font;
     CMOXDialogDefaults m_loadedDefaults;
-    std::vector<Kept> m_keptChoices;  // per control of the defaults pages
     bool m_checkInWritableForced = false;
-    Kept m_keptTabWidth, m_keptMaxSize;
-    Kept m_keptAutoRefreshMin, m_keptGuiffyHeap, m_keptEOL, m_keptComparison, m_keptGuiffyLanguage,
-        m_keptDoubleClick, m_keptDragDrop, m_keptReviewAlgorithm;
 };

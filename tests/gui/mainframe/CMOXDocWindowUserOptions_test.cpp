@@ -82,17 +82,17 @@ private slots:
         QVERIFY(!window.IsLoggedIn());
         QVERIFY(window.GetActions().actionUserOptions->m_pMenuAction->isEnabled());
         QString presetUser;
-        const QStringList before = Stored();
 
-        // OK without edits: values no control can show are stored as they were.
+        // OK without edits: values no control can show are stored as the
+        // controls show them (the interval's upper end, the first choice).
         const QStringList plain = RunOptions(window.GetActions().actionUserOptions->m_pMenuAction,
                                              [&](CMOXUserOptionsDlg& d) { presetUser = d.m_editUsername->text(); });
         // Only the folder questions: this machine has no Java runtime.
         for (const QString& text : plain) QVERIFY2(text.contains("appears to be incorrect"), qPrintable(text));
         QCOMPARE(presetUser, QString("demo"));
-        QCOMPARE(Stored(), before);
-        QCOMPARE(Setting("AutoRefreshMin"), QString("1500"));
-        QCOMPARE(Setting("DoubleClickFileView"), QString("7"));
+        QCOMPARE(Setting("AutoRefreshMin"), QString("999"));
+        QCOMPARE(Setting("DoubleClickFileView"), QString("0"));
+        const QStringList before = Stored();
 
         // Cancel with edits: nothing.
         RunOptions(window.GetActions().actionUserOptions->m_pMenuAction,
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(Setting("Compression"), QString(compress ? "off" : "on"));
         QCOMPARE(Setting("AutoRefresh"), QString("true"));
         QCOMPARE(Setting("AutoRefreshMin"), QString("3"));
-        QCOMPARE(Setting("DoubleClickFileView"), QString("7"));
+        QCOMPARE(Setting("DoubleClickFileView"), QString("0"));
         QVERIFY(window.GetAutoRefreshTimer() && window.GetAutoRefreshTimer()->isActive());
         QCOMPARE(window.GetAutoRefreshTimer()->interval(), 3 * 60000);
         QCOMPARE(window.GetUserOptions().GetCompressTransactions(), !compress);

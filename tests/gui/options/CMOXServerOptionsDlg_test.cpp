@@ -1,6 +1,6 @@
 // The server options dialog on its own: a record filled in and read back
-// unchanged, OK without a change ending as rejected, stored values its
-// controls cannot show surviving, the reconnect flag over the key exchange
+// unchanged, OK without a change ending as rejected, stored values beyond
+// what a control shows written back as shown, the reconnect flag over the key exchange
 // settings, the fix-up of a size still being typed, and the help names.
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,34 +165,46 @@ private slots:
         QCOMPARE(out.GetExpandKeywords(), !source.GetExpandKeywords());
     }
 
-    // Values no control can show survive OK without edits; once the control
-    // is changed, its own value is written.
-    void valuesTheControlsCannotShowSurvive_data() {
+    // Every control writes back what it shows: a stored value beyond its
+    // range as the control holds it, and so OK without edits is a change.
+    // A stored thumbnail size goes back as stored until it is edited.
+    void storedValuesGoBackAsShown_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("edited");
-        QTest::newRow("interval 15") << "interval" << 15 << 30;
-        QTest::newRow("heap 50") << "heap" << 50 << 200;
-        QTest::newRow("heap 4000") << "heap" << 4000 << 200;
-        QTest::newRow("max file 0") << "maxfile" << 0 << 10;
-        QTest::newRow("max file 200000") << "maxfile" << 200000 << 10;
-        QTest::newRow("delta 5000") << "delta" << 5000 << 10;
-        QTest::newRow("comment 5000") << "comment" << 5000 << 12;
-        QTest::newRow("comment -3") << "comment" << -3 << 12;
-        QTest::newRow("width 5") << "width" << 5 << 64;
-        QTest::newRow("rsa without encryption") << "rsa" << 1 << 1;
+        QTest::addColumn<int>("written");
+        QTest::newRow("interval 15 shows 10 minutes") << "interval" << 15 << 10;
+        QTest::newRow("interval 60") << "interval" << 60 << 60;
+        QTest::newRow("heap 96") << "heap" << 96 << 96;
+        QTest::newRow("heap 95") << "heap" << 95 << 96;
+        QTest::newRow("heap 1024") << "heap" << 1024 << 1024;
+        QTest::newRow("heap 1025") << "heap" << 1025 << 1024;
+        QTest::newRow("max file 0") << "maxfile" << 0 << 1;
+        QTest::newRow("max file 99999") << "maxfile" << 99999 << 99999;
+        QTest::newRow("max file 100000") << "maxfile" << 100000 << 99999;
+        QTest::newRow("delta 2000") << "delta" << 2000 << 2000;
+        QTest::newRow("delta 2001") << "delta" << 2001 << 2000;
+        QTest::newRow("comment 4096") << "comment" << 4096 << 4096;
+        QTest::newRow("comment 4097") << "comment" << 4097 << 4096;
+        QTest::newRow("comment 0") << "comment" << 0 << 0;
+        QTest::newRow("comment -1") << "comment" << -1 << 0;
+        QTest::newRow("state change comment 5000") << "statecomment" << 5000 << 4096;
+        QTest::newRow("rsa without encryption goes off") << "rsa" << 1 << 0;
+        QTest::newRow("width 5 kept") << "width" << 5 << 5;
+        QTest::newRow("height 600 kept") << "height" << 600 << 600;
     }
-    void valuesTheControlsCannotShowSurvive() {
+    void storedValuesGoBackAsShown() {
         QFETCH(QString, field);
         QFETCH(int, stored);
-        QFETCH(int, edited);
+        QFETCH(int, written);
         auto store = [&](CMOXOptions& o, int v) {
             if (field == "interval") o.m_stylesheetScanInterval = static_cast<int16_t>(v);
             if (field == "heap") o.m_jvmHeapSizeMB = static_cast<int16_t>(v);
             if (field == "maxfile") o.m_maxFileSizeMB = static_cast<uint32_t>(v);
             if (field == "delta") o.m_deltaMaxFileSizeMB = static_cast<uint32_t>(v);
             if (field == "comment") o.m_minCommentLengthForLabel = static_cast<int16_t>(v);
+            if (field == "statecomment") o.m_minCommentLengthForStateChange = static_cast<int16_t>(v);
             if (field == "width") o.m_thumbnailX = static_cast<int16_t>(v);
+            if (field == "height") o.m_thumbnailY = static_cast<int16_t>(v);
             if (field == "rsa") {
                 o.m_encryptCommunications = false;
                 o.m_rsaKeyExchange = v != 0;
@@ -200,33 +212,13 @@ private slots:
         };
         CMOXOptions source;
         store(source, stored);
-        {
-            CMOXServerOptionsDlg dialog(nullptr, nullptr);
-            dialog.SetServerOptionsToDlg(source, 1);
-            QCOMPARE(ReadBack(dialog), Wire(source));
-            QCOMPARE(ClickOk(dialog), int(QDialog::Rejected));
-        }
+        CMOXOptions expected;
+        store(expected, written);
         CMOXServerOptionsDlg dialog(nullptr, nullptr);
         dialog.SetServerOptionsToDlg(source, 1);
-        std::deque<tmoxqtest::Step> answers;
-        if (field == "interval") dialog.m_comboStylesheetInterval->setCurrentIndex(2);
-        if (field == "heap") dialog.m_spinGuiffyHeap->setValue(edited);
-        if (field == "maxfile") dialog.m_spinMaxFileSize->setValue(edited);
-        if (field == "delta") dialog.m_spinDeltaMaxFileSize->setValue(edited);
-        if (field == "comment") dialog.findChild<QLineEdit*>("m_editMinCommentLabel")->setText("12");
-        if (field == "width") dialog.m_editThumbnailWidth->setText("64");
-        if (field == "rsa") {
-            // Encryption on, then RSA key exchange through its question.
-            Driver driver({Answer("&Yes")});
-            driver.Run([&] {
-                dialog.m_checkEncrypt->click();
-                dialog.m_checkUseRSA->click();
-            });
-        }
-        CMOXOptions expected;
-        store(expected, edited);
-        if (field == "rsa") expected.m_encryptCommunications = expected.m_rsaKeyExchange = true;
         QCOMPARE(ReadBack(dialog), Wire(expected));
+        // OK without edits is a change exactly when a value is written otherwise.
+        QCOMPARE(ClickOk(dialog), int(stored == written ? QDialog::Rejected : QDialog::Accepted));
     }
 
     // The reconnect flag against the key exchange before and after.
@@ -313,28 +305,38 @@ private slots:
         QCOMPARE(out.GetThumbnailX(), source.GetThumbnailX());
     }
 
-    // Caching and Logging: values no control shows survive OK without
-    // edits; a changed control writes its own value.
-    void cachingAndLoggingValuesSurvive_data() {
+    // Caching and Logging write back what they show: a level past the list
+    // as its last level, a count beyond a spin box as its nearer limit, the
+    // always-cache limit as 0 while its box is off.
+    void cachingAndLoggingGoBackAsShown_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("edited");
+        QTest::addColumn<bool>("turnOn");
         QTest::addColumn<int>("written");
-        QTest::newRow("db level 6") << "db" << 6 << 2 << 2;
-        QTest::newRow("db level -1") << "db" << -1 << 2 << 2;
-        QTest::newRow("system log level 5 (in range)") << "nt" << 5 << 1 << 1;
-        QTest::newRow("mail level 5") << "mail" << 5 << 3 << 3;
-        QTest::newRow("min cache 150") << "min" << 150 << 20 << 20;
-        QTest::newRow("timeout 2") << "timeout" << 2 << 30 << 30;
-        QTest::newRow("max cache 0") << "max" << 0 << 50 << 50;
-        QTest::newRow("force 1500 days") << "force" << 1500 << 200 << 200;
-        QTest::newRow("force off, turned on") << "force" << 0 << -1 << 120;
-        QTest::newRow("force -4, turned on") << "force" << -4 << -1 << 120;
+        QTest::newRow("db level 5") << "db" << 5 << false << 5;
+        QTest::newRow("db level 6") << "db" << 6 << false << 5;
+        QTest::newRow("db level -1") << "db" << -1 << false << 5;
+        QTest::newRow("system log level 5") << "nt" << 5 << false << 5;
+        QTest::newRow("mail level 4") << "mail" << 4 << false << 4;
+        QTest::newRow("mail level 5") << "mail" << 5 << false << 4;
+        QTest::newRow("mail level -1") << "mail" << -1 << false << 4;
+        QTest::newRow("min cache 99") << "min" << 99 << false << 99;
+        QTest::newRow("min cache 150") << "min" << 150 << false << 99;
+        QTest::newRow("timeout 5") << "timeout" << 5 << false << 5;
+        QTest::newRow("timeout 2") << "timeout" << 2 << false << 5;
+        QTest::newRow("max cache 1") << "max" << 1 << false << 1;
+        QTest::newRow("max cache 0") << "max" << 0 << false << 1;
+        QTest::newRow("force 999 days") << "force" << 999 << false << 999;
+        QTest::newRow("force 1000 days") << "force" << 1000 << false << 999;
+        QTest::newRow("force off") << "force" << 0 << false << 0;
+        QTest::newRow("force -4") << "force" << -4 << false << 0;
+        QTest::newRow("force off, turned on") << "force" << 0 << true << 120;
+        QTest::newRow("force -4, turned on") << "force" << -4 << true << 120;
     }
-    void cachingAndLoggingValuesSurvive() {
+    void cachingAndLoggingGoBackAsShown() {
         QFETCH(QString, field);
         QFETCH(int, stored);
-        QFETCH(int, edited);
+        QFETCH(bool, turnOn);
         QFETCH(int, written);
         auto store = [&](CMOXOptions& o, int v) {
             const int16_t value = static_cast<int16_t>(v);
@@ -353,15 +355,7 @@ private slots:
         source.m_logReturnEmailAddress = "mox@example.com";
         CMOXServerOptionsDlg dialog(nullptr, nullptr);
         dialog.SetServerOptionsToDlg(source, 2);
-        QCOMPARE(ReadBack(dialog), Wire(source));
-        if (field == "db") dialog.m_comboDBEventLogLevel->setCurrentIndex(edited);
-        if (field == "nt") dialog.m_comboNTEventLogLevel->setCurrentIndex(edited);
-        if (field == "mail") dialog.m_comboSendLogEmailLevel->setCurrentIndex(edited);
-        if (field == "min") dialog.m_spinMinCachedBranches->setValue(edited);
-        if (field == "timeout") dialog.m_spinCacheTimeout->setValue(edited);
-        if (field == "max") dialog.m_spinMaxCachedBraches->setValue(edited);
-        if (field == "force" && edited > 0) dialog.m_spinForceToCOD->setValue(edited);
-        if (field == "force" && edited < 0) {
+        if (turnOn) {
             QVERIFY(!dialog.m_checkForceToCOD->isChecked() && !dialog.m_spinForceToCOD->isEnabled());
             dialog.m_checkForceToCOD->click();
             QVERIFY(dialog.m_spinForceToCOD->isEnabled());
@@ -624,35 +618,46 @@ private slots:
         QVERIFY(field->validator()->validate(past, at) == QValidator::Invalid);
     }
 
-    // Stored values no control shows survive OK without edits.
-    void mainlineListValuesSurvive_data() {
+    // A changelist rule no button stands for goes back as the button shown
+    // (0); a signature retry count no item stands for stays as stored until
+    // the user chooses one, since read back it would become 0, unlimited.
+    void mainlineListValues_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("stored");
-        QTest::newRow("changelist use 3") << "use" << 3;
-        QTest::newRow("changelist use -1") << "use" << -1;
-        QTest::newRow("retries 11") << "retries" << 11;
-        QTest::newRow("retries -2") << "retries" << -2;
+        QTest::addColumn<int>("written");
+        QTest::newRow("changelist use 2") << "use" << 2 << 2;
+        QTest::newRow("changelist use 3") << "use" << 3 << 0;
+        QTest::newRow("changelist use -1") << "use" << -1 << 0;
+        QTest::newRow("retries 10") << "retries" << 10 << 10;
+        QTest::newRow("retries 11") << "retries" << 11 << 11;
+        QTest::newRow("retries 0") << "retries" << 0 << 0;
+        QTest::newRow("retries -1") << "retries" << -1 << -1;
     }
-    void mainlineListValuesSurvive() {
+    void mainlineListValues() {
         QFETCH(QString, field);
         QFETCH(int, stored);
+        QFETCH(int, written);
         CMOXOptions source;
         if (field == "use") source.m_changelistUseOption = static_cast<int16_t>(stored);
         if (field == "retries") source.m_eSignatureMaxRetries = static_cast<int16_t>(stored);
         CMOXServerOptionsDlg dialog(nullptr, nullptr);
         dialog.SetServerOptionsToDlg(source, 1);
-        QCOMPARE(ReadBack(dialog), Wire(source));
+        auto read = [&] {
+            CMOXOptions out(true);
+            dialog.GetServerOptionsFromDlg(out);
+            return field == "use" ? int(out.GetChangelistUseOption()) : int(out.GetESignatureMaxRetries());
+        };
+        QCOMPARE(read(), written);
         if (field == "use") {
-            QVERIFY(dialog.m_radioAllowChangelists->isChecked());
+            QCOMPARE(dialog.m_radioNeverChangelists->isChecked(), stored == 2);
+            QCOMPARE(dialog.m_radioAllowChangelists->isChecked(), stored != 1 && stored != 2);
             dialog.m_radioNeverChangelists->click();
+            QCOMPARE(read(), 2);
         } else {
-            QCOMPARE(dialog.m_comboESigRetryLimit->currentIndex(), -1);
-            dialog.m_comboESigRetryLimit->setCurrentIndex(10);
+            QCOMPARE(dialog.m_comboESigRetryLimit->currentIndex(), stored >= 0 && stored <= 10 ? stored : -1);
+            dialog.m_comboESigRetryLimit->setCurrentIndex(5);
+            QCOMPARE(read(), 5);
         }
-        CMOXOptions out(true);
-        dialog.GetServerOptionsFromDlg(out);
-        if (field == "use") QCOMPARE(int(out.GetChangelistUseOption()), 2);
-        if (field == "retries") QCOMPARE(int(out.GetESignatureMaxRetries()), 10);
     }
 
     void complianceAndFileTypes() {
@@ -719,10 +724,11 @@ private slots:
         QCOMPARE(dialog.m_editSMTPPassword->echoMode(), QLineEdit::Password);
     }
 
-    // A secure type no item stands for and a return-address rule no button
-    // stands for survive OK without edits; SMTP off locks its controls but
-    // their values still go back.
-    void emailValuesSurvive() {
+    // A secure type no item stands for stays as stored until the user
+    // chooses one (read back it would become 0, which is no type); a
+    // return-address rule no button stands for goes back as 0, the button
+    // shown. SMTP off locks its controls but their values still go back.
+    void emailValuesGoBack() {
         CMOXOptions source;
         source.m_sendEmailSslType = 9;
         source.m_returnAddressOption = 1;
@@ -733,7 +739,9 @@ private slots:
         QCOMPARE(dialog.m_comboSMTPProtocol->currentIndex(), -1);
         QVERIFY(dialog.m_radioAlwaysUseNofif->isChecked());
         QVERIFY(!dialog.m_editSMTPHost->isEnabled() && !dialog.m_buttonTestSMTPConn->isEnabled());
-        QCOMPARE(ReadBack(dialog), Wire(source));
+        CMOXOptions shown = source;
+        shown.m_returnAddressOption = 0;
+        QCOMPARE(ReadBack(dialog), Wire(shown));
         dialog.m_checkEnableSMTP->click();
         QVERIFY(dialog.m_editSMTPHost->isEnabled());
         dialog.m_comboSMTPProtocol->setCurrentIndex(dialog.m_comboSMTPProtocol->findText("TLS 1.2"));

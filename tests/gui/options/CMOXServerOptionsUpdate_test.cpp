@@ -1,6 +1,6 @@
 // The server options dialog's update pages on their own: the release-notes
 // text of the loaded record, the enabling of the automatic-check settings,
-// stored values the controls cannot show surviving OK without edits, the
+// stored values written back as their controls show them, the
 // address limits, and the link label opening the download page.
 #include <QCheckBox>
 #include <QLabel>
@@ -94,21 +94,23 @@ private slots:
                  QString("admin@example.com"));
     }
 
-    // Stored values no control shows survive OK without edits; a changed
-    // control writes its own value.
-    void storedValuesSurvive_data() {
+    // A stored value goes back as its control shows it (the nearer end of
+    // the interval's range, "all releases" for a notice choice no button
+    // stands for); a changed control writes its own value.
+    void storedValuesGoBackAsShown_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("edited");
         QTest::newRow("interval 0") << "interval" << 0 << 1 << 4;
+        QTest::newRow("interval 1") << "interval" << 1 << 1 << 4;
         QTest::newRow("interval 52") << "interval" << 52 << 52 << 4;
         QTest::newRow("interval 53") << "interval" << 53 << 52 << 4;
         QTest::newRow("notify 0") << "notify" << 0 << 3 << 1;
         QTest::newRow("notify 7") << "notify" << 7 << 3 << 2;
         QTest::newRow("notify 2") << "notify" << 2 << 2 << 1;
     }
-    void storedValuesSurvive() {
+    void storedValuesGoBackAsShown() {
         QFETCH(QString, field);
         QFETCH(int, stored);
         QFETCH(int, shown);
@@ -131,7 +133,7 @@ private slots:
                                       dialog.m_radioAutoUpdateNotifyAll};
             QVERIFY(radios[shown - 1]->isChecked());
         }
-        QCOMPARE(read(dialog), stored);
+        QCOMPARE(read(dialog), shown);
         if (field == "interval") {
             dialog.m_spinAutoUpdateInterval->setValue(edited);
         } else {

@@ -1,6 +1,6 @@
 // The user options dialog on its own: records carried through the form and
-// back to the same bytes, stored values the controls cannot show kept while
-// their control is untouched, the locking of required groups, the enabling
+// back to the same bytes, stored values beyond what a control shows written
+// back as shown, the locking of required groups, the enabling
 // rules and the checks of OK.
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,68 +229,73 @@ private slots:
         QVERIFY(dialog.m_checkAlwaysUser->isEnabled());
     }
 
-    // A stored value the control cannot show is stored again unless the
-    // user changed that control; a changed control writes its own value.
-    void valuesTheControlsCannotShowSurvive_data() {
+    // Every control writes back what it shows: a stored value beyond a spin
+    // box's range as the spin box holds it, a choice no radio button or
+    // item stands for as what the page then reads (no radio checked reads
+    // as its last choice, or as 0 where the page says so).
+    void storedValuesGoBackAsShown_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("afterEdit");
-        QTest::newRow("interval 0") << "interval" << 0 << 2;
-        QTest::newRow("interval 1000") << "interval" << 1000 << 2;
-        QTest::newRow("interval 999") << "interval" << 999 << 998;
-        QTest::newRow("heap 16") << "heap" << 16 << 33;
-        QTest::newRow("heap 2048") << "heap" << 2048 << 33;
-        QTest::newRow("eol 6") << "eol" << 6 << 1;
-        QTest::newRow("eol -1") << "eol" << -1 << 1;
+        QTest::addColumn<int>("written");
+        QTest::newRow("interval 0") << "interval" << 0 << 1;
+        QTest::newRow("interval 1") << "interval" << 1 << 1;
+        QTest::newRow("interval 999") << "interval" << 999 << 999;
+        QTest::newRow("interval 1000") << "interval" << 1000 << 999;
+        QTest::newRow("heap 31") << "heap" << 31 << 32;
+        QTest::newRow("heap 32") << "heap" << 32 << 32;
+        QTest::newRow("heap 1024") << "heap" << 1024 << 1024;
+        QTest::newRow("heap 1025") << "heap" << 1025 << 1024;
+        QTest::newRow("tab width 99") << "tabwidth" << 99 << 99;
+        QTest::newRow("tab width 100") << "tabwidth" << 100 << 99;
+        QTest::newRow("eol 5") << "eol" << 5 << 5;
+        QTest::newRow("eol 6 reads as Macintosh") << "eol" << 6 << 2;
+        QTest::newRow("eol -1 reads as Macintosh") << "eol" << -1 << 2;
         QTest::newRow("comparison 7") << "comparison" << 7 << 0;
-        QTest::newRow("double click 3") << "doubleclick" << 3 << 1;
-        QTest::newRow("drag and drop 5") << "dragdrop" << 5 << 1;
-        QTest::newRow("review algorithm 9") << "review" << 9 << 1;
+        QTest::newRow("double click 3") << "doubleclick" << 3 << 0;
+        QTest::newRow("drag and drop 5") << "dragdrop" << 5 << 2;
+        QTest::newRow("review algorithm 9") << "review" << 9 << 0;
     }
-    void valuesTheControlsCannotShowSurvive() {
+    void storedValuesGoBackAsShown() {
         QFETCH(QString, field);
         QFETCH(int, stored);
-        QFETCH(int, afterEdit);
+        QFETCH(int, written);
         auto store = [&](CMOXUserOptions& o, int v) {
             if (field == "interval") o.SetAutoRefreshMin(v);
             if (field == "heap") o.SetClientGuiffyHeapSize(static_cast<int16_t>(v));
+            if (field == "tabwidth") o.SetViewerEditorTabWidth(v);
             if (field == "eol") o.SetEOLFormat(static_cast<eEOLFormat>(v));
             if (field == "comparison") o.SetFileComparison(static_cast<MOXComparisonMethod>(v));
             if (field == "doubleclick") o.SetDoubleClickOption(static_cast<eDoubleClickUserOption>(v));
             if (field == "dragdrop") o.SetDragAndDropSourceViewOption(static_cast<eDragAndDropSourceOption>(v));
             if (field == "review") o.SetCodeReviewerDiffAlgorithmOption(static_cast<eCodeReviewerDiffAlgorithm>(v));
         };
-        auto edit = [&](CMOXUserOptionsDlg& d) {
-            if (field == "interval") d.m_spinAutoRefreshMin->setValue(afterEdit);
-            if (field == "heap") d.m_spinGuiffyHeap->setValue(afterEdit);
-            if (field == "eol") d.m_radioUnixFmt->click();
-            if (field == "comparison") d.m_comboComparison->setCurrentIndex(1), d.m_comboComparison->setCurrentIndex(0);
-            if (field == "doubleclick") d.m_radioDoubleClickEditIfCheckedOut->click();
-            if (field == "dragdrop") d.m_radioDnDSourceMove->click();
-            if (field == "review") d.m_radioCodeReviewerDiffAlgorithmMin->click();
-        };
         CMOXUserOptions source(true);
         store(source, stored);
-        QCOMPARE(ThroughDialog(source), Wire(source));
         CMOXUserOptions expected(true);
-        store(expected, afterEdit);
-        // The comparison combo, set back to its first item, still counts as
-        // the stored 7: what it shows is what it showed.
-        if (field == "comparison") store(expected, stored);
-        QCOMPARE(ThroughDialog(source, edit), Wire(expected));
+        store(expected, written);
+        QCOMPARE(ThroughDialog(source), Wire(expected));
     }
 
-    // Dialog defaults no item stands for survive OK without edits.
-    void dialogDefaultsTheCombosCannotShowSurvive() {
+    // Dialog defaults: a stored choice outside 0 to 2 leaves its combo on
+    // the first item and goes back as 0; a check-in text no item has leaves
+    // that combo without a current item and goes back empty. A choice made
+    // afterwards is written as chosen.
+    void dialogDefaultsTheCombosCannotShow() {
         CMOXUserOptions source(true);
         CMOXDialogDefaults d = source.GetDialogDefaults();
         d.SetValue(CMOXDialogDefaults::kGetReplaceWritable, 5);
         d.SetValue(CMOXDialogDefaults::kShelveLocalFileOpt, -1);
         d.SetCheckInHandleLocal(CZQString("Keep it somewhere"));
         source.SetDialogDefaults(d);
-        QCOMPARE(ThroughDialog(source), Wire(source));
+        CMOXUserOptions shown(true);
+        CMOXDialogDefaults s = d;
+        s.SetValue(CMOXDialogDefaults::kGetReplaceWritable, 0);
+        s.SetValue(CMOXDialogDefaults::kShelveLocalFileOpt, 0);
+        s.SetCheckInHandleLocal(CZQString());
+        shown.SetDialogDefaults(s);
+        QCOMPARE(ThroughDialog(source), Wire(shown));
         CMOXUserOptions expected(true);
-        CMOXDialogDefaults e = d;
+        CMOXDialogDefaults e = s;
         e.SetValue(CMOXDialogDefaults::kGetReplaceWritable, 1);
         e.SetCheckInHandleLocal(CZQString("Remove local copy"));
         expected.SetDialogDefaults(e);
@@ -302,6 +307,48 @@ private slots:
                  Wire(expected));
     }
 
+    // Loading runs the check-in rule once the make-writable box holds its
+    // stored state: "Keep checked out" shows the box checked and locked and
+    // saves it so; a text no item has leaves the box as stored and usable.
+    void checkInRuleAtLoading_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("storedWritable");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("savedText");
+        QTest::newRow("keep, stored off") << "Keep checked out" << false << 1 << true << false << "Keep checked out";
+        QTest::newRow("keep, stored on") << "Keep checked out" << true << 1 << true << false << "Keep checked out";
+        QTest::newRow("remove, stored on") << "Remove local copy" << true << 3 << false << false << "Remove local copy";
+        QTest::newRow("leave, stored on") << "Leave local copy as is" << true << 2 << true << true
+                                          << "Leave local copy as is";
+        QTest::newRow("get, stored off") << "Get file after check in" << false << 0 << false << true
+                                         << "Get file after check in";
+        QTest::newRow("other case, stored off") << "keep checked out" << false << -1 << false << true << "";
+    }
+    void checkInRuleAtLoading() {
+        QFETCH(QString, text);
+        QFETCH(bool, storedWritable);
+        QFETCH(int, index);
+        QFETCH(bool, checked);
+        QFETCH(bool, enabled);
+        QFETCH(QString, savedText);
+        CMOXUserOptions source(true);
+        CMOXDialogDefaults d = source.GetDialogDefaults();
+        d.SetCheckInHandleLocal(CZQStringFromQString(text));
+        d.SetValue(CMOXDialogDefaults::kCheckInMakeWritable, storedWritable ? 1 : 0);
+        source.SetDialogDefaults(d);
+        CMOXUserOptionsDlg dialog(nullptr, nullptr);
+        dialog.SetUserOptions(source, false);
+        QCOMPARE(dialog.m_comboCheckin_HandleLocalFiles->currentIndex(), index);
+        QCOMPARE(dialog.m_checkCheckin_MakeWritable->isChecked(), checked);
+        QCOMPARE(dialog.m_checkCheckin_MakeWritable->isEnabled(), enabled);
+        CMOXUserOptions out(true);
+        dialog.GetUserOptions(out);
+        QCOMPARE(ToQString(out.GetDialogDefaults().GetCheckInHandleLocal()), savedText);
+        QCOMPARE(out.GetDialogDefaults().GetFlag(CMOXDialogDefaults::kCheckInMakeWritable), checked);
+    }
+
     void defaultsPagesEnabling() {
         CMOXUserOptions source(true);
         CMOXUserOptionsDlg dialog(nullptr, nullptr);
@@ -311,16 +358,15 @@ private slots:
         dialog.GetPageSwitcher()->GetSelectedListViewText(shown);
         QCOMPARE(shown, QString("Check In Files"));
         QVERIFY(!dialog.m_checkCheckin_SkipAutoMerge->isVisibleTo(&dialog));
-        // Keep checked out forces make-writable on; going back clears it again.
+        // Keep checked out forces make-writable on; going back clears it
+        // again (each change of the current item runs the rule once).
         dialog.m_checkCheckin_MakeWritable->setChecked(false);
         dialog.m_comboCheckin_HandleLocalFiles->setCurrentIndex(1);
-        dialog.slotCheckInHandleLocalFilesOptionChanged(1);
         QVERIFY(dialog.m_checkCheckin_MakeWritable->isChecked() && !dialog.m_checkCheckin_MakeWritable->isEnabled());
         dialog.m_comboCheckin_HandleLocalFiles->setCurrentIndex(0);
-        dialog.slotCheckInHandleLocalFilesOptionChanged(0);
         QVERIFY(!dialog.m_checkCheckin_MakeWritable->isChecked() && dialog.m_checkCheckin_MakeWritable->isEnabled());
-        // Leave local file turns the make-writable box off.
-        dialog.slotUndoCheckOutHandleLocalFilesOptionChanged(2);
+        // Leave local file turns the make-writable box off, keeping its state.
+        dialog.m_comboUndoCheckOut_HandleLocalFiles->setCurrentIndex(2);
         QVERIFY(!dialog.m_checkUndoCheckOut_MakeWritable->isEnabled());
         // The dependent boxes follow their options.
         if (dialog.m_checkPerformChangelist->isChecked()) dialog.m_checkPerformChangelist->click();
@@ -399,10 +445,11 @@ private slots:
         QVERIFY(dialog.findChild<QCheckBox*>("m_checkCheckOut_Recursive")->isEnabled());
     }
 
-    void guiffyLanguageUnmatchedSurvives() {
+    // A language no item stands for shows "<Default>" and goes back empty.
+    void guiffyLanguageUnmatchedGoesBackEmpty() {
         CMOXUserOptions source(true);
         source.SetGuiffyLanguage(CZQString("Klingon"));
-        QCOMPARE(ThroughDialog(source), Wire(source));
+        QCOMPARE(ThroughDialog(source), Wire(CMOXUserOptions(true)));
         CMOXUserOptions expected(true);
         expected.SetGuiffyLanguage(CZQString("French"));
         QCOMPARE(ThroughDialog(source, [](CMOXUserOptionsDlg& d) { d.m_comboGuiffyLanguage->setCurrentText("French"); }),

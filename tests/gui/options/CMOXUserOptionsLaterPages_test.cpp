@@ -181,6 +181,7 @@ private slots:
         QTest::newRow("defaults") << 0 << "";
         QTest::newRow("named proxy the list lacks") << 1 << "FarProxy";
         QTest::newRow("no proxy, a name kept") << 2 << "FarProxy";
+        // A choice no radio button stands for goes back as 0, the default.
         QTest::newRow("option 7") << 7 << "";
         QTest::newRow("option -1") << -1 << "x";
     }
@@ -199,7 +200,9 @@ private slots:
             folders.AddPluginDir(new CMOXPluginDirectory(CZQString("/home/ann/plugins")));
             source.SetPluginDirectories(folders);
         }
-        QCOMPARE(ThroughDialog(source), Wire(source));
+        const QByteArray read = ThroughDialog(source);
+        if (option < 0 || option > 2) source.SetProxyServerUserOption(kProxyUseDefault);
+        QCOMPARE(read, Wire(source));
     }
 
     // A stored name the list lacks goes first with the reason, shown while

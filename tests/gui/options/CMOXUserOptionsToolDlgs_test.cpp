@@ -542,7 +542,7 @@ private slots:
         QCOMPARE(dialog.m_spinViewEditTabWidth->value(), 99);
         CMOXUserOptions target(true);
         dialog.GetUserOptions(target);
-        QCOMPARE(target.GetViewerEditorTabWidth(), 150);  // never shown, so kept
+        QCOMPARE(target.GetViewerEditorTabWidth(), 99);  // written as the spin box shows it
         QCOMPARE(ToQString(target.GetViewerEditorQFont()), QString("Helvetica,12,-1,5,50,0,0,0,0,0"));
         dialog.m_checkboxUseSyntaxHighlighting->click();
         QVERIFY(!dialog.m_checkboxSyntaxHighlightingFileSizeCheck->isEnabled());
