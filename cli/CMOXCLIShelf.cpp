@@ -296,14 +296,10 @@ bool CMOXCLIShelf::ProcessCommand() {
                 if (const CMOXShelf* shelf = shelves->FetchMOXShelfByName(m_shelfName)) {
                     m_shelfId = shelf->GetDBRecordID();
                 } else {
-                    CMOXShelf created;
-                    created.m_name = m_shelfName;
-                    const CMOXResult made = MOXSaveShelf(channel, mainline, created);
-                    if (!made.Ok()) {
-                        m_lastCommandStatus = made.status;
-                        m_message.Append("shelf error: Unable to create new shelf.\n");
-                        return false;
-                    }
+                    // Made before the first file goes to it (QueueFile): a
+                    // run that shelves nothing (a folder refused, nothing
+                    // modified) leaves no empty shelf on the server.
+                    m_shelfToMake = mainline;
                 }
             } else if (shelves->GetCount() == 1) {
                 m_shelfId = shelves->FetchMOXShelfAt(1)->GetDBRecordID();
@@ -365,8 +361,7 @@ bool CMOXCLIShelf::ProcessCommand() {
         file.fileType = link ? kMOXFileTypeSymlink
                              : ResolveFileType(kMOXFileTypeAutoDetect, path, Z(name), GetServerOptions());
         file.localFile = path;
-        m_shelving->Queue(file);
-        ++m_queued;
+        ok = QueueFile(file);
     }
     // 7. The last bundle and the end of the run.
     m_shelving->Flush();
@@ -396,6 +391,24 @@ bool CMOXCLIShelf::ProcessCommand() {
     }
     MOXEndMultipleTransactions(channel);
     return ok && !m_exchangeFailed && !m_folderRefused;
+}
+
+bool CMOXCLIShelf::QueueFile(const CMOXShelvingFile& file) {
+    if (!m_shelfToMake.IsEmpty()) {
+        CMOXShelf created;
+        created.m_name = m_shelfName;
+        CMOXCLITransferChannel channel;
+        const CMOXResult made = MOXSaveShelf(channel, m_shelfToMake, created);
+        if (!made.Ok()) {
+            m_lastCommandStatus = made.status;
+            m_message.Append("shelf error: Unable to create new shelf.\n");
+            return false;
+        }
+        m_shelfToMake.Empty(0);
+    }
+    m_shelving->Queue(file);
+    ++m_queued;
+    return true;
 }
 
 bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
@@ -517,8 +530,7 @@ bool CMOXCLIShelf::ProcessItem(const CZQString& item) {
             if (cache->GetMOXFileInfo(entry->m_name, crc, nullptr, &version)) file.version = version;
         }
         file.localFile = localPath;
-        m_shelving->Queue(file);
-        ++m_queued;
+        if (!QueueFile(file)) return false;
     }
     // A single file name the server lists nothing for is a local file it
     // does not know.

@@ -40,6 +40,9 @@ public:
 
 protected:
     bool ProcessItem(const CZQString& item);
+    // Hands a file to the run, making the named shelf first when it is
+    // still to be made; false (said) when it could not be made.
+    bool QueueFile(const struct CMOXShelvingFile& file);
     // Asks about a file the shelf holds already.
     CMOXTransferAnswer AskReplaceConflict(const CZQString& path);
     // What the shelving run reports: the files left in the shelf and a
@@ -58,6 +61,9 @@ protected:
 
     // ---- one run ----
     uint32_t m_shelfId = 0xFFFFFFFFu;
+    // The mainline of the named shelf the server does not have yet, made
+    // with the first file to go to it (empty: none to make).
+    CZQString m_shelfToMake;
     CZQString m_usedBranch;
     // The repository the items are relative to: -p, else the current
     // working directory's. The first item's repository takes the place of

@@ -83,7 +83,10 @@ bool CMOXChangelistCommitRun::HoldsNoChange(const CMOXChangelistCheckInEvent& ch
         const CZQString folder = CZQString::fromUTF8(
             slash == std::string::npos ? "." : (slash == 0 ? std::string("/") : bytes.substr(0, slash)).c_str());
         CMOXClientHiddenFile metadata(folder);
-        return metadata.IsMOXFileUnchanged(name, MOXPathUtils::LocalFileCRC(checkin.m_localFilePath), nullptr);
+        uint64_t crc = 0;
+        CVRDateTime recorded;
+        return metadata.GetMOXFileInfo(name, crc, &recorded) &&
+               MOXHoldsRecordedBytes(path, recorded.GetSecondsSince1970GMT(), static_cast<uint32_t>(crc));
     }
     CZQString folder;
     GetDirectoryFromFullFilePathname(path, folder, 0);

@@ -540,6 +540,13 @@ int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st,
     return kLocalCurrent;
 }
 
+bool MOXHoldsRecordedBytes(const CZQString& path, int64_t recordedSeconds, uint32_t recordedCRC) {
+    struct stat st;
+    return ::lstat(Std(path).c_str(), &st) == 0 &&
+           MOXCompareWithRecordedLine(path, st, kComparisonByTimeAndCRC, true, recordedSeconds, recordedCRC, false) ==
+               kLocalCurrent;
+}
+
 void CMOXLocalFiles::GetLocalFileStatusStr(int32_t method, const CZQString& directory, const CZQString& fileName,
                                               const CZQString& serverVersion, CZQString& status,
                                               bool showLocalVersion) {

@@ -108,6 +108,13 @@ std::string MOXIntendedFileLine(std::string_view name, uint64_t crc, std::string
 int32_t MOXCompareWithRecordedLine(const CZQString& path, const struct stat& st, int32_t method, bool forceCRC,
                                    int64_t recordedSeconds, uint32_t recordedCRC, bool macForm, bool mark = false,
                                    uint32_t* textCRC = nullptr);
+// Whether the local file at path holds what its metadata line records (its
+// time and CRC-32), by its contents whatever its time: the comparison above
+// with the CRC-32 read always (a link by its target text, or in the line's
+// second by the file it names, as earlier check-ins recorded it). False for
+// a file that is not there or cannot be read. What a check-in takes for an
+// unchanged file, and an undo for one it need not fetch again.
+bool MOXHoldsRecordedBytes(const CZQString& path, int64_t recordedSeconds, uint32_t recordedCRC);
 // Codes 2, 3 and 4: the file itself differs from its metadata line.
 inline bool MOXIsModifiedCode(int32_t code) {
     return code == kLocalEOLDiffers || code == kLocalModifiedByTime || code == kLocalModifiedByCRC;

@@ -513,9 +513,8 @@ bool CMOXTransferEngine::IsCheckinNeeded(const CZQString& workDir, const CMOXFil
         localPath += fileName;
         // By content alone: the recorded time has whole seconds, so an edit
         // saved in the second of the check-out keeps it.
-        CVRDateTime localTime;
-        if (zq_lstat_getmodifiedtime(localPath, localTime))
-            unchanged = LocalFileCRC(localPath) == static_cast<uint32_t>(storedCrc);
+        unchanged = MOXHoldsRecordedBytes(localPath, storedTime.GetSecondsSince1970GMT(),
+                                          static_cast<uint32_t>(storedCrc));
     }
     return true;
 }
@@ -1100,13 +1099,14 @@ bool CMOXTransferEngine::SendUndoBundle() {
             else CZQFile::SetFileReadOnly(localPath);
         }
         uint64_t storedCRC = 0;
+        CVRDateTime storedTime;
         CZQString storedVersion;
-        const bool hasLine = cache->GetMOXFileInfo(name, storedCRC, nullptr, &storedVersion);
+        const bool hasLine = cache->GetMOXFileInfo(name, storedCRC, &storedTime, &storedVersion);
         // A named file's latest version is always got: the version its
         // caller knows may be old.
         const bool sameVersion = original || (!byName && storedVersion == versions[i - 1]);
-        if (hasLine && sameVersion && Exists(localPath) &&
-            LocalFileCRC(localPath) == static_cast<uint32_t>(storedCRC))
+        if (hasLine && sameVersion &&
+            MOXHoldsRecordedBytes(localPath, storedTime.GetSecondsSince1970GMT(), static_cast<uint32_t>(storedCRC)))
             continue;
         if (original && !hasLine && !byName) {
             CMOXTransferEvent note;

@@ -274,6 +274,16 @@ bool CMOXTransferEngine::AskCheckoutFolders(CMOXFileList& list, const CZQString&
 
 bool CMOXTransferEngine::OpenCheckoutFolder(const CZQString& workDir, const CMOXFileListObj& row,
                                             const CZQString& resultText) {
+    // A folder that is there but cannot be read, or whose metadata file
+    // cannot take the files' lines, is named with its cause before any of
+    // its files is checked out: the server would hold check-outs the folder
+    // does not record.
+    const std::string trouble =
+        m_options.metadataFiles ? MOXWorkingFolderTrouble(workDir, true) : std::string();
+    if (!trouble.empty()) {
+        Error(trouble + ". Its files are not checked out.");
+        return false;
+    }
     if (!zq_isdir(workDir, 'r') && !zq_mkdir(workDir, true)) {
         Error("Cannot create directory " + Std(workDir) + ".");
         return false;

@@ -4,6 +4,7 @@
 // server's text and the file, and asks for no end). The checks before the
 // queue: each refusal sends nothing.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -69,15 +70,18 @@ struct Queue {
         changelist.SetDBRecordID(id);
         changelist.m_pending = true;
     }
-    // The working folder's metadata file records the file as it now is.
-    void Record(const char* name) {
+    // The working folder's metadata file records the file as it now is (with
+    // the CRC-32 of crcOf's bytes, when given: a link's line as earlier
+    // check-ins wrote it, of the file it names).
+    void Record(const char* name, const char* crcOf = nullptr) {
         CMOXClientHiddenFile metadata(CZQString::fromUTF8(work.path().c_str()));
         if (!metadata.DoesHiddenFileExist()) metadata.CreateHiddenFile("Main", "Main", "MID-1", 1);
         const CZQString path = CZQString::fromUTF8(work.file(name).c_str());
         CVRDateTime modified;
         zq_lstat_getmodifiedtime(path, modified);
         const CZQString version("1");
-        metadata.UpdateServerFileInfo(name, MOXPathUtils::LocalFileCRC(path), modified, &version);
+        metadata.UpdateServerFileInfo(name, MOXPathUtils::LocalFileCRC(crcOf ? Local(crcOf) : path), modified,
+                                      &version);
     }
     CZQString Local(const char* name) const { return CZQString::fromUTF8(work.file(name).c_str()); }
     CMOXChangelistCommitOptions Options() {
@@ -204,6 +208,13 @@ TEST_F(ChangelistCommitRunTest, TheChecksBeforeTheQueue) {
          Check::kNoChanges, {}, {}, true, -1, {0, 0}},
         {"one unchanged, the user stops", unchangedA, Check::kUnchangedKept, {}, {"a.txt"}, false, -1, {0, 0}},
         {"one unchanged, the user goes on", unchangedA, Check::kNone, {}, {"a.txt"}, true, -1, {0, 0}},
+        {"a link unchanged, its line of the file it names",
+         [](Queue& q, CMOXChangelistCommitOptions&) {
+             zq_remove(q.Local("a.txt"));
+             ASSERT_EQ(0, ::symlink("b.txt", q.work.file("a.txt").c_str()));
+             q.Record("a.txt", "b.txt");
+         },
+         Check::kUnchangedKept, {}, {"a.txt"}, false, -1, {0, 0}},
         {"the signature refused", [](Queue&, CMOXChangelistCommitOptions&) {}, Check::kNotSigned, {}, {}, true, 0,
          {0, 0}},
         {"the signature given", [](Queue&, CMOXChangelistCommitOptions&) {}, Check::kNone, {}, {}, true, 1,

@@ -20,6 +20,7 @@
 #include "comms/CMOXCheckinRun.h"
 #include "comms/CMOXTransferEngine.h"
 #include "foundation/containers/CZQStringList.h"
+#include "foundation/files/ZQCrc32.h"
 #include "protocol/CMOXRequestAttachMOXFileToDefect.h"
 #include "protocol/CMOXRequestChangelist.h"
 #include "protocol/CMOXRequestAddFile.h"
@@ -308,6 +309,44 @@ TEST_F(CheckinUnchangedTest, AnUnchangedFileIsOnlyUncheckedOutUnlessAVersionIsAs
         EXPECT_EQ(expected, r.out) << row.options.size();
         r = Run("co", "bob", {"c.txt", "-pMain", "-bMain", "-e", "-q"});
         EXPECT_EQ(row.stillCheckedOut ? 1 : 0, r.exitCode) << r.err;
+    }
+}
+
+// A checked-out link whose line records the CRC-32 of the file it names (as
+// earlier check-ins of a link wrote it), left as it is: a check-in takes it
+// for unchanged (its check-out is undone, no version made) and an undo of
+// the check-out does not fetch it again, as the listing reads it current.
+TEST_F(CheckinUnchangedTest, ALinkWhoseLineHoldsTheNamedFilesCRCIsUnchanged) {
+    const std::string textCRC = std::to_string(ZQCrc32Update(0, "a.txt", 5));
+    const std::string namedCRC = std::to_string(ZQCrc32Update(0, "one\n", 4));
+    for (const char* command : {"checkin", "uncheckout"}) {
+        SCOPED_TRACE(command);
+        m_server.Stop();
+        for (const char* name : {"ln", "a.txt", ".MyMOXServerInfo"}) ::unlink(Work(name).c_str());
+        Start({"--line", "file Main/ln symlink 1 1000 a.txt"});
+        ASSERT_EQ(0, Run("get", "ann", {"a.txt", "-pMain", "-bMain"}).exitCode);
+        CheckOut("ln");
+        std::string meta = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
+        const size_t at = meta.find("\nln;" + textCRC + ";");
+        ASSERT_NE(std::string::npos, at) << meta;
+        meta.replace(at + 4, textCRC.size(), namedCRC);
+        m_work.write(".MyMOXServerInfo", meta);
+        struct stat before, after;
+        ASSERT_EQ(0, ::lstat(Work("ln").c_str(), &before));
+        const bool checkin = std::string(command) == "checkin";
+        std::vector<std::string> args = {"ln", "-pMain", "-bMain"};
+        if (checkin) args.push_back("-c-");
+        auto r = Run(command, "ann", args);
+        ASSERT_EQ(0, r.exitCode) << r.err << r.out;
+        if (checkin) {
+            EXPECT_EQ("check in to Main:\n  " + Work("ln") + "\n", r.out);
+        }
+        ASSERT_EQ(0, ::lstat(Work("ln").c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << "the link was not placed again\n" << r.out;
+        // No version 2, and the check-out has ended.
+        r = Run("ls", "ann", {"ln", "-pMain", "-bMain", "-v"});
+        EXPECT_EQ(std::string::npos, r.out.find("  2  ")) << r.out;
+        EXPECT_EQ(std::string::npos, r.out.find("checked out")) << r.out;
     }
 }
 

@@ -4,7 +4,8 @@
 // for nothing it could not record there (no shelved file, no added file, no
 // check-in), and leaves the user's edit and what stands at the metadata
 // path as they were. A command the folder's state does not stop (a shelf
-// reads only) does its work.
+// reads only) does its work. A shelf of a name the server does not have yet
+// makes it only for a file it shelves.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,7 +51,8 @@ protected:
 };
 
 // Each row: what becomes of a/ or its metadata file after a/g1.txt was
-// checked out and edited and a/new.txt made, the cause every command names
+// checked out and edited and a/new.txt made (a/g2.txt left as it came), the
+// cause every command names
 // (after "Cannot ... directory A"), whether a shelf (which only reads) is
 // stopped, and whether the commands run as another user.
 TEST_F(UnusableFolderTest, EachCommandNamesTheFolderAndItsCauseAndAsksTheServerNothing) {
@@ -110,6 +112,9 @@ TEST_F(UnusableFolderTest, EachCommandNamesTheFolderAndItsCauseAndAsksTheServerN
         r = Tmox({"checkin", "a/g1.txt", "-pMain", "-bMain", "-ccx"}, row.other);
         EXPECT_EQ(1, r.exitCode) << r.out;
         EXPECT_EQ("check in error: " + row.cause + ". Its files are not checked in.\n\n", r.err);
+        r = Tmox({"checkout", "a/g2.txt", "-pMain", "-bMain", "-ccx"}, row.other);
+        EXPECT_EQ(1, r.exitCode) << r.out;
+        EXPECT_EQ("check out error: " + row.cause + ". Its files are not checked out.\n\n", r.err);
         r = Tmox({"ls", "-pMain", "-bMain", "-r"}, row.other);
         if (row.shelfStopped) {
             EXPECT_EQ(1, r.exitCode);
@@ -133,7 +138,12 @@ TEST_F(UnusableFolderTest, EachCommandNamesTheFolderAndItsCauseAndAsksTheServerN
         EXPECT_FALSE(Has(r.out, "  2     text")) << r.out;
         EXPECT_TRUE(Has(r.out, "-checked out by ann")) << r.out;
         EXPECT_FALSE(Has(r.out, "new.txt")) << r.out;
-        r = Tmox({"lsshelf", "-pMain", "-nS"});
+        // g1.txt alone is checked out.
+        const size_t held = r.out.find("-checked out by ann");
+        EXPECT_EQ(std::string::npos, r.out.find("-checked out by", held + 1)) << r.out;
+        // A shelf stopped made no shelf either.
+        r = Tmox({"lsshelf", "-pMain"});
+        EXPECT_EQ(row.shelfStopped, !Has(r.out, "Name: S\n")) << r.out;
         EXPECT_EQ(row.shelfStopped, !Has(r.out, "Main/a/g1.txt")) << r.out;
     }
 }
