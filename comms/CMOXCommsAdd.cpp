@@ -143,10 +143,12 @@ uint8_t CMOXComms::GetMultipleFiles(CMOXRequestBundledRequests& bundle, CMOXRequ
                                     CMOXProgressTarget* progress) {
     reply = nullptr;
     CZQRequestResponse* raw = nullptr;
-    const uint8_t status =
+    uint8_t status =
         ExchangeUsing(bundle, FileTransferUse(progress, kReceiving, bundle.GetRequestCount() == 1), raw);
     reply = dynamic_cast<CMOXRequestBundledRequestsResp*>(raw);
     if (!reply) delete raw;
+    // No bundle reply is no success: the caller would find no member.
+    if (status == CMOXCommsStatus::kOK && !reply) status = JudgeReply(bundle, nullptr);
     if (reply) {
         if (reply->HasRequestFlags(CZQReqBuffer::kFlagFailure)) m_lastError = reply->GetErrorTextRef();
         if (const CZQString* text = FirstMemberText(*reply)) m_lastError = *text;

@@ -711,8 +711,10 @@ public:
     // kStatusNotPlaced with errorText, the working file left as it was.
     static uint8_t PlaceReturnedFile(const CMOXReturnedFile& file, CMOXCachedClientHiddenFile*& cache,
                                      CZQString& errorText);
-    // Places a check-out's contents at localPath (unless keepLocal or none
-    // came) and leaves the file writable, its time as fileDate asks.
+    // Places a check-out's contents at localPath (unless keepLocal or the
+    // reply says none were sent) and leaves the file writable, its time as
+    // fileDate asks; false (errorText set, the working file as it was) when
+    // they cannot be placed, or the reply says they were sent and holds none.
     static bool PlaceCheckedOutFile(CMOXRequestCheckoutFileResp& reply, const CZQString& localPath, bool keepLocal,
                                     FileDate fileDate, const CZQString& root, CZQString& errorText);
     // The local work after an add the server accepted: the server's copy

@@ -71,7 +71,13 @@ bool CMOXTransferEngine::PlaceCheckedOutFile(CMOXRequestCheckoutFileResp& reply,
                                              bool keepLocal, FileDate fileDate, const CZQString& root,
                                              CZQString& errorText) {
     const bool link = reply.m_fileType == kMOXFileTypeSymlink;
-    if (reply.m_fileReturned && !keepLocal && !reply.GetLocalFilename().IsEmpty()) {
+    if (reply.m_fileReturned && !keepLocal) {
+        // Contents said to be sent that did not come cannot be placed: the
+        // working file does not hold the version checked out.
+        if (reply.GetLocalFilename().IsEmpty()) {
+            errorText = Z("The server's reply holds no file for " + Std(localPath));
+            return false;
+        }
         int error = 0;
         if (!PlaceFile(reply.GetLocalFilename(), localPath, link, root, errorText, error)) return false;
         // A link was made from the temporary file, which stays with the reply.

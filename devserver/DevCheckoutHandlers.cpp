@@ -71,7 +71,7 @@ std::unique_ptr<CZQRequestResponse> CheckoutReply(DevConnection& c, CZQRequest& 
     std::unique_ptr<CMOXRequestCheckoutFileResp> response(new CMOXRequestCheckoutFileResp());
     response->PrepareFor(request);
     const bool current = !ask->m_localVersion.IsEmpty() && DevText(ask->m_localVersion) == version.version;
-    if (!current) {
+    if (!current && !c.Server().Faults().checkoutWithoutContents) {
         if (!DevRepository::AttachStored(*response, version.bytes, file.type, ask->m_eolFormat)) {
             model.Uncheckout(c.m_user, branch, path);
             return DevErrorFor(request, kCmdStatusGeneralError, "Cannot write a temporary file.");

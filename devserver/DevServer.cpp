@@ -93,6 +93,8 @@ bool DevFaults::Parse(const std::string& spec, std::string& error) {
         changelistSearchLimit = static_cast<size_t>(n);
     } else if (name == "stray-reply" && value.empty()) {
         strayReply = true;
+    } else if (name == "checkout-without-contents" && value.empty()) {
+        checkoutWithoutContents = true;
     } else if (name == "duplicate-reply" && value.empty()) {
         duplicateReply = true;
     } else if (name == "short-bundle" && value.empty()) {

@@ -47,6 +47,8 @@ struct DevFaults {
     bool databaseMissing = false;  // database-missing: a first logon is answered with status 199  // logon-bad-security: the complete-logon reply's security record is cut short
     int64_t stallAfterBytes = -1;  // stall-after=N: send nothing more after N bytes, keep the connection open
     bool strayReply = false;       // stray-reply: a bundle reply starts with a member that answers no request
+    // checkout-without-contents: a check-out reply says its contents come and carries none
+    bool checkoutWithoutContents = false;
     bool duplicateReply = false;   // duplicate-reply: a bundle reply ends with a second reply to its first request
     bool shortBundle = false;      // short-bundle: a bundle reply leaves out its last member's answer
     bool badInflate = false;       // bad-inflate: compressed file contents that do not inflate

@@ -19,6 +19,7 @@
 #include "protocol/CMOXRequestAddFile.h"
 #include "protocol/CMOXRequestBundledRequests.h"
 #include "protocol/CMOXRequestGetFile.h"
+#include "protocol/CZQRequestFactory.h"
 #include "support/DevServer.h"
 #include "support/NoCommsCache.h"
 #include "support/QuietProgress.h"
@@ -412,6 +413,32 @@ TEST_F(CommsAddTest, BundledGetSetsTheFirstMemberText) {
         EXPECT_EQ(2, progress.m_transferDirection);
         EXPECT_EQ(nullptr, m_comms.Progress().fileAddOrGet);
     }
+}
+
+// A bundled get answered by a reply that is not a bundle's (read here as a
+// plain reply): no success, and no reply for the caller to walk.
+TEST_F(CommsAddTest, ABundledGetWithoutABundleReplyFails) {
+    Start();
+    const uint16_t type = CMOXRequestBundledRequests::kType;
+    struct ReadPlain {
+        uint16_t type;
+        explicit ReadPlain(uint16_t t) : type(t) { CZQRequestFactory::Unregister(CZQRequestFactory::kResponse, type); }
+        ~ReadPlain() {
+            CZQRequestFactory::Register(CZQRequestFactory::kResponse, type,
+                                        []() -> CZQRequest* { return new CMOXRequestBundledRequestsResp(); });
+        }
+    } readPlain(type);
+    CMOXRequestBundledRequests bundle;
+    auto* get = new CMOXRequestGetFile();
+    get->m_branch = "Main";
+    get->m_filePath = "Main/old.txt";
+    bundle.AddRequest(get);
+    CMOXRequestBundledRequestsResp* reply = nullptr;
+    EXPECT_EQ(kCmdStatusGeneralError, m_comms.GetMultipleFiles(bundle, reply, nullptr));
+    EXPECT_EQ(nullptr, reply);
+    delete reply;
+    EXPECT_NE(std::string::npos, Text(m_comms.GetLastErrorMessage()).find("was not of the expected kind"))
+        << Text(m_comms.GetLastErrorMessage());
 }
 
 }  // namespace

@@ -227,6 +227,49 @@ TEST_F(CommsFilesTest, CheckOutOntoAWorkingFileLeavesItWritable) {
     EXPECT_EQ(5u, tmoxtest::Names(m_dir.path()).size());
 }
 
+// A check-out whose reply says the contents were sent but holds none: 29,
+// the reply handed back and the server's text replaced by why; the working
+// file, in each state, left as it was.
+TEST_F(CommsFilesTest, ACheckOutWhoseContentsDoNotComeIsNotPlaced) {
+    m_server.Stop();
+    Start({"--fault", "checkout-without-contents"});
+    struct Row {
+        const char* what;
+        const char* bytes;  // null: no working file
+        int mode;
+    } rows[] = {
+        {"none", nullptr, 0},
+        {"unedited, read-only", "one\n", 0444},
+        {"edited, writable", "mine\n", 0644},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string name = std::string("without ") + row.what + ".txt";
+        const std::string path = m_dir.file(name);
+        if (row.bytes) {
+            m_dir.write(name, row.bytes);
+            ::chmod(path.c_str(), row.mode);
+        }
+        CMOXRequestCheckoutFileResp* raw = nullptr;
+        EXPECT_EQ(29, m_comms.CheckoutFile("Main", "Main/a.txt", kEOLUnix, CZQString(), Z(path), kFileDateModified,
+                                           false, CZQString(), false, "work", raw));
+        std::unique_ptr<CMOXRequestCheckoutFileResp> reply(raw);
+        EXPECT_TRUE(reply);
+        EXPECT_EQ("The server's reply holds no file for " + path, Text(m_comms.GetLastErrorMessage()));
+        EXPECT_EQ(row.bytes != nullptr, tmoxtest::Exists(path));
+        if (row.bytes) {
+            EXPECT_EQ(row.bytes, tmoxtest::TempDir::read(path));
+            EXPECT_EQ(row.mode, Mode(path));
+        }
+        CMOXRequestUncheckoutFile undo;
+        undo.m_filePath = "Main/a.txt";
+        undo.m_branch = "Main";
+        ASSERT_EQ(0, m_comms.ServerConnect(false));
+        ASSERT_EQ(0, m_comms.ProcessRequest(&undo));
+        m_comms.ServerDisconnect(false);
+    }
+}
+
 // An exclusive check-out held by one user refuses another's; the refused
 // user's working file is not touched. The caller-built form hands back the
 // whole reply.

@@ -847,6 +847,53 @@ TEST_F(CheckoutFailureTest, SaysWhatWentWrong) {
     EXPECT_EQ("one\ntwo\n", tmoxtest::TempDir::read(Work("a.txt")));
 }
 
+// A check-out whose reply says the contents came and holds none places
+// nothing: the run fails naming the file, and the user's copy, in each state,
+// keeps its bytes, its mode and its line.
+TEST_F(CheckoutFailureTest, AReplyWithoutTheContentsItNamesLeavesTheUsersCopy) {
+    Start({"--fault", "checkout-without-contents"});
+    struct Row {
+        const char* what;
+        const char* bytes;  // null: no copy
+        int mode;
+    } rows[] = {
+        {"no copy", nullptr, 0},
+        {"unedited, read-only", "one\n", 0444},
+        {"edited, writable", "mine\n", 0644},
+        {"edited, read-only", "mine\n", 0444},
+    };
+    const std::string a = Work("a.txt");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ::chmod(a.c_str(), 0644);
+        ::unlink(a.c_str());
+        ::unlink(Work(".MyMOXServerInfo").c_str());
+        std::string line;
+        if (row.bytes) {
+            ASSERT_EQ(0, Run("get", "ann", {"a.txt", "-pMain", "-bMain", "-v1"}).exitCode);
+            ::chmod(a.c_str(), 0644);
+            m_work.write("a.txt", row.bytes);
+            ::chmod(a.c_str(), row.mode);
+            line = tmoxtest::TempDir::read(Work(".MyMOXServerInfo"));
+        }
+        auto r = Run("co", "ann", {"a.txt", "-pMain", "-bMain", "-c-", "-q"});
+        EXPECT_EQ(1, r.exitCode) << r.err;
+        EXPECT_NE(std::string::npos,
+                  r.err.find("check out error: Could not place the file " + a +
+                             ": The server's reply holds no file for " + a))
+            << r.err;
+        EXPECT_EQ(row.bytes != nullptr, tmoxtest::Exists(a));
+        if (row.bytes) {
+            struct stat st;
+            EXPECT_EQ(row.bytes, tmoxtest::TempDir::read(a));
+            ASSERT_EQ(0, ::stat(a.c_str(), &st));
+            EXPECT_EQ(row.mode, static_cast<int>(st.st_mode & 0777));
+            EXPECT_EQ(line, tmoxtest::TempDir::read(Work(".MyMOXServerInfo")));
+        }
+        ASSERT_EQ(0, Run("uco", "ann", {"a.txt", "-pMain", "-bMain", "-q"}).exitCode);
+    }
+}
+
 class CheckoutBundleTest : public CheckoutTest {};
 
 // 60 files go out in two bundles (past the member count); a connection
