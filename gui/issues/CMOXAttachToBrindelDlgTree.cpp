@@ -213,7 +213,7 @@ void CMOXAttachToBrindelDlg::PopulatePendingAttachments() {
     }
     CMOXExternalIssuePluginList* raw = nullptr;
     CMOXComms* comms = GetClientDoc() ? GetClientDoc()->Comms() : nullptr;
-    if (comms && (m_pendingExternalIssues.GetCount() > 0)) comms->GetExternalIssuePluginList(false, raw);
+    if (comms) comms->GetExternalIssuePluginList(false, raw);
     std::unique_ptr<CMOXExternalIssuePluginList> plugins(raw);
     const uint32_t attached = m_externalAttachments->GetCount();
     const CZQString own = GetClientDoc() ? GetClientDoc()->GetExternalIssuePluginUUID() : CZQString();
