@@ -31,9 +31,10 @@ int g_lookupBudget = 5000;
 
 QString Tr(const char* text) { return QCoreApplication::translate("AvailableServers", text); }
 
-QPushButton* Button(QWidget* parent, const char* text, const char* shortcut, const char* name,
-                    const char* description) {
+QPushButton* Button(QWidget* parent, const char* objectName, const char* text, const char* shortcut,
+                    const char* name, const char* description) {
     auto* button = new QPushButton(Tr(text), parent);
+    button->setObjectName(QString::fromLatin1(objectName));
     button->setShortcut(QKeySequence(Tr(shortcut)));
     button->setAccessibleName(Tr(name));
     button->setAccessibleDescription(Tr(description));
@@ -64,20 +65,25 @@ CMOXAvailableServersDlg::CMOXAvailableServersDlg(CMOXClientDoc* doc, QWidget* pa
     groupLayout->setSpacing(6);
     groupLayout->setContentsMargins(11, 11, 11, 11);
     textLabel1 = new QLabel(Tr("Tavrin MOX servers on the local subnet:"), group);
+    textLabel1->setObjectName(QStringLiteral("textLabel1"));
     groupLayout->addWidget(textLabel1);
     m_listviewServers = new CMOXTreeWidget(group, true);
+    m_listviewServers->setObjectName(QStringLiteral("m_listviewServers"));
     m_listviewServers->setAccessibleName(Tr("Tavrin MOX servers on the local subnet list"));
     m_listviewServers->setAccessibleDescription(Tr("Tavrin MOX servers on the local subnet"));
     textLabel1->setBuddy(m_listviewServers);
     groupLayout->addWidget(m_listviewServers);
     auto* row = new QHBoxLayout();
     row->setSpacing(6);
-    m_buttonAdd = Button(group, "&Add...", "Alt+A", "add Tavrin MOX push button", "add Tavrin MOX Server");
+    m_buttonAdd =
+        Button(group, "m_buttonAdd", "&Add...", "Alt+A", "add Tavrin MOX push button", "add Tavrin MOX Server");
     row->addWidget(m_buttonAdd);
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_checkboxIncludeIPv6 = new QCheckBox(Tr("Include IPv6 in scan"), group);
+    m_checkboxIncludeIPv6->setObjectName(QStringLiteral("m_checkboxIncludeIPv6"));
     row->addWidget(m_checkboxIncludeIPv6);
-    m_buttonRefresh = Button(group, "&Refresh", "Alt+R", "refresh Available tavrin MOX servers push button",
+    m_buttonRefresh = Button(group, "m_buttonRefresh", "&Refresh", "Alt+R",
+                             "refresh Available tavrin MOX servers push button",
                              "refresh available tavrin MOX servers ");
     row->addWidget(m_buttonRefresh);
     groupLayout->addLayout(row);
@@ -86,7 +92,8 @@ CMOXAvailableServersDlg::CMOXAvailableServersDlg(CMOXClientDoc* doc, QWidget* pa
     bottom->setSpacing(6);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_buttonClose = Button(this, "&Close", "Alt+C", "close push button", "close Available Tavrin MOX Servers dialog");
+    m_buttonClose = Button(this, "m_buttonClose", "&Close", "Alt+C", "close push button",
+                           "close Available Tavrin MOX Servers dialog");
     bottom->addWidget(m_buttonClose);
     layout->addLayout(bottom);
     QWidget::setTabOrder(m_buttonAdd, m_checkboxIncludeIPv6);

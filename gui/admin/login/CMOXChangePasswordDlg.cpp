@@ -14,6 +14,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 
 namespace {
@@ -48,17 +49,21 @@ CMOXChangePasswordDlg::CMOXChangePasswordDlg(CMOXClientDoc* doc, QWidget* parent
     auto* grid = new QGridLayout;
     grid->setSpacing(6);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_peditOriginalPassword = AddRow(grid, 0, "C&urrent password:", "Current password", "Current password");
-    m_peditNewPassword = AddRow(grid, 1, "&New password:", "New password", "New password");
-    m_peditConfirmPassword = AddRow(grid, 2, "&Confirm new password:", "Confirm new password", "Confirm new password");
+    m_peditOriginalPassword = AddRow(grid, 0, "m_labelOriginalPassword", "C&urrent password:",
+                                     "m_peditOriginalPassword", "Current password");
+    m_peditNewPassword = AddRow(grid, 1, "m_labelNewPassword", "&New password:", "m_peditNewPassword", "New password");
+    m_peditConfirmPassword = AddRow(grid, 2, "m_labelConfirmPassword", "&Confirm new password:",
+                                    "m_peditConfirmPassword", "Confirm new password");
     outer->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     buttons->addStretch();
     m_buttonOK = new QPushButton(QStringLiteral("OK"), this);
+    m_buttonOK->setObjectName(QStringLiteral("m_buttonOK"));
     m_buttonOK->setAccessibleName(QStringLiteral("ok push button"));
     m_buttonOK->setAccessibleDescription(QStringLiteral("Save changes to change password"));
     m_buttonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_buttonCancel->setObjectName(QStringLiteral("m_buttonCancel"));
     m_buttonCancel->setAccessibleName(QStringLiteral("cancel push button"));
     m_buttonCancel->setAccessibleDescription(QStringLiteral("Cancel changes to change password"));
     for (QPushButton* button : {m_buttonOK, m_buttonCancel}) {
@@ -76,19 +81,24 @@ CMOXChangePasswordDlg::CMOXChangePasswordDlg(CMOXClientDoc* doc, QWidget* parent
         if (g_ppixmapChangePassword2x) icon.addPixmap(*g_ppixmapChangePassword2x);
         setWindowIcon(icon);
     }
+    SwapQtOkCancelButtonsOnMac(m_buttonOK, m_buttonCancel);
+    SetQtMacSizeFix(m_buttonOK);
+    SetQtMacSizeFix(m_buttonCancel);
     m_fixedHeight = true;
 }
 
-QLineEdit* CMOXChangePasswordDlg::AddRow(QGridLayout* grid, int row, const char* label, const char* name,
-                                         const char* description) {
+QLineEdit* CMOXChangePasswordDlg::AddRow(QGridLayout* grid, int row, const char* labelName, const char* label,
+                                         const char* fieldName, const char* name) {
     auto* text = new QLabel(QString::fromUtf8(label), this);
+    text->setObjectName(QString::fromLatin1(labelName));
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* field = new QLineEdit(this);
+    field->setObjectName(QString::fromLatin1(fieldName));
     field->setEchoMode(QLineEdit::Password);
     field->setMinimumSize(150, 20);
     field->setValidator(m_validator);
     field->setAccessibleName(QString::fromUtf8(name) + QStringLiteral(" editable text"));
-    field->setAccessibleDescription(QStringLiteral("Enter ") + QString::fromUtf8(description));
+    field->setAccessibleDescription(QStringLiteral("Enter ") + QString::fromUtf8(name));
     text->setBuddy(field);
     grid->addWidget(text, row, 0);
     grid->addWidget(field, row, 1);

@@ -37,8 +37,10 @@ public slots:
     void accept() override;
 
 private:
-    QLineEdit* AddRow(class QGridLayout* grid, int row, const char* label, const char* name,
-                      const char* description);
+    // A label and its password field; the field's accessible texts are
+    // made from name.
+    QLineEdit* AddRow(class QGridLayout* grid, int row, const char* labelName, const char* label,
+                      const char* fieldName, const char* name);
 
     CVRLineEditValidator* m_validator;
     bool m_mustDiffer;

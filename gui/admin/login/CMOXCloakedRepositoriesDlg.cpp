@@ -51,16 +51,19 @@ CMOXCloakedRepositoriesDlg::CMOXCloakedRepositoriesDlg(CMOXClientDoc* doc, const
     grid->setContentsMargins(11, 11, 11, 11);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
     m_editFind = new CVRQSearchLineEdit(this, Tr("Search"));
+    m_editFind->setObjectName(QStringLiteral("m_editFind"));
     m_editFind->setAccessibleName(Tr("search cloaked repositories"));
     m_editFind->setAccessibleDescription(Tr("search cloaked repositories list"));
     grid->addWidget(m_editFind, 0, 1);
     m_listCloakedRepositories = new CVRQSimpleTreeView(this);
+    m_listCloakedRepositories->setObjectName(QStringLiteral("m_listCloakedRepositories"));
     m_listCloakedRepositories->setAccessibleName(Tr("Cloaked Repositories list"));
     m_listCloakedRepositories->setAccessibleDescription(Tr("Cloaked Repositories"));
     grid->addWidget(m_listCloakedRepositories, 1, 0, 1, 2);
     auto* row = new QHBoxLayout();
     row->setContentsMargins(0, 0, 0, 0);
     m_buttonUncloak = new QPushButton(Tr("Uncloa&k"), this);
+    m_buttonUncloak->setObjectName(QStringLiteral("m_buttonUncloak"));
     m_buttonUncloak->setShortcut(QKeySequence(Tr("Alt+K")));
     m_buttonUncloak->setAccessibleName(Tr("uncloak push button"));
     m_buttonUncloak->setAccessibleDescription(Tr("uncloak"));
@@ -68,6 +71,7 @@ CMOXCloakedRepositoriesDlg::CMOXCloakedRepositoriesDlg(CMOXClientDoc* doc, const
     row->addWidget(m_buttonUncloak);
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_buttonClose = new QPushButton(Tr("Close"), this);
+    m_buttonClose->setObjectName(QStringLiteral("m_buttonClose"));
     m_buttonClose->setAccessibleName(Tr("close push button"));
     m_buttonClose->setAccessibleDescription(Tr("Close Cloaked Repositories"));
     m_buttonClose->setFocusPolicy(Qt::StrongFocus);

@@ -1,12 +1,17 @@
 // The change-password dialog's checks: the current password against the
 // connection's, the confirmation, an empty new password, surrounding white
 // space, and a new password equal to the current one (refused when it must
-// differ, else asked about).
+// differ, else asked about); the form's names, button order and limits.
+#include <QBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QValidator>
 #include <QtTest>
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/login/CMOXChangePasswordDlg.h"
+#include "gui/framework/dialogs/VRQtLayoutUtils.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 
 #include "LoginDialogsTest.h"
@@ -59,6 +64,32 @@ private slots:
             QCOMPARE(result == QDialog::Accepted, row.accepted);
             QCOMPARE(messages, row.message ? QStringList{QString::fromUtf8(row.message)} : QStringList());
             if (row.accepted) QCOMPARE(dialog.m_peditNewPassword->text(), QString::fromUtf8(row.fresh));
+        }
+    }
+
+    // The form's object names, Cancel before OK in the client's order, and
+    // each field's limit of 128 characters (the 129th cannot be typed).
+    void formAndLimits() {
+        CMOXChangePasswordDlg dialog(nullptr, nullptr, false);
+        for (const char* name : {"m_labelOriginalPassword", "m_labelNewPassword", "m_labelConfirmPassword"})
+            QVERIFY2(dialog.findChild<QLabel*>(name), name);
+        QCOMPARE(dialog.findChild<QLineEdit*>("m_peditOriginalPassword"), dialog.m_peditOriginalPassword);
+        QCOMPARE(dialog.findChild<QLineEdit*>("m_peditNewPassword"), dialog.m_peditNewPassword);
+        QCOMPARE(dialog.findChild<QLineEdit*>("m_peditConfirmPassword"), dialog.m_peditConfirmPassword);
+        QCOMPARE(dialog.findChild<QPushButton*>("m_buttonOK"), dialog.m_buttonOK);
+        QCOMPARE(dialog.findChild<QPushButton*>("m_buttonCancel"), dialog.m_buttonCancel);
+        auto* row = qobject_cast<QBoxLayout*>(VRQtFindLayoutForWidget(dialog.m_buttonOK));
+        QVERIFY(row);
+        QVERIFY(row->indexOf(dialog.m_buttonCancel) >= 0);
+        QVERIFY(row->indexOf(dialog.m_buttonCancel) < row->indexOf(dialog.m_buttonOK));
+        for (QLineEdit* field :
+             {dialog.m_peditOriginalPassword, dialog.m_peditNewPassword, dialog.m_peditConfirmPassword}) {
+            QCOMPARE(field->echoMode(), QLineEdit::Password);
+            int at = 0;
+            QString limit(128, QLatin1Char('p'));
+            QVERIFY(field->validator()->validate(limit, at) != QValidator::Invalid);
+            QString past(129, QLatin1Char('p'));
+            QVERIFY(field->validator()->validate(past, at) == QValidator::Invalid);
         }
     }
 
