@@ -87,6 +87,11 @@ CMOXCustomFieldMatchDlg::CMOXCustomFieldMatchDlg(QWidget* parent, CMOXClientDoc*
     connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+bool CMOXCustomFieldMatchDlg::event(QEvent* event) {
+    if (event->type() == QEvent::Show) return QDialog::event(event);
+    return CMOXDialog::event(event);
+}
+
 void CMOXCustomFieldMatchDlg::SetF1HelpString(const QString& alias) {
     m_helpAlias = alias;
     m_helpAliasSet = true;

@@ -79,6 +79,11 @@ public:
     QHBoxLayout* m_layoutButtons = nullptr;
     QDialogButtonBox* m_buttonBox = nullptr;
 
+    // A rule dialog opens at the size its layout asks for, where the window
+    // system puts it: the framework neither sizes nor places it at its first
+    // show, and no layout of it is restored or remembered.
+    bool event(QEvent* event) override;
+
 protected:
     // F1 that the framework's help did not take: help for the alias set, or
     // for the window title.

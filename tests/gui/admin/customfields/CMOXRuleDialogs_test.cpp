@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QtTest>
 #include <deque>
+#include <functional>
+#include <memory>
 
 #include "gui/admin/customfields/CMOXCustomFieldDateTimeMatchDlg.h"
 #include "gui/admin/customfields/CMOXCustomFieldMatchDlg.h"
@@ -77,6 +79,39 @@ class CMOXRuleDialogsTest : public QObject {
 
 private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
+
+    // Every rule dialog opens as its layout asks: shown and hidden, it has
+    // no remembered-layout object, so nothing was restored or saved.
+    void noRememberedLayout() {
+        using Make = std::function<CMOXCustomFieldMatchDlg*()>;
+        const struct {
+            const char* kind;
+            Make make;
+        } rows[] = {
+            {"number", [] { return new CMOXCustomFieldNumberMatchDlg(nullptr, nullptr, "R", nullptr, false, true, true); }},
+            {"text", [] { return new CMOXCustomFieldTextMatchDlg(nullptr, nullptr, "R", nullptr, false); }},
+            {"check box", [] { return new CMOXCustomFieldBoolMatchDlg(nullptr, nullptr, "R", nullptr, false, true); }},
+            {"choice",
+             [] { return new CMOXCustomFieldComboMatchDlg(nullptr, nullptr, "R", nullptr, false, false, false); }},
+            {"multi-list", [] {
+                 return new CMOXCustomFieldMultiListMatchDlg(nullptr, nullptr, "R", nullptr, false, true, true, false);
+             }},
+            {"review status", [] { return new CMOXCodeReviewStatusMultiListMatchDlg(nullptr, nullptr, "R", nullptr, 2); }},
+            {"date", [] {
+                 return new CMOXCustomFieldDateTimeMatchDlg(nullptr, nullptr, "R", nullptr, false, true, true);
+             }},
+            {"event", [] { return new CMOXEventMatchDlg(nullptr, nullptr, "R", nullptr, false); }},
+            {"label", [] { return new CMOXFileLabelMatchDlg(nullptr, nullptr, "R", nullptr, false); }},
+            {"item number", [] { return new CMOXZQItemNumberMatchDlg(nullptr, nullptr, "R", nullptr, false); }},
+            {"external id", [] { return new CMOXExternalIssueIdMatchDlg(nullptr, nullptr, "R", nullptr, false); }},
+        };
+        for (const auto& row : rows) {
+            std::unique_ptr<CMOXCustomFieldMatchDlg> dialog(row.make());
+            dialog->show();
+            dialog->hide();
+            QVERIFY2(!dialog->GetConfiguration(), row.kind);
+        }
+    }
 
     // Entry 0 is checked whatever the entries say; the field id is kept or
     // replaced.
