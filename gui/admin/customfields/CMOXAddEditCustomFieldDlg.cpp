@@ -684,9 +684,8 @@ bool CMOXAddEditCustomFieldDlg::IsCodeOrNameTaken(const CZQString& code, const C
     if (!(editing && code == m_edited->GetFieldCode())) {
         for (uint32_t i = 1; i <= fields->GetCount(); ++i) {
             const CMOXCustomField* field = fields->FetchCustomFieldAt(i);
-            if (!other(field) || QString::compare(ToQString(field->GetFieldCode()), ToQString(code),
-                                                  Qt::CaseInsensitive) != 0)
-                continue;
+            // The typed code is in capitals by now; codes match exactly.
+            if (!other(field) || field->GetFieldCode() != code) continue;
             Warn(field->IsMarkedForDeletion()
                      ? "A deleted custom field with this field code already exists. Choose another field code."
                      : "The field code you are trying to use is already defined for another custom field.\n"

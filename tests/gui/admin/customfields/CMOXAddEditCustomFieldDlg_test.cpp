@@ -43,9 +43,11 @@ T* Named(T* field, uint32_t id) {
     return field;
 }
 
-// Severity (SEV), Size (SIZE), and the deleted Priority (PRI).
+// Severity (SEV), Size (SIZE), the deleted Priority (PRI), and Legacy,
+// whose code another client stored in small letters (old).
 CMOXCustomFieldList* Definitions() {
     auto* list = new CMOXCustomFieldList();
+    list->AddCustomField(Named(new CMOXCustomTextField("Legacy", "old", 4, "", 10), 4));
     list->AddCustomField(Named(new CMOXCustomTextField("Severity", "SEV", 1, "low", 20), 1));
     list->AddCustomField(Named(new CMOXCustomIntField("Size", "SIZE", 2, 7, 1, 100, false), 2));
     auto* gone = Named(new CMOXCustomTextField("Priority", "PRI", 3, "", 10), 3);
@@ -149,6 +151,8 @@ private slots:
             {"blank code", kMOXCustomFieldTypeText, "New", "  ", none, {"Field Code cannot be blank."}, false},
             {"code of another, typed in lower case", kMOXCustomFieldTypeText, "New", "sev", none, {duplicateCode},
              false},
+            // Typed "old" is stored as OLD, which no code is exactly.
+            {"code another holds in small letters", kMOXCustomFieldTypeText, "New", "old", none, {}, true},
             {"code of a deleted one", kMOXCustomFieldTypeText, "New", "PRI", none,
              {"A deleted custom field with this field code already exists. Choose another field code."}, false},
             {"name of another in other case", kMOXCustomFieldTypeText, " sEVERITY ", "NEW", none,
