@@ -533,8 +533,18 @@ void CMOXServerOptionsDlg::InitializeCtrls() {
     InitializeTrackerPages();
     InitializePurgeIndexingPages();
     InitializeDatabasePages();
-    m_requestedWidth = 760;
-    m_requestedHeight = 560;
+    // The first size from the form's hints, at least 30 pixels taller than
+    // its least height; a remembered layout replaces it at the first show.
+    QLayout* frame = layout();
+    frame->setSizeConstraint(QLayout::SetNoConstraint);
+    adjustSize();
+    SetQtWidthToSizeHint(this, false);
+    setMinimumHeight(minimumSizeHint().height() + 30);
+    QWidget::resize(minimumSizeHint());
+    frame->setSizeConstraint(QLayout::SetDefaultConstraint);
+    frame->activate();
+    m_requestedWidth = width();
+    m_requestedHeight = height();
     m_horizontalResizeMode = kResizeRequested;
     m_verticalResizeMode = kResizeRequested;
 }

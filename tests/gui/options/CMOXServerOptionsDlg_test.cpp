@@ -73,6 +73,9 @@ private slots:
         QCOMPARE(selected, QString("General"));
         QCOMPARE(dialog.m_comboStylesheetInterval->count(), 4);
         QVERIFY(dialog.m_labelOpenSSLVersion->text().startsWith("OpenSSL version "));
+        // Sized from the form's hints: never shorter than 30 pixels above its least height.
+        QCOMPARE(dialog.minimumHeight(), dialog.minimumSizeHint().height() + 30);
+        QCOMPARE(dialog.height(), dialog.minimumHeight());
         struct Case {
             const char* page;
             const char* help;

@@ -148,15 +148,19 @@ private slots:
     // back, a list's column widths come back.
     void savedLayout() {
         QString saved;
+        QSize size;
         {
             CMOXServerOptionsDlg dialog(nullptr, nullptr);
             CMOXDialogConfiguration_Parts layout(&dialog);
-            dialog.resize(900, 600);
+            // A size above the form's least size, which the dialog keeps.
+            size = QSize(dialog.minimumWidth() + 40, dialog.minimumHeight() + 30);
+            dialog.resize(size.width(), size.height());
             dialog.m_treewidgetVUDurFieldLabels->setColumnWidth(0, 177);
             dialog.m_treewidgetIntegrationPlugins->setColumnWidth(1, 133);
             saved = ToQString(layout.BuildCurrentConfiguration());
         }
-        QVERIFY2(saved.startsWith("0|900,600|") && saved.endsWith("|") && saved.count('|') == 6, qPrintable(saved));
+        const QString sized = QString("0|%1,%2|").arg(size.width()).arg(size.height());
+        QVERIFY2(saved.startsWith(sized) && saved.endsWith("|") && saved.count('|') == 6, qPrintable(saved));
         QVERIFY2(saved.contains("0,177") && saved.contains("1,133"), qPrintable(saved));
         CMOXServerOptionsDlg again(nullptr, nullptr);
         CMOXDialogConfiguration_Parts layout(&again);
