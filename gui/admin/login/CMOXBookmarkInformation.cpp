@@ -198,9 +198,10 @@ bool CMOXBookmarkInformation::RetrieveFromRegistry(CZQRegistryInd* store) {
     CZQString type;
     if (!store->GetProperty(Key(kKeyType, m_number).c_str(), type, 0)) return false;
     uint32_t value = 0;
-    // A type this client does not know keeps the default icon and opens
-    // nothing.
-    m_type = ParseNumber(type, value) && value <= kTypeShelf ? static_cast<eBookmarkType>(value) : kTypeNone;
+    // A type this client does not know is kept as read: it shows the file
+    // icon, opens nothing and is written back as it was. Text that is no
+    // number is type 0.
+    m_type = ParseNumber(type, value) && value <= 0x7FFFFFFFu ? static_cast<eBookmarkType>(value) : kTypeNone;
     return true;
 }
 

@@ -281,6 +281,39 @@ private slots:
         QCOMPARE(Order(reread), (QStringList{"b:1", "d:2", "e:3"}));
     }
 
+    // A type this client does not know is read as it stands, shows the file
+    // icon and is written back unchanged, so the entries after it stay in
+    // the file; a type that is no number reads as 0.
+    void unknownTypesGoBackAsRead_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("11, the last known") << "11" << 11 << true;
+        QTest::newRow("12") << "12" << 12 << true;
+        QTest::newRow("2147483647") << "2147483647" << 2147483647 << true;
+        QTest::newRow("2147483648") << "2147483648" << 0 << false;
+        QTest::newRow("not a number") << "x1" << 0 << false;
+    }
+    void unknownTypesGoBackAsRead() {
+        QFETCH(QString, type);
+        QFETCH(int, read);
+        QFETCH(bool, written);
+        tmoxtest::TempDir dir;
+        const std::string path = dir.write(
+            "vrmoxbookmarks.conf",
+            "TotalBookmarks:2\nBookmarkName1:odd\nBookmarkAddress1:tmox://h:1//M//M\nBookmarkType1:" +
+                type.toStdString() + "\nBookmarkName2:next\nBookmarkAddress2:tmox://h:1//M//M\nBookmarkType2:2\n");
+        CMOXBookmarkInformationList list;
+        QVERIFY(list.RetrieveFromRegistry(path.c_str()));
+        QCOMPARE(int(list.GetBookmarkInformation(1)->m_type), read);
+        if (read > 11) QCOMPARE(list.GetBookmarkInformation(1)->GetPixmapIcon(), g_ppixmapFile_Normal);
+        QCOMPARE(list.WriteToRegistry(path.c_str()), written);
+        if (!written) return;
+        const std::string text = ReadAll(path);
+        QVERIFY2(text.find("BookmarkType1:" + type.toStdString() + "\n") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("BookmarkName2:next\n") != std::string::npos, text.c_str());
+    }
+
     // A bookmark of type 0 cannot be written: the file's write ends there.
     void typeNoneEndsTheWrite() {
         tmoxtest::TempDir dir;
