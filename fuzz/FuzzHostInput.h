@@ -80,8 +80,11 @@ private:
 // buttons that answer it (OK, Cancel, Yes, Check In and the like; never one
 // that opens help, a chooser or another program) is clicked (a byte: 0xFF
 // rejects the dialog, any other picks a button; a dialog without such a
-// button, as a progress window, is left to go on). A file dialog is always rejected; after kMostAnswers answers in
-// one life every dialog is rejected, so a run of dialogs always ends.
+// button, as a progress window, is left to go on). A file dialog is always
+// rejected; after kMostAnswers answers in one life every dialog is ended
+// (past any question its own Cancel asks), so a run of dialogs always ends.
+// Every answer is given from the event loop, never from inside the
+// answerer's own timer, so that the windows an answer opens are answered too.
 class ModalAnswers {
 public:
     static constexpr int kMostAnswers = 12;
@@ -108,11 +111,9 @@ private:
         m_last = modal;
         m_waited = 0;
         auto* dialog = qobject_cast<QDialog*>(modal);
-        if (++m_answers > kMostAnswers || !dialog || qobject_cast<QFileDialog*>(modal)) {
-            if (dialog)
-                dialog->reject();
-            else
-                modal->close();
+        const bool past = ++m_answers > kMostAnswers;
+        if (past || !dialog || qobject_cast<QFileDialog*>(modal)) {
+            End(modal, past);
             return;
         }
         for (QLineEdit* edit : Own<QLineEdit>(dialog))
@@ -138,6 +139,26 @@ private:
         // if it stays, it is answered again.
         if (buttons.empty()) return;
         QMetaObject::invokeMethod(buttons[pick % buttons.size()], "click", Qt::QueuedConnection);
+    }
+
+    // Closes the window from the event loop, never from inside this timer's
+    // tick: a dialog whose Cancel asks a question would run the question's
+    // loop inside the tick, where this timer never fires again to answer it.
+    // Past the most answers a dialog is ended without its own Cancel (whose
+    // question, rejected, would only keep it open to be asked again), a
+    // progress window by its Stop.
+    static void End(QWidget* modal, bool past) {
+        QPointer<QWidget> window(modal);
+        QTimer::singleShot(0, modal, [window, past] {
+            auto* dialog = qobject_cast<QDialog*>(window.data());
+            if (!dialog) {
+                if (window) window->close();
+            } else if (past && !dialog->inherits("QProgressDialog")) {
+                dialog->done(QDialog::Rejected);
+            } else {
+                dialog->reject();
+            }
+        });
     }
 
     // Whether a button with this text answers the dialog: the buttons that
