@@ -92,7 +92,9 @@ tmoxqtest::Step AfterMarks(QStringList& seen, const QString& before, tmoxqtest::
         QPointer<Dialog> d = qobject_cast<Dialog*>(modal);
         if (!d) return false;
         auto attempt = std::make_shared<std::function<void(int)>>();
-        *attempt = [&seen, before, step, d, attempt](int left) {
+        // The dialog waits for its rows meanwhile, not for an answer.
+        auto acting = std::make_shared<tmoxqtest::ActingOn>(modal);
+        *attempt = [&seen, before, step, d, attempt, acting](int left) {
             if (!d) return;
             if (Marks(*d) != before && left > 0) {
                 QTimer::singleShot(10, [attempt, left]() { (*attempt)(left - 1); });

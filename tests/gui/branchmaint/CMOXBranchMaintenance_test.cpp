@@ -16,6 +16,7 @@
 #include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "records/CMOXBranch.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -298,7 +299,9 @@ private slots:
         QVERIFY(text.IsEmpty());
         dialog.GetListAsHTML(html);
         QVERIFY(ToQString(html).contains("</th></tr></table>"));
-        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        int result = -1;
+        tmoxqtest::Driver({}).Run([&] { result = dialog.exec(); });  // a dialog that shows is named and ended
+        QCOMPARE(result, int(QDialog::Rejected));
     }
 
     // The pages of the index details for one row; the timer runs only on

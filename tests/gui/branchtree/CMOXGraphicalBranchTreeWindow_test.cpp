@@ -128,7 +128,7 @@ std::function<void(QDialog*)> SaveTo(const QString& path, QString* title = nullp
         auto* files = qobject_cast<QFileDialog*>(dialog);
         if (!files) return;
         if (title) *title = files->windowTitle();
-        files->selectFile(path);
+        tmoxqtest::SelectFileIn(*files, path);
         QMetaObject::invokeMethod(files, "accept");
     };
 }

@@ -43,6 +43,7 @@
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/DragPayloads.h"
 #include "support/qt/MessageBoxes.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -418,16 +419,16 @@ private slots:
         const CZQString link = SourceViewLink(4900, "<b>Dev</b>", "");
         QStringList texts;
         QList<Qt::TextFormat> formats;
-        QTimer answer;
-        answer.setInterval(5);
-        connect(&answer, &QTimer::timeout, [&]() {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text().trimmed();
-                formats << box->textFormat();
-                box->accept();
-            }
+        tmoxqtest::Driver answer({});
+        answer.Otherwise([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            texts << box->text().trimmed();
+            formats << box->textFormat();
+            box->accept();
+            return true;
         });
-        answer.start();
+        answer.Start();
         const unsigned result = window.view->GotoHyperlinkAddress(link, false, false, false);
         QCOMPARE(result, 0u);
         QCOMPARE(texts.size(), 1);

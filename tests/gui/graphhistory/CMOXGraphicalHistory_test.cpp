@@ -618,7 +618,7 @@ private slots:
                 auto* files = qobject_cast<QFileDialog*>(dialog);
                 if (!files) return;
                 title = files->windowTitle();
-                files->selectFile(png);
+                tmoxqtest::SelectFileIn(*files, png);
                 QMetaObject::invokeMethod(files, "accept");
             });
             QTest::mouseClick(history->m_buttonSaveAs, Qt::LeftButton);

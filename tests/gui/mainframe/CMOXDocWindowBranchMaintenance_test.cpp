@@ -394,7 +394,7 @@ private slots:
                     return true;
                 }
                 dialog->selectNameFilter("Tab Delimited (*.txt)");
-                dialog->selectFile(path);
+                tmoxqtest::SelectFileIn(*dialog, path);
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
                 return true;
             };

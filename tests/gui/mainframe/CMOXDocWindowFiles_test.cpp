@@ -83,26 +83,26 @@ void Click(QPushButton* button, QStringList& messages) {
 // other dialogs the click opens (recorded in messages) but never `own`
 // itself, which is the active modal widget between them.
 void ClickIn(QDialog* own, QPushButton* button, QStringList& messages) {
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == own || !modal->isVisible()) return;
+    tmoxqtest::Driver driver({});
+    driver.Otherwise([&](QWidget* modal) {
+        if (modal == own) return false;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages << box->text().trimmed();
             box->reject();
-        } else if (qobject_cast<QProgressDialog*>(modal)) {
-            return;  // the run's progress
         } else if (auto* ours = qobject_cast<CVRMessageBox*>(modal)) {
             messages << ToQString(ours->text()).trimmed();
             ours->reject();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             messages << QString::fromUtf8(dialog->metaObject()->className());
             dialog->reject();
+        } else {
+            return false;
         }
+        return true;
     });
-    timer.start();
-    button->click();
+    // own waits for its click's work, not for an answer.
+    tmoxqtest::ActingOn acting(own);
+    driver.Run([&] { button->click(); });
 }
 
 }  // namespace

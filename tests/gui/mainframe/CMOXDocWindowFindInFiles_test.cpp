@@ -410,7 +410,7 @@ private slots:
         Driver driver({[&](QWidget* modal) {
             auto* files = qobject_cast<QFileDialog*>(modal);
             if (!files) return false;
-            files->selectFile(html);
+            tmoxqtest::SelectFileIn(*files, html);
             QMetaObject::invokeMethod(files, "accept");
             return true;
         }});

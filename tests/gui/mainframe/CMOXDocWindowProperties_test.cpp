@@ -480,11 +480,10 @@ private slots:
             int value = -1, maximum = -1;
         };
         QVector<Seen> boxes;
-        QTimer boxWatch;
-        boxWatch.setInterval(0);
-        QObject::connect(&boxWatch, &QTimer::timeout, [&]() {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
+        tmoxqtest::Driver boxWatch({});
+        boxWatch.Otherwise([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
             Seen seen;
             seen.box = box->text().trimmed();
             for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -497,6 +496,7 @@ private slots:
             }
             boxes << seen;
             box->reject();
+            return true;
         });
         QStringList after;
         mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
@@ -509,13 +509,13 @@ private slots:
                 [&](QDialog* nested) {
                     if (auto* ask = qobject_cast<CGenericFilesCommentsDlg*>(nested)) {
                         ask->m_peditComments->setPlainText(QStringLiteral("wanted after all"));
-                        boxWatch.start();
+                        boxWatch.Start();
                         ask->m_buttonOK->click();
                     }
                 },
                 true);
             info->m_buttonRestore->click();
-            boxWatch.stop();
+            boxWatch.Stop();
             for (int i = 0; i < info->m_treewidgetRemovedItems->topLevelItemCount(); ++i)
                 after << info->m_treewidgetRemovedItems->topLevelItem(i)->text(0);
             info->m_buttonCancel->click();

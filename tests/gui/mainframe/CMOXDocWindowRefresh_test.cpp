@@ -33,11 +33,10 @@ using mainwintest::TestWindow;
 // Runs the call while a modal dialog is on screen, then closes the dialog.
 void UnderModalDialog(CMOXDocWindow& main, const std::function<void()>& call) {
     QDialog dialog(&main);
-    QTimer::singleShot(0, &dialog, [&dialog, &call] {
+    tmoxqtest::ExecWith(dialog, [&dialog, &call] {
         call();
         dialog.reject();
     });
-    dialog.exec();
 }
 
 }  // namespace

@@ -468,8 +468,7 @@ private slots:
         CMOXDocWindow window;
         CRollbackPromoteRebaseResultsDlg dialog(nullptr, &window, CRollbackPromoteRebaseResultsDlg::kRollbackRebase,
                                                 CZQString("Demo"), CZQString("Dev"), list, CZQString(), 0, nullptr);
-        QTimer::singleShot(0, &dialog, [&] { dialog.reject(); });
-        dialog.exec();
+        tmoxqtest::ExecWith(dialog, [&] { dialog.reject(); });
         QStringList reasons;
         for (int i = 0; i < dialog.m_listResults->topLevelItemCount(); ++i)
             reasons << dialog.m_listResults->topLevelItem(i)->text(4);

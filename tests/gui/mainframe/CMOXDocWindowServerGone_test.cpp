@@ -119,16 +119,20 @@ private slots:
             auto* progress = qobject_cast<QProgressDialog*>(modal);
             if (!progress) return false;
             // Once the transfer stalls, the interface still answers.
-            QTimer::singleShot(1500, progress, [progress, escape, &stopped] {
-                stopped.start();
-                // A user's Escape reaches the window they look at: the
-                // progress window is the active one, as on a desktop.
-                if (escape) {
-                    QApplication::setActiveWindow(progress);
-                    QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
-                }
-                else if (auto* stop = progress->findChild<QPushButton*>()) stop->click();
-            });
+            tmoxqtest::ActFromTheEventLoop(
+                progress,
+                [progress, escape, &stopped] {
+                    stopped.start();
+                    // A user's Escape reaches the window they look at: the
+                    // progress window is the active one, as on a desktop.
+                    if (escape) {
+                        QApplication::setActiveWindow(progress);
+                        QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
+                    } else if (auto* stop = progress->findChild<QPushButton*>()) {
+                        stop->click();
+                    }
+                },
+                1500);
             return true;
         });
         QVERIFY(stopped.isValid());

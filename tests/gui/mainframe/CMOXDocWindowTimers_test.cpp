@@ -24,11 +24,17 @@ namespace {
 void UnderModalDialog(int ms, const std::function<void()>& check) {
     QDialog dialog;
     dialog.setModal(true);
-    QTimer::singleShot(ms, &dialog, [&]() {
-        check();
-        dialog.accept();
-    });
-    dialog.exec();
+    tmoxqtest::Driver({[&](QWidget* modal) {
+        if (modal != &dialog) return false;
+        tmoxqtest::ActFromTheEventLoop(
+            modal,
+            [&]() {
+                check();
+                dialog.accept();
+            },
+            ms);
+        return true;
+    }}).Run([&] { dialog.exec(); });
 }
 
 }  // namespace

@@ -410,7 +410,7 @@ private slots:
                        On<Edit>([](Edit& e) { FillAndOk(e, "Portal", "Web Portal"); }),
                        On<View>([&browser, &after](View& v) {
                            v.m_pbuttonClose->click();
-                           QTimer::singleShot(0, &browser, [&browser, &after] {
+                           tmoxqtest::ActFromTheEventLoop(&browser, [&browser, &after] {
                                for (int i = 0; i < browser.m_comboConnection->count(); ++i)
                                    after << browser.m_comboConnection->itemText(i);
                                browser.reject();

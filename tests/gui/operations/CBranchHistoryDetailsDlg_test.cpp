@@ -14,6 +14,7 @@
 #include "gui/operations/CBranchHistoryDetailsDlg.h"
 #include "protocol/CMOXRequestBranchAttributes.h"
 #include "records/CMOXEventKinds.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 using workdirstest::LoggedInWindow;
@@ -108,9 +109,15 @@ private slots:
         QVERIFY(!one.mbtnPrevious->isEnabled());
         QVERIFY(!one.mbtnNext->isEnabled());
         CBranchHistoryDetailsDlg empty(nullptr, nullptr, CZQString("Dev"), ListOf({}), 1);
-        QCOMPARE(empty.exec(), 0);
         CBranchHistoryDetailsDlg none(nullptr, nullptr, CZQString("Dev"), nullptr, 1);
-        QCOMPARE(none.exec(), 0);
+        // A dialog that shows is named and ended by the driver.
+        const auto run = [](CBranchHistoryDetailsDlg& dialog) {
+            int result = -1;
+            tmoxqtest::Driver({}).Run([&] { result = dialog.exec(); });
+            return result;
+        };
+        QCOMPARE(run(empty), 0);
+        QCOMPARE(run(none), 0);
     }
 
     void importRowsOnlyForExports() {

@@ -81,10 +81,14 @@ private slots:
             QCOMPARE(dialog.m_pcheckboxRecursive->isVisibleTo(&dialog), row.recursiveShown);
             int result = -1;
             const std::string comment = row.comment;
-            tmoxqtest::Driver driver({tmoxqtest::On<CMOXBreakShareDlg>([&comment](CMOXBreakShareDlg& d) {
-                d.m_ptexteditComments->setPlainText(QString::fromStdString(comment));
-                d.m_pbuttonOK->click();
-            })});
+            // A refused comment keeps the dialog open, after its box, for
+            // another try: then cancelled.
+            tmoxqtest::Driver driver(
+                {tmoxqtest::On<CMOXBreakShareDlg>([&comment](CMOXBreakShareDlg& d) {
+                     d.m_ptexteditComments->setPlainText(QString::fromStdString(comment));
+                     d.m_pbuttonOK->click();
+                 }),
+                 tmoxqtest::On<CMOXBreakShareDlg>([](CMOXBreakShareDlg& d) { d.reject(); })});
             const QStringList shown = driver.Run([&]() { result = dialog.exec(); });
             QVERIFY2(dialog.WasAttempted() == row.sent, row.name);
             QVERIFY2(s.record.Count(CMOXRequestBreakShareFile::kType) == before + (row.sent ? 1 : 0), row.name);

@@ -43,6 +43,7 @@
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/PromptScript.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/ScriptTool.h"
 #include "records/CMOXClientHiddenFile.h"
@@ -789,27 +790,26 @@ private slots:
         CMOXCheckoutReports reports;
         CMOXProgressDlg progress(nullptr, "Check Out", true);
         progress.SetRange(0, 2);
-        // The box is found among the windows (the progress dialog may be
-        // shown above it) and answered by its caption.
+        // The box is answered by its caption, under the progress dialog too
+        // (its own timer shows it over the box when the run has not shown it).
         QStringList boxes;
-        QTimer answer;
-        answer.setInterval(5);
-        QObject::connect(&answer, &QTimer::timeout, [&boxes] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible()) continue;
-                QStringList captions;
-                for (QAbstractButton* b : box->buttons()) captions << b->text();
-                captions.sort();
-                boxes << captions.join("|");
-                for (QAbstractButton* b : box->buttons())
-                    if (b->text() == "Skip &All") b->click();
-            }
+        tmoxqtest::Driver answer({});
+        answer.AnswerUnderProgress();
+        answer.Otherwise([&boxes](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            QStringList captions;
+            for (QAbstractButton* b : box->buttons()) captions << b->text();
+            captions.sort();
+            boxes << captions.join("|");
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == "Skip &All") b->click();
+            return true;
         });
-        answer.start();
-        tmoxqtest::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options, policies,
-                                                reports, nullptr, s.errorText);
-        answer.stop();
+        answer.Run([&] {
+            tmoxqtest::CheckoutFiles(nullptr, &s.doc, &progress, {CZQString("/")}, options, policies, reports,
+                                     nullptr, s.errorText);
+        });
         QCOMPARE(boxes, QStringList{"&Skip|Cancel|Skip &All"});
         QCOMPARE(int(policies.writable), int(kWritableFileSkip));
         QVERIFY(!reports.alreadyCheckedOut);

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "gui/operations/MOXPropertiesBranchDlg.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 class CMOXPropertiesBranchDlgTest : public QObject {
@@ -19,7 +20,9 @@ private slots:
     void formAfterSetup() {
         CMOXPropertiesBranchDlg dialog(nullptr, CZQString("Demo"), CZQString("Dev"), nullptr, true);
         QVERIFY(!dialog.PropertiesLoaded());
-        QCOMPARE(dialog.exec(), 0);
+        int result = -1;
+        tmoxqtest::Driver({}).Run([&] { result = dialog.exec(); });  // a dialog that shows is named and ended
+        QCOMPARE(result, 0);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Info"));
         QStringList tabs, pages;
         for (int i = 0; i < dialog.m_ptab->count(); ++i) tabs << dialog.m_ptab->tabText(i);

@@ -47,16 +47,13 @@ QByteArray ReadBack(const CMOXServerOptionsDlg& dialog) {
 
 // Runs the dialog, clicks OK (the steps answer what it asks); the result.
 int ClickOk(CMOXServerOptionsDlg& dialog, std::deque<tmoxqtest::Step> steps = {}) {
-    int result = -1;
-    Driver driver(std::move(steps));
-    driver.Run([&] {
-        QTimer::singleShot(0, &dialog, [&] {
+    return tmoxqtest::ExecWith(
+        dialog,
+        [&] {
             dialog.m_buttonOK->click();
             if (dialog.isVisible()) dialog.reject();
-        });
-        result = dialog.exec();
-    });
-    return result;
+        },
+        std::move(steps));
 }
 
 }  // namespace
@@ -421,17 +418,16 @@ private slots:
         QCOMPARE(dialog.m_editEmailNotifSendTo->isEnabled(), mailLevel != 0 || failedLogins);
         dialog.m_editEmailNotifSendTo->setText(sendTo);
         dialog.m_editEmailNotifReturnAddr->setText(returnTo);
-        int result = -1;
-        Driver driver({});
         QWidget* focused = nullptr;
-        const QStringList shown = driver.Run([&] {
-            QTimer::singleShot(0, &dialog, [&] {
+        QStringList shown;
+        const int result = tmoxqtest::ExecWith(
+            dialog,
+            [&] {
                 dialog.m_buttonOK->click();
                 focused = dialog.focusWidget();
                 if (dialog.isVisible()) dialog.reject();
-            });
-            result = dialog.exec();
-        });
+            },
+            {}, &shown);
         QCOMPARE(shown, message.isEmpty() ? QStringList{} : QStringList{message});
         if (message.isEmpty()) {
             QCOMPARE(result, int(QDialog::Accepted));
@@ -568,17 +564,16 @@ private slots:
         dialog.SetServerOptionsToDlg(source, 1);
         QLineEdit* field = names ? dialog.m_editIgnoreFilesByName : dialog.m_editIgnoreFilesByExtension;
         field->setText(text);
-        int result = -1;
         QWidget* focused = nullptr;
-        Driver driver({});
-        const QStringList shown = driver.Run([&] {
-            QTimer::singleShot(0, &dialog, [&] {
+        QStringList shown;
+        tmoxqtest::ExecWith(
+            dialog,
+            [&] {
                 dialog.m_buttonOK->click();
                 focused = dialog.focusWidget();
                 if (dialog.isVisible()) dialog.reject();
-            });
-            result = dialog.exec();
-        });
+            },
+            {}, &shown);
         if (!refusal.isEmpty()) {
             QCOMPARE(shown.size(), 1);
             const QString prefix = names ? "The list of file names to exclude during recursive adds is invalid: "

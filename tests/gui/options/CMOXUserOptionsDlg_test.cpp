@@ -149,14 +149,15 @@ QStringList ClickOK(CMOXUserOptionsDlg& dialog, int& result) {
     MakeToolFolders(folder.path());
     dialog.m_editJavaRuntimePath->setText(folder.path());
     dialog.m_editGuiffyPath->setText(folder.path());
-    Driver driver({});
-    return driver.Run([&] {
-        QTimer::singleShot(0, &dialog, [&] {
+    QStringList shown;
+    result = tmoxqtest::ExecWith(
+        dialog,
+        [&] {
             dialog.m_buttonOK->click();
             if (dialog.isVisible()) dialog.reject();
-        });
-        result = dialog.exec();
-    });
+        },
+        {}, &shown);
+    return shown;
 }
 }  // namespace
 
@@ -590,15 +591,14 @@ private slots:
         std::deque<tmoxqtest::Step> steps;
         if (!answer.isEmpty())
             for (int i = 0; i < messages.size(); ++i) steps.push_back(Answer(answer));
-        int result = -1;
-        Driver driver(steps);
-        const QStringList shown = driver.Run([&] {
-            QTimer::singleShot(0, &dialog, [&] {
+        QStringList shown;
+        const int result = tmoxqtest::ExecWith(
+            dialog,
+            [&] {
                 dialog.m_buttonOK->click();
                 if (dialog.isVisible()) dialog.reject();
-            });
-            result = dialog.exec();
-        });
+            },
+            steps, &shown);
         QCOMPARE(shown, messages);
         QCOMPARE(result == QDialog::Accepted, accepted);
         QString selected;

@@ -414,14 +414,12 @@ private slots:
             CMOXUserOptionsDlg dialog(nullptr, nullptr);
             dialog.m_checkFinderAddin->click();
             dialog.m_editJavaRuntimePath->setText(root.path() + "/missing");
-            Driver driver({Answer("&No")});
-            driver.Run([&] {
-                QTimer::singleShot(0, &dialog, [&] {
-                    dialog.m_buttonOK->click();
-                    dialog.m_buttonCancel->click();
-                });
-                dialog.exec();
-            });
+            tmoxqtest::ExecWith(dialog,
+                                [&] {
+                                    dialog.m_buttonOK->click();
+                                    dialog.m_buttonCancel->click();
+                                },
+                                {Answer("&No")});
         }
         QVERIFY(MOXDesktopServices::ReadEnabled());
         // A status file that cannot be written (tests may run as root, so a
@@ -433,15 +431,14 @@ private slots:
         dialog.m_editJavaRuntimePath->setText(root.path() + "/tools");
         dialog.m_editGuiffyPath->setText(root.path() + "/tools");
         dialog.m_checkFinderAddin->click();
-        int result = -1;
-        Driver driver({});
-        const QStringList shown = driver.Run([&] {
-            QTimer::singleShot(0, &dialog, [&] {
+        QStringList shown;
+        const int result = tmoxqtest::ExecWith(
+            dialog,
+            [&] {
                 dialog.m_buttonOK->click();
                 if (dialog.isVisible()) dialog.reject();
-            });
-            result = dialog.exec();
-        });
+            },
+            {}, &shown);
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.front().startsWith("The file manager plug-in setting was not changed.\n"), qPrintable(shown.front()));
         QCOMPARE(result, int(QDialog::Accepted));

@@ -337,11 +337,7 @@ private slots:
         {
             CMOXUserOptionsViewEditDlg dialog(nullptr, row, nullptr, &list, false);
             dialog.m_comboOpenWith->setCurrentText("Associated application");
-            Driver driver({});
-            driver.Run([&] {
-                QTimer::singleShot(0, &dialog, [&] { dialog.m_buttonCancel->click(); });
-                dialog.exec();
-            });
+            tmoxqtest::ExecWith(dialog, [&] { dialog.m_buttonCancel->click(); });
         }
         QCOMPARE(row->m_choice, int32_t(CMOXViewEditSettings::kInternal));
         {

@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <QTimer>
 
 #include "support/qt/ModalSteps.h"
 
@@ -13,15 +12,14 @@ namespace optionstest {
 // accepted tells whether it closed with OK.
 template <class Dialog>
 QStringList ClickOk(Dialog& dialog, bool& accepted) {
-    tmoxqtest::Driver driver({});
-    int result = -1;
-    const QStringList shown = driver.Run([&] {
-        QTimer::singleShot(0, &dialog, [&] {
+    QStringList shown;
+    const int result = tmoxqtest::ExecWith(
+        dialog,
+        [&] {
             dialog.m_buttonOK->click();
             if (dialog.isVisible()) dialog.reject();
-        });
-        result = dialog.exec();
-    });
+        },
+        {}, &shown);
     accepted = result == QDialog::Accepted;
     return shown;
 }

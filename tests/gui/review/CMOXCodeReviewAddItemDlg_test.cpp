@@ -150,19 +150,20 @@ void Choose(Dlg& dialog, const QString& review) {
 size_t Bundles(const Session& s) { return s.record.Count(CMOXRequestBundledRequests::kType); }
 size_t Adds(const Session& s) { return s.record.Count(CMOXRequestAddCodeReviewFileVersions::kType); }
 
-// Cancels the progress window once its value reaches at.
-void CancelProgressAt(int at) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [timer, at] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* progress = dynamic_cast<CVRProgressDlg*>(widget))
-                if (progress->isVisible() && progress->value() >= at) {
-                    progress->cancel();
-                    timer->stop();
-                    timer->deleteLater();
-                }
-    });
-    timer->start(0);
+// A step on the progress window: Cancel once its value reaches at.
+tmoxqtest::Step CancelAt(int at) {
+    return [at](QWidget* modal) {
+        auto* progress = dynamic_cast<CVRProgressDlg*>(modal);
+        if (!progress) return false;
+        auto* timer = new QTimer(progress);
+        QObject::connect(timer, &QTimer::timeout, [progress, timer, at] {
+            if (!progress->isVisible() || progress->value() < at) return;
+            progress->cancel();
+            timer->stop();
+        });
+        timer->start(0);
+        return true;
+    };
 }
 
 }  // namespace
@@ -337,8 +338,10 @@ private slots:
         QVERIFY(s.ok);
         const uint32_t id = MakeReview(s, "R");
         auto files = List(70);
-        CancelProgressAt(40);
-        Dlg::AddFilesToCodeReview(nullptr, &s.doc, "Main", id, 0, files.get(), false);
+        Driver cancelling({CancelAt(40)});
+        cancelling.Run(
+            [&] { Dlg::AddFilesToCodeReview(nullptr, &s.doc, "Main", id, 0, files.get(), false); });
+        QVERIFY(cancelling.Done());
         QCOMPARE(Bundles(s), size_t(1));
         QCOMPARE(Held(s, id).size(), 31);
         for (QWidget* widget : QApplication::topLevelWidgets())

@@ -22,6 +22,7 @@
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/review/CMOXCodeReviewControllers.h"
 #include "support/DevServer.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/CodeReviewRecords.h"
 
@@ -83,22 +84,13 @@ CMOXCodeReviewComment NewComment() {
 
 // OK pressed on the shown dialog; the message boxes it shows, closed.
 QStringList PressOK(CMOXCodeReviewCommentDlg& dialog, int& result) {
-    QStringList messages;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&]() {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            messages << box->text().trimmed();
-            box->accept();
-        }
+    return tmoxqtest::MessagesDuring([&]() {
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        dialog.m_buttonOK->click();
+        result = dialog.isVisible() ? -1 : dialog.result();
+        dialog.hide();
     });
-    timer.start();
-    dialog.setResult(QDialog::Rejected);
-    dialog.show();
-    dialog.m_buttonOK->click();
-    result = dialog.isVisible() ? -1 : dialog.result();
-    dialog.hide();
-    return messages;
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "support/DevServer.h"
 #include "support/qt/CommandTables.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/CodeReviewRecords.h"
 
@@ -124,19 +125,9 @@ struct Session {
 
 // While it lives, every message box is recorded and closed.
 struct Boxes {
-    Boxes() {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this]() {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                list << box->text().trimmed();
-                box->accept();
-            }
-        });
-        timer.start();
-    }
-    const QStringList& texts() const { return list; }
-    QTimer timer;
-    QStringList list;
+    Boxes() { driver.Start(); }
+    const QStringList& texts() const { return driver.Messages(); }
+    tmoxqtest::Driver driver{{}};
 };
 
 QStringList Versions(QComboBox* box) {
@@ -302,21 +293,22 @@ private slots:
         QStringList seen;
         // Each dialog gets the text and OK; a question gets Yes.
         QString typed;
-        QTimer answer;
-        answer.setInterval(5);
-        QObject::connect(&answer, &QTimer::timeout, [&]() {
-            QWidget* modal = QApplication::activeModalWidget();
+        tmoxqtest::Driver answer({});
+        answer.Otherwise([&](QWidget* modal) {
             if (auto* dialog = qobject_cast<CMOXCodeReviewCommentDlg*>(modal)) {
                 seen << dialog->windowTitle().section(QLatin1Char(' '), 0, 1);
                 dialog->m_editComment->setPlainText(typed);
                 dialog->m_buttonOK->click();
-            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                seen << box->text().trimmed();
-                for (QAbstractButton* button : box->buttons())
-                    if (button->text() == QStringLiteral("&Yes")) button->click();
+                return true;
             }
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            seen << box->text().trimmed();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("&Yes")) button->click();
+            return true;
         });
-        answer.start();
+        answer.Start();
         typed = QStringLiteral("look at line two");
         view->GetAddCommentAction()->trigger();
         const CMOXCodeReviewComment* added = nullptr;
@@ -381,16 +373,16 @@ private slots:
         QCOMPARE(proxy->rowCount(pane.m_listviewComments->rootIndex()), 1);
         QStringList seen;
         QString answer = QStringLiteral("&Yes");
-        QTimer answering;
-        answering.setInterval(5);
-        QObject::connect(&answering, &QTimer::timeout, [&]() {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen << box->text().trimmed();
-                for (QAbstractButton* button : box->buttons())
-                    if (button->text() == answer) button->click();
-            }
+        tmoxqtest::Driver answering({});
+        answering.Otherwise([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            seen << box->text().trimmed();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == answer) button->click();
+            return true;
         });
-        answering.start();
+        answering.Start();
         auto held = [&]() {
             CMOXCodeReview* review = nullptr;
             CMOXCodeReviewFileList* raw = nullptr;
@@ -631,14 +623,13 @@ private slots:
 
         // A double-click on the picked comment's marker opens it.
         QString opened;
-        QTimer::singleShot(20, [&]() {
-            if (auto* dialog = qobject_cast<CMOXCodeReviewCommentDlg*>(QApplication::activeModalWidget())) {
-                opened = dialog->m_editComment->toPlainText();
-                dialog->reject();
-            }
+        tmoxqtest::Driver({tmoxqtest::On<CMOXCodeReviewCommentDlg>([&](CMOXCodeReviewCommentDlg& dialog) {
+            opened = dialog.m_editComment->toPlainText();
+            dialog.reject();
+        })}).Run([&] {
+            pane.slotCommentIconClicked(2, 4);
+            pane.slotCommentIconDoubleClicked(2);
         });
-        pane.slotCommentIconClicked(2, 4);
-        pane.slotCommentIconDoubleClicked(2);
         QCOMPARE(opened, QStringLiteral("on four"));
     }
 
@@ -649,15 +640,15 @@ private slots:
     void selectionsBecomePositions() {
         Session s;
         QVERIFY2(s.ok, s.server.error().c_str());
-        QTimer answering;
-        answering.setInterval(5);
-        QObject::connect(&answering, &QTimer::timeout, [&]() {
-            if (auto* dialog = qobject_cast<CMOXCodeReviewCommentDlg*>(QApplication::activeModalWidget())) {
-                dialog->m_editComment->setPlainText(QStringLiteral("here"));
-                dialog->m_buttonOK->click();
-            }
+        tmoxqtest::Driver answering({});
+        answering.Otherwise([](QWidget* modal) {
+            auto* dialog = qobject_cast<CMOXCodeReviewCommentDlg*>(modal);
+            if (!dialog) return false;
+            dialog->m_editComment->setPlainText(QStringLiteral("here"));
+            dialog->m_buttonOK->click();
+            return true;
         });
-        answering.start();
+        answering.Start();
         struct Case {
             const char* name;
             int anchorBlock, anchorColumn, positionBlock, positionColumn;

@@ -216,11 +216,16 @@ private slots:
             {dir.file("list.txt"), "Tab Delimited (*.txt)", {}, dir.file("list.txt"), "1\tx, y.txt\n", {}},
             {own,
              "Comma Separated (*.csv)",
-             {tmoxqtest::Answer("&No")},
+             {tmoxqtest::Answer("&No"), tmoxqtest::ChooseFile(QString())},  // No asks again: cancelled
              own,
              "the user's own\n",
              {QString::fromStdString(own) + " already exists.\nDo you want to overwrite it?"}},
-            {dir.file("no/such/r.csv"), "Comma Separated (*.csv)", {}, dir.file("no/such/r.csv"), "", {kUnable}},
+            {dir.file("no/such/r.csv"),
+             "Comma Separated (*.csv)",
+             {},
+             dir.file("no/such/r.csv"),
+             "",
+             {kUnable}},
         };
         for (const Row& row : rows) {
             std::deque<tmoxqtest::Step> steps{

@@ -153,7 +153,7 @@ private slots:
             tmoxqtest::Driver driver({[&](QWidget* modal) {
                 auto* dialog = qobject_cast<QDialog*>(modal);
                 if (!dialog || !dialog->findChild<CMOXAnnotateResultsWindow*>()) return false;
-                QTimer::singleShot(0, dialog, [dialog, &act] { act(*dialog); });
+                tmoxqtest::ActFromTheEventLoop(dialog, [dialog, &act] { act(*dialog); });
                 return true;
             }});
             bool shown = false;

@@ -10,6 +10,7 @@
 
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/dialogs/CZazoCreateRepositoryDlg.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 class CZazoCreateRepositoryDlgTest : public QObject {
@@ -33,7 +34,7 @@ private slots:
         bool inherit = true, inheritEnabled = false, children = false, childrenEnabled = false, readOnly = false,
              browse = false;
         QString name, folder;
-        QTimer::singleShot(0, &dialog, [&]() {
+        const int result = tmoxqtest::ExecWith(dialog, [&]() {
             inherit = dialog.m_checkInheritParent->isChecked();
             inheritEnabled = dialog.m_checkInheritParent->isEnabled();
             children = dialog.m_checkRecursive->isChecked();
@@ -44,7 +45,7 @@ private slots:
             folder = dialog.m_editWorkingDir->text();
             dialog.reject();
         });
-        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(name, QStringLiteral("web"));
         QCOMPARE(folder, QStringLiteral("/home/ann/web"));
         QVERIFY(!inherit);

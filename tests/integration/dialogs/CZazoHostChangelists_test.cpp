@@ -127,7 +127,7 @@ private slots:
              [&](QWidget* modal) {
                  if (modal != checkout) return false;
                  openAfterCancel = checkout->isVisible();
-                 QTimer::singleShot(0, checkout, [checkout]() { checkout->m_buttonOK->click(); });
+                 tmoxqtest::ActFromTheEventLoop(checkout, [checkout]() { checkout->m_buttonOK->click(); });
                  return true;
              },
              tmoxqtest::On<CMOXChangelistRenameDlg>([&](CMOXChangelistRenameDlg& d) {

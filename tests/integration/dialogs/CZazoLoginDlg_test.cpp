@@ -16,6 +16,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/dialogs/CZazoLoginDlg.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -26,10 +27,10 @@ void OneSavedServer() {
                                            "ConnectionSSO1:0\n"));
 }
 
-// Runs the dialog; act runs once it shows.
-int Run(CZazoLoginDlg& dialog, const std::function<void()>& act) {
-    QTimer::singleShot(0, &dialog, act);
-    return dialog.exec();
+// Runs the dialog; act runs once it shows (the windows act opens are
+// answered: a message box no step takes is accepted, steps answer others).
+int Run(CZazoLoginDlg& dialog, const std::function<void()>& act, std::deque<tmoxqtest::Step> steps = {}) {
+    return tmoxqtest::ExecWith(dialog, act, std::move(steps));
 }
 
 }  // namespace
@@ -134,20 +135,18 @@ private slots:
         CZazoLoginDlg dialog(&doc, nullptr, false, CZQString("Web"));
         dialog.m_radioSessionOnly->setChecked(true);
         QStringList boxes;
-        QTimer closer;
-        closer.setInterval(5);
-        QObject::connect(&closer, &QTimer::timeout, [&]() {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (modal && modal != &dialog) {
-                boxes << modal->windowTitle();
-                modal->close();
-            }
-        });
-        closer.start();
-        const int result = Run(dialog, [&]() {
-            dialog.m_buttonConnect->click();
-            QTimer::singleShot(200, &dialog, [&]() { dialog.reject(); });
-        });
+        const int result = Run(dialog,
+                               [&]() {
+                                   dialog.m_buttonConnect->click();
+                                   tmoxqtest::ActFromTheEventLoop(
+                                       &dialog, [&]() { dialog.reject(); }, 200);
+                               },
+                               {[&](QWidget* modal) {
+                                   if (modal == &dialog) return false;
+                                   boxes << modal->windowTitle();
+                                   modal->close();
+                                   return true;
+                               }});
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(boxes.size(), 1);
         QVERIFY(!dialog.IsSessionOnly());

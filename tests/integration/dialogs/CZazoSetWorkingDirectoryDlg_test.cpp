@@ -9,6 +9,7 @@
 
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "integration/dialogs/CZazoSetWorkingDirectoryDlg.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 class CZazoSetWorkingDirectoryDlgTest : public QObject {
@@ -29,7 +30,7 @@ private slots:
         dialog.m_checkInherit->setChecked(true);  // as if the repository inherited
         bool inherit = true, inheritEnabled = false, readOnly = false, browse = false;
         QString shown;
-        QTimer::singleShot(0, &dialog, [&]() {
+        const int result = tmoxqtest::ExecWith(dialog, [&]() {
             inherit = dialog.m_checkInherit->isChecked();
             inheritEnabled = dialog.m_checkInherit->isEnabled();
             readOnly = dialog.m_editWorkingDir->isReadOnly();
@@ -39,7 +40,7 @@ private slots:
                                                                   : "integration-workdir-locked.png"));
             dialog.reject();
         });
-        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(!inherit);
         QCOMPARE(shown, QString("/home/ann/src"));
         QCOMPARE(inheritEnabled, editable);

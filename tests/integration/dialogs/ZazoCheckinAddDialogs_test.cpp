@@ -503,7 +503,7 @@ private slots:
                      const QString name = modal->metaObject()->className();
                      attachOpened = name == "CMOXAttachToBrindelDlg" || name == "CMOXBrindelBrowser";
                      if (auto* dialog = qobject_cast<QDialog*>(modal))
-                         QTimer::singleShot(0, dialog, &QDialog::reject);
+                         tmoxqtest::ActFromTheEventLoop(dialog, [dialog] { dialog->reject(); });
                      return true;
                  }});
             bool copied = true;

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "integration/core/ZazoMessageBox.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 class ZazoMessageBoxTest : public QObject {
@@ -21,9 +22,8 @@ private slots:
         QString title, text;
         Qt::WindowFlags flags;
         bool centred = false, ownIcon = false;
-        QTimer::singleShot(0, [&]() {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+        tmoxqtest::Driver driver({tmoxqtest::On<QMessageBox>([&](QMessageBox& shown) {
+            QMessageBox* box = &shown;
             title = box->windowTitle();
             text = box->text();
             flags = box->windowFlags();
@@ -32,11 +32,17 @@ private slots:
                       qAbs(middle.y() - window.geometry().center().y()) <= 40;
             ownIcon = !box->windowIcon().isNull() && box->windowIcon().availableSizes().contains(QSize(8, 8));
             box->button(QMessageBox::Cancel)->click();
-        });
+        })});
         QPixmap icon(8, 8);
         icon.fill(Qt::red);
-        const int pressed = ZazoMessageBox(&window, CZQString("Gr\xC3\xBC\xC3\x9F" "e"), &icon, QMessageBox::Warning,
-                                           QMessageBox::Ok, QMessageBox::Cancel, 0);
+        int pressed = -1;
+        driver.Run([&] {
+            pressed = ZazoMessageBox(&window,
+                                     CZQString("Gr\xC3\xBC\xC3\x9F"
+                                               "e"),
+                                     &icon, QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Cancel, 0);
+        });
+        QVERIFY(driver.Done());
         QCOMPARE(pressed, int(QMessageBox::Cancel));
         QCOMPARE(title, QString("Tavrin MOX"));
         QCOMPARE(text, QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e"));
@@ -51,15 +57,16 @@ private slots:
     void outsideTextsShowAsTheyAre() {
         QString text;
         Qt::TextFormat format = Qt::AutoText;
-        QTimer::singleShot(0, [&]() {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            text = box->text();
-            format = box->textFormat();
-            box->button(QMessageBox::Ok)->click();
+        tmoxqtest::Driver driver({tmoxqtest::On<QMessageBox>([&](QMessageBox& box) {
+            text = box.text();
+            format = box.textFormat();
+            box.button(QMessageBox::Ok)->click();
+        })});
+        driver.Run([] {
+            ZazoMessageBox(nullptr, CZQString("Unable to get <b>ev\xE2\x80\xAEil.c</b>:\n\x1B[2Jdone"),
+                           nullptr, QMessageBox::NoIcon, QMessageBox::Ok, 0, 0);
         });
-        ZazoMessageBox(nullptr, CZQString("Unable to get <b>ev\xE2\x80\xAEil.c</b>:\n\x1B[2Jdone"), nullptr,
-                       QMessageBox::NoIcon, QMessageBox::Ok, 0, 0);
+        QVERIFY(driver.Done());
         QCOMPARE(text, QString::fromUtf8("Unable to get <b>ev\\u{202E}il.c</b>:\n\\x1B[2Jdone"));
         QCOMPARE(format, Qt::PlainText);
     }
@@ -67,14 +74,18 @@ private slots:
     void aNullPixmapKeepsTheDefaultIcon() {
         QIcon before = QApplication::windowIcon();
         bool same = false;
-        QTimer::singleShot(0, [&]() {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            same = box->windowIcon().cacheKey() == before.cacheKey() || box->windowIcon().isNull() == before.isNull();
-            box->button(QMessageBox::Ok)->click();
+        tmoxqtest::Driver driver({tmoxqtest::On<QMessageBox>([&](QMessageBox& box) {
+            same = box.windowIcon().cacheKey() == before.cacheKey() ||
+                   box.windowIcon().isNull() == before.isNull();
+            box.button(QMessageBox::Ok)->click();
+        })});
+        int pressed = -1;
+        driver.Run([&] {
+            pressed =
+                ZazoMessageBox(nullptr, CZQString("x"), nullptr, QMessageBox::NoIcon, QMessageBox::Ok, 0, 0);
         });
-        QCOMPARE(ZazoMessageBox(nullptr, CZQString("x"), nullptr, QMessageBox::NoIcon, QMessageBox::Ok, 0, 0),
-                 int(QMessageBox::Ok));
+        QVERIFY(driver.Done());
+        QCOMPARE(pressed, int(QMessageBox::Ok));
         QVERIFY(same);
     }
 

@@ -287,7 +287,7 @@ private slots:
             auto* dialog = qobject_cast<QDialog*>(modal);
             if (!dialog) return false;
             asked << modal->metaObject()->className();
-            QTimer::singleShot(0, dialog, [dialog]() { dialog->reject(); });
+            tmoxqtest::ActFromTheEventLoop(dialog, [dialog]() { dialog->reject(); });
             return true;
         };
         Driver({close, close, close}).Run([&] {

@@ -39,7 +39,10 @@ add_jar(tmox_java_host SOURCES "${CMAKE_CURRENT_LIST_DIR}/host/TMOXJavaHost.java
         OUTPUT_NAME tmox-java-host)
 add_library(tmox-java-dialog-closer SHARED "${CMAKE_CURRENT_LIST_DIR}/host/DialogCloser.cpp"
             "${CMAKE_CURRENT_LIST_DIR}/host/ThreadProbe.cpp")
-target_link_libraries(tmox-java-dialog-closer PRIVATE Qt5::Widgets)
+target_link_libraries(tmox-java-dialog-closer PRIVATE Qt5::Widgets Qt5::PrintSupport)
+# It answers through the tests' modal driver, which it sees through Qt alone.
+target_include_directories(tmox-java-dialog-closer PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+target_compile_definitions(tmox-java-dialog-closer PRIVATE TMOX_MODAL_STEPS_QT_ONLY)
 # The thread probe's natives for the host (JNI headers only).
 target_include_directories(tmox-java-dialog-closer SYSTEM PRIVATE
                            $<TARGET_PROPERTY:tmoxjnicommon,INTERFACE_INCLUDE_DIRECTORIES>)

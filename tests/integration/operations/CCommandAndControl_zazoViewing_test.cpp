@@ -245,7 +245,7 @@ private slots:
                 seen << "repository " + repo->m_peditBranch->text() + " " + repo->m_peditRepo->text() + where(*repo);
             else
                 return false;
-            QTimer::singleShot(0, modal, [modal]() { static_cast<QDialog*>(modal)->reject(); });
+            tmoxqtest::ActFromTheEventLoop(modal, [modal]() { static_cast<QDialog*>(modal)->reject(); });
             return true;
         }});
         driver.Run([&]() {

@@ -309,7 +309,7 @@ private slots:
             auto* dialog = qobject_cast<QDialog*>(modal);
             if (!dialog || qobject_cast<QMessageBox*>(modal)) return false;
             seen << modal->metaObject()->className();
-            QTimer::singleShot(0, dialog, [dialog]() { dialog->reject(); });
+            tmoxqtest::ActFromTheEventLoop(dialog, [dialog]() { dialog->reject(); });
             return true;
         };
         Driver({closeAny, closeAny}).Run([&]() {

@@ -92,7 +92,7 @@ tmoxqtest::Step StepOf(const QString& line) {
         --g_steps;
         WriteStepsLeft();
         // From the event loop, so that the boxes an action opens are driven too.
-        QTimer::singleShot(0, target, [target, fields]() { Act(target, fields); });
+        tmoxqtest::ActFromTheEventLoop(target, [target, fields]() { Act(target, fields); });
         return true;
     };
 }

@@ -24,7 +24,8 @@
  * progress dialog that appeared after it covers it). A step whose dialog does
  * not match the one shown waits for the next one. A
  * message box no step takes is recorded and closed (accepted, or rejected for
- * the client's own boxes); a dialog left open 20 seconds is rejected.
+ * the client's own boxes); a window still on top 20 seconds after it came
+ * there is named on standard error ("modal driver: ...") and ended.
  *
  * Preloaded into a program that makes its Qt application itself (LD_PRELOAD,
  * so that nothing in the program has to know of the driver), the library

@@ -487,7 +487,7 @@ private slots:
             auto* dialog = qobject_cast<QDialog*>(modal);
             if (!dialog) return false;
             title = dialog->windowTitle();
-            QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+            tmoxqtest::ActFromTheEventLoop(dialog, [dialog] { dialog->reject(); });
             return true;
         }});
         uint8_t status = 255;

@@ -75,7 +75,7 @@ private slots:
         tmoxqtest::Driver driver({[&](QWidget* modal) {
             auto* dialog = qobject_cast<CMOXAdvancedDiffDlg*>(modal);
             if (!dialog) return false;
-            QTimer::singleShot(0, dialog, [&, dialog] {
+            tmoxqtest::ActFromTheEventLoop(dialog, [&, dialog] {
                 seen << dialog->windowTitle() << dialog->m_editBranch->text() << dialog->m_editFile->text()
                      << dialog->m_radioVersionCheckedOut->text()
                      << QString::number(dialog->m_radioCopyInWorkingDir->isChecked());
@@ -122,7 +122,7 @@ private slots:
              [&](QWidget* modal) {
                  auto* results = modal->findChild<CMOXAnnotateResultsWindow*>();
                  if (!results) return false;
-                 QTimer::singleShot(0, modal, [&, modal, results] {
+                 tmoxqtest::ActFromTheEventLoop(modal, [&, modal, results] {
                      resultsTitle = modal->windowTitle();
                      if (results->m_list) rows = Rows(results->m_list->model());
                      Picture(modal, "webeditor-annotate");

@@ -25,6 +25,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "protocol/VRConnectionInfo.h"
 #include "support/DevServer.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace mainwintest {
@@ -96,48 +97,45 @@ inline int RecordedRequests(const QString& path, int type) {
 }
 
 // While it lives, every message box that opens is recorded (its text) and
-// closed as by Escape (a question's escape answer) or, with answerYes, by its "&Yes" button, and every other
-// modal dialog goes to the handler (which must close it, or it is rejected).
+// closed as by Escape (a question's escape answer) or, with answerYes, by its
+// "&Yes" button, and every other modal dialog goes to the handler (which
+// must close it, or it is rejected): the modal driver, answering so.
 class ModalAnswerer {
 public:
     explicit ModalAnswerer(std::function<void(QDialog*)> dialogs = {}, bool answerYes = false)
         : m_dialogs(std::move(dialogs)), m_answerYes(answerYes) {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this]() { Answer(); });
-        m_timer.start();
+        m_driver.Otherwise([this](QWidget* modal) { return Answer(modal); });
+        m_driver.Start();
     }
     const QStringList& messages() const { return m_messages; }
     int dialogsSeen() const { return m_seen; }
 
 private:
-    void Answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
+    bool Answer(QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             m_messages << box->text().trimmed();
             for (QAbstractButton* button : box->buttons()) {
                 if (m_answerYes && button->text() == QStringLiteral("&Yes")) {
                     button->click();
-                    return;
+                    return true;
                 }
             }
             box->reject();
-            return;
+            return true;
         }
         auto* dialog = qobject_cast<QDialog*>(modal);
-        // A progress dialog is no question: it shows only when a run takes a
-        // while (a loaded machine), and rejecting it would cancel the run.
-        if (!dialog || qobject_cast<QProgressDialog*>(dialog)) return;
+        if (!dialog) return false;
         ++m_seen;
         if (m_dialogs) m_dialogs(dialog);
         if (dialog->isVisible()) dialog->reject();
+        return true;
     }
 
     std::function<void(QDialog*)> m_dialogs;
     bool m_answerYes;
-    QTimer m_timer;
     QStringList m_messages;
     int m_seen = 0;
+    tmoxqtest::Driver m_driver{{}};
 };
 
 // The file list's row of the name selected, with the focus in the list.

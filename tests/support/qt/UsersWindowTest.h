@@ -105,6 +105,15 @@ inline QStringList TitlesOpenedBy(std::initializer_list<QAction*> commands) {
             title = d.windowTitle();
             d.reject();
         })});
+        // A dialog of another kind is the command's too: closed at once.
+        driver.Otherwise([](QWidget* modal) {
+            auto* other = qobject_cast<QDialog*>(modal);
+            if (!other || qobject_cast<Dialog*>(modal) || qobject_cast<QMessageBox*>(modal) ||
+                tmoxqtest::IsClientBox(modal))
+                return false;
+            tmoxqtest::ActFromTheEventLoop(other, [other] { other->reject(); });
+            return true;
+        });
         driver.Run([command] { command->trigger(); });
         titles << title;
     }

@@ -65,20 +65,20 @@ private slots:
         SaveConnections({{"Main", "main.example", 4900, ""}});
         CMOXClientDoc doc;
         CMOXSetupServerDlg setup(&doc, nullptr, nullptr);
-        QTimer::singleShot(0, []() {
-            QTRY_VERIFY(qobject_cast<CMOXAvailableServersDlg*>(QApplication::activeModalWidget()));
-            auto* found = qobject_cast<CMOXAvailableServersDlg*>(QApplication::activeModalWidget());
-            QTRY_COMPARE_WITH_TIMEOUT(found->m_listviewServers->topLevelItemCount(), 1, 5000);
-            QTimer::singleShot(0, []() {
-                QTRY_VERIFY(qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget()));
-                auto* editor = qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget());
-                QVERIFY(editor->m_lineeditAddress->isReadOnly());
-                editor->m_lineeditName->setText("Lab");
-                editor->m_buttonOk->click();
-            });
-            found->m_buttonAdd->click();
-        });
-        setup.m_buttonFind->click();
+        bool addressFixed = false;
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXAvailableServersDlg>([](CMOXAvailableServersDlg& found) {
+                                      QTRY_COMPARE_WITH_TIMEOUT(found.m_listviewServers->topLevelItemCount(),
+                                                                1, 5000);
+                                      found.m_buttonAdd->click();
+                                  }),
+                                  tmoxqtest::On<CMOXEditServerDlg>([&](CMOXEditServerDlg& editor) {
+                                      addressFixed = editor.m_lineeditAddress->isReadOnly();
+                                      editor.m_lineeditName->setText("Lab");
+                                      editor.m_buttonOk->click();
+                                  })});
+        driver.Run([&] { setup.m_buttonFind->click(); });
+        QVERIFY(driver.Done());
+        QVERIFY(addressFixed);
         QCOMPARE(StoredConnections(), (QStringList{"Main@main.example:4900", "Lab@127.0.0.2:4951"}));
         QCOMPARE(setup.m_listwidgetServers->currentRow(), 1);
     }

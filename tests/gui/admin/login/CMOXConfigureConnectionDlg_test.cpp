@@ -285,19 +285,16 @@ private slots:
         CMOXConfigureConnectionDlg dialog(&doc, nullptr, false);
         QVERIFY(!dialog.m_buttonConnect->isEnabled());
         QString editorTitle;
-        QTimer::singleShot(0, [&]() {
-            QTRY_VERIFY(qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget()));
-            auto* editor = qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget());
-            editorTitle = editor->windowTitle();
-            editor->m_lineeditName->setText("First");
-            editor->m_lineeditAddress->setText("first.example");
-            QTimer::singleShot(0, [&]() {
-                QTRY_VERIFY(dialog.isVisible());
-                dialog.reject();
-            });
-            QTest::mouseClick(save ? editor->m_buttonOk : editor->m_buttonCancel, Qt::LeftButton);
-        });
-        dialog.exec();
+        tmoxqtest::Driver driver({tmoxqtest::On<CMOXEditServerDlg>([&](CMOXEditServerDlg& editor) {
+                                      editorTitle = editor.windowTitle();
+                                      editor.m_lineeditName->setText("First");
+                                      editor.m_lineeditAddress->setText("first.example");
+                                      QTest::mouseClick(save ? editor.m_buttonOk : editor.m_buttonCancel,
+                                                        Qt::LeftButton);
+                                  }),
+                                  tmoxqtest::OnWindow(dialog, [&] { dialog.reject(); })});
+        driver.Run([&] { dialog.exec(); });
+        QVERIFY(driver.Done());
         QCOMPARE(editorTitle, QString("Add Tavrin MOX Server"));
         QCOMPARE(dialog.m_comboServer->currentText(), save ? QString("First") : QString());
         QCOMPARE(dialog.m_buttonConnect->isEnabled(), save);

@@ -36,18 +36,18 @@ QStringList Rows(const CMOXSetupServerDlg& d) {
 
 const std::vector<logintest::Saved> kThree = {{"A", "a", 1, ""}, {"B", "b", 2, ""}, {"C", "c", 3, ""}};
 
-// Answers the next question box with Yes or No.
-void AnswerNextQuestion(bool yes) {
-    QTimer::singleShot(0, [yes]() {
-        QTRY_VERIFY(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+// Answers the question box run asks with Yes or No.
+void AnsweringTheQuestion(bool yes, const std::function<void()>& run) {
+    tmoxqtest::Driver({[yes](QWidget* box) {
         if (auto* message = qobject_cast<QMessageBox*>(box)) {
             message->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-        } else {
-            for (QPushButton* button : box->findChildren<QPushButton*>())
-                if (button->text().remove('&') == (yes ? "Yes" : "No")) button->click();
+            return true;
         }
-    });
+        if (!qobject_cast<QDialog*>(box)) return false;
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->text().remove('&') == (yes ? "Yes" : "No")) button->click();
+        return true;
+    }}).Run(run);
 }
 
 }  // namespace
@@ -131,8 +131,7 @@ private slots:
         CMOXClientDoc doc;
         CMOXSetupServerDlg dialog(&doc, nullptr, nullptr);
         dialog.m_listwidgetServers->setCurrentRow(row);
-        AnswerNextQuestion(yes);
-        dialog.m_buttonDelete->click();
+        AnsweringTheQuestion(yes, [&] { dialog.m_buttonDelete->click(); });
         QCOMPARE(Rows(dialog), rows);
         QCOMPARE(dialog.m_listwidgetServers->currentRow(), current);
         QCOMPARE(StoredConnections().size(), rows.size());
@@ -143,25 +142,21 @@ private slots:
         SaveConnections(kThree);
         CMOXClientDoc doc;
         CMOXSetupServerDlg dialog(&doc, nullptr, nullptr);
-        QTimer::singleShot(0, []() {
-            QTRY_VERIFY(qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget()));
-            auto* editor = qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget());
-            editor->m_lineeditName->setText("D");
-            editor->m_lineeditAddress->setText("d");
-            editor->m_buttonOk->click();
-        });
-        dialog.m_buttonAdd->click();
+        tmoxqtest::Driver({tmoxqtest::On<CMOXEditServerDlg>([](CMOXEditServerDlg& editor) {
+            editor.m_lineeditName->setText("D");
+            editor.m_lineeditAddress->setText("d");
+            editor.m_buttonOk->click();
+        })}).Run([&] { dialog.m_buttonAdd->click(); });
         QCOMPARE(Rows(dialog), (QStringList{"A", "B", "C", "D"}));
         QCOMPARE(dialog.m_listwidgetServers->currentRow(), 3);
         dialog.m_listwidgetServers->setCurrentRow(1);
-        QTimer::singleShot(0, []() {
-            QTRY_VERIFY(qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget()));
-            auto* editor = qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget());
-            QCOMPARE(editor->m_lineeditName->text(), QString("B"));
-            editor->m_lineeditName->setText("Beta");
-            editor->m_buttonOk->click();
-        });
-        dialog.m_buttonEdit->click();
+        QString named;
+        tmoxqtest::Driver({tmoxqtest::On<CMOXEditServerDlg>([&](CMOXEditServerDlg& editor) {
+            named = editor.m_lineeditName->text();
+            editor.m_lineeditName->setText("Beta");
+            editor.m_buttonOk->click();
+        })}).Run([&] { dialog.m_buttonEdit->click(); });
+        QCOMPARE(named, QString("B"));
         QCOMPARE(Rows(dialog), (QStringList{"A", "Beta", "C", "D"}));
         QCOMPARE(dialog.m_listwidgetServers->currentRow(), 1);
     }
@@ -187,15 +182,12 @@ private slots:
             QCOMPARE(Rows(dialog), (QStringList{"A", shown}));
             dialog.m_listwidgetServers->setCurrentRow(1);
             QString inField;
-            QTimer::singleShot(0, [&]() {
-                QTRY_VERIFY(qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget()));
-                auto* editor = qobject_cast<CMOXEditServerDlg*>(QApplication::activeModalWidget());
-                inField = editor->m_lineeditName->text();
-                if (!row.typed.isNull()) editor->m_lineeditName->setText(row.typed);
-                editor->m_lineeditAddress->setText("lab2");
-                editor->m_buttonOk->click();
-            });
-            dialog.m_buttonEdit->click();
+            tmoxqtest::Driver({tmoxqtest::On<CMOXEditServerDlg>([&](CMOXEditServerDlg& editor) {
+                inField = editor.m_lineeditName->text();
+                if (!row.typed.isNull()) editor.m_lineeditName->setText(row.typed);
+                editor.m_lineeditAddress->setText("lab2");
+                editor.m_buttonOk->click();
+            })}).Run([&] { dialog.m_buttonEdit->click(); });
             QVERIFY2(inField == shown, row.what);
             CVRConnectionInfoList stored(false);
             QCOMPARE(stored.GetCount(), 2u);
@@ -210,14 +202,13 @@ private slots:
         CMOXClientDoc doc;
         CMOXConfigureConnectionDlg login(&doc, nullptr, false);
         login.m_comboServer->setCurrentIndex(1);
-        QTimer::singleShot(0, []() {
-            QTRY_VERIFY(qobject_cast<CMOXSetupServerDlg*>(QApplication::activeModalWidget()));
-            auto* setup = qobject_cast<CMOXSetupServerDlg*>(QApplication::activeModalWidget());
-            QCOMPARE(setup->m_listwidgetServers->currentRow(), 1);
-            setup->m_buttonDown->click();
-            setup->m_buttonClose->click();
-        });
-        login.m_buttonSetup->click();
+        int current = -1;
+        tmoxqtest::Driver({tmoxqtest::On<CMOXSetupServerDlg>([&](CMOXSetupServerDlg& setup) {
+            current = setup.m_listwidgetServers->currentRow();
+            setup.m_buttonDown->click();
+            setup.m_buttonClose->click();
+        })}).Run([&] { login.m_buttonSetup->click(); });
+        QCOMPARE(current, 1);
         QCOMPARE(login.m_comboServer->currentText(), QString("B"));
         QCOMPARE(login.m_comboServer->currentIndex(), 2);
         QCOMPARE(QString(login.GetServerAddress().GetSafeStringPtr()), QString("b"));

@@ -1,6 +1,7 @@
 // What the login dialogs' tests share: the saved connections in the
-// temporary HOME's settings file, a loopback discovery responder, and a runner that answers the message
-// boxes and file choosers a dialog opens while it runs.
+// temporary HOME's settings file, a loopback discovery responder, and a
+// runner that answers the message boxes and file choosers a dialog opens
+// while it runs.
 #pragma once
 
 #include <arpa/inet.h>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
@@ -24,6 +26,7 @@
 #include "foundation/files/CZQRegistry.h"
 #include "gui/admin/login/CLSBroadcastHandler.h"
 #include "protocol/VRConnectionInfo.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace logintest {
@@ -69,31 +72,26 @@ inline CZQString StoredKey(uint32_t position) {
 // empty one cancels). The dialog is rejected when act leaves it open.
 inline int RunWith(QDialog& dialog, const std::function<void()>& act, QStringList* messages = nullptr,
                    QStringList files = {}) {
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&]() {
-        QWidget* modal = QApplication::activeModalWidget();
+    tmoxqtest::Driver driver({tmoxqtest::OnWindow(dialog, [&]() {
+        act();
+        if (dialog.isVisible()) dialog.reject();
+    })});
+    QPointer<QWidget> lastChooser;  // answered again with the same file
+    QString file;
+    driver.Otherwise([&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             if (messages) *messages << box->text().trimmed();
             box->accept();
-        } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-            const QString file = files.isEmpty() ? QString() : files.takeFirst();
-            if (file.isEmpty()) {
-                chooser->reject();
-            } else {
-                chooser->selectFile(file);
-                static_cast<QDialog*>(chooser)->accept();
-            }
+            return true;
         }
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        if (!chooser) return false;
+        if (chooser != lastChooser.data()) file = files.isEmpty() ? QString() : files.takeFirst();
+        lastChooser = chooser;
+        return tmoxqtest::ChooseFile(file)(chooser);
     });
-    QTimer::singleShot(0, &dialog, [&]() {
-        QTRY_VERIFY(dialog.isVisible());
-        answer.start();
-        act();
-        if (dialog.isVisible()) dialog.reject();
-    });
-    const int result = dialog.exec();
-    answer.stop();
+    int result = 0;
+    driver.Run([&]() { result = dialog.exec(); });
     return result;
 }
 

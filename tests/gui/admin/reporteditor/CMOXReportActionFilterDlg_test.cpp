@@ -414,7 +414,7 @@ private slots:
                      }),
                      On<CMOXEditReportDlg>([&](CMOXEditReportDlg& e) {
                          // The row's dialog opens once this step is done.
-                         QTimer::singleShot(0, &e, [&] {
+                         tmoxqtest::ActFromTheEventLoop(&e, [&] {
                              e.m_editReportName->setText("Removals");
                              QListWidgetItem* row = FilterRow(e, 1);
                              rowEnabled = row && (row->flags() & Qt::ItemIsEnabled);
@@ -465,9 +465,10 @@ private slots:
                          d.reject();
                      }),
                      On<CMOXEditReportDlg>([&](CMOXEditReportDlg& e) {
-                         QTimer::singleShot(0, &e, [&] {
+                         tmoxqtest::ActFromTheEventLoop(&e, [&] {
                              QListWidgetItem* row = FilterRow(e, 1);
-                             if (row && row->checkState() == Qt::Checked) emit e.m_listFilter->itemDoubleClicked(row);
+                             if (row && row->checkState() == Qt::Checked)
+                                 emit e.m_listFilter->itemDoubleClicked(row);
                              e.m_buttonCancel->click();
                          });
                      }),

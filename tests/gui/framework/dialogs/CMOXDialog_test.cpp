@@ -16,6 +16,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/DialogsFile.h"
 
@@ -284,7 +285,9 @@ private slots:
     void aDialogWithNothingToShowReturnsAtOnce() {
         TestDialog dialog(nullptr, kMOXDialogType_None);
         dialog.SetDoNotShow();
-        QCOMPARE(dialog.exec(), 0);
+        int result = -1;
+        tmoxqtest::Driver({}).Run([&] { result = dialog.exec(); });  // a dialog that shows is named and ended
+        QCOMPARE(result, 0);
         QVERIFY(!dialog.isVisible());
     }
 

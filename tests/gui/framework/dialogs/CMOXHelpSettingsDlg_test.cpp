@@ -8,12 +8,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include "gui/framework/dialogs/CMOXHelpSettingsDlg.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "support/TestSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -21,18 +21,18 @@ namespace {
 // Clicks OK once the dialog runs; a message box that appears is read and
 // closed, and the dialog then cancelled.
 int ClickOk(CMOXHelpSettingsDlg& dialog, QString& message) {
-    QTimer::singleShot(0, &dialog, [&]() {
-        QTRY_VERIFY(dialog.isVisible());
-        QTimer::singleShot(0, &dialog, [&]() {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text().trimmed() + "|" + box->windowTitle().trimmed();
-                box->accept();
-            }
-            if (dialog.isVisible()) dialog.reject();
-        });
-        QTest::mouseClick(dialog.m_ppushOk, Qt::LeftButton);
-    });
-    return dialog.exec();
+    return tmoxqtest::ExecWith(dialog,
+                               [&]() {
+                                   QTest::mouseClick(dialog.m_ppushOk, Qt::LeftButton);
+                                   if (dialog.isVisible()) dialog.reject();
+                               },
+                               {[&](QWidget* modal) {
+                                   auto* box = qobject_cast<QMessageBox*>(modal);
+                                   if (!box) return false;
+                                   message = box->text().trimmed() + "|" + box->windowTitle().trimmed();
+                                   box->accept();
+                                   return true;
+                               }});
 }
 
 }  // namespace
@@ -96,11 +96,9 @@ private slots:
         CMOXHelpSettingsDlg dialog(CZQString(), &doc, nullptr);
         dialog.m_frameBrowserSettings->show();
         dialog.m_peditBrowserPath->setText("/opt/browser");
-        QTimer::singleShot(0, []() {
-            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
-            qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
-        });
-        dialog.slotBrowserPath();
+        tmoxqtest::Driver driver({tmoxqtest::ChooseFile(QString())});
+        driver.Run([&] { dialog.slotBrowserPath(); });
+        QVERIFY(driver.Done());
         QCOMPARE(dialog.m_peditBrowserPath->text(), QString("/opt/browser"));
     }
 };

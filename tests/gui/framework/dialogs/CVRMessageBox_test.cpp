@@ -19,6 +19,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -43,12 +44,10 @@ QStringList ButtonsLeftToRight(QWidget* box) {
     return captions;
 }
 
-// Answers the next modal box: clicks the button with the caption, or presses
-// Escape for an empty caption.
-void AnswerNextBox(Seen& seen, const QString& caption) {
-    QTimer::singleShot(0, [&seen, caption]() {
-        QWidget* box = QApplication::activeModalWidget();
-        if (!box) return;
+// A step on the next modal box: notes what it shows, then clicks the button
+// with the caption, or presses Escape for an empty caption.
+tmoxqtest::Step NextBox(Seen& seen, const QString& caption) {
+    return [&seen, caption](QWidget* box) {
         seen.shown = true;
         seen.title = box->windowTitle();
         seen.buttons = ButtonsLeftToRight(box);
@@ -63,16 +62,22 @@ void AnswerNextBox(Seen& seen, const QString& caption) {
         if (const QCursor* cursor = QGuiApplication::overrideCursor()) seen.cursor = cursor->shape();
         if (caption.isEmpty()) {
             QTest::keyClick(box, Qt::Key_Escape);
-            return;
+            return true;
         }
         for (QPushButton* button : box->findChildren<QPushButton*>()) {
             if (button->text() == caption) {
                 button->click();
-                return;
+                return true;
             }
         }
         QTest::keyClick(box, Qt::Key_Escape);
-    });
+        return true;
+    };
+}
+
+// Runs run with the next box it shows answered so.
+void Answering(Seen& seen, const QString& caption, const std::function<void()>& run) {
+    tmoxqtest::Driver({NextBox(seen, caption)}).Run(run);
 }
 
 using B = CVRMessageBox;
@@ -101,8 +106,9 @@ private slots:
               B::MBSkipAll, B::MBCancel, B::MBNone, B::MBNone, 1, CZQString("Tavrin MOX"));
         QCOMPARE(box.GetNumButtons(), 5);
         Seen seen;
-        AnswerNextBox(seen, press);
-        QCOMPARE(box.exec(), result);
+        int got = -1;
+        Answering(seen, press, [&] { got = box.exec(); });
+        QCOMPARE(got, result);
         QVERIFY(seen.shown);
         QCOMPARE(seen.buttons, QStringList({"&Cancel", "S&kip All", "&Skip", "Re&place All", "R&eplace"}));
         QCOMPARE(seen.defaultButton, QStringLiteral("R&eplace"));
@@ -144,23 +150,25 @@ private slots:
         QVERIFY(!box.ConnectButtonToSlot(B::MBSkip, SIGNAL(clicked()), &box, SLOT(reject()), true));
         QVERIFY(box.ConnectButtonToSlot(B::MBDelete, SIGNAL(clicked()), &box, SLOT(reject()), true));
         Seen seen;
-        AnswerNextBox(seen, QStringLiteral("Remove"));
-        QCOMPARE(box.exec(), 0);  // rejected through the new connection
+        int got = -1;
+        Answering(seen, QStringLiteral("Remove"), [&] { got = box.exec(); });
+        QCOMPARE(got, 0);  // rejected through the new connection
     }
 
     void outsideTextsAreShownLiterally() {
         const char* markup = "<b>branch</b> &amp; <a href=\"x\">link</a>";
         B box(CZQString(markup), nullptr, nullptr, B::MBOK);
         Seen seen;
-        AnswerNextBox(seen, QStringLiteral("&OK"));
-        QCOMPARE(box.exec(), int(B::MBOK));
+        int got = -1;
+        Answering(seen, QStringLiteral("&OK"), [&] { got = box.exec(); });
+        QCOMPARE(got, int(B::MBOK));
         QCOMPARE(seen.text, QString::fromLatin1(markup));
         QCOMPARE(box.findChildren<QLabel*>().last()->textFormat(), Qt::PlainText);
 
         Seen error;
-        AnswerNextBox(error, QString());
         CZQString detail(markup);
-        VRMessageIfErrorBox(1, CZQString("Error: "), nullptr, nullptr, &detail);
+        Answering(error, QString(),
+                  [&] { VRMessageIfErrorBox(1, CZQString("Error: "), nullptr, nullptr, &detail); });
         QCOMPARE(error.format, Qt::PlainText);
         QCOMPARE(error.text, QStringLiteral("Error: ") + QString::fromLatin1(markup) + QStringLiteral("  "));
     }
@@ -193,8 +201,7 @@ private slots:
         };
         for (const Row& row : rows) {
             Seen seen;
-            AnswerNextBox(seen, QString());
-            row.show();
+            Answering(seen, QString(), row.show);
             QVERIFY2(seen.shown, row.box);
             QVERIFY2(seen.text == row.text, qPrintable(QStringLiteral("%1: %2").arg(row.box, seen.text)));
             QVERIFY2(seen.title == row.title, qPrintable(QStringLiteral("%1: %2").arg(row.box, seen.title)));
@@ -203,15 +210,15 @@ private slots:
         CZQStringList items;
         items.AddStringToList(CZQString("src/ev\xE2\x80\xAEil\n.c"));
         QString item, message, boxTitle;
-        QTimer::singleShot(0, [&]() {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box) return;
+        tmoxqtest::Driver({[&](QWidget* box) {
             boxTitle = box->windowTitle();
             item = box->findChild<QListWidget*>()->item(0)->text();
             message = box->findChildren<QLabel*>().at(1)->text();
             QTest::keyClick(box, Qt::Key_Escape);
+            return true;
+        }}).Run([&] {
+            VRMessageBoxYesNoList(nullptr, text, items, CZQString("Go on?"), QPixmap(), true, title);
         });
-        VRMessageBoxYesNoList(nullptr, text, items, CZQString("Go on?"), QPixmap(), true, title);
         QCOMPARE(item, QString::fromUtf8("src/ev\\u{202E}il\\x0A.c"));
         QCOMPARE(message, shown);
         QCOMPARE(boxTitle, titleShown);
@@ -249,8 +256,7 @@ private slots:
         {
             B box(CZQString("Done."), nullptr, nullptr, B::MBOK);
             Seen seen;
-            AnswerNextBox(seen, press);
-            box.exec();
+            Answering(seen, press, [&] { box.exec(); });
             QCOMPARE(seen.cursor, Qt::ArrowCursor);
         }
         QVERIFY(QGuiApplication::overrideCursor());
@@ -273,9 +279,10 @@ private slots:
         QFETCH(bool, shown);
         QFETCH(QString, text);
         Seen seen;
-        AnswerNextBox(seen, QString());
-        QCOMPARE(int(VRMessageIfErrorBox(uint8_t(status), CZQString("Checking in: "), nullptr)), status);
-        QCoreApplication::processEvents();  // the timer fires here when nothing was shown
+        int got = -1;
+        Answering(seen, QString(),
+                  [&] { got = VRMessageIfErrorBox(uint8_t(status), CZQString("Checking in: "), nullptr); });
+        QCOMPARE(got, status);
         QCOMPARE(seen.shown, shown);
         if (!shown) return;
         QVERIFY2(seen.text.startsWith(QStringLiteral("Checking in: ")), qPrintable(seen.text));
@@ -286,17 +293,18 @@ private slots:
 
     void standardBoxTexts() {
         Seen plain;
-        AnswerNextBox(plain, QString());
-        VRMessageBox(CZQString("Saved."), nullptr, QMessageBox::Information, nullptr, CZQString("Tavrin MOX"));
+        Answering(plain, QString(), [] {
+            VRMessageBox(CZQString("Saved."), nullptr, QMessageBox::Information, nullptr,
+                         CZQString("Tavrin MOX"));
+        });
         QCOMPARE(plain.text, QStringLiteral("Saved.  "));
         QCOMPARE(plain.title, QStringLiteral(" Tavrin MOX"));
         Seen critical;
-        AnswerNextBox(critical, QString());
-        VRCriticalErrorMessageBox(CZQString("Disk full"), nullptr, nullptr);
+        Answering(critical, QString(),
+                  [] { VRCriticalErrorMessageBox(CZQString("Disk full"), nullptr, nullptr); });
         QCOMPARE(critical.text, QStringLiteral("Disk full"));
         Seen error;
-        AnswerNextBox(error, QString());
-        VRErrorMessageBox(1, nullptr, nullptr);
+        Answering(error, QString(), [] { VRErrorMessageBox(1, nullptr, nullptr); });
         QCOMPARE(error.text, QStringLiteral("Invalid repository  "));
     }
 
@@ -321,10 +329,12 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, defaultCaption);
         Seen seen;
-        AnswerNextBox(seen, press);
-        QCOMPARE(VRAskBox(CZQString("Keep the file?"), nullptr, QMessageBox::Question, "Keep", "Drop",
-                          captions == 3 ? "Later" : nullptr, CZQString("Tavrin MOX"), defaultButton, escape),
-                 result);
+        int got = -1;
+        Answering(seen, press, [&] {
+            got = VRAskBox(CZQString("Keep the file?"), nullptr, QMessageBox::Question, "Keep", "Drop",
+                           captions == 3 ? "Later" : nullptr, CZQString("Tavrin MOX"), defaultButton, escape);
+        });
+        QCOMPARE(got, result);
         QCOMPARE(seen.buttons.size(), captions);
         QCOMPARE(seen.defaultButton, defaultCaption);
         QCOMPARE(seen.text, QStringLiteral("Keep the file?  "));
@@ -345,8 +355,9 @@ private slots:
         QFETCH(QString, press);
         QFETCH(bool, result);
         Seen seen;
-        AnswerNextBox(seen, press);
-        QCOMPARE(VRMessageBoxYesNo(CZQString("Remove?"), nullptr, defaultYes), result);
+        bool got = !result;
+        Answering(seen, press, [&] { got = VRMessageBoxYesNo(CZQString("Remove?"), nullptr, defaultYes); });
+        QCOMPARE(got, result);
         QCOMPARE(seen.defaultButton, defaultYes ? QStringLiteral("&Yes") : QStringLiteral("&No"));
     }
 
@@ -366,8 +377,10 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, defaultCaption);
         Seen seen;
-        AnswerNextBox(seen, press);
-        QCOMPARE(VRMessageBoxYesNoCancel(CZQString("Save changes?"), nullptr, defaultButton), result);
+        int got = -1;
+        Answering(seen, press,
+                  [&] { got = VRMessageBoxYesNoCancel(CZQString("Save changes?"), nullptr, defaultButton); });
+        QCOMPARE(got, result);
         QCOMPARE(seen.buttons.size(), 3);
         QCOMPARE(seen.defaultButton, defaultCaption);
     }
@@ -385,18 +398,19 @@ private slots:
         for (int i = 0; i < items; ++i) list.AddStringToList(CZQString(i == 0 ? "a.c" : "<b>b.c</b>"));
         int rows = -1;
         QString item;
-        QTimer::singleShot(0, [&]() {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box) return;
+        bool got = !accept;
+        tmoxqtest::Driver({[&](QWidget* box) {
             auto* view = box->findChild<QListWidget*>();
             rows = view->count();
             if (rows > 1) item = view->item(1)->text();
             for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
                 if (button->text().remove(QLatin1Char('&')) == (accept ? "Yes" : "No")) button->click();
+            return true;
+        }}).Run([&] {
+            got = VRMessageBoxYesNoList(nullptr, CZQString("These files change:"), list, CZQString("Go on?"),
+                                        QPixmap(), true, CZQString("Tavrin MOX"));
         });
-        QCOMPARE(VRMessageBoxYesNoList(nullptr, CZQString("These files change:"), list, CZQString("Go on?"), QPixmap(),
-                                       true, CZQString("Tavrin MOX")),
-                 accept);
+        QCOMPARE(got, accept);
         QCOMPARE(rows, items);
         if (items > 1) QCOMPARE(item, QStringLiteral("<b>b.c</b>"));
     }

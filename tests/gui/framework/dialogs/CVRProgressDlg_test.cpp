@@ -170,13 +170,22 @@ private slots:
         const bool stayed = progress.isVisible();
         progress.SetValue(0);
         QString onTop;
-        QTimer::singleShot(200, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            onTop = modal ? QString::fromLatin1(modal->metaObject()->className()) : QString("nothing");
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(w)) box->accept();
+        // The box is answered 200 ms after it shows, once the dialog had
+        // time to come back over it.
+        tmoxqtest::Driver driver({[&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            auto acting = std::make_shared<tmoxqtest::ActingOn>(box);
+            QTimer::singleShot(200, box, [&onTop, box, acting] {
+                QWidget* top = QApplication::activeModalWidget();
+                onTop = top ? QString::fromLatin1(top->metaObject()->className()) : QString("nothing");
+                box->accept();
+            });
+            return true;
+        }});
+        driver.Run([&] {
+            VRMessageBox("Error getting file: Kept for the release.", &progress, QMessageBox::NoIcon);
         });
-        VRMessageBox("Error getting file: Kept for the release.", &progress, QMessageBox::NoIcon);
         QCOMPARE(onTop, QString("QMessageBox"));
         QVERIFY(stayed);
     }
@@ -216,7 +225,7 @@ private slots:
         progress.hide();
         progress.show();
         tmoxqtest::Driver driver({});
-        driver.SetBuriedBound(40);
+        driver.SetBound(200);
         driver.KeepFailures();
         driver.Run([&] {
             QEventLoop waiting;
@@ -306,19 +315,19 @@ private slots:
         dialog.show();
         int clicks = 0;
         bool waitCursorAtClick = true;
-        QTimer::singleShot(0, [&]() {
+        tmoxqtest::Driver driver({tmoxqtest::On<QProgressDialog>([&](QProgressDialog& shown) {
             ++clicks;
             waitCursorAtClick = QGuiApplication::overrideCursor() != nullptr;
-            QTest::mouseClick(ButtonOf(dialog), Qt::LeftButton);
-        });
+            QTest::mouseClick(ButtonOf(shown), Qt::LeftButton);
+        })});
         CMOXRequestGetFileResp* reply = nullptr;
-        uint8_t status;
-        {
+        uint8_t status = 0;
+        driver.Run([&] {
             // The wait cursor of the command that asked for the file.
             CVRChangeCursor wait(Qt::WaitCursor);
             status = comms.GetFile(CZQString("Demo"), CZQString("Demo/big.bin"), kEOLUnix, CZQString(),
                                    CZQString(target.c_str()), kFileDateCurrent, reply, &dialog);
-        }
+        });
         std::unique_ptr<CMOXRequestGetFileResp> owned(reply);
         QCOMPARE(clicks, 1);
         QVERIFY(!waitCursorAtClick);

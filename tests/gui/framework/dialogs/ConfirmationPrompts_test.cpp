@@ -1,4 +1,4 @@
-// The confirmation prompts, answered from a timer: the file listing prompt
+// The confirmation prompts, answered by the modal driver: the file listing prompt
 // (its texts, sorted list, Cancel as default) and the graphic option prompt
 // (first option selected, data and text of the choice, the "Always perform
 // this action" box never ticked by the prompt).
@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -16,17 +15,14 @@
 #include "gui/framework/dialogs/CMOXGraphicOptionPrompt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/framework/document/CMOXClientDoc.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
 // Runs the dialog; the answer comes from the event loop it starts.
 int Answer(QDialog& dialog, std::function<void()> answer) {
-    QTimer::singleShot(0, &dialog, [&dialog, answer]() {
-        QTRY_VERIFY(dialog.isVisible());
-        answer();
-    });
-    return dialog.exec();
+    return tmoxqtest::ExecWith(dialog, std::move(answer));
 }
 
 QStringList Rows(const QListWidget* list) {

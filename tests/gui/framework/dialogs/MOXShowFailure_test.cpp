@@ -10,6 +10,7 @@
 #include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "support/qt/MessageBoxes.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 class MOXShowFailureTest : public QObject {
@@ -104,15 +105,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&shown));
         QWidget hidden;
         QWidget* parentSeen = nullptr;
-        QTimer answer;
-        answer.setInterval(5);
-        QObject::connect(&answer, &QTimer::timeout, [&]() {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                parentSeen = box->parentWidget();
-                box->accept();
-            }
+        tmoxqtest::Driver answer({});
+        answer.Otherwise([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) return false;
+            parentSeen = box->parentWidget();
+            box->accept();
+            return true;
         });
-        answer.start();
+        answer.Start();
         MOXShowFailure(&hidden, CZQString("Error: "), CMOXResult::Of(kCmdStatusRecordLocked, "Locked."));
         QCOMPARE(parentSeen, &shown);
         MOXShowFailure(&shown, CZQString("Error: "), CMOXResult::Of(kCmdStatusRecordLocked, "Locked."));

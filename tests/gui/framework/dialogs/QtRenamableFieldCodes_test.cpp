@@ -35,6 +35,7 @@
 #include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "support/DevServer.h"
 #include "support/qt/ClientDocSupport.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -317,7 +318,7 @@ class TermCodeWidgetTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every text of the tree after the dialog ran (closed from a timer):
+    // Every text of the tree after the dialog ran (closed by the driver):
     // without a document nothing changes; a document without server options
     // gives the built-in names.
     void dialogTextsWhenItRuns_data() {
@@ -331,11 +332,12 @@ private slots:
         std::unique_ptr<CMOXClientDoc> doc = MakeDoc(DocMode(mode));
         TermDialog dialog(doc.get());
         bool shownCoded = false;
-        QTimer::singleShot(0, &dialog, [&] {
-            shownCoded = dialog.windowTitle() == dialog.checks.front().coded;
-            dialog.reject();
-        });
-        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QCOMPARE(tmoxqtest::ExecWith(dialog,
+                                     [&] {
+                                         shownCoded = dialog.windowTitle() == dialog.checks.front().coded;
+                                         dialog.reject();
+                                     }),
+                 int(QDialog::Rejected));
         QCOMPARE(shownCoded, mode == kNoDoc);
         for (const TermDialog::Check& check : dialog.checks) {
             const QString& expected =

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "gui/framework/dialogs/VRQtPrintUtils.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -170,11 +171,16 @@ private slots:
 
     void aCancelledPrintDialogPrintsNothing() {
         QTextDocument document("x");
-        QTimer::singleShot(0, []() {
-            QTRY_VERIFY(qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()));
-            qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject();
-        });
-        QVERIFY(!VRQt_PrintTextDocument(nullptr, &document, true));
+        tmoxqtest::Driver driver({[](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog) return false;
+            dialog->reject();
+            return true;
+        }});
+        bool printed = true;
+        driver.Run([&] { printed = VRQt_PrintTextDocument(nullptr, &document, true); });
+        QVERIFY(!printed);
+        QVERIFY(driver.Done());
     }
 
     void imageTiles_data() {

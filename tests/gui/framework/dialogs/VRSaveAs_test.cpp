@@ -1,8 +1,8 @@
-// Save As answered from a timer: the filters offered, the extension added,
-// the folder each owner starts in and remembers,
-// the overwrite questions for existing and read-only files (No asks again in
-// the same folder), lists shown in one-line fields, and the writing of a
-// report file through a temporary file renamed over the target.
+// Save As answered by the modal driver: the filters offered, the extension
+// added, the folder each owner starts in and remembers, the overwrite
+// questions for existing and read-only files (No asks again in the same
+// folder), lists shown in one-line fields, and the writing of a report file
+// through a temporary file renamed over the target.
 #include <QtTest>
 
 #include <QApplication>
@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <memory>
 #include <signal.h>
 #include <sys/resource.h>
@@ -27,53 +26,52 @@
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CVRMDIWindow.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
 
-// One answer to the next modal window: a file (with the filter to select) for
-// a file dialog, or a button caption for a question.
-struct Answer {
-    QString file;
-    QString filter;
-    QString button;
-};
-
-// Answers the modal windows in turn and records what they showed.
-struct Script {
-    QList<Answer> answers;
+// What the windows of a Save As showed: the filters and start folder of each
+// file dialog, and each question as it stands.
+struct Shown {
     QStringList filtersOffered;
     QStringList startFolders;
     QStringList questions;
-
-    void Run() {
-        QTimer::singleShot(10, [this]() { Step(); });
-    }
-    void Step() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || answers.isEmpty()) {
-            if (!answers.isEmpty()) Run();
-            return;
-        }
-        const Answer answer = answers.takeFirst();
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            filtersOffered = files->nameFilters();
-            startFolders << files->directory().absolutePath();
-            if (answer.file.isEmpty()) {
-                files->reject();
-            } else {
-                files->selectNameFilter(answer.filter);
-                files->selectFile(answer.file);
-                QMetaObject::invokeMethod(files, "accept");
-            }
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            questions << box->text();
-            for (QAbstractButton* button : box->buttons())
-                if (button->text() == answer.button) button->click();
-        }
-        if (!answers.isEmpty()) Run();
-    }
 };
+
+// A step on a file dialog that notes what it offers (once per dialog, not
+// again when the driver answers it again) and chooses file with filter (an
+// empty file cancels).
+tmoxqtest::Step Choose(const QString& file, const QString& filter, Shown& shown) {
+    const tmoxqtest::Step choose =
+        file.isEmpty() ? tmoxqtest::ChooseFile(QString()) : tmoxqtest::ChooseFileWithFilter(file, filter);
+    auto noted = std::make_shared<QPointer<QFileDialog>>();
+    return [choose, noted, &shown](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        if (!files) return false;
+        if (noted->data() != files) {
+            *noted = files;
+            shown.filtersOffered = files->nameFilters();
+            shown.startFolders << files->directory().absolutePath();
+        }
+        return choose(modal);
+    };
+}
+
+// A step on a question that notes its text and clicks button.
+tmoxqtest::Step Reply(const QString& button, Shown& shown) {
+    const tmoxqtest::Step answer = tmoxqtest::Answer(button);
+    auto noted = std::make_shared<QPointer<QMessageBox>>();
+    return [answer, noted, &shown](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return false;
+        if (noted->data() != box) {
+            *noted = box;
+            shown.questions << box->text();
+        }
+        return answer(modal);
+    };
+}
 
 const QString kTab = QStringLiteral("Tab Delimited (*.txt)");
 
@@ -94,15 +92,17 @@ private slots:
         QFETCH(QString, chosen);
         QTemporaryDir dir;
         CMOXDialog dialog(nullptr);
-        Script script;
-        script.answers = {{dir.filePath(name), kTab, QString()}};
-        script.Run();
+        Shown shown;
+        tmoxqtest::Driver driver({Choose(dir.filePath(name), kTab, shown)});
         CZQString path;
         int format = 0;
-        QVERIFY(dialog.OnSaveAs(path, kOutputTabDelimited | kOutputCommaSeparated, &format));
+        bool chosenOne = false;
+        driver.Run(
+            [&] { chosenOne = dialog.OnSaveAs(path, kOutputTabDelimited | kOutputCommaSeparated, &format); });
+        QVERIFY(chosenOne);
         QCOMPARE(ToQString(path), dir.filePath(chosen));
         QCOMPARE(format, int(kOutputTabDelimited));
-        QCOMPARE(script.filtersOffered, QStringList({kTab, QStringLiteral("Comma Separated (*.csv)")}));
+        QCOMPARE(shown.filtersOffered, QStringList({kTab, QStringLiteral("Comma Separated (*.csv)")}));
     }
 
     // The file's state is a column: the user's file is left alone unless the
@@ -129,18 +129,22 @@ private slots:
         }
         if (readOnly) QVERIFY(::chmod(QFile::encodeName(existing).constData(), 0444) == 0);
         CMOXDialog dialog(nullptr);
-        Script script;
-        script.answers = {{existing, kTab, QString()}, {QString(), QString(), reply}, {QString(), QString(), QString()}};
-        script.Run();
+        Shown shown;
+        // No asks again: the second file dialog is cancelled.
+        tmoxqtest::Driver driver(
+            {Choose(existing, kTab, shown), Reply(reply, shown), Choose(QString(), QString(), shown)});
         CZQString path("unchanged");
-        QCOMPARE(dialog.OnSaveAs(path, kOutputTabDelimited), chosen);
+        bool answered = !chosen;
+        driver.Run([&] { answered = dialog.OnSaveAs(path, kOutputTabDelimited); });
+        QCOMPARE(answered, chosen);
         QCOMPARE(ToQString(path), chosen ? existing : QStringLiteral("unchanged"));
-        QCOMPARE(script.questions.size(), 1);
-        QCOMPARE(script.questions.first(),
-                 existing + (readOnly ? QStringLiteral(" is read only.\nDo you want to overwrite it?")
-                                      : QStringLiteral(" already exists.\nDo you want to overwrite it?")) +
+        QCOMPARE(shown.questions.size(), 1);
+        QCOMPARE(shown.questions.first(),
+                 existing +
+                     (readOnly ? QStringLiteral(" is read only.\nDo you want to overwrite it?")
+                               : QStringLiteral(" already exists.\nDo you want to overwrite it?")) +
                      QStringLiteral("  "));
-        if (!chosen) QCOMPARE(script.startFolders.last(), dir.path());  // asked again in the same folder
+        if (!chosen) QCOMPARE(shown.startFolders.last(), dir.path());  // asked again in the same folder
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(existing).constData(), &st), 0);
         QCOMPARE(bool(st.st_mode & S_IWUSR), !readOnly || chosen);
@@ -177,20 +181,23 @@ private slots:
         const QList<int> kinds{CMOXBrowsePathMgr::kBranchMaintSaveAs, CMOXBrowsePathMgr::kRepoDiffSaveAs,
                                CMOXBrowsePathMgr::kUnusedBrowser};
         for (int k : kinds) doc.GetBrowsePathMgr().SetPathForBrowse(k, remembered.path());
-        Script script;
-        script.answers = {{chosen.filePath(QStringLiteral("list.txt")), kTab, QString()}};
-        script.Run();
+        Shown shown;
+        tmoxqtest::Driver driver({Choose(chosen.filePath(QStringLiteral("list.txt")), kTab, shown)});
         CZQString path;
-        if (window) {
-            CVRMDIWindow owner(nullptr, &doc, MOXDialogType(type));
-            QVERIFY(owner.OnSaveAs(path, kOutputTabDelimited));
-        } else {
-            CMOXDialog owner(&doc, MOXDialogType(type), nullptr);
-            QVERIFY(owner.OnSaveAs(path, kOutputTabDelimited));
-        }
+        bool saved = false;
+        driver.Run([&] {
+            if (window) {
+                CVRMDIWindow owner(nullptr, &doc, MOXDialogType(type));
+                saved = owner.OnSaveAs(path, kOutputTabDelimited);
+            } else {
+                CMOXDialog owner(&doc, MOXDialogType(type), nullptr);
+                saved = owner.OnSaveAs(path, kOutputTabDelimited);
+            }
+        });
+        QVERIFY(saved);
         QCOMPARE(ToQString(path), chosen.filePath(QStringLiteral("list.txt")));
-        QCOMPARE(script.startFolders.size(), 1);
-        QCOMPARE(script.startFolders.first() == remembered.path(), kind != 0);
+        QCOMPARE(shown.startFolders.size(), 1);
+        QCOMPARE(shown.startFolders.first() == remembered.path(), kind != 0);
         for (int k : kinds)
             QCOMPARE(doc.GetBrowsePathMgr().GetPathForBrowse(k), k == kind ? chosen.path() : remembered.path());
     }
@@ -266,20 +273,9 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
         };
         auto entries = [&]() { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); };
-        int boxes = 0;
-        auto closeBoxes = [&]() {
-            QTimer* timer = new QTimer;
-            timer->setInterval(5);
-            QObject::connect(timer, &QTimer::timeout, [&boxes]() {
-                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                    ++boxes;
-                    box->reject();
-                }
-            });
-            timer->start();
-            return std::unique_ptr<QTimer>(timer);
-        };
-        const auto boxCloser = closeBoxes();
+        tmoxqtest::Driver boxCloser({});
+        boxCloser.Start();
+        const auto boxes = [&]() { return boxCloser.Messages().size(); };
 
         const QString fresh = folder + "/new.csv";
         QVERIFY(VRSaveReportFile(nullptr, CZQStringFromQString(fresh), report));
@@ -313,10 +309,10 @@ private slots:
         QVERIFY(!cut);
         QCOMPARE(read(old), QByteArray("name,version\nmain.c,3\n"));
         QCOMPARE(entries(), (QStringList{"new.csv", "old.csv"}));
-        QCOMPARE(boxes, 1);
+        QCOMPARE(boxes(), 1);
 
         QVERIFY(!VRSaveReportFile(nullptr, CZQStringFromQString(folder + "/missing/report.csv"), report));
-        QCOMPARE(boxes, 2);
+        QCOMPARE(boxes(), 2);
         QCOMPARE(entries(), (QStringList{"new.csv", "old.csv"}));
     }
 };

@@ -22,6 +22,7 @@
 #include "platform/qt/QtDesktopHandler.h"
 #include "support/DevServer.h"
 #include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -35,15 +36,15 @@ const QString kLaunchFailed = QStringLiteral(
 // Title and text of the next modal message box, closed at once.
 struct NextMessage {
     QString title, text;
-    NextMessage() {
-        QTimer::singleShot(0, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            title = box->windowTitle();
-            text = box->text();
-            box->reject();
-        });
-    }
+    tmoxqtest::Driver driver{{[this](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) return false;
+        title = box->windowTitle();
+        text = box->text();
+        box->reject();
+        return true;
+    }}};
+    NextMessage() { driver.Start(); }
 };
 
 }  // namespace
@@ -147,18 +148,21 @@ private slots:
     void printingToAPdfFile() {
         CMOXClientDoc doc;
         QWidget parent;
-        bool dialogShown = false;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) dialogShown = true;
-        });
-        watch.start(5);
-        QVERIFY(!doc.PrintStringAsPlainText(nullptr, CZQString("text")));
-        QVERIFY(!doc.PrintStringAsPlainText(&parent, CZQString()));
-        QVERIFY(!doc.PrintStringAsHTML(&parent, CZQString()));
-        QTest::qWait(30);
-        QVERIFY(!dialogShown);
-        watch.stop();
+        QStringList shown;
+        {
+            tmoxqtest::Driver watch({});
+            watch.Otherwise([&](QWidget* modal) {
+                shown << QString::fromLatin1(modal->metaObject()->className());
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+                return true;
+            });
+            watch.Start();
+            QVERIFY(!doc.PrintStringAsPlainText(nullptr, CZQString("text")));
+            QVERIFY(!doc.PrintStringAsPlainText(&parent, CZQString()));
+            QVERIFY(!doc.PrintStringAsHTML(&parent, CZQString()));
+            QTest::qWait(30);
+        }
+        QCOMPARE(shown, QStringList());
 
         QTemporaryDir folder;
         const struct {
@@ -166,16 +170,17 @@ private slots:
             const char* text;
         } rows[] = {{false, "line one\nline <two> & three\n"}, {true, "<h1>Report</h1><p>a &amp; b</p>"}};
         for (const auto& row : rows) {
-            const QString pdf = folder.filePath(row.html ? QStringLiteral("html.pdf") : QStringLiteral("plain.pdf"));
-            QTimer::singleShot(0, [&] {
-                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-                if (!dialog) return;
-                dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-                dialog->printer()->setOutputFileName(pdf);
-                dialog->done(QDialog::Accepted);
-            });
+            const QString pdf =
+                folder.filePath(row.html ? QStringLiteral("html.pdf") : QStringLiteral("plain.pdf"));
             const CZQString text(row.text);
-            QVERIFY(row.html ? doc.PrintStringAsHTML(&parent, text) : doc.PrintStringAsPlainText(&parent, text));
+            tmoxqtest::Driver driver({tmoxqtest::PrintToPdf(pdf)});
+            bool printed = false;
+            driver.Run([&] {
+                printed = row.html ? doc.PrintStringAsHTML(&parent, text)
+                                   : doc.PrintStringAsPlainText(&parent, text);
+            });
+            QVERIFY(printed);
+            QVERIFY(driver.Done());
             QFile file(pdf);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(file.read(5) == "%PDF-");
@@ -185,22 +190,30 @@ private slots:
     void aboutBoxOnlyWithItsPicture() {
         MOXUnloadAllResources();
         QVERIFY(!CMOXAboutBox::HasSplashPicture());
-        bool shown = false;
-        QTimer::singleShot(0, [&] { shown = QApplication::activeModalWidget() != nullptr; });
         CMOXClientDoc doc;
-        doc.ShowMOXAboutBox(nullptr);
-        QTest::qWait(10);
-        QVERIFY(!shown);
+        QStringList shown;
+        {
+            tmoxqtest::Driver watch({});
+            watch.Otherwise([&](QWidget* modal) {
+                shown << modal->windowTitle();
+                modal->close();
+                return true;
+            });
+            watch.Run([&] {
+                doc.ShowMOXAboutBox(nullptr);
+                QTest::qWait(10);
+            });
+        }
+        QCOMPARE(shown, QStringList());
 
         QVERIFY(MOXLoadAllResources());
         QVERIFY(CMOXAboutBox::HasSplashPicture());
         QString title;
-        QTimer::singleShot(0, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (box) title = box->windowTitle();
-            if (box) box->close();
-        });
-        doc.ShowMOXAboutBox(nullptr);
+        tmoxqtest::Driver({[&](QWidget* box) {
+            title = box->windowTitle();
+            box->close();
+            return true;
+        }}).Run([&] { doc.ShowMOXAboutBox(nullptr); });
         QCOMPARE(title, QStringLiteral("About Tavrin MOX"));
     }
 
@@ -213,13 +226,11 @@ private slots:
         doc.Comms()->SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "pw", "tests", false,
                                              false, false);
         QStringList texts;
-        QTimer::singleShot(0, [&] {
-            QWidget* box = QApplication::activeModalWidget();
-            if (!box) return;
+        tmoxqtest::Driver({[&](QWidget* box) {
             for (QLabel* label : box->findChildren<QLabel*>()) texts << label->text();
             box->close();
-        });
-        doc.ShowMOXAboutBox(nullptr);
+            return true;
+        }}).Run([&] { doc.ShowMOXAboutBox(nullptr); });
         QVERIFY(texts.contains(QStringLiteral("Server")));
         QVERIFY(texts.contains(QStringLiteral("Tavrin MOX development server")));
     }

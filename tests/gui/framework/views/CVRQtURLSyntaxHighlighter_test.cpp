@@ -15,6 +15,7 @@
 #include "gui/framework/views/CMOXQTextEdit.h"
 #include "gui/framework/views/CVRQtURLSyntaxHighlighter.h"
 #include "support/qt/DesktopHandlerStandIn.h"
+#include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -272,14 +273,15 @@ private slots:
         CMOXClientDoc document;
         QString title;
         QString text;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            title = box->windowTitle();
-            text = box->text();
-            box->reject();
-        });
-        QVERIFY(!document.OpenBrowserToAddress(CZQString("nosuchscheme://nowhere"), nullptr));
+        tmoxqtest::Driver driver({tmoxqtest::On<QMessageBox>([&](QMessageBox& box) {
+            title = box.windowTitle();
+            text = box.text();
+            box.reject();
+        })});
+        bool opened = true;
+        driver.Run(
+            [&] { opened = document.OpenBrowserToAddress(CZQString("nosuchscheme://nowhere"), nullptr); });
+        QVERIFY(!opened);
         QCOMPARE(title, QStringLiteral("Unable to Launch Browser"));
         QCOMPARE(text, QStringLiteral("Unable to launch the browser. Please make sure your browser is configured and "
                                       "working properly."));
