@@ -1,10 +1,13 @@
 // Reads arbitrary bytes as a settings file, writes the pairs back and reads
-// them again: every pair must survive the round trip unchanged.
+// them again: every pair must survive the round trip unchanged, and a file
+// is refused for a line longer than the bound exactly when it has one, and
+// then gives none (fuzz_settings.options lets inputs reach past it).
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "fuzz/FuzzTempFolder.h"
@@ -30,6 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CZQRegistry first(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, in.c_str());
     first.Init();
+    // A file with a line past the bound (its bytes less carriage returns)
+    // is refused as such and not read at all; one without is never refused
+    // for it.
+    size_t lineBytes = 0;
+    bool lineTooLong = false;
+    for (size_t i = 0; i < size && !lineTooLong; ++i) {
+        if (data[i] == '\n')
+            lineBytes = 0;
+        else if (data[i] != '\r' && ++lineBytes > CZQRegistryInd::kMaxLineBytes)
+            lineTooLong = true;
+    }
+    Check((std::strstr(first.GetErrorText().GetSafeStringPtr(), "a line is longer than") != nullptr) == lineTooLong);
+    if (lineTooLong) Check(first.GetCache().GetCount() == 0);
     CZQRegistry copy(CZQRegistryInd::kDialogLayouts, CZQRegistryInd::kLocationSystem, out.c_str());
     copy.InitRegState();
     unlink(out.c_str());
