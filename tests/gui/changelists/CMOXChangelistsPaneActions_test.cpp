@@ -222,7 +222,7 @@ private slots:
              })});
         const QStringList seen = driver.Run([&] {
             dialog.show();
-            QTimer::singleShot(0, &dialog, [&] { dialog.m_buttonOk->click(); });
+            tmoxqtest::ActFromTheEventLoop(&dialog, [&] { dialog.m_buttonOk->click(); });
             dialog.exec();
         });
         QVERIFY2(seen.isEmpty(), qPrintable(seen.join("|")));

@@ -534,7 +534,7 @@ private slots:
                                                                           "Tab Delimited (*.txt)")};
         if (target == "mine" || target == "readonly") steps.push_back(tmoxqtest::Answer("&Yes"));
         QStringList boxes;
-        QTimer::singleShot(0, &dialog, [&] {
+        tmoxqtest::ExecWith(dialog, [&] {
             // A file size limit below the report's length: the write stops short.
             struct rlimit before {};
             ::getrlimit(RLIMIT_FSIZE, &before);
@@ -550,7 +550,6 @@ private slots:
             ::signal(SIGXFSZ, handler);
             dialog.reject();
         });
-        dialog.exec();
         // The replace question aside, the failure's box alone.
         const QStringList failures = boxes.filter(QRegularExpression("^(Unable|An error)"));
         QCOMPARE(failures, shown.isEmpty() ? QStringList{} : QStringList{shown});

@@ -490,15 +490,14 @@ private slots:
             }
             std::deque<tmoxqtest::Step> steps;
             if (*round.answer) steps.push_back(Answer(round.answer));
-            int result = -1;
-            Driver driver(std::move(steps));
-            const QStringList shown = driver.Run([&] {
-                QTimer::singleShot(0, &dialog, [&] {
+            QStringList shown;
+            const int result = tmoxqtest::ExecWith(
+                dialog,
+                [&] {
                     dialog.m_buttonOK->click();
                     if (dialog.isVisible()) dialog.reject();
-                });
-                result = dialog.exec();
-            });
+                },
+                std::move(steps), &shown);
             QCOMPARE(shown.size(), round.shown.size());
             for (int i = 0; i < shown.size(); ++i)
                 QVERIFY2(shown[i].startsWith(round.shown[i]), qPrintable(fix + ": " + shown[i]));
