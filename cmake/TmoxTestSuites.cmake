@@ -14,6 +14,8 @@
 #   tmox_add_test_suites(<target> [KIND gtest|qtest] [WORKING_DIRECTORY dir]
 #                        [ENVIRONMENT var=value...] [ENVIRONMENT_MODIFICATION var=op:value...]
 #                        [TIMEOUT seconds] [DISCOVERY_TIMEOUT seconds])
+#
+# Each test's limit is TIMEOUT, else the program's in cmake/TmoxTestTimeouts.cmake.
 
 set(TMOX_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TmoxTestSuitesList.cmake")
 
@@ -27,7 +29,7 @@ function(tmox_add_test_suites target)
     set(arg_WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   endif()
   if(NOT arg_TIMEOUT)
-    set(arg_TIMEOUT 600)
+    tmox_test_timeout(${target} arg_TIMEOUT)
   endif()
   if(NOT arg_DISCOVERY_TIMEOUT)
     set(arg_DISCOVERY_TIMEOUT 60)

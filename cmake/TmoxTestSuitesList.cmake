@@ -76,10 +76,11 @@ function(tmox_write_test_suites)
 endfunction()
 
 macro(tmox_include_test_suites)
-  cmake_parse_arguments(_tmox_suites "" "PROGRAM;PREFIX;LIST_FILE" "" ${ARGN})
+  cmake_parse_arguments(_tmox_suites "" "PROGRAM;PREFIX;LIST_FILE;TIMEOUT" "" ${ARGN})
   if(NOT EXISTS "${_tmox_suites_PROGRAM}")
     # Not built: a test that fails and says so, rather than no tests at all.
     add_test("${_tmox_suites_PREFIX}listing" "${_tmox_suites_PROGRAM}" --list)
+    set_tests_properties("${_tmox_suites_PREFIX}listing" PROPERTIES TIMEOUT ${_tmox_suites_TIMEOUT})
   else()
     # The list is redone when the program, this script or the include file
     # (which holds the settings) is newer than it.

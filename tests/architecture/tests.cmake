@@ -6,6 +6,8 @@ add_executable(tmox-check-layers "${CMAKE_CURRENT_LIST_DIR}/check_layers.cpp"
                                  "${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cpp")
 target_include_directories(tmox-check-layers PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}")
 add_test(NAME layers:source-tree COMMAND tmox-check-layers "${CMAKE_SOURCE_DIR}")
+# 131 s at its longest, on a loaded machine.
+set_tests_properties(layers:source-tree PROPERTIES TIMEOUT ${TMOX_TEST_TIMEOUT_MOST})
 
 # The dialog and window classes that nothing of the product constructs: only
 # those on the program's list, which only shrinks.

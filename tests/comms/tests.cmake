@@ -10,6 +10,6 @@ if(TMOX_LOCAL_FAULTS)
   set(TMOX_COMMS_CHECKIN_FAULT_DIR "${CMAKE_BINARY_DIR}/test-output/comms-checkin-place-fault")
   add_test(NAME ${TMOX_TEST_TARGET}:CheckinRunPlaceFault:armed
            COMMAND ${TMOX_TEST_TARGET} --gtest_filter=CheckinRunPlaceFault.* WORKING_DIRECTORY "${CMAKE_BINARY_DIR}")
-  set_tests_properties(${TMOX_TEST_TARGET}:CheckinRunPlaceFault:armed PROPERTIES TIMEOUT 300
+  set_tests_properties(${TMOX_TEST_TARGET}:CheckinRunPlaceFault:armed PROPERTIES
     ENVIRONMENT "TMOX_SOURCE_DIR=${CMAKE_SOURCE_DIR};TMOX_TEST_LOCAL_FAULT=place:EACCES:0:${TMOX_COMMS_CHECKIN_FAULT_DIR}")
 endif()

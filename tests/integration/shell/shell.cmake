@@ -10,7 +10,7 @@ if(TARGET TavrinMOXSCCI AND TARGET tmox-devserver)
                    "$<TARGET_FILE:integration_driver_host>" "$<TARGET_FILE:tmox-devserver>"
                    "${CMAKE_SOURCE_DIR}/tests/integration/shell/shell.script")
   # As for the other C hosts: the library takes Qt with it, so leaks are not read.
-  set_tests_properties(integration_shell:host PROPERTIES TIMEOUT 300
+  set_tests_properties(integration_shell:host PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::detect_leaks=0")
 endif()
