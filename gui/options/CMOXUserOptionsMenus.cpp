@@ -45,9 +45,8 @@ const int32_t kRepositoryDefault[] = {4, 6, 5, 26, 7, 0, 11, 12, 0, 13, 14, 15, 
 const int32_t kFileAvailable[] = {1, 2, 23, 27, 7, 8, 9, 20, 29, 30, 31, 32, 0};
 const int32_t kFileDefault[] = {3, 5, 4, 26, 6, 12, 0, 10, 25, 11, 22, 28, 0, 13, 14, 15, 16, 24, 21, 0, 17, 0, 18, 19};
 
-// A menu list equal to its reference, or to its default, is stored empty
-// (the default). The repository and file references are older menus than
-// their defaults.
+// A menu list equal to its reference is stored empty (the default). The
+// repository and file references are older menus than their defaults.
 const int32_t kBranchReference[] = {5, 6, 0, 7, 8, 0, 9, 10, 11, 12, 19, 0, 14, 0, 16};
 const int32_t kRepositoryReference[] = {4,  5,  6,  7,  8,  9,  10, 11, 12, 0,  13, 0, 14,
                                         15, 16, 17, 18, 24, 0,  19, 20, 0,  23, 21, 22};
@@ -370,14 +369,10 @@ void CMOXUserOptionsDlg::BuildContextMenuConfig(int menu) {
         if (asReference && item <= t.lastItem) asReference = t.reference[row] == item;
         layout.InsertItemsAt(1, layout.GetCount() + 1, &item);
     }
-    // A menu left at its shipped default is stored as the default too, so
-    // that OK without edits keeps an empty layout empty.
-    bool asDefault = static_cast<size_t>(count) == t.defaultCount;
-    for (int row = 0; asDefault && row < count; ++row) {
-        const QListWidgetItem* entry = p.current->item(row);
-        asDefault = HasItemNumber(entry) && ItemNumber(entry) == t.defaults[row];
-    }
-    if (asReference || asDefault) layout.Clear();
+    // A menu equal to the reference layout is stored as the default. The
+    // repository and file list defaults differ from their references, so
+    // those menus left at their defaults are stored as their numbers.
+    if (asReference) layout.Clear();
 }
 
 void CMOXUserOptionsDlg::BuildBranchContextMenuConfig() { BuildContextMenuConfig(kBranch); }

@@ -171,8 +171,8 @@ private slots:
 
     // The menu pages show the main window's command texts; a moved entry
     // reaches the settings file as the menu's numbers, OK without edits
-    // leaves the default menus stored empty, and the window keeps the
-    // layout it will build its menus from.
+    // leaves only the menu at its reference layout stored empty, and the
+    // window keeps the layout it will build its menus from.
     void contextMenuLayoutReachesTheSettingsFile() {
         mainwintest::SaveServer(4900, "demo", "demo");
         CMOXDocWindow window;
@@ -186,9 +186,12 @@ private slots:
                  qPrintable(texts.join("|")));
         QVERIFY(texts.contains("Branch Attributes") && texts.contains("Info") && texts.contains("Open Local File"));
         QVERIFY(texts.contains("<separator>"));
-        for (const char* key : {"ContextMenuDefaultItems_Branch", "ContextMenuDefaultItems_Repository",
-                                "ContextMenuDefaultItems_File"})
-            QVERIFY2(Setting(key).isEmpty(), key);
+        // OK without edits: the branch menu, at its reference layout, stays
+        // the default; the repository and file list defaults are not their
+        // reference layouts and are stored as their numbers.
+        QVERIFY(Setting("ContextMenuDefaultItems_Branch").isEmpty());
+        QCOMPARE(Setting("ContextMenuDefaultItems_File"),
+                 QString("3;5;4;26;6;12;0;10;25;11;22;28;0;13;14;15;16;24;21;0;17;0;18;19;"));
 
         RunOptions(window.GetActions().actionUserOptions->m_pMenuAction, [](CMOXUserOptionsDlg& d) {
             d.ShowCategory("Branch Menu");
@@ -196,7 +199,8 @@ private slots:
             d.m_buttonBranchMenuTop->click();
         });
         QCOMPARE(Setting("ContextMenuDefaultItems_Branch"), QString("16;5;6;0;7;8;0;9;10;11;12;19;0;14;0;"));
-        QVERIFY(Setting("ContextMenuDefaultItems_Repository").isEmpty());
+        QCOMPARE(Setting("ContextMenuDefaultItems_Repository"),
+                 QString("4;6;5;26;7;0;11;12;0;13;14;15;16;18;24;0;19;20;0;22;"));
         QCOMPARE(window.GetUserOptions().GetContextMenuItems()->GetBranchItems().GetCount(), 15u);
     }
 

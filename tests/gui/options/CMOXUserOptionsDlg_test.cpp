@@ -656,8 +656,8 @@ private slots:
         QCOMPARE(Layout(target.GetContextMenuItems()->GetBranchItems()), (QList<int>{5, 0, 21, 6}));
     }
 
-    // OK builds each menu back: the default and the reference layout are
-    // stored empty, a menu without a command is refused on its page.
+    // OK builds each menu back: the reference layout is stored empty, a
+    // menu without a command is refused on its page.
     void menuLayoutsAtOK_data() {
         QTest::addColumn<int>("menu");  // 0 branch, 1 repository, 2 file list
         QTest::addColumn<QString>("edit");
@@ -672,7 +672,13 @@ private slots:
         for (int menu = 0; menu < 3; ++menu) {
             const QByteArray name = menu == 0 ? "branch" : menu == 1 ? "repository" : "file list";
             const QString refusal = menu == 0 ? branch : menu == 1 ? repo : file;
-            QTest::newRow(name + ": unchanged") << menu << "" << QList<int>{} << "";
+            // The branch default is its reference layout; the other two are not.
+            const QList<int> unchanged = menu == 0 ? QList<int>{}
+                                         : menu == 1
+                                             ? QList<int>{4, 6, 5, 26, 7, 0, 11, 12, 0, 13, 14, 15, 16, 18, 24, 0, 19, 20, 0, 22}
+                                             : QList<int>{3, 5, 4, 26, 6, 12, 0, 10, 25, 11, 22, 28,
+                                                          0, 13, 14, 15, 16, 24, 21, 0, 17, 0, 18, 19};
+            QTest::newRow(name + ": unchanged") << menu << "" << unchanged << "";
             QTest::newRow(name + ": emptied") << menu << "empty" << QList<int>{} << refusal;
             QTest::newRow(name + ": separators only") << menu << "separators" << QList<int>{0, 0} << refusal;
         }
