@@ -146,6 +146,8 @@ void CZazoSelectChangelistDlg::slotUpdateEnables() {
         if (tree->topLevelItem(i)->isSelected()) ++selected;
     if (m_okButton) m_okButton->setEnabled(selected >= 1);
     if (m_pane && m_pane->m_buttonDetails) m_pane->m_buttonDetails->setEnabled(selected == 1);
+    // The pane's own command too: its menu and shortcut reach it.
+    if (m_pane) m_pane->EnableDetailsAction(selected == 1);
 }
 
 bool CZazoSelectChangelistDlg::AreSelectedChangelistsCommitted() const {

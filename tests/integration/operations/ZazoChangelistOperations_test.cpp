@@ -1,5 +1,6 @@
 // The changelist and issue-link operations, driven as a host adapter drives
 // them, against the development server.
+#include <QAction>
 #include <QComboBox>
 #include <QMap>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "comms/CMOXComms.h"
 #include "foundation/records/CAdvDynamicArray.h"
 #include "foundation/text/StringUtils.h"
+#include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
@@ -663,6 +665,38 @@ private slots:
         QVERIFY(dialog.AreSelectedChangelistsCommitted());
         QVERIFY(!dialog.GetOKButton()->isEnabled());
         QCOMPARE(dialog.GetPane()->m_buttonClose->text(), QStringLiteral("Cancel"));
+    }
+
+    // OK wants a changelist row; details, the button and the pane's command
+    // alike, exactly one. An action row alone is no changelist.
+    void chooserEnablesBySelection_data() {
+        QTest::addColumn<QList<int>>("changelistRows");
+        QTest::addColumn<bool>("actionRow");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("details");
+        QTest::newRow("none") << QList<int>{} << false << false << false;
+        QTest::newRow("one changelist") << QList<int>{0} << false << true << true;
+        QTest::newRow("two changelists") << QList<int>{0, 1} << false << true << false;
+        QTest::newRow("an action row alone") << QList<int>{} << true << false << false;
+    }
+    void chooserEnablesBySelection() {
+        QFETCH(QList<int>, changelistRows);
+        QFETCH(bool, actionRow);
+        QFETCH(bool, ok);
+        QFETCH(bool, details);
+        CMOXZQDatabaseConfiguration connection;
+        CZQStringList ids, names, branches;
+        CZazoSelectChangelistDlg dialog(nullptr, nullptr, connection, kDefect, CZQString("Defect"), 101, 1,
+                                        ids, names, branches, CZQString());
+        CMOXTreeWidget* tree = dialog.GetPane()->GetTreeWidget();
+        auto* first = new QTreeWidgetItem(tree, QStringList{"Work"});
+        new QTreeWidgetItem(tree, QStringList{"Other"});
+        auto* action = new QTreeWidgetItem(first, QStringList{"a.txt"});
+        for (int row : changelistRows) tree->topLevelItem(row)->setSelected(true);
+        if (actionRow) action->setSelected(true);
+        QCOMPARE(dialog.GetOKButton()->isEnabled(), ok);
+        QCOMPARE(dialog.GetPane()->m_buttonDetails->isEnabled(), details);
+        QCOMPARE(dialog.GetPane()->GetActions()->actionCLDetails->isEnabled(), details);
     }
 
     // A tracker server that cannot be reached leaves the project unknown;
