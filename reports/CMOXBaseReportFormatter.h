@@ -106,6 +106,9 @@ public:
     // One chart data point, "[count,\"label\"]", the label escaped for the
     // document and for the script string it stands in.
     static CZQString ChartDataPoint(uint32_t count, const CZQString& label);
+    // A group's caption as its chart label: up to its last "(" (all of it
+    // without one), so that a caption that carries its item count loses it.
+    static CZQString BeforeLastParenthesis(const CZQString& caption);
     // The chart container with its toolbar and drill-down navigation, and the
     // opening of the chart script over dataPoints (points joined by ","):
     // the script element and the DIVs wrap and content-wrap stay open. With

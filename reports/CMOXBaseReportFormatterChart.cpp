@@ -341,6 +341,12 @@ void CMOXBaseReportFormatter::AppendGroupingGraphReportJavascriptFunctions(CZQSt
     AppendLines(text, sep, {" </script>"});
 }
 
+CZQString CMOXBaseReportFormatter::BeforeLastParenthesis(const CZQString& caption) {
+    const std::string text = Std(caption);
+    const size_t at = text.rfind('(');
+    return at == std::string::npos ? caption : CZQString(text.substr(0, at).c_str());
+}
+
 CZQString CMOXBaseReportFormatter::ChartDataPoint(uint32_t count, const CZQString& label) {
     const std::string point = "[" + std::to_string(count) + ",\"" + ScriptText(label) + "\"]";
     return CZQString(point.c_str());

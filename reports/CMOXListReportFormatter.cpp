@@ -25,13 +25,6 @@ const char* const kNotSet = "<not set>";
 
 std::string Std(const CZQString& s) { return std::string(s.GetSafeStringPtr(), s.GetLength()); }
 
-// The label up to its last "(" (all of it without one).
-CZQString BeforeLastParenthesis(const CZQString& label) {
-    const std::string text = Std(label);
-    const size_t at = text.rfind('(');
-    return at == std::string::npos ? label : CZQString(text.substr(0, at).c_str());
-}
-
 CZQString WithCount(const CZQString& label, uint32_t count) {
     CZQString out = label;
     out.Append(" (");
@@ -250,7 +243,7 @@ struct CMOXListReportFormatter::Grouping {
     void CloseSecondary(bool withPrimary) {
         CZQString& label = rows[secondaryHeader].text;
         label = WithCount(label, secondaryCount);
-        drillDown.Append(Base::ChartDataPoint(secondaryCount, BeforeLastParenthesis(label)));
+        drillDown.Append(Base::ChartDataPoint(secondaryCount, Base::BeforeLastParenthesis(label)));
         if (!withPrimary) return drillDown.Append(",");
         drillDowns.push_back(drillDown);
         drillDown = CZQString();
@@ -261,7 +254,7 @@ struct CMOXListReportFormatter::Grouping {
         if (rows.empty()) return out;
         if (secondLevel) CloseSecondary(true);
         CZQString& label = rows[primaryHeader].text;
-        chart.Append(Base::ChartDataPoint(primaryCount, BeforeLastParenthesis(label)));
+        chart.Append(Base::ChartDataPoint(primaryCount, Base::BeforeLastParenthesis(label)));
         chart.Append(",");
         label = WithCount(label, primaryCount);
         for (const Row& row : rows) {

@@ -143,13 +143,16 @@ uint32_t CMOXTableStyleHistoryReportFormatter::WriteGroupedRows(uint32_t primary
         caption.Append(Decimal(count));
         caption.Append(" Items)");
     };
-    const auto point = [](CZQString& list, uint32_t count, const CZQString& label) {
+    // A point's label is its group's caption as it stands when the group
+    // closes: a secondary caption already carries its item count.
+    const auto point = [](CZQString& list, uint32_t count, const CZQString& caption) {
         if (!list.IsEmpty()) list.Append(",");
-        list.Append(CMOXBaseReportFormatter::ChartDataPoint(count, label));
+        list.Append(
+            CMOXBaseReportFormatter::ChartDataPoint(count, CMOXBaseReportFormatter::BeforeLastParenthesis(caption)));
     };
     const auto closeSecondary = [&](bool last) {
-        point(drillText, secondaryCount, secondaryValue);
         withCount(pending[secondaryRow].text, secondaryCount);
+        point(drillText, secondaryCount, pending[secondaryRow].text);
         secondaryCount = 0;
         if (!last) return;
         drillDown.push_back(drillText);
@@ -158,7 +161,7 @@ uint32_t CMOXTableStyleHistoryReportFormatter::WriteGroupedRows(uint32_t primary
     const auto closePrimary = [&] {
         if (primaryCount == 0) return;
         if (secondaryColumn) closeSecondary(true);
-        point(chart, primaryCount, primaryValue);
+        point(chart, primaryCount, pending[primaryRow].text);
         withCount(pending[primaryRow].text, primaryCount);
         primaryCount = 0;
         CZQString text;

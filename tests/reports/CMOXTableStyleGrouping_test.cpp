@@ -67,9 +67,9 @@ protected:
 // The chart (and with drillDown its drill-down functions) as the document
 // must hold them for these points.
 std::string Chart(const char* points, bool drillDown, const std::vector<CZQString>& series = {},
-                  uint32_t groups = 0) {
+                  uint32_t groups = 0, const char* primary = "User") {
     CZQString text;
-    CMOXBaseReportFormatter::AppendReportGraphHTML(text, points, "User", drillDown, "\n");
+    CMOXBaseReportFormatter::AppendReportGraphHTML(text, points, primary, drillDown, "\n");
     if (drillDown) CMOXBaseReportFormatter::AppendDrillDownFunctions(text, "User", "Action", groups, points, series, "\n");
     return Text(text) + "\t</script> </div> </div>\t\n </body></html>\n";
 }
@@ -122,7 +122,19 @@ TEST_F(GroupedTableTest, SecondaryGroupsAndTheirDrillDown) {
     EXPECT_TRUE(Has(rows, secondary("1_S0", "Check in (1 Items)"))) << rows;
     EXPECT_TRUE(Has(rows, secondary("3_S0", "Check in (1 Items)"))) << rows;
     const std::string chart = Chart(kPoints, true,
-                                    {"[1,\"Check in\"]", "[1,\"Add\"],[1,\"Check in\"]", "[1,\"Check in\"]"}, 3);
+                                    {"[1,\"Check in \"]", "[1,\"Add \"],[1,\"Check in \"]", "[1,\"Check in \"]"}, 3);
+    EXPECT_EQ(html.size() - chart.size(), html.rfind(chart)) << html;
+}
+
+// A chart label is the group's caption up to its last "(": a primary
+// caption before its item count is added, a secondary one after it (so the
+// drill-down labels above keep the blank before the count).
+TEST_F(GroupedTableTest, ChartLabelsEndBeforeTheLastParenthesis) {
+    m_report.m_nPrimarySortField = 8;
+    const std::string html = Format(m_lines);
+    EXPECT_TRUE(Has(Rows(html), "x (y) (1 Items)</td> </tr>\n")) << html;
+    const std::string chart =
+        Chart("[1,\"&lt;not set&gt;\"],[1,\"fix &lt;b&gt;\"],[1,\"more\"],[1,\"x \"]", false, {}, 0, "Comments");
     EXPECT_EQ(html.size() - chart.size(), html.rfind(chart)) << html;
 }
 
