@@ -374,6 +374,11 @@ struct CMOXCheckinOptions : CMOXGetOptions {
     // computer than `computer` (asked only when placeAnswers asks it); no
     // callback answers no.
     std::function<CMOXTransferAnswer(const CMOXOtherFolderQuestion&)> otherFolder;
+    // Set: in a repository without a working directory, each file the user
+    // checked out to a folder is asked about through otherFolder (workDir
+    // empty), and a yes checks it in from that folder; unset, such a
+    // repository has no working directory and none of its files go.
+    bool fromCheckoutFolders = false;
     CMOXCheckoutPlaceAnswers* placeAnswers = nullptr;  // in and out
     // Set: asked instead of the context's question about a file merged
     // locally: kYes checks it in as merged (the server does not merge it),

@@ -73,6 +73,18 @@ CZQString RefusalText(const CZQRequestResponse& member) {
     return text;
 }
 
+// Whether a file listed under the repository at position `at` (before the
+// next repository) names a folder it is checked out to.
+bool AnyFileCheckedOutToAFolder(const CMOXFileList& list, uint32_t at) {
+    for (uint32_t i = at + 1; i <= list.GetCount(); ++i) {
+        const CMOXFileListObj* row = list.FetchMOXFileListObjAt(i);
+        if (!row) continue;
+        if (row->IsRepository()) break;
+        if (row->GetCheckoutWorkDir() && !row->GetCheckoutWorkDir()->IsEmpty()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 uint8_t CMOXTransferEngine::PlaceCheckedInFile(const CMOXRequestCheckinFile& request,
@@ -386,6 +398,9 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
 
     bool ok = true, seenRepository = false, usingRepository = false;
     CZQString workDir;
+    // A repository without a working directory whose files go from the
+    // folders they were checked out to, when the user agrees.
+    const CMOXFileListObj* unsetRepository = nullptr;
     for (uint32_t i = 1; ok && i <= list->GetCount() && !Stopping(); ++i) {
         CMOXFileListObj* row = list->FetchMOXFileListObjAt(i);
         if (!row) continue;
@@ -394,11 +409,17 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
             // unless it is recursive.
             usingRepository = m_undoRun || m_options.recursive || !seenRepository;
             seenRepository = true;
+            unsetRepository = nullptr;
             if (!usingRepository) continue;
             workDir = row->GetCheckoutWorkDir() ? TrimSlashes(*row->GetCheckoutWorkDir()) : CZQString();
             if (!m_options.localDirectory.IsEmpty() &&
                 !MapIntoLocalDirectory(row->m_repositoryPath, serverRepo, workDir)) {
                 ok = false;
+                continue;
+            }
+            if (workDir.IsEmpty() && !m_undoRun && m_checkin.fromCheckoutFolders &&
+                AnyFileCheckedOutToAFolder(*list, i)) {
+                unsetRepository = row;
                 continue;
             }
             if (!OpenReturnFolder(workDir, *row, answer->m_resultText, !m_undoRun)) ok = false;
@@ -409,24 +430,30 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
         }
 
         // ---- a file entry ----
-        if (!usingRepository || workDir.IsEmpty()) continue;
+        const CZQString* checkoutDir = row->GetCheckoutWorkDir();
+        const bool fromCheckoutFolder = unsetRepository && checkoutDir && !checkoutDir->IsEmpty();
+        if (!usingRepository || (workDir.IsEmpty() && !fromCheckoutFolder)) continue;
+        // Without a working directory the file goes, if the user agrees,
+        // from where it was checked out.
+        const CZQString fileDir = fromCheckoutFolder ? TrimSlashes(*checkoutDir) : workDir;
         CZQString serverPath = row->m_repositoryPath;
         serverPath += "/";
         serverPath += row->m_name;
         CZQString localPath;
         const bool safe = ZQIsSafeRelativeName(row->m_name, false) &&
-                          CMOXLocalFiles::JoinInsideWithoutLinks(workDir, row->m_name, localPath, true);
+                          CMOXLocalFiles::JoinInsideWithoutLinks(fileDir, row->m_name, localPath, true);
         if (!safe && !m_undoRun) {
             Error("Refused unsafe file name from the server: " + Std(row->m_name));
             continue;
         }
-        const CZQString* checkoutDir = row->GetCheckoutWorkDir();
         const CMOXTransferAnswer choice = DecideCheckoutPlace(*row, serverPath, checkoutDir, workDir, answers, otherFolder);
         if (choice == CMOXTransferAnswer::kCancel) {
             ok = false;
             break;
         }
         if (choice == CMOXTransferAnswer::kNo) continue;
+        // That folder's metadata file records the file.
+        if (fromCheckoutFolder && !OpenReturnFolder(fileDir, *unsetRepository, answer->m_resultText, true)) continue;
         if (checkoutDir) {
             const bool all = choice == CMOXTransferAnswer::kYesToAll;
             if ((row->m_flags & CMOXFileListObj::kFlagShared) && (m_undoRun || all))
@@ -446,17 +473,17 @@ bool CMOXTransferEngine::CheckinItem(const CZQString& item) {
         }
         bool merged = false, unchanged = false;
         CZQString storedVersion, mergeText;
-        if (!IsCheckinNeeded(workDir, *row, merged, unchanged, storedVersion, mergeText))
+        if (!IsCheckinNeeded(fileDir, *row, merged, unchanged, storedVersion, mergeText))
             continue;
         if (unchanged && !m_checkin.addToChangelist && !m_checkin.updateVersionIfUnchanged) {
             if (m_checkin.keepCheckedOut) continue;
             // A file that is not checked out has nothing to undo; one that
             // is checked out to this folder still has its check-out ended.
             if (withoutCheckout && !checkoutDir && !(row->m_flags & CMOXFileListObj::kFlagCheckedOut)) continue;
-            ok = QueueUndo(serverPath, workDir, row->m_version);
+            ok = QueueUndo(serverPath, fileDir, row->m_version);
             continue;
         }
-        ok = QueueCheckin(*row, workDir, localPath, merged, storedVersion, mergeText);
+        ok = QueueCheckin(*row, fileDir, localPath, merged, storedVersion, mergeText);
     }
     // A check-in cancelled by its question sends nothing more; an undo sends
     // what it queued.

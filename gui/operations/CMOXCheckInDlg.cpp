@@ -65,6 +65,8 @@ const char* const kMOXCheckInOtherComputerQuestion =
 const char* const kMOXCheckInOtherLocationAndComputerQuestion =
     "The file was checked out from a different location on a different computer.\n\nFile:                          "
     "%s\nChecked out from:   %s on %s\nChecking in from:     %s on %s\n\nDo you want to continue?";
+const char* const kMOXCheckInNoWorkingDirectoryQuestion =
+    "The file %s is checked out to %s, but the working directory is not set.\n\nContinue with Check In?";
 
 namespace {
 
@@ -296,6 +298,7 @@ void CMOXCheckInDlg::accept() {
         if (m_attach->ExternalAttachments().GetCount() > 0)
             options.externalAttachments = &m_attach->ExternalAttachments();
         options.otherFolder = [this](const CMOXOtherFolderQuestion& question) { return AskOtherLocation(question); };
+        options.fromCheckoutFolders = true;
         std::vector<CZQString> items;
         if (m_recursiveMode) items.push_back(CZQString("/"));
         for (uint32_t i = 1; !m_recursiveMode && m_fileList && i <= m_fileList->GetCount(); ++i)
@@ -353,11 +356,15 @@ CMOXTransferAnswer CMOXCheckInDlg::AskOtherLocation(const CMOXOtherFolderQuestio
                                               : kMOXCheckInOtherComputerQuestion;
     const std::string serverPath = question.serverPath.GetSafeStringPtr();
     const std::string checkoutDir = question.checkoutDir.GetSafeStringPtr();
-    const std::string workDir = question.workDir.GetSafeStringPtr();
+    // No working directory: the run's folder is not set.
+    const bool unset = question.otherFolder && question.workDir.IsEmpty();
+    const std::string workDir = unset ? "<not set>" : question.workDir.GetSafeStringPtr();
     if (computer)
         text = ZQFillPlaceholders(text, {serverPath, checkoutDir, question.checkoutComputer.GetSafeStringPtr(),
                                          question.otherFolder ? workDir : checkoutDir,
                                          question.thisComputer.GetSafeStringPtr()});
+    else if (unset)
+        text = ZQFillPlaceholders(kMOXCheckInNoWorkingDirectoryQuestion, {serverPath, checkoutDir});
     else
         text = ZQFillPlaceholders(text, {serverPath, checkoutDir, workDir});
     switch (CMOXDesktopPrompt::Ask(this, CZQString::fromUTF8(text.c_str()),

@@ -40,6 +40,9 @@ extern const char* const kMOXCheckInAttachChangelistErrorPrefix;  // "Error atta
 extern const char* const kMOXCheckInOtherLocationQuestion;
 extern const char* const kMOXCheckInOtherComputerQuestion;
 extern const char* const kMOXCheckInOtherLocationAndComputerQuestion;
+// A file checked out to a folder in a repository without a working
+// directory: the server path, the check-out folder.
+extern const char* const kMOXCheckInNoWorkingDirectoryQuestion;
 
 class CMOXCheckInDlg : public CMOXCheckinForm {
     Q_OBJECT

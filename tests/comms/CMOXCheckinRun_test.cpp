@@ -228,6 +228,84 @@ TEST_F(CheckinRunTest, ARefusedMemberReachesTheRefusalHandler) {
     }
 }
 
+// A repository without a working directory whose file the user checked out
+// to a folder: with fromCheckoutFolders each such file is asked about (the
+// run's folder empty), and a yes checks it in from that folder, whose line
+// then records the new version; a no leaves it out, a cancel ends the run.
+// Without it the repository has no working directory, as before. The
+// user's edit stays in every row.
+TEST_F(CheckinRunTest, AFileCheckedOutWithoutAWorkingDirectoryGoesFromItsFolderWhenTheAnswerSaysSo) {
+    struct Row {
+        const char* what;
+        bool fromCheckoutFolders;
+        CMOXTransferAnswer answer;
+        uint8_t status;
+        bool asked;
+        bool checkedIn;
+    } rows[] = {
+        {"yes", true, CMOXTransferAnswer::kYes, kCmdStatusOK, true, true},
+        {"yes to all", true, CMOXTransferAnswer::kYesToAll, kCmdStatusOK, true, true},
+        {"no", true, CMOXTransferAnswer::kNo, kCmdStatusOK, true, false},
+        {"cancel", true, CMOXTransferAnswer::kCancel, kCmdStatusErrorCopyingFiles, true, false},
+        {"not asked for", false, CMOXTransferAnswer::kYes, kCmdStatusErrorCopyingFiles, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        tmoxtest::TempDir folder;
+        tmoxtest::RequestRecord record;
+        tmoxtest::DevServer server;
+        std::vector<std::string> args = record.ServerArgs();
+        args.insert(args.end(), {"--user", "ann:secret", "--line", "mainline Main MID-1", "--line",
+                                 "workdir ann Main Main " + folder.path(), "--line",
+                                 "file Main/a.txt text 1 1000 one\\n"});
+        ASSERT_TRUE(server.Start(args)) << server.error();
+        CMOXComms comms;
+        comms.SetReplyWaitSeconds(10);
+        ASSERT_EQ(0, comms.SetConnectionParameters("127.0.0.1", server.port(), CZQString(), "ann", "secret",
+                                                   "tests", false, false, false));
+        // Checked out to the folder, whose working directory then goes.
+        CMOXCheckoutOptions checkout;
+        checkout.repository = "Main";
+        checkout.branch = "Main";
+        checkout.userName = "ann";
+        ASSERT_EQ(0, CMOXCheckoutRun(CMOXTransferContext()).Run(comms, {CZQString("a.txt")}, checkout).status);
+        ASSERT_EQ(0, comms.RemoveWorkingDirectory("Main", 0xFFFFFFFFu, nullptr));
+        const std::string local = folder.file("a.txt");
+        folder.write("a.txt", "edited\n");
+        const struct timespec edited[2] = {{1500000000, 0}, {1500000000, 0}};
+        ::utimensat(AT_FDCWD, local.c_str(), edited, 0);
+
+        std::vector<CMOXOtherFolderQuestion> asked;
+        CMOXCheckinRunOptions options = Session::Options();
+        options.checkin.fromCheckoutFolders = row.fromCheckoutFolders;
+        options.checkin.otherFolder = [&](const CMOXOtherFolderQuestion& question) {
+            asked.push_back(question);
+            return row.answer;
+        };
+        CMOXTransferContext context;
+        bool noWorkingDirectory = false;
+        context.notify = [&](const CMOXTransferEvent& event) {
+            noWorkingDirectory = noWorkingDirectory || (event.kind == CMOXTransferEvent::kNoWorkingDirectory &&
+                                                        Text(event.path) == "Main");
+        };
+        CMOXCheckinRun run(comms, context);
+        const CMOXResult result = run.Run(options);
+        EXPECT_EQ(row.status, result.status) << Text(result.text);
+        EXPECT_EQ(!row.asked, noWorkingDirectory);
+        ASSERT_EQ(row.asked ? 1u : 0u, asked.size());
+        if (row.asked) {
+            EXPECT_EQ("Main/a.txt", Text(asked[0].serverPath));
+            EXPECT_EQ(folder.path(), Text(asked[0].checkoutDir));
+            EXPECT_EQ("", Text(asked[0].workDir));
+            EXPECT_TRUE(asked[0].otherFolder);
+        }
+        EXPECT_EQ(row.checkedIn ? 1u : 0u, record.All(CMOXRequestCheckinFile::kType).size());
+        EXPECT_EQ("edited\n", tmoxtest::TempDir::read(local));
+        const std::string line = tmoxtest::TempDir::read(folder.file(".MyMOXServerInfo"));
+        EXPECT_EQ(row.checkedIn, tmoxtest::Has(line, "a.txt;") && tmoxtest::Has(line, ";2;")) << line;
+    }
+}
+
 // The folder every placing below fails in, from the armed switch; empty when
 // the switch is not armed so (this suite then has nothing to do).
 std::string PlaceFaultFolder() {

@@ -786,6 +786,42 @@ private slots:
         }
     }
 
+    // A file ann checked out to her folder, whose working directory is gone
+    // since: the check-in asks whether to go on, and a yes checks the file in
+    // from that folder; a no or a cancel sends nothing. The edit stays.
+    void aFileCheckedOutWithoutAWorkingDirectory() {
+        const int yes = CVRMessageBox::MBYes, no = CVRMessageBox::MBNo, cancel = CVRMessageBox::MBCancel;
+        const struct Row {
+            const char* name;
+            int answer;
+            bool checkedIn;
+        } rows[] = {{"yes", yes, true}, {"no", no, false}, {"cancel", cancel, false}};
+        for (const Row& row : rows) {
+            Session s({"file Main/a.txt text 1 1000 one\\n"}, true);
+            QVERIFY(s.ok);
+            QVERIFY(tmoxqtest::LogInToDevServer(s.doc, s.server));
+            QCOMPARE(int(s.CheckOut({CZQString("a.txt")})), 0);
+            QCOMPARE(int(s.doc.Comms()->RemoveWorkingDirectory("Main", 0xFFFFFFFFu, nullptr)), 0);
+            s.doc.Comms()->ServerDisconnect(false);
+            tmoxqtest::EditFile(s.work, "a.txt", "edited\n");
+            CMOXCheckInDlg dialog(nullptr, &s.doc, "Main", nullptr, false, "Main");
+            std::unique_ptr<CMOXFileList> list = Files({"a.txt"});
+            list->FetchMOXFileListObjAt(1)->m_checkoutLocation = CZQString::fromUTF8(s.work.path().c_str());
+            dialog.SetFilesToCheckin(list.get());
+            DeleteList(list);
+            tmoxqtest::PromptScript script({row.answer});
+            int result = -1;
+            RunWithOK(dialog, result, [](CMOXCheckInDlg& d) { d.m_editComments->setPlainText("work"); });
+            QVERIFY2(script.asked.size() == 1, qPrintable(QString(row.name) + ": " + QString::number(script.asked.size())));
+            const std::string question = "The file Main/a.txt is checked out to " + s.work.path() +
+                                         ", but the working directory is not set.\n\nContinue with Check In?";
+            QVERIFY2(script.asked[0] == question, qPrintable(QString::fromStdString(script.asked[0])));
+            QVERIFY2(script.buttons[0].size() == 5, row.name);
+            QVERIFY2((s.record.Count(CMOXRequestCheckinFile::kType) > 0) == row.checkedIn, row.name);
+            QVERIFY2(tmoxtest::TempDir::read(s.work.file("a.txt")) == "edited\n", row.name);
+        }
+    }
+
     // Two files ann checked out on another computer (and to another folder
     // or not): the computer question by the user's default, each answer
     // deciding for its file or, with All, for the rest of the run (the files
