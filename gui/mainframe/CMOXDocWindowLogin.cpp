@@ -272,16 +272,17 @@ uint8_t CMOXDocWindow::ReportInitialConnectFailure(const CMOXResult& result, boo
 void CMOXDocWindow::ReportConnectFailure(const CMOXResult& result) {
     const uint8_t status = result.status;
     const CZQString& error = result.text;
+    // A connect the user asked for is always told, in its own words or the
+    // connect-failed text; the outage it begins counts as told, so that the
+    // next command brings no box of its own.
+    CMOXServerOutage::Instance().Told(status);
     if (!error.IsEmpty()) {
         VRMessageBox(error, this, QMessageBox::NoIcon);
     } else if (status == kCmdStatusUnknownUser || status == kCmdStatusInvalidPassword) {
         VRMessageBox(g_cpszConnectFailed_Login, this, QMessageBox::NoIcon);
     } else if (status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError) {
-        // A connect the user asked for is always told; the outage it begins
-        // counts as told, so that the next command brings no box of its own.
         const ConnectionValues values = CurrentConnectionValues();
         VRMessageBox(MOXConnectFailedText(values.address, values.port), this, QMessageBox::NoIcon);
-        CMOXServerOutage::Instance().Told(status);
     } else if (status == kCmdStatusUserInactive) {
         VRMessageBox(g_cpszConnectFailed_Inactive, this, QMessageBox::NoIcon);
     } else {

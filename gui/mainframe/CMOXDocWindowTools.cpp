@@ -1,9 +1,11 @@
 // The main window's tool commands of the user's own settings: Working
-// Directories (every mapping of the user, on any computer) and Change
-// Password.
+// Directories (every mapping of the user, on any computer; a list that
+// cannot be read is told) and Change Password.
 #include <memory>
 
 #include "gui/browse/CMOXSourceView.h"
+#include "comms/CMOXComms.h"
+#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -18,11 +20,15 @@ void CMOXDocWindow::slotactionEditWorkingDirectories() {
         SetRefreshIsAllowed(false);
         CMOXWorkingDirList* mappings = nullptr;
         CMOXBranchList* branches = nullptr;
-        const uint8_t status = ClientCache()->GetWorkingDirectories(mappings, branches);
+        const CMOXResult read = Comms()->ResultOf(ClientCache()->GetWorkingDirectories(mappings, branches));
         bool changed = false;
-        if (status != kCmdStatusOK || !branches) {
+        if (!read.Ok() || !branches) {
             delete mappings;
             delete branches;
+            // The command opens nothing without the list: its box is the
+            // only word of why, in an outage already told too.
+            MOXShowFailure(this, CZQString("Error getting working directory list: "), read, nullptr,
+                           kMOXTellToldOutage);
         } else {
             if (!mappings) mappings = new CMOXWorkingDirList;
             // The dialog takes both lists.

@@ -27,6 +27,7 @@
 #include "gui/framework/dialogs/CVRProgressDlg.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -338,7 +339,12 @@ void CMOXAddToLabelDlg::accept() {
     CMOXConnectionScope connection(*doc);
     const uint8_t connected = connection.Status();
     if (connected == kCmdStatusServerNotFound || connected == kCmdStatusCommunicationError) {
-        MOXTellConnectFailed(this, *doc->Comms(), connected, QMessageBox::Warning);
+        // The dialog closes as a labelling does: its box is the only word
+        // that no label was applied, so it is shown in an outage already
+        // told too (and tells a new one).
+        VRMessageBox(MOXConnectFailedText(doc->Comms()->GetServerAddress(), doc->Comms()->GetServerPort()), this,
+                     QMessageBox::Warning);
+        CMOXServerOutage::Instance().Told(connected);
     } else if (connected == kCmdStatusOK) {
         m_updateLabel = m_checkRemoveLabelFromPrevious->isChecked();
         {
@@ -348,6 +354,7 @@ void CMOXAddToLabelDlg::accept() {
             CVRChangeCursor wait(Qt::WaitCursor);
             LabelFiles(progress, nullptr);
         }
+        doc->AddActivityLogBlankLine();
         connection.Release();
     }
     QDialog::accept();
@@ -364,10 +371,38 @@ uint8_t CMOXAddToLabelDlg::SendBatch(CMOXProgressTarget& progress, const CZQStri
         one.push_back(static_cast<int32_t>(std::strtol(m_version.GetSafeStringPtr(), nullptr, 10)));
         sent = &one;
     }
-    const uint8_t status = GetClientDoc()->Comms()->LabelFile(&progress, m_branch, repository, names, m_version,
-                                                              labelName, labelId, comment,
-                                                              m_checkRecursive->isChecked(), m_updateLabel, sent);
-    return status == kStatusPreexistingLabel ? static_cast<uint8_t>(kCmdStatusOK) : status;
+    CMOXClientDoc* doc = GetClientDoc();
+    uint8_t status = doc->Comms()->LabelFile(&progress, m_branch, repository, names, m_version, labelName, labelId,
+                                             comment, m_checkRecursive->isChecked(), m_updateLabel, sent);
+    if (status == kStatusPreexistingLabel) status = kCmdStatusOK;
+    if (status != kCmdStatusOK) return status;
+    // The activity log keeps what was labelled, as it keeps what a get got.
+    for (uint32_t i = 1; i <= names.GetCount(); ++i) {
+        const CZQString& name = *names.GetStringAt(i);
+        CZQString path = repository;
+        if (!(name == "/")) {
+            path += "/";
+            path += name;
+        }
+        const int32_t* version = sent && i <= sent->size() ? &(*sent)[i - 1] : nullptr;
+        LogLabelled(path, version, labelName);
+    }
+    return status;
+}
+
+void CMOXAddToLabelDlg::LogLabelled(const CZQString& item, const int32_t* version, const CZQString& labelName) {
+    CMOXClientDoc* doc = GetClientDoc();
+    if (!doc) return;
+    CZQString line("Labeled ");
+    line += item;
+    if (version) {
+        line += " version ";
+        line += static_cast<int>(*version);
+    }
+    line += " \"";
+    line += labelName;
+    line += "\"";
+    doc->AddActivityLogLine(line);
 }
 
 void CMOXAddToLabelDlg::GetFileListForRepo(const CZQString& repository, bool recursive, CMOXFileList& out) {
@@ -410,6 +445,8 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
     if (m_changelistMode) {
         status = doc->Comms()->LabelFile(m_fileIds, labelId, m_mainline, comment, true, m_mainline, m_versions);
         if (status == kStatusPreexistingLabel) status = kCmdStatusOK;
+        for (uint32_t i = 1; status == kCmdStatusOK && i <= m_names.GetCount(); ++i)
+            LogLabelled(*m_names.GetStringAt(i), nullptr, labelName);
     } else if (m_fixedTarget) {
         CZQString repository, name;
         SplitLast(m_filePath, repository, name);
@@ -525,6 +562,13 @@ bool CMOXAddToLabelDlg::LabelFiles(CMOXProgressTarget& progress, CMOXFileList* f
             status = SendBatch(progress, repository, batch, comment, labelName, labelId,
                                workingDir ? &versions : nullptr);
     }
-    MOXShowFailure(this, CZQString("Error labeling files / repository: "), doc->Comms()->ResultOf(status));
+    const CZQString prefix("Error labeling files / repository: ");
+    const CMOXResult result = doc->Comms()->ResultOf(status);
+    if (!result.Ok() && !result.Cancelled()) {
+        CZQString line = prefix;
+        line += result.TextOrDefault();
+        doc->AddActivityLogLine(line);
+    }
+    MOXShowFailure(this, prefix, result);
     return status == kCmdStatusOK;
 }

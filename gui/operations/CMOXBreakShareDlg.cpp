@@ -17,6 +17,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXDialogButtonRow.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
@@ -143,10 +144,15 @@ void CMOXBreakShareDlg::accept() {
     const uint8_t status = result.status;
     m_attempted = true;
     if (result.Ok()) return CMOXDialog::accept();
+    // One box an outage, whatever words the failure came with: the status
+    // bar tells the rest of it.
+    const bool outOfReach = status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError;
+    if (outOfReach && !CMOXServerOutage::Instance().ShouldTell(status)) return;
     if (!result.text.IsEmpty()) {
         VRMessageBox(result.text, this, QMessageBox::Warning);
-    } else if (status == kCmdStatusServerNotFound || status == kCmdStatusCommunicationError) {
-        MOXTellConnectFailed(this, *comms, status, QMessageBox::Warning);
+    } else if (outOfReach) {
+        VRMessageBox(MOXConnectFailedText(comms->GetServerAddress(), comms->GetServerPort()), this,
+                     QMessageBox::Warning);
     } else if (status == kCmdStatusRemoveCheckedOutFile) {
         VRMessageBox("Unable to break the shares: Cannot break the share on a checked out file.", this,
                      QMessageBox::Warning);

@@ -142,6 +142,11 @@ bool ServerHas(CMOXDocWindow& window, const char* repository, const char* name) 
 
 QString ClassOf(QObject* object) { return QString::fromUtf8(object->metaObject()->className()); }
 
+// The activity log's lines.
+QStringList LogLines(CMOXDocWindow& window) {
+    return ToQString(CZQString(window.GetActivityLog())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 }  // namespace
 
 class CMOXDocWindowFileCommandsTest : public QObject {
@@ -188,6 +193,9 @@ private slots:
         QCOMPARE(ToQString(label.m_label), QStringLiteral("Rel"));
         QCOMPARE(label.m_items.GetCount(), 1u);
         QCOMPARE(ToQString(*label.m_items.GetStringAt(1)), QStringLiteral("a.txt"));
+        // The activity log says what was labelled, as it says what a get got.
+        QVERIFY2(LogLines(*s.window).contains(QStringLiteral("Labeled Demo/a.txt \"Rel\"")),
+                 qPrintable(LogLines(*s.window).join("|")));
 
         // a.txt shared into Demo/dst, then its share broken there.
         CZQStringList names;

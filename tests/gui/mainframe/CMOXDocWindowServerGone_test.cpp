@@ -8,6 +8,8 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,7 +24,12 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXFileListModel.h"
+#include "gui/operations/CMOXAddToLabelDlg.h"
+#include "gui/operations/CMOXCreateLabelDlg.h"
+#include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "gui/operations/CMOXGetFilesDlg.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
+#include "protocol/CMOXRequestLabel.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
@@ -36,6 +43,31 @@ const QString kAdvice = QStringLiteral("Check that the server is running and can
 // The activity log's lines.
 QStringList LogLines(CMOXDocWindow& window) {
     return ToQString(CZQString(window.GetActivityLog())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The server back on its port, as a fresh start with the seed lines.
+bool RestartAsNew(tmoxtest::DevServer& server, const std::vector<std::string>& seed) {
+    std::vector<std::string> again{"--user", "demo:demo", "--line", "mainline Demo", "--fault", "upgrade=none"};
+    again.insert(again.end(), seed.begin(), seed.end());
+    return server.Restart(again);
+}
+
+// The server started with the seed lines, saved as the login a window made
+// after it starts with.
+bool StartAsTheLogin(tmoxtest::DevServer& server, const std::vector<std::string>& seed) {
+    if (!mainwintest::StartServer(server, seed)) return false;
+    mainwintest::SaveServer(server.port(), "demo", "demo");
+    return true;
+}
+
+// The window logged in, its source view at Demo with a.txt selected and Get
+// enabled; none when any step failed.
+CMOXSourceView* LogInWithAFileSelected(CMOXDocWindow& window) {
+    CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
+    if (!view) return nullptr;
+    window.activateWindow();
+    if (!mainwintest::SelectFile(*view, "a.txt")) return nullptr;
+    return QTest::qWaitFor([&] { return window.GetActions().actionGet->isEnabled(); }, 5000) ? view : nullptr;
 }
 
 // Runs the Get command on the selection and presses OK in its dialog;
@@ -83,9 +115,7 @@ private slots:
         QVERIFY(window.GetActions().actionGet->isEnabled());
 
         // The server back on its port, as a fresh start.
-        std::vector<std::string> again{"--user", "demo:demo", "--line", "mainline Demo", "--fault", "upgrade=none"};
-        again.insert(again.end(), seed.begin(), seed.end());
-        QVERIFY2(server.Restart(again), server.error().c_str());
+        QVERIFY2(RestartAsNew(server, seed), server.error().c_str());
         QCOMPARE(GetWithOK(window), QStringList());
         QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string("alpha"));
         QVERIFY(LogLines(window).contains("Retrieved file " + QString::fromStdString(work.file("a.txt"))));
@@ -223,9 +253,7 @@ private slots:
         }
         QCOMPARE(login->text(), QStringLiteral(" The server cannot be reached."));
 
-        std::vector<std::string> again{"--user", "demo:demo", "--line", "mainline Demo", "--fault", "upgrade=none"};
-        again.insert(again.end(), seed.begin(), seed.end());
-        QVERIFY2(server.Restart(again), server.error().c_str());
+        QVERIFY2(RestartAsNew(server, seed), server.error().c_str());
         QCOMPARE(GetWithOK(window), QStringList());
         QCOMPARE(tmoxtest::TempDir::read(work.file("a.txt")), std::string("alpha"));
         QTRY_COMPARE(login->text(), QStringLiteral(" Logged in as: demo"));
@@ -267,6 +295,139 @@ private slots:
         {
             mainwintest::ModalAnswerer answers;
             window.GetActions().actionHardRefresh->m_pMenuAction->trigger();
+            QTest::qWait(200);
+            QCOMPARE(answers.messages(), QStringList());
+        }
+    }
+
+    // Add to Label in an outage already told, its dialog closing as a
+    // labelling does: a new label refused by the outage (its box tells the
+    // outage), then an existing label chosen and OK boxes that the label
+    // was not applied: the server stopped (the connect fails) or dropping
+    // the connection at each label request (the labelling fails).
+    void addToLabelInAnOutageAlreadyToldSaysNoLabelWasApplied() {
+        CMOXCreateLabelDlg::RegisterAsLabelCreator();
+        struct Uninstall {
+            ~Uninstall() { MOXOpeners::Install<CMOXLabelCreator>({}); }
+        } uninstall;
+        const struct {
+            const char* name;
+            bool stop;
+            const char* box;  // the start of the box after OK
+        } rows[] = {
+            {"server stopped", true, "A connection to the Tavrin MOX Server could not be established."},
+            {"connection dropped", false,
+             "Error labeling files / repository: The connection to the server was lost."},
+        };
+        for (const auto& row : rows) {
+            tmoxtest::TempDir work;
+            tmoxtest::DevServer server;
+            std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
+                                          "label Rel Demo/a.txt 1", "--line", "workdir demo Demo Demo " + work.path()};
+            if (!row.stop)
+                for (uint16_t type : {CMOXRequestUpdateLabel::kType, CMOXRequestLabelFileOrDirectory::kType})
+                    seed.insert(seed.end(), {"--fault", "drop-type=" + std::to_string(type) + ":0"});
+            QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+            CMOXDocWindow window;
+            QVERIFY(LogInWithAFileSelected(window));
+            CMOXActions& a = window.GetActions();
+            QTRY_VERIFY_WITH_TIMEOUT(a.actionAddToLabel->isEnabled(), 5000);
+            QStringList inside;
+            int result = -1;
+            {
+                mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+                    auto* label = qobject_cast<CMOXAddToLabelDlg*>(dialog);
+                    if (!label) return;
+                    if (row.stop) server.Stop();
+                    label->m_comboLabel->setCurrentIndex(
+                        label->m_comboLabel->findText(QStringLiteral("<New label>")));
+                    {
+                        mainwintest::ModalAnswerer create([&](QDialog* inner) {
+                            auto* made = qobject_cast<CMOXCreateLabelDlg*>(inner);
+                            if (!made) return;
+                            made->m_editName->setText(QStringLiteral("Fresh"));
+                            mainwintest::ModalAnswerer refused;
+                            made->m_buttonOK->click();
+                            inside << refused.messages();
+                        });
+                        label->m_buttonOK->click();
+                        inside << create.messages();
+                    }
+                    QVERIFY(label->isVisible());
+                    label->m_comboLabel->setCurrentIndex(label->m_comboLabel->findText(QStringLiteral("Rel")));
+                    mainwintest::ModalAnswerer ok;
+                    label->m_buttonOK->click();
+                    inside << ok.messages();
+                    result = label->result();
+                });
+                a.actionAddToLabel->m_pMenuAction->trigger();
+                inside << answers.messages();
+            }
+            QVERIFY2(result == QDialog::Accepted, row.name);
+            QVERIFY2(inside.size() == 2, qPrintable(QString(row.name) + ": " + inside.join("|")));
+            QVERIFY2(inside.first().startsWith("Error creating label: "), qPrintable(inside.join("|")));
+            QVERIFY2(inside.last().startsWith(row.box), qPrintable(inside.join("|")));
+            CMOXServerOutage::Instance().End();
+        }
+    }
+
+    // Working Directories, which opens nothing without the list of them,
+    // says why in an outage already told (by a Get); once the server is
+    // back it opens its dialog.
+    void workingDirectoriesSaysWhyItOpensNothing() {
+        tmoxtest::DevServer server;
+        const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha"};
+        QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
+        CMOXDocWindow window;
+        QVERIFY(LogInWithAFileSelected(window));
+        server.Stop();
+        QCOMPARE(GetWithOK(window).size(), 1);
+        QAction* workdirs = window.GetActions().actionEditWorkingDirectories->m_pMenuAction;
+        QVERIFY(workdirs->isEnabled());
+        {
+            mainwintest::ModalAnswerer answers;
+            workdirs->trigger();
+            QCOMPARE(answers.messages().size(), 1);
+            QVERIFY2(answers.messages().front().startsWith("Error getting working directory list: "),
+                     qPrintable(answers.messages().front()));
+            QCOMPARE(answers.dialogsSeen(), 0);
+        }
+        QVERIFY2(RestartAsNew(server, seed), server.error().c_str());
+        {
+            mainwintest::ModalAnswerer answers;
+            workdirs->trigger();
+            QCOMPARE(answers.messages(), QStringList());
+            QCOMPARE(answers.dialogsSeen(), 1);
+        }
+    }
+
+    // A command that connects first (Branch Properties) refused by a
+    // stopped server: its box, in the connect's own words, is the outage's
+    // telling, so the Hard Refresh after it boxes nothing.
+    void aConnectRefusedByAStoppedServerTellsTheOutage() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
+        window.activateWindow();
+        CMOXActions& a = window.GetActions();
+        QTRY_VERIFY_WITH_TIMEOUT(a.actionBranchProperties->isEnabled(), 5000);
+        server.Stop();
+        QStringList shown;
+        {
+            mainwintest::ModalAnswerer answers;
+            a.actionBranchProperties->trigger();
+            shown = answers.messages();
+            QCOMPARE(answers.dialogsSeen(), 0);
+        }
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().startsWith("Unable to connect to the server."), qPrintable(shown.join("|")));
+        QVERIFY(window.IsLoggedIn());
+        {
+            mainwintest::ModalAnswerer answers;
+            a.actionHardRefresh->m_pMenuAction->trigger();
             QTest::qWait(200);
             QCOMPARE(answers.messages(), QStringList());
         }

@@ -14,6 +14,8 @@
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
+#include "gui/framework/dialogs/MOXServerOutage.h"
+#include "gui/framework/document/CMOXClientCacheManager.h"
 #include "protocol/CMOXRequestShareFile.h"
 #include "records/CMOXFileListObj.h"
 #include "support/TestSupport.h"
@@ -134,6 +136,57 @@ private slots:
         QCOMPARE(shown, QStringList{QStringLiteral("The file is not shared: Main/src/x.txt")});
         QCOMPARE(result, 0);
         QVERIFY(dialog.WasAttempted());
+    }
+
+    // A server out of reach, stopped or dropping the connection at the
+    // break share's request: the first failure of an outage is boxed (in
+    // the failure's own words), one of an outage already told is not, the
+    // dialog staying open either way.
+    void anOutageIsBoxedOnce() {
+        const struct {
+            const char* name;
+            bool stopped;  // else the connection drops at the request
+            bool told;     // the outage was told before
+            int boxes;
+        } rows[] = {
+            {"stopped", true, false, 1},
+            {"stopped, told before", true, true, 0},
+            {"dropped", false, false, 1},
+            {"dropped, told before", false, true, 0},
+        };
+        for (const auto& row : rows) {
+            std::vector<std::string> faults;
+            if (!row.stopped)
+                faults = {"--fault", "drop-type=" + std::to_string(CMOXRequestBreakShareFile::kType) + ":0"};
+            Session s({"file Main/a.txt text 1 1000 one\\n", "file Main/dst/x.txt text 1 1000 x\\n",
+                       "mainlineoptions Main"},
+                      false, faults);
+            QVERIFY2(s.ok, row.name);
+            QVERIFY2(tmoxqtest::LogInToDevServer(s.doc, s.server), row.name);
+            // The comment rule is read at logon, before the outage.
+            QVERIFY2(s.doc.ClientCache()->GetMainlineOptions("Main", true, nullptr), row.name);
+            CZQStringList names;
+            names.AddStringToList("a.txt");
+            QVERIFY2(s.doc.Comms()->CreateShare("Main", "Main", "Main/dst", names, "share", false) == 0, row.name);
+            std::unique_ptr<CMOXFileListObj> repository(Item("Main/dst", "", CMOXFileListObj::kFlagRepository));
+            CMOXFileList files;
+            files.AddMOXFileListObjToList(Item("Main/dst", "a.txt", CMOXFileListObj::kFlagShared), false, false);
+            CMOXBreakShareDlg dialog(&s.doc, "Main", repository.get(), &files, nullptr);
+            CMOXServerOutage& outage = CMOXServerOutage::Instance();
+            tmoxqtest::Driver driver({tmoxqtest::On<CMOXBreakShareDlg>([&](CMOXBreakShareDlg& d) {
+                if (row.stopped) s.server.Stop();
+                outage.End();
+                if (row.told) outage.Told(CMOXCommsStatus::kCannotConnect);
+                d.m_ptexteditComments->setPlainText(QStringLiteral("own copy"));
+                d.m_pbuttonOK->click();
+                QVERIFY(d.isVisible());
+                d.reject();
+            })});
+            const QStringList shown = driver.Run([&]() { dialog.exec(); });
+            QVERIFY2(shown.size() == row.boxes, qPrintable(QString(row.name) + ": " + shown.join("|")));
+            QVERIFY2(dialog.WasAttempted(), row.name);
+            outage.End();
+        }
     }
 
     // Cancel sends nothing and leaves the attempted flag clear.
