@@ -100,7 +100,13 @@ CMOXDialog::CMOXDialog(CMOXClientDoc* doc, MOXDialogType type, QWidget* parent, 
     installEventFilter(this);
 }
 
-CMOXDialog::~CMOXDialog() { delete m_configuration; }
+CMOXDialog::~CMOXDialog() {
+    // The dialog's own part is gone from here on, while its children are
+    // still to be destroyed: what they signal as they go (a focused search
+    // field losing the focus) must not reach its slots.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+    delete m_configuration;
+}
 
 void CMOXDialog::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {
     parts.push_back(CMOXLayoutPart::Size());

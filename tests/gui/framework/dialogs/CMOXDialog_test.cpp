@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "gui/framework/dialogs/CMOXDialogConfiguration.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
+#include "gui/framework/widgets/CVRQSearchLineEdit.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/DialogsFile.h"
@@ -68,6 +70,21 @@ public:
 };
 
 QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// A dialog whose search field reports to a slot of its own.
+class SearchDialog : public CMOXDialog {
+public:
+    SearchDialog(CMOXClientDoc* doc, QWidget* parent) : CMOXDialog(doc, kMOXDialogType_None, parent) {
+        field = new CVRQSearchLineEdit(this, QStringLiteral("Search Labels"));
+        connect(field, &CVRQSearchLineEdit::signalSearchTextEntered, this, &SearchDialog::Searched);
+    }
+    ~SearchDialog() override { alive = false; }
+    void Searched(const QString&) { heard += alive ? 1 : 100; }
+    CVRQSearchLineEdit* field = nullptr;
+    bool alive = true;
+    static int heard;
+};
+int SearchDialog::heard = 0;
 
 }  // namespace
 
@@ -297,6 +314,26 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.grab().toImage().save(tmoxqtest::TestOutputPath(QStringLiteral("dialog-base.png"))));
+    }
+
+    // A dialog closed with its search field focused and then destroyed: no
+    // signal of its children reaches it once its own part is gone (the
+    // field, losing the focus as it goes, searched through a slot of a
+    // half-destroyed dialog).
+    void aDialogBeingDestroyedHearsNothingFromItsChildren() {
+        CMOXClientDoc doc;
+        QWidget main;
+        main.resize(400, 300);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        auto* dialog = new SearchDialog(&doc, &main);
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        dialog->field->setFocus();
+        QTRY_VERIFY(dialog->field->hasFocus());
+        SearchDialog::heard = 0;
+        delete dialog;
+        QCOMPARE(SearchDialog::heard, 0);
     }
 };
 TMOX_QTEST_CLASS(DialogBaseTest)
