@@ -7,6 +7,7 @@
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/MOXMenuWindow.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ void CMOXDockWidget::SetDockedUIMode() {
                 m_mainWindow->resizeDocks({m_container}, {across ? m_container->minimumHeight() : m_container->minimumWidth()},
                                           across ? Qt::Vertical : Qt::Horizontal);
         }
+        // Docked, the menu bar answers Alt and F10 itself.
+        MOXStopReachingMenusFrom(*this);
         setParent(m_container);
         m_container->setWidget(this);
         ConnectContainer(true);
@@ -152,6 +155,9 @@ void CMOXDockWidget::SetTopLevelUIMode() {
         delete m_container;
         m_container = nullptr;
     }
+    // A window of its own, as the document windows are: the keyboard
+    // reaches the menus from it.
+    if (m_mainWindow) MOXReachMenusFrom(*this, *m_mainWindow);
     if (MainWindowShowsATab())
         QMainWindow::show();
     else

@@ -19,7 +19,9 @@
 #include "gui/commands/CMOXQToolbarManager.h"
 #include "gui/commands/CVRQToolbarCustomizeDlg.h"
 #include "gui/commands/NativeWindowUtils.h"
+#include "gui/framework/widgets/CMOXActivityLog.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/mainframe/CMOXDockWidget.h"
 #include "gui/mainframe/MOXMenuWindow.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/QtTestMain.h"
@@ -135,10 +137,11 @@ private slots:
         QCOMPARE(main.GetWindowList(), (QList<QWidget*>{second}));
     }
 
-    // Top-level, the keyboard reaches the menus from a document window:
-    // Alt and a menu's letter open that menu of the menu window, F10 the
-    // first; docked again, the menu bar answers them itself (no second
-    // shortcut to make them ambiguous).
+    // Top-level, the keyboard reaches the menus from a document window and
+    // from the Information window (its Activity Log): Alt and a menu's
+    // letter open that menu of the menu window, F10 the first; docked
+    // again, the menu bar answers them itself (no second shortcut to make
+    // them ambiguous).
     void topLevelWindowsReachTheMenusFromTheKeyboard() {
         Settings(true);
         CMOXDocWindow main;
@@ -149,29 +152,41 @@ private slots:
         window->show();
         main.GetActions().actionViewSemiSDI->trigger();
         QVERIFY(!main.IsDockedUIMode());
+        CMOXDockWidget* information = main.GetInformationWindow();
+        QVERIFY(information && information->isWindow());
+        if (!main.IsShowingActivityLog()) main.GetActions().actionViewActivityLog->trigger();
+        QTRY_VERIFY(information->isVisible());
         QAction* viewMenu = nullptr;
         for (QAction* menu : main.menuBar()->actions())
             if (menu->text() == QStringLiteral("&View")) viewMenu = menu;
         QVERIFY(viewMenu);
         const struct {
+            QWidget* window;
+            QWidget* focus;
+        } windows[] = {{window, field}, {information, information->findChild<CMOXActivityLog*>()}};
+        const struct {
             QKeySequence keys;
             QAction* menu;
         } rows[] = {{QKeySequence(Qt::ALT | Qt::Key_V), viewMenu},
                     {QKeySequence(Qt::Key_F10), main.menuBar()->actions().first()}};
-        for (const auto& row : rows) {
-            window->activateWindow();
-            field->setFocus();
-            QTRY_VERIFY(window->isActiveWindow());
-            QTest::keySequence(window, row.keys);
-            QTRY_COMPARE(main.menuBar()->activeAction(), row.menu);
-            QVERIFY(row.menu->menu()->isVisible());
-            QCOMPARE(field->text(), QString());
-            row.menu->menu()->close();
-            QTRY_VERIFY(!row.menu->menu()->isVisible());
+        for (const auto& at : windows) {
+            QVERIFY(at.focus);
+            for (const auto& row : rows) {
+                at.window->activateWindow();
+                at.focus->setFocus();
+                QTRY_VERIFY(at.window->isActiveWindow());
+                QTest::keySequence(at.window, row.keys);
+                QTRY_COMPARE(main.menuBar()->activeAction(), row.menu);
+                QVERIFY(row.menu->menu()->isVisible());
+                QCOMPARE(field->text(), QString());
+                row.menu->menu()->close();
+                QTRY_VERIFY(!row.menu->menu()->isVisible());
+            }
         }
         main.GetActions().actionViewMDI->trigger();
         QVERIFY(main.IsDockedUIMode());
         QCOMPARE(window->findChildren<QShortcut*>().size(), 0);
+        QCOMPARE(information->findChildren<QShortcut*>().size(), 0);
     }
 
     // Without document windows: the main window shows only its menus, the
