@@ -11,8 +11,9 @@ namespace {
 
 const char kTextColour[] = "#797878";
 const char kNoticeColour[] = "#ACADAE";
-const char kNotice[] = "Copyright (c) 2026 Tavrin Software. All rights reserved.\n"
-                       "Tavrin MOX is a trademark of Tavrin Software.";
+// The maker as Help > WWW Resources names it.
+const char kNotice[] = "Copyright (c) 2026 Vorlane Software. All rights reserved.\n"
+                       "Tavrin MOX is a trademark of Vorlane Software.";
 
 bool Holds(const QPixmap* picture) { return picture && !picture->isNull(); }
 

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QLabel>
 #include <QtTest>
 
 #include "comms/CMOXComms.h"
@@ -364,17 +365,23 @@ private slots:
         QVERIFY2(helps[6].last().endsWith("&topic=" + topic), qPrintable(helps[6].last()));
         QVERIFY2(!helps[7].last().contains("&topic="), qPrintable(helps[7].last()));
 
-        // About: the modal box, with the refresh held off while it shows.
-        QString title;
+        // About: the modal box, with the refresh held off while it shows;
+        // its notice names the maker as Help > WWW Resources does.
+        QString title, notice;
         bool heldOff = false;
         Driver about({[&](QWidget* modal) {
             title = modal->windowTitle();
             heldOff = !window.IsRefreshAllowed();
+            if (auto* label = modal->findChild<QLabel*>(QStringLiteral("legalNotice"))) notice = label->text();
             modal->close();
             return true;
         }});
         about.Run([&] { a.actionHelpAbout->trigger(); });
         QCOMPARE(title, QString("About Tavrin MOX"));
+        const QString maker = a.actionWWWCorvaneSoftware->text().remove(QLatin1Char('&'));
+        QCOMPARE(maker, QStringLiteral("Vorlane Software"));
+        QCOMPARE(notice, QString::fromUtf8("Copyright \u00A9 2026 Vorlane Software. All rights reserved.\n"
+                                           "Tavrin MOX is a trademark of Vorlane Software."));
         QVERIFY(heldOff);
         QVERIFY(window.IsRefreshAllowed());
     }
