@@ -9,6 +9,7 @@
 
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/text/CZQGrowString.h"
+#include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CMOXDialog.h"
 #include "gui/framework/dialogs/CMOXDirectoryBrowser.h"
 #include "gui/framework/document/CMOXClientDoc.h"
@@ -79,8 +80,10 @@ void ParseColumnSegment(const CZQString& segment, ColumnSegment& out) {
     }
 }
 
-// Shows, moves and sizes the listed columns in order; the number restored.
-int RestoreColumnEntries(const CZQStringList& entries, QHeaderView* header) {
+// Shows, moves and sizes the listed columns in order (their widths left as
+// they are when the layout's widths were the list's own fitting); the
+// number restored.
+int RestoreColumnEntries(const CZQStringList& entries, QHeaderView* header, bool widths = true) {
     int position = 0;
     for (uint32_t i = 1; i <= entries.GetCount(); ++i) {
         int logical = 0, width = 0;
@@ -89,7 +92,7 @@ int RestoreColumnEntries(const CZQStringList& entries, QHeaderView* header) {
         if (header->isSectionHidden(logical)) header->showSection(logical);
         const int visual = header->visualIndex(logical);
         if (visual != position) header->moveSection(visual, position);
-        header->resizeSection(logical, width);
+        if (widths) header->resizeSection(logical, width);
         ++position;
     }
     return position;
@@ -121,7 +124,23 @@ void AppendSortEntry(CZQString& text, int column, Qt::SortOrder order) {
     text += g_pszSaveFormatSeperator;
 }
 
+// Whether the segment's widths were the list's own fitting (then a
+// restored layout keeps it fitted).
+bool FittedWidths(const CZQString& segment) { return VRQt_MarksFittedWidths(ToQString(segment)); }
+
+// A saved layout keeps its widths; one whose widths the list fitted itself
+// keeps the list fitted, in the window size the layout gave.
+void KeepOrEndTheFitting(const CZQString& segment, QTreeView* view) {
+    if (FittedWidths(segment))
+        VRQt_KeepTheWindowWidth(view);
+    else
+        VRQt_StopWideningWhenFilled(view);
+}
+
 void AppendColumnEntries(QHeaderView* header, CZQString& text) {
+    // Widths no divider was dragged for are the list's, not the user's.
+    if (VRQt_KeepsColumnsFitted(qobject_cast<const QTreeView*>(header->parentWidget())))
+        text += kVRQtFittedWidthsEntry;
     try {
         for (int visual = 0; visual < header->count(); ++visual) {
             const int logical = header->logicalIndex(visual);
@@ -280,9 +299,10 @@ void CMOXDialogConfiguration::AppendQTreeViewConfiguration(QTreeView* view, CZQS
 void CMOXDialogConfiguration::RestoreConfigurationToQTreeView(const CZQString& segment, QTreeView* view) {
     QHeaderView* header = view ? view->header() : nullptr;
     if (!header) return;
+    KeepOrEndTheFitting(segment, view);
     ColumnSegment parsed;
     ParseColumnSegment(segment, parsed);
-    RestoreColumnEntries(parsed.columns, header);
+    RestoreColumnEntries(parsed.columns, header, !FittedWidths(segment));
     int section = 0, order = 0;
     if (parsed.hasSort && parsed.sorts.GetCount() > 0 && SplitFullPair(*parsed.sorts.GetStringAt(1), section, order) &&
         section >= 0 && section < header->count()) {
@@ -297,15 +317,14 @@ void CMOXDialogConfiguration::AppendCMOXTreeViewConfiguration(CMOXTreeView* view
 void CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeView(const CZQString& segment, CMOXTreeView* view) {
     QHeaderView* header = view ? view->header() : nullptr;
     if (!header) return;
-    // A saved layout keeps its widths: no widening waits for the first rows.
-    VRQt_StopWideningWhenFilled(view);
+    KeepOrEndTheFitting(segment, view);
     if (segment.IsEmpty()) {
         VRQt_ResizeQTreeViewColumnsToContents(view, -1);
         return;
     }
     ColumnSegment parsed;
     ParseColumnSegment(segment, parsed);
-    const int restored = RestoreColumnEntries(parsed.columns, header);
+    const int restored = RestoreColumnEntries(parsed.columns, header, !FittedWidths(segment));
     if (restored > 0) {
         for (int visual = restored; visual < header->count(); ++visual) header->hideSection(header->logicalIndex(visual));
     }
@@ -322,11 +341,11 @@ void CMOXDialogConfiguration::AppendCMOXTreeWidgetConfiguration(CMOXTreeWidget* 
 void CMOXDialogConfiguration::RestoreConfigurationToCMOXTreeWidget(const CZQString& segment, CMOXTreeWidget* tree) {
     QHeaderView* header = tree ? tree->header() : nullptr;
     if (!header) return;
-    VRQt_StopWideningWhenFilled(tree);
+    KeepOrEndTheFitting(segment, tree);
     if (segment.IsEmpty()) return;
     ColumnSegment parsed;
     ParseColumnSegment(segment, parsed);
-    RestoreColumnEntries(parsed.columns, header);
+    RestoreColumnEntries(parsed.columns, header, !FittedWidths(segment));
     CVRQCustSortHeaderView* sortHeader = tree->GetSortHeader();
     if (!parsed.hasSort || !sortHeader) return;
     RestoreSortEntries(parsed.sorts, sortHeader, tree->m_allowSecondarySort);

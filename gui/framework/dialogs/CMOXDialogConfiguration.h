@@ -76,7 +76,11 @@ public:
     // writes its sort indicator (-1: none); the client's trees their primary
     // and secondary keys when set. Restoring skips entries with an empty part
     // and columns outside the header; a tree view hides the columns a
-    // restored segment leaves out, a tree widget keeps them.
+    // restored segment leaves out, a tree widget keeps them. A list still
+    // fitting its columns to its values (VRQt_WidenQTreeViewColumnsWhenFilled,
+    // no divider dragged) writes kVRQtFittedWidthsEntry first: restored, such
+    // a segment sets the columns' order, visibility and sort and leaves their
+    // widths to the fitting, which goes on; any other saved layout ends it.
     static void AppendQTreeViewConfiguration(QTreeView* view, CZQString& text);
     static void RestoreConfigurationToQTreeView(const CZQString& segment, QTreeView* view);
     static void AppendCMOXTreeViewConfiguration(CMOXTreeView* view, CZQString& text);

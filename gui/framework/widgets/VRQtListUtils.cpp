@@ -237,6 +237,9 @@ public:
         m_fitting = false;
     }
 
+    bool Ended() const { return m_ended; }
+    void KeepTheWindowWidth() { m_widened = true; }
+
     // No more fitting from now on, even for what is already waiting.
     void End() {
         m_ended = true;
@@ -286,6 +289,24 @@ void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int fir
 void VRQt_StopWideningWhenFilled(QTreeView* view) {
     if (!view) return;
     delete view->findChild<QObject*>(QLatin1String(kWaitingForRows), Qt::FindDirectChildrenOnly);
+}
+
+bool VRQt_KeepsColumnsFitted(const QTreeView* view) {
+    QObject* found =
+        view ? view->findChild<QObject*>(QLatin1String(kWaitingForRows), Qt::FindDirectChildrenOnly) : nullptr;
+    return found && !static_cast<ColumnFitKeeper*>(found)->Ended();
+}
+
+void VRQt_KeepTheWindowWidth(QTreeView* view) {
+    QObject* found =
+        view ? view->findChild<QObject*>(QLatin1String(kWaitingForRows), Qt::FindDirectChildrenOnly) : nullptr;
+    if (found) static_cast<ColumnFitKeeper*>(found)->KeepTheWindowWidth();
+}
+
+const char* const kVRQtFittedWidthsEntry = "9999,0;";
+
+bool VRQt_MarksFittedWidths(const QString& columns) {
+    return columns.startsWith(QLatin1String(kVRQtFittedWidthsEntry));
 }
 
 int VRQt_QTreeViewMissingWidth(const QTreeView* view) {

@@ -62,6 +62,19 @@ void VRQt_WidenQTreeViewColumnsWhenFilled(QTreeView* view, int maxWidth, int fir
                                           bool widenWindow = false);
 // Stops that fitting (a saved layout applied since keeps its widths).
 void VRQt_StopWideningWhenFilled(QTreeView* view);
+// Whether the view's columns are still kept fitted that way: no divider
+// dragged since, so its widths are none of the user's making.
+bool VRQt_KeepsColumnsFitted(const QTreeView* view);
+// The fitting goes on but no longer widens the view's window (a saved
+// layout gave the window its size).
+void VRQt_KeepTheWindowWidth(QTreeView* view);
+// The column entry ("logical,width;") a saved column layout starts with
+// when its widths were the list's own fitting, not the user's: it names a
+// column no list has, so that every reader of such layouts skips it, and a
+// layout restored with it keeps its list fitted.
+extern const char* const kVRQtFittedWidthsEntry;
+// Whether a column layout's text (from its first column entry) starts so.
+bool VRQt_MarksFittedWidths(const QString& columns);
 // How much wider the view must be to show all its shown columns without
 // scrolling (frame and vertical scroll bar counted); 0 when it does.
 int VRQt_QTreeViewMissingWidth(const QTreeView* view);

@@ -343,6 +343,8 @@ CZQString CMOXRepositoryHistoryPane::GetColumnState() {
     const QHeaderView* header = m_treeviewDetails->header();
     const CVRQCustSortHeaderView* sort = m_treeviewDetails->GetSortHeader();
     QString out = QStringLiteral("v_0;");
+    // Widths no divider was dragged for are the pane's, not the user's.
+    if (VRQt_KeepsColumnsFitted(m_treeviewDetails)) out += QLatin1String(kVRQtFittedWidthsEntry);
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         if (column < 0 || header->isSectionHidden(column) || header->sectionSize(column) <= 0) continue;
@@ -384,6 +386,10 @@ void CMOXRepositoryHistoryPane::SetColumnState(const CZQString& state) {
     const QString marker = QStringLiteral("v_0;");
     if (text.startsWith(marker) && text.size() > marker.size()) {
         const QString rest = text.mid(marker.size());
+        // Widths the pane fitted itself are left to the fitting, which goes
+        // on; the user's end it.
+        const bool fitted = VRQt_MarksFittedWidths(rest);
+        if (!fitted) VRQt_StopWideningWhenFilled(m_treeviewDetails);
         const int at = rest.indexOf(QStringLiteral("Sort"));
         const QString columns = at < 0 ? rest : rest.left(at);
         int position = 0;
@@ -397,11 +403,13 @@ void CMOXRepositoryHistoryPane::SetColumnState(const CZQString& state) {
             if (header->isSectionHidden(column)) header->showSection(column);
             const int visual = header->visualIndex(column);
             if (visual != position) header->moveSection(visual, position);
-            header->resizeSection(column, width);
+            header->resizeSection(column, fitted ? (column == Model::kColumnComments ? kCommentsWidth : kDefaultWidth)
+                                                 : width);
             ++position;
         }
         for (int visual = position; visual < header->count(); ++visual)
             header->hideSection(header->logicalIndex(visual));
+        if (fitted) VRQt_WidenQTreeViewColumnsWhenFilled(m_treeviewDetails, kVRQtWidestDefaultColumn);
         if (at >= 0 && sort) {
             bool first = true;
             for (const QString& entry : rest.mid(at).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {

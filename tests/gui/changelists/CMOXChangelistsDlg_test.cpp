@@ -25,6 +25,7 @@
 #include "records/CMOXChangelist.h"
 #include "support/qt/ModalSteps.h"
 #include "support/qt/OperationSession.h"
+#include "support/qt/DragDivider.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -227,7 +228,8 @@ private slots:
     }
 
     // Version 0 with exactly size and columns restores both; other versions
-    // and counts restore nothing. The layout is written at hide.
+    // and counts restore nothing. The layout is written at hide, with the
+    // widths the user dragged.
     void savedLayout() {
         const QString columns = "0,230;1,90;2,60;3,90;4,170;5,80;|";
         const struct Row {
@@ -249,7 +251,7 @@ private slots:
             QTest::qWait(20);
             CMOXTreeWidget* tree = dialog.GetPane()->GetTreeWidget();
             QVERIFY2((tree->header()->sectionSize(0) == 230) == row.restored, qPrintable(row.text));
-            tree->header()->resizeSection(0, 210);
+            tmoxqtest::DragDivider(tree->header(), 0, 210);
             const QString size = QString("0|%1,%2|").arg(dialog.width()).arg(dialog.height());
             dialog.hide();
             const QString saved = ToQString(layouts.GetSavedConfiguration(kMOXDialogType_ChangelistsDlg));

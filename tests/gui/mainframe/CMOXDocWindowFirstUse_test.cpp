@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLayout>
+#include <QStatusBar>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -29,6 +31,7 @@
 #include <QTextEdit>
 #include <QtTest>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,11 +57,15 @@
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
+#include "gui/panes/shelves/CMOXShelvesPane.h"
+#include "gui/panes/shelves/CMOXShelvesWindow.h"
+#include "records/CMOXShelf.h"
 #include "gui/operations/CMOXSetWorkingDirectoryDlg.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/NarrowColumns.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
 
@@ -109,23 +116,7 @@ struct LoggedIn {
     }
 };
 
-// The shown columns (from firstColumn on) narrower than their title or than
-// the values of the rows shown, up to cap: "title: width < wanted".
-QStringList NarrowColumns(QTreeView* view, int cap, int firstColumn = 0) {
-    QStringList narrow;
-    QHeaderView* header = view->header();
-    const QAbstractItemView* values = view;
-    for (int column = firstColumn; column < header->count(); ++column) {
-        if (header->isSectionHidden(column)) continue;
-        const int wanted = std::min(cap, std::max(header->sectionSizeHint(column), values->sizeHintForColumn(column)));
-        if (header->sectionSize(column) < wanted)
-            narrow << QStringLiteral("%1: %2 < %3")
-                          .arg(view->model()->headerData(column, Qt::Horizontal).toString())
-                          .arg(header->sectionSize(column))
-                          .arg(wanted);
-    }
-    return narrow;
-}
+using tmoxqtest::NarrowColumns;
 
 }  // namespace
 
@@ -408,6 +399,79 @@ private slots:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(branchTree->width() >= wanted(),
                                   qPrintable(QStringLiteral("%1 < %2").arg(branchTree->width()).arg(wanted())), 5000);
+    }
+
+    // A layout saved without a divider dragged keeps its list fitted when
+    // it comes back: the Shelves window closed while it had no shelf, then
+    // opened on a shelf of long values; a source view closed (its file
+    // details' history list never filled), then History opened on a file.
+    // Each column shows its values (their layouts held the titles' widths
+    // and ended the fitting).
+    void aLayoutTheUserDidNotMakeKeepsTheListsFitted() {
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        // The history's second version by a user of a long name.
+        tmoxtest::TempDir events;
+        const std::string history =
+            events.write("history", "author Demo/a.txt 2 release.engineering.team.member Shipped\n");
+        ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
+        LoggedIn session({"file Demo/a.txt text 1 0 one", "file Demo/a.txt text 2 0 two"});
+        ::unsetenv("TMOX_DEVSERVER_HISTORY");
+        QVERIFY2(session.view, session.server.error().c_str());
+        CMOXDocWindow& window = *session.window;
+        window.activateWindow();
+        CMOXActions& commands = window.GetActions();
+        const auto shelvesList = [&]() -> CMOXTreeView* {
+            auto* shelves = qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow());
+            return shelves && shelves->GetPane() ? shelves->GetPane()->m_treeviewShelves : nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(commands.actionViewShelves->m_pMenuAction->isEnabled(), 5000);
+        commands.actionViewShelves->m_pMenuAction->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(shelvesList(), 10000);
+        window.GetShelvesWindow()->close();
+        QTRY_VERIFY(!window.GetShelvesWindow());
+        CMOXShelf shelf;
+        shelf.m_name = "Shelved work for the release candidate of the client";
+        shelf.m_description = "Everything the review of the candidate asked for, parked here";
+        CZQString error;
+        QCOMPARE(int(window.Comms()->AddEditShelf("Demo", &shelf, error)), 0);
+        commands.actionViewShelves->m_pMenuAction->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(shelvesList(), 10000);
+        CMOXTreeView* list = shelvesList();
+        QTRY_VERIFY2_WITH_TIMEOUT(list->model()->rowCount() > 0 && NarrowColumns(list, 400).isEmpty(),
+                                  qPrintable(NarrowColumns(list, 400).join("|")), 10000);
+
+        // A second source view, closed.
+        QWidget* first = session.view;
+        commands.actionViewSourceTree->trigger();
+        CMOXSourceView* second = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QWidget* open : window.GetWindowList())
+                    if (open != first && qobject_cast<CMOXSourceView*>(open))
+                        second = static_cast<CMOXSourceView*>(open);
+                return second != nullptr;
+            }(),
+            10000);
+        second->close();
+        QTRY_VERIFY(!window.GetWindowList().contains(second));
+        QStringList narrow;
+        bool historyShown = false;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* history = qobject_cast<CMOXHistoryDlg*>(dialog);
+            auto* pane = history ? qobject_cast<CMOXFileHistoryPane*>(history->GetPane()) : nullptr;
+            if (!pane) return;
+            historyShown = true;
+            QTreeView* events = pane->m_treeviewDetails;
+            (void)QTest::qWaitFor(
+                [&] { return events->model()->rowCount() == 2 && NarrowColumns(events, 400).isEmpty(); }, 5000);
+            narrow << NarrowColumns(events, 400);
+        });
+        QVERIFY(mainwintest::SelectFile(*session.view, "a.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(commands.actionHistory->isEnabled(), 5000);
+        commands.actionHistory->m_pMenuAction->trigger();
+        QVERIFY(historyShown);
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join("|")));
     }
 
     // Opened from its command into a window area shorter than the window's

@@ -17,6 +17,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/MOXMenuWindow.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
+#include "support/qt/DragDivider.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
 
@@ -214,7 +215,7 @@ private slots:
             {
                 CMOXDocWindow main;
                 main.show();
-                main.GetChangelistsPane()->GetTreeWidget()->header()->resizeSection(0, 321);
+                tmoxqtest::DragDivider(main.GetChangelistsPane()->GetTreeWidget()->header(), 0, 321);
                 QVERIFY(main.close());
             }
             const QString saved =

@@ -12,8 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 #include <QFile>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +26,13 @@
 #include "gui/framework/commands/CMOXPopupMenu.h"
 #include "gui/framework/dialogs/CMOXDialogConfigurationManager.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/operations/CMOXCreateLabelDlg.h"
 #include "gui/framework/dialogs/MOXOperationOptionControls.h"
 #include "protocol/CMOXRequestLabel.h"
 #include "records/CMOXEnhancedLabel.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/NarrowColumns.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/CommandTables.h"
 #include "support/qt/QtTestMain.h"
@@ -161,6 +167,64 @@ private slots:
             if (!list->header()->isSectionHidden(column)) used += list->header()->sectionSize(column);
         QVERIFY2(used >= list->viewport()->width(),
                  qPrintable(QStringLiteral("%1 of %2").arg(used).arg(list->viewport()->width())));
+    }
+
+    // The dialog opened narrower than its columns on a mainline without
+    // labels (its layout's least width, wider than the test screen, let
+    // go): a label of long values added with Add widens it to show every
+    // column, to the screen's width. Narrowed by the user and closed, the
+    // dialog opens again at the user's width, its columns still fitted (no
+    // divider was dragged).
+    void theDialogWidensForItsLabelsOnceAndKeepsTheUsersWidth() {
+        // The layouts it saves go with it.
+        struct Layouts {
+            Layouts() { Remove(); }
+            ~Layouts() { Remove(); }
+            static void Remove() { QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf")); }
+        } layouts;
+        Session s({"file Main/a.txt text 1 0 x"});
+        QVERIFY(s.ok);
+        const auto narrow = [](CMOXLabelsDlg& dialog) {
+            dialog.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            dialog.setMinimumWidth(0);
+        };
+        const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+        int narrowed = 0;
+        {
+            std::unique_ptr<CMOXLabelsDlg> dialog = Open(s, false);
+            narrow(*dialog);
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            dialog->resize(420, dialog->height());
+            QTRY_COMPARE(dialog->width(), 420);
+            QCOMPARE(dialog->m_treewidgetLabels->topLevelItemCount(), 0);
+            Driver add({tmoxqtest::On<CMOXCreateLabelDlg>([](CMOXCreateLabelDlg& create) {
+                create.m_editName->setText(QStringLiteral("Release-2026-12-final-candidate-of-the-client"));
+                create.m_buttonOK->click();
+            })});
+            add.Run([&] { dialog->m_buttonAdd->click(); });
+            QVERIFY(add.Done());
+            QTreeWidget* list = dialog->m_treewidgetLabels;
+            QCOMPARE(list->topLevelItemCount(), 1);
+            QTRY_VERIFY2(dialog->width() > 420 && (VRQt_QTreeViewMissingWidth(list) == 0 || dialog->width() >= screen),
+                         qPrintable(QStringLiteral("%1 wide, %2 missing, screen %3")
+                                        .arg(dialog->width())
+                                        .arg(VRQt_QTreeViewMissingWidth(list))
+                                        .arg(screen)));
+            narrowed = dialog->width() - 150;
+            dialog->resize(narrowed, dialog->height());
+            QTRY_COMPARE(dialog->width(), narrowed);
+            dialog->hide();
+        }
+        std::unique_ptr<CMOXLabelsDlg> again = Open(s, false);
+        narrow(*again);
+        again->show();
+        QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+        QTreeWidget* list = again->m_treewidgetLabels;
+        QTRY_VERIFY2(list->topLevelItemCount() > 0 && tmoxqtest::NarrowColumns(list, 400).isEmpty(),
+                     qPrintable(tmoxqtest::NarrowColumns(list, 400).join("|")));
+        QTest::qWait(50);
+        QCOMPARE(again->width(), narrowed);
     }
 
     // Select mode's controls: the picker's title, columns and buttons.

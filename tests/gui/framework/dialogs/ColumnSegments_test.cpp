@@ -11,6 +11,8 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
+#include "support/qt/DragDivider.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -191,6 +193,49 @@ private slots:
         Config::RestoreConfigurationToCMOXTreeWidget(CZQString("0,50;Sort2,1;"), &wOff.tree);
         QCOMPARE(SortKeys(wOff.tree.GetSortHeader()), QStringLiteral("2/1 -1/0"));
         QCOMPARE(wOff.tree.topLevelItem(0), first);
+    }
+
+    // A list still fitting its columns (no divider dragged) writes the
+    // fitted-widths entry first, which every reader skips; restored, its
+    // segment moves, shows and sorts the columns, leaves their widths to
+    // the fitting and keeps the list fitted. Once the user dragged a
+    // divider, the segment has no such entry, and restored it sets the
+    // widths and ends the fitting.
+    void fittedWidthsKeepTheirListFitted() {
+        for (bool dragged : {false, true}) {
+            for (bool widget : {false, true}) {
+                const QString row = QStringLiteral("%1 %2").arg(widget ? "tree widget" : "tree view").arg(dragged);
+                TreeView v;
+                TreeWidget w;
+                QTreeView* list = widget ? static_cast<QTreeView*>(&w.tree) : &v.view;
+                list->header()->moveSection(3, 0);
+                for (int c = 0; c < 4; ++c) list->setColumnWidth(c, 120);
+                VRQt_WidenQTreeViewColumnsWhenFilled(list, 400);
+                if (dragged) tmoxqtest::DragDivider(list->header(), 1, 77);
+                QCOMPARE(VRQt_KeepsColumnsFitted(list), !dragged);
+                CZQString text;
+                if (widget)
+                    Config::AppendCMOXTreeWidgetConfiguration(&w.tree, text);
+                else
+                    Config::AppendCMOXTreeViewConfiguration(&v.view, text);
+                QVERIFY2(ToQString(text).startsWith(QLatin1String(kVRQtFittedWidthsEntry)) == !dragged,
+                         qPrintable(row + ": " + ToQString(text)));
+
+                TreeView restoredView;
+                TreeWidget restoredWidget;
+                QTreeView* restored = widget ? static_cast<QTreeView*>(&restoredWidget.tree) : &restoredView.view;
+                VRQt_WidenQTreeViewColumnsWhenFilled(restored, 400);
+                for (int c = 0; c < 4; ++c) restored->setColumnWidth(c, 50);
+                const CZQString segment = CZQString(ToQString(text).chopped(1).toUtf8().constData());
+                if (widget)
+                    Config::RestoreConfigurationToCMOXTreeWidget(segment, &restoredWidget.tree);
+                else
+                    Config::RestoreConfigurationToCMOXTreeView(segment, &restoredView.view);
+                QVERIFY2(VRQt_KeepsColumnsFitted(restored) == !dragged, qPrintable(row));
+                QVERIFY2(restored->header()->logicalIndex(0) == 3, qPrintable(row));
+                QVERIFY2(restored->columnWidth(1) == (dragged ? 77 : 50), qPrintable(row + ": " + Columns(restored->header())));
+            }
+        }
     }
 };
 

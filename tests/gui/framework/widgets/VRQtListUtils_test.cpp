@@ -23,6 +23,7 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/framework/widgets/VRQtListUtils.h"
+#include "support/qt/DragDivider.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -227,10 +228,7 @@ private slots:
         QTRY_VERIFY(view->viewport()->width() > 900);
         QTRY_VERIFY(fills());
         // The user drags a divider: that width stays, whatever comes.
-        QWidget* dividers = view->header()->viewport();
-        QTest::mousePress(dividers, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        view->header()->resizeSection(1, 60);
-        QTest::mouseRelease(dividers, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        tmoxqtest::DragDivider(view->header(), 1, 60);
         model.item(0, 1)->setText(wide + QStringLiteral("!"));
         QTest::qWait(50);
         QCOMPARE(view->columnWidth(1), 60);

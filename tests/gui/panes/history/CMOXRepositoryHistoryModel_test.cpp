@@ -23,6 +23,7 @@
 #include "records/CMOXEvent.h"
 #include "records/CMOXEventContainer.h"
 #include "records/CMOXEventKinds.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "support/qt/QtTestMain.h"
 #include "LayoutTexts.h"
 
@@ -107,7 +108,8 @@ public:
 
 namespace {
 
-const QString kDefaultLayout = QStringLiteral("v_0;0,100;1,100;2,100;3,100;4,100;5,100;6,300;Sort0,1;");
+// Its widths marked as the pane's own (no divider dragged).
+const QString kDefaultLayout = QStringLiteral("v_0;9999,0;0,100;1,100;2,100;3,100;4,100;5,100;6,300;Sort0,1;");
 
 }  // namespace
 
@@ -310,6 +312,9 @@ private slots:
         QTest::newRow("marker in other case: defaults") << "V_0;0,120;Sort0,1;" << defaults;
         QTest::newRow("marker alone: defaults") << "v_0;" << defaults;
         QTest::newRow("unreadable: defaults") << "garbage" << defaults;
+        // Widths the pane fitted itself: the columns and sort kept, the
+        // widths fitted again from the defaults.
+        QTest::newRow("fitted widths") << "v_0;9999,0;1,40;6,40;Sort1,0;" << "v_0;9999,0;1,100;6,300;Sort1,0;";
     }
     void columnState() {
         QFETCH(QString, given);
@@ -318,8 +323,8 @@ private slots:
         doc.GetSettings().repoHistoryColumnSettings = CZQStringFromQString(given);
         {
             CMOXRepositoryHistoryPane pane(&doc, nullptr);
-            // The defaults' columns are widened to their titles.
-            if (kept == kDefaultLayout)
+            // Fitted widths (the defaults') are widened to their titles.
+            if (VRQt_MarksFittedWidths(kept.mid(4)))
                 QVERIFY2(IsDefaultLayoutWidened(ToQString(pane.GetColumnState()), kept),
                          qPrintable(ToQString(pane.GetColumnState())));
             else
@@ -327,7 +332,7 @@ private slots:
         }
         // Saved when the pane goes.
         const QString saved = ToQString(doc.GetSettings().repoHistoryColumnSettings);
-        if (kept == kDefaultLayout)
+        if (VRQt_MarksFittedWidths(kept.mid(4)))
             QVERIFY2(IsDefaultLayoutWidened(saved, kept), qPrintable(saved));
         else
             QCOMPARE(saved, kept);
