@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include "records/CMOXMainlineOptions.h"
 #include "records/CMOXRule.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/NarrowColumns.h"
 #include "support/qt/OperationSession.h"
 #include "support/qt/QtTestMain.h"
 
@@ -240,6 +243,33 @@ private slots:
         pane.Refresh();
         QCOMPARE(ListRequests(s), size_t(3));
         QCOMPARE(pane.GetTreeWidget()->topLevelItemCount(), 2);
+    }
+
+    // The main window's Pending Changelists pane without a saved layout:
+    // once the user's changelists came, each column shows its values (an
+    // action row's "Check In (Version: 5)" whole) and the columns fill the
+    // pane.
+    void mainWindowPaneFitsItsColumns() {
+        QFile::remove(QDir::homePath() + QStringLiteral("/.corvane/vrmoxdialogs.conf"));
+        Session s(Seed());
+        QVERIFY(Ready(s));
+        Pane pane(&s.doc, CZQString(), nullptr);
+        pane.resize(1000, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        pane.RefreshIfNewMainline("Main", false);
+        CMOXTreeWidget* tree = pane.GetTreeWidget();
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QTRY_VERIFY2(tmoxqtest::NarrowColumns(tree, 400).isEmpty(),
+                     qPrintable(tmoxqtest::NarrowColumns(tree, 400).join("|")));
+        const auto used = [tree] {
+            int sum = 0;
+            for (int column = 0; column < tree->header()->count(); ++column)
+                if (!tree->header()->isSectionHidden(column)) sum += tree->header()->sectionSize(column);
+            return sum;
+        };
+        QTRY_VERIFY2(used() >= tree->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 of %2").arg(used()).arg(tree->viewport()->width())));
     }
 
     // The main window's pane tells whether one action row (a file) is

@@ -217,10 +217,17 @@ private slots:
         model.item(0, 1)->setText(wide);
         QTRY_VERIFY(view->columnWidth(1) > wideWidth);
         QTRY_VERIFY(fills());
-        // A child with a longer value, shown when its parent opens.
-        const QString longer = wide + QStringLiteral(" and their managers");
+        // A child with a longer value, shown when its parent opens after
+        // the columns were fitted to the rows shown (a changelist or shelf
+        // opened later).
+        // (The list too narrow for spare width to hide a cut value.)
+        const QString longer = wide + QStringLiteral(" now, all");
+        window.resize(420, 300);
+        QTRY_VERIFY(view->viewport()->width() < 420);
         parent->appendRow({new QStandardItem(QStringLiteral("a.c")), new QStandardItem(longer),
                            new QStandardItem(QStringLiteral("bob"))});
+        QTest::qWait(20);
+        QVERIFY(view->columnWidth(1) < view->fontMetrics().horizontalAdvance(longer));
         view->expand(parent->index());
         QTRY_VERIFY(view->columnWidth(1) > view->fontMetrics().horizontalAdvance(longer));
         // A wider list: the columns fill it.
@@ -250,6 +257,16 @@ private slots:
                         new QStandardItem(QStringLiteral("1 Jan 1970 00:00:00"))});
         QTRY_VERIFY(dialog.width() > 200);
         QTRY_COMPARE(VRQt_QTreeViewMissingWidth(list), 0);
+        // Narrowed by the user, the window keeps its width when more rows
+        // come (the columns are fitted again all the same).
+        dialog.resize(250, 200);
+        QTRY_COMPARE(dialog.width(), 250);
+        const int before = list->columnWidth(1);
+        rows.appendRow({new QStandardItem(QStringLiteral("Release-2")), new QStandardItem(longer),
+                        new QStandardItem(QStringLiteral("2 Jan 1970 00:00:00"))});
+        QTRY_VERIFY(list->columnWidth(1) > before);
+        QTest::qWait(20);
+        QCOMPARE(dialog.width(), 250);
     }
 
     void pixmaps() {
