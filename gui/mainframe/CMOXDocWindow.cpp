@@ -11,6 +11,8 @@
 #include "gui/panes/text/CMOXViewFileWindow.h"
 #include "gui/plugins/CMOXGuiPlugin.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -332,8 +334,56 @@ void CMOXDocWindow::slotInformationPaneClosed() {
     ShowInformationTabs();
 }
 
+namespace {
+
+// The least size a sub-window can take (its window's least size and frame).
+QSize LeastSize(const QMdiSubWindow& sub) { return sub.minimumSize().expandedTo(sub.minimumSizeHint()); }
+
+// The area tiles its windows in a grid as wide as it is tall, into tiles
+// narrower than a window can be (a source view is at least 500 pixels
+// wide), which then cuts the window or runs past the area's right edge.
+// Then the windows go in as many columns as their least width allows, the
+// rows sharing the height; where the rows are shorter than a window can
+// be, they overlap with every title bar in the area. Minimized windows keep
+// their places below.
+void FitTiledWindows(QMdiArea& area) {
+    QRect room = area.viewport()->rect();
+    QList<QMdiSubWindow*> tiles;
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        if (!sub->isVisible()) continue;
+        if (sub->isMinimized())
+            room.setBottom(std::min(room.bottom(), sub->geometry().top() - 1));
+        else
+            tiles << sub;
+    }
+    QSize least;
+    bool outside = false;  // or cut
+    for (QMdiSubWindow* sub : tiles) {
+        const QSize own = LeastSize(*sub);
+        least = least.expandedTo(own);
+        outside = outside || !room.contains(sub->geometry()) || sub->width() < own.width() ||
+                  sub->height() < own.height();
+    }
+    if (!outside || room.isEmpty()) return;
+    const int count = static_cast<int>(tiles.size());
+    const int columns = std::max(1, std::min(count, room.width() / std::max(1, least.width())));
+    const int rows = (count + columns - 1) / columns;
+    const int width = room.width() / columns;
+    const int height = std::max(room.height() / rows, least.height());
+    const int step = rows > 1 ? std::min(room.height() / rows, std::max(0, room.height() - height) / (rows - 1)) : 0;
+    for (int i = 0; i < count; ++i) {
+        const int column = i % columns, row = i / columns;
+        const int across = column == columns - 1 ? room.width() - column * width : width;
+        tiles[i]->setGeometry(room.left() + column * width, room.top() + row * step, across, height);
+    }
+}
+
+}  // namespace
+
 void CMOXDocWindow::slotactionWindowTile() {
-    if (m_mdiArea) m_mdiArea->tileSubWindows();
+    if (!m_mdiArea) return;
+    m_mdiArea->tileSubWindows();
+    FitTiledWindows(*m_mdiArea);
 }
 
 void CMOXDocWindow::slotactionWindowCascade() {

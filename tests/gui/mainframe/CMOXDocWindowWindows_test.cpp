@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
@@ -172,6 +173,50 @@ private slots:
             QVERIFY2(frames[1]->y() > frames[0]->y() && frames[1]->x() > frames[0]->x(),
                      qPrintable(QString("%1,%2 %3,%4").arg(frames[0]->x()).arg(frames[0]->y())
                                     .arg(frames[1]->x()).arg(frames[1]->y())));
+        }
+    }
+
+    // Window > Tile keeps every window whole inside the window area: two
+    // windows at least 500 pixels wide side by side where they fit, one
+    // above the other in an area too narrow for both (they were tiled
+    // narrower than they can be, a source view then running past the right
+    // edge); none overlaps another.
+    void tileKeepsTheWindowsInTheArea() {
+        const struct {
+            int mainWidth;
+            bool sideBySide;
+        } rows[] = {{1300, true}, {760, false}};
+        for (const auto& row : rows) {
+            mainwintest::WriteSettings(DockedSettings(true));
+            CMOXDocWindow main;
+            main.resize(row.mainWidth, 800);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            QMdiArea* area = main.GetMDIArea();
+            QList<QMdiSubWindow*> frames;
+            for (int i = 0; i < 2; ++i) {
+                auto* window = new TestWindow(area->viewport(), &main, kMOXDialogType_PreviewView);
+                window->setMinimumWidth(500);
+                window->show();
+                frames << qobject_cast<QMdiSubWindow*>(window->GetGeometryWidget());
+                QVERIFY(frames.last());
+                // The window's frame takes its least width, as a source view's does.
+                QTRY_VERIFY(frames.last()->minimumSizeHint().width() >= 500 || frames.last()->minimumWidth() >= 500);
+            }
+            main.GetActions().actionWindowTile->trigger();
+            const QRect room = area->viewport()->rect();
+            const QString where = QStringLiteral("%1 wide: %2,%3 %4x%5 and %6,%7 %8x%9 in %10x%11")
+                                      .arg(row.mainWidth)
+                                      .arg(frames[0]->x()).arg(frames[0]->y()).arg(frames[0]->width()).arg(frames[0]->height())
+                                      .arg(frames[1]->x()).arg(frames[1]->y()).arg(frames[1]->width()).arg(frames[1]->height())
+                                      .arg(room.width()).arg(room.height());
+            for (QMdiSubWindow* frame : frames) {
+                QVERIFY2(room.contains(frame->geometry()), qPrintable(where));
+                QVERIFY2(frame->width() >= frame->minimumSizeHint().width(), qPrintable(where));
+            }
+            QVERIFY2(!frames[0]->geometry().intersects(frames[1]->geometry()), qPrintable(where));
+            QVERIFY2((frames[0]->y() == frames[1]->y()) == row.sideBySide, qPrintable(where));
+            QTRY_VERIFY2(!area->horizontalScrollBar()->isVisible(), qPrintable(where));
         }
     }
 
