@@ -1,4 +1,5 @@
 #include "gui/framework/dialogs/CMOXDialog.h"
+#include "gui/framework/dialogs/VRQtUtils.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -101,10 +102,7 @@ CMOXDialog::CMOXDialog(CMOXClientDoc* doc, MOXDialogType type, QWidget* parent, 
 }
 
 CMOXDialog::~CMOXDialog() {
-    // The dialog's own part is gone from here on, while its children are
-    // still to be destroyed: what they signal as they go (a focused search
-    // field losing the focus) must not reach its slots.
-    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+    VRQt_DisconnectChildrenFrom(this);
     delete m_configuration;
 }
 

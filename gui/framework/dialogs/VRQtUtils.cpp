@@ -123,6 +123,11 @@ QString QtWordWrapDisplayString(const QString& text, const QFontMetrics& metrics
 int32_t g_nDefaultButtonWidth = 0;
 int32_t g_nDefaultButtonHeight = 0;
 
+void VRQt_DisconnectChildrenFrom(QObject* window) {
+    if (!window) return;
+    for (QObject* child : window->findChildren<QObject*>()) QObject::disconnect(child, nullptr, window, nullptr);
+}
+
 void SetQtMacSizeFix(QWidget* widget) {
     if (!widget) return;
     const QSize hint = widget->sizeHint();

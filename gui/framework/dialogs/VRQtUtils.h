@@ -11,6 +11,8 @@
 
 #include "foundation/text/CZQString.h"
 
+class QObject;
+
 namespace VRQtUtils_Private {
 // Escapes the text in place ("&", "<", ">" as entities, control characters
 // other than tab, LF and CR dropped) and wraps it in "<html>" ... "</html>";
@@ -39,6 +41,11 @@ extern int32_t g_nDefaultButtonHeight;
 // Usable minimum sizes for buttons and fields: a zero minimum becomes the
 // size hint (the width capped to the screen), never below 52 by 30.
 void SetQtMacSizeFix(QWidget* widget);
+
+// From a window's destructor: its own part is gone while its children are
+// still to be destroyed, so what they signal as they go (a focused field or
+// list losing the focus as the window hides) must not reach its slots.
+void VRQt_DisconnectChildrenFrom(QObject* window);
 
 class QColor;
 class QDialogButtonBox;

@@ -90,6 +90,7 @@ CVRMDIWindow::CVRMDIWindow(QWidget* parent, CMOXClientDoc* doc, MOXDialogType ty
 }
 
 CVRMDIWindow::~CVRMDIWindow() {
+    VRQt_DisconnectChildrenFrom(this);
     delete m_configuration;
     if (qobject_cast<QMdiSubWindow*>(parentWidget())) emit signalQMainWindowDeleted();
 }

@@ -16,6 +16,7 @@
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/CVRMDIWindow.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
+#include "gui/framework/widgets/CMOXTreeView.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/DialogsFile.h"
 
@@ -65,6 +66,23 @@ public:
 private:
     bool m_declaresBox;
 };
+
+// A window whose list reports the loss of its focus to a slot of its own.
+class ListWindow : public CVRMDIWindow {
+public:
+    explicit ListWindow(CMOXClientDoc* doc) : CVRMDIWindow(nullptr, doc, kMOXDialogType_PreviewView) {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        list = new CMOXTreeView(this, true);
+        setCentralWidget(list);
+        connect(list, &CMOXTreeView::signalLostFocus, this, &ListWindow::Heard);
+    }
+    ~ListWindow() override { alive = false; }
+    void Heard() { heard += alive ? 1 : 100; }
+    CMOXTreeView* list = nullptr;
+    bool alive = true;
+    static int heard;
+};
+int ListWindow::heard = 0;
 
 }  // namespace
 
@@ -217,6 +235,21 @@ private slots:
         window.setGeometry(geometry);
         window.EnsureWindowVisible();
         QCOMPARE(window.geometry(), expected);
+    }
+
+    // A window destroyed while shown, its list holding the focus: the list,
+    // losing the focus as the window hides, reaches none of the window's
+    // slots once its own part is gone (a top-level source view at exit).
+    void aWindowBeingDestroyedHearsNothingFromItsChildren() {
+        CMOXClientDoc doc;
+        auto* window = new ListWindow(&doc);
+        window->show();
+        QApplication::setActiveWindow(window);
+        window->list->setFocus();
+        QTRY_VERIFY(window->list->hasFocus());
+        ListWindow::heard = 0;
+        delete window;
+        QCOMPARE(ListWindow::heard, 0);
     }
 };
 TMOX_QTEST_CLASS(DocumentWindowTest)
