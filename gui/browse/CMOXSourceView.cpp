@@ -914,6 +914,12 @@ bool CMOXSourceView::SetFocusToBranch() {
     return true;
 }
 
+void CMOXSourceView::FocusTheLastPane() {
+    if (m_branchHadFocus && SetFocusToBranch()) return;
+    if (m_filesHadFocus && SetFocusToFiles()) return;
+    SetFocusToRepo();
+}
+
 bool CMOXSourceView::SetFocusToRepo() {
     if (!m_pRepoTreeView) return false;
     m_pRepoTreeView->setFocus(Qt::OtherFocusReason);
@@ -976,6 +982,15 @@ bool CMOXSourceView::event(QEvent* event) {
         case QEvent::WindowActivate:
             if (m_controller) slotFocusInViewEvent();
             emit signalGainedFocus();
+            // The menu window's status bar shows the view made active: its
+            // selection and folder (top-level, as docked on activation; the
+            // focus may not have moved here yet).
+            slotUpdateStatusBarSelectionText();
+            slotUpdateStatusBarWorkingDirText();
+            if (m_mainWindow && m_selectionLabel && m_workDirLabel) {
+                m_mainWindow->slotSetStatusSelectionText(m_selectionLabel->text());
+                m_mainWindow->slotSetStatusWorkDirText(m_workDirLabel->text());
+            }
             break;
         case QEvent::WindowDeactivate:
             if (m_mainWindow) emit signalLostFocus();

@@ -249,6 +249,9 @@ public:
     virtual bool FileContainerHasFocus() const;
     bool SetFocusToBranch();
     bool SetFocusToRepo();
+    // The focus to the pane that had it last (the repository tree when none
+    // had it yet).
+    void FocusTheLastPane();
     bool SetFocusToFiles();
     void EnableFocusInBehavior();
     void DisableFocusInBehavior();

@@ -18,6 +18,7 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "foundation/wire/CZQReqBuffer.h"
 #include "gui/browse/CMOXBranchTreeView.h"
+#include "gui/models/CMOXBranchComboBox.h"
 #include "gui/models/CMOXRepoTreeView.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
@@ -315,7 +316,15 @@ void CMOXSourceView::slotBranchSelectionChanged() {
         m_stackedRepoFiles->setCurrentIndex(1);
     } else if (!loading && m_stackedRepoFiles->currentIndex() == 1) {
         m_stackedRepoFiles->setCurrentIndex(0);
-        slotFocusInNormalEvent();
+        // The panes were hidden while the branch loaded, so the focus fell
+        // to the branch box (a view opened at login comes up so): it goes
+        // back to the pane the commands follow, the repository tree at
+        // first, or the commands stay off until the user clicks a pane.
+        QWidget* focus = focusWidget();
+        if (!focus || focus == m_comboBranches || m_comboBranches->isAncestorOf(focus))
+            FocusTheLastPane();
+        else
+            slotFocusInNormalEvent();
     }
     if (m_stackedRepoFiles->currentIndex() == 0) {
         if (!m_pendingLink.IsEmpty()) {

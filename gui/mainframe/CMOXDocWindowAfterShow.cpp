@@ -166,8 +166,16 @@ void CMOXDocWindow::ShowNewsAndInfoDlg(bool onLogin) {
     connect(m_newsWindow, &CVRMDIWindow::signalWasClosed, this, &CMOXDocWindow::slotNewsAndInfoClosed);
     // Docked, its constructor put it in a sub-window of the window area.
     auto* sub = qobject_cast<QMdiSubWindow*>(m_newsWindow->parentWidget());
+    // Shown at login, it leaves the window the user works in (the source
+    // view opened at login) active, with its commands and status.
+    QMdiSubWindow* active = docked ? m_mdiArea->activeSubWindow() : nullptr;
+    if (onLogin && !docked) m_newsWindow->setAttribute(Qt::WA_ShowWithoutActivating);
     m_newsWindow->show();
     if (sub && sub->isMaximized()) m_newsWindow->adjustSize();
+    if (onLogin && active) m_mdiArea->setActiveSubWindow(active);
+    // (Where the desktop activates every window shown all the same.)
+    if (onLogin && !docked)
+        if (CVRMDIWindow* view = GetAnySourceView()) view->activateWindow();
 }
 
 void CMOXDocWindow::slotNewsAndInfoClosed() { m_newsWindow = nullptr; }

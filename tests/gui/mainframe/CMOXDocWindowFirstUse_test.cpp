@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "comms/CMOXComms.h"
+#include "gui/admin/news/CMOXNewsAndInfoDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceDlg.h"
 #include "gui/branchmaint/CMOXBranchMaintenanceTreeView.h"
 #include "gui/browse/CMOXBranchTreeView.h"
@@ -53,6 +54,7 @@
 #include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXDockWidget.h"
+#include "gui/mainframe/MOXMenuWindow.h"
 #include "gui/operations/CMOXAddFilesDlg.h"
 #include "gui/operations/CMOXCreateRepositoryDlg.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
@@ -399,6 +401,71 @@ private slots:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(branchTree->width() >= wanted(),
                                   qPrintable(QStringLiteral("%1 < %2").arg(branchTree->width()).arg(wanted())), 5000);
+    }
+
+    // A first start (no settings: the top-level mode) with the login saved:
+    // the source view opened at login, Demo selected, is the window the
+    // commands act on although the news window opens after it (its
+    // toolbar's Get is enabled), and the menu window's status bar says what
+    // the source view's says: its files and Demo's working directory, and
+    // then those of whichever source view is made active.
+    void aFirstStartLeavesTheSourceViewReady() {
+        tmoxtest::TempDir work;
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 one", "--line",
+                                                   "file Demo/src/b.c text 1 0 two", "--line",
+                                                   "workdir demo Demo Demo " + work.path()}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        QStringList settings = mainwintest::ReadSettings();
+        settings.removeAll(QStringLiteral("IsDockedUIMode:true"));
+        mainwintest::WriteSettings(settings);
+        CMOXDocWindow window;
+        QVERIFY(!window.IsDockedUIMode());
+        MOXShowTopLevelModeMainWindow(window);
+        window.SetShowNewsOnLogin(true);
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow());
+        }
+        QVERIFY(window.IsLoggedIn());
+        CMOXSourceView* view = nullptr;
+        for (QWidget* open : window.GetWindowList())
+            if (auto* source = qobject_cast<CMOXSourceView*>(open)) view = source;
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo"), 20000);
+        QTRY_VERIFY(window.GetNewsAndInfoDlg() && window.GetNewsAndInfoDlg()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(window.GetActions().actionGet->isEnabled(), 10000);
+        const auto menuWindowTexts = [&] {
+            QStringList texts;
+            for (QLabel* label : window.statusBar()->findChildren<QLabel*>()) texts << label->text();
+            return texts;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(view->GetWorkDirLabel()->text().contains(QString::fromStdString(work.path())),
+                                  qPrintable(view->GetWorkDirLabel()->text()), 10000);
+        const auto agrees = [&](CMOXSourceView* with) {
+            return menuWindowTexts().contains(with->GetWorkDirLabel()->text()) &&
+                   menuWindowTexts().contains(with->GetSelectionLabel()->text());
+        };
+        QTRY_VERIFY2(agrees(view), qPrintable(menuWindowTexts().join("|") + " / " + view->GetSelectionLabel()->text() +
+                                              " " + view->GetWorkDirLabel()->text()));
+        // A second source view at Demo/src (no working directory there):
+        // the menu window's status bar follows the view made active.
+        window.GetActions().actionViewSourceTree->trigger();
+        CMOXSourceView* second = nullptr;
+        for (QWidget* open : window.GetWindowList())
+            if (open != view && qobject_cast<CMOXSourceView*>(open)) second = static_cast<CMOXSourceView*>(open);
+        QVERIFY(second);
+        second->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ToQString(second->GetCurrentRepositoryProjectPath()), QStringLiteral("Demo/src"),
+                                  20000);
+        QTRY_VERIFY(second->GetWorkDirLabel()->text() != view->GetWorkDirLabel()->text());
+        for (CMOXSourceView* active : {view, second, view}) {
+            active->activateWindow();
+            QTRY_VERIFY(active->isActiveWindow());
+            QTRY_VERIFY2(agrees(active), qPrintable(menuWindowTexts().join("|") + " / " +
+                                                    active->GetWorkDirLabel()->text()));
+        }
     }
 
     // A layout saved without a divider dragged keeps its list fitted when
