@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGraphicsPixmapItem>
 #include <QGridLayout>
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "comms/CMOXComms.h"
+#include "foundation/files/ZQNativeMacFile.h"
 #include "gui/branchtree/CMOXGraphicalBranchTreeModel.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/coreqt/ShownNameQt.h"
@@ -283,6 +286,22 @@ void CMOXGraphicalBranchTreeControl::GetSelectedBranchList(CMOXBranchList& list)
             if (node->GetBranch()) list.AddMOXBranchToList(node->GetBranch()->Clone());
 }
 
+namespace {
+
+// The image encoded in the format its name's suffix names, then written to a
+// file beside the target that is renamed over it: a failed encoding or
+// write leaves a file already there as it was.
+bool WriteImageReplacing(const QImage& image, const QString& path) {
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format.isEmpty()) return false;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, format.constData())) return false;
+    return ReplaceFileContents(CZQStringFromQString(path), bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+}  // namespace
+
 bool CMOXGraphicalBranchTreeControl::SaveImage(const QString& path) {
     QGraphicsScene* scene = GetMainView() ? GetMainView()->scene() : nullptr;
     if (!scene || path.isEmpty()) return true;
@@ -302,7 +321,7 @@ bool CMOXGraphicalBranchTreeControl::SaveImage(const QString& path) {
     }
     for (QGraphicsItem* item : selected) item->setSelected(true);
     if (grid) grid->ShowLegend();
-    if (!image.isNull()) saved = image.save(path);
+    if (!image.isNull()) saved = WriteImageReplacing(image, path);
     if (!saved)
         VRMessageBox(CZQString("Error: Failed to save the image. Select a smaller number of branches to reduce the "
                                "image size and try again."),

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <unistd.h>
 
 #include "BranchTreeFixture.h"
 #include "gui/branchdiff/CMOXBranchDiffDlg.h"
@@ -133,6 +134,20 @@ std::function<void(QDialog*)> SaveTo(const QString& path, QString* title = nullp
     };
 }
 
+// Answers a Save As file dialog with the path of a file already there, and
+// its question whether to replace that file with Yes; asked gets the
+// questions' texts.
+std::function<void(QDialog*)> SaveOver(const QString& path, QStringList* asked) {
+    return [path, asked](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files) return;
+        files->selectFile(path);
+        mainwintest::ModalAnswerer replace({}, true);
+        QMetaObject::invokeMethod(files, "accept");
+        *asked = replace.messages();
+    };
+}
+
 }  // namespace
 
 class CMOXGraphicalBranchTreeWindowTest : public QObject {
@@ -208,6 +223,66 @@ private slots:
         window.GetActions().actionGraphicalBranchTree->m_pMenuAction->trigger();
         QCOMPARE(TreeWindows(window).size(), 2);
         QCOMPARE(Drawn(TreeWindows(window).last()->m_pGraphicalBranchTreeControl), QStringLiteral("Demo,Dev,Feat"));
+    }
+
+    // Save As over a file already there replaces it whole or not at all: a
+    // failed encoding, a full disk or a file the user may not write leaves
+    // the old image as it was, with no temporary file beside it.
+    void saveAsKeepsTheOldFileWhenItFails() {
+        enum Obstacle { kNone, kFullDisk, kReadOnlyFile };
+        const struct {
+            const char* name;
+            const char* file;
+            Obstacle obstacle;
+            bool saved;
+        } rows[] = {
+            {"replaced", "tree.png", kNone, true},
+            {"no image format of that name", "tree.nothing", kNone, false},
+            {"disk full while writing", "tree.png", kFullDisk, false},
+            {"read-only file", "tree.png", kReadOnlyFile, false},
+        };
+        Session session;
+        CMOXDocWindow window;
+        QVERIFY2(session.Open(window, "Feat"), session.error().c_str());
+        window.GetActions().actionGraphicalBranchTree->m_pMenuAction->trigger();
+        QCOMPARE(TreeWindows(window).size(), 1);
+        CMOXGraphicalBranchTreeWindow* tree = TreeWindows(window).first();
+        const QByteArray old("the user's earlier picture");
+        const QStringList failed{"Error: Failed to save the image. Select a smaller number of branches to reduce the "
+                                 "image size and try again."};
+        for (const auto& row : rows) {
+            if (row.obstacle == kReadOnlyFile && ::geteuid() == 0) continue;  // root writes anywhere
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QString::fromUtf8(row.file));
+            {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+            }
+            QVERIFY(QFile::setPermissions(path, row.obstacle == kReadOnlyFile
+                                                    ? QFile::ReadOwner | QFile::ReadGroup
+                                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+            QStringList asked, messages;
+            {
+                std::unique_ptr<tmoxtest::FileSizeLimit> full(row.obstacle == kFullDisk ? new tmoxtest::FileSizeLimit(64)
+                                                                                         : nullptr);
+                mainwintest::ModalAnswerer answer(SaveOver(path, &asked));
+                QTest::mouseClick(tree->m_buttonSaveAs, Qt::LeftButton);
+                messages = answer.messages();
+            }
+            QVERIFY2(asked.size() == 1 && asked.front().contains(QString::fromUtf8(row.file)), qPrintable(asked.join('|')));
+            QCOMPARE(messages, row.saved ? QStringList() : failed);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray now = file.readAll();
+            if (row.saved) {
+                QVERIFY2(!QImage::fromData(now).isNull(), row.name);
+                QCOMPARE(file.permissions() & (QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup),
+                         QFile::WriteOwner | QFile::ReadGroup);
+            } else {
+                QVERIFY2(now == old, row.name);
+            }
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QString::fromUtf8(row.file)});
+        }
     }
 
     void layoutRememberedAcrossWindows() {
