@@ -55,6 +55,9 @@ private slots:
             bool loggedIn;
         };
         const Row rows[] = {{"wrong password", "nope", false}, {"right password", "pw", true}};
+        // A first start: no settings saved by an earlier session of this
+        // process (whose connects recorded the server's defaults as applied).
+        QVERIFY(tmoxqtest::WriteClientSettings(""));
         tmoxtest::DevServer server;
         QVERIFY2(server.Start({"--user", "ann:pw"}), server.error().c_str());
         for (const Row& row : rows) {

@@ -60,6 +60,9 @@ class CMOXClientDocTest : public QObject {
 private slots:
     void activityLogHasNoTwoBlankLines() {
         CMOXClientDoc doc;
+        // A new document may begin with lines of its own (a plug-in folder
+        // a server's defaults named earlier in the process is said in each).
+        doc.ClearActivityLog();
         doc.AddActivityLogBlankLine();
         QCOMPARE(doc.GetActivityLog().GetLength(), 0u);
         doc.AddActivityLogLine("Connected.");
