@@ -9,6 +9,8 @@ namespace {
 
 // Item type, two empty strings, an empty event list and the file type.
 constexpr uint32_t kMinLineWireSize = 4 + 4 + 4 + 4 + 2;
+// The room a written line is expected to take.
+constexpr uint64_t kExpectedLineWireSize = 75;
 
 }  // namespace
 
@@ -82,6 +84,9 @@ CHistoryReportLineList::~CHistoryReportLineList() = default;
 
 bool CHistoryReportLineList::WriteToReqBuffer(CZQReqBuffer& buffer) const {
     buffer += static_cast<unsigned int>(m_lines.size());
+    buffer.SetBlockSize(kWriteBlock);
+    const uint64_t room = kExpectedLineWireSize * m_lines.size();
+    if (room <= UINT32_MAX) buffer.GrowByBlock(static_cast<uint32_t>(room), kWriteBlock);
     for (const auto& line : m_lines) line->WriteToReqBuffer(buffer);
     return true;
 }

@@ -9,8 +9,6 @@ namespace {
 
 // A branch and the smallest item.
 constexpr uint32_t kMinLineWireSize = 4 + CMOXFileListObj::kMinWireSize;
-// The growth step of a buffer that list lines are written into.
-constexpr uint32_t kWriteBlock = 10192;
 
 enum : uint32_t { kColumnType = 3, kColumnLastCheckIn = 4, kColumnBranch = 11, kLastFileColumn = 12 };
 constexpr uint32_t kFirstCustomFieldColumn = 1000;

@@ -36,6 +36,10 @@ public:
 
     eReportLineListType GetReportLineListType() const { return m_eReportLineListType; }
 
+    // The growth step a list's writer gives the buffer before its lines, so
+    // that a large list is not reallocated at every line.
+    static constexpr uint32_t kWriteBlock = 10192;
+
     // The list of the type with its lines read from the buffer; null for a
     // type without a class or lines that did not read whole. The caller owns it.
     static CReportLineList* CreateReportLineListObj(int32_t type, CZQReqBuffer& buffer);

@@ -11,6 +11,7 @@
 
 #include "foundation/wire/CZQReqBuffer.h"
 #include "foundation/wire/ReqCountBounds.h"
+#include "records/CReportLineList.h"
 
 template <class Line>
 class TReportLineVector {
@@ -30,6 +31,7 @@ public:
         uint32_t present = 0;
         for (const auto& line : m_lines) present += line ? 1 : 0;
         buffer += static_cast<unsigned int>(present);
+        buffer.SetBlockSize(CReportLineList::kWriteBlock);
         for (const auto& line : m_lines)
             if (line) line->WriteToReqBuffer(buffer);
     }

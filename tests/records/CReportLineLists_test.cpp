@@ -471,4 +471,20 @@ TEST(ReportLineListFactory, EveryTypeHasItsClassAndOthersMakeNoList) {
     }
 }
 
+// The writers of the file and history lists give the buffer the growth
+// step of large lists before their lines; an empty list is its 4-byte count.
+TEST(ReportLineListWriters, GiveTheBufferTheirGrowthStep) {
+    for (const int32_t type : {CReportLineList::kHistory, CReportLineList::kList, CReportLineList::kCodeReviewCoverage,
+                               CReportLineList::kAuditLog}) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<CReportLineList> list = Made(type, U32(0));
+        ASSERT_NE(nullptr, list);
+        CZQReqBuffer buffer;
+        ASSERT_NE(CReportLineList::kWriteBlock, buffer.GetBlockSize());
+        list->WriteToReqBuffer(buffer);
+        EXPECT_EQ(CReportLineList::kWriteBlock, buffer.GetBlockSize());
+        EXPECT_EQ(U32(0), Details(buffer));
+    }
+}
+
 }  // namespace
