@@ -98,8 +98,7 @@ private slots:
         tmoxtest::DevServer server;
         const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
                                             "workdir demo Demo Demo " + work.path()};
-        QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
@@ -225,8 +224,7 @@ private slots:
         const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
                                             "file Demo/b.txt text 1 0 beta", "--line",
                                             "workdir demo Demo Demo " + work.path()};
-        QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
@@ -271,8 +269,7 @@ private slots:
         tmoxtest::DevServer server;
         const std::vector<std::string> seed{"--line", "file Demo/a.txt text 1 0 alpha", "--line",
                                             "workdir demo Demo Demo " + work.path()};
-        QVERIFY2(mainwintest::StartServer(server, seed), server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        QVERIFY2(StartAsTheLogin(server, seed), server.error().c_str());
         CMOXDocWindow window;
         CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo");
         QVERIFY(view);
@@ -406,9 +403,7 @@ private slots:
     // telling, so the Hard Refresh after it boxes nothing.
     void aConnectRefusedByAStoppedServerTellsTheOutage() {
         tmoxtest::DevServer server;
-        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 alpha"}),
-                 server.error().c_str());
-        mainwintest::SaveServer(server.port(), "demo", "demo");
+        QVERIFY2(StartAsTheLogin(server, {"--line", "file Demo/a.txt text 1 0 alpha"}), server.error().c_str());
         CMOXDocWindow window;
         QVERIFY(mainwintest::LogInWithSourceViewAt(window, "Demo"));
         window.activateWindow();
