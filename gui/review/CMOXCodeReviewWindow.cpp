@@ -884,11 +884,7 @@ void CMOXCodeReviewWindow::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts
     // The shared text is appended as it stands ("a,b,|", or "|" alone).
     auto tabSplitter = CMOXLayoutPart::Segments(
         1,
-        [this](CZQString& text) {
-            CZQString shared = m_tabSplitterText;
-            if (shared == CZQString("|")) shared = CZQString();
-            text += shared;
-        },
+        [this](CZQString& text) { text += m_tabSplitterText; },
         [this](const std::vector<const CZQString*>& segments) {
             m_tabSplitterText = *segments[0];
             m_tabSplitterText += "|";

@@ -216,6 +216,9 @@ private slots:
         QCOMPARE(ToQString(window.GetTabSplitterText()), splitter);
         const QString written = ToQString(layout->BuildCurrentConfiguration());
         QVERIFY2(written.startsWith("1|"), qPrintable(written));
+        // The shared file-tab splitter text closes the string as it stands,
+        // "|" alone included.
+        QVERIFY2(written.endsWith(",|" + splitter), qPrintable(written));
         // Written with the Completed column, hidden or not.
         QVERIFY2(written.section('|', 2, 2).startsWith("10,"), qPrintable(written));
     }
