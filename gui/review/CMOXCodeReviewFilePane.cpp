@@ -418,10 +418,19 @@ void CMOXCodeReviewFilePane::UpdateCodeReviewFile(QWidget* parent, const CZQStri
     disconnect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalVersionsChanged, this,
                &CMOXCodeReviewFilePane::slotVersionsChanged);
     m_reviewFile.reset(file.Clone());
-    SetupHistoryPane(*m_reviewFile);
     m_versions.SetCodeReviewFile(mainline, reviewID, m_reviewFile->GetDBRecordID());
     UpdateCommentsProxy();
     m_paneDifferencesText->SetSelectedVersions(m_fromVersion, m_toVersion);
+    // The history already found for the file is asked again as it stands;
+    // only a pane without it looks the file up afresh.
+    if (m_historyPane) {
+        if (m_historyBranch && m_historyFile)
+            SetupHistoryPane();
+        else if (m_branchFile && m_branchID != kNone)
+            SetupHistoryPane(m_branchID, *m_branchFile);
+        else
+            SetupHistoryPane(*m_reviewFile);
+    }
     connect(m_paneDifferencesText, &CMOXDifferencesPaneText::signalVersionsChanged, this,
             &CMOXCodeReviewFilePane::slotVersionsChanged);
 }
@@ -698,7 +707,8 @@ void CMOXCodeReviewFilePane::UpdateCommentButtonEnabling() {
     const CMOXCodeReviewComment* selected = proxy ? proxy->GetCodeReviewCommentForIndex(current) : nullptr;
     const CMOXCodeReviewCommentModelItem* item = selected ? CommentItemFor(current) : nullptr;
     const bool mine = open && item && item->WasCommentLeftByUser(me) && item->IsParentReviewFileAssignedToUser(me);
-    m_actions->actionCommentDelete->setEnabled(open && selected && selected->m_author == me);
+    // Moved or deleted only by its writer while the file is still assigned to them.
+    m_actions->actionCommentDelete->setEnabled(mine);
     m_actions->actionCommentMove->setEnabled(mine && IsTextFileType(m_fileType) &&
                                              m_movingCommentID == kNone);
 }

@@ -276,7 +276,7 @@ private slots:
     // Add on a selection of line 2 of the new version, Edit on the card,
     // Delete from the commands, each read back from the server.
     void addEditAndDeleteComments() {
-        Session s;
+        Session s({kAnn});
         QVERIFY2(s.ok, s.server.error().c_str());
         const CMOXCodeReviewFile* file = s.FileNamed("a.txt");
         const uint32_t fileID = file->GetDBRecordID();
@@ -351,6 +351,30 @@ private slots:
         QCOMPARE(proxy->rowCount(pane.m_listviewComments->rootIndex()), 0);
         QCOMPARE(seen, (QStringList{"Add Comment", "Comment -",
                                     "Are you sure you want to delete the selected comment?\nThere is no undo available."}));
+    }
+
+    // My own comment on a file that is no longer assigned to me can still be
+    // edited, but neither moved nor deleted.
+    void myCommentFollowsTheAssignment_data() {
+        QTest::addColumn<bool>("assigned");
+        QTest::newRow("assigned to me") << true;
+        QTest::newRow("not assigned to me") << false;
+    }
+    void myCommentFollowsTheAssignment() {
+        QFETCH(bool, assigned);
+        std::unique_ptr<Session> s(assigned ? new Session({kAnn}) : new Session());
+        QVERIFY2(s->ok, s->server.error().c_str());
+        const uint32_t fileID = s->FileNamed("a.txt")->GetDBRecordID();
+        QCOMPARE(s->AddComment(fileID, 8, "mine", 2, 2), uint8_t(0));
+        const CMOXCodeReviewFile* file = s->FileNamed("a.txt");
+        CMOXCodeReviewFilePane pane(nullptr, &s->doc);
+        QVERIFY(pane.SetCodeReviewFileToPane(&pane, kMain, s->reviewID, *file));
+        CMOXCodeReviewCommentSortFilterProxyModel* proxy = pane.GetCommentProxy();
+        QCOMPARE(proxy->rowCount(pane.m_listviewComments->rootIndex()), 1);
+        pane.m_listviewComments->setCurrentIndex(proxy->index(0, 0, pane.m_listviewComments->rootIndex()));
+        QVERIFY(pane.GetActions()->actionCommentEdit->isEnabled());
+        QCOMPARE(pane.GetActions()->actionCommentMove->isEnabled(), assigned);
+        QCOMPARE(pane.GetActions()->actionCommentDelete->isEnabled(), assigned);
     }
 
     // Move from the command: the place the cursor is put next becomes the
@@ -705,7 +729,14 @@ private slots:
         QCOMPARE(ToQString(pane.GetFromVersion()), QStringLiteral("5"));
         QCOMPARE(ToQString(pane.GetToVersion()), QStringLiteral("8"));
         file = s.FileNamed("a.txt");
+        // The history's branch and file, once found, are asked again as
+        // they are, not looked up anew.
+        const CMOXBranch* historyBranch = pane.GetHistoryBranch();
+        const CMOXFileListObj* historyFile = pane.GetHistoryFile();
+        QVERIFY(historyBranch && historyFile);
         pane.UpdateCodeReviewFile(&pane, kMain, s.reviewID, *file);
+        QCOMPARE(pane.GetHistoryBranch(), historyBranch);
+        QCOMPARE(pane.GetHistoryFile(), historyFile);
         QCOMPARE(ToQString(pane.GetFromVersion()), QStringLiteral("5"));
         QCOMPARE(pane.m_paneDifferencesText->m_comboLeftVersion->currentText(), QStringLiteral("5"));
         // Another file loads with its own default pair.
