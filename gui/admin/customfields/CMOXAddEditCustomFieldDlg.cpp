@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 #include <climits>
 
@@ -147,9 +148,11 @@ void CMOXAddEditCustomFieldDlg::BuildForm() {
     m_plabelFieldFormat = Label(this, "Field &format:", m_pcomboboxFieldFormat);
     auto* codeRow = new QHBoxLayout();
     codeRow->setSpacing(1);
-    codeRow->addWidget(new QLabel(QStringLiteral("%CF_"), this));
+    auto* codeHeader = new QLabel(QStringLiteral("%CF_"), this);
+    auto* codeTrail = new QLabel(QStringLiteral("%"), this);
+    codeRow->addWidget(codeHeader);
     codeRow->addWidget(m_peditFieldCode, 1);
-    codeRow->addWidget(new QLabel(QStringLiteral("%"), this));
+    codeRow->addWidget(codeTrail);
     top->addWidget(m_plabelFieldName, 0, 0);
     top->addWidget(m_peditFieldName, 0, 1);
     top->addWidget(m_plabelFieldCode, 1, 0);
@@ -253,25 +256,21 @@ void CMOXAddEditCustomFieldDlg::BuildForm() {
         auto* dates = new QGridLayout(m_groupDate);
         m_radioDateSpecific = Radio(m_groupDate, "m_radioDateSpecific", "", "specific date radio button");
         m_editDateSpecific = new CVRQCalendarCtrl(m_groupDate);
-        m_editDateSpecific->setObjectName(QStringLiteral("m_editDateSpecific"));
         m_radioDateRelative = Radio(m_groupDate, "m_radioDateRelative", "", "relative date radio button");
         m_editDateRelative = Edit(m_groupDate, "m_editDateRelative", "date offset editable text",
                                   "Enter the count of units from the current date");
         m_comboDateRelative = new QComboBox(m_groupDate);
-        m_comboDateRelative->setObjectName(QStringLiteral("m_comboDateRelative"));
         Accessible(m_comboDateRelative, "date offset unit combo box", "Choose the unit of the offset");
         m_labelDateRelative = new QLabel(Tr("from current date"), m_groupDate);
         m_radioDateCurrent = Radio(m_groupDate, "m_radioDateCurrent", "Current date", "current date radio button");
         m_radioDateNotSet = Radio(m_groupDate, "m_radioDateNotSet", "Not set", "not set radio button");
         dates->setColumnStretch(4, 1);
         m_groupTime = new QGroupBox(Tr("Include Time"), m_ppageDateTime);
-        m_groupTime->setObjectName(QStringLiteral("m_groupTime"));
         m_groupTime->setCheckable(true);
         m_groupTime->setChecked(true);
         auto* times = new QGridLayout(m_groupTime);
         m_radioTimeSpecific = Radio(m_groupTime, "m_radioTimeSpecific", "", "specific time radio button");
         m_editTimeSpecific = new QTimeEdit(m_groupTime);
-        m_editTimeSpecific->setObjectName(QStringLiteral("m_editTimeSpecific"));
         Accessible(m_editTimeSpecific, "time editable text", "Enter the default time");
         m_radioTimeRelative = Radio(m_groupTime, "m_radioTimeRelative", "", "relative time radio button");
         m_editTimeRelative = Edit(m_groupTime, "m_editTimeRelative", "hours offset editable text",
@@ -304,6 +303,28 @@ void CMOXAddEditCustomFieldDlg::BuildForm() {
     m_buttonOk->setDefault(true);
     m_buttonCancel = MOXRowButton(this, Tr("Cancel"), nullptr, Tr("Cancel push button"), Tr("close without saving"));
     column->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch));
+    const std::pair<QObject*, const char*> named[] = {
+        {m_plabelFieldName, "m_plabelFieldName"},
+        {m_plabelFieldCode, "m_plabelFieldCode"},
+        {codeHeader, "m_plabelFieldCodeHeader"},
+        {codeTrail, "m_plabelFieldCodeTrail"},
+        {m_plabelFieldFormat, "m_plabelFieldFormat"},
+        {m_pgroupFieldProperties, "m_pgroupFieldProperties"},
+        {m_pstackProperties, "m_pstackProperties"},
+        {m_ppageText, "m_ppageText"},
+        {m_ppageInt, "m_ppageInt"},
+        {m_ppageFloat, "m_ppageFloat"},
+        {m_ppageList, "m_ppageList"},
+        {m_ppageUser, "m_ppageUser"},
+        {m_ppageDateTime, "m_ppageDateTime"},
+        {m_ppageCheck, "m_ppageCheck"},
+        {m_pbuttonAddListItem, "m_pbuttonAddListItem"},
+        {m_pbuttonEditListItem, "m_pbuttonEditListItem"},
+        {m_pbuttonDeleteListItem, "m_pbuttonDeleteListItem"},
+        {m_buttonOk, "m_buttonOk"},
+        {m_buttonCancel, "m_buttonCancel"},
+    };
+    for (const auto& [object, name] : named) object->setObjectName(QString::fromLatin1(name));
     resize(420, 380);
 }
 

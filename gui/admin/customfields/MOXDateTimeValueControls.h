@@ -36,6 +36,6 @@ public:
     // The created controls into their groups' grids: four date rows (the
     // specific date, the offset with its unit and label, current, not set)
     // and three time rows (the specific time, the offset with its label,
-    // current).
+    // current). Each control takes its member's name as its object name.
     void PlaceInGrids(QGridLayout* dates, QGridLayout* times) const;
 };

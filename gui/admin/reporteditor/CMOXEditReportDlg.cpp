@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <utility>
 #include <functional>
 #include <variant>
 
@@ -291,11 +292,13 @@ void CMOXEditReportDlg::BuildForm() {
         auto* page = new QGridLayout(m_pageExternal);
         page->setContentsMargins(0, 0, 0, 0);
         auto* label = new QLabel(Tr("Original name:"), m_pageExternal);
+        label->setObjectName(QStringLiteral("m_labelOriginalName"));
         label->setMinimumWidth(70);
         m_editOriginalName = new QLineEdit(m_pageExternal);
         m_editOriginalName->setAccessibleName(Tr("Original name editable text"));
         m_editOriginalName->setAccessibleDescription(Tr("Enter original name"));
         auto* info = new QLabel(Tr("Additional Information:"), m_pageExternal);
+        info->setObjectName(QStringLiteral("m_labelAddlInfo"));
         m_editAddlInfo = new QTextEdit(m_pageExternal);
         m_editAddlInfo->setTabChangesFocus(true);
         m_editAddlInfo->setAccessibleName(Tr("Additional information editable text"));
@@ -315,8 +318,10 @@ void CMOXEditReportDlg::BuildForm() {
     {
         auto* page = new QVBoxLayout(m_pageTrend);
         auto* group = new QGroupBox(Tr("Options"), m_pageTrend);
+        group->setObjectName(QStringLiteral("m_groupTrendOptions"));
         auto* box = new QGridLayout(group);
         auto* label = new QLabel(Tr("&Group actions by:"), group);
+        label->setObjectName(QStringLiteral("m_labelTrendGroupBy"));
         m_comboTrendGroupBy = new QComboBox(group);
         m_comboTrendGroupBy->setAccessibleName(Tr("Group actions by combo box"));
         m_comboTrendGroupBy->setAccessibleDescription(Tr("Select group actions by"));
@@ -337,6 +342,7 @@ void CMOXEditReportDlg::BuildForm() {
     {
         auto* page = new QVBoxLayout(m_pageWorkflow);
         auto* group = new QGroupBox(Tr("Options"), m_pageWorkflow);
+        group->setObjectName(QStringLiteral("m_groupWorkflowOptions"));
         auto* box = new QGridLayout(group);
         mCalCtrlstartDate = new CVRQCalendarCtrl(group);
         mCalCtrlstartDate->setAccessibleName(Tr("Start date calendar"));
@@ -399,12 +405,33 @@ void CMOXEditReportDlg::BuildForm() {
         page->addStretch(1);
     }
     m_stackOutput->addWidget(m_pageSecurityGroup);
+    const std::pair<QObject*, const char*> named[] = {
+        {m_pageExternal, "m_pageExternal"},
+        {m_editOriginalName, "m_editOriginalName"},
+        {m_editAddlInfo, "m_editAddlInfo"},
+        {m_pageTrend, "m_pageTrend"},
+        {m_comboTrendGroupBy, "m_comboTrendGroupBy"},
+        {m_checkTrendOneEventPerUser, "m_checkTrendOneEventPerUser"},
+        {m_pageWorkflow, "m_pageWorkflow"},
+        {mCalCtrlstartDate, "mCalCtrlstartDate"},
+        {mCalCtrlendDate, "mCalCtrlendDate"},
+        {mcomboInterval, "mcomboInterval"},
+        {mcheckBoxHideUnused, "mcheckBoxHideUnused"},
+        {mcheckBoxHideDefault, "mcheckBoxHideDefault"},
+        {m_pageSecurityGroup, "m_pageSecurityGroup"},
+        {m_radioComparison, "m_radioComparison"},
+        {m_radioDetail, "m_radioDetail"},
+        {m_checkIncludePermissionsTabs, "m_checkIncludePermissionsTabs"},
+        {m_checkIncludeRepoBranchTabs, "m_checkIncludeRepoBranchTabs"},
+        {m_checkIncludeUsersInGroupTab, "m_checkIncludeUsersInGroupTab"},
+    };
+    for (const auto& [object, name] : named) object->setObjectName(QString::fromLatin1(name));
     output->addWidget(m_stackOutput, 1);
     m_tabs->addTab(m_tabOutput, Tr("Output"));
     m_tabs->setCurrentIndex(0);
     m_mainLayout->addWidget(m_tabs, 1);
 
-    m_buttonEdit = MOXRowButton(this, Tr("Edit..."), nullptr, Tr("edit push button"), Tr("edit "));
+    m_buttonEdit = MOXRowButton(this, Tr("Edit..."), "m_buttonEdit", Tr("edit push button"), Tr("edit "));
     m_buttonOk = MOXRowButton(this, Tr("OK"), "m_buttonOk", Tr("ok push button"), Tr("Save changes to Edit report"));
     m_buttonOk->setDefault(true);
     m_buttonCancel = MOXRowButton(this, Tr("Cancel"), "m_buttonCancel", Tr("cancel push button"),

@@ -15,6 +15,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <utility>
 
 #include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
@@ -73,6 +74,8 @@ QListWidget* ColumnList(const char* name, const char* description, QWidget* pare
     return list;
 }
 
+void Name(QObject* object, const QString& name) { object->setObjectName(name); }
+
 int Id(const QListWidgetItem* item) { return item ? item->data(Qt::UserRole).toInt() : -1; }
 
 int IndexOfId(const QListWidget* list, int id) {
@@ -82,8 +85,9 @@ int IndexOfId(const QListWidget* list, int id) {
 }
 
 // The field-options group: the two lists, add and remove between them, the
-// four move buttons at the right.
-QGroupBox* FieldOptions(QWidget* parent, QListWidget*& available, QListWidget*& selected, QPushButton*& add,
+// four move buttons at the right. The group, its labels and its buttons are
+// named after the page (History, List).
+QGroupBox* FieldOptions(QWidget* parent, const QString& page, QListWidget*& available, QListWidget*& selected, QPushButton*& add,
                         QPushButton*& remove, QPushButton*& top, QPushButton*& up, QPushButton*& down,
                         QPushButton*& bottom) {
     auto* group = new QGroupBox(Tr("Field Options"), parent);
@@ -115,6 +119,15 @@ QGroupBox* FieldOptions(QWidget* parent, QListWidget*& available, QListWidget*& 
     grid->addLayout(middle, 1, 1);
     grid->addWidget(selected, 1, 2);
     grid->addLayout(moves, 1, 3);
+    Name(group, "m_group" + page + "FieldOptions");
+    Name(labelAvailable, "m_label" + page + "AvailableFields");
+    Name(labelSelected, "m_label" + page + "SelectedFields");
+    Name(add, "m_button" + page + "AddField");
+    Name(remove, "m_button" + page + "RemoveField");
+    Name(top, "m_button" + page + "Top");
+    Name(up, "m_button" + page + "MoveUp");
+    Name(down, "m_button" + page + "MoveDown");
+    Name(bottom, "m_button" + page + "Bottom");
     return group;
 }
 
@@ -174,10 +187,32 @@ QWidget* CMOXEditReportDlg::BuildHistoryPage() {
     grid->addWidget(m_checkboxSecondaryGroup, 7, 2, 1, 3);
     grid->setColumnMinimumWidth(0, 16);
     layout->addWidget(options);
-    layout->addWidget(FieldOptions(page, m_listHistoryAvailableFields, m_listHistorySelectedFields,
+    const std::pair<QObject*, const char*> named[] = {
+        {page, "m_pageHistory"},
+        {options, "m_groupHistoryOptions"},
+        {m_radioHistorySummaryStyle, "m_radioHistorySummaryStyle"},
+        {m_checkHistorySummaryHideRepos, "m_checkHistorySummaryHideRepos"},
+        {m_checkHistorySummaryWithDiff, "m_checkHistorySummaryWithDiff"},
+        {m_buttonHistoryDiffOptions, "m_buttonHistoryDiffOptions"},
+        {m_radioHistoryTableStyle, "m_radioHistoryTableStyle"},
+        {m_labelHistoryTableShowBy, "m_labelHistoryTableShowBy"},
+        {m_comboHistoryTablePrimarySort, "m_comboHistoryTablePrimarySort"},
+        {m_labelHistoryTablePrimarySort, "m_labelHistoryTablePrimarySort"},
+        {m_comboHistoryTablePrimaryOrder, "m_comboHistoryTablePrimaryOrder"},
+        {m_checkboxPrimaryGroup, "m_checkboxPrimaryGroup"},
+        {m_labelHistoryTableShowBy_2, "m_labelHistoryTableShowBy_2"},
+        {m_comboHistoryTableSecondarySort, "m_comboHistoryTableSecondarySort"},
+        {m_labelHistoryTableSecondarySort, "m_labelHistoryTableSecondarySort"},
+        {m_comboHistoryTableSecondaryOrder, "m_comboHistoryTableSecondaryOrder"},
+        {m_checkboxSecondaryGroup, "m_checkboxSecondaryGroup"},
+    };
+    for (const auto& [object, name] : named) Name(object, QString::fromLatin1(name));
+    layout->addWidget(FieldOptions(page, QStringLiteral("History"), m_listHistoryAvailableFields, m_listHistorySelectedFields,
                                    m_buttonHistoryAddField, m_buttonHistoryRemoveField, m_buttonHistoryTop,
                                    m_buttonHistoryMoveUp, m_buttonHistoryMoveDown, m_buttonHistoryBottom),
                       1);
+    Name(m_listHistoryAvailableFields, QStringLiteral("m_listHistoryAvailableFields"));
+    Name(m_listHistorySelectedFields, QStringLiteral("m_listHistorySelectedFields"));
     return page;
 }
 
@@ -218,10 +253,29 @@ QWidget* CMOXEditReportDlg::BuildListPage() {
     grid->addWidget(m_checkBoxCurrentOnly, 4, 0, 1, 4);
     grid->addWidget(m_checkBoxHideReviewed, 5, 0, 1, 4);
     layout->addWidget(options);
-    layout->addWidget(FieldOptions(page, m_listwidgetListAvailableFields, m_listwidgetListSelectedFields,
+    const std::pair<QObject*, const char*> named[] = {
+        {page, "m_pageList"},
+        {options, "m_groupListOptions"},
+        {primary, "m_labelListPrimarySortCol"},
+        {m_comboListPrimarySortCol, "m_comboListPrimarySortCol"},
+        {primaryOrder, "m_labelListPrimarySortOrder"},
+        {m_comboListPrimarySortOrder, "m_comboListPrimarySortOrder"},
+        {m_checkListPrimaryGroupBy, "m_checkListPrimaryGroupBy"},
+        {secondary, "m_labelListSecondarySortCol"},
+        {m_comboListSecondarySortCol, "m_comboListSecondarySortCol"},
+        {m_labelListSecondarySortOrder, "m_labelListSecondarySortOrder"},
+        {m_comboListSecondarySortOrder, "m_comboListSecondarySortOrder"},
+        {m_checkListSecondaryGroupBy, "m_checkListSecondaryGroupBy"},
+        {m_checkBoxCurrentOnly, "m_checkBoxCurrentOnly"},
+        {m_checkBoxHideReviewed, "m_checkBoxHideReviewed"},
+    };
+    for (const auto& [object, name] : named) Name(object, QString::fromLatin1(name));
+    layout->addWidget(FieldOptions(page, QStringLiteral("List"), m_listwidgetListAvailableFields, m_listwidgetListSelectedFields,
                                    m_buttonListAddField, m_buttonListRemoveField, m_buttonListTop, m_buttonListMoveUp,
                                    m_buttonListMoveDown, m_buttonListBottom),
                       1);
+    Name(m_listwidgetListAvailableFields, QStringLiteral("m_listwidgetListAvailableFields"));
+    Name(m_listwidgetListSelectedFields, QStringLiteral("m_listwidgetListSelectedFields"));
     return page;
 }
 

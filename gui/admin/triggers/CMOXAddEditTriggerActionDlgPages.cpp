@@ -16,6 +16,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "comms/CMOXComms.h"
 #include "foundation/records/CEmailTemplate.h"
@@ -123,6 +124,19 @@ QWidget* CMOXAddEditTriggerActionDlg::BuildEmailPage() {
     grid->addWidget(m_pbuttonEditEmailTemplate, row++, 0, 1, 1, Qt::AlignLeft);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
+    const std::pair<QObject*, const char*> named[] = {
+        {m_pcheckboxCurrentUser, "m_pcheckboxCurrentUser"},
+        {m_pcheckboxMOXUser, "m_pcheckboxMOXUser"},
+        {m_pcheckboxLastUser, "m_pcheckboxLastUser"},
+        {m_pcheckboxAuthors, "m_pcheckboxAuthors"},
+        {m_pcheckboxReviewers, "m_pcheckboxReviewers"},
+        {m_pcomboReviewers, "m_pcomboReviewers"},
+        {m_pcheckboxCustomfFieldUser, "m_pcheckboxCustomfFieldUser"},
+        {m_pcheckboxEmailAddress, "m_pcheckboxEmailAddress"},
+        {m_pcheckConsolidateEmail, "m_pcheckConsolidateEmail"},
+        {m_pbuttonEditEmailTemplate, "m_pbuttonEditEmailTemplate"},
+    };
+    for (const auto& [object, name] : named) object->setObjectName(QString::fromLatin1(name));
     return page;
 }
 
@@ -179,7 +193,6 @@ QWidget* CMOXAddEditTriggerActionDlg::BuildCustomFieldPage() {
     m_editDateSpecific = new CVRQCalendarCtrl(m_groupDate);
     m_radioDateRelative = new QRadioButton(m_groupDate);
     m_editDateRelative = new QLineEdit(m_groupDate);
-    m_editDateRelative->setObjectName(QStringLiteral("m_editDateRelative"));
     m_comboDateRelative = new QComboBox(m_groupDate);
     m_labelDateRelative = new QLabel(Tr("from date of event"), m_groupDate);
     m_radioDateCurrent = new QRadioButton(Tr("Current date"), m_groupDate);
@@ -190,7 +203,6 @@ QWidget* CMOXAddEditTriggerActionDlg::BuildCustomFieldPage() {
     m_editTimeSpecific = new QTimeEdit(m_groupTime);
     m_radioTimeRelative = new QRadioButton(m_groupTime);
     m_editTimeRelative = new QLineEdit(m_groupTime);
-    m_editTimeRelative->setObjectName(QStringLiteral("m_editTimeRelative"));
     m_labelTimeRelative = new QLabel(Tr("hours from time of event"), m_groupTime);
     m_radioTimeCurrent = new QRadioButton(Tr("Current time"), m_groupTime);
     PlaceInGrids(dateGrid, timeGrid);
@@ -215,6 +227,13 @@ QWidget* CMOXAddEditTriggerActionDlg::BuildCustomFieldPage() {
     m_labelNoCFDefinitions->setAlignment(Qt::AlignCenter);
     none->addWidget(m_labelNoCFDefinitions);
     m_pstackCustomFields->addWidget(m_pageNoCFDefinitions);
+    const std::pair<QObject*, const char*> named[] = {
+        {m_pstackCustomFields, "m_pstackCustomFields"},
+        {m_pstackCFValue, "m_pstackCFValue"},
+        {m_labelInputRestrictions, "m_labelInputRestrictions"},
+        {m_labelNoCFDefinitions, "m_labelNoCFDefinitions"},
+    };
+    for (const auto& [object, name] : named) object->setObjectName(QString::fromLatin1(name));
     return page;
 }
 

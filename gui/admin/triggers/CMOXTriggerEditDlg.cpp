@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "comms/CMOXComms.h"
 #include "foundation/files/ZQPathHelpers.h"
@@ -159,6 +160,7 @@ void CMOXTriggerEditDlg::BuildForm() {
     m_editSummary->setObjectName(QStringLiteral("m_editSummary"));
     m_editSummary->setTabChangesFocus(true);
     m_editSummary->setAccessibleName(Tr("trigger summary text"));
+    m_editSummary->setWhatsThis(Tr("Summary text"));
     m_editSummary->setMaximumHeight(110);
     m_labelSummary->setBuddy(m_editSummary);
     top->addWidget(m_labelSummary);
@@ -174,6 +176,24 @@ void CMOXTriggerEditDlg::BuildForm() {
     m_buttonOk->setDefault(true);
     m_buttonCancel = MOXRowButton(this, Tr("Cancel"));
     top->addLayout(MOXButtonRow({m_buttonOk, m_buttonCancel}, MOXRowSpace::kStretch, {m_buttonEditEmailTemplate}));
+    const std::pair<QObject*, const char*> named[] = {
+        {m_labelDescription, "m_labelDescription"},
+        {m_buttonTop, "m_buttonTop"},
+        {m_buttonMoveUp, "m_buttonMoveUp"},
+        {m_buttonMoveDown, "m_buttonMoveDown"},
+        {m_buttonBottom, "m_buttonBottom"},
+        {m_buttonAdd, "m_buttonAdd"},
+        {m_buttonEdit, "m_buttonEdit"},
+        {m_buttonDelete, "m_buttonDelete"},
+        {m_labelSummary, "m_labelSummary"},
+        {m_checkEnabled, "m_checkEnabled"},
+        {m_checkDisableAfterRun, "m_checkDisableAfterRun"},
+        {m_checkConsolidateEmailNotif, "m_checkConsolidateEmailNotif"},
+        {m_buttonEditEmailTemplate, "m_buttonEditEmailTemplate"},
+        {m_buttonOk, "m_buttonOk"},
+        {m_buttonCancel, "m_buttonCancel"},
+    };
+    for (const auto& [object, name] : named) object->setObjectName(QString::fromLatin1(name));
 }
 
 void CMOXTriggerEditDlg::InitializeCtrls() {

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -357,6 +358,51 @@ private slots:
         QVERIFY(made);
         QCOMPARE(made->m_default, 1.5);
         QCOMPARE(made->m_maximum, 2.5);
+    }
+
+    // The form's controls carry their object names and texts; the stacked
+    // pages stand in the order of the format combo.
+    void formControlsByName() {
+        CachedDoc c;
+        Dlg d(&c.doc, nullptr, Dlg::eAdd, nullptr);
+        const struct {
+            const char* name;
+            const char* text;
+        } rows[] = {
+            {"m_plabelFieldName", "Field &name:"},
+            {"m_plabelFieldCode", "Field &code:"},
+            {"m_plabelFieldCodeHeader", "%CF_"},
+            {"m_plabelFieldCodeTrail", "%"},
+            {"m_plabelFieldFormat", "Field &format:"},
+            {"m_pgroupFieldProperties", "Field Properties"},
+            {"m_pbuttonAddListItem", "&Add..."},
+            {"m_pbuttonEditListItem", "&Edit..."},
+            {"m_pbuttonDeleteListItem", "&Delete"},
+            {"m_groupDate", "Default Date"},
+            {"m_groupTime", "Include Time"},
+            {"m_labelDateRelative", "from current date"},
+            {"m_labelTimeRelative", "hours from current time"},
+            {"m_radioDateCurrent", "Current date"},
+            {"m_radioDateNotSet", "Not set"},
+            {"m_radioTimeCurrent", "Current time"},
+            {"m_buttonOk", "OK"},
+            {"m_buttonCancel", "Cancel"},
+        };
+        for (const auto& row : rows) {
+            auto* widget = d.findChild<QWidget*>(row.name);
+            QVERIFY2(widget, row.name);
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+            if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
+            QCOMPARE(text, QString(row.text));
+        }
+        const char* const pages[] = {"m_ppageText", "m_ppageInt",      "m_ppageFloat", "m_ppageList",
+                                     "m_ppageUser", "m_ppageDateTime", "m_ppageCheck"};
+        auto* stack = d.findChild<QStackedWidget*>("m_pstackProperties");
+        QVERIFY(stack);
+        QCOMPARE(stack->count(), 7);
+        for (int i = 0; i < 7; ++i) QCOMPARE(stack->widget(i)->objectName(), QString(pages[i]));
     }
 
     // The text page shows 255 each time it is shown in add mode; a length

@@ -484,6 +484,58 @@ private slots:
         delete action;
     }
 
+    // The e-mail and custom field pages' controls by object name, with
+    // their texts (null: not compared).
+    void pageControlsByName() {
+        CMOXTriggerAction* action = nullptr;
+        CMOXAddEditTriggerActionDlg dialog(Doc(), nullptr, false, false, &action, false, false, false, false, false,
+                                           false, false, false);
+        const struct {
+            const char* name;
+            const char* text;
+        } rows[] = {
+            {"m_pcheckboxCurrentUser", "Send to current user"},
+            {"m_pcheckboxMOXUser", "Send to the following users:"},
+            {"m_pcheckboxLastUser", "Send to last user to perform event:"},
+            {"m_pcheckboxAuthors", "Send to code review authors"},
+            {"m_pcheckboxReviewers", "Send to code review reviewers"},
+            {"m_pcomboReviewers", ""},
+            {"m_pcheckboxCustomfFieldUser", "Send to user defined by custom fields:"},
+            {"m_pcheckboxEmailAddress", "Send to these email addresses:"},
+            {"m_pcheckConsolidateEmail", "&Consolidate multiple file events into one email"},
+            {"m_pbuttonEditEmailTemplate", "&Edit email template..."},
+            {"m_pstackCustomFields", ""},
+            {"m_pstackCFValue", ""},
+            {"m_labelInputRestrictions", nullptr},
+            {"m_labelNoCFDefinitions", "There are no custom field definitions to display."},
+            {"m_groupDate", "Date Value"},
+            {"m_radioDateSpecific", ""},
+            {"m_editDateSpecific", ""},
+            {"m_radioDateRelative", ""},
+            {"m_comboDateRelative", ""},
+            {"m_labelDateRelative", "from date of event"},
+            {"m_radioDateCurrent", "Current date"},
+            {"m_radioDateNotSet", "Not set"},
+            {"m_groupTime", "Time Value"},
+            {"m_radioTimeSpecific", ""},
+            {"m_editTimeSpecific", ""},
+            {"m_radioTimeRelative", ""},
+            {"m_labelTimeRelative", "hours from time of event"},
+            {"m_radioTimeCurrent", "Current time"},
+        };
+        for (const auto& row : rows) {
+            auto* widget = dialog.findChild<QWidget*>(row.name);
+            QVERIFY2(widget, row.name);
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+            if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
+            // The hint's text follows the chosen field.
+            if (row.text) QCOMPARE(text, QString(row.text));
+        }
+        delete action;
+    }
+
     void relativeMinutesShownInWholeHours() {
         auto* set = new CMOXTriggerCustomFieldAction();
         set->SetCustomFieldValue(new CMOXCustomFieldValue(kMOXCustomFieldTypeDateTime, 1004));

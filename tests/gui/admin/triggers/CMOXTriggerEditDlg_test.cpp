@@ -5,6 +5,7 @@
 // repository paths.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -220,6 +221,56 @@ private slots:
         QCOMPARE(chosen, QStringLiteral("when resulting [code review file] status [is in list] [Approved]"));
         QVERIFY(dialog.m_editSummary->toPlainText().contains(
             "-- after an event when resulting [code review file] status [is in list] [Approved] -- "));
+    }
+
+    // The form's controls by object name with their texts, and the three
+    // tabs in order.
+    void formControlsByName() {
+        CMOXTrigger* slot = nullptr;
+        CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
+        const struct {
+            const char* name;
+            const char* text;
+        } rows[] = {
+            {"m_labelDescription", "Trigger Name:"},
+            {"m_radioPreTrigger", "Perform trigger before event occurs"},
+            {"m_radioPostTrigger", "Perform trigger after event occurs"},
+            {"m_buttonTop", "&Top"},
+            {"m_buttonMoveUp", "Move &Up"},
+            {"m_buttonMoveDown", "&Move Down"},
+            {"m_buttonBottom", "&Bottom"},
+            {"m_buttonAdd", "&Add..."},
+            {"m_buttonEdit", "&Edit..."},
+            {"m_buttonDelete", "&Delete"},
+            {"m_labelErrorMessage", ""},
+            {"m_labelSummary", "Summary:"},
+            {"m_checkEnabled", "Enabled"},
+            {"m_checkDisableAfterRun", "Disable trigger after it runs once"},
+            {"m_checkConsolidateEmailNotif", "&Consolidate multiple file events into one email"},
+            {"m_buttonEditEmailTemplate", "&Edit Email Template..."},
+            {"m_buttonOk", "OK"},
+            {"m_buttonCancel", "Cancel"},
+        };
+        for (const auto& row : rows) {
+            auto* widget = dialog.findChild<QWidget*>(row.name);
+            QVERIFY2(widget, row.name);
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+            QCOMPARE(text, QString(row.text));
+        }
+        auto* tabs = dialog.findChild<QTabWidget*>("m_tabwidgetTriggers");
+        QVERIFY(tabs);
+        const char* const pages[][2] = {{"m_tabTriggerWhen", "Trigger When"},
+                                        {"m_tabPreConditions", "Preconditions"},
+                                        {"m_tabActions", "Actions"}};
+        QCOMPARE(tabs->count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(tabs->widget(i)->objectName(), QString(pages[i][0]));
+            QCOMPARE(tabs->tabText(i), QString(pages[i][1]));
+        }
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(dialog.m_editSummary->whatsThis(), QStringLiteral("Summary text"));
     }
 
     void newTriggerDefaults() {
