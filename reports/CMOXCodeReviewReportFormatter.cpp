@@ -224,7 +224,9 @@ CZQString CMOXCodeReviewReportFormatter::BuildCommentedChunk(const CMOXCodeRevie
         const bool lastLine = number == comment.m_endLine;
         if (firstLine && lastLine) {
             before = Chars(line, s);
-            if (e != 0 && e > s) {
+            // An end before the start (a record no selection makes) marks
+            // to the end of the line, as an end of 0 does.
+            if (e != 0 && e >= s) {
                 marked = Bytes(line, s, e - s, false);
                 after = Bytes(line, e, 0, true);
             } else {

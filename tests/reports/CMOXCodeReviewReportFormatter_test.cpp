@@ -274,6 +274,11 @@ TEST(CodeReviewReport, CommentedChunks) {
         // An end column of 0 or 1 marks from the start column to the end.
         {12, 5, 12, 0, 0, true, "[12]   abcd<strong>efghijkl\n</strong>"},
         {12, 5, 12, 1, 0, true, "[12]   abcd<strong>efghijkl\n</strong>"},
+        // Equal columns (a place without a selection) mark nothing; an end
+        // before the start marks to the end of the line.
+        {12, 5, 12, 5, 0, true, "[12]   abcd<strong></strong>efghijkl\n"},
+        {12, 5, 12, 6, 0, true, "[12]   abcd<strong>e</strong>fghijkl\n"},
+        {12, 5, 12, 4, 0, true, "[12]   abcd<strong>efghijkl\n</strong>"},
         // Past the end of the file the chunk stops.
         {14, 1, 14, 1, 3, false,
          "        [11]l11 <&>\n        [12]abcdefghijkl\n        [13]l13 <&>\n"
