@@ -80,10 +80,9 @@ void CZazoGetFilesDlg::SelectGetBasedOn() {
         }
     } else if (kind == CMOXGetEventOptions::kGetByTimestamp) {
         m_comboGetByType->setCurrentIndex(kByTimestamp);
+        // The time field keeps the form's own time: the user picks the
+        // time of each get anew.
         m_checkIncludeRemoved->setChecked(get->m_historic);
-        // The stored time is shown, so that accepting keeps it.
-        QDateTime stored;
-        if (GetQDateTimeLocal(get->m_timestamp, stored)) m_dtTimestamp->setDateTime(stored);
     } else if (kind == CMOXGetEventOptions::kGetByVersion) {
         m_comboGetByType->setCurrentIndex(kByState);
         m_checkIncludeRemoved->setChecked(get->m_historic);

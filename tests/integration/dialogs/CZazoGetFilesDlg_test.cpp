@@ -1,5 +1,5 @@
 // The host get dialog: the option string that goes in comes back as the
-// user left it (a stored timestamp kept, "Latest version" clearing the
+// user left it (a stored time not shown, "Latest version" clearing the
 // label, time and state), the option lists by their texts, and the issue
 // tracker's references: the local folder handed back only when changed,
 // and the Shift-only preference written only on OK.
@@ -76,18 +76,13 @@ class CZazoGetFilesDlgTest : public QObject {
     }
 
 private slots:
-    // In and out as option strings: what the user leaves alone comes back;
-    // by timestamp the stored time is shown and kept (label and state,
-    // which a timestamp does not use, are cleared).
+    // In and out as option strings: what the user leaves alone comes back.
     void optionStringRoundTrip_data() {
         QTest::addColumn<QString>("in");
         QTest::addColumn<int>("chooseBasedOn");  // -1: as shown
         QTest::addColumn<QString>("out");  // an unset time: nineteen blanks
         QTest::newRow("latest, flags and lists kept")
             << "4;4294967295;0;0;1;0;1;0;0;0;2;1;;;0;2;" << -1 << "4;4294967295;0;0;1;0;1;0;0;0;2;1;;                   ;0;2;";
-        QTest::newRow("stored timestamp kept")
-            << "4;4294967295;0;0;1;1;1;1;3;1;1;2;REL;2021-03-04T05:06:07-00:00;5;1;" << -1
-            << "4;4294967295;0;0;1;1;1;1;3;1;1;2;;2021-03-04T05:06:07-00:00;0;1;";
         QTest::newRow("latest clears label, time, state and include removed")
             << "4;4294967295;0;0;1;1;1;1;3;1;1;2;REL;2021-03-04T05:06:07-00:00;5;1;" << 0
             << "4;4294967295;0;0;1;1;1;1;0;0;1;2;;                   ;0;1;";
@@ -106,21 +101,28 @@ private slots:
         QTEST(Written(options), "out");
     }
 
-    // The date-time field shows the stored time (local), and a time the
-    // user picks is stored in UTC to the second.
-    void timestampShownAndStored() {
-        CZazoGetOptions options{CZQString("4;4294967295;0;0;0;0;0;0;3;0;0;0;;2021-03-04T05:06:07-00:00;0;0;")};
+    // A stored time is not shown: the date-time field keeps the form's own
+    // time (the time the dialog opened), and a time the user picks is
+    // stored in UTC to the second (label and state, which a timestamp does
+    // not use, are cleared).
+    void timestampNotShownPickedOneStored() {
+        CZazoGetOptions options{CZQString("4;4294967295;0;0;1;1;1;1;3;1;1;2;REL;2021-03-04T05:06:07-00:00;5;1;")};
         QDateTime shown, picked(QDate(2022, 6, 7), QTime(8, 9, 10, 500), Qt::LocalTime);
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
         int result = -1;
         QVERIFY(RunGet(options, [&](CZazoGetFilesDlg& d) {
+            QCOMPARE(d.m_comboGetByType->currentText(), QString("Timestamp"));
             shown = d.m_dtTimestamp->dateTime();
             d.m_dtTimestamp->setDateTime(picked);
         }, result));
-        QCOMPARE(shown.toUTC(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC));
+        const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(60);
+        QVERIFY2(shown.toUTC() >= before && shown.toUTC() <= after, qPrintable(shown.toString(Qt::ISODate)));
         QDateTime stored;
         QVERIFY(GetQDateTimeGMT(options.GetGetOptions()->m_timestamp, stored));
         QCOMPARE(stored.toString("yyyy-MM-dd HH:mm:ss.zzz"),
                  picked.toUTC().toString("yyyy-MM-dd HH:mm:ss.000"));
+        QCOMPARE(Written(options), "4;4294967295;0;0;1;1;1;1;3;1;1;2;;" +
+                                       picked.toUTC().toString("yyyy-MM-ddTHH:mm:ss") + "-00:00;0;1;");
     }
 
     // The lists offer each entry once, the stored value selected by text.
