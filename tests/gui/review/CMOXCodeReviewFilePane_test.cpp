@@ -731,9 +731,10 @@ private slots:
         file = s.FileNamed("a.txt");
         // The history's branch and file, once found, are asked again as
         // they are, not looked up anew.
+        // (The file may come from a background query.)
+        QTRY_VERIFY_WITH_TIMEOUT(pane.GetHistoryBranch() && pane.GetHistoryFile(), 10000);
         const CMOXBranch* historyBranch = pane.GetHistoryBranch();
         const CMOXFileListObj* historyFile = pane.GetHistoryFile();
-        QVERIFY(historyBranch && historyFile);
         pane.UpdateCodeReviewFile(&pane, kMain, s.reviewID, *file);
         QCOMPARE(pane.GetHistoryBranch(), historyBranch);
         QCOMPARE(pane.GetHistoryFile(), historyFile);
