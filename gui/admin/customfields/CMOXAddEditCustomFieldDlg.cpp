@@ -15,11 +15,10 @@
 #include <QStackedWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
-
 #include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
-#include <climits>
 
 #include "comms/CMOXComms.h"
 #include "foundation/datetime/CVRDateTime.h"

@@ -1,8 +1,8 @@
 #include "gui/admin/customfields/MOXDateTimeValueControls.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>

@@ -24,12 +24,12 @@
 #include "gui/framework/coreqt/ShownNameQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
+#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
 #include "gui/framework/dialogs/VRQtUtils.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/framework/widgets/CVRQCalendarCtrl.h"
 #include "gui/framework/widgets/CVRQListWidgetItem.h"
-#include "gui/framework/dialogs/QtRenamableFieldCodes.h"
-#include "gui/framework/document/MOXMainWindowHost.h"
 #include "gui/panes/history/CMOXDifferenceReportDlg.h"
 #include "gui/plugins/CVRReportClientPluginLoader.h"
 #include "records/CMOXBranchRepoRule.h"
@@ -87,9 +87,9 @@ int IndexOfId(const QListWidget* list, int id) {
 // The field-options group: the two lists, add and remove between them, the
 // four move buttons at the right. The group, its labels and its buttons are
 // named after the page (History, List).
-QGroupBox* FieldOptions(QWidget* parent, const QString& page, QListWidget*& available, QListWidget*& selected, QPushButton*& add,
-                        QPushButton*& remove, QPushButton*& top, QPushButton*& up, QPushButton*& down,
-                        QPushButton*& bottom) {
+QGroupBox* FieldOptions(QWidget* parent, const QString& page, QListWidget*& available, QListWidget*& selected,
+                        QPushButton*& add, QPushButton*& remove, QPushButton*& top, QPushButton*& up,
+                        QPushButton*& down, QPushButton*& bottom) {
     auto* group = new QGroupBox(Tr("Field Options"), parent);
     auto* grid = new QGridLayout(group);
     auto* labelAvailable = new QLabel(Tr("&Available columns:"), group);
@@ -207,9 +207,10 @@ QWidget* CMOXEditReportDlg::BuildHistoryPage() {
         {m_checkboxSecondaryGroup, "m_checkboxSecondaryGroup"},
     };
     for (const auto& [object, name] : named) Name(object, QString::fromLatin1(name));
-    layout->addWidget(FieldOptions(page, QStringLiteral("History"), m_listHistoryAvailableFields, m_listHistorySelectedFields,
-                                   m_buttonHistoryAddField, m_buttonHistoryRemoveField, m_buttonHistoryTop,
-                                   m_buttonHistoryMoveUp, m_buttonHistoryMoveDown, m_buttonHistoryBottom),
+    layout->addWidget(FieldOptions(page, QStringLiteral("History"), m_listHistoryAvailableFields,
+                                   m_listHistorySelectedFields, m_buttonHistoryAddField,
+                                   m_buttonHistoryRemoveField, m_buttonHistoryTop, m_buttonHistoryMoveUp,
+                                   m_buttonHistoryMoveDown, m_buttonHistoryBottom),
                       1);
     Name(m_listHistoryAvailableFields, QStringLiteral("m_listHistoryAvailableFields"));
     Name(m_listHistorySelectedFields, QStringLiteral("m_listHistorySelectedFields"));
@@ -270,10 +271,11 @@ QWidget* CMOXEditReportDlg::BuildListPage() {
         {m_checkBoxHideReviewed, "m_checkBoxHideReviewed"},
     };
     for (const auto& [object, name] : named) Name(object, QString::fromLatin1(name));
-    layout->addWidget(FieldOptions(page, QStringLiteral("List"), m_listwidgetListAvailableFields, m_listwidgetListSelectedFields,
-                                   m_buttonListAddField, m_buttonListRemoveField, m_buttonListTop, m_buttonListMoveUp,
-                                   m_buttonListMoveDown, m_buttonListBottom),
-                      1);
+    layout->addWidget(
+        FieldOptions(page, QStringLiteral("List"), m_listwidgetListAvailableFields,
+                     m_listwidgetListSelectedFields, m_buttonListAddField, m_buttonListRemoveField,
+                     m_buttonListTop, m_buttonListMoveUp, m_buttonListMoveDown, m_buttonListBottom),
+        1);
     Name(m_listwidgetListAvailableFields, QStringLiteral("m_listwidgetListAvailableFields"));
     Name(m_listwidgetListSelectedFields, QStringLiteral("m_listwidgetListSelectedFields"));
     return page;

@@ -29,6 +29,7 @@
 #include "records/CMOXUserDetail.h"
 #include "support/qt/ClientDocSupport.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/NamedControls.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -365,10 +366,7 @@ private slots:
     void formControlsByName() {
         CachedDoc c;
         Dlg d(&c.doc, nullptr, Dlg::eAdd, nullptr);
-        const struct {
-            const char* name;
-            const char* text;
-        } rows[] = {
+        const tmoxqtest::NamedControl rows[] = {
             {"m_plabelFieldName", "Field &name:"},
             {"m_plabelFieldCode", "Field &code:"},
             {"m_plabelFieldCodeHeader", "%CF_"},
@@ -388,15 +386,7 @@ private slots:
             {"m_buttonOk", "OK"},
             {"m_buttonCancel", "Cancel"},
         };
-        for (const auto& row : rows) {
-            auto* widget = d.findChild<QWidget*>(row.name);
-            QVERIFY2(widget, row.name);
-            QString text;
-            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-            if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
-            if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
-            QCOMPARE(text, QString(row.text));
-        }
+        QCOMPARE(tmoxqtest::NamedControlFaults(d, rows).join("; "), QString());
         const char* const pages[] = {"m_ppageText", "m_ppageInt",      "m_ppageFloat", "m_ppageList",
                                      "m_ppageUser", "m_ppageDateTime", "m_ppageCheck"};
         auto* stack = d.findChild<QStackedWidget*>("m_pstackProperties");

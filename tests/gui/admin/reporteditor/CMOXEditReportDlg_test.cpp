@@ -36,6 +36,7 @@
 #include "records/CMOXReport.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/NamedControls.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
 
@@ -105,74 +106,69 @@ private slots:
     void cleanupTestCase() { m_window.reset(); }
 
     // The output pages' controls by object name: text, accessible name and
-    // description (null: none set), and the pages in stack order.
+    // description (empty: none set), and the pages in stack order.
     void outputControlsByName() {
         std::unique_ptr<CMOXEditReportDlg> editor(Editor(kReportTypeHistory));
-        const struct {
-            const char* name;
-            const char* text;
-            const char* accessibleName;
-            const char* accessibleDescription;
-        } rows[] = {
-            {"m_groupHistoryOptions", "Options", nullptr, nullptr},
+        const tmoxqtest::NamedControl rows[] = {
+            {"m_groupHistoryOptions", "Options", "", ""},
             {"m_radioHistorySummaryStyle", "&Summary style report", "summary style report radio button", "summary style report"},
             {"m_checkHistorySummaryHideRepos", "&Hide repositories without selected actions", "hid repositories without selected actions check box", "Hide repositories without selected actions"},
             {"m_checkHistorySummaryWithDiff", "&Include difference information", "include difference information check box", "Include difference information"},
             {"m_buttonHistoryDiffOptions", "&Diff Options...", "diff options push button", "diff options"},
             {"m_radioHistoryTableStyle", "Tabl&e style report", "table style report radio button", "table style report"},
-            {"m_labelHistoryTableShowBy", "Pri&mary sort column:", nullptr, nullptr},
-            {"m_comboHistoryTablePrimarySort", nullptr, "Primary sort column combo box", "Select primary sort column"},
-            {"m_labelHistoryTablePrimarySort", "O&rder:", nullptr, nullptr},
-            {"m_comboHistoryTablePrimaryOrder", nullptr, "Primay order combo box", "Select primary order"},
+            {"m_labelHistoryTableShowBy", "Pri&mary sort column:", "", ""},
+            {"m_comboHistoryTablePrimarySort", "", "Primary sort column combo box", "Select primary sort column"},
+            {"m_labelHistoryTablePrimarySort", "O&rder:", "", ""},
+            {"m_comboHistoryTablePrimaryOrder", "", "Primay order combo box", "Select primary order"},
             {"m_checkboxPrimaryGroup", "Group by primary sort column", "Group by primary sort column check box", "Group by primary sort column "},
-            {"m_labelHistoryTableShowBy_2", "Se&condary sort column:", nullptr, nullptr},
-            {"m_comboHistoryTableSecondarySort", nullptr, "Secondary sort column combo box", "Select secondary sort column "},
-            {"m_labelHistoryTableSecondarySort", "Or&der:", nullptr, nullptr},
-            {"m_comboHistoryTableSecondaryOrder", nullptr, "Secondary order combo box", "Select secondary order "},
+            {"m_labelHistoryTableShowBy_2", "Se&condary sort column:", "", ""},
+            {"m_comboHistoryTableSecondarySort", "", "Secondary sort column combo box", "Select secondary sort column "},
+            {"m_labelHistoryTableSecondarySort", "Or&der:", "", ""},
+            {"m_comboHistoryTableSecondaryOrder", "", "Secondary order combo box", "Select secondary order "},
             {"m_checkboxSecondaryGroup", "Group by secondary sort column", "Group by secondary sort column check box", "Group by secondary sort column "},
-            {"m_groupHistoryFieldOptions", "Field Options", nullptr, nullptr},
-            {"m_labelHistoryAvailableFields", "&Available columns:", nullptr, nullptr},
-            {"m_listHistoryAvailableFields", nullptr, "Available columns list", "Available columns"},
+            {"m_groupHistoryFieldOptions", "Field Options", "", ""},
+            {"m_labelHistoryAvailableFields", "&Available columns:", "", ""},
+            {"m_listHistoryAvailableFields", "", "Available columns list", "Available columns"},
             {"m_buttonHistoryAddField", ">>", "select column push button", "select column"},
             {"m_buttonHistoryRemoveField", "<<", "unselect column push button", "unselect column"},
-            {"m_labelHistorySelectedFields", "Selected &columns:", nullptr, nullptr},
-            {"m_listHistorySelectedFields", nullptr, "Selected columns list", "Selected columns"},
+            {"m_labelHistorySelectedFields", "Selected &columns:", "", ""},
+            {"m_listHistorySelectedFields", "", "Selected columns list", "Selected columns"},
             {"m_buttonHistoryTop", "&Top", "top push button", "top"},
             {"m_buttonHistoryMoveUp", "Move &Up", "move up push button", "move up"},
             {"m_buttonHistoryMoveDown", "Move Do&wn", "move down push button", "move down"},
             {"m_buttonHistoryBottom", "&Bottom", "bottom push button", "bottom"},
-            {"m_groupListOptions", "Options", nullptr, nullptr},
-            {"m_labelListPrimarySortCol", "Pri&mary sort column:", nullptr, nullptr},
-            {"m_comboListPrimarySortCol", nullptr, "Primary sort column combo box", "Select Primary sort column"},
-            {"m_labelListPrimarySortOrder", "O&rder:", nullptr, nullptr},
-            {"m_comboListPrimarySortOrder", nullptr, "Primary order combo box", "Select primary order"},
+            {"m_groupListOptions", "Options", "", ""},
+            {"m_labelListPrimarySortCol", "Pri&mary sort column:", "", ""},
+            {"m_comboListPrimarySortCol", "", "Primary sort column combo box", "Select Primary sort column"},
+            {"m_labelListPrimarySortOrder", "O&rder:", "", ""},
+            {"m_comboListPrimarySortOrder", "", "Primary order combo box", "Select primary order"},
             {"m_checkListPrimaryGroupBy", "Group by primary sort column", "Group by primary sort column check box", "Group by primary sort column "},
-            {"m_labelListSecondarySortCol", "Se&condary sort column:", nullptr, nullptr},
-            {"m_comboListSecondarySortCol", nullptr, "Secondary sort column combo box", "Select secondary sort column"},
-            {"m_labelListSecondarySortOrder", "Or&der:", nullptr, nullptr},
-            {"m_comboListSecondarySortOrder", nullptr, "Secondary order combo box", "Select secondary order "},
+            {"m_labelListSecondarySortCol", "Se&condary sort column:", "", ""},
+            {"m_comboListSecondarySortCol", "", "Secondary sort column combo box", "Select secondary sort column"},
+            {"m_labelListSecondarySortOrder", "Or&der:", "", ""},
+            {"m_comboListSecondarySortOrder", "", "Secondary order combo box", "Select secondary order "},
             {"m_checkListSecondaryGroupBy", "Group by secondary sort column", "Group by secondary sort column check box", "Group by secondary sort column "},
-            {"m_checkBoxCurrentOnly", "Only include information for current file version", nullptr, nullptr},
-            {"m_checkBoxHideReviewed", "Do not include files with all versions in approved reviews", nullptr, nullptr},
-            {"m_groupListFieldOptions", "Field Options", nullptr, nullptr},
-            {"m_labelListAvailableFields", "&Available columns:", nullptr, nullptr},
-            {"m_listwidgetListAvailableFields", nullptr, "Available columns list", "Available columns"},
+            {"m_checkBoxCurrentOnly", "Only include information for current file version", "", ""},
+            {"m_checkBoxHideReviewed", "Do not include files with all versions in approved reviews", "", ""},
+            {"m_groupListFieldOptions", "Field Options", "", ""},
+            {"m_labelListAvailableFields", "&Available columns:", "", ""},
+            {"m_listwidgetListAvailableFields", "", "Available columns list", "Available columns"},
             {"m_buttonListAddField", ">>", "select column push button", "select column"},
             {"m_buttonListRemoveField", "<<", "unselect column push button", "unselect column"},
-            {"m_labelListSelectedFields", "Selected &columns:", nullptr, nullptr},
-            {"m_listwidgetListSelectedFields", nullptr, "Selected columns list", "Selected columns"},
+            {"m_labelListSelectedFields", "Selected &columns:", "", ""},
+            {"m_listwidgetListSelectedFields", "", "Selected columns list", "Selected columns"},
             {"m_buttonListTop", "&Top", "top push button", "top"},
             {"m_buttonListMoveUp", "Move &Up", "move up push button", "move up"},
             {"m_buttonListMoveDown", "Move Do&wn", "move down push button", "move down"},
             {"m_buttonListBottom", "&Bottom", "bottom push button", "bottom"},
-            {"m_groupTrendOptions", "Options", nullptr, nullptr},
-            {"m_labelTrendGroupBy", "&Group actions by:", nullptr, nullptr},
-            {"m_comboTrendGroupBy", nullptr, "Group actions by combo box", "Select group actions by"},
+            {"m_groupTrendOptions", "Options", "", ""},
+            {"m_labelTrendGroupBy", "&Group actions by:", "", ""},
+            {"m_comboTrendGroupBy", "", "Group actions by combo box", "Select group actions by"},
             {"m_checkTrendOneEventPerUser", "One e&vent type per user per file", "one event type per user per file check box", "one event type per user per file"},
-            {"m_groupWorkflowOptions", "Options", nullptr, nullptr},
-            {"mCalCtrlstartDate", nullptr, "Start date calendar", nullptr},
-            {"mCalCtrlendDate", nullptr, "End date calendar", "End date"},
-            {"mcomboInterval", nullptr, "interval combo box", "Select interval"},
+            {"m_groupWorkflowOptions", "Options", "", ""},
+            {"mCalCtrlstartDate", "", "Start date calendar", ""},
+            {"mCalCtrlendDate", "", "End date calendar", "End date"},
+            {"mcomboInterval", "", "interval combo box", "Select interval"},
             {"mcheckBoxHideUnused", "Hide unused states", "Hide unused states check box", "hide unused states"},
             {"mcheckBoxHideDefault", "Hide <no state>", "Hide no state check box", "Hide no state"},
             {"m_radioComparison", "Comparison style report", "Comparison style radio button", "Comparison style report"},
@@ -180,22 +176,12 @@ private slots:
             {"m_checkIncludePermissionsTabs", "Server security permissions", "Include server security check box", "Include server security permissions"},
             {"m_checkIncludeRepoBranchTabs", "Repository and branch security permissions", "Include repository and branch check box", "Include repository and branch security permissions"},
             {"m_checkIncludeUsersInGroupTab", "Users in the group", "Include users in group check box", "Include users in group"},
-            {"m_labelOriginalName", "Original name:", nullptr, nullptr},
-            {"m_editOriginalName", nullptr, "Original name editable text", "Enter original name"},
-            {"m_labelAddlInfo", "Additional Information:", nullptr, nullptr},
-            {"m_editAddlInfo", nullptr, "Additional information editable text", "Enter additional information"},
+            {"m_labelOriginalName", "Original name:", "", ""},
+            {"m_editOriginalName", "", "Original name editable text", "Enter original name"},
+            {"m_labelAddlInfo", "Additional Information:", "", ""},
+            {"m_editAddlInfo", "", "Additional information editable text", "Enter additional information"},
         };
-        for (const auto& row : rows) {
-            auto* widget = editor->findChild<QWidget*>(row.name);
-            QVERIFY2(widget, row.name);
-            QString text;
-            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-            if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
-            if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
-            QCOMPARE(text, QString(row.text));
-            QCOMPARE(widget->accessibleName(), QString(row.accessibleName));
-            QCOMPARE(widget->accessibleDescription(), QString(row.accessibleDescription));
-        }
+        QCOMPARE(tmoxqtest::NamedControlFaults(*editor, rows).join("; "), QString());
         const char* const pages[] = {"m_pageExternal", "m_pageHistory",  "m_pageList",
                                      "m_pageTrend",    "m_pageWorkflow", "m_pageSecurityGroup"};
         auto* stack = editor->findChild<QStackedWidget*>("m_stackOutput");

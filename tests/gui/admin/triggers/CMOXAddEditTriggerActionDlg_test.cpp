@@ -41,6 +41,7 @@
 #include "records/CMOXTrigger.h"
 #include "support/DevServer.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/NamedControls.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
 
@@ -490,10 +491,7 @@ private slots:
         CMOXTriggerAction* action = nullptr;
         CMOXAddEditTriggerActionDlg dialog(Doc(), nullptr, false, false, &action, false, false, false, false, false,
                                            false, false, false);
-        const struct {
-            const char* name;
-            const char* text;
-        } rows[] = {
+        const tmoxqtest::NamedControl rows[] = {
             {"m_pcheckboxCurrentUser", "Send to current user"},
             {"m_pcheckboxMOXUser", "Send to the following users:"},
             {"m_pcheckboxLastUser", "Send to last user to perform event:"},
@@ -523,16 +521,7 @@ private slots:
             {"m_labelTimeRelative", "hours from time of event"},
             {"m_radioTimeCurrent", "Current time"},
         };
-        for (const auto& row : rows) {
-            auto* widget = dialog.findChild<QWidget*>(row.name);
-            QVERIFY2(widget, row.name);
-            QString text;
-            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-            if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
-            if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
-            // The hint's text follows the chosen field.
-            if (row.text) QCOMPARE(text, QString(row.text));
-        }
+        QCOMPARE(tmoxqtest::NamedControlFaults(dialog, rows).join("; "), QString());
         delete action;
     }
 

@@ -27,6 +27,7 @@
 #include "records/CMOXRule.h"
 #include "records/CMOXTrigger.h"
 #include "support/qt/ModalSteps.h"
+#include "support/qt/NamedControls.h"
 #include "support/qt/QtTestMain.h"
 
 namespace {
@@ -228,10 +229,7 @@ private slots:
     void formControlsByName() {
         CMOXTrigger* slot = nullptr;
         CMOXTriggerEditDlg dialog(nullptr, false, slot, nullptr);
-        const struct {
-            const char* name;
-            const char* text;
-        } rows[] = {
+        const tmoxqtest::NamedControl rows[] = {
             {"m_labelDescription", "Trigger Name:"},
             {"m_radioPreTrigger", "Perform trigger before event occurs"},
             {"m_radioPostTrigger", "Perform trigger after event occurs"},
@@ -251,14 +249,7 @@ private slots:
             {"m_buttonOk", "OK"},
             {"m_buttonCancel", "Cancel"},
         };
-        for (const auto& row : rows) {
-            auto* widget = dialog.findChild<QWidget*>(row.name);
-            QVERIFY2(widget, row.name);
-            QString text;
-            if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
-            if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
-            QCOMPARE(text, QString(row.text));
-        }
+        QCOMPARE(tmoxqtest::NamedControlFaults(dialog, rows).join("; "), QString());
         auto* tabs = dialog.findChild<QTabWidget*>("m_tabwidgetTriggers");
         QVERIFY(tabs);
         const char* const pages[][2] = {{"m_tabTriggerWhen", "Trigger When"},
