@@ -131,11 +131,18 @@ private slots:
         QStandardItemModel model;
         model.setColumnCount(2);
         model.appendRow({new QStandardItem(QString(60, QLatin1Char('W'))), new QStandardItem(QStringLiteral("x"))});
+        // The header's own indicator can disagree with the primary key (a
+        // Shift-click moves it to the secondary column in the order the
+        // header chose): the primary order painted stays the one sorted by.
         for (int cap : {-1, 200}) {
             CMOXTreeView view(nullptr, true);
             view.setModel(&model);
             view.header()->setStretchLastSection(false);
             view.Sort(1, Qt::DescendingOrder, 0, Qt::DescendingOrder);
+            if (cap != -1) {
+                const QSignalBlocker quiet(view.header());
+                view.header()->setSortIndicator(0, Qt::AscendingOrder);
+            }
             VRQt_ResizeQTreeViewColumnsToContents(&view, cap);
             if (cap == -1)
                 QVERIFY(view.columnWidth(0) > 300);
