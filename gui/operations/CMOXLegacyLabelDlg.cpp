@@ -96,12 +96,12 @@ void CMOXLegacyLabelDlg::InitializeCtrls() {
             &CMOXLegacyLabelDlg::slotUpdateButtonEnables);
     slotRefresh();
     VRQt_ResizeQTreeWidgetColumnsToContents(m_treeWidgetOldLabels, -1);
-    // Without a saved layout the form's own size: the list's size hint
-    // would cut its five columns.
-    m_requestedWidth = 625;
-    m_requestedHeight = 325;
-    m_horizontalResizeMode = kResizeRequested;
-    m_verticalResizeMode = kResizeRequested;
+    // Without a saved layout the first size is the size hint both ways; the
+    // list's hint is taken from its fitted columns and its rows, so that the
+    // dialog opens with no column cut.
+    m_treeWidgetOldLabels->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    m_horizontalResizeMode = kResizeSizeHint;
+    m_verticalResizeMode = kResizeSizeHint;
 }
 
 void CMOXLegacyLabelDlg::DeclareLayoutParts(std::vector<CMOXLayoutPart>& parts) {

@@ -14,6 +14,7 @@
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/operations/CMOXLegacyLabelDlg.h"
 #include "gui/operations/CMOXLegacyLabelUpgradeDlg.h"
@@ -202,6 +203,36 @@ private slots:
         QCOMPARE(afterUpgrade, afterDelete);
         QCOMPARE(upgradeResult, int(QDialog::Accepted));
         QCOMPARE(ServerLegacy(*s.window), (QStringList{"Gone", "Old", "Rel"}));
+    }
+
+    // Without a saved layout the dialog opens at its size hint, which holds
+    // every fitted column and the rows: the five columns, wider together than
+    // the form's own width, are none of them cut.
+    void firstSizeShowsEveryColumn() {
+        Session s;
+        QVERIFY(s.ok);
+        QTRY_VERIFY_WITH_TIMEOUT(s.command()->isEnabled(), 5000);
+        QSize shown, hint;
+        int missing = -1, rows = 0;
+        tmoxqtest::Driver driver({
+            tmoxqtest::On<CMOXLegacyLabelDlg>([&](CMOXLegacyLabelDlg& dialog) {
+                shown = dialog.size();
+                hint = dialog.sizeHint();
+                missing = VRQt_QTreeViewMissingWidth(dialog.m_treeWidgetOldLabels);
+                rows = dialog.m_treeWidgetOldLabels->topLevelItemCount();
+                dialog.m_buttonCancel->click();
+            }),
+        });
+        driver.Run([&] { s.command()->trigger(); });
+        QVERIFY(driver.Done());
+        QCOMPARE(rows, 3);
+        QCOMPARE(missing, 0);
+        QVERIFY2(shown.width() >= hint.width() && shown.height() >= hint.height(),
+                 qPrintable(QString("%1x%2 for %3x%4")
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(hint.width())
+                                .arg(hint.height())));
     }
 };
 
