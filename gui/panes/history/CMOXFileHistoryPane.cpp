@@ -866,15 +866,25 @@ void CMOXFileHistoryPane::BuildCustomContextMenuForHeader() {
         if (!m_customFieldsMenu) m_customFieldsMenu = new CMOXPopupMenu(this, m_pClientDoc);
         m_customFieldsMenu->clear();
         m_customFieldsMenu->setTitle(QStringLiteral("Custom Fields"));
+        if (!m_deletedFieldsMenu) m_deletedFieldsMenu = new CMOXPopupMenu(this, m_pClientDoc);
+        m_deletedFieldsMenu->clear();
+        m_deletedFieldsMenu->setTitle(QStringLiteral("Deleted Fields"));
         const QHeaderView* header = m_treeviewDetails->header();
         for (uint32_t i = 1; i <= fields->GetCount(); ++i) {
             const CMOXCustomField* field = fields->FetchCustomFieldAt(i);
             if (!field) continue;
-            QAction* action = m_customFieldsMenu->addAction(ToShownQString(field->GetName()));
+            // Fields the server has since deleted still name their columns
+            // in older history, apart from the live ones.
+            CMOXPopupMenu* menu = field->IsMarkedForDeletion() ? m_deletedFieldsMenu : m_customFieldsMenu;
+            QAction* action = menu->addAction(ToShownQString(field->GetName()));
             action->setCheckable(true);
             action->setData(QStringLiteral("cf%1").arg(i));
             const int section = 12 + static_cast<int>(i);
             action->setChecked(section < header->count() && !header->isSectionHidden(section));
+        }
+        if (!m_deletedFieldsMenu->actions().isEmpty()) {
+            if (!m_customFieldsMenu->actions().isEmpty()) m_customFieldsMenu->addSeparator();
+            m_customFieldsMenu->addMenu(m_deletedFieldsMenu);
         }
         m_headerMenu->addMenu(m_customFieldsMenu);
     }

@@ -220,6 +220,7 @@ private:
     std::unique_ptr<CMOXActions> m_headerActions;
     CMOXPopupMenu* m_headerMenu = nullptr;
     CMOXPopupMenu* m_customFieldsMenu = nullptr;
+    CMOXPopupMenu* m_deletedFieldsMenu = nullptr;  // within the custom fields menu
     CMOXPopupMenu* m_contextMenu = nullptr;
     // The window's command group: this window owns the table and its commands.
     std::unique_ptr<CMOXActions> m_actions;

@@ -9,10 +9,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "comms/CMOXComms.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -21,6 +24,7 @@
 #include "gui/framework/widgets/CMOXTreeView.h"
 #include "gui/framework/widgets/CVRQCustSortHeaderView.h"
 #include "gui/panes/history/CMOXHistoryEventsModel.h"
+#include "records/CMOXCustomFieldDefinition.h"
 #include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/TestSupport.h"
@@ -150,6 +154,57 @@ private slots:
         pane.SetColumnState(CZQString("1,50;Sort1,0;"));
         pane.SaveColumnState();
         QCOMPARE(ToQString(server.doc.GetSettings().fileHistoryColumnSettings), QStringLiteral("1,50;Sort1,0;Sort0,0;"));
+    }
+
+    // The header menu's custom fields: the live ones in list order, the
+    // ones the server deleted in their own submenu, apart by a separator
+    // only when both kinds are there.
+    void customFieldsInTheHeaderMenu() {
+        Server server;
+        QVERIFY2(server.ok, server.error().c_str());
+        CMOXFileHistoryPane pane(&server.doc, nullptr, true, false, false, false);
+        QVERIFY(pane.SetItemToHistory("Main", false, server.repository, server.file));
+        const auto texts = [](const QMenu* menu) {
+            QStringList out;
+            for (const QAction* action : menu->actions())
+                out << (action->isSeparator() ? QStringLiteral("-")
+                                              : action->text() + QLatin1Char('=') + action->data().toString());
+            return out.join(QLatin1Char(' '));
+        };
+        const struct {
+            std::vector<std::pair<const char*, bool>> fields;  // name, deleted
+            const char* custom;
+            const char* deleted;  // null: no such submenu
+        } rows[] = {
+            {{{"Note", false}, {"Count", false}}, "Note=cf1 Count=cf2", nullptr},
+            {{{"Note", false}, {"Old", true}, {"Count", false}}, "Note=cf1 Count=cf3 - Deleted Fields=", "Old=cf2"},
+            {{{"Old", true}}, "Deleted Fields=", "Old=cf1"},
+        };
+        for (const auto& row : rows) {
+            CMOXCustomFieldList fields;
+            uint32_t id = 30;
+            for (const auto& entry : row.fields) {
+                auto* field = new CMOXCustomTextField;
+                field->SetDBRecordID(++id);
+                field->SetName(entry.first);
+                field->SetMarkedForDeletion(entry.second);
+                fields.AddCustomField(field);
+            }
+            pane.GetEventsModel()->slotCustomFieldDefinitionsChanged(&fields);
+            pane.BuildCustomContextMenuForHeader();
+            const QMenu* custom = nullptr;
+            const QMenu* deleted = nullptr;
+            for (const QMenu* menu : pane.findChildren<QMenu*>()) {
+                if (menu->title() == QStringLiteral("Custom Fields")) custom = menu;
+                if (menu->title() == QStringLiteral("Deleted Fields")) deleted = menu;
+            }
+            QVERIFY(custom);
+            QCOMPARE(texts(custom), QString::fromUtf8(row.custom));
+            if (row.deleted) {
+                QVERIFY(deleted);
+                QCOMPARE(texts(deleted), QString::fromUtf8(row.deleted));
+            }
+        }
     }
 
     void commandsFollowTheSelection() {
