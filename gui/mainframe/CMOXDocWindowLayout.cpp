@@ -41,7 +41,7 @@ bool WriteInt(CZQRegistry& settings, const char* key, int value) {
 
 }  // namespace
 
-bool CMOXDocWindow::GetSavedOptions(bool) {
+bool CMOXDocWindow::GetSavedOptions(bool applicationGeometryOnly) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int width = static_cast<int>(area.width() * 0.75);
@@ -57,6 +57,9 @@ bool CMOXDocWindow::GetSavedOptions(bool) {
     ReadInt(settings, "AppWindowWidth", m_appWidth);
     ReadInt(settings, "AppWindowHeight", m_appHeight);
     ReadBool(settings, "AppWindowMaximized", m_appMaximized);
+    // The rest is the window as it is now, not as the file last had it
+    // (a status bar hidden since start-up stays hidden).
+    if (applicationGeometryOnly) return true;
     ReadBool(settings, "AppDisplayFullScreen", m_appFullScreen);
     ReadBool(settings, "ShowMacToolbar", m_showToolbar);
     ReadBool(settings, "ShowStatusbar", m_showStatusbar);

@@ -420,6 +420,25 @@ private slots:
         }
     }
 
+    // Reading back only the application's geometry (as the user options
+    // command does) leaves the window's other settings as they are now,
+    // whatever the file says since.
+    void geometryOnlyKeepsTheWindowsState() {
+        for (bool docked : {true, false}) {
+            mainwintest::WriteSettings(DockedSettings(docked) << QStringLiteral("ShowStatusbar:true")
+                                                              << QStringLiteral("ShowActivityLog:true"));
+            CMOXDocWindow main;
+            mainwintest::WriteSettings(DockedSettings(!docked) << QStringLiteral("ShowStatusbar:false")
+                                                               << QStringLiteral("ShowActivityLog:false"));
+            QVERIFY(main.GetSavedOptions(true));
+            QCOMPARE(main.IsDockedUIMode(), docked);
+            QCOMPARE(main.IsShowingStatusbar(), true);
+            QVERIFY(main.GetSavedOptions(false));
+            QCOMPARE(main.IsDockedUIMode(), !docked);
+            QCOMPARE(main.IsShowingStatusbar(), false);
+        }
+    }
+
     // Docked without windows of their own toolbar, the main window's
     // toolbar follows its flag; top-level (not initially), each source view
     // takes the main window's toolbar state.
