@@ -80,6 +80,9 @@ bool CMOXDocWindow::GetSavedOptions(CZQRegistry* store) {
 }
 
 bool CMOXDocWindow::SetSavedOptions(CZQRegistry* store) {
+    // Quitting for the client's installer: the settings stay as the
+    // installer finds them.
+    if (m_clientUpgradeStarted && IsQuitRequested()) return true;
     if (!CMOXClientDoc::SetSavedOptions(store)) return false;
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     settings.Init();

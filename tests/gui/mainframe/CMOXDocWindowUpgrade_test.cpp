@@ -109,6 +109,10 @@ private slots:
                 QVERIFY2(ModeOf(folder.toStdString() + "tmoxosxclientinstaller.app/Contents/MacOS/installer") ==
                              0755,
                          row.name);
+                // Quitting for the installer stores nothing more.
+                const QStringList before = mainwintest::ReadSettings();
+                QVERIFY2(window.SetSavedOptions(), row.name);
+                QVERIFY2(mainwintest::ReadSettings() == before, row.name);
                 // The unpacked folder stays for the installer; the next start
                 // removes it.
                 window.ClientUpgradeCleanup();
@@ -118,6 +122,13 @@ private slots:
                 if (row.message[0]) QVERIFY2(shown.at(1) == row.message, qPrintable(shown.at(1)));
                 QVERIFY2(folder.isEmpty(), row.name);
                 QVERIFY2(!QFile::exists(QString::fromStdString(mark)), row.name);
+                // No installer running: the window's layout is stored.
+                QStringList kept;
+                for (const QString& line : mainwintest::ReadSettings())
+                    if (!line.startsWith(QStringLiteral("AppWindowX:"))) kept << line;
+                mainwintest::WriteSettings(kept);
+                window.SetSavedOptions();
+                QVERIFY2(mainwintest::ReadSettings().filter(QStringLiteral("AppWindowX:")).size() == 1, row.name);
             }
             QVERIFY2(ModeOf(outsideFile) == 0600, row.name);
             QVERIFY2(!QFile::exists(QString::fromStdString("/tmp/" + escape)), row.name);
