@@ -6,12 +6,22 @@
 
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
+#include "gui/framework/document/CMOXApplication.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXFileListObj.h"
 
 void CMOXDocWindow::slotactionGraphicalHistory() {
-    CMOXSourceView* view = IsLoggedIn() ? GetActiveSourceViewWindow() : nullptr;
+    // Every way out gives the window back its key state and activation.
+    struct Done {
+        CMOXDocWindow& window;
+        ~Done() {
+            if (moxApp) moxApp->ResetKeyState();
+            window.activateWindow();
+        }
+    } done{*this};
+    if (!IsLoggedIn()) return;
+    CMOXSourceView* view = GetActiveSourceViewWindow();
     if (!view) {
         VRMessageBox(CZQString("Could not access active source view."), this, QMessageBox::Warning);
         return;

@@ -43,6 +43,14 @@ private:
 }  // namespace
 
 void CMOXDocWindow::slotactionHistory() {
+    // Every way out gives the window back its key state and activation.
+    struct Done {
+        CMOXDocWindow& window;
+        ~Done() {
+            if (moxApp) moxApp->ResetKeyState();
+            window.activateWindow();
+        }
+    } done{*this};
     CMOXSourceView* view = IsLoggedIn() ? GetActiveSourceViewWindow() : nullptr;
     if (!view) return;
     SetRefreshIsAllowed(false);
@@ -83,7 +91,6 @@ void CMOXDocWindow::slotactionHistory() {
         RefreshActivityLog();
     }
     SetRefreshIsAllowed(true);
-    if (moxApp) moxApp->ResetKeyState();
 }
 
 void CMOXDocWindow::SetDefaultHistoryColumnSettings(const CZQString& settings) {
@@ -92,42 +99,53 @@ void CMOXDocWindow::SetDefaultHistoryColumnSettings(const CZQString& settings) {
 }
 
 void CMOXDocWindow::slotactionAnnotate() {
-    CMOXSourceView* view = GetActiveSourceViewWindow();
-    if (!view) {
-        VRMessageBox(CZQString("Could not access active source view."), this, QMessageBox::Warning);
-        return;
-    }
-    CMOXFileList selection;
-    view->GetActiveFileSelections(selection, false, nullptr, false, nullptr);
-    if (selection.GetCount() != 1) {
+    // Runs with the automatic refresh held off while its dialog is open.
+    const auto annotate = [this] {
+        CMOXSourceView* view = GetActiveSourceViewWindow();
+        if (!view) {
+            VRMessageBox(CZQString("Could not access active source view."), this, QMessageBox::Warning);
+            return;
+        }
+        CMOXFileList selection;
+        view->GetActiveFileSelections(selection, false, nullptr, false, nullptr);
+        if (selection.GetCount() != 1) {
+            selection.EmptyListAndDeleteContents();
+            VRMessageBox(CZQString("You must select one file before continuing."), this, QMessageBox::Information);
+            return;
+        }
+        std::unique_ptr<CMOXFileListObj> file(selection.FetchMOXFileListObjAt(1)->Clone());
         selection.EmptyListAndDeleteContents();
-        VRMessageBox(CZQString("You must select one file before continuing."), this, QMessageBox::Information);
-        return;
+        if (file->IsRepository()) return;
+        std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
+        bool accepted = false;
+        if (branch && branch->m_type == kSnapshotBranchType) {
+            // A snapshot's own versions are its parent's: annotate there.
+            CMOXBranchTreeView* tree = view->m_pBranchTreeView;
+            std::unique_ptr<CMOXBranch> parent(
+                tree && tree->window()->isActiveWindow() ? tree->GetParentOfSelectedBranch() : nullptr);
+            if (!parent || !Comms()) return;
+            CZQString path, relatedBranch = parent->m_name;
+            GetFullFilePathnameFromDirectoryAndFilename(file->m_repositoryPath, file->m_name, path);
+            CMOXFileListObj* related = nullptr;
+            uint32_t version = 0;
+            const uint8_t status = Comms()->GetFileVersionInRelatedBranch(view->GetCurrentBranchName(), path,
+                                                                          CZQString("1"), relatedBranch, related,
+                                                                          &version);
+            std::unique_ptr<CMOXFileListObj> relatedFile(related);
+            if (status != 0 || !relatedFile) return;
+            CMOXAnnotateDlg dialog(this, relatedFile.get(), relatedBranch, this, version, true);
+            accepted = dialog.exec() == QDialog::Accepted;
+        } else {
+            CMOXAnnotateDlg dialog(this, file.get(), view->GetCurrentBranchName(), this, 0, true);
+            accepted = dialog.exec() == QDialog::Accepted;
+        }
+        if (accepted) GetActionManager().slotSourceViewLostFocus();
+    };
+    if (IsLoggedIn()) {
+        SetRefreshIsAllowed(false);
+        annotate();
+        SetRefreshIsAllowed(true);
     }
-    std::unique_ptr<CMOXFileListObj> file(selection.FetchMOXFileListObjAt(1)->Clone());
-    selection.EmptyListAndDeleteContents();
-    if (file->IsRepository()) return;
-    std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
-    bool accepted = false;
-    if (branch && branch->m_type == kSnapshotBranchType) {
-        // A snapshot's own versions are its parent's: annotate there.
-        CMOXBranchTreeView* tree = view->m_pBranchTreeView;
-        std::unique_ptr<CMOXBranch> parent(tree && tree->window()->isActiveWindow() ? tree->GetParentOfSelectedBranch()
-                                                                                    : nullptr);
-        if (!parent || !Comms()) return;
-        CZQString path, relatedBranch = parent->m_name;
-        GetFullFilePathnameFromDirectoryAndFilename(file->m_repositoryPath, file->m_name, path);
-        CMOXFileListObj* related = nullptr;
-        uint32_t version = 0;
-        const uint8_t status = Comms()->GetFileVersionInRelatedBranch(view->GetCurrentBranchName(), path, CZQString("1"),
-                                                                      relatedBranch, related, &version);
-        std::unique_ptr<CMOXFileListObj> relatedFile(related);
-        if (status != 0 || !relatedFile) return;
-        CMOXAnnotateDlg dialog(this, relatedFile.get(), relatedBranch, this, version, true);
-        accepted = dialog.exec() == QDialog::Accepted;
-    } else {
-        CMOXAnnotateDlg dialog(this, file.get(), view->GetCurrentBranchName(), this, 0, true);
-        accepted = dialog.exec() == QDialog::Accepted;
-    }
-    if (accepted) GetActionManager().slotSourceViewLostFocus();
+    if (moxApp) moxApp->ResetKeyState();
+    activateWindow();
 }

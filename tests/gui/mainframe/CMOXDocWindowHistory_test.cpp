@@ -198,6 +198,49 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         results->close();
     }
+    // Logged off, the file commands that need a source view say nothing:
+    // there is nothing to act on until the user logs in.
+    void theFileCommandsAreSilentWhileLoggedOff_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("annotate") << "annotate";
+        QTest::newRow("graphical history") << "graphical history";
+        QTest::newRow("history") << "history";
+    }
+    void theFileCommandsAreSilentWhileLoggedOff() {
+        QFETCH(QString, command);
+        CMOXDocWindow window;
+        mainwintest::ModalAnswerer answers;
+        if (command == "annotate")
+            window.slotactionAnnotate();
+        else if (command == "graphical history")
+            window.slotactionGraphicalHistory();
+        else
+            window.slotactionHistory();
+        QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // The automatic refresh stays off while the annotate dialog is open and
+    // comes back once it is gone.
+    void theAnnotateDialogHoldsTheRefreshOff() {
+        historytest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QStringList seen;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            if (!qobject_cast<CMOXAnnotateDlg*>(dialog)) return;
+            seen << (window.IsRefreshAllowed() ? "allowed" : "held");
+            dialog->reject();
+        });
+        QVERIFY(historytest::SelectFile(*view, QStringLiteral("main.c")));
+        window.activateWindow();
+        window.GetActions().actionAnnotate->m_pMenuAction->trigger();
+        QCOMPARE(seen, QStringList{"held"});
+        QVERIFY(window.IsRefreshAllowed());
+        QCOMPARE(answers.messages(), QStringList());
+    }
+
     // A promote link in the annotation asks the server for the file in the
     // other branch and opens the annotate dialog there at the link's branch
     // version; a branch the server does not know says so and opens nothing.
