@@ -307,11 +307,16 @@ TEST_F(MetadataTest, RenamedOrRemovedOnTheServer) {
         bool oldStays;
         bool newExists;
         bool deleteModeAfter;
+        bool renameFails;  // the new name's folder is missing
     } rows[] = {
-        {false, false, false, " renamed locally\n", false, true, false},
-        {false, true, true, " renamed locally\n", false, true, false},  // a rename keeps local changes
-        {true, false, false, " deleted locally\n", false, false, true},
-        {true, true, false, " not deleted locally\n", true, false, true},  // changed copies stay
+        {false, false, false, " renamed locally\n", false, true, false, false},
+        {false, true, true, " renamed locally\n", false, true, false, false},  // a rename keeps local changes
+        {true, false, false, " deleted locally\n", false, false, true, false},
+        {true, true, false, " not deleted locally\n", true, false, true, false},  // changed copies stay
+        // A rename that cannot be made leaves the copy, its bytes and its mode.
+        {false, true, true, " - unable to rename locally\n", true, false, false, true},
+        {false, true, false, " - unable to rename locally\n", true, false, false, true},
+        {false, false, true, " - unable to rename locally\n", true, false, false, true},
     };
     int n = 0;
     for (const auto& row : rows) {
@@ -330,16 +335,26 @@ TEST_F(MetadataTest, RenamedOrRemovedOnTheServer) {
         command.LocalFiles().SwitchCache(Z(m_dir.path()));
         bool deleteMode = row.deleteMode, wasWritable = true;
         CZQGrowString out;
-        command.HandleRenameDeleteLocalFile(Z(m_dir.file(newName)), deleteMode, wasWritable, 40 + n, 0, false, out);
+        const std::string newPath = m_dir.file(row.renameFails ? "missing/" + newName : newName);
+        command.HandleRenameDeleteLocalFile(Z(newPath), deleteMode, wasWritable, 40 + n, 0, false, out);
         EXPECT_EQ("  " + m_dir.file(oldName) + row.ending, Text(out)) << oldName;
         EXPECT_EQ(row.oldStays, ::access(m_dir.file(oldName).c_str(), F_OK) == 0) << oldName;
-        EXPECT_EQ(row.newExists, ::access(m_dir.file(newName).c_str(), F_OK) == 0) << oldName;
+        EXPECT_EQ(row.newExists, ::access(newPath.c_str(), F_OK) == 0) << oldName;
         EXPECT_EQ(row.deleteModeAfter, deleteMode) << oldName;
+        if (row.oldStays) {
+            EXPECT_EQ(row.modifyOld ? "edited" : "body", tmoxtest::TempDir::read(m_dir.file(oldName))) << oldName;
+            struct stat st;
+            ASSERT_EQ(0, ::stat(m_dir.file(oldName).c_str(), &st));
+            EXPECT_EQ(row.readOnly, (st.st_mode & S_IWUSR) == 0) << oldName;
+        }
         std::string version;
         uint32_t id1 = 0, id2 = 0;
         EXPECT_FALSE(Line(oldName, version, id1, id2)) << oldName;
-        EXPECT_EQ(!row.deleteMode, Line(newName, version, id1, id2)) << oldName;
-        if (!row.deleteMode) {
+        EXPECT_EQ(!row.deleteMode && !row.renameFails, Line(newName, version, id1, id2)) << oldName;
+        if (row.renameFails) {
+            EXPECT_FALSE(wasWritable) << oldName;
+        }
+        if (!row.deleteMode && !row.renameFails) {
             EXPECT_EQ("2", version);
             EXPECT_EQ(static_cast<uint32_t>(40 + n), id1);
             struct stat st;
