@@ -1,9 +1,10 @@
 // The main window's review file windows: Review File and View Unaddressed
-// Comments on the one selected file.
+// Comments on each file selected in the active source view.
 #include <QMdiArea>
 #include <memory>
 
 #include "foundation/files/ZQPathHelpers.h"
+#include "gui/browse/CMOXSourceView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"
 #include "records/CMOXFileListObj.h"
@@ -30,12 +31,26 @@ CVRMDIWindow* CMOXDocWindow::OpenReviewFileWindow(uint32_t branchID, const CMOXF
     return window;
 }
 
-void CMOXDocWindow::slotactionReviewFile() {
-    std::unique_ptr<CMOXFileListObj> file(Get1SelectedFile(true));
-    if (file) OpenReviewFileWindow(GetCurrentChosenBranchID(), *file, false);
+namespace {
+
+// One review file window for each selected file of the active source view,
+// passing over repositories and items marked as deleted.
+void OpenForSelectedFiles(CMOXDocWindow& window, bool unaddressed) {
+    CMOXSourceView* view = window.GetActiveSourceViewWindow();
+    if (!view || !view->GetController()) return;
+    const uint32_t branchID = window.GetCurrentChosenBranchID();
+    CMOXFileList files;
+    view->GetActiveSelections(files, false, nullptr, false);
+    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+        const CMOXFileListObj* file = files.FetchMOXFileListObjAt(i);
+        if (!file || file->IsRepository() || (file->m_flags & CMOXFileListObj::kFlagRemoved)) continue;
+        window.OpenReviewFileWindow(branchID, *file, unaddressed);
+    }
+    files.EmptyListAndDeleteContents();
 }
 
-void CMOXDocWindow::slotactionViewUnaddressedComments() {
-    std::unique_ptr<CMOXFileListObj> file(Get1SelectedFile(true));
-    if (file) OpenReviewFileWindow(GetCurrentChosenBranchID(), *file, true);
-}
+}  // namespace
+
+void CMOXDocWindow::slotactionReviewFile() { OpenForSelectedFiles(*this, false); }
+
+void CMOXDocWindow::slotactionViewUnaddressedComments() { OpenForSelectedFiles(*this, true); }

@@ -59,6 +59,35 @@ class CMOXDocWindowCodeReviewFilesTest : public QObject {
 private slots:
     void initTestCase() { QVERIFY(MOXLoadAllResources()); }
 
+    // Review File opens one window for each selected file.
+    void reviewFileOpensAWindowPerSelectedFile_data() {
+        QTest::addColumn<QStringList>("selected");
+        QTest::newRow("one file") << QStringList{"a.txt"};
+        QTest::newRow("two files") << QStringList{"a.txt", "b.txt"};
+    }
+    void reviewFileOpensAWindowPerSelectedFile() {
+        QFETCH(QStringList, selected);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                   "file Demo/src/a.txt text 1 0 one\\n", "--line",
+                                                   "file Demo/src/b.txt text 1 0 two\\n"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QVERIFY(mainwintest::SelectFiles(*view, selected));
+        mainwintest::ModalAnswerer answers;
+        window.GetActions().actionReviewFile->m_pMenuAction->trigger();
+        QVERIFY2(answers.messages().isEmpty(), qPrintable(answers.messages().join("|")));
+        QStringList titles;
+        for (CMOXCodeReviewFileWindow* open : FileWindows(window)) titles << open->windowTitle();
+        titles.sort();
+        QStringList expected;
+        for (const QString& name : selected) expected << "Review File - " + name;
+        QCOMPARE(titles, expected);
+    }
+
     void reviewFileAndUnaddressedComments() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
