@@ -8,18 +8,12 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/graphhistory/CMOXGraphicalHistoryWindow.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "records/CMOXFileListObj.h"
 
 void CMOXDocWindow::slotactionGraphicalHistory() {
-    // Every way out gives the window back its key state and activation.
-    struct Done {
-        CMOXDocWindow& window;
-        ~Done() {
-            if (moxApp) moxApp->ResetKeyState();
-            window.activateWindow();
-        }
-    } done{*this};
+    const CMOXCommandEnd end(*this);
     if (!IsLoggedIn()) return;
     CMOXSourceView* view = GetActiveSourceViewWindow();
     if (!view) {

@@ -16,6 +16,7 @@
 #include "comms/CMOXComms.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/document/CMOXApplication.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/history/CMOXAnnotateDlg.h"
 #include "gui/panes/history/CMOXHistoryDlg.h"
@@ -43,14 +44,7 @@ private:
 }  // namespace
 
 void CMOXDocWindow::slotactionHistory() {
-    // Every way out gives the window back its key state and activation.
-    struct Done {
-        CMOXDocWindow& window;
-        ~Done() {
-            if (moxApp) moxApp->ResetKeyState();
-            window.activateWindow();
-        }
-    } done{*this};
+    const CMOXCommandEnd end(*this);
     CMOXSourceView* view = IsLoggedIn() ? GetActiveSourceViewWindow() : nullptr;
     if (!view) return;
     SetRefreshIsAllowed(false);
@@ -141,11 +135,10 @@ void CMOXDocWindow::slotactionAnnotate() {
         }
         if (accepted) GetActionManager().slotSourceViewLostFocus();
     };
+    const CMOXCommandEnd end(*this);
     if (IsLoggedIn()) {
         SetRefreshIsAllowed(false);
         annotate();
         SetRefreshIsAllowed(true);
     }
-    if (moxApp) moxApp->ResetKeyState();
-    activateWindow();
 }

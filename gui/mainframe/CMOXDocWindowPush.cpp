@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "gui/browse/CMOXSourceView.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/workdirs/CMOXSyncRepositoryDlg.h"
 #include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 
 void CMOXDocWindow::slotactionPushToRepository() {
+    const CMOXCommandEnd end(*this);
     if (!IsLoggedIn()) return;
     CMOXSourceView* view = GetActiveSourceViewWindow();
     if (!view || !view->RepoTreeHasFocus()) return;
