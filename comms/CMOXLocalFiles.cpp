@@ -653,7 +653,7 @@ bool CMOXLocalFiles::HandleRenameDeleteLocalFile(const CZQString& newPath, bool&
     } else if (!exists) {
         deleteMode = false;
     } else {
-        if (!quiet) out += "  " + Std(oldPath);
+        if (!quiet) out += "  " + Std(oldPath) + "\n";
         wasWritable = isLink || !CZQFile::IsFileReadOnlyStat(oldPath);
         if (!isLink) CZQFile::SetFileReadWrite(oldPath);
         if (::rename(Std(oldPath).c_str(), Std(newPath).c_str()) == 0) {

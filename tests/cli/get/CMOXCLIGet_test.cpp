@@ -814,7 +814,7 @@ TEST_F(GetTest, FileRenamedOnTheServerIsRenamedLocally) {
     Start({"--line", "file Main/new.txt text 1 1000 kept\n"});
     r = Get({"/", "-pMain", "-bMain"});
     ASSERT_EQ(0, r.exitCode) << r.err;
-    EXPECT_NE(std::string::npos, r.out.find("old.txt renamed locally")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("old.txt\n renamed locally\n")) << r.out;
     EXPECT_EQ("kept\n", tmoxtest::TempDir::read(m_work.file("new.txt")));
     EXPECT_EQ((std::vector<std::string>{".MyMOXServerInfo", "a.txt", "new.txt"}), Names(m_work.path()));
     const std::string meta = tmoxtest::TempDir::read(m_work.file(".MyMOXServerInfo"));

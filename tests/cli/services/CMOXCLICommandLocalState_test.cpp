@@ -309,14 +309,14 @@ TEST_F(MetadataTest, RenamedOrRemovedOnTheServer) {
         bool deleteModeAfter;
         bool renameFails;  // the new name's folder is missing
     } rows[] = {
-        {false, false, false, " renamed locally\n", false, true, false, false},
-        {false, true, true, " renamed locally\n", false, true, false, false},  // a rename keeps local changes
+        {false, false, false, "\n renamed locally\n", false, true, false, false},
+        {false, true, true, "\n renamed locally\n", false, true, false, false},  // a rename keeps local changes
         {true, false, false, " deleted locally\n", false, false, true, false},
         {true, true, false, " not deleted locally\n", true, false, true, false},  // changed copies stay
         // A rename that cannot be made leaves the copy, its bytes and its mode.
-        {false, true, true, " - unable to rename locally\n", true, false, false, true},
-        {false, true, false, " - unable to rename locally\n", true, false, false, true},
-        {false, false, true, " - unable to rename locally\n", true, false, false, true},
+        {false, true, true, "\n - unable to rename locally\n", true, false, false, true},
+        {false, true, false, "\n - unable to rename locally\n", true, false, false, true},
+        {false, false, true, "\n - unable to rename locally\n", true, false, false, true},
     };
     int n = 0;
     for (const auto& row : rows) {
