@@ -841,9 +841,8 @@ private:
     void RefreshSelectedRepositoryOf(CMOXSourceView& view);
     // The frame of a file command: nothing unless logged in; the automatic
     // refresh held off while body runs over the active source view (not
-    // called without one); then the key state reset and, with activate, the
-    // window activated.
-    void RunFileCommand(bool activate, const std::function<void(CMOXSourceView&)>& body);
+    // called without one); then the command's end (CMOXCommandEnd).
+    void RunFileCommand(const std::function<void(CMOXSourceView&)>& body);
     // Check Out and Undo Check Out over the view's selection (recursive and
     // severalRepositories as GetActiveSelections takes them): nothing
     // selected is said; else run hands the list to its dialog (which takes

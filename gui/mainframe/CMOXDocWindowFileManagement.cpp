@@ -186,7 +186,7 @@ void CMOXDocWindow::ViewMOXChangeState(const CMOXFileList* files, uint32_t state
 }
 
 void CMOXDocWindow::slotactionBulkFieldChange() {
-    RunFileCommand(true, [this](CMOXSourceView& view) {
+    RunFileCommand([this](CMOXSourceView& view) {
         CMOXFileList items;
         view.GetActiveSelections(items, false, nullptr, false);
         if (items.GetCount() == 0) {

@@ -21,6 +21,7 @@
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXConnectionScope.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/issues/CMOXAttachToBrindelDlg.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
@@ -60,14 +61,12 @@ bool Recursive(const CMOXSourceView& view) { return view.m_checkRecursive && vie
 
 }  // namespace
 
-void CMOXDocWindow::RunFileCommand(bool activate, const std::function<void(CMOXSourceView&)>& body) {
-    if (IsLoggedIn()) {
-        SetRefreshIsAllowed(false);
-        if (CMOXSourceView* view = GetActiveSourceViewWindow()) body(*view);
-        SetRefreshIsAllowed(true);
-    }
-    if (moxApp) moxApp->ResetKeyState();
-    if (activate) activateWindow();
+void CMOXDocWindow::RunFileCommand(const std::function<void(CMOXSourceView&)>& body) {
+    const CMOXCommandEnd end(*this);
+    if (!IsLoggedIn()) return;
+    SetRefreshIsAllowed(false);
+    if (CMOXSourceView* view = GetActiveSourceViewWindow()) body(*view);
+    SetRefreshIsAllowed(true);
 }
 
 void CMOXDocWindow::RunCheckoutStateDialog(CMOXSourceView& view, bool recursive, bool* severalRepositories,
@@ -185,7 +184,7 @@ void CMOXDocWindow::slotactionCheckIn() {
 }
 
 void CMOXDocWindow::slotactionCheckOut() {
-    RunFileCommand(true, [this](CMOXSourceView& view) {
+    RunFileCommand([this](CMOXSourceView& view) {
         bool severalRepositories = false;
         RunCheckoutStateDialog(view, Recursive(view), &severalRepositories, [&](CMOXFileList* files) {
             std::unique_ptr<CMOXFileListObj> repository(view.GetCurrentRepositoryFromFileView());
@@ -200,7 +199,7 @@ void CMOXDocWindow::slotactionCheckOut() {
 // ---------------------------------------------------------------- label, attach, shares
 
 void CMOXDocWindow::slotactionAddToLabel() {
-    RunFileCommand(true, [this](CMOXSourceView& view) {
+    RunFileCommand([this](CMOXSourceView& view) {
         std::unique_ptr<CMOXFileList> files(new CMOXFileList);
         view.GetActiveSelections(*files, false, nullptr, false);
         const CMOXFileListObj* first = files->FetchMOXFileListObjAt(1);
@@ -221,7 +220,7 @@ void CMOXDocWindow::slotactionAddToLabel() {
 }
 
 void CMOXDocWindow::slotactionAttachToDefect() {
-    RunFileCommand(true, [this](CMOXSourceView& view) {
+    RunFileCommand([this](CMOXSourceView& view) {
         CMOXConnectionScope connection(*Comms(), [this] { return Connect(false, false); });
         if (!connection.IsConnected()) return;
         CMOXFileList files;
@@ -258,7 +257,7 @@ void CMOXDocWindow::slotactionAttachToDefect() {
 }
 
 void CMOXDocWindow::slotactionBreakShare() {
-    RunFileCommand(true, [this](CMOXSourceView& view) {
+    RunFileCommand([this](CMOXSourceView& view) {
         CMOXFileList files;
         bool severalRepositories = false;
         view.GetActiveSelections(files, Recursive(view), &severalRepositories, false);

@@ -34,7 +34,7 @@ CZQString ParentPath(const CZQString& path) {
 }  // namespace
 
 void CMOXDocWindow::slotactionUndoCheckOut() {
-    RunFileCommand(true, [this](CMOXSourceView& view) {
+    RunFileCommand([this](CMOXSourceView& view) {
         RunCheckoutStateDialog(view, false, nullptr, [&](CMOXFileList* files) {
             CMOXUndoCheckoutDlg dialog(this, view.GetCurrentBranchName(), this);
             dialog.SetFilesToRetrieve(files, true);
