@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "devserver/DevRefusals.h"
 #include "devserver/DevRepository.h"
 #include "devserver/DevServer.h"
 #include "devserver/DevText.h"
@@ -118,6 +119,10 @@ void HandleFileInRelatedBranch(DevConnection& c, CZQRequest& request) {
     if (BranchFor(c, request, path, DevText(ask->m_branch)).empty()) return;
     const std::string related = BranchFor(c, request, path, DevText(ask->m_relatedBranch));
     if (related.empty()) return;
+    uint8_t refused = 0;
+    std::string refusal;
+    if (DevSeededRefusal(CMOXRequestGetFileInRelatedBranch::kType, path, refused, refusal))
+        return (void)c.ReplyError(request, refused, refusal);
     DevFileVersion seen;
     DevFile file;
     DevFileVersion latest;

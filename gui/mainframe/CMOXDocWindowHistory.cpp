@@ -117,16 +117,15 @@ void CMOXDocWindow::slotactionAnnotate() {
             CMOXBranchTreeView* tree = view->m_pBranchTreeView;
             std::unique_ptr<CMOXBranch> parent(
                 tree && tree->window()->isActiveWindow() ? tree->GetParentOfSelectedBranch() : nullptr);
-            if (!parent || !Comms()) return;
+            if (!parent) return;
             CZQString path, relatedBranch = parent->m_name;
             GetFullFilePathnameFromDirectoryAndFilename(file->m_repositoryPath, file->m_name, path);
             CMOXFileListObj* related = nullptr;
             uint32_t version = 0;
-            const uint8_t status = Comms()->GetFileVersionInRelatedBranch(view->GetCurrentBranchName(), path,
-                                                                          CZQString("1"), relatedBranch, related,
-                                                                          &version);
+            GetFileVersionInRelatedBranch(this, view->GetCurrentBranchName(), path, CZQString("1"), relatedBranch,
+                                          related, &version);
             std::unique_ptr<CMOXFileListObj> relatedFile(related);
-            if (status != 0 || !relatedFile) return;
+            if (!relatedFile) return;
             CMOXAnnotateDlg dialog(this, relatedFile.get(), relatedBranch, this, version, true);
             accepted = dialog.exec() == QDialog::Accepted;
         } else {

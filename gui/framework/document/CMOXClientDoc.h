@@ -461,6 +461,13 @@ public:
     // Failures are shown ("Error determining working directory: ").
     uint8_t GetWorkingDirForFile(const CZQString& branch, const CZQString& repository, const CZQString& fileName,
                                  bool ask, QWidget* parent, CZQString& workingDir, CMOXFileListObj* file);
+    // The file's version in a related branch (relatedBranch in: the branch
+    // to look in; out: the name the server gives it), with the version there.
+    // A failure is shown ("Annotate error: "); nothing happens without a
+    // connection.
+    uint8_t GetFileVersionInRelatedBranch(QWidget* parent, const CZQString& branch, const CZQString& filePath,
+                                          const CZQString& version, CZQString& relatedBranch, CMOXFileListObj*& file,
+                                          uint32_t* relatedVersion);
     // The folder's metadata file belongs to another branch or repository:
     // while ask is set, asks whether to reset it (Yes, No; with several
     // files also Yes All, which clears ask for the rest of the run), then

@@ -37,6 +37,20 @@ constexpr uint32_t kFlagInheritedWorkingDir = 0x8;
 
 }  // namespace
 
+uint8_t CMOXClientDoc::GetFileVersionInRelatedBranch(QWidget* parent, const CZQString& branch,
+                                                     const CZQString& filePath, const CZQString& version,
+                                                     CZQString& relatedBranch, CMOXFileListObj*& file,
+                                                     uint32_t* relatedVersion) {
+    file = nullptr;
+    if (relatedVersion) *relatedVersion = 0;
+    CMOXComms* comms = Comms();
+    if (!comms) return kCmdStatusClientFailure;
+    const uint8_t status =
+        comms->GetFileVersionInRelatedBranch(branch, filePath, version, relatedBranch, file, relatedVersion);
+    if (status != kCmdStatusOK) MOXShowFailure(parent, CZQString("Annotate error: "), comms->ResultOf(status));
+    return status;
+}
+
 uint8_t CMOXClientDoc::GetWorkingDirForFile(const CZQString& branch, const CZQString& repository,
                                             const CZQString& fileName, bool ask, QWidget* parent,
                                             CZQString& workingDir, CMOXFileListObj* file) {

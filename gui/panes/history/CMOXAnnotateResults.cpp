@@ -12,13 +12,11 @@
 #include <map>
 #include <unistd.h>
 
-#include "comms/CMOXComms.h"
 #include "foundation/containers/CZQStringList.h"
 #include "foundation/files/CZQFile.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXIconSet.h"
-#include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXBrowsePathMgr.h"
 #include "gui/framework/document/CMOXClientDoc.h"
 #include "gui/framework/document/MOXHostedLibrary.h"
@@ -687,18 +685,14 @@ void CMOXAnnotateResultsWindow::keyPressEvent(QKeyEvent* event) {
 void CMOXAnnotateResultsWindow::slotAnnotateFileInRelatedBranch(const CZQString& branch, const CZQString& branchVersion,
                                                                const CZQString& version) {
     CMOXClientDoc* doc = GetClientDoc();
-    CMOXComms* comms = doc ? doc->Comms() : nullptr;
-    if (!comms) return;
+    if (!doc) return;
     CZQString related = branch;
     CMOXFileListObj* found = nullptr;
     const uint8_t status =
-        comms->GetFileVersionInRelatedBranch(m_controller.GetBranch(), m_controller.GetPath(), version, related, found);
+        doc->GetFileVersionInRelatedBranch(this, m_controller.GetBranch(), m_controller.GetPath(), version, related,
+                                           found, nullptr);
     std::unique_ptr<CMOXFileListObj> file(found);
-    if (status != kCmdStatusOK) {
-        MOXShowFailure(this, CZQString("Annotate error: "), comms->ResultOf(status));
-        return;
-    }
-    if (!file) return;
+    if (status != kCmdStatusOK || !file) return;
     const uint32_t fixed = static_cast<uint32_t>(std::strtoul(branchVersion.GetSafeStringPtr(), nullptr, 10));
     // Hosted in another program there is no main window: the results window
     // itself is the dialog's parent.

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QtTest>
 #include <string>
+#include <vector>
 
+#include "comms/CMOXComms.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
@@ -23,6 +25,7 @@
 #include "gui/panes/history/CMOXAnnotateResults.h"
 #include "gui/panes/history/CMOXAnnotateTreeView.h"
 #include "gui/framework/views/CVRQHyperlinkLabel.h"
+#include "protocol/CMOXRequestBranchLifecycle.h"
 #include "records/CMOXAnnotationLine.h"
 #include "records/CMOXEvent.h"
 #include "gui/panes/history/CMOXFileHistoryPane.h"
@@ -54,13 +57,15 @@ inline QStringList Column(QAbstractItemView* view, int column) {
 // A devserver seeded with Demo/src and its main.c in two versions.
 class Seeded {
 public:
-    Seeded() {
+    explicit Seeded(const std::vector<std::string>& extra = {}) {
         const std::string history = m_files.write("history.txt", kHistory);
         ::setenv("TMOX_DEVSERVER_HISTORY", history.c_str(), 1);
-        ok = mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
-                                               "file Demo/src/main.c text 1 86400 one\\n", "--line",
-                                               "file Demo/src/main.c text 2 172800 two\\n", "--line",
-                                               "branch Dev Demo"});
+        std::vector<std::string> lines{"--line", "repo Demo/src", "--line",
+                                       "file Demo/src/main.c text 1 86400 one\\n", "--line",
+                                       "file Demo/src/main.c text 2 172800 two\\n", "--line",
+                                       "branch Dev Demo"};
+        for (const std::string& line : extra) lines.insert(lines.end(), {"--line", line});
+        ok = mainwintest::StartServer(server, lines);
         ::unsetenv("TMOX_DEVSERVER_HISTORY");
         if (ok) mainwintest::SaveServer(server.port(), "demo", "demo");
     }
@@ -239,6 +244,65 @@ private slots:
         QCOMPARE(seen, QStringList{"held"});
         QVERIFY(window.IsRefreshAllowed());
         QCOMPARE(answers.messages(), QStringList());
+    }
+
+    // Annotate on a snapshot branch annotates the file in the snapshot's
+    // parent (here the mainline), at the version the server finds there; a
+    // refused lookup is told and annotates nothing.
+    void annotateOnASnapshotLooksInItsParent_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("seen");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("found") << false << QStringList{"CMOXAnnotateDlg", "Demo", "Demo/src/main.c"}
+                               << QStringList();
+        QTest::newRow("refused") << true << QStringList()
+                                 << QStringList{"Annotate error: Related lookup refused."};
+    }
+    void annotateOnASnapshotLooksInItsParent() {
+        QFETCH(bool, refused);
+        QFETCH(QStringList, seen);
+        QFETCH(QStringList, messages);
+        historytest::Seeded seeded(refused ? std::vector<std::string>{"refuse 1742 Demo/src/main.c Related lookup "
+                                                                      "refused."}
+                                           : std::vector<std::string>{});
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        {
+            CMOXComms other;
+            other.SetReplyWaitSeconds(10);
+            other.SetConnectionParameters("127.0.0.1", seeded.server.port(), CZQString(), "demo", "demo", "tests",
+                                          false, false, false);
+            CMOXRequestAddBranch add("Snap");
+            add.m_repository = "Demo";
+            add.m_branchType = 2;
+            QCOMPARE(int(other.CreateBranch(add, nullptr)), 0);
+            other.ServerDisconnect(true);
+        }
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        window.GetSourceViewDefaults().defaultBranch = "Demo/Snap";
+        window.show();
+        CMOXSourceView* view = window.ViewMOXSource(false, false);
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(ToQString(view->GetCurrentBranchName()) == QStringLiteral("Snap"), 20000);
+        view->SetDefaultRepositorySelection(CZQString("Demo/src"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(ToQString(view->GetCurrentRepositoryProjectPath()) == QStringLiteral("Demo/src"),
+                                 20000);
+        QStringList shown;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            shown << QString::fromUtf8(dialog->metaObject()->className());
+            if (auto* annotate = qobject_cast<CMOXAnnotateDlg*>(dialog))
+                shown << annotate->m_editBranch->text() << annotate->m_editFile->text();
+        });
+        QVERIFY(historytest::SelectFile(*view, QStringLiteral("main.c")));
+        window.activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isActiveWindow(), 5000);
+        window.GetActions().actionAnnotate->m_pMenuAction->trigger();
+        QCOMPARE(shown, seen);
+        QCOMPARE(answers.messages(), messages);
+        QVERIFY(window.IsRefreshAllowed());
     }
 
     // A promote link in the annotation asks the server for the file in the
