@@ -1,12 +1,15 @@
 // The main window's review file windows: Review File and View Unaddressed
-// Comments on each file selected in the active source view.
+// Comments on each file selected in the active source view, and View Code
+// Reviews for one selected file.
 #include <QMdiArea>
 #include <memory>
+#include <vector>
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/review/CMOXCodeReviewFileWindow.h"
+#include "records/CMOXBranch.h"
 #include "records/CMOXFileListObj.h"
 
 CVRMDIWindow* CMOXDocWindow::OpenReviewFileWindow(uint32_t branchID, const CMOXFileListObj& file, bool unaddressed) {
@@ -33,20 +36,33 @@ CVRMDIWindow* CMOXDocWindow::OpenReviewFileWindow(uint32_t branchID, const CMOXF
 
 namespace {
 
-// One review file window for each selected file of the active source view,
-// passing over repositories and items marked as deleted.
-void OpenForSelectedFiles(CMOXDocWindow& window, bool unaddressed) {
-    CMOXSourceView* view = window.GetActiveSourceViewWindow();
-    if (!view || !view->GetController()) return;
-    const uint32_t branchID = window.GetCurrentChosenBranchID();
-    CMOXFileList files;
-    view->GetActiveSelections(files, false, nullptr, false);
-    for (uint32_t i = 1; i <= files.GetCount(); ++i) {
-        const CMOXFileListObj* file = files.FetchMOXFileListObjAt(i);
-        if (!file || file->IsRepository() || (file->m_flags & CMOXFileListObj::kFlagRemoved)) continue;
-        window.OpenReviewFileWindow(branchID, *file, unaddressed);
+// The selected files of the active source view that a review can hold (no
+// repositories, nothing marked as deleted), with the view's selected branch;
+// nothing unless the view's file pane has the focus and a branch is selected.
+struct ReviewableSelection {
+    explicit ReviewableSelection(CMOXDocWindow& window) {
+        CMOXSourceView* view = window.GetActiveSourceViewWindow();
+        if (!view || !view->FileContainerHasFocus() || !view->GetController()) return;
+        branch.reset(view->GetSelectedBranch());
+        if (!branch) return;
+        view->GetActiveSelections(files, false, nullptr, false);
+        for (uint32_t i = 1; i <= files.GetCount(); ++i) {
+            const CMOXFileListObj* file = files.FetchMOXFileListObjAt(i);
+            if (file && !file->IsRepository() && !(file->m_flags & CMOXFileListObj::kFlagRemoved)) entries.push_back(file);
+        }
     }
-    files.EmptyListAndDeleteContents();
+    ~ReviewableSelection() { files.EmptyListAndDeleteContents(); }
+
+    std::unique_ptr<CMOXBranch> branch;
+    CMOXFileList files;
+    std::vector<const CMOXFileListObj*> entries;
+};
+
+// One review file window for each such file.
+void OpenForSelectedFiles(CMOXDocWindow& window, bool unaddressed) {
+    const ReviewableSelection selection(window);
+    for (const CMOXFileListObj* file : selection.entries)
+        window.OpenReviewFileWindow(selection.branch->GetDBRecordID(), *file, unaddressed);
 }
 
 }  // namespace
@@ -54,3 +70,12 @@ void OpenForSelectedFiles(CMOXDocWindow& window, bool unaddressed) {
 void CMOXDocWindow::slotactionReviewFile() { OpenForSelectedFiles(*this, false); }
 
 void CMOXDocWindow::slotactionViewUnaddressedComments() { OpenForSelectedFiles(*this, true); }
+
+void CMOXDocWindow::slotactionViewCodeReviewsForFile() {
+    const ReviewableSelection selection(*this);
+    if (selection.entries.size() != 1) return;
+    const CMOXFileListObj* file = selection.entries.front();
+    CZQString mainline;
+    GetRootFromRepoPath(file->m_repositoryPath, mainline);
+    ViewMOXCodeReviews(true, mainline, selection.branch->m_name, file);
+}

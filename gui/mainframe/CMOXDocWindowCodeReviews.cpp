@@ -44,10 +44,3 @@ CVRMDIWindow* CMOXDocWindow::ViewMOXCodeReviews(bool refresh, const CZQString& m
 
 void CMOXDocWindow::slotactionViewCodeReviews() { ViewMOXCodeReviews(true, CZQString(), CZQString(), nullptr); }
 
-void CMOXDocWindow::slotactionViewCodeReviewsForFile() {
-    std::unique_ptr<CMOXFileListObj> file(Get1SelectedFile(true));
-    if (!file) return;
-    CZQString mainline;
-    GetRootFromRepoPath(file->m_repositoryPath, mainline);
-    ViewMOXCodeReviews(true, mainline, GetCurrentChosenBranch(), file.get());
-}

@@ -1,9 +1,11 @@
-// The main window's Review File and View Unaddressed Comments through the
-// devserver: Review File opens the file's window once (the second use
+// The main window's Review File, View Code Reviews (of a file) and View
+// Unaddressed Comments through the devserver, from the file pane's selection:
+// Review File opens the file's window once (the second use
 // brings it forward) with the file's latest version and its comments; View
 // Unaddressed Comments on a file without any says so and opens nothing,
 // and with one opens a window of its own listing it.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,6 +26,7 @@
 #include "gui/review/CMOXCodeReviewListProxyModels.h"
 #include "gui/panes/differences/CMOXCodeReviewTextEdit.h"
 #include "records/CMOXCodeReview.h"
+#include "records/CMOXFileListObj.h"
 #include "support/DevServer.h"
 #include "support/qt/QtTestMain.h"
 #include "support/qt/MainWindowTest.h"
@@ -88,6 +91,81 @@ private slots:
         QCOMPARE(titles, expected);
     }
 
+    // The file review commands act on the files selected while the file
+    // pane has the focus: with the repository tree or the "List recursively"
+    // box focused they open nothing. View Code Reviews takes exactly one
+    // file.
+    void theFileReviewCommandsTakeTheFilePanesSelection_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("opened");
+        const QStringList a{"a.txt"};
+        const QStringList ab{"a.txt", "b.txt"};
+        QTest::newRow("review file") << "review" << a << "files" << QStringList{"Review File - a.txt"};
+        QTest::newRow("review file, repository tree focused") << "review" << a << "repository" << QStringList();
+        QTest::newRow("review file, check box focused") << "review" << a << "check box" << QStringList();
+        QTest::newRow("code reviews") << "reviews" << a << "files"
+                                      << QStringList{"View Code Reviews - Demo/src/a.txt"};
+        QTest::newRow("code reviews, two files") << "reviews" << ab << "files" << QStringList();
+        QTest::newRow("code reviews, repository tree focused") << "reviews" << a << "repository" << QStringList();
+        QTest::newRow("code reviews, check box focused") << "reviews" << a << "check box" << QStringList();
+    }
+    void theFileReviewCommandsTakeTheFilePanesSelection() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, selected);
+        QFETCH(QString, focus);
+        QFETCH(QStringList, opened);
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
+                                                   "file Demo/src/a.txt text 1 0 one\\n", "--line",
+                                                   "file Demo/src/b.txt text 1 0 two\\n"}),
+                 server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        QApplication::setActiveWindow(&window);
+        QVERIFY(mainwintest::SelectFiles(*view, selected));
+        // a.txt in a review, by its record.
+        uint32_t fileID = 0;
+        {
+            CMOXFileList files;
+            view->GetActiveSelections(files, false, nullptr, false);
+            for (uint32_t i = 1; i <= files.GetCount(); ++i)
+                if (ToQString(files.FetchMOXFileListObjAt(i)->m_name) == QStringLiteral("a.txt"))
+                    fileID = files.FetchMOXFileListObjAt(i)->m_recordID;
+            files.EmptyListAndDeleteContents();
+        }
+        QVERIFY(fileID != 0);
+        CMOXCodeReview record;
+        record.m_name = "Demo review";
+        record.m_authors.AddUInt32(2);
+        uint32_t reviewID = 0;
+        QCOMPARE(window.Comms()->CreateCodeReview("Demo", record, reviewID), uint8_t(0));
+        CAdvDynamicArray versions(4);
+        versions.AddUInt32(1);
+        QCOMPARE(window.Comms()->AddFileToCodeReview("Demo", reviewID, 0, fileID, "Demo/src", "a.txt", versions),
+                 uint8_t(0));
+        if (focus == "repository") {
+            QVERIFY(view->SetFocusToRepo());
+            QTRY_VERIFY(view->RepoTreeHasFocus());
+        } else if (focus == "check box") {
+            view->m_checkRecursive->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(view->m_checkRecursive->hasFocus());
+        }
+        QTRY_COMPARE(view->FileContainerHasFocus(), focus == "files");
+        const QList<QWidget*> before = window.GetWindowList();
+        mainwintest::ModalAnswerer answers;
+        (command == "review" ? window.GetActions().actionReviewFile : window.GetActions().actionViewCodeReviewsForFile)
+            ->m_pMenuAction->trigger();
+        QCOMPARE(answers.messages(), QStringList());
+        QStringList titles;
+        for (QWidget* open : window.GetWindowList())
+            if (!before.contains(open)) titles << open->windowTitle();
+        QCOMPARE(titles, opened);
+    }
+
     void reviewFileAndUnaddressedComments() {
         tmoxtest::DevServer server;
         QVERIFY2(mainwintest::StartServer(server, {"--line", "repo Demo/src", "--line",
@@ -109,6 +187,10 @@ private slots:
             QCOMPARE(answers.messages(), QStringList{"The selected file has no unaddressed code review comments."});
         }
         QTRY_COMPARE(FileWindows(window).size(), 0);
+        // The box gone, the window is active again with the file list focused
+        // (the window system's part, which the offscreen platform leaves out).
+        QApplication::setActiveWindow(&window);
+        QTRY_VERIFY(view->FileContainerHasFocus());
 
         {
             mainwintest::ModalAnswerer answers;
