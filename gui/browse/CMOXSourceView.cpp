@@ -22,6 +22,7 @@
 #include "gui/browse/CMOXBranchTreeView.h"
 #include "gui/models/CMOXRepoTreeView.h"
 #include "gui/browse/CMOXSourceFileDetailsPane.h"
+#include "gui/panes/history/CMOXFileHistoryPane.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
@@ -502,6 +503,11 @@ CMOXBranch* CMOXSourceView::GetSelectedBranch() const {
 
 CMOXFileListObj* CMOXSourceView::GetSelectedRepo() const {
     return GetController() ? GetController()->GetSelectedRepo() : nullptr;
+}
+
+void CMOXSourceView::GetFileHistoryColumnState(CZQString& state) const {
+    if (CMOXFileHistoryPane* pane = m_pFileDetailTabs ? m_pFileDetailTabs->GetFileHistoryPane() : nullptr)
+        state = pane->GetColumnState();
 }
 
 const CMOXFileListObj* CMOXSourceView::GetCachedSelectedRepo() const {

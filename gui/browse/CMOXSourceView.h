@@ -162,6 +162,9 @@ public:
     // ---- selection (copies the caller owns, or null) ----
     virtual CMOXBranch* GetSelectedBranch() const;
     virtual CMOXFileListObj* GetSelectedRepo() const;
+    // The column state of the details pane's file history; state stays as
+    // it is without one.
+    void GetFileHistoryColumnState(CZQString& state) const;
     // The controller's cached item itself (not a copy).
     virtual const CMOXFileListObj* GetCachedSelectedRepo() const;
     // Null for a top repository.

@@ -859,13 +859,9 @@ private:
     bool OpenShelvesWindowAt(const CZQString& mainline, const CZQString& shelf);
     // A shelf link: the shelves window at that mainline and shelf.
     void OpenShelfLink(const CZQString& mainline, uint32_t shelfId);
-    // What the next shelves window starts with: the last one's mainline,
-    // owner filter and columns.
-    struct ShelvesWindowDefaults {
-        CZQString mainline;
-        int filter = 0;
-        CZQString columns;
-    } m_shelvesDefaults;
+    // Set while a shelves window opens at its saved placement: its mainline
+    // is then the saved one, not the active source view's.
+    bool m_shelvesAtSavedPlacement = false;
 
     SourceViewDefaults m_sourceViewDefaults;
     QStringList m_filesToBeAdded;

@@ -57,8 +57,14 @@ void CMOXDocWindow::slotactionHistory() {
         std::unique_ptr<CMOXFileListObj> repository;
         if (first && first->IsRepository())
             repository.reset(view->GetSelectedRepo());
-        else if (first)
+        else if (first) {
             repository.reset(view->GetCurrentRepositoryFromFileView());
+            // The history list takes the columns as the source view's
+            // history shows them now.
+            CZQString columns = GetSettings().fileHistoryColumnSettings;
+            view->GetFileHistoryColumnState(columns);
+            CMOXClientDoc::SetDefaultHistoryColumnSettings(columns);
+        }
         if (!repository) {
             cursor.Restore();
             selection.EmptyListAndDeleteContents();

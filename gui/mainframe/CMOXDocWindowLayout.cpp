@@ -8,8 +8,10 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <memory>
 
 #include "foundation/files/CZQRegistry.h"
+#include "records/CMOXUserOptions.h"
 #include "gui/changelists/CMOXChangelistsDlg.h"
 #include "gui/framework/dialogs/MOXDialogTypes.h"
 #include "gui/mainframe/CMOXDocWindow.h"
@@ -83,10 +85,28 @@ bool CMOXDocWindow::SetSavedOptions(CZQRegistry* store) {
     // Quitting for the client's installer: the settings stay as the
     // installer finds them.
     if (m_clientUpgradeStarted && IsQuitRequested()) return true;
-    if (!CMOXClientDoc::SetSavedOptions(store)) return false;
-    CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
-    settings.Init();
-    bool ok = SaveServerWindows(settings);
+    // The open windows' state first: the document's keys carry some of it.
+    SaveDefaultWindowSettingsToMemberVars();
+    // Every key goes into the store's cache, and the file is written once;
+    // a key that cannot be stored stops none of the others.
+    std::unique_ptr<CZQRegistry> own;
+    if (!store) {
+        own.reset(new CZQRegistry(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr));
+        own->Init();
+        store = own.get();
+    }
+    CZQRegistry& settings = *store;
+    CZQString unsound;
+    if (!CMOXUserOptions::CheckSettingsFile(settings.GetFilePath(), unsound)) {
+        // Written again, the file would lose what the client cannot read in
+        // it: it is left as it is, and the document keeps the reason.
+        CMOXClientDoc::SetSavedOptions(&settings);
+        return false;
+    }
+    const bool cacheOnly = settings.GetOnlyWriteSettingsToCache();
+    settings.SetOnlyWriteSettingsToCache(true);
+    bool ok = CMOXClientDoc::SetSavedOptions(&settings);
+    ok = SaveServerWindows(settings) && ok;
     if (m_informationWindow) m_informationGeometry = m_informationWindow->GetWindowGeometryString();
     const int tab = m_informationTabs && m_informationTabs->count() > 0 ? m_informationTabs->currentIndex() : -1;
     if (isVisible() && !isMaximized()) {
@@ -105,6 +125,9 @@ bool CMOXDocWindow::SetSavedOptions(CZQRegistry* store) {
     ok = settings.SetProperty("InformationWindowGeometry", m_informationGeometry.GetSafeStringPtr(), 0) && ok;
     ok = WriteInt(settings, "ShowingInformationTab", tab) && ok;
     ok = WriteBool(settings, "IsDockedUIMode", m_dockedUIMode) && ok;
+    settings.SetOnlyWriteSettingsToCache(cacheOnly);
+    // A store handed in is written by its owner.
+    if (own) ok = settings.SaveProperties() && ok;
     return ok;
 }
 

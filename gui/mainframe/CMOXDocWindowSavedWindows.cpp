@@ -10,12 +10,15 @@
 #include <string>
 
 #include "foundation/files/CZQRegistry.h"
+#include "gui/admin/users/CMOXSecurityGroupView.h"
+#include "gui/admin/users/CMOXUserView.h"
 #include "gui/models/CMOXSourceFileListView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/commands/CMOXActionManager.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/risk/CMOXAnalyzeRiskWindow.h"
 #include "gui/review/CMOXCodeReviewListWindow.h"
 #include "records/CMOXBranch.h"
@@ -116,6 +119,12 @@ const TextDefault kTextDefaults[] = {
 
 void CMOXDocWindow::SaveDefaultWindowSettingsToMemberVars(QWidget* closing) {
     if (!m_mdiArea) return;
+    // The file history columns as the active source view shows them.
+    if (CMOXSourceView* active = GetActiveSourceViewWindow()) {
+        CZQString columns = GetSettings().fileHistoryColumnSettings;
+        active->GetFileHistoryColumnState(columns);
+        CMOXClientDoc::SetDefaultHistoryColumnSettings(columns);
+    }
     SourceViewDefaults& d = m_sourceViewDefaults;
     QList<QWidget*> windows = GetWindowList();
     if (closing && !windows.contains(closing)) windows.append(closing);
@@ -133,6 +142,14 @@ void CMOXDocWindow::SaveDefaultWindowSettingsToMemberVars(QWidget* closing) {
             d.repoTreeSortAscending = view->GetRepoTreeSortAscending();
             d.fileListPaneHeight = WidthOr(view->GetFileListPaneHeight(width), width);
             d.showThumbnails = view->IsThumbnailsPageShown();
+        } else if (auto* users = qobject_cast<CMOXUserView*>(window)) {
+            m_windowDefaults.userColumns = users->GetColumnSettingsInSaveFormat();
+        } else if (auto* groups = qobject_cast<CMOXSecurityGroupView*>(window)) {
+            m_windowDefaults.groupColumns = groups->GetColumnSettingsInSaveFormat();
+        } else if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(window)) {
+            m_windowDefaults.shelfColumns = shelves->GetColumnSettingsInSaveFormat();
+            d.defaultBranch = shelves->GetMainlineName();
+            m_windowDefaults.shelfFilterOption = static_cast<uint32_t>(shelves->GetFilterOption());
         } else if (auto* reviews = qobject_cast<CMOXCodeReviewListWindow*>(window)) {
             if (!reviews->IsViewAllCodeReviews()) continue;
             m_windowDefaults.codeReviewListColumns = reviews->GetColumnSettingsInSaveFormat();
@@ -155,7 +172,6 @@ bool CMOXDocWindow::SaveServerWindows(CZQRegistry& store) {
     const QList<QWidget*> windows = GetWindowList();
     if (!GetSafeServerNameForReg(server) || server.IsEmpty() || !m_mdiArea || (windows.isEmpty() && !IsLoggedIn()))
         return true;
-    SaveDefaultWindowSettingsToMemberVars();
     ServerKeys keys(store, server);
     bool ok = keys.SetInt(keys.Key("-OpenWindows"), windows.size());
     QWidget* active = m_dockedUIMode ? (m_mdiArea->activeSubWindow() ? m_mdiArea->activeSubWindow()->widget() : nullptr)
@@ -203,6 +219,17 @@ bool CMOXDocWindow::SaveServerWindows(CZQRegistry& store) {
             }
         } else {
             auto* document = qobject_cast<CVRMDIWindow*>(window);
+            CMOXAdminListView* list = qobject_cast<CMOXUserView*>(window);
+            if (!list) list = qobject_cast<CMOXSecurityGroupView*>(window);
+            if (list)
+                ok = keys.SetText(keys.WindowKey(n, "DefaultColumnSettings"), list->GetColumnSettingsInSaveFormat()) &&
+                     ok;
+            if (auto* shelves = qobject_cast<CMOXShelvesWindow*>(window)) {
+                ok = keys.SetText(keys.WindowKey(n, "DefaultColumnSettings"), shelves->GetColumnSettingsInSaveFormat()) &&
+                     ok;
+                ok = keys.SetText(keys.WindowKey(n, "DefaultBranch"), shelves->GetMainlineName()) && ok;
+                ok = keys.SetInt(keys.WindowKey(n, "DefaultFilterOption"), shelves->GetFilterOption()) && ok;
+            }
             const char* type = document ? TypeOfKind(document->GetDialogType()) : nullptr;
             ok = keys.SetText(keys.WindowKey(n, "Type"), CZQString(type ? type : "")) && ok;
         }

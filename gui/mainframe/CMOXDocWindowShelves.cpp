@@ -53,22 +53,21 @@ void CMOXDocWindow::slotactionViewShelves() {
 
 CVRMDIWindow* CMOXDocWindow::MakeShelvesWindow(QWidget* parent, CMOXDocWindow* mainWindow) {
     if (!mainWindow) return nullptr;
-    ShelvesWindowDefaults& defaults = mainWindow->m_shelvesDefaults;
-    CZQString mainline = defaults.mainline;
-    if (CMOXSourceView* view = mainWindow->GetActiveSourceViewWindow()) {
+    const WindowDefaults& defaults = mainWindow->m_windowDefaults;
+    // DefaultBranch names the mainline (a source view's "mainline/branch"
+    // its mainline).
+    CZQString mainline = mainWindow->m_sourceViewDefaults.defaultBranch;
+    const int slash = mainline.Find(CZQString("/"));
+    if (slash >= 0) mainline = mainline.Left(slash);
+    CMOXSourceView* view = mainWindow->m_shelvesAtSavedPlacement ? nullptr : mainWindow->GetActiveSourceViewWindow();
+    if (view) {
         const CZQString active = view->GetMainlineBranchName();
         if (!active.IsEmpty()) mainline = active;
     }
-    auto* window = new CMOXShelvesWindow(parent, mainWindow, mainline, defaults.filter);
+    auto* window =
+        new CMOXShelvesWindow(parent, mainWindow, mainline, static_cast<int>(defaults.shelfFilterOption));
     connect(window, &CMOXShelvesWindow::signalRefreshNeeded, mainWindow, &CMOXDocWindow::slotactionSoftRefresh);
-    // The next window starts where this one ends.
-    connect(window, &CVRMDIWindow::signalWasClosed, mainWindow, [mainWindow, window]() {
-        ShelvesWindowDefaults& last = mainWindow->m_shelvesDefaults;
-        last.mainline = window->GetMainlineName();
-        last.filter = window->GetFilterOption();
-        last.columns = window->GetColumnSettingsInSaveFormat();
-    });
-    if (!defaults.columns.IsEmpty()) window->SetColumnSettingsFromSaveFormat(defaults.columns);
+    if (!defaults.shelfColumns.IsEmpty()) window->SetColumnSettingsFromSaveFormat(defaults.shelfColumns);
     return window;
 }
 

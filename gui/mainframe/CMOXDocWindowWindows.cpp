@@ -402,7 +402,11 @@ CVRMDIWindow* CMOXDocWindow::ViewMOXSecurityGroups(bool refresh, bool savedPlace
 }
 
 CVRMDIWindow* CMOXDocWindow::ViewMOXShelves(bool refresh, bool savedPlacement) {
-    return OpenWindowOfKind(kMOXDialogType_ShelfListWindow, refresh, true, savedPlacement, false);
+    const bool was = m_shelvesAtSavedPlacement;
+    m_shelvesAtSavedPlacement = savedPlacement;
+    CVRMDIWindow* window = OpenWindowOfKind(kMOXDialogType_ShelfListWindow, refresh, true, savedPlacement, false);
+    m_shelvesAtSavedPlacement = was;
+    return window;
 }
 
 CVRMDIWindow* CMOXDocWindow::ViewAnalyzeRisk() {

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -15,11 +16,13 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/models/CMOXSourceFileListView.h"
+#include "gui/browse/CMOXSourceFileDetailsPane.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXAction.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeView.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/panes/history/CMOXAnnotateDlg.h"
 #include "gui/panes/history/CMOXAnnotateResults.h"
@@ -203,6 +206,43 @@ private slots:
         QCOMPARE(answers.messages(), QStringList());
         results->close();
     }
+    // History of a file takes its columns as the source view's own file
+    // history shows them now (a divider the user dragged there), not as the
+    // layout was last saved.
+    void theFileHistoryTakesTheSourceViewsColumns() {
+        historytest::Seeded seeded;
+        QVERIFY2(seeded.ok, seeded.server.error().c_str());
+        CMOXDocWindow window;
+        CMOXSourceView* view = mainwintest::LogInWithSourceViewAt(window, "Demo/src");
+        QVERIFY(view);
+        CMOXFileHistoryPane* own = view->m_pFileDetailTabs->GetFileHistoryPane();
+        QVERIFY(own);
+        VRQt_StopWideningWhenFilled(own->m_treeviewDetails);
+        own->m_treeviewDetails->header()->resizeSection(CMOXHistoryEventsModel::kColumnComments, 222);
+        int width = -1;
+        mainwintest::ModalAnswerer answers([&](QDialog* dialog) {
+            auto* history = qobject_cast<CMOXHistoryDlg*>(dialog);
+            if (!history) return;
+            auto* pane = qobject_cast<CMOXFileHistoryPane*>(history->GetPane());
+            if (!pane) return;
+            width = pane->m_treeviewDetails->header()->sectionSize(CMOXHistoryEventsModel::kColumnComments);
+            pane->m_buttonClose->click();
+        });
+        QVERIFY(historytest::SelectFile(*view, QStringLiteral("main.c")));
+        window.activateWindow();
+        window.GetActions().actionHistory->m_pMenuAction->trigger();
+        QCOMPARE(width, 222);
+        QCOMPARE(answers.messages(), QStringList());
+        // Saved the same way: the layout stored is the source view's now.
+        own->m_treeviewDetails->header()->resizeSection(CMOXHistoryEventsModel::kColumnComments, 233);
+        QVERIFY(window.SetSavedOptions());
+        const QStringList stored =
+            mainwintest::ReadSettings().filter(QStringLiteral("Serv-devserver-DefaultHistoryColumnSettings:"));
+        QCOMPARE(stored.size(), 1);
+        QVERIFY2(stored.front().contains(QStringLiteral("%1,233;").arg(CMOXHistoryEventsModel::kColumnComments)),
+                 qPrintable(stored.front()));
+    }
+
     // Logged off, the file commands that need a source view say nothing:
     // there is nothing to act on until the user logs in.
     void theFileCommandsAreSilentWhileLoggedOff_data() {

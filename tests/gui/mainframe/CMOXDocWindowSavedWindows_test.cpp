@@ -5,15 +5,22 @@
 // lists the logged-in user's pending changelists of the source view's
 // mainline.
 #include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QtTest>
 
+#include "gui/admin/users/CMOXUserView.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/commands/CMOXActions.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/framework/widgets/CMOXTreeWidget.h"
+#include "gui/framework/widgets/VRQtListUtils.h"
 #include "gui/mainframe/CMOXDocWindow.h"
+#include "gui/panes/shelves/CMOXShelvesPane.h"
+#include "gui/panes/shelves/CMOXShelvesWindow.h"
 #include "gui/panes/text/CMOXViewFileWindow.h"
 #include "records/CMOXFileListObj.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
@@ -288,6 +295,101 @@ private slots:
         QVERIFY(tree);
         QTRY_COMPARE_WITH_TIMEOUT(tree->topLevelItemCount(), 1, 20000);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Mine"));
+    }
+
+    // The shelves and users windows left open are saved with their set-up,
+    // each under its own window and as the server's window defaults: the
+    // shelves window's columns, mainline and owner filter, the users
+    // window's columns. The next login reopens them so.
+    void theShelvesAndUsersWindowsKeepTheirSetUp() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server, {"--line", "file Demo/a.txt text 1 0 a"}), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        // As the program's start registers them.
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_ShelfListWindow, &CMOXDocWindow::MakeShelvesWindow);
+        CMOXDocWindow::RegisterWindowMaker(kMOXDialogType_UserListWindow, &CMOXUserView::Make);
+        QString shelfColumns, userColumns;
+        {
+            CMOXDocWindow window;
+            QVERIFY(LogIn(window));
+            QTRY_COMPARE_WITH_TIMEOUT(Repository(SourceViews(window).front()), QStringLiteral("Demo"), 20000);
+            mainwintest::ModalAnswerer answers;
+            QTRY_VERIFY(window.GetActions().actionViewShelves->m_pMenuAction->isEnabled());
+            window.GetActions().actionViewShelves->m_pMenuAction->trigger();
+            auto* shelves = qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow());
+            QVERIFY(shelves);
+            shelves->GetPane()->m_comboFilter->setCurrentIndex(1);
+            // A divider the user drags (which ends the list's own fitting).
+            VRQt_StopWideningWhenFilled(shelves->GetPane()->m_treeviewShelves);
+            shelves->GetPane()->m_treeviewShelves->header()->resizeSection(1, 123);
+            shelfColumns = ToQString(shelves->GetColumnSettingsInSaveFormat());
+            window.GetActions().actionUsers->m_pMenuAction->trigger();
+            auto* users = qobject_cast<CMOXUserView*>(window.GetUserView());
+            QVERIFY(users);
+            VRQt_StopWideningWhenFilled(users->m_tree);
+            users->m_tree->header()->resizeSection(0, 141);
+            userColumns = ToQString(users->GetColumnSettingsInSaveFormat());
+            QCOMPARE(answers.messages(), QStringList());
+            window.close();
+        }
+        QVERIFY(shelfColumns.contains(QStringLiteral("123")));
+        QVERIFY(userColumns.contains(QStringLiteral("141")));
+        const QStringList saved = mainwintest::ReadSettings();
+        const auto windowOf = [&](const char* type) {
+            for (int n = 0; n < 3; ++n)
+                if (saved.contains(QStringLiteral("Serv-devserver-Win%1-Type:%2").arg(n).arg(type))) return n;
+            return -1;
+        };
+        const int shelvesAt = windowOf("Shelves"), usersAt = windowOf("Users");
+        QVERIFY(shelvesAt >= 0 && usersAt >= 0);
+        const QString win = QStringLiteral("Serv-devserver-Win%1-");
+        for (const QString& line :
+             {win.arg(shelvesAt) + "DefaultColumnSettings:" + shelfColumns, win.arg(shelvesAt) + "DefaultBranch:Demo",
+              win.arg(shelvesAt) + "DefaultFilterOption:1", win.arg(usersAt) + "DefaultColumnSettings:" + userColumns,
+              "Serv-devserver-DefaultShelfColumnSettings:" + shelfColumns,
+              "Serv-devserver-DefaultUserColumnSettings:" + userColumns})
+            QVERIFY2(saved.contains(line), qPrintable(line));
+
+        CMOXDocWindow again;
+        QVERIFY(LogIn(again));
+        auto* shelves = qobject_cast<CMOXShelvesWindow*>(again.GetShelvesWindow());
+        QVERIFY(shelves);
+        QCOMPARE(ToQString(shelves->GetColumnSettingsInSaveFormat()), shelfColumns);
+        QCOMPARE(shelves->GetFilterOption(), 1);
+        QCOMPARE(ToQString(shelves->GetMainlineName()), QStringLiteral("Demo"));
+        auto* users = qobject_cast<CMOXUserView*>(again.GetUserView());
+        QVERIFY(users);
+        QCOMPARE(ToQString(users->GetColumnSettingsInSaveFormat()), userColumns);
+    }
+
+    // Saving the layout: a key the store refuses (a document setting with a
+    // line end) stops none of the others, so the window's own keys are still
+    // written; a settings file the client cannot read whole is left as it
+    // was, byte for byte.
+    void aRefusedKeyStopsNoOtherButAnUnreadableFileIsLeft_data() {
+        QTest::addColumn<bool>("malformed");
+        QTest::newRow("a document key refused") << false;
+        QTest::newRow("a malformed file") << true;
+    }
+    void aRefusedKeyStopsNoOtherButAnUnreadableFileIsLeft() {
+        QFETCH(bool, malformed);
+        QStringList before{"IsDockedUIMode:true", "ShowStatusbar:false"};
+        if (malformed) before << "a line without its colon";
+        mainwintest::WriteSettings(before);
+        mainwintest::ModalAnswerer answers;
+        CMOXDocWindow window;
+        if (!malformed) window.GetSettings().guiffyAdditionalCmdLine = "two\nlines";
+        QVERIFY(!window.SetSavedOptions());
+        const QStringList after = mainwintest::ReadSettings();
+        if (malformed) {
+            QCOMPARE(after, before);
+            return;
+        }
+        for (const char* key : {"AppWindowX:", "AppWindowWidth:", "ShowStatusbar:", "IsDockedUIMode:", "AllowBinaryDiff:"})
+            QVERIFY2(after.filter(QRegularExpression(QStringLiteral("^") + key)).size() == 1, key);
+        // The refused value is not in the file, nor half of it.
+        QVERIFY2(!after.contains(QStringLiteral("GuiffyAdditionalCmdLine:two")) && !after.contains(QStringLiteral("lines")),
+                 qPrintable(after.filter(QStringLiteral("Guiffy")).join("|")));
     }
 
     // A layout whose windows are all of kinds that are not reopened opens
