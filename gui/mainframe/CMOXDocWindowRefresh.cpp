@@ -30,6 +30,7 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/changelists/CMOXChangelistsPane.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
+#include "gui/models/CMOXBranchTreeModel.h"
 
 namespace {
 
@@ -111,7 +112,11 @@ void CMOXDocWindow::RefreshLogAndCloaking() {
     RefreshActivityLog();
     CZQRegistry settings(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
     settings.Init();
-    GetCloakedRepoList().RefreshCache(settings);
+    // Another window or process may have cloaked or uncloaked meanwhile: the
+    // branch tree's marks follow the list read back.
+    if (GetCloakedRepoList().RefreshCache(settings))
+        if (CMOXBranchTreeModel* tree = ClientCache()->Part<CMOXBranchRepoFileModelManager>().GetBranchTreeModel())
+            tree->RefreshCloakingForAllBranches();
 }
 
 void CMOXDocWindow::slotactionSoftRefresh() {

@@ -368,6 +368,41 @@ private slots:
         QVERIFY(window.IsRefreshAllowed());
     }
 
+    // A repository cloaked or uncloaked by another window shows its new mark
+    // after Refresh, which reads the list back from the settings file.
+    void refreshTakesCloaksChangedElsewhere() {
+        Session session;
+        CMOXDocWindow window;
+        CMOXSourceView* view = session.Open(window);
+        QVERIFY2(view, session.error().c_str());
+        window.SetRefreshIsAllowed(true);
+        QVERIFY(!view->GetSelectedRepoModelItem()->IsCloaked());
+        const auto otherWindow = [](bool cloak) {
+            CZQRegistry store(CZQRegistryInd::kClientSettings, CZQRegistryInd::kLocationByClientID, nullptr);
+            store.Init();
+            CMOXCloakedRepoList other;
+            other.ReadFromRegistry(store);
+            if (cloak)
+                QVERIFY(other.AddRepo(CZQString("Demo"), CZQString("Demo/src"), CZQString("demo")));
+            else
+                QVERIFY(other.RemoveRepo(CZQString("Demo"), CZQString("Demo/src"), CZQString("demo")));
+            QVERIFY(other.WriteToRegistry(store));
+            // Its own stamp: a write in the second of this window's last one
+            // would carry the same time.
+            QVERIFY(store.SetProperty(CMOXCloakedRepoList::kKeyTimestamp, cloak ? "other 1" : "other 2", 0));
+            QVERIFY(store.SaveProperties());
+        };
+        QAction* refresh = window.GetActions().actionHardRefresh->m_pMenuAction;
+        for (const bool cloak : {true, false}) {
+            otherWindow(cloak);
+            QCOMPARE(Trigger(refresh), QStringList());
+            QCOMPARE(window.IsRepoCloaked(CZQString("Demo"), CZQString("Demo/src")), cloak);
+            QTRY_VERIFY(view->GetSelectedRepoModelItem());
+            QCOMPARE(view->GetSelectedRepoModelItem()->IsCloaked(), cloak);
+        }
+        QVERIFY(window.IsRefreshAllowed());
+    }
+
     // Cloaked Repositories lists the user's cloaked repository; uncloaked
     // there, it is shown again in the repository tree and the settings file
     // no longer holds it.
