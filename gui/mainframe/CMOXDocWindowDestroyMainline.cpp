@@ -18,14 +18,17 @@
 #include "records/MOXCmdStatus.h"
 #include "records/MOX_Constants.h"
 
+// Logged in is enough: an idle connection closed by the delayed disconnect
+// opens again with the dialog's first request.
 void CMOXDocWindow::slotactionDestroyMainline() {
-    if (!Comms() || !Comms()->IsConnected()) return;
-    SetRefreshIsAllowed(false);
-    {
-        CMOXDestroyMainlineDlg dialog(this, this);
-        dialog.exec();
+    if (IsLoggedIn()) {
+        SetRefreshIsAllowed(false);
+        {
+            CMOXDestroyMainlineDlg dialog(this, this);
+            dialog.exec();
+        }
+        SetRefreshIsAllowed(true);
     }
-    SetRefreshIsAllowed(true);
     EndCommand();
 }
 

@@ -104,6 +104,33 @@ private slots:
             }
         }
     }
+
+    // The command needs a login, not an open connection: after the idle
+    // connection was closed (the delayed disconnect) the dialog still opens
+    // and lists the removed mainline; logged off, nothing opens.
+    void opensAfterTheIdleConnectionClosed() {
+        tmoxtest::DevServer server;
+        QVERIFY(mainwintest::StartServer(server, {"--line", "mainline Old"}));
+        mainwintest::SaveServer(server.port(), "demo", "demo", true, mainwintest::NoWindowsReopened());
+        CMOXDocWindow window;
+        {
+            mainwintest::ModalAnswerer login;
+            QVERIFY(window.InitAfterShow() && window.IsLoggedIn());
+        }
+        QCOMPARE(int(window.Comms()->RemoveBaseRepo("Old", CZQString())), 0);
+        window.Comms()->ServerDisconnect(true);
+        QVERIFY(!window.Comms()->IsConnected());
+        QStringList offered;
+        Driver driver({On<CMOXDestroyMainlineDlg>([&](CMOXDestroyMainlineDlg& d) {
+            offered = Items(d.m_comboMainlineName);
+            d.m_buttonClose->click();
+        })});
+        const QStringList shown = driver.Run([&] { window.GetActions().actionDestroyMainline->trigger(); });
+        QVERIFY(driver.Done());
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join("|")));
+        QCOMPARE(offered, QStringList{"Old"});
+        QVERIFY(window.IsRefreshAllowed());
+    }
 };
 
 TMOX_QTEST_CLASS(CMOXDestroyMainlineDlgTest)
