@@ -79,11 +79,8 @@ bool CMOXDocWindow::OpenShelvesWindowAt(const CZQString& mainline, const CZQStri
 }
 
 void CMOXDocWindow::OpenShelfLink(const CZQString& mainline, uint32_t shelfId) {
-    if (!IsLoggedIn()) return;
-    auto* window = qobject_cast<CMOXShelvesWindow*>(ViewMOXShelves(false, false));
-    if (!window) return;
-    if (shelfId == 0xFFFFFFFFu)
-        window->RefreshView();
-    else
-        window->SelectFromHyperlink(mainline, shelfId);
+    if (!IsLoggedIn() || shelfId == 0xFFFFFFFFu) return;
+    // An open window reads its list again: the shelf may be newer than it.
+    auto* window = qobject_cast<CMOXShelvesWindow*>(ViewMOXShelves(true, false));
+    if (window) window->SelectFromHyperlink(mainline, shelfId);
 }

@@ -432,6 +432,22 @@ private slots:
         window.slotOpenHyperlinkTarget(QString("tmox://127.0.0.1:%1/shelf?mainline=Demo&recordID=999").arg(server.port()),
                                        false, false, false);
         QCOMPARE(answers.messages().last(), QStringLiteral("Cannot find a shelf for the Demo mainline branch with ID 999."));
+        // With the window open, a link (entered in the address field) to a
+        // shelf added since the window read its list finds it: the open
+        // window reads the list again.
+        CMOXShelf later;
+        later.m_name = "Later";
+        QCOMPARE(int(window.Comms()->AddEditShelf("Demo", &later, error)), 0);
+        const uint32_t laterId = ShelfId(window, "Later");
+        QVERIFY(laterId != 0xFFFFFFFFu);
+        const int messagesBefore = answers.messages().size();
+        window.GotoHyperlinkAddress(
+            CZQStringFromQString(
+                QString("tmox://127.0.0.1:%1/shelf?mainline=Demo&recordID=%2").arg(server.port()).arg(laterId)),
+            false, false, false, false);
+        QCOMPARE(qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow()), shelves);
+        QCOMPARE(answers.messages().mid(messagesBefore), QStringList());
+        QCOMPARE(shelves->GetSelectionName(), CZQString("Later"));
         // And actionViewShelves brings the one window forward.
         window.GetActions().actionViewShelves->m_pMenuAction->trigger();
         QCOMPARE(qobject_cast<CMOXShelvesWindow*>(window.GetShelvesWindow()), shelves);
