@@ -7,7 +7,7 @@
 
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/framework/document/CMOXApplication.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/operations/CMOXDuplicateChangesDlg.h"
@@ -15,6 +15,7 @@
 #include "records/CMOXFileListObj.h"
 
 void CMOXDocWindow::slotactionDuplicateChanges() {
+    const CMOXCommandEnd end(*this);
     if (!IsLoggedIn()) return;
     CMOXSourceView* view = GetActiveSourceViewWindow();
     if (!view) return;
@@ -39,5 +40,4 @@ void CMOXDocWindow::slotactionDuplicateChanges() {
         GetRootFromRepoPath(path, mainline);
         slotactionRefreshMainline(mainline, false);
     }
-    if (moxApp) moxApp->ResetKeyState();
 }

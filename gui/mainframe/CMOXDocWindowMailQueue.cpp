@@ -4,11 +4,13 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 
 void CMOXDocWindow::slotactionMailQueue() {
-    if (!IsLoggedIn()) return;
-    SetRefreshIsAllowed(false);
-    {
-        CMOXMailQueueDlg dialog(this, this);
-        dialog.exec();
+    if (IsLoggedIn()) {
+        SetRefreshIsAllowed(false);
+        {
+            CMOXMailQueueDlg dialog(this, this);
+            dialog.exec();
+        }
+        SetRefreshIsAllowed(true);
     }
-    SetRefreshIsAllowed(true);
+    EndCommand();
 }

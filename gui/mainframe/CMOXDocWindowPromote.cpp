@@ -9,8 +9,8 @@
 #include "foundation/files/ZQPathHelpers.h"
 #include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/dialogs/CVRMessageBox.h"
-#include "gui/framework/document/CMOXApplication.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
 #include "gui/operations/CMOXPromoteBranchDlg.h"
@@ -52,6 +52,7 @@ void Exec(Dialog& dialog, bool& accepted, bool& logoff) {
 // The four commands: the selection (file forms), the branch and the
 // refusals, the dialog, then the log-off or the refresh.
 void RunBranchMoveCommand(CMOXDocWindow& window, bool promote, bool filesMode) {
+    const CMOXCommandEnd end(window);
     if (!window.IsLoggedIn()) return;
     CMOXSourceView* view = window.GetActiveSourceViewWindow();
     if (!view) return;
@@ -94,7 +95,6 @@ void RunBranchMoveCommand(CMOXDocWindow& window, bool promote, bool filesMode) {
         window.slotactionRefreshMainline(MainlineOf(top), false);
         if (!promote) window.RefreshActivityLog();
     }
-    if (moxApp) moxApp->ResetKeyState();
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 
 void CMOXDocWindow::slotactionProxyMaintenance() {
-    if (!IsLoggedIn()) return;
-    SetRefreshIsAllowed(false);
-    {
-        CMOXProxyServerMaintenanceDlg dialog(this, this);
-        dialog.exec();
+    if (IsLoggedIn()) {
+        SetRefreshIsAllowed(false);
+        {
+            CMOXProxyServerMaintenanceDlg dialog(this, this);
+            dialog.exec();
+        }
+        SetRefreshIsAllowed(true);
     }
-    SetRefreshIsAllowed(true);
+    EndCommand();
 }

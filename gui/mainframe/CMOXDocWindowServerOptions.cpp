@@ -11,7 +11,10 @@
 #include "gui/options/CMOXServerOptionsDlg.h"
 #include "records/CMOXOptions.h"
 
-void CMOXDocWindow::slotactionServerOptions() { ViewMOXServerOptions(false); }
+void CMOXDocWindow::slotactionServerOptions() {
+    if (IsLoggedIn()) ViewMOXServerOptions(false);
+    EndCommand();
+}
 
 bool CMOXDocWindow::ViewMOXServerOptions(bool) {
     SetRefreshIsAllowed(false);

@@ -4,11 +4,13 @@
 #include "gui/mainframe/CMOXDocWindow.h"
 
 void CMOXDocWindow::slotactionShadowFolders() {
-    if (!IsLoggedIn()) return;
-    SetRefreshIsAllowed(false);
-    {
-        CShadowFoldersDlg dialog(this, this);
-        dialog.exec();
+    if (IsLoggedIn()) {
+        SetRefreshIsAllowed(false);
+        {
+            CShadowFoldersDlg dialog(this, this);
+            dialog.exec();
+        }
+        SetRefreshIsAllowed(true);
     }
-    SetRefreshIsAllowed(true);
+    EndCommand();
 }

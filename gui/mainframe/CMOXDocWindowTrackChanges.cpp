@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gui/browse/CMOXSourceView.h"
-#include "gui/framework/document/CMOXApplication.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/operations/CMOXTrackChangesDlg.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXCommonBranchRepoFileViewController.h"
@@ -13,6 +13,7 @@
 #include "records/CMOXFileListObj.h"
 
 void CMOXDocWindow::slotactionTrackChanges() {
+    const CMOXCommandEnd end(*this);
     if (!IsLoggedIn()) return;
     CMOXSourceView* view = GetActiveSourceViewWindow();
     if (!view) return;
@@ -20,9 +21,11 @@ void CMOXDocWindow::slotactionTrackChanges() {
     const CMOXFileListObj* top = controller ? controller->GetTopmostRepository() : nullptr;
     std::unique_ptr<CMOXBranch> branch(view->GetSelectedBranch());
     if (!top || !branch) return;
+    // The timers leave the connection alone while the dialog works.
+    SetRefreshIsAllowed(false);
     CMOXTrackChangesDlg dialog(this, branch.get(), top->m_repositoryPath, this, CZQString(),
                                CMOXTrackChangesDlg::kSelectChangelist, CMOXTrackChangesDlg::kNoSubject, nullptr,
                                CZQString());
     dialog.exec();
-    if (moxApp) moxApp->ResetKeyState();
+    SetRefreshIsAllowed(true);
 }

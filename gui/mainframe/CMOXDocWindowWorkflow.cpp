@@ -46,7 +46,10 @@ void CMOXDocWindow::slotactionEditCustomFields() {
 }
 
 void CMOXDocWindow::slotactionViewServerLog() {
-    if (!IsLoggedIn()) return;
+    if (!IsLoggedIn()) {
+        EndCommand();
+        return;
+    }
     SetRefreshIsAllowed(false);
     std::unique_ptr<CMOXViewServerLogDlg> dialog;
     {

@@ -124,9 +124,11 @@ private slots:
         QString kind, branch;
         QStringList before, after, tree;
         int sentBefore = -1;
-        bool saveBefore = true, saveAfter = false;
+        bool saveBefore = true, saveAfter = false, refreshHeld = false;
         const QString html = session.Path("list.html"), csv = session.Path("list"), text = session.Path("list.txt");
         Driver driver({On<Dlg>([&](Dlg& d) {
+                           // The timers leave the connection alone meanwhile.
+                           refreshHeld = !window.IsRefreshAllowed();
                            kind = d.m_pcomboSelectContainer->currentText();
                            branch = d.m_pcomboBranch->currentText();
                            before = Items(*d.m_pcomboSelectValue);
@@ -148,6 +150,8 @@ private slots:
         const QStringList shown = driver.Run([&] { window.GetActions().actionTrackChanges->m_pMenuAction->trigger(); });
         QVERIFY2(driver.Done(), qPrintable(shown.join(" / ")));
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(" / ")));
+        QVERIFY(refreshHeld);
+        QVERIFY(window.IsRefreshAllowed());
         QCOMPARE(kind, QStringLiteral("Changelist"));
         QVERIFY2(branch.startsWith("Demo"), qPrintable(branch));
         QCOMPARE(before, (QStringList{"<Select>", "Fixes"}));
