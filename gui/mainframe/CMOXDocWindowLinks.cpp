@@ -151,6 +151,5 @@ void CMOXDocWindow::GotoHyperlinkAddress(const CZQString& link, bool ignoreServe
     } else if (!EnsureLinkLogin(*record)) {
         return;
     }
-    if (record->m_kind == CMOXHyperlinkData_Base::kSourceView && record->m_branch.IsEmpty()) return;
     emit signalOpenHyperlinkTarget(ToQString(link), newSourceView, reopenGoToLocation, branchOnly);
 }

@@ -223,7 +223,8 @@ void CMOXDocWindow::slotOpenHyperlinkTarget(const QString& link, bool newSourceV
         if (!view) view = qobject_cast<CMOXSourceView*>(GetAnySourceView());
     }
     if (!view) view = ViewMOXSource(false, false);
-    if (!view) return;
+    // A link to the server alone shows it in a source view, as it starts.
+    if (!view || target->m_branch.IsEmpty()) return;
     BringWindowForward(view);
     // A version needs the selection made before the history opens, so its
     // branch's tree is fetched at once rather than when it arrives.

@@ -15,6 +15,7 @@
 
 #include "comms/CMOXComms.h"
 #include "gui/admin/login/CMOXConfigureConnectionDlg.h"
+#include "gui/browse/CMOXSourceView.h"
 #include "gui/framework/coreqt/CZQStringQt.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/mainframe/CMOXGoToLocationDlg.h"
@@ -391,6 +392,34 @@ private slots:
             QVERIFY(!window.ViewMOXConfigureConnection(CZQString(row.address), row.port));
             QCOMPARE(shown, row.shown);
         }
+    }
+
+    // A link that names the server and no mainline shows the server in a
+    // source view: a new one from the desktop, the open one when links open
+    // in the existing window.
+    void aLinkToTheServerAloneOpensASourceView() {
+        tmoxtest::DevServer server;
+        QVERIFY2(mainwintest::StartServer(server), server.error().c_str());
+        mainwintest::SaveServer(server.port(), "demo", "demo");
+        CMOXDocWindow window;
+        QVERIFY(AfterShow(window));
+        QVERIFY(window.IsLoggedIn());
+        const auto sourceViews = [&window] {
+            int count = 0;
+            for (QWidget* widget : window.GetWindowList())
+                if (qobject_cast<CMOXSourceView*>(widget)) ++count;
+            return count;
+        };
+        // The login opened the first one.
+        const int atLogin = sourceViews();
+        mainwintest::ModalAnswerer answerer;
+        const QString link = QStringLiteral("tmox://127.0.0.1:%1//").arg(server.port());
+        window.slotactionGoToLocationWithURL(link);
+        QCOMPARE(sourceViews(), atLogin + 1);
+        window.GetUserOptions().SetOpenHyperlinksInExistingWindow(true);
+        window.slotactionGoToLocationWithURL(link);
+        QCOMPARE(sourceViews(), atLogin + 1);
+        QCOMPARE(answerer.messages(), QStringList());
     }
 
     void notLoggedInAfterALoginCancelled() {
