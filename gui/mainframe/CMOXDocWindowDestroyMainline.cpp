@@ -13,6 +13,7 @@
 #include "gui/framework/dialogs/CVRMessageBox.h"
 #include "gui/framework/dialogs/MOXShowFailure.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 #include "gui/models/CMOXBranchRepoFileModelManager.h"
 #include "records/MOXCmdStatus.h"
@@ -21,15 +22,7 @@
 // Logged in is enough: an idle connection closed by the delayed disconnect
 // opens again with the dialog's first request.
 void CMOXDocWindow::slotactionDestroyMainline() {
-    if (IsLoggedIn()) {
-        SetRefreshIsAllowed(false);
-        {
-            CMOXDestroyMainlineDlg dialog(this, this);
-            dialog.exec();
-        }
-        SetRefreshIsAllowed(true);
-    }
-    EndCommand();
+    MOXRunHeldDialogCommand<CMOXDestroyMainlineDlg>(*this, this, this);
 }
 
 void CMOXDocWindow::slotactionCreateBaseRepo() {

@@ -9,6 +9,7 @@
 #include "gui/admin/triggers/CMOXTriggersDlg.h"
 #include "gui/framework/document/CMOXClientCacheManager.h"
 #include "gui/issues/CZQProUserSettingsDlg.h"
+#include "gui/mainframe/CMOXCommandEnd.h"
 #include "gui/mainframe/CMOXDocWindow.h"
 
 namespace {
@@ -26,27 +27,11 @@ void RunTrackerLoginDialog(CMOXDocWindow& window, const std::function<void()>& r
 }  // namespace
 
 void CMOXDocWindow::slotactionTriggers() {
-    if (IsLoggedIn()) {
-        SetRefreshIsAllowed(false);
-        {
-            CMOXTriggersDlg dialog(this, false, this);
-            dialog.exec();
-        }
-        SetRefreshIsAllowed(true);
-    }
-    EndCommand();
+    MOXRunHeldDialogCommand<CMOXTriggersDlg>(*this, this, false, this);
 }
 
 void CMOXDocWindow::slotactionMyEmailNotif() {
-    if (IsLoggedIn()) {
-        SetRefreshIsAllowed(false);
-        {
-            CMOXTriggersDlg dialog(this, true, this);
-            dialog.exec();
-        }
-        SetRefreshIsAllowed(true);
-    }
-    EndCommand();
+    MOXRunHeldDialogCommand<CMOXTriggersDlg>(*this, this, true, this);
 }
 
 void CMOXDocWindow::slotactionZQUserSettings() {
